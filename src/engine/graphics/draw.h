@@ -1,0 +1,165 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "engine/base/asset_ids.h"
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+
+// Everything that puts pixels on the screen, for game code and the runtime alike. Calls are batched:
+// sprites from one atlas page with one state become one draw call, whatever their number.
+//
+// Coordinates are pixels of the current target. While the runtime draws the world the target is the
+// application surface seen through the camera; during GUI events it is the GUI layer, whose size is
+// set by SetGuiSize and which is scaled to the window keeping its aspect. Without a window every call
+// goes to the renderer that draws nothing but still measures text, so that draw events holding game
+// logic give the same results in every mode.
+
+using SurfaceId = AssetId<struct SurfaceTag>;
+using ShaderId = AssetId<struct ShaderTag>;
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+// Normal mixes by the source's alpha; Add and Subtract work on the destination; Max keeps the lighter.
+enum class BlendMode { Normal, Add, Subtract, Max };
+
+// --- State. Each of these lasts until it is set again, across frames. --------------------------------
+
+void SetColor(Color color);
+Color GetColor();
+void SetAlpha(double alpha);
+double GetAlpha();
+void SetFont(FontId font);
+FontId GetFont();
+void SetHAlign(HAlign align);
+void SetVAlign(VAlign align);
+void SetBlendMode(BlendMode mode);
+BlendMode GetBlendMode();
+// Which channels later draws write to.
+void SetColorWriteMask(bool red, bool green, bool blue, bool alpha);
+// While set, sprites draw every pixel they cover in this one colour (silhouettes, hit flashes).
+void SetFlatColor(std::optional<Color> color);
+// Later draws are clipped to `box` in pixels of the current target; nullopt clips to the target again.
+void SetClip(std::optional<Box> box);
+
+// --- Sprites. `frame` is fractional and wraps around the sprite's frame count. ----------------------
+
+void DrawSprite(SpriteId sprite, double frame, double x, double y);
+// The origin stays at (x, y); scales may be negative to mirror, the angle turns counterclockwise.
+void DrawSpriteExt(SpriteId sprite, double frame, double x, double y, double xscale, double yscale,
+                   double angle, Color blend, double alpha);
+// A rectangle of the frame, counted from its top-left pixel, drawn with its top-left corner at (x, y).
+void DrawSpritePart(SpriteId sprite, double frame, int left, int top, int width, int height, double x,
+                    double y, double xscale = 1, double yscale = 1, Color blend = colors::kWhite,
+                    double alpha = 1);
+// Fills the rectangle; the origin is ignored.
+void DrawSpriteStretched(SpriteId sprite, double frame, double x, double y, double width, double height,
+                         Color blend = colors::kWhite, double alpha = 1);
+// Each corner, from the top left clockwise, gets its own position and tint.
+struct Corner {
+  Vec2 position;
+  Color color = colors::kWhite;
+  double alpha = 1;
+};
+void DrawSpriteCorners(SpriteId sprite, double frame, const Corner (&corners)[4]);
+// Repeats the frame over the rectangle, anchored at (x, y) and clipped to its edges.
+void DrawSpriteTiled(SpriteId sprite, double frame, double x, double y, double width, double height,
+                     Color blend = colors::kWhite, double alpha = 1);
+// Stretches the middle and keeps the borders that the sprite's source declares at their size: the
+// panels and buttons of every menu.
+void DrawSpriteNineSlice(SpriteId sprite, double frame, double x, double y, double width, double height,
+                         Color blend = colors::kWhite, double alpha = 1);
+
+// --- Shapes, in the current colour and alpha. Rectangles include both corners. ---------------------
+
+void DrawRectangle(double x1, double y1, double x2, double y2, bool outline = false);
+void DrawRectangleColors(double x1, double y1, double x2, double y2, const Color (&colors)[4],
+                         bool outline = false);
+void DrawRoundRectangle(double x1, double y1, double x2, double y2, double radius, bool outline = false);
+void DrawCircle(double x, double y, double radius, bool outline = false);
+void DrawCircleColors(double x, double y, double radius, Color inner, Color outer, bool outline = false);
+void DrawEllipse(double x1, double y1, double x2, double y2, bool outline = false);
+void DrawTriangle(double x1, double y1, double x2, double y2, double x3, double y3, bool outline = false);
+void DrawLine(double x1, double y1, double x2, double y2, double width = 1);
+void DrawPoint(double x, double y);
+// A ring sector from `startAngle` sweeping `sweep` degrees counterclockwise: pie timers, cooldowns.
+void DrawPie(double x, double y, double radius, double startAngle, double sweep);
+
+// Free-form geometry. A texture of none draws flat colour; (u, v) run 0 to 1 over the sprite frame.
+enum class Primitive { Points, Lines, LineStrip, Triangles, TriangleStrip, TriangleFan };
+struct Vertex {
+  double x = 0;
+  double y = 0;
+  Color color = colors::kWhite;
+  double alpha = 1;
+  double u = 0;
+  double v = 0;
+};
+void DrawPrimitive(Primitive kind, std::span<const Vertex> vertices, SpriteId texture = {}, double frame = 0);
+
+// --- Tilemaps. Index 0 is empty and draws nothing. -------------------------------------------------
+
+// Draws `columns` x `rows` cells of tile indexes, row by row, with the top-left cell at (x, y).
+// Only the cells inside the current view are visited.
+void DrawTiles(TilesetId tileset, std::span<const std::uint16_t> cells, int columns, double x, double y,
+               Color blend = colors::kWhite, double alpha = 1);
+
+// --- Text. "\n" breaks a line; lines wrap at `width` pixels when it is positive. -------------------
+
+void DrawText(double x, double y, std::string_view text);
+void DrawTextExt(double x, double y, std::string_view text, double lineSeparation, double width);
+void DrawTextTransformed(double x, double y, std::string_view text, double xscale, double yscale,
+                         double angle);
+void DrawTextExtTransformed(double x, double y, std::string_view text, double lineSeparation, double width,
+                            double xscale, double yscale, double angle);
+// In the font that is set, exactly as the same call to DrawTextExt would lay it out.
+double TextWidth(std::string_view text, double lineSeparation = -1, double width = -1);
+double TextHeight(std::string_view text, double lineSeparation = -1, double width = -1);
+// The main font at a pixel size, with Latin and CJK; the same size gives the same id.
+FontId MainFont(int pixelSize);
+// A font drawn from a sprite, frame i being the i-th character of `characters`.
+FontId SpriteFont(SpriteId glyphs, std::string_view characters, bool proportional, int spacing);
+
+// --- Surfaces: images that can be drawn to, drawn, read back and saved. ----------------------------
+
+SurfaceId CreateSurface(int width, int height);
+bool SurfaceExists(SurfaceId surface);
+void FreeSurface(SurfaceId surface);
+int SurfaceWidth(SurfaceId surface);
+int SurfaceHeight(SurfaceId surface);
+// Later draws go to `surface` in its own pixels until the matching PopTarget.
+bool PushTarget(SurfaceId surface);
+void PopTarget();
+void ClearTarget(Color color, double alpha);
+void DrawSurface(SurfaceId surface, double x, double y);
+void DrawSurfaceExt(SurfaceId surface, double x, double y, double xscale, double yscale, double angle,
+                    Color blend, double alpha);
+void DrawSurfacePart(SurfaceId surface, int left, int top, int width, int height, double x, double y);
+// 0xAABBGGRR as files and mods see colours, with alpha in the high byte.
+std::uint32_t SurfaceGetPixel(SurfaceId surface, int x, int y);
+// Returns false, and logs why, when the file cannot be written.
+bool SaveSurfacePng(SurfaceId surface, std::string_view path);
+
+// --- Shaders, from assets/shaders/NAME.vert and NAME.frag. ------------------------------------------
+
+ShaderId FindShader(std::string_view name);
+void SetShader(ShaderId shader);
+void ResetShader();
+// A uniform of the shader that is set, by name, with one to four floats. Unknown names are ignored.
+void SetUniform(std::string_view name, std::span<const float> values);
+// Binds the atlas page of a sprite frame to a sampler uniform.
+void SetUniformSprite(std::string_view name, SpriteId sprite, double frame);
+
+// --- Views. The runtime sets these before each phase of drawing. -----------------------------------
+
+// The part of the room that the target shows, turned by `angle` about its centre.
+void SetView(double x, double y, double width, double height, double angle);
+void SetGuiSize(int width, int height);
+int GuiWidth();
+int GuiHeight();
+// Whether a window and a real renderer exist; false under the drive tool without --render.
+bool DrawsPixels();
