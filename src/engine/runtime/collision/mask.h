@@ -52,7 +52,8 @@ class CollisionShape {
   static CollisionShape Region(MaskShape kind, double x1, double y1, double x2, double y2);
 
   bool Empty() const { return bounds_.Empty(); }
-  // The smallest box of whole pixels holding every pixel of the shape.
+  // The pixels whose centres lie within the turned and scaled collision box: the instance's bounding
+  // box. Every pixel of the shape lies in it.
   const Box& Bounds() const { return bounds_; }
   // Whether pixel (px, py) belongs to the shape.
   bool ContainsPixel(int px, int py) const;
@@ -64,8 +65,12 @@ class CollisionShape {
   bool Convex() const { return kind_ != MaskShape::Precise; }
 
  private:
-  // The shape's frame point for the centre of pixel (px, py).
+  friend bool Overlaps(const CollisionShape& a, const CollisionShape& b);
+
+  // The point of the mask's own pixels that a room point falls on.
   void ToLocal(double px, double py, double& lx, double& ly) const;
+  // Whether the precise bit under pixel (px, py) is set.
+  bool Solid(int px, int py) const;
 
   Box bounds_;
   MaskShape kind_ = MaskShape::Rectangle;
@@ -75,6 +80,7 @@ class CollisionShape {
   double x_ = 0, y_ = 0, originX_ = 0, originY_ = 0;
   double m00_ = 1, m01_ = 0, m10_ = 0, m11_ = 1;
   bool axisAligned_ = true;
+  int maskHeight_ = 0;
   std::span<const std::uint8_t> bits_;
   int maskWidth_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -29,7 +30,7 @@ class SpatialGrid {
   void Remove(std::uint32_t handle);
   void Clear();
   bool Contains(std::uint32_t handle) const;
-  std::size_t Size() const { return entries_.size(); }
+  std::size_t Size() const { return slotOf_.size(); }
   int CellSize() const { return cellSize_; }
 
   // Calls `visit` for every entry whose box overlaps `box`, in creation order, each once; `visit`
@@ -50,12 +51,20 @@ class SpatialGrid {
   std::size_t LastCandidates() const { return lastCandidates_; }
 
  private:
+  // An entry whose box touches more cells than this goes on the wide list.
+  static constexpr long long kMaxCellsPerEntry = 16;
+
   struct CellRange {
     int left = 0;
     int top = 0;
     int right = -1;
     int bottom = -1;
-    bool Empty() const { return right < left; }
+    bool Empty() const { return right < left || bottom < top; }
+    long long Count() const {
+      return Empty()
+                 ? 0
+                 : (static_cast<long long>(right) - left + 1) * (static_cast<long long>(bottom) - top + 1);
+    }
     friend bool operator==(const CellRange&, const CellRange&) = default;
   };
   struct Entry {
@@ -64,27 +73,29 @@ class SpatialGrid {
     Box box;
     CellRange cells;
     bool wide = false;
+    bool live = false;
     mutable std::uint64_t stamp = 0;
   };
 
   CellRange CellsOf(const Box& box) const;
+  int CellOf(int pixel) const;
   static std::uint64_t CellKey(int cx, int cy);
-  void Link(std::uint32_t index);
-  void Unlink(std::uint32_t index);
-  // Adds the entries of the cells in `range` overlapping `box` to `out`, each once.
-  void Gather(const CellRange& range, const Box& box, std::vector<std::uint32_t>& out) const;
-  void SortByOrder(std::vector<std::uint32_t>& indexes) const;
+  void Link(std::uint32_t slot);
+  void Unlink(std::uint32_t slot);
+  // Looks at the entries of one cell's list once each in this query; true when newly seen.
+  bool See(std::uint32_t slot) const;
   std::vector<std::uint32_t>& Scratch() const;
-  void ReleaseScratch() const;
 
   int cellSize_;
+  // Slots stay put while an entry lives, so the cell lists can name them.
   std::vector<Entry> entries_;
-  std::unordered_map<std::uint32_t, std::uint32_t> indexOf_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::unordered_map<std::uint32_t, std::uint32_t> slotOf_;
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
   std::vector<std::uint32_t> wide_;
   mutable std::uint64_t stamp_ = 0;
   mutable std::size_t lastCandidates_ = 0;
   // One scratch list per level of nesting, so a visitor may query again.
-  mutable std::vector<std::vector<std::uint32_t>> scratch_;
+  mutable std::deque<std::vector<std::uint32_t>> scratch_;
   mutable std::size_t depth_ = 0;
 };

@@ -113,7 +113,10 @@ struct Particle {
   double size = 1;
   double orientation = 0;
   Color color = colors::kWhite;
+  // Set when the particle was given its colour at birth: it keeps it for life.
+  bool fixedColor = false;
   double alpha = 1;
+  // Where a random first frame falls, as a fraction of the sprite's frames.
   double frame = 0;
   int age = 0;
   int life = 1;
@@ -209,6 +212,7 @@ class ParticleStore {
   double Swing(const Particle& particle, double wiggle, int salt) const;
   void Advance(ParticleSystem& system);
   void Paint(Particle& particle, const ParticleType& type) const;
+  double Chance();
 
   std::function<double()> random_;
   std::vector<std::optional<ParticleType>> types_;

@@ -49,6 +49,9 @@ class Path {
   double DirectionAt(double fraction) const;
   // The speed factor there in percent, blended between the points around it.
   double SpeedAt(double fraction) const;
+  // The corners of the straight pieces the path is made of, in order: a smooth path as its curve is
+  // followed, a closed one ending back on its start.
+  std::vector<Vec2> Outline() const;
   // The centre of the box around the points; the pivot of Mirror, Flip, Rescale and Rotate.
   Vec2 Centre() const;
 
