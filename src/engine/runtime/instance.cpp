@@ -16,7 +16,28 @@ void Instance::Touched() {
 void Instance::SetSprite(SpriteId sprite) {
   if (sprite == sprite_) return;
   sprite_ = sprite;
+  if (sprite_ && registered_ && !inSprited_ && !gone_) TheWorld().SpriteChanged(*this);
   Touched();
+}
+
+void Instance::MotionChanged() {
+  if (!registered_ || inMovers_ || gone_) return;
+  if (speed_ != 0 || gravity_ != 0 || path_) TheWorld().MotionChanged(*this);
+}
+
+void Instance::SetFriction(double friction) {
+  friction_ = friction;
+  MotionChanged();
+}
+
+void Instance::SetGravity(double gravity) {
+  gravity_ = gravity;
+  MotionChanged();
+}
+
+void Instance::SetGravity(double gravity, double direction) {
+  gravityDirection_ = direction;
+  SetGravity(gravity);
 }
 
 void Instance::SetMask(SpriteId mask) {
@@ -38,6 +59,7 @@ void Instance::SetSpeed(double speed) {
   speed_ = speed;
   hspeed_ = LengthDirX(speed, direction_);
   vspeed_ = LengthDirY(speed, direction_);
+  MotionChanged();
 }
 
 void Instance::SetDirection(double direction) {
@@ -64,17 +86,20 @@ void FromVelocity(double hspeed, double vspeed, double& speed, double& direction
 void Instance::SetHspeed(double hspeed) {
   hspeed_ = hspeed;
   FromVelocity(hspeed_, vspeed_, speed_, direction_);
+  MotionChanged();
 }
 
 void Instance::SetVspeed(double vspeed) {
   vspeed_ = vspeed;
   FromVelocity(hspeed_, vspeed_, speed_, direction_);
+  MotionChanged();
 }
 
 void Instance::AddMotion(double direction, double speed) {
   hspeed_ += LengthDirX(speed, direction);
   vspeed_ += LengthDirY(speed, direction);
   FromVelocity(hspeed_, vspeed_, speed_, direction_);
+  MotionChanged();
 }
 
 int Instance::Alarm(int index) const {
@@ -101,6 +126,7 @@ void Instance::StartPath(const Path& path, double speed, PathEndAction end, bool
     x = start.x;
     y = start.y;
   }
+  MotionChanged();
 }
 
 void Instance::EndPath() {
@@ -204,9 +230,13 @@ const FieldTable& Instance::ReflectedFields() {
                    [](Instance& i, double v) { i.SetHspeed(v); }>("hspeed", FieldType::Real),
           Property<[](const Instance& i) { return i.Vspeed(); },
                    [](Instance& i, double v) { i.SetVspeed(v); }>("vspeed", FieldType::Real),
-          reflection::MakeField<Instance, &Instance::friction>("friction"),
-          reflection::MakeField<Instance, &Instance::gravity>("gravity"),
-          reflection::MakeField<Instance, &Instance::gravityDirection>("gravityDirection"),
+          Property<[](const Instance& i) { return i.Friction(); },
+                   [](Instance& i, double v) { i.SetFriction(v); }>("friction", FieldType::Real),
+          Property<[](const Instance& i) { return i.Gravity(); },
+                   [](Instance& i, double v) { i.SetGravity(v); }>("gravity", FieldType::Real),
+          Property<[](const Instance& i) { return i.GravityDirection(); },
+                   [](Instance& i, double v) { i.SetGravity(i.Gravity(), v); }>("gravityDirection",
+                                                                                FieldType::Real),
       },
   };
   return table;

@@ -178,9 +178,12 @@ class Instance {
   // Adds a velocity of `speed` toward `direction` to the current one.
   void AddMotion(double direction, double speed);
   // Taken off the speed each frame until it stops.
-  double friction = 0;
-  double gravity = 0;
-  double gravityDirection = 270;
+  double Friction() const { return friction_; }
+  void SetFriction(double friction);
+  double Gravity() const { return gravity_; }
+  double GravityDirection() const { return gravityDirection_; }
+  void SetGravity(double gravity);
+  void SetGravity(double gravity, double direction);
 
   // --- Alarms ---------------------------------------------------------------------------------------
 
@@ -216,6 +219,8 @@ class Instance {
   friend class Tracked;
 
   void Touched();
+  // Puts the instance on the built-in motion's list when it has anything to do there.
+  void MotionChanged();
 
   int id_ = 0;
   KindId kind_;
@@ -228,6 +233,8 @@ class Instance {
   // Waiting in the store's list of instances whose box must be brought up to date.
   bool moved_ = false;
   bool inAlarmList_ = false;
+  bool inMovers_ = false;
+  bool inSprited_ = false;
   std::uint32_t gridHandle_ = 0;
   Box gridBox_;
 
@@ -237,6 +244,9 @@ class Instance {
   double direction_ = 0;
   double hspeed_ = 0;
   double vspeed_ = 0;
+  double friction_ = 0;
+  double gravity_ = 0;
+  double gravityDirection_ = 270;
   std::array<int, kAlarmCount> alarms_{};
   std::unique_ptr<Path> path_;
   std::vector<ExtraVariable> extras_;

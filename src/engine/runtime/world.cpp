@@ -9,6 +9,16 @@
 #include "engine/runtime/collision/mask.h"
 #include "engine/runtime/random.h"
 
+namespace {
+
+constexpr std::uint32_t kDrawEvents =
+    1u << static_cast<int>(Event::DrawBegin) | 1u << static_cast<int>(Event::Draw) |
+    1u << static_cast<int>(Event::DrawEnd) | 1u << static_cast<int>(Event::PostDraw) |
+    1u << static_cast<int>(Event::GuiBegin) | 1u << static_cast<int>(Event::Gui) |
+    1u << static_cast<int>(Event::GuiEnd);
+
+}  // namespace
+
 void ErrorCatcher::Catch(std::string text) {
   LogError("{}", text);
   texts_.push_back(std::move(text));
@@ -101,6 +111,8 @@ Instance& World::Register(std::unique_ptr<Instance> owned, KindId kind, double x
     byHandle_[instance.gridHandle_ - 1] = &instance;
   }
   GridInsert(instance);
+  if (instance.sprite_) SpriteChanged(instance);
+  if (info.events.bits & kDrawEvents) drawers_.push_back(&instance);
   return instance;
 }
 
@@ -124,6 +136,9 @@ void World::CollectGarbage() {
   for (auto& list : byEvent_) std::erase_if(list, gone);
   std::erase_if(alarmed_, gone);
   std::erase_if(moved_, gone);
+  std::erase_if(movers_, gone);
+  std::erase_if(sprited_, gone);
+  std::erase_if(drawers_, gone);
   for (const auto& owned : owned_) {
     if (owned->gone_ && owned->gridHandle_ != 0) {
       byHandle_[owned->gridHandle_ - 1] = nullptr;
@@ -257,6 +272,16 @@ void World::AlarmsChanged(Instance& instance) {
   alarmed_.push_back(&instance);
 }
 
+void World::MotionChanged(Instance& instance) {
+  instance.inMovers_ = true;
+  movers_.push_back(&instance);
+}
+
+void World::SpriteChanged(Instance& instance) {
+  instance.inSprited_ = true;
+  sprited_.push_back(&instance);
+}
+
 void World::GridInsert(Instance& instance) {
   if (!instance.active_ || instance.gone_) return;
   instance.gridBox_ = instance.BoundingBox();
@@ -364,23 +389,30 @@ void World::RunAlarms() {
 }
 
 void World::RunMotion() {
-  const std::size_t count = all_.size();
+  const std::size_t count = movers_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Instance& instance = *all_[i];
+    Instance& instance = *movers_[i];
     if (instance.gone_ || !instance.active_) continue;
     if (instance.path_) {
       MoveAlongPath(instance);
       continue;
     }
-    if (instance.friction != 0 && instance.speed_ != 0) {
-      const double speed = instance.speed_ > 0 ? std::max(0.0, instance.speed_ - instance.friction)
-                                               : std::min(0.0, instance.speed_ + instance.friction);
+    if (instance.friction_ != 0 && instance.speed_ != 0) {
+      const double speed = instance.speed_ > 0 ? std::max(0.0, instance.speed_ - instance.friction_)
+                                               : std::min(0.0, instance.speed_ + instance.friction_);
       instance.SetSpeed(speed);
     }
-    if (instance.gravity != 0) instance.AddMotion(instance.gravityDirection, instance.gravity);
+    if (instance.gravity_ != 0) instance.AddMotion(instance.gravityDirection_, instance.gravity_);
     if (instance.hspeed_ != 0) instance.x += instance.hspeed_;
     if (instance.vspeed_ != 0) instance.y += instance.vspeed_;
   }
+  // Those with nothing left to do leave the list until they move again.
+  std::erase_if(movers_, [](Instance* instance) {
+    const bool moving =
+        !instance->gone_ && (instance->speed_ != 0 || instance->gravity_ != 0 || instance->path_);
+    if (!moving) instance->inMovers_ = false;
+    return !moving;
+  });
 }
 
 void World::MoveAlongPath(Instance& instance) {
@@ -429,9 +461,14 @@ void World::RunCollisions() {
 }
 
 void World::RunAnimation() {
-  const std::size_t count = all_.size();
+  std::erase_if(sprited_, [](Instance* instance) {
+    if (instance->sprite_ && !instance->gone_) return false;
+    instance->inSprited_ = false;
+    return true;
+  });
+  const std::size_t count = sprited_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Instance& instance = *all_[i];
+    Instance& instance = *sprited_[i];
     if (instance.gone_ || !instance.active_ || !instance.sprite_ || instance.imageSpeed == 0) continue;
     const SpriteInfo& sprite = GetSprite(instance.sprite_);
     const int frames = sprite.FrameCount();
@@ -473,23 +510,20 @@ struct DrawItem {
   ParticleSystemId particles;
 };
 
-constexpr std::uint32_t kDrawEvents =
-    1u << static_cast<int>(Event::DrawBegin) | 1u << static_cast<int>(Event::Draw) |
-    1u << static_cast<int>(Event::DrawEnd) | 1u << static_cast<int>(Event::PostDraw) |
-    1u << static_cast<int>(Event::GuiBegin) | 1u << static_cast<int>(Event::Gui) |
-    1u << static_cast<int>(Event::GuiEnd);
-
 }  // namespace
 
 void World::RunDrawing() {
   camera_.Update(roomWidth_, roomHeight_);
   std::vector<DrawItem> items;
-  const std::size_t count = all_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Instance& instance = *all_[i];
-    if (instance.gone_ || !instance.active_ || !instance.visible) continue;
-    if (!(instance.Info().events.bits & kDrawEvents) && !instance.sprite_) continue;
-    items.push_back({instance.depth, instance.order_, &instance});
+  for (Instance* instance : drawers_) {
+    if (instance->gone_ || !instance->active_ || !instance->visible) continue;
+    items.push_back({instance->depth, instance->order_, instance});
+  }
+  // Those that only show their sprite.
+  for (Instance* instance : sprited_) {
+    if (instance->gone_ || !instance->active_ || !instance->visible || !instance->sprite_) continue;
+    if (instance->Info().events.bits & kDrawEvents) continue;
+    items.push_back({instance->depth, instance->order_, instance});
   }
   for (const auto& layer : layers_.All()) {
     if (layer->visible && (!layer->tilemaps.empty() || layer->background)) {

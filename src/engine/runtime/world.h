@@ -160,6 +160,8 @@ class World {
 
   void Touched(Instance& instance);
   void AlarmsChanged(Instance& instance);
+  void MotionChanged(Instance& instance);
+  void SpriteChanged(Instance& instance);
   void GridInsert(Instance& instance);
   void GridRemove(Instance& instance);
   // Visits the instances of an event's list that existed when the phase began.
@@ -179,7 +181,12 @@ class World {
   std::vector<Instance*> all_;
   std::vector<std::vector<Instance*>> byKind_;
   std::vector<std::vector<Instance*>> byEvent_;
+  // The instances that a phase has work for, whatever their kinds: running alarms, motion or paths,
+  // a sprite to animate and draw, draw events to run.
   std::vector<Instance*> alarmed_;
+  std::vector<Instance*> movers_;
+  std::vector<Instance*> sprited_;
+  std::vector<Instance*> drawers_;
   std::vector<Instance*> moved_;
   std::unordered_map<int, Instance*> byId_;
   std::vector<Instance*> byHandle_;

@@ -315,7 +315,7 @@ TEST_F(RuntimeTest, BuiltInMotionKeepsSpeedAndVelocityInStep) {
   EXPECT_DOUBLE_EQ(mover->Direction(), 45);
 
   mover->SetMotion(0, 3);
-  mover->friction = 1;
+  mover->SetFriction(1);
   world().RunFrame();
   EXPECT_DOUBLE_EQ(mover->x, 2);
   EXPECT_DOUBLE_EQ(mover->xprevious, 0);
@@ -326,8 +326,8 @@ TEST_F(RuntimeTest, BuiltInMotionKeepsSpeedAndVelocityInStep) {
   EXPECT_DOUBLE_EQ(mover->x, 3);
   EXPECT_DOUBLE_EQ(mover->Speed(), 0);
 
-  mover->friction = 0;
-  mover->gravity = 0.5;
+  mover->SetFriction(0);
+  mover->SetGravity(0.5);
   world().RunFrame();
   world().RunFrame();
   EXPECT_DOUBLE_EQ(mover->Vspeed(), 1);
