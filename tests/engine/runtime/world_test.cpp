@@ -231,6 +231,7 @@ class RecordingPainter : public Painter {
     drawn.push_back(Format("view {} {} {} {}", x, y, width, height));
   }
   void BeginGui() override { drawn.push_back("gui"); }
+  void FinishFrame() override { drawn.push_back("done"); }
   void DrawSprite(SpriteId, double, double x, double, double, double, double, Color, double) override {
     drawn.push_back(Format("sprite {}", x));
   }
@@ -259,7 +260,7 @@ TEST_F(RuntimeTest, DepthTiesDrawInCreationOrderWithLayersAmongThem) {
   world().RunFrame();
   // Of two tile maps on a layer the first made lies on top, so it is drawn last.
   EXPECT_THAT(painter.drawn, ElementsAre("view 4 2 320.5 180", "sprite 4", "sprite 1", "sprite 2", "sprite 3",
-                                         "tiles 8", "tiles 7", "sprite 9", "sprite 5", "gui"));
+                                         "tiles 8", "tiles 7", "sprite 9", "sprite 5", "gui", "done"));
 }
 
 class tstFaulty : public Instance {
@@ -387,6 +388,82 @@ TEST_F(RuntimeTest, TheClockCountsFramesAndDerivesMillisecondsFromThem) {
   for (int frame = 0; frame < 6; ++frame) world().RunFrame();
   EXPECT_EQ(Clock().Frames(), 6u);
   EXPECT_DOUBLE_EQ(Clock().Milliseconds(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+class tstDrifter : public Instance {
+ public:
+  int turns = 0;
+  TILLWICK_FIELDS(tstDrifter, Instance, turns)
+  void OnStep() override {
+    if (IRandom(3) == 0) {
+      SetMotion(RandomRange(0, 360), RandomRange(0.5, 2));
+      ++turns;
+    }
+  }
+};
+TILLWICK_KIND(tstDrifter, {});
+
+std::vector<double> Drift(std::uint64_t seed) {
+  ResetWorld();
+  SetRandomSeed(seed);
+  for (int i = 0; i < 20; ++i) Create<tstDrifter>(i * 10.0, 0);
+  for (int frame = 0; frame < 60; ++frame) TheWorld().RunFrame();
+  std::vector<double> places;
+  TheWorld().ForEach(kAnyKind, [&](Instance& instance) {
+    places.push_back(instance.x);
+    places.push_back(instance.y);
+  });
+  return places;
+}
+
+TEST_F(RuntimeTest, OneSeedGivesOneWorld) {
+  const std::vector<double> first = Drift(99);
+  EXPECT_EQ(first.size(), 40u);
+  EXPECT_EQ(first, Drift(99));
+  EXPECT_NE(first, Drift(100));
+}
+
+TEST_F(RuntimeTest, CopiesTakeListedFieldsBuiltInsAlarmsAndModVariables) {
+  Ref<tstDrifter> original = Create<tstDrifter>(3, 4, 7);
+  original->turns = 5;
+  original->SetMotion(90, 2);
+  original->SetAlarm(2, 30);
+  original->xscale = -1;
+  original->SetExtraText("owner", "modA");
+  auto* copy = dynamic_cast<tstDrifter*>(world().Copy(*original, false));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->Id(), original->Id());
+  EXPECT_EQ(copy->turns, 5);
+  EXPECT_DOUBLE_EQ(copy->Vspeed(), -2);
+  EXPECT_DOUBLE_EQ(copy->y, 4);
+  EXPECT_DOUBLE_EQ(copy->depth, 7);
+  EXPECT_DOUBLE_EQ(copy->xscale, -1);
+  EXPECT_EQ(copy->Alarm(2), 30);
+  EXPECT_EQ(copy->FindExtra("owner")->text, "modA");
+  // Copies come after their originals in creation order.
+  EXPECT_EQ(world().Nth(kAnyKind, 1), copy);
+}
+
+TEST_F(RuntimeTest, LayersGiveADepthToCreateAtAndASeamInTheDrawing) {
+  Layer& instances = world().GetLayers().Create("Instances", 40, world().TakeOrder());
+  tstRecorder& above = Recorder("above", 50);
+  tstRecorder& below = Recorder("below", 30);
+  (void)above;
+  (void)below;
+  instances.afterDraw = [] { Journal().push_back("seam"); };
+  EXPECT_DOUBLE_EQ(world().CreateOnLayer(KindOf<tstIdle>(), 0, 0, "Instances")->depth, 40);
+  EXPECT_EQ(world().CreateOnLayer(KindOf<tstIdle>(), 0, 0, "Nowhere"), nullptr);
+  Journal().clear();
+  world().RunFrame();
+  std::vector<std::string> draws;
+  for (const std::string& line : Journal()) {
+    if (line.ends_with(" draw") || line == "seam") draws.push_back(line);
+  }
+  EXPECT_THAT(draws, ElementsAre("above draw", "seam", "below draw"));
 }
 
 }  // namespace
