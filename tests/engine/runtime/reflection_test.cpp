@@ -46,6 +46,8 @@ TEST_F(RuntimeTest, FieldsAreReadAndWrittenByNameWithTheirTypes) {
   EXPECT_EQ(FindField(*hero, "x").GetReal(), 4);
   EXPECT_EQ(FindField(*hero, "sleeping").GetBool(), false);
   EXPECT_FALSE(FindField(*hero, "nothing"));
+  EXPECT_EQ(FindField(*hero, "id").GetInt(), hero.Id());
+  EXPECT_FALSE(FindField(*hero, "id").SetInt(5));
 
   EXPECT_TRUE(FindField(*hero, "hp").SetReal(2.5));
   EXPECT_TRUE(FindField(*hero, "level").SetInt(7));
