@@ -86,7 +86,6 @@ TEST_F(RuntimeTest, OneFrameRunsItsPhasesInOrderAndDrawsByFallingDepth) {
 class tstMeddler : public Instance {
  public:
   Ref<Instance> victim;
-  int stepsAfterDeath = 0;
 
   void OnStep() override {
     Journal().push_back("meddler step");
@@ -94,10 +93,8 @@ class tstMeddler : public Instance {
     Create<tstRecorder>(0, 0)->label = "newcomer";
     DestroyInstance(*this);
     // The memory stays until the frame ends, so the event may go on.
-    ++stepsAfterDeath;
-    journalSeen = Exists();
+    Journal().push_back(Exists() ? "meddler still here" : "meddler step goes on");
   }
-  bool journalSeen = true;
 };
 TILLWICK_KIND(tstMeddler, {});
 
@@ -106,21 +103,18 @@ TEST_F(RuntimeTest, WalksSurviveCreationAndDestructionInTheirMidst) {
   tstRecorder& doomed = Recorder("doomed", 0);
   tstRecorder& survivor = Recorder("survivor", 0);
   meddler->victim = doomed;
-  tstMeddler* raw = meddler.Get();
   Journal().clear();
   world().RunFrame();
   std::vector<std::string> steps;
   for (const std::string& line : Journal()) {
-    for (std::string_view end : {" step", " destroy", " clean-up", " create"}) {
+    for (std::string_view end : {" step", " destroy", " clean-up", " create", " goes on"}) {
       if (line.ends_with(end)) steps.push_back(line);
     }
   }
   // The newcomer was made during the walk and waits for the next one; the doomed one went before its
   // turn.
-  EXPECT_THAT(steps,
-              ElementsAre("meddler step", "doomed destroy", "doomed clean-up", " create", "survivor step"));
-  EXPECT_EQ(raw->stepsAfterDeath, 1);
-  EXPECT_FALSE(raw->journalSeen);
+  EXPECT_THAT(steps, ElementsAre("meddler step", "doomed destroy", "doomed clean-up", " create",
+                                 "meddler step goes on", "survivor step"));
   EXPECT_FALSE(meddler);
   EXPECT_EQ(world().Count(KindOf<tstRecorder>()), 2);
   EXPECT_EQ(world().Nth(KindOf<tstRecorder>(), 0), &survivor);
