@@ -73,6 +73,12 @@ class Ref {
   std::uint64_t order_ = 0;
 };
 
+// A checked cast for an instance in hand: nullptr unless it is a T.
+template <class T>
+T* Cast(Instance* instance) {
+  return dynamic_cast<T*>(instance);
+}
+
 namespace reflection {
 
 template <class T>

@@ -133,7 +133,9 @@ Instance* World::Copy(Instance& original, bool runCreateEvent) {
     if (field->name == "id") continue;
     const FieldSlot from = FindField(original, field->name);
     const FieldSlot to = FindField(copy, field->name);
-    if (from.IsText()) {
+    if (from.Type() == FieldType::List) {
+      for (int i = 0; i < from.Length(); ++i) to.SetElement(i, *from.GetElement(i));
+    } else if (from.IsText()) {
       to.SetText(*from.GetText());
     } else {
       to.SetNumber(*from.GetNumber());

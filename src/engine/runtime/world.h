@@ -59,8 +59,8 @@ class World {
   // and mod variables (fields a class does not list are its create event's business, which runs
   // afterwards when asked).
   Instance* Copy(Instance& original, bool runCreateEvent);
-  // Registers an instance made by the caller without running its create event (room files and loaders
-  // set fields in between).
+  // Registers an instance made by the caller without running its create event, for loaders that must
+  // set fields before it runs (or never run it).
   Instance& Register(std::unique_ptr<Instance> instance, KindId kind, double x, double y, double depth,
                      int fixedId = 0);
   // Runs the destroy event (unless told not to), then clean-up; the instance counts until both are done.
