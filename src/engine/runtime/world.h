@@ -79,9 +79,18 @@ class World {
   // returns false to stop (or void to go on).
   template <class Visit>
   void ForEach(KindId filter, Visit&& visit);
+  // The same for the kind of class T. Parentage is data, so a descendant kind whose class is no T is
+  // passed over.
   template <class T, class Visit>
   void ForEach(Visit&& visit) {
-    ForEach(KindOf<T>(), [&](Instance& instance) { return visit(static_cast<T&>(instance)); });
+    ForEach(KindOf<T>(), [&](Instance& instance) {
+      T* typed = dynamic_cast<T*>(&instance);
+      if constexpr (std::is_same_v<decltype(visit(*typed)), bool>) {
+        return typed ? visit(*typed) : true;
+      } else {
+        if (typed) visit(*typed);
+      }
+    });
   }
   // Every instance in creation order, inactive ones included.
   void ForEachInstance(const std::function<void(Instance&)>& visit);
