@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/gear.h"
 #include "content/item.h"
 #include "content/save_id.h"
 
@@ -18,6 +19,10 @@ class ContentRegistry {
   SaveIdMap itemIdTranslations;
   // The lower-case internal names by item id, which typed commands complete from.
   std::vector<std::string> itemNames;
+
+  std::vector<std::optional<GearCategoryRecord>> gear;
+  // Saves never write "." for a category, so this map has no entry for it.
+  SaveIdMap gearIdTranslations{SaveIdMap::Seed::Empty};
 };
 
 // Stores `record` at its index, growing the table with holes as needed, and returns the index.
