@@ -2,10 +2,38 @@
 
 #include "core/game_options.h"
 #include "engine/base/log.h"
+#include "engine/io/files.h"
+#include "engine/io/json.h"
 
 Languages& GameLanguages() {
   static Languages languages;
   return languages;
+}
+
+void LoadLanguages(Languages& languages) {
+  languages = {};
+  const auto files = DirectoryList("local");
+  if (!files) {
+    LogWarning("No language files: {}", files.error);
+    return;
+  }
+  for (const std::string& file : *files) {
+    if (!file.ends_with(".json")) continue;
+    std::string name = file.substr(0, file.size() - 5);
+    const auto text = FileReadText("local/" + file);
+    const JsonParseResult parsed = text ? JsonParse(*text) : JsonParseResult{};
+    if (!parsed || !parsed.value.IsObject()) {
+      LogWarning("The language file local/{} cannot be read: {}", file,
+                 text ? (parsed ? std::string("it is not an object") : parsed.error.Text()) : text.error);
+      AddLanguage(languages, std::move(name), nullptr);
+      continue;
+    }
+    TextMap texts;
+    for (const auto& [key, value] : parsed.value.Members()) {
+      if (value.IsString()) texts.emplace(key, value.AsString());
+    }
+    AddLanguage(languages, std::move(name), &texts);
+  }
 }
 
 void AddLanguage(Languages& languages, std::string name, const TextMap* texts) {

@@ -22,6 +22,9 @@ struct Languages {
 // The languages of the running game, built afresh for every new game.
 Languages& GameLanguages();
 
+// Reads every "local/*.json" of the game's files into `languages`, in the order the folder lists them.
+void LoadLanguages(Languages& languages);
+
 // Adds a language as its file was read; a file that could not be read still takes its place in the
 // order but brings no texts, so its language falls back to English.
 void AddLanguage(Languages& languages, std::string name, const TextMap* texts);
