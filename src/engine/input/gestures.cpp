@@ -24,8 +24,9 @@ void GestureTracker::StepPoint(int point, const TouchFrame& frame, std::vector<G
     // A press while an old touch is still tracked (its lift was lost) starts afresh.
     int lastTapFrame = track.lastTapFrame;
     Vec2 lastTap = track.lastTap;
-    track = {.active = true, .start = frame.position, .last = frame.position};
-    track.history.fill(frame.position);
+    track = {.active = true, .start = frame.pressedAt, .last = frame.pressedAt};
+    track.history.fill(frame.pressedAt);
+    track.history[0] = frame.position;
     track.lastTapFrame = lastTapFrame;
     track.lastTap = lastTap;
   } else if (!track.active) {

@@ -39,6 +39,7 @@ struct TouchFrame {
   bool pressed = false;
   bool released = false;
   Vec2 position;
+  Vec2 pressedAt;  // where it went down, which may differ from `position` in the frame of a press
 };
 
 inline constexpr int kTouchPoints = 11;

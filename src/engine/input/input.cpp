@@ -4,7 +4,6 @@
 
 #include "engine/base/log.h"
 #include "engine/input/typing.h"
-#include "engine/input/window.h"
 
 namespace {
 
@@ -28,9 +27,9 @@ void Input::SetGuiSize(int width, int height) {
   guiHeight_ = height;
 }
 
-Vec2 Input::ToGui(Vec2 window) const {
-  return FitGui(windowWidth_, windowHeight_, guiWidth_, guiHeight_).ToGui(window);
-}
+Letterbox Input::GuiLetterbox() const { return FitGui(windowWidth_, windowHeight_, guiWidth_, guiHeight_); }
+
+Vec2 Input::ToGui(Vec2 window) const { return GuiLetterbox().ToGui(window); }
 
 // --- The frame. --------------------------------------------------------------------------------------
 
@@ -66,7 +65,10 @@ void Input::Apply(const InputEvent& event) {
     case InputEventType::MouseDown:
     case InputEventType::MouseUp:
       if (event.code >= mouse::kLeft && event.code <= mouse::kMiddle) {
-        SetSwitch(mouseButtons_[event.code], event.type == InputEventType::MouseDown);
+        bool down = event.type == InputEventType::MouseDown;
+        if (down && event.code == mouse::kLeft && !mouseButtons_[mouse::kLeft].down)
+          pressedAt_[0] = pointer_[0];
+        SetSwitch(mouseButtons_[event.code], down);
       }
       break;
     case InputEventType::Wheel: wheel_ += event.y; break;
@@ -79,7 +81,9 @@ void Input::Apply(const InputEvent& event) {
       if (event.type == InputEventType::TouchMove) break;
       // The first finger is the mouse's left button, so mouse code works on a touch screen.
       Switch& state = point == 0 ? mouseButtons_[mouse::kLeft] : touches_[point];
-      SetSwitch(state, event.type == InputEventType::TouchDown);
+      bool down = event.type == InputEventType::TouchDown;
+      if (down && !state.down) pressedAt_[point] = pointer_[point];
+      SetSwitch(state, down);
       break;
     }
     case InputEventType::PadConnect:
@@ -194,7 +198,8 @@ std::array<TouchFrame, kTouchPoints> Input::TouchFrames() const {
     frames[point] = {.down = state.down,
                      .pressed = state.pressed,
                      .released = state.released,
-                     .position = ToGui(pointer_[point])};
+                     .position = ToGui(pointer_[point]),
+                     .pressedAt = ToGui(pressedAt_[point])};
   }
   return frames;
 }

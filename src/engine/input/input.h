@@ -13,6 +13,7 @@
 #include "engine/input/input_platform.h"
 #include "engine/input/prompts.h"
 #include "engine/input/vk.h"
+#include "engine/input/window.h"
 
 // The devices as the game sees them during one frame. Events wait in one queue until the frame's input
 // phase, where BeginFrame turns them into the state that every later event of the frame reads: which
@@ -47,6 +48,8 @@ class Input {
   // The frame's input phase: the queued events become this frame's state.
   void BeginFrame();
   void SetGuiSize(int width, int height);
+  // How the GUI sits in the window now; the drive tool turns GUI positions into window ones with it.
+  Letterbox GuiLetterbox() const;
   int GuiWidth() const { return guiWidth_; }
   int GuiHeight() const { return guiHeight_; }
 
@@ -179,6 +182,7 @@ class Input {
   double wheel_ = 0;
   std::array<Switch, kTouchPoints> touches_{};  // [0] unused: point 0 is the left button
   std::array<Vec2, kTouchPoints> pointer_{};    // [0] is the mouse
+  std::array<Vec2, kTouchPoints> pressedAt_{};  // where each last went down
   GestureTracker gestures_;
   std::vector<Gesture> frameGestures_;
 

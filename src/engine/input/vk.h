@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 // The codes by which game code names keys, mouse buttons and pad controls. Keys use the classic
 // virtual-key numbers that bindings, configuration files and mods store: letters are their upper-case
 // ASCII codes and digits their ASCII codes, so vk::Key('W') and 87 are the same key. Mouse buttons have
@@ -65,6 +67,10 @@ constexpr int Key(char character) {
   return character >= 'a' && character <= 'z' ? character - 'a' + 'A' : static_cast<unsigned char>(character);
 }
 constexpr int FunctionKey(int number) { return kF1 + number - 1; }
+
+// A key by the name that scripts and logs use: "W", "7", "Space", "Escape", "Enter", "PageUp", "F5" and
+// so on, in any case. kNoKey for a name that is no key.
+int KeyFromName(std::string_view name);
 
 }  // namespace vk
 

@@ -98,3 +98,14 @@ TEST(Gestures, DragsReportWhereTheyStartedAndHowFastTheyMove) {
   EXPECT_EQ(all.back().type, Flick);
   EXPECT_EQ(all.back().point, 4);
 }
+
+TEST(Gestures, ADragThatBeginsWithinAFrameStartsWhereTheTouchWentDown) {
+  Input input;
+  input.Push(InputEvent::Touch(InputEventType::TouchDown, 0, 100, 100));
+  input.Push(InputEvent::Touch(InputEventType::TouchMove, 0, 140, 100));
+  input.BeginFrame();
+  ASSERT_EQ(input.Gestures().size(), 1u);
+  EXPECT_EQ(input.Gestures()[0].type, DragStart);
+  EXPECT_EQ(input.Gestures()[0].start, (Vec2{100, 100}));
+  EXPECT_EQ(input.Gestures()[0].position, (Vec2{140, 100}));
+}

@@ -222,3 +222,22 @@ TEST(Input, WindowEventsAndSimulatedKeys) {
   EXPECT_TRUE(input.KeyDown(vk::Key('E')));
   EXPECT_FALSE(input.KeyPressed(vk::Key('E')));
 }
+
+TEST(Keys, AreFoundByNameInAnyCase) {
+  const std::pair<const char*, int> cases[] = {
+      {"W", 87},
+      {"w", 87},
+      {"7", 55},
+      {"Space", vk::kSpace},
+      {"ESCAPE", vk::kEscape},
+      {"Enter", 13},
+      {"PageDown", 34},
+      {"F1", 112},
+      {"f12", 123},
+      {"F13", vk::kNoKey},
+      {"F", 70},
+      {"", vk::kNoKey},
+      {"Spacebar", vk::kNoKey},
+  };
+  for (const auto& [name, key] : cases) EXPECT_EQ(vk::KeyFromName(name), key) << name;
+}
