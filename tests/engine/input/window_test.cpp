@@ -74,8 +74,13 @@ TEST(Window, AKeySentToARealWindowReachesTheInputState) {
   setenv("DISPLAY", display.Name().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
 
+  // The server may announce its number a moment before it answers, so give it a few tries.
   std::string error;
-  std::unique_ptr<Window> window = Window::Open({.width = 640, .height = 360}, error);
+  std::unique_ptr<Window> window;
+  for (int attempt = 0; attempt < 50 && !window; ++attempt) {
+    window = Window::Open({.width = 640, .height = 360}, error);
+    if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   ASSERT_NE(window, nullptr) << error;
   EXPECT_TRUE(WindowExists());
   PixelSize size = WindowDrawableSize();
