@@ -491,6 +491,11 @@ bool SoundPlaying(SoundId sound) {
                      [&](const Voice& v) { return v.sound == sound; });
 }
 
+bool SoundPaused(SoundId sound) {
+  return std::any_of(The().voices.begin(), The().voices.end(),
+                     [&](const Voice& v) { return v.sound == sound && v.paused; });
+}
+
 void SoundStop(SoundId sound) {
   StopVoices([&](const Voice& voice) { return voice.sound == sound; });
 }
