@@ -115,6 +115,7 @@ TEST_F(Audio, LoopsWrapPausesHoldAndSeeksMove) {
   const double held = VoicePosition(loop);
   Frames(10);
   EXPECT_TRUE(VoicePaused(loop));
+  EXPECT_TRUE(SoundPaused(stone));
   EXPECT_TRUE(VoicePlaying(loop));
   EXPECT_EQ(VoicePosition(loop), held);
   VoiceResume(loop);
@@ -195,6 +196,15 @@ TEST_F(Audio, MusicStreamsAndLoops) {
   VoiceSetPosition(tune, 0.5);
   Frames(30);
   EXPECT_DOUBLE_EQ(VoicePosition(tune), 0);
+
+  // A tune that has run its length may still be sounding its last samples; forgetting its sound then
+  // must not leave the device holding anything of it.
+  VoiceStop(tune);
+  SoundPlay(meadow);
+  Frames(60);
+  EXPECT_FALSE(SoundPlaying(meadow));
+  EXPECT_TRUE(SoundRemove(meadow));
+  Frames(2);
 }
 
 TEST_F(Audio, AddedFilesComeFromTheGamesFolders) {
