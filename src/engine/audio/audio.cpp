@@ -25,6 +25,9 @@ constexpr double kMaxPitch = 16;
 constexpr int kStreamBuffers = 4;
 // Each streamed piece holds this share of a second, so four of them cover half a second of music.
 constexpr int kStreamPiecesPerSecond = 8;
+// A voice that has run its length keeps its place on the device this long at most, so that the last
+// samples still queued are heard rather than cut off with a click.
+constexpr int kDrainFrames = 30;
 
 // A gain on its way from one value to another over a number of frames.
 struct Fade {
@@ -72,13 +75,16 @@ struct Voice {
   SNDFILE* stream = nullptr;
   std::array<ALuint, kStreamBuffers> pieces{};
   bool streamEnded = false;
+  int drainFrames = 0;
 };
 
 struct State {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   std::vector<std::optional<Sound>> sounds;
-  std::vector<Voice> voices;  // in the order they started
+  std::vector<Voice> voices;    // in the order they started
+  std::vector<Voice> draining;  // ended voices whose last samples the device is still playing
+  bool warnedNoDevice = false;
   std::int64_t lastVoice = 0;
   std::array<Fade, 2> groups;
   int voiceLimit = kDefaultVoiceLimit;
@@ -242,13 +248,15 @@ void ReleaseFromDevice(Voice& voice) {
   }
 }
 
+// Stopping cuts the sound at once, including the tail of a voice that has already run its length.
 template <class Test>
 void StopVoices(Test test) {
-  auto& voices = The().voices;
-  for (Voice& voice : voices) {
-    if (test(voice)) ReleaseFromDevice(voice);
+  for (auto* voices : {&The().voices, &The().draining}) {
+    for (Voice& voice : *voices) {
+      if (test(voice)) ReleaseFromDevice(voice);
+    }
+    std::erase_if(*voices, [&](Voice& voice) { return test(voice); });
   }
-  std::erase_if(voices, [&](Voice& voice) { return test(voice); });
 }
 
 void ReleaseSound(Sound& sound) {
@@ -311,7 +319,8 @@ bool AudioOpen() {
     }
   }
   if (!state.device) {
-    LogWarning("no sound device could be opened; the game goes on without sound");
+    if (!state.warnedNoDevice) LogWarning("no sound device could be opened; the game goes on without sound");
+    state.warnedNoDevice = true;
     return false;
   }
   return true;
@@ -320,6 +329,7 @@ bool AudioOpen() {
 void AudioClose() {
   State& state = The();
   AudioStopAll();
+  for (Voice& voice : state.draining) ReleaseFromDevice(voice);
   for (auto& sound : state.sounds) {
     if (sound) ReleaseSound(*sound);
   }
@@ -328,7 +338,9 @@ void AudioClose() {
     alcDestroyContext(state.context);
   }
   if (state.device) alcCloseDevice(state.device);
+  const bool warned = state.warnedNoDevice;
   state = State{};
+  state.warnedNoDevice = warned;
 }
 
 bool AudioHasDevice() { return The().device != nullptr; }
@@ -339,6 +351,15 @@ void AudioFrame() {
   for (auto& sound : state.sounds) {
     if (sound) sound->gain.Step();
   }
+  // The device is told nothing new about draining voices; they only wait to fall silent.
+  std::erase_if(state.draining, [](Voice& voice) {
+    ALint stateNow = AL_STOPPED;
+    alGetSourcei(voice.source, AL_SOURCE_STATE, &stateNow);
+    if (voice.stream && stateNow == AL_PLAYING) RefillStream(voice, *FindSound(voice.sound));
+    if (stateNow == AL_PLAYING && ++voice.drainFrames < kDrainFrames) return false;
+    ReleaseFromDevice(voice);
+    return true;
+  });
   std::vector<VoiceId> ended;
   for (Voice& voice : state.voices) {
     Sound& sound = *FindSound(voice.sound);
@@ -360,7 +381,12 @@ void AudioFrame() {
       if (voice.stream) RefillStream(voice, sound);
     }
   }
-  for (VoiceId id : ended) VoiceStop(id);
+  for (VoiceId id : ended) {
+    const auto voice =
+        std::find_if(state.voices.begin(), state.voices.end(), [&](const Voice& v) { return v.id == id; });
+    if (voice->source) state.draining.push_back(std::move(*voice));
+    state.voices.erase(voice);
+  }
 }
 
 IoResult<int> SoundLoadIndex(const fs::path& indexFile) {
@@ -369,6 +395,7 @@ IoResult<int> SoundLoadIndex(const fs::path& indexFile) {
   const fs::path folder = indexFile.parent_path();
   int count = 0;
   int lineNumber = 0;
+  std::vector<long long> seen;
   std::string line;
   while (std::getline(stream, line)) {
     ++lineNumber;
@@ -391,11 +418,12 @@ IoResult<int> SoundLoadIndex(const fs::path& indexFile) {
     }
     auto sound = Describe(name, folder / path, kind == "music" ? SoundKind::Music : SoundKind::Sound);
     if (!sound) continue;
-    if (SoundExists(SoundId{static_cast<int>(id)})) {
+    if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
       LogWarning("{}:{}: sound {} is listed twice; the later line counts", indexFile.string(), lineNumber,
                  id);
     }
     Register(static_cast<int>(id), std::move(*sound));
+    seen.push_back(id);
     ++count;
   }
   return count;
@@ -489,6 +517,11 @@ VoiceId SoundPlay(SoundId id, const PlayOptions& options) {
 bool SoundPlaying(SoundId sound) {
   return std::any_of(The().voices.begin(), The().voices.end(),
                      [&](const Voice& v) { return v.sound == sound; });
+}
+
+bool SoundPaused(SoundId sound) {
+  return std::any_of(The().voices.begin(), The().voices.end(),
+                     [&](const Voice& v) { return v.sound == sound && v.paused; });
 }
 
 void SoundStop(SoundId sound) {

@@ -74,6 +74,8 @@ struct PlayOptions {
 // No voice when the sound does not exist or cannot be read, or the voice limit refuses it.
 VoiceId SoundPlay(SoundId sound, const PlayOptions& options = {});
 bool SoundPlaying(SoundId sound);
+// Whether any voice of the sound is paused.
+bool SoundPaused(SoundId sound);
 void SoundStop(SoundId sound);
 void SoundPause(SoundId sound);
 void SoundResume(SoundId sound);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/format.h"
+#include "engine/io/files.h"
 
 namespace {
 
@@ -289,4 +290,16 @@ std::string JsonWrite(const JsonValue& value, int indent) {
   std::string out;
   Write(out, value, indent, 0);
   return out;
+}
+
+IoResult<JsonValue> JsonReadFile(std::string_view path) {
+  auto text = FileReadText(path);
+  if (!text) return IoResult<JsonValue>::Fail(text.error);
+  JsonParseResult parsed = JsonParse(*text);
+  if (!parsed) return IoResult<JsonValue>::Fail(Format("{}: {}", path, parsed.error.Text()));
+  return std::move(parsed.value);
+}
+
+IoStatus JsonWriteFile(std::string_view path, const JsonValue& value, int indent) {
+  return FileWriteText(path, JsonWrite(value, indent));
 }

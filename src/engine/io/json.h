@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/io/io_result.h"
+
 // A JSON value as configuration files, language files and mods exchange them. Objects keep their keys
 // in the order they were read or set, so a file written back reads the same to a person. Numbers are
 // doubles, like every real of the game.
@@ -86,3 +88,9 @@ JsonParseResult JsonParse(std::string_view text);
 // Whole numbers up to 2^53 are written without a fraction; NaN and the infinities become null, as JSON
 // has no words for them. `indent` above 0 spreads the text over lines.
 std::string JsonWrite(const JsonValue& value, int indent = 0);
+
+// A file of the game's folders, read and parsed. A missing or unreadable file and bad JSON are errors,
+// the last with its line and column.
+IoResult<JsonValue> JsonReadFile(std::string_view path);
+// Exactly the JSON text and nothing after it, through the safe replace.
+IoStatus JsonWriteFile(std::string_view path, const JsonValue& value, int indent = 0);

@@ -1,7 +1,9 @@
 #include "engine/io/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <fstream>
 
 #include "engine/io/temp_folder.h"
@@ -129,6 +131,25 @@ TEST_F(Files, AFailedWriteIsReportedAndCleansUp) {
   EXPECT_EQ(*FileReadText("plain.txt"), "keep");
 
   EXPECT_EQ(*DirectoryList(""), (std::vector<std::string>{"local/", "plain.txt", "taken/"}));
+}
+
+TEST_F(Files, AWriteThatRunsOutOfRoomKeepsTheOldFile) {
+  ASSERT_TRUE(FileWriteText("saveData0/Data.cin", "old save"));
+  // A cap on file sizes makes the disk "full" for this process, root or not.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit capped = old;
+  capped.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
+  const IoStatus status = FileWriteText("saveData0/Data.cin", std::string(5000, 'n'));
+  setrlimit(RLIMIT_FSIZE, &old);
+
+  EXPECT_FALSE(status);
+  EXPECT_NE(status.error.find("saveData0/Data.cin"), std::string::npos) << status.error;
+  EXPECT_EQ(*FileReadText("saveData0/Data.cin"), "old save");
+  EXPECT_EQ(*DirectoryList("saveData0"), std::vector<std::string>{"Data.cin"});
+  EXPECT_EQ(std::distance(fs::directory_iterator(data() / "saveData0"), fs::directory_iterator()), 1);
 }
 
 TEST(FilesOpen, AnUnwritableDataFolderIsAClearError) {

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "engine/io/files.h"
+#include "engine/io/temp_folder.h"
+
 TEST(Json, ADocumentSurvivesTheRoundTripWithItsKeyOrder) {
   const std::string text =
       R"({"zeta":1,"alpha":[true,false,null,-2.5,1e+300,12345678901],"text":"a\"b\\c\n\u0001é",)"
@@ -74,4 +77,20 @@ TEST(Json, DeepNestingIsRefusedNotOverflowed) {
   EXPECT_TRUE(JsonParse(allowed));
   // Brackets inside strings are text, not nesting.
   EXPECT_TRUE(JsonParse("\"" + std::string(2000, '[') + "\""));
+}
+
+TEST(Json, FilesHoldExactlyTheTextAndBadOnesSayWhere) {
+  TempFolder temp;
+  ASSERT_TRUE(FilesOpen(temp.Path(), ""));
+  JsonValue config = JsonValue::MakeObject();
+  config.Set("mvc", "1.2");
+  ASSERT_TRUE(JsonWriteFile("config.txt", config));
+  EXPECT_EQ(*FileReadText("config.txt"), R"({"mvc":"1.2"})");
+  EXPECT_EQ(*JsonReadFile("config.txt"), config);
+
+  ASSERT_TRUE(FileWriteText("broken.txt", "{\n  \"a\": }"));
+  auto broken = JsonReadFile("broken.txt");
+  EXPECT_FALSE(broken);
+  EXPECT_NE(broken.error.find("broken.txt: line 2, column 8"), std::string::npos) << broken.error;
+  EXPECT_FALSE(JsonReadFile("missing.txt"));
 }
