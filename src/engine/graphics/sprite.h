@@ -36,6 +36,11 @@ struct SpriteInfo {
   MaskShape shape = MaskShape::Rectangle;
   // For a precise mask: width x height bytes, row by row, not 0 where any frame is solid.
   std::vector<std::uint8_t> mask;
+  // Nine-slice borders in pixels of the untrimmed sprite; 0 means none on that side.
+  int sliceLeft = 0;
+  int sliceTop = 0;
+  int sliceRight = 0;
+  int sliceBottom = 0;
 
   int FrameCount() const { return static_cast<int>(frames.size()); }
 };
@@ -57,3 +62,9 @@ SpriteId AddSprite(SpriteInfo info);
 
 const TilesetInfo& GetTileset(TilesetId tileset);
 TilesetId FindTileset(std::string_view name);
+TilesetId AddTileset(TilesetInfo info);
+
+// The image files that hold the frames, numbered as SpriteFrame::page counts them.
+int AtlasPageCount();
+std::string AtlasPagePath(int page);
+int AddAtlasPage(std::string path);
