@@ -272,7 +272,7 @@ Texture& AtlasTexture(int page) {
     image = given->second;
   } else {
     const std::string path = AtlasPagePath(page);
-    image = LoadImagePng(path);
+    image = LoadImageFile(path);
   }
   if (!image) image = Image{1, 1, {0, 0, 0, 0}};
   texture = MakeTexture(image->width, image->height, image->rgba.data());
@@ -562,7 +562,7 @@ bool SaveImagePng(const Image& image, std::string_view path) {
   return saved;
 }
 
-std::optional<Image> LoadImagePng(std::string_view path) {
+std::optional<Image> LoadImageFile(std::string_view path) {
   const std::string file(path);
   std::optional<Image> image = ImageFromSurface(IMG_Load(file.c_str()));
   if (!image) LogWarning("{} could not be read: {}", file, SDL_GetError());
@@ -812,6 +812,19 @@ void SubmitQuad(TextureRef texture, const Vec2 (&corners)[4], double u0, double 
   Submit(texture, triangles);
 }
 
+void SubmitTurnedRect(TextureRef texture, double left, double top, double right, double bottom, double x,
+                      double y, double xscale, double yscale, double angle, double u0, double v0, double u1,
+                      double v1, const std::uint32_t (&colors)[4]) {
+  const double cosine = angle == 0 ? 1 : std::cos(Radians(angle));
+  const double sine = angle == 0 ? 0 : std::sin(Radians(angle));
+  auto place = [&](double px, double py) {
+    px *= xscale, py *= yscale;
+    return Vec2{x + px * cosine + py * sine, y - px * sine + py * cosine};
+  };
+  const Vec2 corners[4] = {place(left, top), place(right, top), place(right, bottom), place(left, bottom)};
+  SubmitQuad(texture, corners, u0, v0, u1, v1, colors);
+}
+
 std::uint32_t PackColor(Color color, double alpha) {
   const auto a = static_cast<std::uint32_t>(Round(Clamp(alpha, 0, 1) * 255));
   return color.r | color.g << 8 | color.b << 16 | a << 24;
@@ -934,6 +947,28 @@ void PopTarget() {
   s.targetStack.pop_back();
 }
 
+std::optional<SurfaceId> GetTarget() {
+  const std::optional<SurfaceId>& surface = state().target.surface;
+  return surface == state().applicationSurface ? std::nullopt : surface;
+}
+
+std::uint32_t DrawGetPixel(int x, int y) {
+  State& s = state();
+  if (!UsesGl()) return 0;
+  Flush();
+  // From target coordinates through the view to a pixel of the framebuffer.
+  const Target& target = s.target;
+  const Vec2 ndc = target.projection.Apply({x + 0.5, y + 0.5});
+  const int px = Floor(target.viewport.left + (ndc.x + 1) / 2 * target.viewport.Width());
+  const int py = Floor(target.viewport.top + (ndc.y + 1) / 2 * target.viewport.Height());
+  if (px < 0 || py < 0 || px >= target.width || py >= target.height) return 0;
+  std::uint8_t p[4] = {};
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
 void ClearTarget(Color color, double alpha) {
   State& s = state();
   Flush();
@@ -951,16 +986,45 @@ void DrawSurfaceExt(SurfaceId id, double x, double y, double xscale, double ysca
                     double alpha) {
   const Surface* surface = SurfaceOf(id);
   if (!surface) return;
-  const double cosine = std::cos(Radians(angle));
-  const double sine = std::sin(Radians(angle));
-  auto place = [&](double px, double py) {
-    px *= xscale, py *= yscale;
-    return Vec2{x + px * cosine + py * sine, y - px * sine + py * cosine};
-  };
-  const double w = surface->width, h = surface->height;
-  const Vec2 corners[4] = {place(0, 0), place(w, 0), place(w, h), place(0, h)};
   const std::uint32_t color = gfx::PackColor(blend, alpha);
-  gfx::SubmitQuad({gfx::TextureKind::Surface, id.index}, corners, 0, 0, w, h, {color, color, color, color});
+  gfx::SubmitTurnedRect({gfx::TextureKind::Surface, id.index}, 0, 0, surface->width, surface->height, x, y,
+                        xscale, yscale, angle, 0, 0, surface->width, surface->height,
+                        {color, color, color, color});
+}
+
+void DrawSurfaceGeneral(SurfaceId id, int left, int top, int width, int height, double x, double y,
+                        double xscale, double yscale, double angle, const Color (&colors)[4], double alpha) {
+  const Surface* surface = SurfaceOf(id);
+  if (!surface) return;
+  const int right = std::min(left + width, surface->width), bottom = std::min(top + height, surface->height);
+  const int clippedLeft = std::max(left, 0), clippedTop = std::max(top, 0);
+  if (right <= clippedLeft || bottom <= clippedTop) return;
+  std::uint32_t tints[4];
+  for (int i = 0; i < 4; ++i) tints[i] = gfx::PackColor(colors[i], alpha);
+  gfx::SubmitTurnedRect({gfx::TextureKind::Surface, id.index}, clippedLeft - left, clippedTop - top,
+                        right - left, bottom - top, x, y, xscale, yscale, angle, clippedLeft, clippedTop,
+                        right, bottom, tints);
+}
+
+void DrawSurfaceTiled(SurfaceId id, double x, double y, double xscale, double yscale, Color blend,
+                      double alpha) {
+  const Surface* surface = SurfaceOf(id);
+  if (!surface || !UsesGl()) return;
+  const double width = surface->width * std::abs(xscale), height = surface->height * std::abs(yscale);
+  if (width < 1 || height < 1) return;
+  const gfx::Area visible = gfx::VisibleArea();
+  const double startX = x - std::ceil((x - visible.left) / width) * width;
+  const double startY = y - std::ceil((y - visible.top) / height) * height;
+  const std::uint32_t color = gfx::PackColor(blend, alpha);
+  for (double ty = startY; ty < visible.bottom; ty += height) {
+    for (double tx = startX; tx < visible.right; tx += width) {
+      const Vec2 corners[4] = {{tx, ty}, {tx + width, ty}, {tx + width, ty + height}, {tx, ty + height}};
+      // A mirrored scale mirrors every copy in place.
+      const double u0 = xscale < 0 ? surface->width : 0, v0 = yscale < 0 ? surface->height : 0;
+      gfx::SubmitQuad({gfx::TextureKind::Surface, id.index}, corners, u0, v0, surface->width - u0,
+                      surface->height - v0, {color, color, color, color});
+    }
+  }
 }
 
 void DrawSurfacePart(SurfaceId id, int left, int top, int width, int height, double x, double y) {

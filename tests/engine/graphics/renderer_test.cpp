@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "engine/graphics/render_fixture.h"
+#include "engine/graphics/sprite_image.h"
 
 namespace {
 
@@ -245,7 +246,7 @@ TEST_F(RenderTest, SurfacesSaveAsPngAndReadBackTheSame) {
   PopTarget();
   const std::string path = (std::filesystem::temp_directory_path() / "tillwick-surface-test.png").string();
   ASSERT_TRUE(SaveSurfacePng(surface, path));
-  const std::optional<Image> loaded = LoadImagePng(path);
+  const std::optional<Image> loaded = LoadImageFile(path);
   std::remove(path.c_str());
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->width, 8);
@@ -284,6 +285,48 @@ TEST_F(RenderTest, ShadersTakeNamedUniformsAndAMissingOneDrawsNothing) {
   PopTarget();
   EXPECT_EQ(SurfaceGetPixel(surface, 1, 1), Rgba({128, 0, 128}));
   EXPECT_EQ(SurfaceGetPixel(surface, 5, 1), Rgba(colors::kBlack));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, SpritesLoadFromImageFilesWithTheirBackgroundRemoved) {
+  // Two frames of 3x2: magenta background, one white pixel in each.
+  Image picture{6, 2, std::vector<std::uint8_t>(6 * 2 * 4, 255)};
+  for (int i = 0; i < 12; ++i) {
+    if (i != 0 && i != 4) picture.rgba[i * 4 + 1] = 0;
+  }
+  const std::string path = (std::filesystem::temp_directory_path() / "tillwick-strip-test.png").string();
+  ASSERT_TRUE(SaveImagePng(picture, path));
+  const SpriteId strip = LoadSpriteImage(path, 2, true, false, 1, 1);
+  std::remove(path.c_str());
+  ASSERT_TRUE(SpriteExists(strip));
+  EXPECT_EQ(GetSprite(strip).FrameCount(), 2);
+  EXPECT_EQ(GetSprite(strip).width, 3);
+  EXPECT_FALSE(LoadSpriteImage("/nonexistent/picture.png", 1, false, false, 0, 0));
+
+  const SurfaceId surface = Canvas(8, 8);
+  DrawSprite(strip, 0, 2, 2);
+  DrawSprite(strip, 1, 5, 5);
+  EXPECT_EQ(GetTarget(), surface);
+  EXPECT_EQ(DrawGetPixel(1, 1), Rgba(colors::kWhite));
+  EXPECT_EQ(DrawGetPixel(2, 1), Rgba(colors::kBlack));
+  EXPECT_EQ(DrawGetPixel(5, 4), Rgba(colors::kWhite));
+  PopTarget();
+  DeleteSprite(strip);
+  EXPECT_FALSE(SpriteExists(strip));
+}
+
+TEST_F(RenderTest, HealthBarsFillFromTheirSideInAMixedColour) {
+  const SurfaceId surface = Canvas(16, 8);
+  DrawHealthBar(0, 0, 9, 1, 50, colors::kBlue, colors::kBlack, colors::kWhite, 0, true, false);
+  DrawHealthBar(0, 4, 9, 5, 30, colors::kBlue, colors::kRed, colors::kRed, 1, false, false);
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(surface, 4, 0), Rgba(MergeColor(colors::kBlack, colors::kWhite, 0.5)));
+  EXPECT_EQ(SurfaceGetPixel(surface, 5, 0), Rgba(colors::kBlue));
+  EXPECT_EQ(SurfaceGetPixel(surface, 7, 5), Rgba(colors::kRed));
+  EXPECT_EQ(SurfaceGetPixel(surface, 6, 5), Rgba(colors::kBlack));
 }
 
 }  // namespace
