@@ -75,6 +75,7 @@ struct State {
   // The composed frame, the size of the window or of the headless picture.
   Surface frame;
   SurfaceId applicationSurface;
+  // Zero until the game picks a size: then the surface follows the window.
   int applicationWidth = 0;
   int applicationHeight = 0;
   int guiWidth = 0;
@@ -512,18 +513,24 @@ Surface* SurfaceOf(SurfaceId id) {
              : nullptr;
 }
 
+std::pair<int, int> ApplicationSize() {
+  const State& s = state();
+  if (s.applicationWidth > 0) return {s.applicationWidth, s.applicationHeight};
+  return {std::max(s.frame.width, 1), std::max(s.frame.height, 1)};
+}
+
+std::pair<int, int> GuiSize() {
+  const State& s = state();
+  return s.guiSizeSet ? std::pair{s.guiWidth, s.guiHeight} : ApplicationSize();
+}
+
 void EnsureApplicationSurface() {
   State& s = state();
-  if (s.applicationWidth <= 0) {
-    s.applicationWidth = std::max(s.frame.width, 1);
-    s.applicationHeight = std::max(s.frame.height, 1);
-  }
-  if (!s.guiSizeSet) s.guiWidth = s.applicationWidth, s.guiHeight = s.applicationHeight;
+  const auto [width, height] = ApplicationSize();
   if (!SurfaceExists(s.applicationSurface)) {
-    s.applicationSurface = CreateSurface(s.applicationWidth, s.applicationHeight);
-  } else if (SurfaceWidth(s.applicationSurface) != s.applicationWidth ||
-             SurfaceHeight(s.applicationSurface) != s.applicationHeight) {
-    ResizeSurface(s.applicationSurface, s.applicationWidth, s.applicationHeight);
+    s.applicationSurface = CreateSurface(width, height);
+  } else if (SurfaceWidth(s.applicationSurface) != width || SurfaceHeight(s.applicationSurface) != height) {
+    ResizeSurface(s.applicationSurface, width, height);
   }
 }
 
@@ -701,8 +708,9 @@ void BeginGui() {
   window.framebuffer = s.frame.framebuffer;
   window.width = frameWidth;
   window.height = frameHeight;
-  window.viewport = LetterboxBox(s.applicationWidth, s.applicationHeight, frameWidth, frameHeight);
-  SetTargetView(window, 0, 0, s.applicationWidth, s.applicationHeight, 0);
+  const auto [applicationWidth, applicationHeight] = ApplicationSize();
+  window.viewport = LetterboxBox(applicationWidth, applicationHeight, frameWidth, frameHeight);
+  SetTargetView(window, 0, 0, applicationWidth, applicationHeight, 0);
   s.target = window;
   const BlendMode blend = s.blend;
   const bool smooth = s.smooth;
@@ -712,15 +720,16 @@ void BeginGui() {
   s.smooth = false;
   s.userShader.reset();
   s.flat.reset();
-  DrawSurfaceStretched(s.applicationSurface, 0, 0, s.applicationWidth, s.applicationHeight);
+  DrawSurfaceStretched(s.applicationSurface, 0, 0, applicationWidth, applicationHeight);
   Flush();
   s.blend = blend;
   s.smooth = smooth;
   s.userShader = shader;
   s.flat = flat;
 
-  window.viewport = LetterboxBox(s.guiWidth, s.guiHeight, frameWidth, frameHeight);
-  SetTargetView(window, 0, 0, s.guiWidth, s.guiHeight, 0);
+  const auto [guiWidth, guiHeight] = GuiSize();
+  window.viewport = LetterboxBox(guiWidth, guiHeight, frameWidth, frameHeight);
+  SetTargetView(window, 0, 0, guiWidth, guiHeight, 0);
   s.target = window;
 }
 
@@ -755,7 +764,10 @@ Image ReadFrame() {
   State& s = state();
   Flush();
   if (!UsesGl() || !s.frame.framebuffer) return {};
-  return ReadFramebuffer(s.frame.framebuffer, s.frame.width, s.frame.height);
+  Image image = ReadFramebuffer(s.frame.framebuffer, s.frame.width, s.frame.height);
+  // What a window shows has no transparency, whatever the application surface held.
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
 }
 
 int DrawCallCount() { return state().drawCalls; }
@@ -1181,14 +1193,7 @@ void SetGuiSize(int width, int height) {
   s.guiSizeSet = true;
 }
 
-int GuiWidth() {
-  EnsureApplicationSurface();
-  return state().guiWidth;
-}
-
-int GuiHeight() {
-  EnsureApplicationSurface();
-  return state().guiHeight;
-}
+int GuiWidth() { return GuiSize().first; }
+int GuiHeight() { return GuiSize().second; }
 
 bool DrawsPixels() { return UsesGl(); }

@@ -162,6 +162,15 @@ TEST_F(RenderTest, TrimmedFramesKeepTheirPlace) {
   EXPECT_EQ(SurfaceGetPixel(surface, 5, 11), Rgba(colors::kBlack));
   EXPECT_EQ(SurfaceGetPixel(surface, 12, 1), Rgba(colors::kAqua));
   EXPECT_EQ(SurfaceGetPixel(surface, 13, 1), Rgba(colors::kBlack));
+
+  // Corners given for the whole sprite, twice its size: the solid part lands at (6, 2)-(10, 6).
+  const SurfaceId corners = Canvas(16, 16);
+  DrawSpriteCorners(sprite, 0, {{{0, 0}}, {{12, 0}}, {{12, 12}}, {{0, 12}}});
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(corners, 6, 2), Rgba(colors::kAqua));
+  EXPECT_EQ(SurfaceGetPixel(corners, 9, 5), Rgba(colors::kAqua));
+  EXPECT_EQ(SurfaceGetPixel(corners, 5, 2), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(corners, 10, 5), Rgba(colors::kBlack));
 }
 
 TEST_F(RenderTest, TilemapsDrawTheirCellsAndSkipEmptyOnes) {
