@@ -138,15 +138,7 @@ void DrawCircle(double x, double y, double radius, bool outline) {
 }
 
 void DrawCircleColors(double x, double y, double radius, Color inner, Color outer, bool outline) {
-  if (!gfx::Active() || radius <= 0) return;
-  const std::vector<Vec2> rim = EllipsePoints(x, y, radius, radius, circleSegments);
-  std::vector<RawVertex> out;
-  if (outline) {
-    AddOutline(out, rim, gfx::PackColor(outer, GetAlpha()));
-  } else {
-    AddFan(out, {x, y}, rim, gfx::PackColor(inner, GetAlpha()), gfx::PackColor(outer, GetAlpha()));
-  }
-  SubmitTriangles(out);
+  if (radius > 0) DrawEllipseColors(x - radius, y - radius, x + radius, y + radius, inner, outer, outline);
 }
 
 void DrawEllipse(double x1, double y1, double x2, double y2, bool outline) {
