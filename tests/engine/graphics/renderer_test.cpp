@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/base/log.h"
 #include "engine/graphics/render_fixture.h"
 #include "engine/graphics/sprite_image.h"
 
@@ -280,6 +281,10 @@ TEST_F(RenderTest, PiesCoverTheirSectorOnly) {
 }
 
 TEST_F(RenderTest, ShadersTakeNamedUniformsAndAMissingOneDrawsNothing) {
+  int errors = 0;
+  AddLogListener([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
+  for (const char* name : {"default", "flat", "pie", "water"}) FindShader(name);
+  EXPECT_EQ(errors, 0);
   const ShaderId flat = FindShader("flat");
   EXPECT_EQ(FindShader("flat"), flat);
   const SurfaceId surface = Canvas(8, 8);
@@ -294,6 +299,7 @@ TEST_F(RenderTest, ShadersTakeNamedUniformsAndAMissingOneDrawsNothing) {
   PopTarget();
   EXPECT_EQ(SurfaceGetPixel(surface, 1, 1), Rgba({128, 0, 128}));
   EXPECT_EQ(SurfaceGetPixel(surface, 5, 1), Rgba(colors::kBlack));
+  EXPECT_EQ(errors, 1);
 }
 
 }  // namespace
