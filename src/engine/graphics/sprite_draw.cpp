@@ -108,11 +108,16 @@ void DrawSpriteTiled(SpriteId sprite, double frame, double x, double y, double w
   if (!f || info.width <= 0 || info.height <= 0 || width <= 0 || height <= 0 || !gfx::Active()) return;
   const std::uint32_t color = PackColor(blend, alpha);
   const gfx::Area visible = gfx::VisibleArea();
-  for (double ty = y; ty < y + height; ty += info.height) {
-    if (ty + info.height < visible.top || ty > visible.bottom) continue;
+  // Only the copies that can be seen are visited, however large the rectangle.
+  const int firstRow = std::max(0, Floor((visible.top - y) / info.height));
+  const int lastRow = std::min(Ceil(height / info.height) - 1, Floor((visible.bottom - y) / info.height));
+  const int firstColumn = std::max(0, Floor((visible.left - x) / info.width));
+  const int lastColumn = std::min(Ceil(width / info.width) - 1, Floor((visible.right - x) / info.width));
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const double ty = y + double(row) * info.height;
     const double rows = std::min<double>(info.height, y + height - ty);
-    for (double tx = x; tx < x + width; tx += info.width) {
-      if (tx + info.width < visible.left || tx > visible.right) continue;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      const double tx = x + double(column) * info.width;
       const double columns = std::min<double>(info.width, x + width - tx);
       gfx::DrawFrameRegion(*f, 0, 0, columns, rows, tx, ty, tx + columns, ty + rows, color);
     }

@@ -117,6 +117,13 @@ TEST_F(RenderTest, TilingRepeatsFromTheAnchorAndStopsAtTheEdge) {
   EXPECT_EQ(SurfaceGetPixel(surface, 10, 6), Rgba(colors::kBlue));
   EXPECT_EQ(SurfaceGetPixel(surface, 11, 6), Rgba(colors::kBlack));
   EXPECT_EQ(SurfaceGetPixel(surface, 10, 7), Rgba(colors::kBlack));
+
+  // A rectangle of a billion pixels each way visits only the copies in sight.
+  const SurfaceId floor = Canvas(16, 16);
+  DrawSpriteTiled(tile, 0, -1e9, -1e9, 2e9, 2e9);
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(floor, 0, 0), Rgba(colors::kYellow));
+  EXPECT_EQ(SurfaceGetPixel(floor, 15, 15), Rgba(colors::kBlue));
 }
 
 TEST_F(RenderTest, SpritesTurnAboutTheirOriginMirrorAndGoFlat) {
