@@ -367,20 +367,29 @@ Box Scissor(const Target& target) {
           std::min(box.bottom, pixels.bottom)};
 }
 
-void ApplyBlend(BlendMode mode) {
+// Whether the batch's colours are already weighted by their alpha. Drawing over a transparent surface
+// with the normal blend leaves its pixels so (colour times alpha), so a surface drawn back is blended as
+// such; otherwise text baked into a clear surface would come back with dark edges.
+bool PremultipliedBatch() {
+  const State& s = state();
+  return s.batchTexture.kind == gfx::TextureKind::Surface && !s.userShader && !s.flat;
+}
+
+void ApplyBlend(BlendMode mode, bool premultiplied) {
   glEnable(GL_BLEND);
+  const GLenum source = premultiplied ? GL_ONE : GL_SRC_ALPHA;
   switch (mode) {
     case BlendMode::Normal:
       glBlendEquation(GL_FUNC_ADD);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glBlendFuncSeparate(source, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       break;
     case BlendMode::Add:
       glBlendEquation(GL_FUNC_ADD);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+      glBlendFuncSeparate(source, GL_ONE, GL_ONE, GL_ONE);
       break;
     case BlendMode::Subtract:
       glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      glBlendFuncSeparate(source, GL_ONE, GL_ZERO, GL_ONE);
       break;
     case BlendMode::Max: glBlendEquation(GL_MAX); break;
     case BlendMode::Multiply:
@@ -411,7 +420,7 @@ void Flush() {
   const Box scissor = Scissor(target);
   glEnable(GL_SCISSOR_TEST);
   glScissor(scissor.left, scissor.top, std::max(0, scissor.Width()), std::max(0, scissor.Height()));
-  ApplyBlend(s.blend);
+  ApplyBlend(s.blend, PremultipliedBatch());
   glColorMask(s.mask[0], s.mask[1], s.mask[2], s.mask[3]);
   glUseProgram(program->id);
   const Affine& m = target.projection;
@@ -804,9 +813,15 @@ void Submit(TextureRef texture, std::span<const RawVertex> triangles) {
   if (!known || known->width <= 0) return;
   const float du = 1.f / known->width;
   const float dv = 1.f / known->height;
+  const bool premultiply = PremultipliedBatch();
   for (RawVertex vertex : triangles) {
     vertex.u *= du;
     vertex.v *= dv;
+    if (premultiply) {
+      const std::uint32_t alpha = vertex.rgba >> 24;
+      auto weigh = [&](int shift) { return (((vertex.rgba >> shift) & 0xff) * alpha + 127) / 255 << shift; };
+      vertex.rgba = weigh(0) | weigh(8) | weigh(16) | alpha << 24;
+    }
     s.batch.push_back(vertex);
   }
 }

@@ -352,3 +352,25 @@ TEST_F(RenderTest, HealthBarsFillFromTheirSideInAMixedColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, ASurfaceBakedOnClearPixelsDrawsBackWithoutDarkEdges) {
+  // Half-covered white pixels, as the edges of text baked into a clear surface are.
+  const SurfaceId baked = Canvas(4, 4, colors::kBlack, 0);
+  SetAlpha(0.5);
+  DrawRectangle(0, 0, 3, 3);
+  SetAlpha(1);
+  PopTarget();
+  const SurfaceId onWhite = Canvas(4, 4, colors::kWhite);
+  DrawSurface(baked, 0, 0);
+  PopTarget();
+  const SurfaceId onBlack = Canvas(4, 4, colors::kBlack);
+  DrawSurfaceExt(baked, 0, 0, 1, 1, 0, colors::kRed, 1);
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(onWhite, 1, 1), Rgba(colors::kWhite));
+  EXPECT_NEAR(SurfaceGetPixel(onBlack, 1, 1) & 0xff, 128, 1);
+  EXPECT_EQ(SurfaceGetPixel(onBlack, 1, 1) & 0xffff00, 0u);
+}
+
+}  // namespace
