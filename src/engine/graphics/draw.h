@@ -174,6 +174,7 @@ bool PushTarget(SurfaceId surface);
 void PopTarget();
 // The surface that draws go to; nullopt while that is the application surface or the GUI layer.
 std::optional<SurfaceId> GetTarget();
+// Fills the current target inside the clip, through the channel mask.
 void ClearTarget(Color color, double alpha);
 // A pixel of the current target, as SurfaceGetPixel gives it.
 std::uint32_t DrawGetPixel(int x, int y);

@@ -70,5 +70,7 @@ void DrawFrameRegion(const SpriteFrame& frame, double left, double top, double r
 // Glyph pages for the main font: square RGBA textures that are filled piece by piece.
 int CreateGlyphPage(int size);
 void WriteGlyphPage(int page, int x, int y, int width, int height, const std::uint8_t* rgba);
+// The glyph pages are gone with the GL context: every font renders its glyphs again when next drawn.
+void ForgetGlyphs();
 
 }  // namespace gfx

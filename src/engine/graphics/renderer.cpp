@@ -675,6 +675,8 @@ void StopRenderer() {
   s.display = EGL_NO_DISPLAY;
   s.context = EGL_NO_CONTEXT;
   s.atlasPages.clear();
+  s.glyphPages.clear();
+  gfx::ForgetGlyphs();
   s.mode = Mode::Off;
   s.frame = {};
 }

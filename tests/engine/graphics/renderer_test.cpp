@@ -374,3 +374,45 @@ TEST_F(RenderTest, ASurfaceBakedOnClearPixelsDrawsBackWithoutDarkEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// One scene of everything at once: sprites, shapes, text and a surface through a turned view.
+Image DrawScene(SpriteId sprite) {
+  BeginFrame();
+  ClearTarget(colors::kTeal, 1);
+  SetView(3.5, 2.25, 40, 30, 12);
+  DrawSpriteExt(sprite, 0, 20, 14, 2.5, 1.5, 33, colors::kOrange, 0.8);
+  SetColor(colors::kYellow);
+  DrawCircle(10, 10, 6);
+  DrawPie(30, 20, 7, 45, 200);
+  SetColor(colors::kWhite);
+  BeginGui();
+  SetFont(MainFont(12));
+  DrawTextTransformed(4, 40, "Tillwick 小岛", 1.2, 1, 10);
+  EndFrame();
+  return ReadFrame();
+}
+
+TEST_F(RenderTest, TheSameDrawingGivesTheSamePixels) {
+  Paint(0, 0, 4, 4, colors::kPurple);
+  Paint(1, 1, 2, 2, colors::kWhite, 128);
+  UsePage();
+  const SpriteId sprite = Sprite("mark", 0, 0, 4, 4, 2, 2);
+  const Image first = DrawScene(sprite);
+  StopRenderer();
+  ASSERT_TRUE(StartHeadlessRenderer(64, 64));
+  const Image second = DrawScene(sprite);
+  EXPECT_EQ(first.rgba, second.rgba);
+  // Only the text is drawn near white, and it survives the restart of the renderer.
+  int white = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const Color pixel = Color::FromNumber(second.Pixel(x, y));
+      white += pixel.r > 200 && pixel.b > 200;
+    }
+  }
+  EXPECT_GT(white, 20);
+}
+
+}  // namespace
