@@ -199,17 +199,25 @@ void FreeSurfaceObjects(Surface& surface) {
   FreeTexture(surface.texture);
 }
 
+// Whether a shader stage compiled or a program linked; the driver's reason goes to the log otherwise.
+template <class GetStatus, class GetLog>
+bool Built(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, std::string_view failure,
+           const std::string& name) {
+  GLint ok = 0;
+  getStatus(object, status, &ok);
+  if (ok) return true;
+  char log[2048] = {};
+  getLog(object, sizeof log, nullptr, log);
+  LogError("shader {} does not {}: {}", name, failure, log);
+  return false;
+}
+
 GLuint CompileStage(GLenum stage, const std::string& source, const std::string& name) {
   const GLuint shader = glCreateShader(stage);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    LogError("shader {} does not compile: {}", name, log);
+  if (!Built(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "compile", name)) {
     glDeleteShader(shader);
     return 0;
   }
@@ -242,12 +250,7 @@ void BuildProgram(Program& program) {
   glLinkProgram(id);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
-  GLint ok = 0;
-  glGetProgramiv(id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(id, sizeof log, nullptr, log);
-    LogError("shader {} does not link: {}", program.name, log);
+  if (!Built(id, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "link", program.name)) {
     glDeleteProgram(id);
     return;
   }
