@@ -30,7 +30,7 @@ struct Image {
 
 // False, and a logged reason, when the file cannot be written or read.
 bool SaveImagePng(const Image& image, std::string_view path);
-std::optional<Image> LoadImagePng(std::string_view path);
+std::optional<Image> LoadImageFile(std::string_view path);
 
 // The window module has made its GL context current. `drawableSize` is asked at every frame.
 bool StartWindowRenderer(std::function<std::pair<int, int>()> drawableSize, std::function<void()> swap);

@@ -6,6 +6,7 @@ namespace {
 
 struct Registry {
   std::vector<SpriteInfo> sprites;
+  std::vector<bool> deleted;
   std::vector<TilesetInfo> tilesets;
   std::vector<std::string> pages;
 };
@@ -29,15 +30,27 @@ const SpriteInfo& GetSprite(SpriteId sprite) {
   return SpriteExists(sprite) ? registry().sprites[sprite.index] : kNone;
 }
 
-bool SpriteExists(SpriteId sprite) { return sprite.index >= 0 && sprite.index < SpriteCount(); }
+bool SpriteExists(SpriteId sprite) {
+  return sprite.index >= 0 && sprite.index < SpriteCount() && !registry().deleted[sprite.index];
+}
 
-SpriteId FindSprite(std::string_view name) { return {FindByName(registry().sprites, name)}; }
+SpriteId FindSprite(std::string_view name) {
+  const SpriteId found{FindByName(registry().sprites, name)};
+  return SpriteExists(found) ? found : SpriteId{};
+}
 
 int SpriteCount() { return static_cast<int>(registry().sprites.size()); }
 
 SpriteId AddSprite(SpriteInfo info) {
   registry().sprites.push_back(std::move(info));
+  registry().deleted.push_back(false);
   return {SpriteCount() - 1};
+}
+
+void DeleteSprite(SpriteId sprite) {
+  if (!SpriteExists(sprite)) return;
+  registry().sprites[sprite.index] = SpriteInfo{};
+  registry().deleted[sprite.index] = true;
 }
 
 const TilesetInfo& GetTileset(TilesetId tileset) {

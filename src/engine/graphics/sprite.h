@@ -59,6 +59,8 @@ bool SpriteExists(SpriteId sprite);
 SpriteId FindSprite(std::string_view name);
 int SpriteCount();
 SpriteId AddSprite(SpriteInfo info);
+// The id then reads as a sprite that does not exist; it is never given out again.
+void DeleteSprite(SpriteId sprite);
 
 const TilesetInfo& GetTileset(TilesetId tileset);
 TilesetId FindTileset(std::string_view name);
