@@ -8,17 +8,22 @@
 #include "baked_topic.h"
 #include "output_file.h"
 #include "sheet.h"
+#include "sound_topic.h"
 
 // The asset baker, run by the build. Each command is one step of it:
 //   art FOLDER PALETTE TOPIC PART HEADER SHEET   one topic of pictures
 //   atlas OUTPUT GENERATED PART...               the atlas pages, the sprite bank and the id numbers
+//   sound FOLDER sound|music TOPIC OUTPUT PART HEADER   one topic of sounds or music
+//   sounds OUTPUT GENERATED PART...              the sound index and the id numbers
 // TOPIC is the topic's path below the checkout, such as assets/art/terrain.
 
 namespace {
 
 int Usage() {
   std::fputs("usage: tillwick-bake art FOLDER PALETTE TOPIC PART HEADER SHEET\n"
-             "       tillwick-bake atlas OUTPUT GENERATED PART...\n",
+             "       tillwick-bake atlas OUTPUT GENERATED PART...\n"
+             "       tillwick-bake sound FOLDER sound|music TOPIC OUTPUT PART HEADER\n"
+             "       tillwick-bake sounds OUTPUT GENERATED PART...\n",
              stderr);
   return 2;
 }
@@ -47,6 +52,26 @@ void BakeAtlas(const std::vector<std::string>& args) {
   }
 }
 
+void BakeSound(const std::vector<std::string>& args) {
+  const SoundKind kind = args[1] == "music" ? SoundKind::Music : SoundKind::Sound;
+  const std::vector<BakedSound> sounds = BakeSoundTopic(args[0], kind, args[3]);
+  SaveSoundPart(args[2], sounds, args[4]);
+  WriteIfChanged(args[5], SoundHeader(args[2], sounds));
+}
+
+void BakeSoundIndex(const std::vector<std::string>& args) {
+  std::vector<std::vector<BakedSound>> topics;
+  std::vector<std::string> paths;
+  for (std::size_t i = 2; i < args.size(); ++i)
+    topics.push_back(LoadSoundPart(args[i], paths.emplace_back()));
+  const auto numbers = NumberSounds(topics);
+  WriteIfChanged((std::filesystem::path(args[0]) / kSoundIndexFile).string(), SoundIndex(topics, numbers));
+  for (std::size_t i = 0; i < topics.size(); ++i) {
+    WriteIfChanged((std::filesystem::path(args[1]) / (paths[i] + ".cpp")).string(),
+                   SoundNumbers(paths[i], topics[i], numbers));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +83,10 @@ int main(int argc, char** argv) {
       BakeArt(args);
     } else if (command == "atlas" && args.size() >= 2) {
       BakeAtlas(args);
+    } else if (command == "sound" && args.size() == 6 && (args[1] == "sound" || args[1] == "music")) {
+      BakeSound(args);
+    } else if (command == "sounds" && args.size() >= 2) {
+      BakeSoundIndex(args);
     } else {
       return Usage();
     }
