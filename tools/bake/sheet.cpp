@@ -100,9 +100,9 @@ Image ContactSheet(const BakedTopic& topic) {
         0,       0,
         0,       0};
     const int cellWidth = s.width * kScale + kFrameGap;
-    block.columns =
-        std::clamp((kSheetWidth - 2 * kGap) / cellWidth, 1, std::min(kMaxColumns, s.FrameCount()));
-    block.rows = (s.FrameCount() + block.columns - 1) / block.columns;
+    const int cells = s.FrameCount() + 1;
+    block.columns = std::clamp((kSheetWidth - 2 * kGap) / cellWidth, 1, std::min(kMaxColumns, cells));
+    block.rows = (cells + block.columns - 1) / block.columns;
     block.width = std::max(block.columns * cellWidth - kFrameGap, block.label.width);
     block.height = block.rows * (s.height * kScale + kFrameGap) - kFrameGap + kLabelHeight + 2;
     blocks.push_back(std::move(block));
@@ -124,7 +124,9 @@ Image ContactSheet(const BakedTopic& topic) {
     x += block.width + kGap;
     lineHeight = std::max(lineHeight, block.height);
   }
-  Image sheet(kSheetWidth, y + lineHeight + kGap);
+  int right = 0;
+  for (std::size_t b = 0; b < blocks.size(); ++b) right = std::max(right, places[b].x + blocks[b].width);
+  Image sheet(std::max(right + kGap, 64), y + lineHeight + kGap);
   Fill(sheet, 0, 0, sheet.width, sheet.height, kGround);
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const Block& block = blocks[b];
@@ -138,24 +140,31 @@ Image ContactSheet(const BakedTopic& topic) {
         }
       }
       BlendOver(sheet, Enlarge(s.frames[f], kScale), fx, fy);
-      if (f == 0 && s.FrameCount() > 0) {
-        const Box& box = block.sprite->box;
-        // The box as a dotted frame and the origin as a small cross, so that a wrong one shows.
-        for (int i = box.left * kScale; i < (box.right + 1) * kScale; i += 2) {
-          for (int edge : {box.top * kScale, (box.bottom + 1) * kScale - 1}) {
-            if (sheet.Inside(fx + i, fy + edge)) sheet.At(fx + i, fy + edge) = kBoxColor;
-          }
+    }
+    if (s.FrameCount() > 0) {
+      // After the frames, the first one dimmed with its collision box and origin, so a wrong one shows.
+      const int f = s.FrameCount();
+      const int fx = places[b].x + (f % block.columns) * (s.width * kScale + kFrameGap);
+      const int fy = places[b].y + (f / block.columns) * (s.height * kScale + kFrameGap);
+      Image dim = Enlarge(s.frames[0], kScale);
+      for (Pixel& p : dim.pixels) p.a = static_cast<std::uint8_t>(p.a / 3);
+      Fill(sheet, fx, fy, s.width * kScale, s.height * kScale, kCheckDark);
+      BlendOver(sheet, dim, fx, fy);
+      const Box& box = block.sprite->box;
+      for (int i = box.left * kScale; i < (box.right + 1) * kScale; ++i) {
+        for (int edge : {box.top * kScale, (box.bottom + 1) * kScale - 1}) {
+          if (sheet.Inside(fx + i, fy + edge)) sheet.At(fx + i, fy + edge) = kBoxColor;
         }
-        for (int j = box.top * kScale; j < (box.bottom + 1) * kScale; j += 2) {
-          for (int edge : {box.left * kScale, (box.right + 1) * kScale - 1}) {
-            if (sheet.Inside(fx + edge, fy + j)) sheet.At(fx + edge, fy + j) = kBoxColor;
-          }
+      }
+      for (int j = box.top * kScale; j < (box.bottom + 1) * kScale; ++j) {
+        for (int edge : {box.left * kScale, (box.right + 1) * kScale - 1}) {
+          if (sheet.Inside(fx + edge, fy + j)) sheet.At(fx + edge, fy + j) = kBoxColor;
         }
-        const int ox = fx + s.originX * kScale, oy = fy + s.originY * kScale;
-        for (int d = -2; d <= 2; ++d) {
-          if (sheet.Inside(ox + d, oy)) sheet.At(ox + d, oy) = kOriginColor;
-          if (sheet.Inside(ox, oy + d)) sheet.At(ox, oy + d) = kOriginColor;
-        }
+      }
+      const int ox = fx + s.originX * kScale, oy = fy + s.originY * kScale;
+      for (int d = -2; d <= 2; ++d) {
+        if (sheet.Inside(ox + d, oy)) sheet.At(ox + d, oy) = kOriginColor;
+        if (sheet.Inside(ox, oy + d)) sheet.At(ox, oy + d) = kOriginColor;
       }
     }
     BlendOver(sheet, block.label, places[b].x, places[b].y + block.height - kLabelHeight);
