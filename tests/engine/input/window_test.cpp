@@ -17,25 +17,11 @@ namespace {
 // A private X server for one test, ended with the test.
 class VirtualDisplay {
  public:
+  // Each test process takes a display number of its own: servers left to pick one themselves can pick
+  // the same one when they start together, and the loser's test then talks to a server that goes away.
   VirtualDisplay() {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(pipeEnds[0]);
-      int devNull = open("/dev/null", O_WRONLY);
-      dup2(devNull, STDERR_FILENO);
-      std::string fd = std::to_string(pipeEnds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             nullptr);
-      _exit(127);
-    }
-    close(pipeEnds[1]);
-    // The server writes its display number once it takes connections.
-    char buffer[16] = {};
-    ssize_t got = pid_ > 0 ? read(pipeEnds[0], buffer, sizeof buffer - 1) : 0;
-    close(pipeEnds[0]);
-    if (got > 0) display_ = ":" + std::string(buffer, buffer + got - (buffer[got - 1] == '\n'));
+    for (int attempt = 0; attempt < 20 && display_.empty(); ++attempt)
+      Start(200 + (getpid() * 7 + attempt) % 20000);
   }
   ~VirtualDisplay() {
     if (pid_ > 0) {
@@ -46,6 +32,34 @@ class VirtualDisplay {
   const std::string& Name() const { return display_; }
 
  private:
+  // Starts a server on display `number`; it announces the number once it takes connections, and says
+  // nothing when the number is taken.
+  void Start(int number) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(pipeEnds[0]);
+      int devNull = open("/dev/null", O_WRONLY);
+      dup2(devNull, STDERR_FILENO);
+      const std::string name = ":" + std::to_string(number);
+      const std::string fd = std::to_string(pipeEnds[1]);
+      execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    close(pipeEnds[1]);
+    char buffer[16] = {};
+    const ssize_t got = pid_ > 0 ? read(pipeEnds[0], buffer, sizeof buffer - 1) : 0;
+    close(pipeEnds[0]);
+    if (got > 0) {
+      display_ = ":" + std::to_string(number);
+    } else if (pid_ > 0) {
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+
   pid_t pid_ = -1;
   std::string display_;
 };
