@@ -1,6 +1,7 @@
 #version 300 es
-// Water at the foot of the cliffs: the frame ripples sideways, a little further down its height, and
-// never samples outside its own rectangle `uvs` (left, top, right, bottom) on the page.
+// Water at the foot of the cliffs: rows of the frame sway sideways in a wave that runs down the tile
+// once every `period` seconds. Sampling wraps around inside the frame's own rectangle `uvs` (left, top,
+// right, bottom) on the page, since water tiles repeat from side to side.
 precision highp float;
 in vec2 v_texcoord;
 in vec4 v_color;
@@ -17,9 +18,9 @@ const float kTurn = 6.28318530718;
 void main() {
   vec2 size = uvs.zw - uvs.xy;
   vec2 local = (v_texcoord - uvs.xy) / size;
-  float phase = kTurn * time / max(period, 0.001) + local.y * frequency / 100.0;
-  local.x += amplitude * local.y * 0.25 * sin(phase);
-  local = clamp(local, vec2(0.0), vec2(1.0));
+  float phase = kTurn * time / max(period, 0.001) - local.y * frequency / 200.0;
+  local.x = fract(local.x + amplitude * 0.5 * sin(phase));
+  local.y = clamp(local.y, 0.0, 1.0);
   vec4 texel = texture(tex, uvs.xy + local * size);
   fragColor = texel * v_color;
 }

@@ -38,6 +38,11 @@ void Submit(TextureRef texture, std::span<const RawVertex> triangles);
 // Corners from the top left clockwise; the source rectangle is in texels.
 void SubmitQuad(TextureRef texture, const Vec2 (&corners)[4], double u0, double v0, double u1, double v1,
                 const std::uint32_t (&colors)[4]);
+// The rectangle (left, top)-(right, bottom) of local coordinates, scaled, turned counterclockwise by
+// `angle` degrees and moved to (x, y); the texels (u0, v0)-(u1, v1) fill it.
+void SubmitTurnedRect(TextureRef texture, double left, double top, double right, double bottom, double x,
+                      double y, double xscale, double yscale, double angle, double u0, double v0, double u1,
+                      double v1, const std::uint32_t (&colors)[4]);
 // A pie-timer sector over the square `corners`, cut out by its own shader; angles in degrees.
 void SubmitPie(const Vec2 (&corners)[4], std::uint32_t color, double startAngle, double sweep);
 // As the vertex colour: red in the low byte.
@@ -65,5 +70,7 @@ void DrawFrameRegion(const SpriteFrame& frame, double left, double top, double r
 // Glyph pages for the main font: square RGBA textures that are filled piece by piece.
 int CreateGlyphPage(int size);
 void WriteGlyphPage(int page, int x, int y, int width, int height, const std::uint8_t* rgba);
+// The glyph pages are gone with the GL context: every font renders its glyphs again when next drawn.
+void ForgetGlyphs();
 
 }  // namespace gfx

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/letterbox.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/render_queue.h"
@@ -75,6 +76,7 @@ struct State {
   // The composed frame, the size of the window or of the headless picture.
   Surface frame;
   SurfaceId applicationSurface;
+  // Zero until the game picks a size: then the surface follows the window.
   int applicationWidth = 0;
   int applicationHeight = 0;
   int guiWidth = 0;
@@ -198,17 +200,25 @@ void FreeSurfaceObjects(Surface& surface) {
   FreeTexture(surface.texture);
 }
 
+// Whether a shader stage compiled or a program linked; the driver's reason goes to the log otherwise.
+template <class GetStatus, class GetLog>
+bool Built(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, std::string_view failure,
+           const std::string& name) {
+  GLint ok = 0;
+  getStatus(object, status, &ok);
+  if (ok) return true;
+  char log[2048] = {};
+  getLog(object, sizeof log, nullptr, log);
+  LogError("shader {} does not {}: {}", name, failure, log);
+  return false;
+}
+
 GLuint CompileStage(GLenum stage, const std::string& source, const std::string& name) {
   const GLuint shader = glCreateShader(stage);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    LogError("shader {} does not compile: {}", name, log);
+  if (!Built(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "compile", name)) {
     glDeleteShader(shader);
     return 0;
   }
@@ -241,12 +251,7 @@ void BuildProgram(Program& program) {
   glLinkProgram(id);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
-  GLint ok = 0;
-  glGetProgramiv(id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(id, sizeof log, nullptr, log);
-    LogError("shader {} does not link: {}", program.name, log);
+  if (!Built(id, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "link", program.name)) {
     glDeleteProgram(id);
     return;
   }
@@ -272,7 +277,7 @@ Texture& AtlasTexture(int page) {
     image = given->second;
   } else {
     const std::string path = AtlasPagePath(page);
-    image = LoadImagePng(path);
+    image = LoadImageFile(path);
   }
   if (!image) image = Image{1, 1, {0, 0, 0, 0}};
   texture = MakeTexture(image->width, image->height, image->rgba.data());
@@ -366,20 +371,29 @@ Box Scissor(const Target& target) {
           std::min(box.bottom, pixels.bottom)};
 }
 
-void ApplyBlend(BlendMode mode) {
+// Whether the batch's colours are already weighted by their alpha. Drawing over a transparent surface
+// with the normal blend leaves its pixels so (colour times alpha), so a surface drawn back is blended as
+// such; otherwise text baked into a clear surface would come back with dark edges.
+bool PremultipliedBatch() {
+  const State& s = state();
+  return s.batchTexture.kind == gfx::TextureKind::Surface && !s.userShader && !s.flat;
+}
+
+void ApplyBlend(BlendMode mode, bool premultiplied) {
   glEnable(GL_BLEND);
+  const GLenum source = premultiplied ? GL_ONE : GL_SRC_ALPHA;
   switch (mode) {
     case BlendMode::Normal:
       glBlendEquation(GL_FUNC_ADD);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glBlendFuncSeparate(source, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       break;
     case BlendMode::Add:
       glBlendEquation(GL_FUNC_ADD);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+      glBlendFuncSeparate(source, GL_ONE, GL_ONE, GL_ONE);
       break;
     case BlendMode::Subtract:
       glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      glBlendFuncSeparate(source, GL_ONE, GL_ZERO, GL_ONE);
       break;
     case BlendMode::Max: glBlendEquation(GL_MAX); break;
     case BlendMode::Multiply:
@@ -410,7 +424,7 @@ void Flush() {
   const Box scissor = Scissor(target);
   glEnable(GL_SCISSOR_TEST);
   glScissor(scissor.left, scissor.top, std::max(0, scissor.Width()), std::max(0, scissor.Height()));
-  ApplyBlend(s.blend);
+  ApplyBlend(s.blend, PremultipliedBatch());
   glColorMask(s.mask[0], s.mask[1], s.mask[2], s.mask[3]);
   glUseProgram(program->id);
   const Affine& m = target.projection;
@@ -512,25 +526,32 @@ Surface* SurfaceOf(SurfaceId id) {
              : nullptr;
 }
 
+std::pair<int, int> ApplicationSize() {
+  const State& s = state();
+  if (s.applicationWidth > 0) return {s.applicationWidth, s.applicationHeight};
+  return {std::max(s.frame.width, 1), std::max(s.frame.height, 1)};
+}
+
+std::pair<int, int> GuiSize() {
+  const State& s = state();
+  return s.guiSizeSet ? std::pair{s.guiWidth, s.guiHeight} : ApplicationSize();
+}
+
 void EnsureApplicationSurface() {
   State& s = state();
-  if (s.applicationWidth <= 0) {
-    s.applicationWidth = std::max(s.frame.width, 1);
-    s.applicationHeight = std::max(s.frame.height, 1);
-  }
-  if (!s.guiSizeSet) s.guiWidth = s.applicationWidth, s.guiHeight = s.applicationHeight;
+  const auto [width, height] = ApplicationSize();
   if (!SurfaceExists(s.applicationSurface)) {
-    s.applicationSurface = CreateSurface(s.applicationWidth, s.applicationHeight);
-  } else if (SurfaceWidth(s.applicationSurface) != s.applicationWidth ||
-             SurfaceHeight(s.applicationSurface) != s.applicationHeight) {
-    ResizeSurface(s.applicationSurface, s.applicationWidth, s.applicationHeight);
+    s.applicationSurface = CreateSurface(width, height);
+  } else if (SurfaceWidth(s.applicationSurface) != width || SurfaceHeight(s.applicationSurface) != height) {
+    ResizeSurface(s.applicationSurface, width, height);
   }
 }
 
 Box LetterboxBox(int width, int height, int windowWidth, int windowHeight) {
-  const Letterbox fit = FitLetterbox(width, height, windowWidth, windowHeight);
-  return {Round(fit.x), Round(fit.y), Round(fit.x + width * fit.scale) - 1,
-          Round(fit.y + height * fit.scale) - 1};
+  // The same fit that the pointer is read back through, so that a click lands on what was drawn.
+  const Letterbox fit = FitGui(windowWidth, windowHeight, width, height);
+  return {Round(fit.offsetX), Round(fit.offsetY), Round(fit.offsetX + width * fit.scale) - 1,
+          Round(fit.offsetY + height * fit.scale) - 1};
 }
 
 }  // namespace
@@ -562,17 +583,11 @@ bool SaveImagePng(const Image& image, std::string_view path) {
   return saved;
 }
 
-std::optional<Image> LoadImagePng(std::string_view path) {
+std::optional<Image> LoadImageFile(std::string_view path) {
   const std::string file(path);
   std::optional<Image> image = ImageFromSurface(IMG_Load(file.c_str()));
   if (!image) LogWarning("{} could not be read: {}", file, SDL_GetError());
   return image;
-}
-
-Letterbox FitLetterbox(int width, int height, int windowWidth, int windowHeight) {
-  if (width <= 0 || height <= 0) return {};
-  const double scale = std::min(double(windowWidth) / width, double(windowHeight) / height);
-  return {(windowWidth - width * scale) / 2, (windowHeight - height * scale) / 2, scale};
 }
 
 // --- Modes --------------------------------------------------------------------------------------
@@ -659,6 +674,8 @@ void StopRenderer() {
   s.display = EGL_NO_DISPLAY;
   s.context = EGL_NO_CONTEXT;
   s.atlasPages.clear();
+  s.glyphPages.clear();
+  gfx::ForgetGlyphs();
   s.mode = Mode::Off;
   s.frame = {};
 }
@@ -701,8 +718,9 @@ void BeginGui() {
   window.framebuffer = s.frame.framebuffer;
   window.width = frameWidth;
   window.height = frameHeight;
-  window.viewport = LetterboxBox(s.applicationWidth, s.applicationHeight, frameWidth, frameHeight);
-  SetTargetView(window, 0, 0, s.applicationWidth, s.applicationHeight, 0);
+  const auto [applicationWidth, applicationHeight] = ApplicationSize();
+  window.viewport = LetterboxBox(applicationWidth, applicationHeight, frameWidth, frameHeight);
+  SetTargetView(window, 0, 0, applicationWidth, applicationHeight, 0);
   s.target = window;
   const BlendMode blend = s.blend;
   const bool smooth = s.smooth;
@@ -712,15 +730,16 @@ void BeginGui() {
   s.smooth = false;
   s.userShader.reset();
   s.flat.reset();
-  DrawSurfaceStretched(s.applicationSurface, 0, 0, s.applicationWidth, s.applicationHeight);
+  DrawSurfaceStretched(s.applicationSurface, 0, 0, applicationWidth, applicationHeight);
   Flush();
   s.blend = blend;
   s.smooth = smooth;
   s.userShader = shader;
   s.flat = flat;
 
-  window.viewport = LetterboxBox(s.guiWidth, s.guiHeight, frameWidth, frameHeight);
-  SetTargetView(window, 0, 0, s.guiWidth, s.guiHeight, 0);
+  const auto [guiWidth, guiHeight] = GuiSize();
+  window.viewport = LetterboxBox(guiWidth, guiHeight, frameWidth, frameHeight);
+  SetTargetView(window, 0, 0, guiWidth, guiHeight, 0);
   s.target = window;
 }
 
@@ -755,7 +774,10 @@ Image ReadFrame() {
   State& s = state();
   Flush();
   if (!UsesGl() || !s.frame.framebuffer) return {};
-  return ReadFramebuffer(s.frame.framebuffer, s.frame.width, s.frame.height);
+  Image image = ReadFramebuffer(s.frame.framebuffer, s.frame.width, s.frame.height);
+  // What a window shows has no transparency, whatever the application surface held.
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
 }
 
 int DrawCallCount() { return state().drawCalls; }
@@ -792,9 +814,15 @@ void Submit(TextureRef texture, std::span<const RawVertex> triangles) {
   if (!known || known->width <= 0) return;
   const float du = 1.f / known->width;
   const float dv = 1.f / known->height;
+  const bool premultiply = PremultipliedBatch();
   for (RawVertex vertex : triangles) {
     vertex.u *= du;
     vertex.v *= dv;
+    if (premultiply) {
+      const std::uint32_t alpha = vertex.rgba >> 24;
+      auto weigh = [&](int shift) { return (((vertex.rgba >> shift) & 0xff) * alpha + 127) / 255 << shift; };
+      vertex.rgba = weigh(0) | weigh(8) | weigh(16) | alpha << 24;
+    }
     s.batch.push_back(vertex);
   }
 }
@@ -810,6 +838,19 @@ void SubmitQuad(TextureRef texture, const Vec2 (&corners)[4], double u0, double 
   };
   const RawVertex triangles[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
   Submit(texture, triangles);
+}
+
+void SubmitTurnedRect(TextureRef texture, double left, double top, double right, double bottom, double x,
+                      double y, double xscale, double yscale, double angle, double u0, double v0, double u1,
+                      double v1, const std::uint32_t (&colors)[4]) {
+  const double cosine = angle == 0 ? 1 : std::cos(Radians(angle));
+  const double sine = angle == 0 ? 0 : std::sin(Radians(angle));
+  auto place = [&](double px, double py) {
+    px *= xscale, py *= yscale;
+    return Vec2{x + px * cosine + py * sine, y - px * sine + py * cosine};
+  };
+  const Vec2 corners[4] = {place(left, top), place(right, top), place(right, bottom), place(left, bottom)};
+  SubmitQuad(texture, corners, u0, v0, u1, v1, colors);
 }
 
 std::uint32_t PackColor(Color color, double alpha) {
@@ -934,6 +975,28 @@ void PopTarget() {
   s.targetStack.pop_back();
 }
 
+std::optional<SurfaceId> GetTarget() {
+  const std::optional<SurfaceId>& surface = state().target.surface;
+  return surface == state().applicationSurface ? std::nullopt : surface;
+}
+
+std::uint32_t DrawGetPixel(int x, int y) {
+  State& s = state();
+  if (!UsesGl()) return 0;
+  Flush();
+  // From target coordinates through the view to a pixel of the framebuffer.
+  const Target& target = s.target;
+  const Vec2 ndc = target.projection.Apply({x + 0.5, y + 0.5});
+  const int px = Floor(target.viewport.left + (ndc.x + 1) / 2 * target.viewport.Width());
+  const int py = Floor(target.viewport.top + (ndc.y + 1) / 2 * target.viewport.Height());
+  if (px < 0 || py < 0 || px >= target.width || py >= target.height) return 0;
+  std::uint8_t p[4] = {};
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
 void ClearTarget(Color color, double alpha) {
   State& s = state();
   Flush();
@@ -951,16 +1014,45 @@ void DrawSurfaceExt(SurfaceId id, double x, double y, double xscale, double ysca
                     double alpha) {
   const Surface* surface = SurfaceOf(id);
   if (!surface) return;
-  const double cosine = std::cos(Radians(angle));
-  const double sine = std::sin(Radians(angle));
-  auto place = [&](double px, double py) {
-    px *= xscale, py *= yscale;
-    return Vec2{x + px * cosine + py * sine, y - px * sine + py * cosine};
-  };
-  const double w = surface->width, h = surface->height;
-  const Vec2 corners[4] = {place(0, 0), place(w, 0), place(w, h), place(0, h)};
   const std::uint32_t color = gfx::PackColor(blend, alpha);
-  gfx::SubmitQuad({gfx::TextureKind::Surface, id.index}, corners, 0, 0, w, h, {color, color, color, color});
+  gfx::SubmitTurnedRect({gfx::TextureKind::Surface, id.index}, 0, 0, surface->width, surface->height, x, y,
+                        xscale, yscale, angle, 0, 0, surface->width, surface->height,
+                        {color, color, color, color});
+}
+
+void DrawSurfaceGeneral(SurfaceId id, int left, int top, int width, int height, double x, double y,
+                        double xscale, double yscale, double angle, const Color (&colors)[4], double alpha) {
+  const Surface* surface = SurfaceOf(id);
+  if (!surface) return;
+  const int right = std::min(left + width, surface->width), bottom = std::min(top + height, surface->height);
+  const int clippedLeft = std::max(left, 0), clippedTop = std::max(top, 0);
+  if (right <= clippedLeft || bottom <= clippedTop) return;
+  std::uint32_t tints[4];
+  for (int i = 0; i < 4; ++i) tints[i] = gfx::PackColor(colors[i], alpha);
+  gfx::SubmitTurnedRect({gfx::TextureKind::Surface, id.index}, clippedLeft - left, clippedTop - top,
+                        right - left, bottom - top, x, y, xscale, yscale, angle, clippedLeft, clippedTop,
+                        right, bottom, tints);
+}
+
+void DrawSurfaceTiled(SurfaceId id, double x, double y, double xscale, double yscale, Color blend,
+                      double alpha) {
+  const Surface* surface = SurfaceOf(id);
+  if (!surface || !UsesGl()) return;
+  const double width = surface->width * std::abs(xscale), height = surface->height * std::abs(yscale);
+  if (width < 1 || height < 1) return;
+  const gfx::Area visible = gfx::VisibleArea();
+  const double startX = x - std::ceil((x - visible.left) / width) * width;
+  const double startY = y - std::ceil((y - visible.top) / height) * height;
+  const std::uint32_t color = gfx::PackColor(blend, alpha);
+  for (double ty = startY; ty < visible.bottom; ty += height) {
+    for (double tx = startX; tx < visible.right; tx += width) {
+      const Vec2 corners[4] = {{tx, ty}, {tx + width, ty}, {tx + width, ty + height}, {tx, ty + height}};
+      // A mirrored scale mirrors every copy in place.
+      const double u0 = xscale < 0 ? surface->width : 0, v0 = yscale < 0 ? surface->height : 0;
+      gfx::SubmitQuad({gfx::TextureKind::Surface, id.index}, corners, u0, v0, surface->width - u0,
+                      surface->height - v0, {color, color, color, color});
+    }
+  }
 }
 
 void DrawSurfacePart(SurfaceId id, int left, int top, int width, int height, double x, double y) {
@@ -1117,14 +1209,7 @@ void SetGuiSize(int width, int height) {
   s.guiSizeSet = true;
 }
 
-int GuiWidth() {
-  EnsureApplicationSurface();
-  return state().guiWidth;
-}
-
-int GuiHeight() {
-  EnsureApplicationSurface();
-  return state().guiHeight;
-}
+int GuiWidth() { return GuiSize().first; }
+int GuiHeight() { return GuiSize().second; }
 
 bool DrawsPixels() { return UsesGl(); }

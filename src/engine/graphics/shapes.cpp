@@ -138,49 +138,117 @@ void DrawCircle(double x, double y, double radius, bool outline) {
 }
 
 void DrawCircleColors(double x, double y, double radius, Color inner, Color outer, bool outline) {
-  if (!gfx::Active() || radius <= 0) return;
-  const std::vector<Vec2> rim = EllipsePoints(x, y, radius, radius, circleSegments);
-  std::vector<RawVertex> out;
-  if (outline) {
-    AddOutline(out, rim, gfx::PackColor(outer, GetAlpha()));
-  } else {
-    AddFan(out, {x, y}, rim, gfx::PackColor(inner, GetAlpha()), gfx::PackColor(outer, GetAlpha()));
-  }
-  SubmitTriangles(out);
+  if (radius > 0) DrawEllipseColors(x - radius, y - radius, x + radius, y + radius, inner, outer, outline);
 }
 
 void DrawEllipse(double x1, double y1, double x2, double y2, bool outline) {
+  DrawEllipseColors(x1, y1, x2, y2, GetColor(), GetColor(), outline);
+}
+
+void DrawEllipseColors(double x1, double y1, double x2, double y2, Color inner, Color outer, bool outline) {
   if (!gfx::Active()) return;
   const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
   const std::vector<Vec2> rim =
       EllipsePoints(cx, cy, std::abs(x2 - x1) / 2, std::abs(y2 - y1) / 2, circleSegments);
   std::vector<RawVertex> out;
-  const std::uint32_t c = DrawColor();
   if (outline) {
-    AddOutline(out, rim, c);
+    AddOutline(out, rim, gfx::PackColor(outer, GetAlpha()));
   } else {
-    AddFan(out, {cx, cy}, rim, c, c);
+    AddFan(out, {cx, cy}, rim, gfx::PackColor(inner, GetAlpha()), gfx::PackColor(outer, GetAlpha()));
   }
   SubmitTriangles(out);
 }
 
 void DrawTriangle(double x1, double y1, double x2, double y2, double x3, double y3, bool outline) {
+  DrawTriangleColors(x1, y1, x2, y2, x3, y3, GetColor(), GetColor(), GetColor(), outline);
+}
+
+void DrawTriangleColors(double x1, double y1, double x2, double y2, double x3, double y3, Color color1,
+                        Color color2, Color color3, bool outline) {
   if (!gfx::Active()) return;
+  const std::uint32_t c1 = gfx::PackColor(color1, GetAlpha()), c2 = gfx::PackColor(color2, GetAlpha()),
+                      c3 = gfx::PackColor(color3, GetAlpha());
   std::vector<RawVertex> out;
-  const std::uint32_t c = DrawColor();
   if (outline) {
-    AddOutline(out, {{x1, y1}, {x2, y2}, {x3, y3}}, c);
+    AddLine(out, x1 + 0.5, y1 + 0.5, x2 + 0.5, y2 + 0.5, 1, c1, c2);
+    AddLine(out, x2 + 0.5, y2 + 0.5, x3 + 0.5, y3 + 0.5, 1, c2, c3);
+    AddLine(out, x3 + 0.5, y3 + 0.5, x1 + 0.5, y1 + 0.5, 1, c3, c1);
   } else {
-    out = {At(x1, y1, c), At(x2, y2, c), At(x3, y3, c)};
+    out = {At(x1, y1, c1), At(x2, y2, c2), At(x3, y3, c3)};
   }
   SubmitTriangles(out);
 }
 
 void DrawLine(double x1, double y1, double x2, double y2, double width) {
+  DrawLineColors(x1, y1, x2, y2, width, GetColor(), GetColor());
+}
+
+void DrawLineColors(double x1, double y1, double x2, double y2, double width, Color color1, Color color2) {
   if (!gfx::Active()) return;
   std::vector<RawVertex> out;
+  AddLine(out, x1, y1, x2, y2, std::max(width, 0.0), gfx::PackColor(color1, GetAlpha()),
+          gfx::PackColor(color2, GetAlpha()));
+  SubmitTriangles(out);
+}
+
+void DrawArrow(double x1, double y1, double x2, double y2, double size) {
+  if (!gfx::Active()) return;
+  const double length = PointDistance(x1, y1, x2, y2);
+  if (length <= 0) return;
   const std::uint32_t c = DrawColor();
-  AddLine(out, x1, y1, x2, y2, std::max(width, 0.0), c, c);
+  const double head = std::min(size, length);
+  const double dx = (x2 - x1) / length, dy = (y2 - y1) / length;
+  const double bx = x2 - dx * head, by = y2 - dy * head;
+  std::vector<RawVertex> out;
+  AddLine(out, x1, y1, bx, by, 1, c, c);
+  out.insert(out.end(), {At(x2, y2, c), At(bx - dy * head / 3, by + dx * head / 3, c),
+                         At(bx + dy * head / 3, by - dx * head / 3, c)});
+  SubmitTriangles(out);
+}
+
+void DrawButton(double x1, double y1, double x2, double y2, bool up) {
+  if (!gfx::Active()) return;
+  const Color base = GetColor();
+  const Color light = MergeColor(base, colors::kWhite, 0.5);
+  const Color dark = MergeColor(base, colors::kBlack, 0.5);
+  const double left = std::min(x1, x2), top = std::min(y1, y2);
+  const double right = std::max(x1, x2) + 1, bottom = std::max(y1, y2) + 1;
+  const double bevel = std::min({2.0, (right - left) / 2, (bottom - top) / 2});
+  const std::uint32_t face = DrawColor();
+  const std::uint32_t lit = gfx::PackColor(up ? light : dark, GetAlpha());
+  const std::uint32_t shade = gfx::PackColor(up ? dark : light, GetAlpha());
+  std::vector<RawVertex> out;
+  AddBar(out, left, top, right, bottom, face);
+  AddBar(out, left, top, right, top + bevel, lit);
+  AddBar(out, left, top + bevel, left + bevel, bottom, lit);
+  AddBar(out, left + bevel, bottom - bevel, right, bottom, shade);
+  AddBar(out, right - bevel, top + bevel, right, bottom - bevel, shade);
+  SubmitTriangles(out);
+}
+
+void DrawHealthBar(double x1, double y1, double x2, double y2, double amount, Color back, Color low,
+                   Color high, int direction, bool showBack, bool showBorder) {
+  if (!gfx::Active()) return;
+  const double fill = Clamp(amount, 0, 100) / 100;
+  const double left = std::min(x1, x2), top = std::min(y1, y2);
+  const double right = std::max(x1, x2) + 1, bottom = std::max(y1, y2) + 1;
+  std::vector<RawVertex> out;
+  if (showBack) AddBar(out, left, top, right, bottom, gfx::PackColor(back, GetAlpha()));
+  const std::uint32_t color = gfx::PackColor(MergeColor(low, high, fill), GetAlpha());
+  const double width = (right - left) * fill, height = (bottom - top) * fill;
+  switch (direction) {
+    case 1: AddBar(out, right - width, top, right, bottom, color); break;
+    case 2: AddBar(out, left, top, right, top + height, color); break;
+    case 3: AddBar(out, left, bottom - height, right, bottom, color); break;
+    default: AddBar(out, left, top, left + width, bottom, color); break;
+  }
+  if (showBorder) {
+    const std::uint32_t black = gfx::PackColor(colors::kBlack, GetAlpha());
+    AddBar(out, left, top, right, top + 1, black);
+    AddBar(out, left, bottom - 1, right, bottom, black);
+    AddBar(out, left, top + 1, left + 1, bottom - 1, black);
+    AddBar(out, right - 1, top + 1, right, bottom - 1, black);
+  }
   SubmitTriangles(out);
 }
 

@@ -59,17 +59,10 @@ void DrawSpriteExt(SpriteId sprite, double frame, double x, double y, double xsc
   const SpriteInfo& info = GetSprite(sprite);
   const SpriteFrame* f = gfx::FrameOf(info, frame);
   if (!f || !gfx::Active()) return;
-  const double cosine = angle == 0 ? 1 : std::cos(Radians(angle));
-  const double sine = angle == 0 ? 0 : std::sin(Radians(angle));
-  auto place = [&](double px, double py) {
-    px = (px - info.originX) * xscale;
-    py = (py - info.originY) * yscale;
-    return Vec2{x + px * cosine + py * sine, y - px * sine + py * cosine};
-  };
-  const double left = f->offsetX, top = f->offsetY;
-  const double right = left + f->width, bottom = top + f->height;
-  const Vec2 corners[4] = {place(left, top), place(right, top), place(right, bottom), place(left, bottom)};
-  SubmitRect(*f, corners, f->x, f->y, f->x + f->width, f->y + f->height, PackColor(blend, alpha));
+  const double left = f->offsetX - info.originX, top = f->offsetY - info.originY;
+  const std::uint32_t color = PackColor(blend, alpha);
+  gfx::SubmitTurnedRect(PageOf(*f), left, top, left + f->width, top + f->height, x, y, xscale, yscale, angle,
+                        f->x, f->y, f->x + f->width, f->y + f->height, {color, color, color, color});
 }
 
 void DrawSpritePart(SpriteId sprite, double frame, int left, int top, int width, int height, double x,
@@ -115,11 +108,16 @@ void DrawSpriteTiled(SpriteId sprite, double frame, double x, double y, double w
   if (!f || info.width <= 0 || info.height <= 0 || width <= 0 || height <= 0 || !gfx::Active()) return;
   const std::uint32_t color = PackColor(blend, alpha);
   const gfx::Area visible = gfx::VisibleArea();
-  for (double ty = y; ty < y + height; ty += info.height) {
-    if (ty + info.height < visible.top || ty > visible.bottom) continue;
+  // Only the copies that can be seen are visited, however large the rectangle.
+  const int firstRow = std::max(0, Floor((visible.top - y) / info.height));
+  const int lastRow = std::min(Ceil(height / info.height) - 1, Floor((visible.bottom - y) / info.height));
+  const int firstColumn = std::max(0, Floor((visible.left - x) / info.width));
+  const int lastColumn = std::min(Ceil(width / info.width) - 1, Floor((visible.right - x) / info.width));
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const double ty = y + double(row) * info.height;
     const double rows = std::min<double>(info.height, y + height - ty);
-    for (double tx = x; tx < x + width; tx += info.width) {
-      if (tx + info.width < visible.left || tx > visible.right) continue;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      const double tx = x + double(column) * info.width;
       const double columns = std::min<double>(info.width, x + width - tx);
       gfx::DrawFrameRegion(*f, 0, 0, columns, rows, tx, ty, tx + columns, ty + rows, color);
     }
@@ -149,6 +147,24 @@ void DrawSpriteNineSlice(SpriteId sprite, double frame, double x, double y, doub
                            x + dx[column + 1], y + dy[row + 1], color);
     }
   }
+}
+
+void DrawSpriteGeneral(SpriteId sprite, double frame, int left, int top, int width, int height, double x,
+                       double y, double xscale, double yscale, double angle, const Color (&colors)[4],
+                       double alpha) {
+  const SpriteFrame* f = gfx::FrameOf(GetSprite(sprite), frame);
+  if (!f || width <= 0 || height <= 0) return;
+  // The part is counted on the untrimmed sprite; only its overlap with the trimmed frame has texels.
+  const double clipLeft = std::max(left, f->offsetX), clipTop = std::max(top, f->offsetY);
+  const double clipRight = std::min(left + width, f->offsetX + f->width);
+  const double clipBottom = std::min(top + height, f->offsetY + f->height);
+  if (clipRight <= clipLeft || clipBottom <= clipTop) return;
+  std::uint32_t tints[4];
+  for (int i = 0; i < 4; ++i) tints[i] = PackColor(colors[i], alpha);
+  const double u = f->x - f->offsetX, v = f->y - f->offsetY;
+  gfx::SubmitTurnedRect(PageOf(*f), clipLeft - left, clipTop - top, clipRight - left, clipBottom - top, x, y,
+                        xscale, yscale, angle, u + clipLeft, v + clipTop, u + clipRight, v + clipBottom,
+                        tints);
 }
 
 std::array<float, 4> SpriteUvs(SpriteId sprite, double frame) {

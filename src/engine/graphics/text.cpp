@@ -391,6 +391,13 @@ std::vector<TextLine> LayOutText(std::string_view text, double width,
 
 // --- Fonts --------------------------------------------------------------------------------------
 
+void gfx::ForgetGlyphs() {
+  Fonts& f = fonts();
+  for (const auto& font : f.fonts) font->glyphs.clear();
+  f.page = -1;
+  f.shelfX = f.shelfY = f.shelfHeight = 0;
+}
+
 FontId MainFont(int pixelSize) {
   Fonts& f = fonts();
   pixelSize = std::clamp(pixelSize, 4, 256);

@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/base/log.h"
 #include "engine/graphics/render_fixture.h"
+#include "engine/graphics/sprite_image.h"
 
 namespace {
 
@@ -115,6 +117,13 @@ TEST_F(RenderTest, TilingRepeatsFromTheAnchorAndStopsAtTheEdge) {
   EXPECT_EQ(SurfaceGetPixel(surface, 10, 6), Rgba(colors::kBlue));
   EXPECT_EQ(SurfaceGetPixel(surface, 11, 6), Rgba(colors::kBlack));
   EXPECT_EQ(SurfaceGetPixel(surface, 10, 7), Rgba(colors::kBlack));
+
+  // A rectangle of a billion pixels each way visits only the copies in sight.
+  const SurfaceId floor = Canvas(16, 16);
+  DrawSpriteTiled(tile, 0, -1e9, -1e9, 2e9, 2e9);
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(floor, 0, 0), Rgba(colors::kYellow));
+  EXPECT_EQ(SurfaceGetPixel(floor, 15, 15), Rgba(colors::kBlue));
 }
 
 TEST_F(RenderTest, SpritesTurnAboutTheirOriginMirrorAndGoFlat) {
@@ -161,6 +170,15 @@ TEST_F(RenderTest, TrimmedFramesKeepTheirPlace) {
   EXPECT_EQ(SurfaceGetPixel(surface, 5, 11), Rgba(colors::kBlack));
   EXPECT_EQ(SurfaceGetPixel(surface, 12, 1), Rgba(colors::kAqua));
   EXPECT_EQ(SurfaceGetPixel(surface, 13, 1), Rgba(colors::kBlack));
+
+  // Corners given for the whole sprite, twice its size: the solid part lands at (6, 2)-(10, 6).
+  const SurfaceId corners = Canvas(16, 16);
+  DrawSpriteCorners(sprite, 0, {{{0, 0}}, {{12, 0}}, {{12, 12}}, {{0, 12}}});
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(corners, 6, 2), Rgba(colors::kAqua));
+  EXPECT_EQ(SurfaceGetPixel(corners, 9, 5), Rgba(colors::kAqua));
+  EXPECT_EQ(SurfaceGetPixel(corners, 5, 2), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(corners, 10, 5), Rgba(colors::kBlack));
 }
 
 TEST_F(RenderTest, TilemapsDrawTheirCellsAndSkipEmptyOnes) {
@@ -245,7 +263,7 @@ TEST_F(RenderTest, SurfacesSaveAsPngAndReadBackTheSame) {
   PopTarget();
   const std::string path = (std::filesystem::temp_directory_path() / "tillwick-surface-test.png").string();
   ASSERT_TRUE(SaveSurfacePng(surface, path));
-  const std::optional<Image> loaded = LoadImagePng(path);
+  const std::optional<Image> loaded = LoadImageFile(path);
   std::remove(path.c_str());
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->width, 8);
@@ -270,6 +288,10 @@ TEST_F(RenderTest, PiesCoverTheirSectorOnly) {
 }
 
 TEST_F(RenderTest, ShadersTakeNamedUniformsAndAMissingOneDrawsNothing) {
+  int errors = 0;
+  AddLogListener([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
+  for (const char* name : {"default", "flat", "pie", "water"}) FindShader(name);
+  EXPECT_EQ(errors, 0);
   const ShaderId flat = FindShader("flat");
   EXPECT_EQ(FindShader("flat"), flat);
   const SurfaceId surface = Canvas(8, 8);
@@ -284,6 +306,113 @@ TEST_F(RenderTest, ShadersTakeNamedUniformsAndAMissingOneDrawsNothing) {
   PopTarget();
   EXPECT_EQ(SurfaceGetPixel(surface, 1, 1), Rgba({128, 0, 128}));
   EXPECT_EQ(SurfaceGetPixel(surface, 5, 1), Rgba(colors::kBlack));
+  EXPECT_EQ(errors, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, SpritesLoadFromImageFilesWithTheirBackgroundRemoved) {
+  // Two frames of 3x2: magenta background, one white pixel in each.
+  Image picture{6, 2, std::vector<std::uint8_t>(6 * 2 * 4, 255)};
+  for (int i = 0; i < 12; ++i) {
+    if (i != 0 && i != 4) picture.rgba[i * 4 + 1] = 0;
+  }
+  const std::string path = (std::filesystem::temp_directory_path() / "tillwick-strip-test.png").string();
+  ASSERT_TRUE(SaveImagePng(picture, path));
+  const SpriteId strip = LoadSpriteImage(path, 2, true, false, 1, 1);
+  std::remove(path.c_str());
+  ASSERT_TRUE(SpriteExists(strip));
+  EXPECT_EQ(GetSprite(strip).FrameCount(), 2);
+  EXPECT_EQ(GetSprite(strip).width, 3);
+  EXPECT_FALSE(LoadSpriteImage("/nonexistent/picture.png", 1, false, false, 0, 0));
+
+  const SurfaceId surface = Canvas(8, 8);
+  DrawSprite(strip, 0, 2, 2);
+  DrawSprite(strip, 1, 5, 5);
+  EXPECT_EQ(GetTarget(), surface);
+  EXPECT_EQ(DrawGetPixel(1, 1), Rgba(colors::kWhite));
+  EXPECT_EQ(DrawGetPixel(2, 1), Rgba(colors::kBlack));
+  EXPECT_EQ(DrawGetPixel(5, 4), Rgba(colors::kWhite));
+  PopTarget();
+  DeleteSprite(strip);
+  EXPECT_FALSE(SpriteExists(strip));
+}
+
+TEST_F(RenderTest, HealthBarsFillFromTheirSideInAMixedColour) {
+  const SurfaceId surface = Canvas(16, 8);
+  DrawHealthBar(0, 0, 9, 1, 50, colors::kBlue, colors::kBlack, colors::kWhite, 0, true, false);
+  DrawHealthBar(0, 4, 9, 5, 30, colors::kBlue, colors::kRed, colors::kRed, 1, false, false);
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(surface, 4, 0), Rgba(MergeColor(colors::kBlack, colors::kWhite, 0.5)));
+  EXPECT_EQ(SurfaceGetPixel(surface, 5, 0), Rgba(colors::kBlue));
+  EXPECT_EQ(SurfaceGetPixel(surface, 7, 5), Rgba(colors::kRed));
+  EXPECT_EQ(SurfaceGetPixel(surface, 6, 5), Rgba(colors::kBlack));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, ASurfaceBakedOnClearPixelsDrawsBackWithoutDarkEdges) {
+  // Half-covered white pixels, as the edges of text baked into a clear surface are.
+  const SurfaceId baked = Canvas(4, 4, colors::kBlack, 0);
+  SetAlpha(0.5);
+  DrawRectangle(0, 0, 3, 3);
+  SetAlpha(1);
+  PopTarget();
+  const SurfaceId onWhite = Canvas(4, 4, colors::kWhite);
+  DrawSurface(baked, 0, 0);
+  PopTarget();
+  const SurfaceId onBlack = Canvas(4, 4, colors::kBlack);
+  DrawSurfaceExt(baked, 0, 0, 1, 1, 0, colors::kRed, 1);
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(onWhite, 1, 1), Rgba(colors::kWhite));
+  EXPECT_NEAR(SurfaceGetPixel(onBlack, 1, 1) & 0xff, 128, 1);
+  EXPECT_EQ(SurfaceGetPixel(onBlack, 1, 1) & 0xffff00, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// One scene of everything at once: sprites, shapes, text and a surface through a turned view.
+Image DrawScene(SpriteId sprite) {
+  BeginFrame();
+  ClearTarget(colors::kTeal, 1);
+  SetView(3.5, 2.25, 40, 30, 12);
+  DrawSpriteExt(sprite, 0, 20, 14, 2.5, 1.5, 33, colors::kOrange, 0.8);
+  SetColor(colors::kYellow);
+  DrawCircle(10, 10, 6);
+  DrawPie(30, 20, 7, 45, 200);
+  SetColor(colors::kWhite);
+  BeginGui();
+  SetFont(MainFont(12));
+  DrawTextTransformed(4, 40, "Tillwick 小岛", 1.2, 1, 10);
+  EndFrame();
+  return ReadFrame();
+}
+
+TEST_F(RenderTest, TheSameDrawingGivesTheSamePixels) {
+  Paint(0, 0, 4, 4, colors::kPurple);
+  Paint(1, 1, 2, 2, colors::kWhite, 128);
+  UsePage();
+  const SpriteId sprite = Sprite("mark", 0, 0, 4, 4, 2, 2);
+  const Image first = DrawScene(sprite);
+  StopRenderer();
+  ASSERT_TRUE(StartHeadlessRenderer(64, 64));
+  const Image second = DrawScene(sprite);
+  EXPECT_EQ(first.rgba, second.rgba);
+  // Only the text is drawn near white, and it survives the restart of the renderer.
+  int white = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const Color pixel = Color::FromNumber(second.Pixel(x, y));
+      white += pixel.r > 200 && pixel.b > 200;
+    }
+  }
+  EXPECT_GT(white, 20);
 }
 
 }  // namespace

@@ -166,3 +166,35 @@ TEST(TextOutline, EachDrawerLeavesTheStateItPromises) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, SpriteFontsSetProportionalGlyphsSideBySide) {
+  // Glyphs in 4x4 cells: "i" is one red column, trimmed to it at x 1; "m" is a green 3x4 block.
+  Paint(0, 0, 1, 4, colors::kRed);
+  Paint(4, 0, 3, 4, colors::kLime);
+  UsePage();
+  SpriteInfo info{.name = "sprFont", .width = 4, .height = 4};
+  info.frames.push_back({kPage, 0, 0, 1, 4, 1, 0});
+  info.frames.push_back({kPage, 4, 0, 3, 4, 0, 0});
+  const SpriteId glyphs = AddSprite(info);
+  const FontId proportional = SpriteFont(glyphs, "im", true, 1);
+  const FontId fixed = SpriteFont(glyphs, "im", false, 0);
+  SetFont(proportional);
+  EXPECT_EQ(TextWidth("imi"), 2 + 4 + 2);
+  EXPECT_EQ(TextWidth("i i"), 2 + 3 + 2);
+  const SurfaceId surface = Canvas(24, 12);
+  DrawText(0, 0, "mi");
+  SetFont(fixed);
+  DrawText(0, 6, "im");
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(surface, 2, 1), Rgba(colors::kLime));
+  EXPECT_EQ(SurfaceGetPixel(surface, 3, 1), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(surface, 4, 1), Rgba(colors::kRed));
+  EXPECT_EQ(SurfaceGetPixel(surface, 0, 7), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(surface, 1, 7), Rgba(colors::kRed));
+  EXPECT_EQ(SurfaceGetPixel(surface, 4, 7), Rgba(colors::kLime));
+  EXPECT_EQ(SurfaceGetPixel(surface, 7, 7), Rgba(colors::kBlack));
+}
+
+}  // namespace
