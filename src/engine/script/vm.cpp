@@ -1,0 +1,562 @@
+// The virtual machine: runs a program's instructions over one stack of values shared by every call,
+// the nested ones included. Each call from the game has its own budget of work, and its frames, with-
+// blocks and stack are unwound whatever way it ends.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/script/bytecode.h"
+#include "engine/script/error.h"
+#include "engine/script/interpreter.h"
+#include "engine/script/ops.h"
+
+namespace script {
+namespace {
+
+constexpr int kCallCost = 4;
+
+bool Accepts(const TypeRule& rule, const Value& value) {
+  if (rule.anything) return true;
+  switch (value.Type()) {
+    case ValueType::Undefined: return rule.undefined;
+    case ValueType::Bool:
+    case ValueType::Number: return rule.numbers;
+    case ValueType::String: return rule.strings;
+    case ValueType::Array: return rule.arrays;
+    default: return false;
+  }
+}
+
+// A position in an array or list: a whole number from 0.
+std::size_t Position(const Value& index) {
+  if (!index.IsNumeric())
+    throw ScriptError("an index must be a number, not " + std::string(TypeName(index.Type())));
+  double number = index.Number();
+  if (!(number >= 0) || number != std::floor(number) || number > 1e15) {
+    throw ScriptError("index " + NumberToText(number) + " is not a whole number from 0");
+  }
+  return static_cast<std::size_t>(number);
+}
+
+}  // namespace
+
+CallResult Interpreter::Run(Program& program, int function, std::span<const Value> args, Scope scope) {
+  if (static_cast<int>(calls_.size()) >= limits_.hostNesting) {
+    return {CallStatus::Failed, {}, "calls between the game and mods nest too deeply"};
+  }
+  bool outermost = calls_.empty();
+  if (outermost) budget_ = limits_.instructions;
+  CallRecord record{&program, scope, frames_.size(), withs_.size()};
+  std::size_t entry = stackTop_;
+  calls_.push_back(&record);
+  ++program.running;
+  CallResult result;
+  try {
+    const Function& callee = program.functions[function];
+    if (static_cast<int>(args.size()) > limits_.arguments) Fail("too many arguments");
+    if (entry + callee.locals + callee.maxStack + args.size() + 2 > stack_.size())
+      Fail("the script stack is full");
+    Value* base = stack_.data() + entry;
+    std::size_t given = std::min<std::size_t>(args.size(), callee.parameters);
+    for (std::size_t i = 0; i < given; ++i) base[i] = args[i];
+    frames_.push_back({&callee, callee.code.data(), base, scope});
+    result.value = Execute(record);
+    result.status = CallStatus::Finished;
+  } catch (const ScriptError& error) {
+    result.status = CallStatus::Failed;
+    result.error = error.what();
+  } catch (const std::bad_alloc&) {
+    result.status = CallStatus::Failed;
+    result.error = "out of memory";
+  } catch (const std::exception& error) {
+    result.status = CallStatus::Failed;
+    result.error = error.what();
+  }
+  // Whatever the frames left on the stack goes, so that every slot above the top stays undefined.
+  Value* end = stack_.data() + entry;
+  for (std::size_t i = record.frameBase; i < frames_.size(); ++i) {
+    const Frame& frame = frames_[i];
+    end = std::max(end, frame.base + frame.function->locals + frame.function->maxStack + 1);
+  }
+  for (Value* slot = stack_.data() + entry; slot < end; ++slot) *slot = Value();
+  frames_.resize(record.frameBase);
+  withs_.resize(record.withBase);
+  stackTop_ = entry;
+  hasRaised_ = false;
+  calls_.pop_back();
+  if (--program.running == 0 && program.doomed) {
+    ProgramId id = program.id;
+    Free(program);
+    programs_[id.slot].reset();
+  }
+  return result;
+}
+
+void Interpreter::CheckArguments(const FunctionInfo& info, const Value* args, int count) const {
+  const Signature& signature = info.signature;
+  if (count < signature.least || (signature.most >= 0 && count > signature.most)) {
+    Fail(signature.name + " takes " + std::to_string(signature.least) +
+         (signature.most < 0                  ? " or more"
+          : signature.most == signature.least ? ""
+                                              : " to " + std::to_string(signature.most)) +
+         " arguments, not " + std::to_string(count));
+  }
+  for (int i = 0; i < count; ++i) {
+    int type = i < static_cast<int>(signature.types.size()) ? signature.types[i] : signature.restType;
+    if (type < 0) continue;
+    const TypeRule& rule = typeRules_[type];
+    if (!Accepts(rule, args[i]))
+      Fail(signature.name + ": argument " + std::to_string(i) + ": " + rule.expectation);
+  }
+}
+
+Target Interpreter::TargetOf(const Value& target) const {
+  if (!target.IsNumeric()) {
+    Fail("expected an instance or a kind, not " + std::string(TypeName(target.Type())));
+  }
+  if (host_ == nullptr) return {};
+  return host_->TargetOf(target.Number());
+}
+
+Value Interpreter::ReadField(const Value& target, const std::string& name, int field) {
+  Target found = TargetOf(target);
+  InstanceId instance = found.id;
+  if (found.type == Target::Type::Kind) {
+    std::vector<InstanceId> all;
+    host_->InstancesOf(static_cast<int>(found.id), all);
+    if (all.empty()) Fail("no instance of kind " + std::to_string(found.id) + " to read " + name + " from");
+    instance = all.front();
+  } else if (found.type == Target::Type::None) {
+    Fail("no instance " + NumberToText(target.Number()) + " to read " + name + " from");
+  }
+  Value value;
+  switch (host_->ReadField(instance, {field, name}, value)) {
+    case FieldAccess::Ok: return value;
+    case FieldAccess::NoInstance: Fail("instance " + std::to_string(instance) + " is gone");
+    case FieldAccess::NoField: Fail("instance " + std::to_string(instance) + " has no field " + name);
+  }
+  return value;
+}
+
+void Interpreter::WriteField(const Value& target, const std::string& name, int field, const Value& value) {
+  Target found = TargetOf(target);
+  std::vector<InstanceId> all;
+  if (found.type == Target::Type::Kind) {
+    host_->InstancesOf(static_cast<int>(found.id), all);
+  } else if (found.type == Target::Type::Instance) {
+    all.push_back(found.id);
+  } else {
+    Fail("no instance " + NumberToText(target.Number()) + " to set " + name + " on");
+  }
+  for (InstanceId instance : all) {
+    switch (host_->WriteField(instance, {field, name}, value)) {
+      case FieldAccess::Ok: break;
+      case FieldAccess::NoInstance: Fail("instance " + std::to_string(instance) + " is gone");
+      case FieldAccess::NoField: Fail("instance " + std::to_string(instance) + " has no field " + name);
+    }
+  }
+}
+
+Value Interpreter::Execute(CallRecord& record) {
+  Program& program = *record.program;
+  const Value* constants = program.constants.data();
+  Frame* frame = &frames_.back();
+  const Instruction* code = frame->function->code.data();
+  const Instruction* pc = frame->pc;
+  Value* base = frame->base;
+  Value* sp = base + frame->function->locals;
+  Value* const stackEnd = stack_.data() + stack_.size();
+  std::int64_t budget = budget_;
+
+  // Charges a backward jump with the length of the loop it closes.
+  auto charge = [&](std::int64_t cost) {
+    budget -= cost;
+    if (budget < 0) {
+      budget_ = 0;
+      Fail("the call ran too long (an endless loop?)");
+    }
+  };
+  auto unbox = [&](const Value& box, BoxKind kind) {
+    std::int64_t handle = Unbox(box, kind);
+    if (hasRaised_) {
+      hasRaised_ = false;
+      Fail(raised_);
+    }
+    return handle;
+  };
+  auto pop = [&]() {
+    --sp;
+    *sp = Value();
+  };
+
+  try {
+    for (;;) {
+      const Instruction& in = *pc++;
+      switch (in.op) {
+        case Op::Constant: *sp++ = constants[in.a]; break;
+        case Op::Undefined: ++sp; break;
+        case Op::Pop: pop(); break;
+        case Op::Dup:
+          *sp = sp[-1];
+          ++sp;
+          break;
+        case Op::Dup2:
+          sp[0] = sp[-2];
+          sp[1] = sp[-1];
+          sp += 2;
+          break;
+        case Op::LoadLocal: *sp++ = base[in.a]; break;
+        case Op::StoreLocal: base[in.a] = std::move(*--sp); break;
+        case Op::LoadGlobal: *sp++ = program.globals[in.a]; break;
+        case Op::StoreGlobal: program.globals[in.a] = std::move(*--sp); break;
+        case Op::LoadSelf: *sp++ = Value(static_cast<double>(frame->scope.self)); break;
+        case Op::LoadOther: *sp++ = Value(static_cast<double>(frame->scope.other)); break;
+
+        case Op::GetIndex: {
+          Value& container = sp[-2];
+          Value& index = sp[-1];
+          Value item;
+          if (container.IsArray()) {
+            std::size_t position = Position(index);
+            const auto& items = container.Items();
+            if (position >= items.size()) {
+              Fail("index " + std::to_string(position) + " is past the end of an array of " +
+                   std::to_string(items.size()));
+            }
+            item = items[position];
+          } else if (container.IsBox() && container.Kind() == BoxKind::List) {
+            std::int64_t list = unbox(container, BoxKind::List);
+            std::size_t position = Position(index);
+            if (position >= containers_->ListSize(list))
+              Fail("index " + std::to_string(position) + " is past the end of the list");
+            item = containers_->ListGet(list, position);
+          } else if (container.IsBox() && container.Kind() == BoxKind::Map) {
+            std::int64_t map = unbox(container, BoxKind::Map);
+            item = containers_->MapGet(map, index).value_or(Value());
+          } else {
+            Fail("cannot index " + std::string(TypeName(container.Type())));
+          }
+          pop();
+          sp[-1] = std::move(item);
+          break;
+        }
+        case Op::SetIndex: {
+          Value& container = sp[-3];
+          Value& index = sp[-2];
+          if (container.IsArray()) {
+            std::size_t position = Position(index);
+            auto& items = container.Items();
+            if (position >= items.size()) {
+              CheckArray(position + 1);
+              items.resize(position + 1);
+              Account(container.ArrayObj());
+            }
+            items[position] = std::move(sp[-1]);
+          } else if (container.IsBox() && container.Kind() == BoxKind::List) {
+            std::int64_t list = unbox(container, BoxKind::List);
+            std::size_t position = Position(index);
+            std::size_t size = containers_->ListSize(list);
+            if (position > size) Fail("index " + std::to_string(position) + " is past the end of the list");
+            if (position == size) {
+              containers_->ListInsert(list, position, std::move(sp[-1]));
+            } else {
+              containers_->ListSet(list, position, std::move(sp[-1]));
+            }
+          } else if (container.IsBox() && container.Kind() == BoxKind::Map) {
+            std::int64_t map = unbox(container, BoxKind::Map);
+            containers_->MapSet(map, index, std::move(sp[-1]));
+          } else {
+            Fail("cannot index " + std::string(TypeName(container.Type())));
+          }
+          pop();
+          pop();
+          pop();
+          break;
+        }
+        case Op::GetField: {
+          budget_ = budget;
+          stackTop_ = static_cast<std::size_t>(sp - stack_.data());
+          Value value = ReadField(sp[-1], program.names[in.a], in.b);
+          sp[-1] = std::move(value);
+          break;
+        }
+        case Op::SetField:
+          budget_ = budget;
+          stackTop_ = static_cast<std::size_t>(sp - stack_.data());
+          WriteField(sp[-2], program.names[in.a], in.b, sp[-1]);
+          pop();
+          pop();
+          break;
+
+        case Op::Add:
+          if (sp[-2].Type() == ValueType::Number && sp[-1].Type() == ValueType::Number) {
+            sp[-2] = Value(sp[-2].Number() + sp[-1].Number());
+          } else {
+            sp[-2] = Binary(Op::Add, sp[-2], sp[-1], limits_.stringBytes);
+          }
+          pop();
+          break;
+        case Op::Subtract:
+          if (sp[-2].Type() == ValueType::Number && sp[-1].Type() == ValueType::Number) {
+            sp[-2] = Value(sp[-2].Number() - sp[-1].Number());
+          } else {
+            sp[-2] = Binary(in.op, sp[-2], sp[-1], limits_.stringBytes);
+          }
+          pop();
+          break;
+        case Op::Multiply:
+        case Op::Divide:
+        case Op::Modulo:
+        case Op::BitAnd:
+        case Op::BitOr:
+        case Op::BitXor:
+        case Op::ShiftLeft:
+        case Op::ShiftRight:
+          sp[-2] = Binary(in.op, sp[-2], sp[-1], limits_.stringBytes);
+          pop();
+          break;
+        case Op::Less:
+          if (sp[-2].Type() == ValueType::Number && sp[-1].Type() == ValueType::Number) {
+            sp[-2] = Value(sp[-2].Number() < sp[-1].Number());
+          } else {
+            sp[-2] = Value(Compare(in.op, sp[-2], sp[-1]));
+          }
+          pop();
+          break;
+        case Op::LessEqual:
+        case Op::Greater:
+        case Op::GreaterEqual:
+          sp[-2] = Value(Compare(in.op, sp[-2], sp[-1]));
+          pop();
+          break;
+        case Op::Equal:
+          sp[-2] = Value(Equal(sp[-2], sp[-1]));
+          pop();
+          break;
+        case Op::NotEqual:
+          sp[-2] = Value(!Equal(sp[-2], sp[-1]));
+          pop();
+          break;
+        case Op::Negate:
+        case Op::Not:
+        case Op::BitNot:
+        case Op::ToBool: sp[-1] = Unary(in.op, sp[-1]); break;
+
+        case Op::Jump:
+          if (in.a < pc - code) charge(pc - code - in.a);
+          pc = code + in.a;
+          break;
+        case Op::JumpIfFalse:
+          if (!sp[-1].Truthy()) pc = code + in.a;
+          pop();
+          break;
+        case Op::JumpIfTrue:
+          if (sp[-1].Truthy()) pc = code + in.a;
+          pop();
+          break;
+        case Op::LessLocalConstantJump: {
+          const Value& local = base[in.a];
+          const Value& bound = constants[in.b];
+          bool less = local.Type() == ValueType::Number ? local.Number() < bound.Number()
+                                                        : Compare(Op::Less, local, bound);
+          if (!less) pc = code + in.c;
+          break;
+        }
+        case Op::AddLocalConstant: {
+          Value& local = base[in.a];
+          if (local.Type() == ValueType::Number) {
+            local = Value(local.Number() + constants[in.b].Number());
+          } else {
+            local = Binary(Op::Add, local, constants[in.b], limits_.stringBytes);
+          }
+          break;
+        }
+
+        case Op::CallValue: {
+          Value* args = sp - in.b;
+          Value& callee = args[-1];
+          if (callee.Type() == ValueType::Native) {
+            const FunctionInfo* info = NativeOf(callee);
+            if (info == nullptr) Fail("a forged function reference");
+            CheckArguments(*info, args, in.b);
+            // The arguments move down over the callee.
+            for (int i = 0; i < in.b; ++i) args[i - 1] = std::move(args[i]);
+            --sp;
+            const FunctionInfo& native = *info;
+            args = sp - in.b;
+            Scope scope = native.signature.context >= 2   ? frame->scope
+                          : native.signature.context == 1 ? Scope{frame->scope.self, record.scope.other}
+                                                          : record.scope;
+            frame->pc = pc;
+            budget_ = budget;
+            stackTop_ = static_cast<std::size_t>(sp - stack_.data());
+            NativeCall call{*this, std::span<const Value>(args, in.b), scope, native.signature.name};
+            Value result = native.function ? native.function(call) : Value();
+            budget = budget_;
+            frame = &frames_.back();
+            if (hasRaised_) {
+              hasRaised_ = false;
+              Fail(native.signature.name + ": " + raised_);
+            }
+            while (sp > args) pop();
+            *sp++ = std::move(result);
+            break;
+          }
+          if (!callee.IsNumeric()) Fail("cannot call " + std::string(TypeName(callee.Type())));
+          double number = callee.Number() - functionBase_;
+          if (!(number >= 0 && number < static_cast<double>(program.functions.size())) ||
+              number != std::floor(number)) {
+            Fail("no function number " + NumberToText(callee.Number()));
+          }
+          for (int i = 0; i < in.b; ++i) args[i - 1] = std::move(args[i]);
+          --sp;
+          const Function& target = program.functions[static_cast<std::size_t>(number)];
+          Value* first = sp - in.b;
+          int count = in.b;
+          while (count > target.parameters) {
+            pop();
+            --count;
+          }
+          if (frames_.size() - record.frameBase >= static_cast<std::size_t>(limits_.callDepth)) {
+            Fail("too much recursion (more than " + std::to_string(limits_.callDepth) + " calls deep)");
+          }
+          if (first + target.locals + target.maxStack + 1 > stackEnd) Fail("the script stack is full");
+          charge(kCallCost);
+          frame->pc = pc;
+          frames_.push_back({&target, target.code.data(), first, frame->scope});
+          frame = &frames_.back();
+          code = pc = target.code.data();
+          base = first;
+          sp = base + target.locals;
+          break;
+        }
+        case Op::Call: {
+          const Function& target = program.functions[in.a];
+          Value* first = sp - in.b;
+          int count = in.b;
+          while (count > target.parameters) {
+            pop();
+            --count;
+          }
+          if (frames_.size() - record.frameBase >= static_cast<std::size_t>(limits_.callDepth)) {
+            Fail("too much recursion (more than " + std::to_string(limits_.callDepth) + " calls deep)");
+          }
+          if (first + target.locals + target.maxStack + 1 > stackEnd) Fail("the script stack is full");
+          charge(kCallCost);
+          frame->pc = pc;
+          frames_.push_back({&target, target.code.data(), first, frame->scope});
+          frame = &frames_.back();
+          code = pc = target.code.data();
+          base = first;
+          sp = base + target.locals;
+          break;
+        }
+        case Op::CallNative: {
+          const FunctionInfo& native = natives_[in.a];
+          Value* args = sp - in.b;
+          CheckArguments(native, args, in.b);
+          Scope scope = native.signature.context >= 2   ? frame->scope
+                        : native.signature.context == 1 ? Scope{frame->scope.self, record.scope.other}
+                                                        : record.scope;
+          frame->pc = pc;
+          budget_ = budget;
+          stackTop_ = static_cast<std::size_t>(sp - stack_.data());
+          NativeCall call{*this, std::span<const Value>(args, in.b), scope, native.signature.name};
+          Value result = native.function ? native.function(call) : Value();
+          budget = budget_;
+          frame = &frames_.back();
+          if (hasRaised_) {
+            hasRaised_ = false;
+            Fail(native.signature.name + ": " + raised_);
+          }
+          while (sp > args) pop();
+          *sp++ = std::move(result);
+          break;
+        }
+        case Op::Return:
+        case Op::ReturnUndefined: {
+          Value result;
+          if (in.op == Op::Return) result = std::move(*--sp);
+          while (sp > base) pop();
+          std::size_t index = frames_.size() - 1;
+          while (withs_.size() > record.withBase && withs_.back().frame == index) withs_.pop_back();
+          frames_.pop_back();
+          if (frames_.size() == record.frameBase) {
+            budget_ = budget;
+            return result;
+          }
+          frame = &frames_.back();
+          code = frame->function->code.data();
+          pc = frame->pc;
+          base = frame->base;
+          *sp++ = std::move(result);
+          break;
+        }
+
+        case Op::NewArray: {
+          Value* first = sp - in.a;
+          if (in.b == 0) {
+            std::vector<Value> items(std::make_move_iterator(first), std::make_move_iterator(sp));
+            for (Value* slot = first; slot < sp; ++slot) *slot = Value();
+            sp = first;
+            *sp++ = NewArray(std::move(items));
+          } else {
+            Value& array = first[-1];
+            auto& items = array.Items();
+            CheckArray(items.size() + in.a);
+            for (Value* slot = first; slot < sp; ++slot) items.push_back(std::move(*slot));
+            Account(array.ArrayObj());
+            while (sp > first) pop();
+          }
+          break;
+        }
+
+        case Op::WithBegin: {
+          Value target = std::move(*--sp);
+          WithState state;
+          state.saved = frame->scope;
+          state.frame = frames_.size() - 1;
+          Target found = TargetOf(target);
+          if (found.type == Target::Type::Instance) {
+            state.ids.push_back(found.id);
+          } else if (found.type == Target::Type::Kind) {
+            host_->InstancesOf(static_cast<int>(found.id), state.ids);
+          }
+          if (state.ids.empty()) {
+            pc = code + in.a;
+            break;
+          }
+          frame->scope = {state.ids.front(), state.saved.self};
+          withs_.push_back(std::move(state));
+          break;
+        }
+        case Op::WithNext: {
+          WithState& state = withs_.back();
+          if (++state.next < state.ids.size()) {
+            frame->scope.self = state.ids[state.next];
+            charge(pc - code - in.a);
+            pc = code + in.a;
+          } else {
+            frame->scope = state.saved;
+            withs_.pop_back();
+          }
+          break;
+        }
+        case Op::WithEnd:
+          frame->scope = withs_.back().saved;
+          withs_.pop_back();
+          break;
+      }
+    }
+  } catch (const ScriptError& error) {
+    // Name the place: the instruction that failed is the one before pc in the innermost frame.
+    const Frame& innermost = frames_.back();
+    std::size_t at = static_cast<std::size_t>(std::max<std::ptrdiff_t>(pc - code - 1, 0));
+    const Function& function = *innermost.function;
+    int line = at < function.lines.size() ? function.lines[at] : 0;
+    throw ScriptError(program.sourceNames[function.source] + ":" + std::to_string(line) + ": " +
+                      error.what());
+  }
+}
+
+}  // namespace script
