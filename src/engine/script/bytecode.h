@@ -52,14 +52,18 @@ enum class Op : std::uint8_t {
   Greater,
   GreaterEqual,
   ToBool,
-  Jump,                   // a: target
-  JumpIfFalse,            // a: target; pops
-  JumpIfTrue,             // a: target; pops
-  LessLocalConstantJump,  // a: slot, b: constant, c: target when not less
-  AddLocalConstant,       // a: slot, b: constant; the local grows in place
-  Call,                   // a: function, b: arguments
-  CallNative,             // a: registered function, b: arguments
-  CallValue,              // b: arguments; the callee sits below them
+  Jump,         // a: target
+  JumpIfFalse,  // a: target; pops
+  JumpIfTrue,   // a: target; pops
+  // Fused forms of the common patterns; sub names the operator that they stand for.
+  CompareJump,               // a: target when false; pops two
+  CompareLocalConstantJump,  // a: target when false, b: slot, c: constant
+  ArithLocalConstant,        // b: slot, c: constant; pushes the result
+  ArithLocalLocal,           // b: slot, c: slot; pushes the result
+  AddLocalConstant,          // a: slot, b: constant; the local grows in place
+  Call,                      // a: function, b: arguments
+  CallNative,                // a: registered function, b: arguments
+  CallValue,                 // b: arguments; the callee sits below them
   Return,
   ReturnUndefined,
   NewArray,   // a: items on the stack
@@ -70,6 +74,7 @@ enum class Op : std::uint8_t {
 
 struct Instruction {
   Op op;
+  Op sub = Op::Constant;
   std::int32_t a = 0;
   std::int32_t b = 0;
   std::int32_t c = 0;

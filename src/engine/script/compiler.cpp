@@ -39,6 +39,7 @@ struct Compiler::FunctionState {
   int nextSlot = 0;
   int depth = 0;
   int withs = 0;
+  std::size_t barrier = 0;  // no fusion reaches back before this: a jump lands here
   std::vector<Control> controls;
 };
 
@@ -203,20 +204,72 @@ int StackEffect(const Instruction& instruction) {
     case Op::CallNative: return 1 - instruction.b;
     case Op::CallValue: return -instruction.b;
     case Op::NewArray: return (instruction.b ? 0 : 1) - instruction.a;
+    case Op::ArithLocalConstant:
+    case Op::ArithLocalLocal: return 1;
+    case Op::CompareJump: return -2;
     default: return 0;
   }
 }
 
+bool IsJump(Op op) {
+  return op == Op::Jump || op == Op::JumpIfFalse || op == Op::JumpIfTrue || op == Op::CompareJump ||
+         op == Op::CompareLocalConstantJump;
+}
+
+bool IsComparison(Op op) {
+  return op == Op::Less || op == Op::LessEqual || op == Op::Greater || op == Op::GreaterEqual ||
+         op == Op::Equal || op == Op::NotEqual;
+}
+
+bool IsFusable(Op op) {
+  return IsComparison(op) || op == Op::Add || op == Op::Subtract || op == Op::Multiply || op == Op::Divide ||
+         op == Op::Modulo;
+}
+
 }  // namespace
 
+// Emits one instruction, fusing it with the ones before where a pattern is common and no jump lands
+// between them.
 std::size_t Compiler::Emit(Op op, int a, int b, int c) {
   Function& function = *state_->function;
+  std::size_t size = function.code.size();
+  if (IsFusable(op) && size >= 2 && state_->barrier <= size - 2) {
+    Instruction first = function.code[size - 2];
+    Instruction second = function.code[size - 1];
+    if (first.op == Op::LoadLocal && (second.op == Op::Constant || second.op == Op::LoadLocal)) {
+      Truncate(size - 2);
+      Instruction fused{second.op == Op::Constant ? Op::ArithLocalConstant : Op::ArithLocalLocal, op, 0,
+                        first.a, second.a};
+      return Push(fused);
+    }
+  }
+  if (op == Op::JumpIfFalse && size >= 1 && state_->barrier <= size - 1) {
+    Instruction last = function.code[size - 1];
+    if (IsComparison(last.op)) {
+      Truncate(size - 1);
+      return Push({Op::CompareJump, last.op, a});
+    }
+    if (last.op == Op::ArithLocalConstant && IsComparison(last.sub)) {
+      Truncate(size - 1);
+      return Push({Op::CompareLocalConstantJump, last.sub, a, last.b, last.c});
+    }
+  }
+  return Push({op, Op::Constant, a, b, c});
+}
+
+std::size_t Compiler::Push(const Instruction& instruction) {
+  Function& function = *state_->function;
   if (function.code.size() >= kMaxCode) Error("the function " + function.name + " is too long");
-  function.code.push_back({op, a, b, c});
+  function.code.push_back(instruction);
   function.lines.push_back(lastLine_);
-  state_->depth += StackEffect(function.code.back());
+  state_->depth += StackEffect(instruction);
   function.maxStack = std::max(function.maxStack, state_->depth);
   return function.code.size() - 1;
+}
+
+std::size_t Compiler::Label() {
+  state_->barrier = std::max(state_->barrier, Here());
+  return Here();
 }
 
 std::size_t Compiler::Here() const { return state_->function->code.size(); }
@@ -224,12 +277,8 @@ std::size_t Compiler::Here() const { return state_->function->code.size(); }
 void Compiler::Patch(std::size_t jump) { Patch(jump, Here()); }
 
 void Compiler::Patch(std::size_t jump, std::size_t target) {
-  Instruction& instruction = state_->function->code[jump];
-  if (instruction.op == Op::LessLocalConstantJump) {
-    instruction.c = static_cast<int>(target);
-  } else {
-    instruction.a = static_cast<int>(target);
-  }
+  state_->barrier = std::max(state_->barrier, target);
+  state_->function->code[jump].a = static_cast<int>(target);
 }
 
 // Drops the code from `start` on, as constant folding and assignment need.
@@ -512,11 +561,9 @@ void Compiler::EndLoop(std::size_t continueTarget) {
 
 void Compiler::WhileStatement() {
   Next();
-  std::size_t top = Here();
-  Expect(Token::LeftParen, "before the condition");
-  std::optional<std::size_t> exit = FusedCondition();
-  if (!exit) exit = Emit(Op::JumpIfFalse);
-  Expect(Token::RightParen, "after the condition");
+  std::size_t top = Label();
+  Condition();
+  std::optional<std::size_t> exit = Emit(Op::JumpIfFalse);
   state_->controls.push_back({Control::Type::Loop, state_->withs, {}, {}});
   Statement();
   Emit(Op::Jump, static_cast<int>(top));
@@ -534,45 +581,46 @@ void Compiler::ForStatement() {
     if (Peek().token != Token::Semicolon) SimpleStatement();
     Expect(Token::Semicolon, "after the loop's start");
   }
-  std::size_t top = Here();
+  std::size_t top = Label();
   std::optional<std::size_t> exit;
   if (Peek().token != Token::Semicolon) {
-    exit = FusedCondition();
-    if (!exit) exit = Emit(Op::JumpIfFalse);
+    Expression();
+    exit = Emit(Op::JumpIfFalse);
   }
   Expect(Token::Semicolon, "after the loop's condition");
-  std::size_t step = top;
+  // The step is compiled here but belongs after the body, so its code moves there: each turn of the
+  // loop then takes one jump instead of two.
+  Function& function = *state_->function;
+  std::vector<Instruction> stepCode;
+  std::vector<int> stepLines;
   if (Peek().token != Token::RightParen) {
-    std::size_t toBody = Emit(Op::Jump);
-    step = Here();
+    std::size_t stepStart = Here();
+    int depth = state_->depth;
     SimpleStatement();
-    Emit(Op::Jump, static_cast<int>(top));
-    Patch(toBody);
+    for (std::size_t i = stepStart; i < function.code.size(); ++i) {
+      Instruction instruction = function.code[i];
+      if (IsJump(instruction.op)) instruction.a -= static_cast<int>(stepStart);
+      stepCode.push_back(instruction);
+      stepLines.push_back(function.lines[i]);
+    }
+    function.code.resize(stepStart);
+    function.lines.resize(stepStart);
+    state_->depth = depth;
   }
   Expect(Token::RightParen, "after the loop's step");
   state_->controls.push_back({Control::Type::Loop, state_->withs, {}, {}});
   Statement();
-  Emit(Op::Jump, static_cast<int>(step));
+  std::size_t step = Label();
+  for (std::size_t i = 0; i < stepCode.size(); ++i) {
+    Instruction instruction = stepCode[i];
+    if (IsJump(instruction.op)) instruction.a += static_cast<int>(step);
+    function.code.push_back(instruction);
+    function.lines.push_back(stepLines[i]);
+  }
+  Emit(Op::Jump, static_cast<int>(top));
   if (exit) Patch(*exit);
   EndLoop(step);
   EndScope();
-}
-
-// The common loop test `i < n`, with a local on the left and a constant on the right, as one
-// instruction. Gives the jump to patch, or nothing when the condition has another form.
-std::optional<std::size_t> Compiler::FusedCondition() {
-  std::size_t start = Here();
-  Expr condition = Expression();
-  const auto& code = state_->function->code;
-  if (code.size() == start + 3 && code[start].op == Op::LoadLocal && code[start + 1].op == Op::Constant &&
-      code[start + 2].op == Op::Less && program_.constants[code[start + 1].a].IsNumeric()) {
-    int slot = code[start].a;
-    int constant = code[start + 1].a;
-    Truncate(start);
-    return Emit(Op::LessLocalConstantJump, slot, constant, 0);
-  }
-  (void)condition;
-  return std::nullopt;
 }
 
 void Compiler::RepeatStatement() {
@@ -581,14 +629,14 @@ void Compiler::RepeatStatement() {
   Condition();
   int counter = DeclareLocal("", Peek().line);
   Emit(Op::StoreLocal, counter);
-  std::size_t top = Here();
+  std::size_t top = Label();
   Emit(Op::Constant, AddConstant(Value(0.0)));
   Emit(Op::LoadLocal, counter);
   Emit(Op::Less);
   std::size_t exit = Emit(Op::JumpIfFalse);
   state_->controls.push_back({Control::Type::Loop, state_->withs, {}, {}});
   Statement();
-  std::size_t step = Here();
+  std::size_t step = Label();
   Emit(Op::AddLocalConstant, counter, AddConstant(Value(-1.0)));
   Emit(Op::Jump, static_cast<int>(top));
   Patch(exit);
@@ -625,7 +673,7 @@ void Compiler::SwitchStatement() {
     } else if (Accept(Token::Default)) {
       if (defaultAt) Error("a switch has two defaults");
       Expect(Token::Colon, "after default");
-      defaultAt = Here();
+      defaultAt = Label();
       any = true;
     } else {
       if (!any) Error("a switch must begin with case or default");
@@ -645,12 +693,12 @@ void Compiler::WithStatement() {
   Next();
   Condition();
   std::size_t begin = Emit(Op::WithBegin);
-  std::size_t body = Here();
+  std::size_t body = Label();
   state_->controls.push_back({Control::Type::With, state_->withs, {}, {}});
   ++state_->withs;
   Statement();
   --state_->withs;
-  std::size_t next = Here();
+  std::size_t next = Label();
   Emit(Op::WithNext, static_cast<int>(body));
   Control control = std::move(state_->controls.back());
   state_->controls.pop_back();

@@ -37,6 +37,8 @@ class Compiler {
   std::string Describe(const Lexeme& lexeme) const;
 
   std::size_t Emit(Op op, int a = 0, int b = 0, int c = 0);
+  std::size_t Push(const Instruction& instruction);
+  std::size_t Label();
   std::size_t Here() const;
   void Patch(std::size_t jump);
   void Patch(std::size_t jump, std::size_t target);
@@ -65,7 +67,6 @@ class Compiler {
   void EndLoop(std::size_t continueTarget);
   void WhileStatement();
   void ForStatement();
-  std::optional<std::size_t> FusedCondition();
   void RepeatStatement();
   void SwitchStatement();
   void WithStatement();

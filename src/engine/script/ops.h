@@ -37,6 +37,17 @@ inline std::string_view OpSymbol(Op op) {
   }
 }
 
+// The remainder with the sign of the dividend; whole numbers, the common case, skip fmod.
+inline double Remainder(double x, double y) {
+  if (x > -9e15 && x < 9e15 && y > -9e15 && y < 9e15) {
+    auto whole = static_cast<std::int64_t>(x), divisor = static_cast<std::int64_t>(y);
+    if (divisor != 0 && static_cast<double>(whole) == x && static_cast<double>(divisor) == y) {
+      return static_cast<double>(whole % divisor);
+    }
+  }
+  return std::fmod(x, y);
+}
+
 // Joins two texts, refusing to pass the string limit.
 inline Value Concatenate(const Value& a, const Value& b, std::size_t limit) {
   std::string left = ToText(a);
@@ -86,7 +97,7 @@ inline Value Binary(Op op, const Value& a, const Value& b, std::size_t stringLim
       return x / y;
     case Op::Modulo:
       if (y == 0) throw ScriptError("division by zero");
-      return std::fmod(x, y);
+      return Remainder(x, y);
     case Op::BitAnd: return static_cast<double>(ToInt64(x) & ToInt64(y));
     case Op::BitOr: return static_cast<double>(ToInt64(x) | ToInt64(y));
     case Op::BitXor: return static_cast<double>(ToInt64(x) ^ ToInt64(y));
@@ -116,6 +127,66 @@ inline Value Unary(Op op, const Value& a) {
       return static_cast<double>(~ToInt64(a.Number()));
     default: throw ScriptError("unknown operator");
   }
+}
+
+inline bool IsComparisonOp(Op op) {
+  return op == Op::Less || op == Op::LessEqual || op == Op::Greater || op == Op::GreaterEqual ||
+         op == Op::Equal || op == Op::NotEqual;
+}
+
+[[gnu::noinline]] inline bool HoldsSlow(Op op, const Value& x, const Value& y) {
+  if (op == Op::Equal) return Equal(x, y);
+  if (op == Op::NotEqual) return !Equal(x, y);
+  return Compare(op, x, y);
+}
+
+// Whether a comparison holds.
+[[gnu::always_inline]] inline bool Holds(Op op, const Value& x, const Value& y) {
+  if (x.Type() == ValueType::Number && y.Type() == ValueType::Number) {
+    double a = x.Number(), b = y.Number();
+    switch (op) {
+      case Op::Less: return a < b;
+      case Op::LessEqual: return a <= b;
+      case Op::Greater: return a > b;
+      case Op::GreaterEqual: return a >= b;
+      case Op::Equal: return NearlyEqual(a, b);
+      default: return !NearlyEqual(a, b);
+    }
+  }
+  return HoldsSlow(op, x, y);
+}
+
+// Any binary operator. The arithmetic of two numbers is inlined into the virtual machine's loop; the
+// rest goes the long way.
+[[gnu::noinline]] inline Value ArithSlow(Op op, const Value& x, const Value& y, std::size_t stringLimit) {
+  if (IsComparisonOp(op)) return Value(Holds(op, x, y));
+  if (x.IsNumeric() && y.IsNumeric() && (op == Op::Divide || op == Op::Modulo) && y.Number() == 0) {
+    throw ScriptError("division by zero");
+  }
+  return Binary(op, x, y, stringLimit);
+}
+
+[[gnu::always_inline]] inline Value Arith(Op op, const Value& x, const Value& y, std::size_t stringLimit) {
+  if (x.Type() == ValueType::Number && y.Type() == ValueType::Number) {
+    double a = x.Number(), b = y.Number();
+    switch (op) {
+      case Op::Add: return Value(a + b);
+      case Op::Subtract: return Value(a - b);
+      case Op::Multiply: return Value(a * b);
+      case Op::Divide:
+        if (b != 0) return Value(a / b);
+        break;
+      case Op::Modulo:
+        if (b != 0) return Value(Remainder(a, b));
+        break;
+      case Op::Less: return Value(a < b);
+      case Op::LessEqual: return Value(a <= b);
+      case Op::Greater: return Value(a > b);
+      case Op::GreaterEqual: return Value(a >= b);
+      default: break;
+    }
+  }
+  return ArithSlow(op, x, y, stringLimit);
 }
 
 }  // namespace script

@@ -100,7 +100,7 @@ bool Value::Truthy() const {
   }
 }
 
-void Value::Retain() const {
+void Value::RetainCounted() const {
   if (type_ == ValueType::String) {
     ++string_->refs;
   } else if (type_ == ValueType::Array) {
@@ -108,7 +108,7 @@ void Value::Retain() const {
   }
 }
 
-void Value::Release() {
+void Value::ReleaseCounted() {
   if (type_ == ValueType::String) {
     if (--string_->refs == 0) {
       liveBytes -= string_->text.size() + sizeof(StringObject);

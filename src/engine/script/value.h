@@ -83,9 +83,30 @@ class Value {
 
   friend bool SameReference(const Value& a, const Value& b);
 
+  // For the virtual machine's hot paths: replace the value with a number or a flag in place.
+  void SetNumber(double number) {
+    if (IsCounted()) Release();
+    type_ = ValueType::Number;
+    number_ = number;
+  }
+  void SetBool(bool flag) {
+    if (IsCounted()) Release();
+    type_ = ValueType::Bool;
+    number_ = flag ? 1 : 0;
+  }
+  void Clear() { Release(); }
+
  private:
-  void Retain() const;
-  void Release();
+  bool IsCounted() const { return type_ == ValueType::String || type_ == ValueType::Array; }
+  void Retain() const {
+    if (IsCounted()) RetainCounted();
+  }
+  void Release() {
+    if (IsCounted()) ReleaseCounted();
+    type_ = ValueType::Undefined;
+  }
+  void RetainCounted() const;
+  void ReleaseCounted();
 
   ValueType type_ = ValueType::Undefined;
   std::uint8_t kind_ = 0;

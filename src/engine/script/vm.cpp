@@ -190,364 +190,420 @@ Value Interpreter::Execute(CallRecord& record) {
   };
 
   try {
-    for (;;) {
-      const Instruction& in = *pc++;
-      switch (in.op) {
-        case Op::Constant: *sp++ = constants[in.a]; break;
-        case Op::Undefined: ++sp; break;
-        case Op::Pop: pop(); break;
-        case Op::Dup:
-          *sp = sp[-1];
-          ++sp;
-          break;
-        case Op::Dup2:
-          sp[0] = sp[-2];
-          sp[1] = sp[-1];
-          sp += 2;
-          break;
-        case Op::LoadLocal: *sp++ = base[in.a]; break;
-        case Op::StoreLocal: base[in.a] = std::move(*--sp); break;
-        case Op::LoadGlobal: *sp++ = program.globals[in.a]; break;
-        case Op::StoreGlobal: program.globals[in.a] = std::move(*--sp); break;
-        case Op::LoadSelf: *sp++ = Value(static_cast<double>(frame->scope.self)); break;
-        case Op::LoadOther: *sp++ = Value(static_cast<double>(frame->scope.other)); break;
+    // Threaded dispatch: each handler jumps straight to the next one, which the branch predictor
+    // follows far better than one shared switch.
+    static const void* const kHandlers[] = {&&op_Constant,
+                                            &&op_Undefined,
+                                            &&op_Pop,
+                                            &&op_Dup,
+                                            &&op_Dup2,
+                                            &&op_LoadLocal,
+                                            &&op_StoreLocal,
+                                            &&op_LoadGlobal,
+                                            &&op_StoreGlobal,
+                                            &&op_LoadSelf,
+                                            &&op_LoadOther,
+                                            &&op_GetIndex,
+                                            &&op_SetIndex,
+                                            &&op_GetField,
+                                            &&op_SetField,
+                                            &&op_Add,
+                                            &&op_Subtract,
+                                            &&op_Multiply,
+                                            &&op_Divide,
+                                            &&op_Modulo,
+                                            &&op_Negate,
+                                            &&op_Not,
+                                            &&op_BitAnd,
+                                            &&op_BitOr,
+                                            &&op_BitXor,
+                                            &&op_BitNot,
+                                            &&op_ShiftLeft,
+                                            &&op_ShiftRight,
+                                            &&op_Equal,
+                                            &&op_NotEqual,
+                                            &&op_Less,
+                                            &&op_LessEqual,
+                                            &&op_Greater,
+                                            &&op_GreaterEqual,
+                                            &&op_ToBool,
+                                            &&op_Jump,
+                                            &&op_JumpIfFalse,
+                                            &&op_JumpIfTrue,
+                                            &&op_CompareJump,
+                                            &&op_CompareLocalConstantJump,
+                                            &&op_ArithLocalConstant,
+                                            &&op_ArithLocalLocal,
+                                            &&op_AddLocalConstant,
+                                            &&op_Call,
+                                            &&op_CallNative,
+                                            &&op_CallValue,
+                                            &&op_Return,
+                                            &&op_ReturnUndefined,
+                                            &&op_NewArray,
+                                            &&op_WithBegin,
+                                            &&op_WithNext,
+                                            &&op_WithEnd};
+    const Instruction* ip;
+#define NEXT                                   \
+  do {                                         \
+    ip = pc++;                                 \
+    goto* kHandlers[static_cast<int>(ip->op)]; \
+  } while (false)
+    NEXT;
 
-        case Op::GetIndex: {
-          Value& container = sp[-2];
-          Value& index = sp[-1];
-          Value item;
-          if (container.IsArray()) {
-            std::size_t position = Position(index);
-            const auto& items = container.Items();
-            if (position >= items.size()) {
-              Fail("index " + std::to_string(position) + " is past the end of an array of " +
-                   std::to_string(items.size()));
-            }
-            item = items[position];
-          } else if (container.IsBox() && container.Kind() == BoxKind::List) {
-            std::int64_t list = unbox(container, BoxKind::List);
-            std::size_t position = Position(index);
-            if (position >= containers_->ListSize(list))
-              Fail("index " + std::to_string(position) + " is past the end of the list");
-            item = containers_->ListGet(list, position);
-          } else if (container.IsBox() && container.Kind() == BoxKind::Map) {
-            std::int64_t map = unbox(container, BoxKind::Map);
-            item = containers_->MapGet(map, index).value_or(Value());
-          } else {
-            Fail("cannot index " + std::string(TypeName(container.Type())));
-          }
-          pop();
-          sp[-1] = std::move(item);
-          break;
-        }
-        case Op::SetIndex: {
-          Value& container = sp[-3];
-          Value& index = sp[-2];
-          if (container.IsArray()) {
-            std::size_t position = Position(index);
-            auto& items = container.Items();
-            if (position >= items.size()) {
-              CheckArray(position + 1);
-              items.resize(position + 1);
-              Account(container.ArrayObj());
-            }
-            items[position] = std::move(sp[-1]);
-          } else if (container.IsBox() && container.Kind() == BoxKind::List) {
-            std::int64_t list = unbox(container, BoxKind::List);
-            std::size_t position = Position(index);
-            std::size_t size = containers_->ListSize(list);
-            if (position > size) Fail("index " + std::to_string(position) + " is past the end of the list");
-            if (position == size) {
-              containers_->ListInsert(list, position, std::move(sp[-1]));
-            } else {
-              containers_->ListSet(list, position, std::move(sp[-1]));
-            }
-          } else if (container.IsBox() && container.Kind() == BoxKind::Map) {
-            std::int64_t map = unbox(container, BoxKind::Map);
-            containers_->MapSet(map, index, std::move(sp[-1]));
-          } else {
-            Fail("cannot index " + std::string(TypeName(container.Type())));
-          }
-          pop();
-          pop();
-          pop();
-          break;
-        }
-        case Op::GetField: {
-          budget_ = budget;
-          stackTop_ = static_cast<std::size_t>(sp - stack_.data());
-          Value value = ReadField(sp[-1], program.names[in.a], in.b);
-          sp[-1] = std::move(value);
-          break;
-        }
-        case Op::SetField:
-          budget_ = budget;
-          stackTop_ = static_cast<std::size_t>(sp - stack_.data());
-          WriteField(sp[-2], program.names[in.a], in.b, sp[-1]);
-          pop();
-          pop();
-          break;
+  op_Constant:
+    *sp++ = constants[ip->a];
+    NEXT;
+  op_Undefined:
+    ++sp;
+    NEXT;
+  op_Pop:
+    pop();
+    NEXT;
+  op_Dup:
+    *sp = sp[-1];
+    ++sp;
+    NEXT;
+  op_Dup2:
+    sp[0] = sp[-2];
+    sp[1] = sp[-1];
+    sp += 2;
+    NEXT;
+  op_LoadLocal:
+    *sp++ = base[ip->a];
+    NEXT;
+  op_StoreLocal:
+    base[ip->a] = std::move(*--sp);
+    NEXT;
+  op_LoadGlobal:
+    *sp++ = program.globals[ip->a];
+    NEXT;
+  op_StoreGlobal:
+    program.globals[ip->a] = std::move(*--sp);
+    NEXT;
+  op_LoadSelf:
+    *sp++ = Value(static_cast<double>(frame->scope.self));
+    NEXT;
+  op_LoadOther:
+    *sp++ = Value(static_cast<double>(frame->scope.other));
+    NEXT;
 
-        case Op::Add:
-          if (sp[-2].Type() == ValueType::Number && sp[-1].Type() == ValueType::Number) {
-            sp[-2] = Value(sp[-2].Number() + sp[-1].Number());
-          } else {
-            sp[-2] = Binary(Op::Add, sp[-2], sp[-1], limits_.stringBytes);
-          }
-          pop();
-          break;
-        case Op::Subtract:
-          if (sp[-2].Type() == ValueType::Number && sp[-1].Type() == ValueType::Number) {
-            sp[-2] = Value(sp[-2].Number() - sp[-1].Number());
-          } else {
-            sp[-2] = Binary(in.op, sp[-2], sp[-1], limits_.stringBytes);
-          }
-          pop();
-          break;
-        case Op::Multiply:
-        case Op::Divide:
-        case Op::Modulo:
-        case Op::BitAnd:
-        case Op::BitOr:
-        case Op::BitXor:
-        case Op::ShiftLeft:
-        case Op::ShiftRight:
-          sp[-2] = Binary(in.op, sp[-2], sp[-1], limits_.stringBytes);
-          pop();
-          break;
-        case Op::Less:
-          if (sp[-2].Type() == ValueType::Number && sp[-1].Type() == ValueType::Number) {
-            sp[-2] = Value(sp[-2].Number() < sp[-1].Number());
-          } else {
-            sp[-2] = Value(Compare(in.op, sp[-2], sp[-1]));
-          }
-          pop();
-          break;
-        case Op::LessEqual:
-        case Op::Greater:
-        case Op::GreaterEqual:
-          sp[-2] = Value(Compare(in.op, sp[-2], sp[-1]));
-          pop();
-          break;
-        case Op::Equal:
-          sp[-2] = Value(Equal(sp[-2], sp[-1]));
-          pop();
-          break;
-        case Op::NotEqual:
-          sp[-2] = Value(!Equal(sp[-2], sp[-1]));
-          pop();
-          break;
-        case Op::Negate:
-        case Op::Not:
-        case Op::BitNot:
-        case Op::ToBool: sp[-1] = Unary(in.op, sp[-1]); break;
-
-        case Op::Jump:
-          if (in.a < pc - code) charge(pc - code - in.a);
-          pc = code + in.a;
-          break;
-        case Op::JumpIfFalse:
-          if (!sp[-1].Truthy()) pc = code + in.a;
-          pop();
-          break;
-        case Op::JumpIfTrue:
-          if (sp[-1].Truthy()) pc = code + in.a;
-          pop();
-          break;
-        case Op::LessLocalConstantJump: {
-          const Value& local = base[in.a];
-          const Value& bound = constants[in.b];
-          bool less = local.Type() == ValueType::Number ? local.Number() < bound.Number()
-                                                        : Compare(Op::Less, local, bound);
-          if (!less) pc = code + in.c;
-          break;
-        }
-        case Op::AddLocalConstant: {
-          Value& local = base[in.a];
-          if (local.Type() == ValueType::Number) {
-            local = Value(local.Number() + constants[in.b].Number());
-          } else {
-            local = Binary(Op::Add, local, constants[in.b], limits_.stringBytes);
-          }
-          break;
-        }
-
-        case Op::CallValue: {
-          Value* args = sp - in.b;
-          Value& callee = args[-1];
-          if (callee.Type() == ValueType::Native) {
-            const FunctionInfo* info = NativeOf(callee);
-            if (info == nullptr) Fail("a forged function reference");
-            CheckArguments(*info, args, in.b);
-            // The arguments move down over the callee.
-            for (int i = 0; i < in.b; ++i) args[i - 1] = std::move(args[i]);
-            --sp;
-            const FunctionInfo& native = *info;
-            args = sp - in.b;
-            Scope scope = native.signature.context >= 2   ? frame->scope
-                          : native.signature.context == 1 ? Scope{frame->scope.self, record.scope.other}
-                                                          : record.scope;
-            frame->pc = pc;
-            budget_ = budget;
-            stackTop_ = static_cast<std::size_t>(sp - stack_.data());
-            NativeCall call{*this, std::span<const Value>(args, in.b), scope, native.signature.name};
-            Value result = native.function ? native.function(call) : Value();
-            budget = budget_;
-            frame = &frames_.back();
-            if (hasRaised_) {
-              hasRaised_ = false;
-              Fail(native.signature.name + ": " + raised_);
-            }
-            while (sp > args) pop();
-            *sp++ = std::move(result);
-            break;
-          }
-          if (!callee.IsNumeric()) Fail("cannot call " + std::string(TypeName(callee.Type())));
-          double number = callee.Number() - functionBase_;
-          if (!(number >= 0 && number < static_cast<double>(program.functions.size())) ||
-              number != std::floor(number)) {
-            Fail("no function number " + NumberToText(callee.Number()));
-          }
-          for (int i = 0; i < in.b; ++i) args[i - 1] = std::move(args[i]);
-          --sp;
-          const Function& target = program.functions[static_cast<std::size_t>(number)];
-          Value* first = sp - in.b;
-          int count = in.b;
-          while (count > target.parameters) {
-            pop();
-            --count;
-          }
-          if (frames_.size() - record.frameBase >= static_cast<std::size_t>(limits_.callDepth)) {
-            Fail("too much recursion (more than " + std::to_string(limits_.callDepth) + " calls deep)");
-          }
-          if (first + target.locals + target.maxStack + 1 > stackEnd) Fail("the script stack is full");
-          charge(kCallCost);
-          frame->pc = pc;
-          frames_.push_back({&target, target.code.data(), first, frame->scope});
-          frame = &frames_.back();
-          code = pc = target.code.data();
-          base = first;
-          sp = base + target.locals;
-          break;
-        }
-        case Op::Call: {
-          const Function& target = program.functions[in.a];
-          Value* first = sp - in.b;
-          int count = in.b;
-          while (count > target.parameters) {
-            pop();
-            --count;
-          }
-          if (frames_.size() - record.frameBase >= static_cast<std::size_t>(limits_.callDepth)) {
-            Fail("too much recursion (more than " + std::to_string(limits_.callDepth) + " calls deep)");
-          }
-          if (first + target.locals + target.maxStack + 1 > stackEnd) Fail("the script stack is full");
-          charge(kCallCost);
-          frame->pc = pc;
-          frames_.push_back({&target, target.code.data(), first, frame->scope});
-          frame = &frames_.back();
-          code = pc = target.code.data();
-          base = first;
-          sp = base + target.locals;
-          break;
-        }
-        case Op::CallNative: {
-          const FunctionInfo& native = natives_[in.a];
-          Value* args = sp - in.b;
-          CheckArguments(native, args, in.b);
-          Scope scope = native.signature.context >= 2   ? frame->scope
-                        : native.signature.context == 1 ? Scope{frame->scope.self, record.scope.other}
-                                                        : record.scope;
-          frame->pc = pc;
-          budget_ = budget;
-          stackTop_ = static_cast<std::size_t>(sp - stack_.data());
-          NativeCall call{*this, std::span<const Value>(args, in.b), scope, native.signature.name};
-          Value result = native.function ? native.function(call) : Value();
-          budget = budget_;
-          frame = &frames_.back();
-          if (hasRaised_) {
-            hasRaised_ = false;
-            Fail(native.signature.name + ": " + raised_);
-          }
-          while (sp > args) pop();
-          *sp++ = std::move(result);
-          break;
-        }
-        case Op::Return:
-        case Op::ReturnUndefined: {
-          Value result;
-          if (in.op == Op::Return) result = std::move(*--sp);
-          while (sp > base) pop();
-          std::size_t index = frames_.size() - 1;
-          while (withs_.size() > record.withBase && withs_.back().frame == index) withs_.pop_back();
-          frames_.pop_back();
-          if (frames_.size() == record.frameBase) {
-            budget_ = budget;
-            return result;
-          }
-          frame = &frames_.back();
-          code = frame->function->code.data();
-          pc = frame->pc;
-          base = frame->base;
-          *sp++ = std::move(result);
-          break;
-        }
-
-        case Op::NewArray: {
-          Value* first = sp - in.a;
-          if (in.b == 0) {
-            std::vector<Value> items(std::make_move_iterator(first), std::make_move_iterator(sp));
-            for (Value* slot = first; slot < sp; ++slot) *slot = Value();
-            sp = first;
-            *sp++ = NewArray(std::move(items));
-          } else {
-            Value& array = first[-1];
-            auto& items = array.Items();
-            CheckArray(items.size() + in.a);
-            for (Value* slot = first; slot < sp; ++slot) items.push_back(std::move(*slot));
-            Account(array.ArrayObj());
-            while (sp > first) pop();
-          }
-          break;
-        }
-
-        case Op::WithBegin: {
-          Value target = std::move(*--sp);
-          WithState state;
-          state.saved = frame->scope;
-          state.frame = frames_.size() - 1;
-          Target found = TargetOf(target);
-          if (found.type == Target::Type::Instance) {
-            state.ids.push_back(found.id);
-          } else if (found.type == Target::Type::Kind) {
-            host_->InstancesOf(static_cast<int>(found.id), state.ids);
-          }
-          if (state.ids.empty()) {
-            pc = code + in.a;
-            break;
-          }
-          frame->scope = {state.ids.front(), state.saved.self};
-          withs_.push_back(std::move(state));
-          break;
-        }
-        case Op::WithNext: {
-          WithState& state = withs_.back();
-          if (++state.next < state.ids.size()) {
-            frame->scope.self = state.ids[state.next];
-            charge(pc - code - in.a);
-            pc = code + in.a;
-          } else {
-            frame->scope = state.saved;
-            withs_.pop_back();
-          }
-          break;
-        }
-        case Op::WithEnd:
-          frame->scope = withs_.back().saved;
-          withs_.pop_back();
-          break;
+  op_GetIndex : {
+    Value& container = sp[-2];
+    Value& index = sp[-1];
+    Value item;
+    if (container.IsArray()) {
+      std::size_t position = Position(index);
+      const auto& items = container.Items();
+      if (position >= items.size()) {
+        Fail("index " + std::to_string(position) + " is past the end of an array of " +
+             std::to_string(items.size()));
       }
+      item = items[position];
+    } else if (container.IsBox() && container.Kind() == BoxKind::List) {
+      std::int64_t list = unbox(container, BoxKind::List);
+      std::size_t position = Position(index);
+      if (position >= containers_->ListSize(list))
+        Fail("index " + std::to_string(position) + " is past the end of the list");
+      item = containers_->ListGet(list, position);
+    } else if (container.IsBox() && container.Kind() == BoxKind::Map) {
+      std::int64_t map = unbox(container, BoxKind::Map);
+      item = containers_->MapGet(map, index).value_or(Value());
+    } else {
+      Fail("cannot index " + std::string(TypeName(container.Type())));
     }
+    pop();
+    sp[-1] = std::move(item);
+    NEXT;
+  }
+  op_SetIndex : {
+    Value& container = sp[-3];
+    Value& index = sp[-2];
+    if (container.IsArray()) {
+      std::size_t position = Position(index);
+      auto& items = container.Items();
+      if (position >= items.size()) {
+        CheckArray(position + 1);
+        items.resize(position + 1);
+        Account(container.ArrayObj());
+      }
+      items[position] = std::move(sp[-1]);
+    } else if (container.IsBox() && container.Kind() == BoxKind::List) {
+      std::int64_t list = unbox(container, BoxKind::List);
+      std::size_t position = Position(index);
+      std::size_t size = containers_->ListSize(list);
+      if (position > size) Fail("index " + std::to_string(position) + " is past the end of the list");
+      if (position == size) {
+        containers_->ListInsert(list, position, std::move(sp[-1]));
+      } else {
+        containers_->ListSet(list, position, std::move(sp[-1]));
+      }
+    } else if (container.IsBox() && container.Kind() == BoxKind::Map) {
+      std::int64_t map = unbox(container, BoxKind::Map);
+      containers_->MapSet(map, index, std::move(sp[-1]));
+    } else {
+      Fail("cannot index " + std::string(TypeName(container.Type())));
+    }
+    pop();
+    pop();
+    pop();
+    NEXT;
+  }
+  op_GetField : {
+    budget_ = budget;
+    stackTop_ = static_cast<std::size_t>(sp - stack_.data());
+    Value value = ReadField(sp[-1], program.names[ip->a], ip->b);
+    sp[-1] = std::move(value);
+    NEXT;
+  }
+  op_SetField:
+    budget_ = budget;
+    stackTop_ = static_cast<std::size_t>(sp - stack_.data());
+    WriteField(sp[-2], program.names[ip->a], ip->b, sp[-1]);
+    pop();
+    pop();
+    NEXT;
+
+  op_Add:
+  op_Subtract:
+  op_Multiply:
+  op_Divide:
+  op_Modulo:
+  op_BitAnd:
+  op_BitOr:
+  op_BitXor:
+  op_ShiftLeft:
+  op_ShiftRight:
+  op_Less:
+  op_LessEqual:
+  op_Greater:
+  op_GreaterEqual:
+  op_Equal:
+  op_NotEqual:
+    sp[-2] = Arith(ip->op, sp[-2], sp[-1], limits_.stringBytes);
+    pop();
+    NEXT;
+  op_Negate:
+  op_Not:
+  op_BitNot:
+  op_ToBool:
+    sp[-1] = Unary(ip->op, sp[-1]);
+    NEXT;
+
+  op_Jump:
+    if (ip->a < pc - code) charge(pc - code - ip->a);
+    pc = code + ip->a;
+    NEXT;
+  op_JumpIfFalse:
+    if (!sp[-1].Truthy()) pc = code + ip->a;
+    pop();
+    NEXT;
+  op_JumpIfTrue:
+    if (sp[-1].Truthy()) pc = code + ip->a;
+    pop();
+    NEXT;
+  op_CompareJump:
+    if (!Holds(ip->sub, sp[-2], sp[-1])) pc = code + ip->a;
+    pop();
+    pop();
+    NEXT;
+  op_CompareLocalConstantJump:
+    if (!Holds(ip->sub, base[ip->b], constants[ip->c])) pc = code + ip->a;
+    NEXT;
+  op_ArithLocalConstant:
+    *sp = Arith(ip->sub, base[ip->b], constants[ip->c], limits_.stringBytes);
+    ++sp;
+    NEXT;
+  op_ArithLocalLocal:
+    *sp = Arith(ip->sub, base[ip->b], base[ip->c], limits_.stringBytes);
+    ++sp;
+    NEXT;
+  op_AddLocalConstant : {
+    Value& local = base[ip->a];
+    if (local.Type() == ValueType::Number) {
+      local = Value(local.Number() + constants[ip->b].Number());
+    } else {
+      local = Binary(Op::Add, local, constants[ip->b], limits_.stringBytes);
+    }
+    NEXT;
+  }
+
+  op_CallValue : {
+    Value* args = sp - ip->b;
+    Value& callee = args[-1];
+    if (callee.Type() == ValueType::Native) {
+      const FunctionInfo* info = NativeOf(callee);
+      if (info == nullptr) Fail("a forged function reference");
+      CheckArguments(*info, args, ip->b);
+      // The arguments move down over the callee.
+      for (int i = 0; i < ip->b; ++i) args[i - 1] = std::move(args[i]);
+      --sp;
+      const FunctionInfo& native = *info;
+      args = sp - ip->b;
+      Scope scope = native.signature.context >= 2   ? frame->scope
+                    : native.signature.context == 1 ? Scope{frame->scope.self, record.scope.other}
+                                                    : record.scope;
+      frame->pc = pc;
+      budget_ = budget;
+      stackTop_ = static_cast<std::size_t>(sp - stack_.data());
+      NativeCall call{*this, std::span<const Value>(args, ip->b), scope, native.signature.name};
+      Value result = native.function ? native.function(call) : Value();
+      budget = budget_;
+      frame = &frames_.back();
+      if (hasRaised_) {
+        hasRaised_ = false;
+        Fail(native.signature.name + ": " + raised_);
+      }
+      while (sp > args) pop();
+      *sp++ = std::move(result);
+      NEXT;
+    }
+    if (!callee.IsNumeric()) Fail("cannot call " + std::string(TypeName(callee.Type())));
+    double number = callee.Number() - functionBase_;
+    if (!(number >= 0 && number < static_cast<double>(program.functions.size())) ||
+        number != std::floor(number)) {
+      Fail("no function number " + NumberToText(callee.Number()));
+    }
+    for (int i = 0; i < ip->b; ++i) args[i - 1] = std::move(args[i]);
+    --sp;
+    const Function& target = program.functions[static_cast<std::size_t>(number)];
+    Value* first = sp - ip->b;
+    int count = ip->b;
+    while (count > target.parameters) {
+      pop();
+      --count;
+    }
+    if (frames_.size() - record.frameBase >= static_cast<std::size_t>(limits_.callDepth)) {
+      Fail("too much recursion (more than " + std::to_string(limits_.callDepth) + " calls deep)");
+    }
+    if (first + target.locals + target.maxStack + 1 > stackEnd) Fail("the script stack is full");
+    charge(kCallCost);
+    frame->pc = pc;
+    frames_.push_back({&target, target.code.data(), first, frame->scope});
+    frame = &frames_.back();
+    code = pc = target.code.data();
+    base = first;
+    sp = base + target.locals;
+    NEXT;
+  }
+  op_Call : {
+    const Function& target = program.functions[ip->a];
+    Value* first = sp - ip->b;
+    int count = ip->b;
+    while (count > target.parameters) {
+      pop();
+      --count;
+    }
+    if (frames_.size() - record.frameBase >= static_cast<std::size_t>(limits_.callDepth)) {
+      Fail("too much recursion (more than " + std::to_string(limits_.callDepth) + " calls deep)");
+    }
+    if (first + target.locals + target.maxStack + 1 > stackEnd) Fail("the script stack is full");
+    charge(kCallCost);
+    frame->pc = pc;
+    frames_.push_back({&target, target.code.data(), first, frame->scope});
+    frame = &frames_.back();
+    code = pc = target.code.data();
+    base = first;
+    sp = base + target.locals;
+    NEXT;
+  }
+  op_CallNative : {
+    const FunctionInfo& native = natives_[ip->a];
+    Value* args = sp - ip->b;
+    CheckArguments(native, args, ip->b);
+    Scope scope = native.signature.context >= 2   ? frame->scope
+                  : native.signature.context == 1 ? Scope{frame->scope.self, record.scope.other}
+                                                  : record.scope;
+    frame->pc = pc;
+    budget_ = budget;
+    stackTop_ = static_cast<std::size_t>(sp - stack_.data());
+    NativeCall call{*this, std::span<const Value>(args, ip->b), scope, native.signature.name};
+    Value result = native.function ? native.function(call) : Value();
+    budget = budget_;
+    frame = &frames_.back();
+    if (hasRaised_) {
+      hasRaised_ = false;
+      Fail(native.signature.name + ": " + raised_);
+    }
+    while (sp > args) pop();
+    *sp++ = std::move(result);
+    NEXT;
+  }
+  op_Return:
+  op_ReturnUndefined : {
+    Value result;
+    if (ip->op == Op::Return) result = std::move(*--sp);
+    while (sp > base) pop();
+    std::size_t index = frames_.size() - 1;
+    while (withs_.size() > record.withBase && withs_.back().frame == index) withs_.pop_back();
+    frames_.pop_back();
+    if (frames_.size() == record.frameBase) {
+      budget_ = budget;
+      return result;
+    }
+    frame = &frames_.back();
+    code = frame->function->code.data();
+    pc = frame->pc;
+    base = frame->base;
+    *sp++ = std::move(result);
+    NEXT;
+  }
+
+  op_NewArray : {
+    Value* first = sp - ip->a;
+    if (ip->b == 0) {
+      std::vector<Value> items(std::make_move_iterator(first), std::make_move_iterator(sp));
+      for (Value* slot = first; slot < sp; ++slot) *slot = Value();
+      sp = first;
+      *sp++ = NewArray(std::move(items));
+    } else {
+      Value& array = first[-1];
+      auto& items = array.Items();
+      CheckArray(items.size() + ip->a);
+      for (Value* slot = first; slot < sp; ++slot) items.push_back(std::move(*slot));
+      Account(array.ArrayObj());
+      while (sp > first) pop();
+    }
+    NEXT;
+  }
+
+  op_WithBegin : {
+    Value target = std::move(*--sp);
+    WithState state;
+    state.saved = frame->scope;
+    state.frame = frames_.size() - 1;
+    Target found = TargetOf(target);
+    if (found.type == Target::Type::Instance) {
+      state.ids.push_back(found.id);
+    } else if (found.type == Target::Type::Kind) {
+      host_->InstancesOf(static_cast<int>(found.id), state.ids);
+    }
+    if (state.ids.empty()) {
+      pc = code + ip->a;
+      NEXT;
+    }
+    frame->scope = {state.ids.front(), state.saved.self};
+    withs_.push_back(std::move(state));
+    NEXT;
+  }
+  op_WithNext : {
+    WithState& state = withs_.back();
+    if (++state.next < state.ids.size()) {
+      frame->scope.self = state.ids[state.next];
+      charge(pc - code - ip->a);
+      pc = code + ip->a;
+    } else {
+      frame->scope = state.saved;
+      withs_.pop_back();
+    }
+    NEXT;
+  }
+  op_WithEnd:
+    frame->scope = withs_.back().saved;
+    withs_.pop_back();
+    NEXT;
+#undef NEXT
   } catch (const ScriptError& error) {
     // Name the place: the instruction that failed is the one before pc in the innermost frame.
     const Frame& innermost = frames_.back();
