@@ -25,7 +25,7 @@ bool IsNameCharacter(char c, bool first) {
 }  // namespace
 
 const Value& NativeCall::Arg(std::size_t index) const {
-  static const Value undefined;
+  static const Value undefined{};
   return index < args.size() ? args[index] : undefined;
 }
 
@@ -362,16 +362,18 @@ void Interpreter::Account(ArrayObject* array) {
 Value Interpreter::NewArray(std::vector<Value> items) {
   CheckArray(items.size());
   Value value = Value::Array(std::move(items));
-  if (!calls_.empty()) {
-    Program& program = *calls_.back()->program;
-    ArrayObject* array = value.ArrayObj();
-    array->owner = &program;
-    array->previous = &program.arrays;
-    array->next = program.arrays.next;
-    if (array->next != nullptr) array->next->previous = array;
-    program.arrays.next = array;
-  }
+  Adopt(value.ArrayObj());
   return value;
+}
+
+void Interpreter::Adopt(ArrayObject* array) {
+  if (array->owner != nullptr || calls_.empty()) return;
+  Program& program = *calls_.back()->program;
+  array->owner = &program;
+  array->previous = &program.arrays;
+  array->next = program.arrays.next;
+  if (array->next != nullptr) array->next->previous = array;
+  program.arrays.next = array;
 }
 
 std::int64_t Interpreter::Unbox(const Value& value, BoxKind kind) {

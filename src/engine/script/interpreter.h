@@ -184,6 +184,9 @@ class Interpreter {
   // Work done inside a registered function, counted against the call's budget.
   void Charge(std::int64_t units);
   Value NewArray(std::vector<Value> items = {});
+  // An array from the game that mod code puts an array into joins the running program, so that a
+  // cycle made through it is broken when the program goes.
+  void Adopt(ArrayObject* array);
 
  private:
   friend class Compiler;

@@ -355,7 +355,10 @@ const Entry kArrays[] = {
      [](Call& c) {
        auto& items = ArrayArg(c, 0);
        c.interpreter.CheckArray(items.size() + c.Count() - 1);
-       for (std::size_t i = 1; i < c.Count(); ++i) items.push_back(c.Arg(i));
+       for (std::size_t i = 1; i < c.Count(); ++i) {
+         if (c.Arg(i).IsArray()) c.interpreter.Adopt(c.Arg(0).ArrayObj());
+         items.push_back(c.Arg(i));
+       }
        c.interpreter.Account(c.Arg(0).ArrayObj());
        return Number(static_cast<double>(items.size()));
      }},
@@ -372,6 +375,7 @@ const Entry kArrays[] = {
        auto& items = ArrayArg(c, 0);
        std::size_t at = Index(c, 1, items.size(), true);
        c.interpreter.CheckArray(items.size() + 1);
+       if (c.Arg(2).IsArray()) c.interpreter.Adopt(c.Arg(0).ArrayObj());
        items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), c.Arg(2));
        c.interpreter.Account(c.Arg(0).ArrayObj());
        Charge(c, items.size());

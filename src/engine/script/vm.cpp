@@ -250,6 +250,7 @@ Value Interpreter::Execute(CallRecord& record) {
     ip = pc++;                                 \
     goto* kHandlers[static_cast<int>(ip->op)]; \
   } while (false)
+  dispatch:
     NEXT;
 
   op_Constant:
@@ -315,7 +316,7 @@ Value Interpreter::Execute(CallRecord& record) {
     }
     pop();
     sp[-1] = std::move(item);
-    NEXT;
+    goto dispatch;
   }
   op_SetIndex : {
     Value& container = sp[-3];
@@ -328,6 +329,7 @@ Value Interpreter::Execute(CallRecord& record) {
         items.resize(position + 1);
         Account(container.ArrayObj());
       }
+      if (sp[-1].IsArray()) Adopt(container.ArrayObj());
       items[position] = std::move(sp[-1]);
     } else if (container.IsBox() && container.Kind() == BoxKind::List) {
       std::int64_t list = unbox(container, BoxKind::List);
@@ -355,7 +357,7 @@ Value Interpreter::Execute(CallRecord& record) {
     stackTop_ = static_cast<std::size_t>(sp - stack_.data());
     Value value = ReadField(sp[-1], program.names[ip->a], ip->b);
     sp[-1] = std::move(value);
-    NEXT;
+    goto dispatch;
   }
   op_SetField:
     budget_ = budget;
@@ -457,7 +459,7 @@ Value Interpreter::Execute(CallRecord& record) {
       }
       while (sp > args) pop();
       *sp++ = std::move(result);
-      NEXT;
+      goto dispatch;
     }
     if (!callee.IsNumeric()) Fail("cannot call " + std::string(TypeName(callee.Type())));
     double number = callee.Number() - functionBase_;
@@ -528,7 +530,7 @@ Value Interpreter::Execute(CallRecord& record) {
     }
     while (sp > args) pop();
     *sp++ = std::move(result);
-    NEXT;
+    goto dispatch;
   }
   op_Return:
   op_ReturnUndefined : {
@@ -547,7 +549,7 @@ Value Interpreter::Execute(CallRecord& record) {
     pc = frame->pc;
     base = frame->base;
     *sp++ = std::move(result);
-    NEXT;
+    goto dispatch;
   }
 
   op_NewArray : {
@@ -581,11 +583,11 @@ Value Interpreter::Execute(CallRecord& record) {
     }
     if (state.ids.empty()) {
       pc = code + ip->a;
-      NEXT;
+      goto dispatch;
     }
     frame->scope = {state.ids.front(), state.saved.self};
     withs_.push_back(std::move(state));
-    NEXT;
+    goto dispatch;
   }
   op_WithNext : {
     WithState& state = withs_.back();

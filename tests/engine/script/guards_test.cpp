@@ -84,6 +84,15 @@ TEST(ScriptGuards, DestroyingAProgramFreesWhatItMadeCyclesIncluded) {
   held = Value();
   EXPECT_EQ(LiveScriptBytes(), before);
   EXPECT_EQ(vm.Call(compiled.program, "test", {}).status, CallStatus::Missing);  // a stale program id
+
+  // A cycle made through an array that the game passed in is broken with the program too.
+  Value argument = Value::Array({Value(1)});
+  CompileResult cycler = CompileOne(vm, "function Tie(a) { a[1] = a; }");
+  ASSERT_EQ(vm.Call(cycler.program, "Tie", std::span(&argument, 1)).status, CallStatus::Finished);
+  vm.Destroy(cycler.program);
+  EXPECT_TRUE(argument.Items().empty());
+  argument = Value();
+  EXPECT_EQ(LiveScriptBytes(), before);
 }
 
 TEST(ScriptGuards, AProgramDestroyedDuringItsOwnCallGoesWhenTheCallEnds) {
