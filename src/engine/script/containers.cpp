@@ -4,6 +4,18 @@
 
 namespace script {
 
+MemoryContainerStore::~MemoryContainerStore() {
+  while (!containers_.empty()) Destroy(containers_.begin()->second->kind, containers_.begin()->first);
+}
+
+void MemoryContainerStore::Recount(Container& container) {
+  std::size_t bytes = sizeof(Container) + container.items.capacity() * sizeof(Value);
+  for (const auto& [key, value] : container.map)
+    bytes += sizeof(Key) + sizeof(Value) + 32 + key.string.size();
+  CountScriptBytes(static_cast<std::ptrdiff_t>(bytes) - static_cast<std::ptrdiff_t>(container.countedBytes));
+  container.countedBytes = bytes;
+}
+
 std::int64_t MemoryContainerStore::Create(BoxKind kind, int width, int height) {
   auto container = std::make_unique<Container>();
   container->kind = kind;
@@ -12,6 +24,7 @@ std::int64_t MemoryContainerStore::Create(BoxKind kind, int width, int height) {
     container->height = height;
     container->items.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   }
+  Recount(*container);
   std::int64_t handle = nextHandle_++;
   containers_.emplace(handle, std::move(container));
   return handle;
@@ -24,6 +37,7 @@ void MemoryContainerStore::Destroy(BoxKind kind, std::int64_t handle) {
   // leaves the table before its contents go.
   std::unique_ptr<Container> gone = std::move(found->second);
   containers_.erase(found);
+  CountScriptBytes(-static_cast<std::ptrdiff_t>(gone->countedBytes));
 }
 
 bool MemoryContainerStore::Exists(BoxKind kind, std::int64_t handle) const {
@@ -59,7 +73,10 @@ void MemoryContainerStore::ListErase(std::int64_t list, std::size_t position) {
   if (position < items.size()) items.erase(items.begin() + static_cast<std::ptrdiff_t>(position));
 }
 void MemoryContainerStore::ListClear(std::int64_t list) {
-  std::vector<Value> gone = std::move(Get(list).items);
+  Container& container = Get(list);
+  std::vector<Value> gone = std::move(container.items);
+  container.items.clear();
+  Recount(container);
 }
 
 MemoryContainerStore::Key MemoryContainerStore::KeyOf(const Value& key) {
@@ -75,14 +92,24 @@ std::optional<Value> MemoryContainerStore::MapGet(std::int64_t map, const Value&
   return found->second;
 }
 void MemoryContainerStore::MapSet(std::int64_t map, const Value& key, Value value) {
-  Get(map).map[KeyOf(key)] = std::move(value);
+  Container& container = Get(map);
+  auto [entry, added] = container.map.try_emplace(KeyOf(key));
+  entry->second = std::move(value);
+  if (added) {
+    std::size_t bytes = sizeof(Key) + sizeof(Value) + 32 + entry->first.string.size();
+    CountScriptBytes(static_cast<std::ptrdiff_t>(bytes));
+    container.countedBytes += bytes;
+  }
 }
 bool MemoryContainerStore::MapErase(std::int64_t map, const Value& key) {
   auto& entries = Get(map).map;
   auto found = entries.find(KeyOf(key));
   if (found == entries.end()) return false;
   Value gone = std::move(found->second);
+  std::size_t bytes = sizeof(Key) + sizeof(Value) + 32 + found->first.string.size();
   entries.erase(found);
+  CountScriptBytes(-static_cast<std::ptrdiff_t>(bytes));
+  Get(map).countedBytes -= bytes;
   return true;
 }
 std::vector<Value> MemoryContainerStore::MapKeys(std::int64_t map) const {
@@ -91,7 +118,12 @@ std::vector<Value> MemoryContainerStore::MapKeys(std::int64_t map) const {
     keys.push_back(key.text ? Value(key.string) : Value(key.number));
   return keys;
 }
-void MemoryContainerStore::MapClear(std::int64_t map) { std::map<Key, Value> gone = std::move(Get(map).map); }
+void MemoryContainerStore::MapClear(std::int64_t map) {
+  Container& container = Get(map);
+  std::map<Key, Value> gone = std::move(container.map);
+  container.map.clear();
+  Recount(container);
+}
 
 int MemoryContainerStore::GridWidth(std::int64_t grid) const { return Get(grid).width; }
 int MemoryContainerStore::GridHeight(std::int64_t grid) const { return Get(grid).height; }
@@ -115,6 +147,7 @@ void MemoryContainerStore::GridResize(std::int64_t grid, int width, int height) 
   std::swap(cells.items, resized);
   cells.width = width;
   cells.height = height;
+  Recount(cells);
 }
 
 }  // namespace script

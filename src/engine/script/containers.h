@@ -51,6 +51,7 @@ class ContainerStore {
 // The store kept in memory, for tools and tests and for a game that has no store of its own.
 class MemoryContainerStore : public ContainerStore {
  public:
+  ~MemoryContainerStore() override;
   std::int64_t Create(BoxKind kind, int width = 0, int height = 0) override;
   void Destroy(BoxKind kind, std::int64_t handle) override;
   bool Exists(BoxKind kind, std::int64_t handle) const override;
@@ -93,7 +94,11 @@ class MemoryContainerStore : public ContainerStore {
     std::map<Key, Value> map;
     int width = 0;
     int height = 0;
+    std::size_t countedBytes = 0;
   };
+  // Keeps the script memory count up to date with what a container holds, so that the interpreter's
+  // memory limit covers containers too.
+  static void Recount(Container& container);
   static Key KeyOf(const Value& key);
   Container& Get(std::int64_t handle);
   const Container& Get(std::int64_t handle) const;

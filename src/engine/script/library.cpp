@@ -516,6 +516,7 @@ const Entry kContainers[] = {
      }},
     {"map_set(map, key, value)",
      [](Call& c) {
+       if (c.Arg(1).IsString()) c.interpreter.CheckString(c.Arg(1).Text().size());
        c.interpreter.Containers().MapSet(UnboxArg(c, 0, BoxKind::Map), c.Arg(1), c.Arg(2));
        return Value();
      }},

@@ -343,6 +343,7 @@ Value Interpreter::Execute(CallRecord& record) {
       }
     } else if (container.IsBox() && container.Kind() == BoxKind::Map) {
       std::int64_t map = unbox(container, BoxKind::Map);
+      if (index.IsString()) CheckString(index.Text().size());
       containers_->MapSet(map, index, std::move(sp[-1]));
     } else {
       Fail("cannot index " + std::string(TypeName(container.Type())));

@@ -34,9 +34,15 @@ TEST(ScriptGuards, RunawayScriptsEndInAnErrorAndTheInterpreterGoesOn) {
       {"with (objTree) { while (true) {} }", "compile: "},  // no host: the kind is unknown
       {"var a = []; repeat (100000) { a = [a]; } return string(a);", "nests too deep"},
       {"var m = map_create(); map_set(m, [1], 2);", "map key must be a number or a string"},
+      {"while (true) grid_create(2000, 2000);", "out of script memory"},
+      {"var m = map_create(); var k = string_repeat(\"x\", 1e6); var i = 0; while (true) { m[k + i] = 1; "
+       "i++; }",
+       "out of script memory"},
+      {"var keep = []; while (true) array_push(keep, array_create(100000));", "out of script memory"},
   };
   Interpreter vm;
   vm.LimitsInForce().instructions = 2'000'000;
+  vm.LimitsInForce().memoryBytes = 64 << 20;
   for (const Case& c : cases)
     EXPECT_TRUE(Contains(Outcome(vm, c.code), c.error)) << c.code << " -> " << Outcome(vm, c.code);
   EXPECT_EQ(Outcome(vm, "return 1 + 1;"), "2");
