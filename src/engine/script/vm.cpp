@@ -184,10 +184,7 @@ Value Interpreter::Execute(CallRecord& record) {
     }
     return handle;
   };
-  auto pop = [&]() {
-    --sp;
-    *sp = Value();
-  };
+  auto pop = [&]() { (--sp)->Clear(); };
 
   try {
     // Threaded dispatch: each handler jumps straight to the next one, which the branch predictor
@@ -244,6 +241,8 @@ Value Interpreter::Execute(CallRecord& record) {
                                             &&op_WithBegin,
                                             &&op_WithNext,
                                             &&op_WithEnd};
+    static_assert(std::size(kHandlers) == static_cast<std::size_t>(Op::WithEnd) + 1,
+                  "one handler for each Op, in order");
     const Instruction* ip;
 #define NEXT                                   \
   do {                                         \
