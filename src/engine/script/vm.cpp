@@ -185,6 +185,42 @@ Value Interpreter::Execute(CallRecord& record) {
     return handle;
   };
   auto pop = [&]() { (--sp)->Clear(); };
+  // A call of a script function whose arguments are the top `count` values.
+  auto enter = [&](const Function& target, int count) {
+    Value* first = sp - count;
+    for (; count > target.parameters; --count) pop();
+    if (frames_.size() - record.frameBase >= static_cast<std::size_t>(limits_.callDepth)) {
+      Fail("too much recursion (more than " + std::to_string(limits_.callDepth) + " calls deep)");
+    }
+    if (first + target.locals + target.maxStack + 1 > stackEnd) Fail("the script stack is full");
+    charge(kCallCost);
+    frame->pc = pc;
+    frames_.push_back({&target, target.code.data(), first, frame->scope});
+    frame = &frames_.back();
+    code = pc = target.code.data();
+    base = first;
+    sp = base + target.locals;
+  };
+  // A call of a registered function, its arguments checked already; the result replaces them.
+  auto callNative = [&](const FunctionInfo& native, int count) {
+    Value* args = sp - count;
+    Scope scope = native.signature.context >= 2   ? frame->scope
+                  : native.signature.context == 1 ? Scope{frame->scope.self, record.scope.other}
+                                                  : record.scope;
+    frame->pc = pc;
+    budget_ = budget;
+    stackTop_ = static_cast<std::size_t>(sp - stack_.data());
+    NativeCall call{*this, std::span<const Value>(args, count), scope, native.signature.name};
+    Value result = native.function ? native.function(call) : Value();
+    budget = budget_;
+    frame = &frames_.back();
+    if (hasRaised_) {
+      hasRaised_ = false;
+      Fail(native.signature.name + ": " + raised_);
+    }
+    while (sp > args) pop();
+    *sp++ = std::move(result);
+  };
 
   try {
     // Threaded dispatch: each handler jumps straight to the next one, which the branch predictor
@@ -441,24 +477,7 @@ Value Interpreter::Execute(CallRecord& record) {
       // The arguments move down over the callee.
       for (int i = 0; i < ip->b; ++i) args[i - 1] = std::move(args[i]);
       --sp;
-      const FunctionInfo& native = *info;
-      args = sp - ip->b;
-      Scope scope = native.signature.context >= 2   ? frame->scope
-                    : native.signature.context == 1 ? Scope{frame->scope.self, record.scope.other}
-                                                    : record.scope;
-      frame->pc = pc;
-      budget_ = budget;
-      stackTop_ = static_cast<std::size_t>(sp - stack_.data());
-      NativeCall call{*this, std::span<const Value>(args, ip->b), scope, native.signature.name};
-      Value result = native.function ? native.function(call) : Value();
-      budget = budget_;
-      frame = &frames_.back();
-      if (hasRaised_) {
-        hasRaised_ = false;
-        Fail(native.signature.name + ": " + raised_);
-      }
-      while (sp > args) pop();
-      *sp++ = std::move(result);
+      callNative(*info, ip->b);
       goto dispatch;
     }
     if (!callee.IsNumeric()) Fail("cannot call " + std::string(TypeName(callee.Type())));
@@ -469,67 +488,16 @@ Value Interpreter::Execute(CallRecord& record) {
     }
     for (int i = 0; i < ip->b; ++i) args[i - 1] = std::move(args[i]);
     --sp;
-    const Function& target = program.functions[static_cast<std::size_t>(number)];
-    Value* first = sp - ip->b;
-    int count = ip->b;
-    while (count > target.parameters) {
-      pop();
-      --count;
-    }
-    if (frames_.size() - record.frameBase >= static_cast<std::size_t>(limits_.callDepth)) {
-      Fail("too much recursion (more than " + std::to_string(limits_.callDepth) + " calls deep)");
-    }
-    if (first + target.locals + target.maxStack + 1 > stackEnd) Fail("the script stack is full");
-    charge(kCallCost);
-    frame->pc = pc;
-    frames_.push_back({&target, target.code.data(), first, frame->scope});
-    frame = &frames_.back();
-    code = pc = target.code.data();
-    base = first;
-    sp = base + target.locals;
+    enter(program.functions[static_cast<std::size_t>(number)], ip->b);
     NEXT;
   }
-  op_Call : {
-    const Function& target = program.functions[ip->a];
-    Value* first = sp - ip->b;
-    int count = ip->b;
-    while (count > target.parameters) {
-      pop();
-      --count;
-    }
-    if (frames_.size() - record.frameBase >= static_cast<std::size_t>(limits_.callDepth)) {
-      Fail("too much recursion (more than " + std::to_string(limits_.callDepth) + " calls deep)");
-    }
-    if (first + target.locals + target.maxStack + 1 > stackEnd) Fail("the script stack is full");
-    charge(kCallCost);
-    frame->pc = pc;
-    frames_.push_back({&target, target.code.data(), first, frame->scope});
-    frame = &frames_.back();
-    code = pc = target.code.data();
-    base = first;
-    sp = base + target.locals;
+  op_Call:
+    enter(program.functions[ip->a], ip->b);
     NEXT;
-  }
   op_CallNative : {
     const FunctionInfo& native = natives_[ip->a];
-    Value* args = sp - ip->b;
-    CheckArguments(native, args, ip->b);
-    Scope scope = native.signature.context >= 2   ? frame->scope
-                  : native.signature.context == 1 ? Scope{frame->scope.self, record.scope.other}
-                                                  : record.scope;
-    frame->pc = pc;
-    budget_ = budget;
-    stackTop_ = static_cast<std::size_t>(sp - stack_.data());
-    NativeCall call{*this, std::span<const Value>(args, ip->b), scope, native.signature.name};
-    Value result = native.function ? native.function(call) : Value();
-    budget = budget_;
-    frame = &frames_.back();
-    if (hasRaised_) {
-      hasRaised_ = false;
-      Fail(native.signature.name + ": " + raised_);
-    }
-    while (sp > args) pop();
-    *sp++ = std::move(result);
+    CheckArguments(native, sp - ip->b, ip->b);
+    callNative(native, ip->b);
     goto dispatch;
   }
   op_Return:
