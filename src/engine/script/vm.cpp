@@ -216,7 +216,7 @@ Value Interpreter::Execute(CallRecord& record) {
     frame = &frames_.back();
     if (hasRaised_) {
       hasRaised_ = false;
-      Fail(native.signature.name + ": " + raised_);
+      Fail(raised_);
     }
     while (sp > args) pop();
     *sp++ = std::move(result);

@@ -154,7 +154,7 @@ TEST(ScriptRegistration, RaisedErrorsEndTheCallOnceTheFunctionReturns) {
   });
   CallResult result = RunFile(vm, "\nchoose();");
   EXPECT_EQ(result.status, CallStatus::Failed);
-  EXPECT_EQ(result.error, "test.vexl:2: choose: `choose` - You must provide at least one argument");
+  EXPECT_EQ(result.error, "test.vexl:2: `choose` - You must provide at least one argument");
   EXPECT_TRUE(finished);
 }
 
@@ -195,7 +195,7 @@ TEST(ScriptRegistration, BoxedGameContainersCanBeChangedButNotDestroyed) {
   EXPECT_EQ(Outcome(vm, "map_destroy(game_map());"),
             "error: test.vexl:1: map_destroy: only a container that this mod made can be destroyed");
   EXPECT_EQ(Outcome(vm, "return as_list(game_map());"),
-            "error: test.vexl:1: as_list: expected a live list, got a map that is gone or of another kind");
+            "error: test.vexl:1: expected a live list, got a map that is gone or of another kind");
   // Destroying the mod's program leaves the game's container alone.
   CompileResult compiled = CompileOne(vm, "global m = game_map(); global mine = map_create();");
   vm.Call(compiled.program, "test", {});
