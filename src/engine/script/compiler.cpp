@@ -291,25 +291,27 @@ void Compiler::Truncate(std::size_t start) {
 }
 
 int Compiler::AddConstant(const Value& value) {
-  // Numbers and strings repeat a lot; share their slots.
-  if (value.IsNumeric() || value.IsString() || value.IsUndefined()) {
-    for (std::size_t i = 0; i < program_.constants.size(); ++i) {
-      const Value& known = program_.constants[i];
-      if (known.Type() == value.Type() &&
-          (value.IsString() ? known.Text() == value.Text() : known.Number() == value.Number())) {
-        return static_cast<int>(i);
-      }
-    }
+  // Numbers and strings repeat a lot; they share their slots.
+  std::string key;
+  if (value.Type() == ValueType::Number || value.Type() == ValueType::Bool) {
+    double number = value.Number();
+    key.assign(value.Type() == ValueType::Bool ? "b" : "n");
+    key.append(reinterpret_cast<const char*>(&number), sizeof number);
+  } else if (value.IsString()) {
+    key = "s" + std::string(value.Text());
+  }
+  if (!key.empty()) {
+    auto [found, added] = constantSlots_.try_emplace(key, static_cast<int>(program_.constants.size()));
+    if (!added) return found->second;
   }
   program_.constants.push_back(value);
   return static_cast<int>(program_.constants.size() - 1);
 }
 
 int Compiler::AddName(const std::string& name) {
-  auto found = std::find(program_.names.begin(), program_.names.end(), name);
-  if (found != program_.names.end()) return static_cast<int>(found - program_.names.begin());
-  program_.names.push_back(name);
-  return static_cast<int>(program_.names.size() - 1);
+  auto [found, added] = nameSlots_.try_emplace(name, static_cast<int>(program_.names.size()));
+  if (added) program_.names.push_back(name);
+  return found->second;
 }
 
 Compiler::Expr Compiler::ConstantExpr(Value value) {
@@ -1111,14 +1113,16 @@ Compiler::Expr Compiler::Name(const Lexeme& lexeme) {
     expr.enumName = name;
     return expr;
   }
-  if (auto asset = vm_.assets_.find(name); asset != vm_.assets_.end())
-    return ConstantExpr(Value(asset->second));
+  // Kinds come before assets, as kinds are assets too and their fields can be known here.
   if (vm_.host_ != nullptr) {
     if (std::optional<int> kind = vm_.host_->FindKind(name)) {
       Expr found = ConstantExpr(Value(*kind));
       found.kind = kind;
       return found;
     }
+  }
+  if (auto asset = vm_.assets_.find(name); asset != vm_.assets_.end()) {
+    return ConstantExpr(Value(asset->second));
   }
   Error(lexeme.line, "unknown name " + name + " (declare a local with var or a global with global)");
 }

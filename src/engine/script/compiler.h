@@ -92,6 +92,8 @@ class Compiler {
   int lastLine_ = 1;
   int nesting_ = 0;
   FunctionState* state_ = nullptr;
+  std::unordered_map<std::string, int> constantSlots_;
+  std::unordered_map<std::string, int> nameSlots_;
   std::unordered_map<std::string, Value> constants_;
   std::unordered_map<std::string, std::unordered_map<std::string, double>> enums_;
 };
