@@ -116,11 +116,24 @@ void Value::ReleaseCounted() {
     }
   } else if (type_ == ValueType::Array) {
     if (--array_->refs == 0) {
+      // Arrays die one after another from a list rather than inside each other, so that a chain of
+      // arrays nested a million deep cannot exhaust the stack.
+      static std::vector<ArrayObject*> dying;
+      static bool draining = false;
       ArrayObject* array = array_;
       type_ = ValueType::Undefined;
       Unlink(array);
       liveBytes -= array->countedBytes;
-      delete array;
+      dying.push_back(array);
+      if (draining) return;
+      draining = true;
+      while (!dying.empty()) {
+        ArrayObject* next = dying.back();
+        dying.pop_back();
+        std::vector<Value> items = std::move(next->items);
+        delete next;
+      }
+      draining = false;
     }
   }
   type_ = ValueType::Undefined;
