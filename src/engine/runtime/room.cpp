@@ -220,6 +220,12 @@ void BuildRoom(int index) {
   world.SetRoomIndex(index);
   if (!room) return;
   world.SetRoomSize(room->width, room->height);
+  // A room that nobody gave a view shows all of itself.
+  Camera& camera = world.GetCamera();
+  if (camera.width <= 0 || camera.height <= 0) {
+    camera.width = room->width;
+    camera.height = room->height;
+  }
   for (const RoomLayer& data : room->layers) {
     Layer& layer = world.GetLayers().Create(data.name, data.depth, world.TakeOrder());
     layer.visible = data.visible;
