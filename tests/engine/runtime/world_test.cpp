@@ -508,3 +508,17 @@ TEST_F(RuntimeTest, UserEventsAndAsyncResultsReachTheirHandlers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RuntimeTest, AResetWorldGoesOnCountingSoKeptRefsStayAbsent) {
+  Ref<tstIdle> kept = Create<tstIdle>(0, 0);
+  const int id = kept.Id();
+  ResetWorld();
+  EXPECT_FALSE(kept);
+  Ref<tstIdle> fresh = Create<tstIdle>(0, 0);
+  EXPECT_GT(fresh.Id(), id);
+  EXPECT_FALSE(kept);
+}
+
+}  // namespace
