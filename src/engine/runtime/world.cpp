@@ -407,8 +407,8 @@ void World::DeliverAsync() {
   }
 }
 
-void World::DeliverInput(const InputEvent& event) {
-  RunPhase(Event::Input, [&event](Instance& instance) { instance.OnInput(event); });
+void World::DeliverInput(const Gesture& gesture) {
+  RunPhase(Event::Input, [&gesture](Instance& instance) { instance.OnGesture(gesture); });
 }
 
 void World::RunBeginStep() {

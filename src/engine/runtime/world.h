@@ -127,7 +127,7 @@ class World {
   void PostAsync(AsyncEvent event);
   // Runs in the input slot of the frame; it hands what it saw to DeliverInput.
   void SetInputSource(std::function<void(World&)> source) { inputSource_ = std::move(source); }
-  void DeliverInput(const InputEvent& event);
+  void DeliverInput(const Gesture& gesture);
   void RunUserEvent(Instance& instance, int number);
   // Runs `body` as an event of `instance`: an exception that leaves it is logged and caught.
   void Guard(Instance& instance, Event event, const std::function<void()>& body);

@@ -27,7 +27,7 @@ class tstRecorder : public Instance {
   void OnAsync(const AsyncEvent&) override { Note("async"); }
   void OnBeginStep() override { Note("begin"); }
   void OnAlarm(int index) override { Note("alarm" + std::to_string(index)); }
-  void OnInput(const InputEvent&) override { Note("input"); }
+  void OnGesture(const Gesture&) override { Note("input"); }
   void OnStep() override { Note("step"); }
   void OnEndStep() override { Note("end"); }
   void OnDrawBegin() override { Note("draw-begin"); }
