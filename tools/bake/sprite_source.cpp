@@ -9,9 +9,10 @@
 
 namespace {
 
-constexpr std::string_view kStatements[] = {
-    "sprite",  "tileset", "origin",  "size", "fps",     "box",    "mask", "slice", "frame",  "image",
-    "overlay", "rect",    "ellipse", "line", "outline", "mirror", "flip", "shift", "recolor"};
+constexpr std::string_view kStatements[] = {"sprite",  "part",  "paste",   "tileset", "origin",  "size",
+                                            "fps",     "box",   "mask",    "slice",   "frame",   "image",
+                                            "overlay", "rect",  "ellipse", "line",    "outline", "mirror",
+                                            "flip",    "shift", "recolor"};
 
 bool IsStatement(std::string_view word) {
   return std::find(std::begin(kStatements), std::end(kStatements), word) != std::end(kStatements);
@@ -31,7 +32,7 @@ class Parser {
     }
     WordReader words(file_, line);
     const std::string& statement = line.words[0];
-    if (statement == "sprite") return BeginSprite(words);
+    if (statement == "sprite" || statement == "part") return BeginSprite(words, statement == "part");
     if (statement == "tileset") return Tileset(words);
     if (!sprite_) Fail("\"" + statement + "\" comes before any sprite");
     SpriteSource& sprite = Sprite();
@@ -102,6 +103,15 @@ class Parser {
       }
     } else if (statement == "recolor") {
       Recolor(words);
+    } else if (statement == "paste") {
+      const SpriteSource& model = Find(words.TakeWord("a sprite or part"));
+      int frame = 0;
+      if (words.TakeIf("frame")) frame = words.TakeInt("a frame number");
+      if (frame < 0 || frame >= model.FrameCount()) {
+        words.Fail("\"" + model.name + "\" has no frame " + std::to_string(frame));
+      }
+      const int x = words.TakeInt("x"), y = words.TakeInt("y");
+      for (Image* target : Targets()) BlendOver(*target, model.frames[frame], x, y);
     }
     words.ExpectEnd();
   }
@@ -143,9 +153,10 @@ class Parser {
     Fail("no sprite \"" + name + "\" comes before this line in the topic");
   }
 
-  void BeginSprite(WordReader& words) {
+  void BeginSprite(WordReader& words, bool part) {
     FinishSprite();
     SpriteSource sprite;
+    sprite.part = part;
     sprite.name = words.TakeWord("the sprite's name");
     CheckNewName(sprite.name);
     heightFixed_ = false;
