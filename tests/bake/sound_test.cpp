@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "music.h"
 #include "sound_recipe.h"
+#include "sound_topic.h"
 #include "source_error.h"
 
 namespace {
@@ -96,6 +99,31 @@ track k*4
   EXPECT_NE(samples[2], 0.0f);
   EXPECT_NEAR(samples[0], samples[samples.size() - 2], 0.1);
   EXPECT_LE(Peak(samples), 0.9);
+}
+
+TEST(SoundTopic, RecipesAndStandInFilesBakeIntoOneList) {
+  const auto root = std::filesystem::temp_directory_path() / "tillwick-sound-topic";
+  std::filesystem::remove_all(root);
+  const auto sources = root / "effects", output = root / "out";
+  std::filesystem::create_directories(sources);
+  std::ofstream(sources / "clicks.sound") << "sound sndTick\nlayer sine 900\nadsr 0 0.02 0 0.01\n";
+  WriteAudio((sources / "sndBell.wav").string(), std::vector<float>(441, 0.25f), 1, SoundKind::Sound);
+  const std::vector<BakedSound> sounds = BakeSoundTopic(sources.string(), SoundKind::Sound, output.string());
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[0].name, "sndTick");
+  EXPECT_EQ(sounds[1].name, "sndBell");
+  EXPECT_EQ(sounds[1].path, "sound/sndBell.wav");
+  EXPECT_TRUE(std::filesystem::exists(output / sounds[0].path));
+  EXPECT_TRUE(std::filesystem::exists(output / sounds[1].path));
+
+  const auto numbers = NumberSounds({sounds});
+  EXPECT_EQ(numbers.at("sndBell"), 0);
+  EXPECT_EQ(SoundIndex({sounds}, numbers),
+            "# id name kind path [loop-start loop-end, in sample frames]\n"
+            "0 sndBell sound sound/sndBell.wav\n1 sndTick sound sound/sndTick.wav\n");
+  // One name in two topics is a fault.
+  EXPECT_THROW(NumberSounds({sounds, {sounds[0]}}), SourceError);
+  std::filesystem::remove_all(root);
 }
 
 TEST(Music, FaultsNameTheFileAndLine) {
