@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kMusicRms = 0.16;
+constexpr double kMusicRms = 0.2;
 constexpr double kPeakLimit = 0.89;
 
 bool IsDrum(Wave wave) { return wave == Wave::Kick || wave == Wave::Snare || wave == Wave::Hat; }

@@ -273,7 +273,8 @@ class Parser {
       if (!sprite.frames.empty()) FixHeight();
       frame = Image(sprite.width, sprite.height);
     }
-    heightFixed_ = heightFixed_ || !sprite.frames.empty();
+    // Only the first frame, drawn from scratch, sets the height by its rows.
+    if (!sprite.frames.empty() || frame.height > 0) heightFixed_ = true;
     sprite.frames.push_back(std::move(frame));
     targets_ = {static_cast<int>(sprite.frames.size()) - 1};
     penX_ = penY_ = 0;
