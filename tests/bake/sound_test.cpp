@@ -58,6 +58,7 @@ TEST(SoundRecipe, FaultsNameTheFileAndLine) {
       {"sound sndA\nlayer sine\nsound sndA\n", 3, "defined already on line 1"},
       {"sound sndA\n\nsound sndB\nlayer sine\n", 1, "\"sndA\" has no layers"},
       {"sound sndA\nlayer sine\necho 0.1 1\n", 3, "feedback"},
+      {"sound sndA\nlayer sine\nhold 1e9\n", 3, "a hold time runs at most 30 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -141,6 +142,9 @@ TEST(Music, FaultsNameTheFileAndLine) {
        "this track runs 1 steps, the one on line 7 2"},
       {"music musA\ninstrument lead sine\npattern p lead\nC4\ntrack p*0\n", 5, "1 to 999 times"},
       {"music musA\ninstrument lead sine\n", 1, "has no tracks"},
+      {"music musA\ntempo 20\nsteps 1\ninstrument lead sine\npattern p lead\nC4 - - - - - - - - -\ntrack "
+       "p*999\n",
+       7, "at most 10 minutes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

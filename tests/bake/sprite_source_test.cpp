@@ -155,6 +155,8 @@ TEST(SpriteSource, FaultsNameTheFileAndLine) {
       {"sprite sprA\nimage missing.png\n", 2, "missing.png"},
       {"sprite sprA\nrr\nwobble 3\n", 3, "\"wobble\" is not a statement"},
       {"tileset tsA blob9 sprA\n", 1, "not \"blob9\""},
+      {"sprite sprA\nsize 3000 2\n", 2, "at most 2046 pixels a side"},
+      {"sprite sprA\nsize 4 4\nline 0 0 900000000 0 r\n", 3, "lies far outside the sprite"},
       {"part partA\nr\nsprite sprB\nrr\npaste partA frame 1 0 0\n", 5, "\"partA\" has no frame 1"},
   };
   for (const Case& c : cases) {
