@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,7 +26,9 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 // Normal mixes by the source's alpha; Add and Subtract work on the destination; Max keeps the lighter.
-enum class BlendMode { Normal, Add, Subtract, Max };
+// Multiply scales the destination by the source colour (darkness overlays); Copy writes the source
+// as it is, alpha included (capturing one surface into another).
+enum class BlendMode { Normal, Add, Subtract, Max, Multiply, Copy };
 
 // --- State. Each of these lasts until it is set again, across frames. --------------------------------
 
@@ -37,6 +40,8 @@ void SetFont(FontId font);
 FontId GetFont();
 void SetHAlign(HAlign align);
 void SetVAlign(VAlign align);
+HAlign GetHAlign();
+VAlign GetVAlign();
 void SetBlendMode(BlendMode mode);
 BlendMode GetBlendMode();
 // Which channels later draws write to.
@@ -45,6 +50,8 @@ void SetColorWriteMask(bool red, bool green, bool blue, bool alpha);
 void SetFlatColor(std::optional<Color> color);
 // Later draws are clipped to `box` in pixels of the current target; nullopt clips to the target again.
 void SetClip(std::optional<Box> box);
+// Smooth sampling of textures for later draws (glows, scaled surfaces); off by default for pixel art.
+void SetTextureFilter(bool smooth);
 
 // --- Sprites. `frame` is fractional and wraps around the sprite's frame count. ----------------------
 
@@ -73,6 +80,14 @@ void DrawSpriteTiled(SpriteId sprite, double frame, double x, double y, double w
 // panels and buttons of every menu.
 void DrawSpriteNineSlice(SpriteId sprite, double frame, double x, double y, double width, double height,
                          Color blend = colors::kWhite, double alpha = 1);
+// The general form: a rectangle of the frame as DrawSpritePart takes it, scaled and turned about (x, y),
+// with a tint for each corner from the top left clockwise.
+void DrawSpriteGeneral(SpriteId sprite, double frame, int left, int top, int width, int height, double x,
+                       double y, double xscale, double yscale, double angle, const Color (&colors)[4],
+                       double alpha);
+// Where a frame lies on its atlas page, as texture coordinates: left, top, right, bottom. Shaders that
+// work inside one frame (the water) need them. All zero without a renderer.
+std::array<float, 4> SpriteUvs(SpriteId sprite, double frame);
 
 // --- Shapes, in the current colour and alpha. Rectangles include both corners. ---------------------
 
@@ -85,9 +100,24 @@ void DrawCircleColors(double x, double y, double radius, Color inner, Color oute
 void DrawEllipse(double x1, double y1, double x2, double y2, bool outline = false);
 void DrawTriangle(double x1, double y1, double x2, double y2, double x3, double y3, bool outline = false);
 void DrawLine(double x1, double y1, double x2, double y2, double width = 1);
+void DrawLineColors(double x1, double y1, double x2, double y2, double width, Color color1, Color color2);
+void DrawTriangleColors(double x1, double y1, double x2, double y2, double x3, double y3, Color color1,
+                        Color color2, Color color3, bool outline = false);
+void DrawEllipseColors(double x1, double y1, double x2, double y2, Color inner, Color outer,
+                       bool outline = false);
 void DrawPoint(double x, double y);
+// A line with a filled head of `size` pixels at (x2, y2).
+void DrawArrow(double x1, double y1, double x2, double y2, double size);
+// A bevelled box, raised when `up` and pressed in otherwise, in the current colour.
+void DrawButton(double x1, double y1, double x2, double y2, bool up);
+// A bar filled to `amount` of 100, its colour going from `low` when empty to `high` when full. `direction`
+// 0 fills from the left, 1 from the right, 2 from the top, 3 from the bottom.
+void DrawHealthBar(double x1, double y1, double x2, double y2, double amount, Color back, Color low,
+                   Color high, int direction, bool showBack, bool showBorder);
 // A ring sector from `startAngle` sweeping `sweep` degrees counterclockwise: pie timers, cooldowns.
 void DrawPie(double x, double y, double radius, double startAngle, double sweep);
+// How many segments make a full circle or ellipse; 4 to 256, 24 at the start.
+void SetCirclePrecision(int segments);
 
 // Free-form geometry. A texture of none draws flat colour; (u, v) run 0 to 1 over the sprite frame.
 enum class Primitive { Points, Lines, LineStrip, Triangles, TriangleStrip, TriangleFan };
@@ -116,6 +146,10 @@ void DrawTextTransformed(double x, double y, std::string_view text, double xscal
                          double angle);
 void DrawTextExtTransformed(double x, double y, std::string_view text, double lineSeparation, double width,
                             double xscale, double yscale, double angle);
+// Each corner of every glyph gets its own colour, from the top left clockwise.
+void DrawTextColors(double x, double y, std::string_view text, const Color (&colors)[4], double alpha,
+                    double lineSeparation = -1, double width = -1, double xscale = 1, double yscale = 1,
+                    double angle = 0);
 // In the font that is set, exactly as the same call to DrawTextExt would lay it out.
 double TextWidth(std::string_view text, double lineSeparation = -1, double width = -1);
 double TextHeight(std::string_view text, double lineSeparation = -1, double width = -1);
@@ -127,6 +161,10 @@ FontId SpriteFont(SpriteId glyphs, std::string_view characters, bool proportiona
 // --- Surfaces: images that can be drawn to, drawn, read back and saved. ----------------------------
 
 SurfaceId CreateSurface(int width, int height);
+// Keeps the id; the contents are lost.
+void ResizeSurface(SurfaceId surface, int width, int height);
+// The surface that the world is drawn to and that is scaled into the window at the end of the frame.
+SurfaceId ApplicationSurface();
 bool SurfaceExists(SurfaceId surface);
 void FreeSurface(SurfaceId surface);
 int SurfaceWidth(SurfaceId surface);
@@ -134,11 +172,24 @@ int SurfaceHeight(SurfaceId surface);
 // Later draws go to `surface` in its own pixels until the matching PopTarget.
 bool PushTarget(SurfaceId surface);
 void PopTarget();
+// The surface that draws go to; nullopt while that is the application surface or the GUI layer.
+std::optional<SurfaceId> GetTarget();
+// Fills the current target inside the clip, through the channel mask.
 void ClearTarget(Color color, double alpha);
+// A pixel of the current target, as SurfaceGetPixel gives it.
+std::uint32_t DrawGetPixel(int x, int y);
 void DrawSurface(SurfaceId surface, double x, double y);
 void DrawSurfaceExt(SurfaceId surface, double x, double y, double xscale, double yscale, double angle,
                     Color blend, double alpha);
 void DrawSurfacePart(SurfaceId surface, int left, int top, int width, int height, double x, double y);
+void DrawSurfaceStretched(SurfaceId surface, double x, double y, double width, double height,
+                          Color blend = colors::kWhite, double alpha = 1);
+// Repeats the surface, placed at (x, y) and scaled, over the whole visible target.
+void DrawSurfaceTiled(SurfaceId surface, double x, double y, double xscale = 1, double yscale = 1,
+                      Color blend = colors::kWhite, double alpha = 1);
+// A rectangle of the surface, scaled and turned about (x, y), a tint for each corner.
+void DrawSurfaceGeneral(SurfaceId surface, int left, int top, int width, int height, double x, double y,
+                        double xscale, double yscale, double angle, const Color (&colors)[4], double alpha);
 // 0xAABBGGRR as files and mods see colours, with alpha in the high byte.
 std::uint32_t SurfaceGetPixel(SurfaceId surface, int x, int y);
 // Returns false, and logs why, when the file cannot be written.

@@ -11,6 +11,8 @@ namespace {
 
 struct Registry {
   std::vector<SpriteInfo> sprites;
+  // Deleted sprites keep their number, which is never given out again, and read as absent.
+  std::vector<bool> deleted;
   std::unordered_map<std::string, int> spriteNames;
   std::vector<TilesetInfo> tilesets;
   std::unordered_map<std::string, int> tilesetNames;
@@ -130,6 +132,7 @@ std::optional<std::string> ReadBank(std::istream& in, Registry& registry) {
         return fail(info.name + " comes twice");
       }
       registry.sprites.push_back(std::move(info));
+      registry.deleted.push_back(false);
     } else if (line.Is("tileset")) {
       TilesetInfo info;
       int kind = 0;
@@ -165,13 +168,17 @@ const SpriteInfo& GetSprite(SpriteId sprite) {
 }
 
 bool SpriteExists(SpriteId sprite) {
-  return sprite.index >= 0 && sprite.index < static_cast<int>(TheRegistry().sprites.size());
+  const Registry& registry = TheRegistry();
+  return sprite.index >= 0 && sprite.index < static_cast<int>(registry.sprites.size()) &&
+         !registry.deleted[sprite.index];
 }
 
 SpriteId FindSprite(std::string_view name) {
   const Registry& registry = TheRegistry();
   const auto found = registry.spriteNames.find(std::string(name));
-  return found == registry.spriteNames.end() ? SpriteId{} : SpriteId{found->second};
+  if (found == registry.spriteNames.end()) return {};
+  const SpriteId sprite{found->second};
+  return SpriteExists(sprite) ? sprite : SpriteId{};
 }
 
 int SpriteCount() { return static_cast<int>(TheRegistry().sprites.size()); }
@@ -181,7 +188,16 @@ SpriteId AddSprite(SpriteInfo info) {
   const int index = static_cast<int>(registry.sprites.size());
   registry.spriteNames.emplace(info.name, index);
   registry.sprites.push_back(std::move(info));
+  registry.deleted.push_back(false);
   return SpriteId{index};
+}
+
+void DeleteSprite(SpriteId sprite) {
+  if (!SpriteExists(sprite)) return;
+  Registry& registry = TheRegistry();
+  registry.spriteNames.erase(registry.sprites[sprite.index].name);
+  registry.sprites[sprite.index] = SpriteInfo{};
+  registry.deleted[sprite.index] = true;
 }
 
 const TilesetInfo& GetTileset(TilesetId tileset) {
@@ -198,6 +214,14 @@ TilesetId FindTileset(std::string_view name) {
 }
 
 int TilesetCount() { return static_cast<int>(TheRegistry().tilesets.size()); }
+
+TilesetId AddTileset(TilesetInfo info) {
+  Registry& registry = TheRegistry();
+  const int index = static_cast<int>(registry.tilesets.size());
+  registry.tilesetNames.emplace(info.name, index);
+  registry.tilesets.push_back(std::move(info));
+  return TilesetId{index};
+}
 
 bool LoadSpriteBank(std::string_view folder) {
   Registry& registry = TheRegistry();
@@ -223,4 +247,9 @@ int AtlasPageCount() { return static_cast<int>(TheRegistry().pages.size()); }
 std::string AtlasPagePath(int page) {
   const Registry& registry = TheRegistry();
   return page >= 0 && page < AtlasPageCount() ? registry.pages[page] : std::string();
+}
+
+int AddAtlasPage(std::string path) {
+  TheRegistry().pages.push_back(std::move(path));
+  return AtlasPageCount() - 1;
 }

@@ -62,10 +62,13 @@ bool SpriteExists(SpriteId sprite);
 SpriteId FindSprite(std::string_view name);
 int SpriteCount();
 SpriteId AddSprite(SpriteInfo info);
+// The id then reads as a sprite that does not exist; it is never given out again.
+void DeleteSprite(SpriteId sprite);
 
 const TilesetInfo& GetTileset(TilesetId tileset);
 TilesetId FindTileset(std::string_view name);
 int TilesetCount();
+TilesetId AddTileset(TilesetInfo info);
 
 // Reads the sprite bank that the asset baker wrote into `folder` (sprites.bank beside its atlas
 // pages). The bank's sprites and tile sets replace whatever the registry held, numbered as the
@@ -75,3 +78,5 @@ bool LoadSpriteBank(std::string_view folder);
 // The atlas pages of the loaded bank, for the renderer to upload; frame page numbers index these.
 int AtlasPageCount();
 std::string AtlasPagePath(int page);
+// Adds a page by hand, as tests and sprites made at run time do.
+int AddAtlasPage(std::string path);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <utility>
+
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+
+struct SpriteFrame;
+struct SpriteInfo;
+
+// What the drawing functions hand to the GL side: triangles with texture coordinates in texels of a
+// named texture. Runs of the same texture and state become one draw call. Without a GL mode every
+// submission is dropped, so the callers need not ask.
+
+namespace gfx {
+
+struct RawVertex {
+  float x = 0;
+  float y = 0;
+  float u = 0;
+  float v = 0;
+  std::uint32_t rgba = 0xffffffff;
+};
+
+enum class TextureKind : std::uint8_t { White, Atlas, Surface, Glyphs };
+
+struct TextureRef {
+  TextureKind kind = TextureKind::White;
+  int index = 0;
+  friend bool operator==(TextureRef, TextureRef) = default;
+};
+
+// Whether submissions reach a GL context.
+bool Active();
+void Submit(TextureRef texture, std::span<const RawVertex> triangles);
+// Corners from the top left clockwise; the source rectangle is in texels.
+void SubmitQuad(TextureRef texture, const Vec2 (&corners)[4], double u0, double v0, double u1, double v1,
+                const std::uint32_t (&colors)[4]);
+// The rectangle (left, top)-(right, bottom) of local coordinates, scaled, turned counterclockwise by
+// `angle` degrees and moved to (x, y); the texels (u0, v0)-(u1, v1) fill it.
+void SubmitTurnedRect(TextureRef texture, double left, double top, double right, double bottom, double x,
+                      double y, double xscale, double yscale, double angle, double u0, double v0, double u1,
+                      double v1, const std::uint32_t (&colors)[4]);
+// A pie-timer sector over the square `corners`, cut out by its own shader; angles in degrees.
+void SubmitPie(const Vec2 (&corners)[4], std::uint32_t color, double startAngle, double sweep);
+// As the vertex colour: red in the low byte.
+std::uint32_t PackColor(Color color, double alpha);
+
+// The part of the current target's coordinates that can be seen, as a bounding rectangle.
+struct Area {
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+};
+Area VisibleArea();
+
+// The texture's size in texels, loading an atlas page if it is not yet loaded; 0 x 0 without GL.
+std::pair<int, int> TextureSize(TextureRef texture);
+
+// The frame that a fractional frame index shows, wrapping both ways; null for a sprite of no frames.
+const SpriteFrame* FrameOf(const SpriteInfo& info, double frame);
+// Draws the rectangle (left, top)-(right, bottom) of the untrimmed frame onto the axis-aligned
+// rectangle (dstLeft, dstTop)-(dstRight, dstBottom), scaling it to fit.
+void DrawFrameRegion(const SpriteFrame& frame, double left, double top, double right, double bottom,
+                     double dstLeft, double dstTop, double dstRight, double dstBottom, std::uint32_t color);
+
+// Glyph pages for the main font: square RGBA textures that are filled piece by piece.
+int CreateGlyphPage(int size);
+void WriteGlyphPage(int page, int x, int y, int width, int height, const std::uint8_t* rgba);
+// The glyph pages are gone with the GL context: every font renders its glyphs again when next drawn.
+void ForgetGlyphs();
+
+}  // namespace gfx

@@ -1,0 +1,1215 @@
+#include "engine/graphics/renderer.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/letterbox.h"
+#include "engine/base/log.h"
+#include "engine/graphics/draw.h"
+#include "engine/graphics/render_queue.h"
+#include "engine/graphics/sprite.h"
+
+namespace {
+
+enum class Mode { Off, Null, Window, Headless };
+
+// x' = a x + b y + c, y' = d x + e y + f, from target coordinates to normalised device coordinates.
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 0, e = 1, f = 0;
+  Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + c, d * p.x + e * p.y + f}; }
+};
+
+struct Texture {
+  GLuint id = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct Surface {
+  int width = 0;
+  int height = 0;
+  Texture texture;
+  GLuint framebuffer = 0;
+};
+
+struct Program {
+  std::string name;
+  GLuint id = 0;
+  GLint projection = -1;
+  std::unordered_map<std::string, GLint> uniforms;
+};
+
+// Where drawing goes and how target coordinates map onto its pixels.
+struct Target {
+  GLuint framebuffer = 0;
+  int width = 0;
+  int height = 0;
+  Box viewport;  // in framebuffer pixels, row 0 at the top of the picture
+  Affine projection;
+  gfx::Area visible;
+  std::optional<Box> clip;
+  std::optional<SurfaceId> surface;
+};
+
+struct State {
+  Mode mode = Mode::Off;
+  std::string assetFolder;
+
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLContext context = EGL_NO_CONTEXT;
+  std::function<std::pair<int, int>()> drawableSize;
+  std::function<void()> swap;
+
+  // The composed frame, the size of the window or of the headless picture.
+  Surface frame;
+  SurfaceId applicationSurface;
+  // Zero until the game picks a size: then the surface follows the window.
+  int applicationWidth = 0;
+  int applicationHeight = 0;
+  int guiWidth = 0;
+  int guiHeight = 0;
+  bool guiSizeSet = false;
+
+  struct View {
+    double x = 0, y = 0, width = 0, height = 0, angle = 0;
+  } view;
+
+  std::vector<std::optional<Surface>> surfaces;
+  std::vector<Texture> atlasPages;
+  std::unordered_map<int, Image> pageImages;
+  std::vector<Texture> glyphPages;
+  Texture white;
+  GLuint vertexArray = 0;
+  GLuint vertexBuffer = 0;
+  GLuint samplers[2] = {0, 0};
+
+  std::vector<Program> programs;
+  ShaderId defaultShader;
+  ShaderId flatShader;
+  ShaderId pieShader;
+  std::optional<ShaderId> userShader;
+
+  Target target;
+  std::vector<Target> targetStack;
+
+  Color color = colors::kWhite;
+  double alpha = 1;
+  BlendMode blend = BlendMode::Normal;
+  bool mask[4] = {true, true, true, true};
+  std::optional<Color> flat;
+  bool smooth = false;
+
+  std::vector<gfx::RawVertex> batch;
+  gfx::TextureRef batchTexture;
+  int drawCalls = 0;
+};
+
+State& state() {
+  static State instance;
+  return instance;
+}
+
+bool UsesGl() { return state().mode == Mode::Window || state().mode == Mode::Headless; }
+
+// --- Files and images ---------------------------------------------------------------------------
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  if (!file) return {};
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string DefaultAssetFolder() {
+  char buffer[4096];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) return "assets";
+  const std::filesystem::path program = std::filesystem::path(std::string(buffer, length)).parent_path();
+  // The build puts programs in build/bin; the shaders stay in the checkout's assets.
+  for (const auto& candidate : {program / "../assets", program / "../../assets"}) {
+    if (std::filesystem::exists(candidate / "shaders")) return candidate.lexically_normal().string();
+  }
+  return "assets";
+}
+
+std::optional<Image> ImageFromSurface(SDL_Surface* loaded) {
+  if (!loaded) return std::nullopt;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!converted) return std::nullopt;
+  Image image{converted->w, converted->h, std::vector<std::uint8_t>(converted->w * converted->h * 4)};
+  for (int row = 0; row < converted->h; ++row) {
+    const auto* source = static_cast<const std::uint8_t*>(converted->pixels) + row * converted->pitch;
+    std::copy_n(source, converted->w * 4, image.rgba.data() + row * converted->w * 4);
+  }
+  SDL_FreeSurface(converted);
+  return image;
+}
+
+// --- GL objects ---------------------------------------------------------------------------------
+
+Texture MakeTexture(int width, int height, const std::uint8_t* rgba) {
+  Texture texture{0, width, height};
+  glGenTextures(1, &texture.id);
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+void FreeTexture(Texture& texture) {
+  if (texture.id) glDeleteTextures(1, &texture.id);
+  texture = {};
+}
+
+Surface MakeSurface(int width, int height) {
+  Surface surface{width, height};
+  if (!UsesGl()) return surface;
+  const std::vector<std::uint8_t> clear(static_cast<std::size_t>(width) * height * 4, 0);
+  surface.texture = MakeTexture(width, height, clear.data());
+  glGenFramebuffers(1, &surface.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface.texture.id, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    LogError("a drawing surface of {}x{} could not be made", width, height);
+  }
+  return surface;
+}
+
+void FreeSurfaceObjects(Surface& surface) {
+  if (surface.framebuffer) glDeleteFramebuffers(1, &surface.framebuffer);
+  surface.framebuffer = 0;
+  FreeTexture(surface.texture);
+}
+
+// Whether a shader stage compiled or a program linked; the driver's reason goes to the log otherwise.
+template <class GetStatus, class GetLog>
+bool Built(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, std::string_view failure,
+           const std::string& name) {
+  GLint ok = 0;
+  getStatus(object, status, &ok);
+  if (ok) return true;
+  char log[2048] = {};
+  getLog(object, sizeof log, nullptr, log);
+  LogError("shader {} does not {}: {}", name, failure, log);
+  return false;
+}
+
+GLuint CompileStage(GLenum stage, const std::string& source, const std::string& name) {
+  const GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  if (!Built(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "compile", name)) {
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+// Builds NAME.vert and NAME.frag from the asset folder; a program id of 0 when that fails.
+void BuildProgram(Program& program) {
+  const std::filesystem::path folder = std::filesystem::path(state().assetFolder) / "shaders";
+  const std::string vertexSource = ReadText(folder / (program.name + ".vert"));
+  const std::string fragmentSource = ReadText(folder / (program.name + ".frag"));
+  if (vertexSource.empty() || fragmentSource.empty()) {
+    LogError("shader {} is missing from {}", program.name, folder.string());
+    return;
+  }
+  const GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, program.name + ".vert");
+  const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, program.name + ".frag");
+  if (!vertex || !fragment) {
+    if (vertex) glDeleteShader(vertex);
+    if (fragment) glDeleteShader(fragment);
+    return;
+  }
+  const GLuint id = glCreateProgram();
+  glAttachShader(id, vertex);
+  glAttachShader(id, fragment);
+  // Every shader of the game takes the same three inputs.
+  glBindAttribLocation(id, 0, "position");
+  glBindAttribLocation(id, 1, "texcoord");
+  glBindAttribLocation(id, 2, "color");
+  glLinkProgram(id);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  if (!Built(id, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "link", program.name)) {
+    glDeleteProgram(id);
+    return;
+  }
+  program.id = id;
+  program.projection = glGetUniformLocation(id, "projection");
+  glUseProgram(id);
+  glUniform1i(glGetUniformLocation(id, "tex"), 0);
+}
+
+Program* ProgramOf(ShaderId shader) {
+  auto& programs = state().programs;
+  return shader.index >= 0 && shader.index < static_cast<int>(programs.size()) ? &programs[shader.index]
+                                                                               : nullptr;
+}
+
+Texture& AtlasTexture(int page) {
+  auto& pages = state().atlasPages;
+  if (page >= static_cast<int>(pages.size())) pages.resize(page + 1);
+  Texture& texture = pages[page];
+  if (texture.id || !UsesGl()) return texture;
+  std::optional<Image> image;
+  if (const auto given = state().pageImages.find(page); given != state().pageImages.end()) {
+    image = given->second;
+  } else {
+    const std::string path = AtlasPagePath(page);
+    image = LoadImageFile(path);
+  }
+  if (!image) image = Image{1, 1, {0, 0, 0, 0}};
+  texture = MakeTexture(image->width, image->height, image->rgba.data());
+  return texture;
+}
+
+const Texture* TextureOf(gfx::TextureRef ref) {
+  State& s = state();
+  switch (ref.kind) {
+    case gfx::TextureKind::White: return &s.white;
+    case gfx::TextureKind::Atlas: return ref.index >= 0 ? &AtlasTexture(ref.index) : nullptr;
+    case gfx::TextureKind::Surface:
+      if (ref.index < 0 || ref.index >= static_cast<int>(s.surfaces.size()) || !s.surfaces[ref.index]) {
+        return nullptr;
+      }
+      return &s.surfaces[ref.index]->texture;
+    case gfx::TextureKind::Glyphs:
+      return ref.index >= 0 && ref.index < static_cast<int>(s.glyphPages.size()) ? &s.glyphPages[ref.index]
+                                                                                 : nullptr;
+  }
+  return nullptr;
+}
+
+// --- Targets ------------------------------------------------------------------------------------
+
+// Maps the rectangle (x, y, width, height) of target coordinates, turned by `angle` about its centre,
+// onto the whole viewport. Row 0 of every framebuffer is the top of its picture, so that surfaces read
+// back and sample the right way up; only the window's own framebuffer is flipped, by the final copy.
+Affine ViewProjection(double x, double y, double width, double height, double angle) {
+  const double cx = x + width / 2;
+  const double cy = y + height / 2;
+  const double cosine = std::cos(Radians(angle));
+  const double sine = std::sin(Radians(angle));
+  const double sx = width != 0 ? 2 / width : 0;
+  const double sy = height != 0 ? 2 / height : 0;
+  // Turning the camera counterclockwise turns the picture clockwise.
+  Affine m;
+  m.a = cosine * sx;
+  m.b = sine * sx;
+  m.d = -sine * sy;
+  m.e = cosine * sy;
+  m.c = -(m.a * cx + m.b * cy);
+  m.f = -(m.d * cx + m.e * cy);
+  return m;
+}
+
+gfx::Area ViewArea(double x, double y, double width, double height, double angle) {
+  if (angle == 0) return {x, y, x + width, y + height};
+  const double cx = x + width / 2;
+  const double cy = y + height / 2;
+  const double cosine = std::abs(std::cos(Radians(angle)));
+  const double sine = std::abs(std::sin(Radians(angle)));
+  const double halfWidth = (width * cosine + height * sine) / 2;
+  const double halfHeight = (width * sine + height * cosine) / 2;
+  return {cx - halfWidth, cy - halfHeight, cx + halfWidth, cy + halfHeight};
+}
+
+void SetTargetView(Target& target, double x, double y, double width, double height, double angle) {
+  target.projection = ViewProjection(x, y, width, height, angle);
+  target.visible = ViewArea(x, y, width, height, angle);
+}
+
+Target SurfaceTarget(SurfaceId id, const Surface& surface) {
+  Target target;
+  target.framebuffer = surface.framebuffer;
+  target.width = surface.width;
+  target.height = surface.height;
+  target.viewport = {0, 0, surface.width - 1, surface.height - 1};
+  target.surface = id;
+  SetTargetView(target, 0, 0, surface.width, surface.height, 0);
+  return target;
+}
+
+// The clip box in framebuffer pixels, inside the viewport.
+Box Scissor(const Target& target) {
+  Box box = target.viewport;
+  if (!target.clip) return box;
+  const Box& clip = *target.clip;
+  double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+  for (const Vec2 corner :
+       {Vec2{double(clip.left), double(clip.top)}, Vec2{clip.right + 1.0, double(clip.top)},
+        Vec2{double(clip.left), clip.bottom + 1.0}, Vec2{clip.right + 1.0, clip.bottom + 1.0}}) {
+    const Vec2 ndc = target.projection.Apply(corner);
+    const double px = target.viewport.left + (ndc.x + 1) / 2 * target.viewport.Width();
+    const double py = target.viewport.top + (ndc.y + 1) / 2 * target.viewport.Height();
+    left = std::min(left, px), right = std::max(right, px);
+    top = std::min(top, py), bottom = std::max(bottom, py);
+  }
+  const Box pixels{Round(left), Round(top), Round(right) - 1, Round(bottom) - 1};
+  return {std::max(box.left, pixels.left), std::max(box.top, pixels.top), std::min(box.right, pixels.right),
+          std::min(box.bottom, pixels.bottom)};
+}
+
+// Whether the batch's colours are already weighted by their alpha. Drawing over a transparent surface
+// with the normal blend leaves its pixels so (colour times alpha), so a surface drawn back is blended as
+// such; otherwise text baked into a clear surface would come back with dark edges.
+bool PremultipliedBatch() {
+  const State& s = state();
+  return s.batchTexture.kind == gfx::TextureKind::Surface && !s.userShader && !s.flat;
+}
+
+void ApplyBlend(BlendMode mode, bool premultiplied) {
+  glEnable(GL_BLEND);
+  const GLenum source = premultiplied ? GL_ONE : GL_SRC_ALPHA;
+  switch (mode) {
+    case BlendMode::Normal:
+      glBlendEquation(GL_FUNC_ADD);
+      glBlendFuncSeparate(source, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Add:
+      glBlendEquation(GL_FUNC_ADD);
+      glBlendFuncSeparate(source, GL_ONE, GL_ONE, GL_ONE);
+      break;
+    case BlendMode::Subtract:
+      glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
+      glBlendFuncSeparate(source, GL_ONE, GL_ZERO, GL_ONE);
+      break;
+    case BlendMode::Max: glBlendEquation(GL_MAX); break;
+    case BlendMode::Multiply:
+      glBlendEquation(GL_FUNC_ADD);
+      glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+      break;
+    case BlendMode::Copy: glDisable(GL_BLEND); break;
+  }
+}
+
+void Flush() {
+  State& s = state();
+  if (s.batch.empty()) return;
+  if (!UsesGl()) {
+    s.batch.clear();
+    return;
+  }
+  const Texture* texture = TextureOf(s.batchTexture);
+  ShaderId shaderId = s.userShader.value_or(s.flat ? s.flatShader : s.defaultShader);
+  Program* program = ProgramOf(shaderId);
+  if (!texture || !program || !program->id) {
+    s.batch.clear();
+    return;
+  }
+  const Target& target = s.target;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glViewport(target.viewport.left, target.viewport.top, target.viewport.Width(), target.viewport.Height());
+  const Box scissor = Scissor(target);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(scissor.left, scissor.top, std::max(0, scissor.Width()), std::max(0, scissor.Height()));
+  ApplyBlend(s.blend, PremultipliedBatch());
+  glColorMask(s.mask[0], s.mask[1], s.mask[2], s.mask[3]);
+  glUseProgram(program->id);
+  const Affine& m = target.projection;
+  const GLfloat matrix[16] = {GLfloat(m.a), GLfloat(m.d), 0, 0, GLfloat(m.b), GLfloat(m.e), 0, 0, 0, 0, 1, 0,
+                              GLfloat(m.c), GLfloat(m.f), 0, 1};
+  glUniformMatrix4fv(program->projection, 1, GL_FALSE, matrix);
+  if (s.flat && !s.userShader) {
+    glUniform3f(glGetUniformLocation(program->id, "flatColor"), s.flat->r / 255.f, s.flat->g / 255.f,
+                s.flat->b / 255.f);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture->id);
+  glBindSampler(0, s.samplers[s.smooth ? 1 : 0]);
+  glBindVertexArray(s.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, s.batch.size() * sizeof(gfx::RawVertex), s.batch.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.batch.size()));
+  ++s.drawCalls;
+  s.batch.clear();
+}
+
+// Any change of state that the batch does not carry per vertex ends the batch first.
+template <class Change>
+void Changing(Change&& change) {
+  Flush();
+  change();
+}
+
+void ClearFramebuffer(GLuint framebuffer, Box viewport, float r, float g, float b, float a) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport.left, viewport.top, viewport.Width(), viewport.Height());
+  glClearColor(r, g, b, a);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool StartGl() {
+  State& s = state();
+  if (s.assetFolder.empty()) s.assetFolder = DefaultAssetFolder();
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  s.white = MakeTexture(1, 1, white);
+  glGenVertexArrays(1, &s.vertexArray);
+  glGenBuffers(1, &s.vertexBuffer);
+  glBindVertexArray(s.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(gfx::RawVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(gfx::RawVertex),
+                        reinterpret_cast<void*>(offsetof(gfx::RawVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(gfx::RawVertex),
+                        reinterpret_cast<void*>(offsetof(gfx::RawVertex, rgba)));
+  glGenSamplers(2, s.samplers);
+  for (int smooth = 0; smooth < 2; ++smooth) {
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glSamplerParameteri(s.samplers[smooth], GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(s.samplers[smooth], GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(s.samplers[smooth], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(s.samplers[smooth], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  // Shaders named before the context existed are built now.
+  for (Program& program : s.programs) BuildProgram(program);
+  s.defaultShader = FindShader("default");
+  s.flatShader = FindShader("flat");
+  s.pieShader = FindShader("pie");
+  if (!ProgramOf(s.defaultShader)->id) {
+    LogError("the renderer has no sprite shader; nothing will be drawn");
+    return false;
+  }
+  // Surfaces made while no context existed get their pixels now.
+  for (auto& surface : s.surfaces) {
+    if (surface) surface = MakeSurface(surface->width, surface->height);
+  }
+  return true;
+}
+
+void Start(Mode mode) {
+  StopRenderer();
+  State& s = state();
+  s.mode = mode;
+  s.target = {};
+  s.targetStack.clear();
+}
+
+void ResizeFrame(int width, int height) {
+  State& s = state();
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (s.frame.width == width && s.frame.height == height) return;
+  FreeSurfaceObjects(s.frame);
+  s.frame = MakeSurface(width, height);
+}
+
+Surface* SurfaceOf(SurfaceId id) {
+  auto& surfaces = state().surfaces;
+  return id.index >= 0 && id.index < static_cast<int>(surfaces.size()) && surfaces[id.index]
+             ? &*surfaces[id.index]
+             : nullptr;
+}
+
+std::pair<int, int> ApplicationSize() {
+  const State& s = state();
+  if (s.applicationWidth > 0) return {s.applicationWidth, s.applicationHeight};
+  return {std::max(s.frame.width, 1), std::max(s.frame.height, 1)};
+}
+
+std::pair<int, int> GuiSize() {
+  const State& s = state();
+  return s.guiSizeSet ? std::pair{s.guiWidth, s.guiHeight} : ApplicationSize();
+}
+
+void EnsureApplicationSurface() {
+  State& s = state();
+  const auto [width, height] = ApplicationSize();
+  if (!SurfaceExists(s.applicationSurface)) {
+    s.applicationSurface = CreateSurface(width, height);
+  } else if (SurfaceWidth(s.applicationSurface) != width || SurfaceHeight(s.applicationSurface) != height) {
+    ResizeSurface(s.applicationSurface, width, height);
+  }
+}
+
+Box LetterboxBox(int width, int height, int windowWidth, int windowHeight) {
+  // The same fit that the pointer is read back through, so that a click lands on what was drawn.
+  const Letterbox fit = FitGui(windowWidth, windowHeight, width, height);
+  return {Round(fit.offsetX), Round(fit.offsetY), Round(fit.offsetX + width * fit.scale) - 1,
+          Round(fit.offsetY + height * fit.scale) - 1};
+}
+
+}  // namespace
+
+// --- Images -------------------------------------------------------------------------------------
+
+std::uint32_t Image::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+bool SaveImagePng(const Image& image, std::string_view path) {
+  const std::string file(path);
+  if (image.width <= 0 || image.height <= 0) {
+    LogWarning("{} was not written: the picture is empty", file);
+    return false;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) {
+    LogWarning("{} was not written: {}", file, SDL_GetError());
+    return false;
+  }
+  const bool saved = IMG_SavePNG(surface, file.c_str()) == 0;
+  if (!saved) LogWarning("{} was not written: {}", file, SDL_GetError());
+  SDL_FreeSurface(surface);
+  return saved;
+}
+
+std::optional<Image> LoadImageFile(std::string_view path) {
+  const std::string file(path);
+  std::optional<Image> image = ImageFromSurface(IMG_Load(file.c_str()));
+  if (!image) LogWarning("{} could not be read: {}", file, SDL_GetError());
+  return image;
+}
+
+// --- Modes --------------------------------------------------------------------------------------
+
+bool StartWindowRenderer(std::function<std::pair<int, int>()> drawableSize, std::function<void()> swap) {
+  Start(Mode::Window);
+  State& s = state();
+  s.drawableSize = std::move(drawableSize);
+  s.swap = std::move(swap);
+  if (!StartGl()) return false;
+  const auto [width, height] = s.drawableSize();
+  ResizeFrame(width, height);
+  return true;
+}
+
+bool StartHeadlessRenderer(int width, int height) {
+  Start(Mode::Headless);
+  State& s = state();
+  auto getPlatformDisplay =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (getPlatformDisplay) {
+    s.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  }
+  EGLint major = 0, minor = 0;
+  if (s.display == EGL_NO_DISPLAY || !eglInitialize(s.display, &major, &minor)) {
+    s.display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (s.display == EGL_NO_DISPLAY || !eglInitialize(s.display, &major, &minor)) {
+      LogError("no headless GL display could be opened (EGL error {:x})", eglGetError());
+      s.mode = Mode::Off;
+      return false;
+    }
+  }
+  eglBindAPI(EGL_OPENGL_ES_API);
+  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint count = 0;
+  eglChooseConfig(s.display, configAttributes, &config, 1, &count);
+  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
+  s.context = eglCreateContext(s.display, count ? config : nullptr, EGL_NO_CONTEXT, contextAttributes);
+  if (s.context == EGL_NO_CONTEXT || !eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, s.context)) {
+    LogError("no headless OpenGL ES 3.0 context could be made (EGL error {:x})", eglGetError());
+    StopRenderer();
+    return false;
+  }
+  if (!StartGl()) {
+    StopRenderer();
+    return false;
+  }
+  ResizeFrame(width, height);
+  return true;
+}
+
+void StartNullRenderer(int width, int height) {
+  Start(Mode::Null);
+  ResizeFrame(width, height);
+}
+
+void StopRenderer() {
+  State& s = state();
+  if (UsesGl()) {
+    s.batch.clear();
+    for (auto& surface : s.surfaces) {
+      if (surface) FreeSurfaceObjects(*surface);
+    }
+    FreeSurfaceObjects(s.frame);
+    for (Texture& page : s.atlasPages) FreeTexture(page);
+    for (Texture& page : s.glyphPages) FreeTexture(page);
+    FreeTexture(s.white);
+    for (Program& program : s.programs) {
+      if (program.id) glDeleteProgram(program.id);
+      program.id = 0;
+      program.uniforms.clear();
+    }
+    glDeleteBuffers(1, &s.vertexBuffer);
+    glDeleteVertexArrays(1, &s.vertexArray);
+    glDeleteSamplers(2, s.samplers);
+    s.vertexBuffer = s.vertexArray = s.samplers[0] = s.samplers[1] = 0;
+  }
+  if (s.display != EGL_NO_DISPLAY) {
+    eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (s.context != EGL_NO_CONTEXT) eglDestroyContext(s.display, s.context);
+    eglTerminate(s.display);
+  }
+  s.display = EGL_NO_DISPLAY;
+  s.context = EGL_NO_CONTEXT;
+  s.atlasPages.clear();
+  s.glyphPages.clear();
+  gfx::ForgetGlyphs();
+  s.mode = Mode::Off;
+  s.frame = {};
+}
+
+void SetAssetFolder(std::string folder) { state().assetFolder = std::move(folder); }
+
+void SetApplicationSurfaceSize(int width, int height) {
+  state().applicationWidth = std::max(width, 1);
+  state().applicationHeight = std::max(height, 1);
+}
+
+// --- Frames -------------------------------------------------------------------------------------
+
+void BeginFrame() {
+  State& s = state();
+  Flush();
+  if (s.mode == Mode::Window) {
+    const auto [width, height] = s.drawableSize();
+    ResizeFrame(width, height);
+  }
+  EnsureApplicationSurface();
+  s.drawCalls = 0;
+  s.targetStack.clear();
+  s.target = SurfaceTarget(s.applicationSurface, *SurfaceOf(s.applicationSurface));
+  if (s.view.width > 0 && s.view.height > 0) {
+    SetTargetView(s.target, s.view.x, s.view.y, s.view.width, s.view.height, s.view.angle);
+  }
+}
+
+void BeginGui() {
+  State& s = state();
+  Flush();
+  s.targetStack.clear();
+  const int frameWidth = std::max(s.frame.width, 1);
+  const int frameHeight = std::max(s.frame.height, 1);
+  if (UsesGl()) ClearFramebuffer(s.frame.framebuffer, {0, 0, frameWidth - 1, frameHeight - 1}, 0, 0, 0, 1);
+
+  // The application surface into the window, keeping its aspect.
+  Target window;
+  window.framebuffer = s.frame.framebuffer;
+  window.width = frameWidth;
+  window.height = frameHeight;
+  const auto [applicationWidth, applicationHeight] = ApplicationSize();
+  window.viewport = LetterboxBox(applicationWidth, applicationHeight, frameWidth, frameHeight);
+  SetTargetView(window, 0, 0, applicationWidth, applicationHeight, 0);
+  s.target = window;
+  const BlendMode blend = s.blend;
+  const bool smooth = s.smooth;
+  const std::optional<ShaderId> shader = s.userShader;
+  const std::optional<Color> flat = s.flat;
+  s.blend = BlendMode::Copy;
+  s.smooth = false;
+  s.userShader.reset();
+  s.flat.reset();
+  DrawSurfaceStretched(s.applicationSurface, 0, 0, applicationWidth, applicationHeight);
+  Flush();
+  s.blend = blend;
+  s.smooth = smooth;
+  s.userShader = shader;
+  s.flat = flat;
+
+  const auto [guiWidth, guiHeight] = GuiSize();
+  window.viewport = LetterboxBox(guiWidth, guiHeight, frameWidth, frameHeight);
+  SetTargetView(window, 0, 0, guiWidth, guiHeight, 0);
+  s.target = window;
+}
+
+void EndFrame() {
+  State& s = state();
+  Flush();
+  if (s.mode != Mode::Window) return;
+  // Our framebuffers hold the picture top row first; the window's counts from the bottom.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(true, true, true, true);
+  glBlitFramebuffer(0, 0, s.frame.width, s.frame.height, 0, s.frame.height, s.frame.width, 0,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (s.swap) s.swap();
+}
+
+namespace {
+
+Image ReadFramebuffer(GLuint framebuffer, int width, int height) {
+  Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  return image;
+}
+
+}  // namespace
+
+Image ReadFrame() {
+  State& s = state();
+  Flush();
+  if (!UsesGl() || !s.frame.framebuffer) return {};
+  Image image = ReadFramebuffer(s.frame.framebuffer, s.frame.width, s.frame.height);
+  // What a window shows has no transparency, whatever the application surface held.
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
+}
+
+int DrawCallCount() { return state().drawCalls; }
+
+bool SaveFramePng(std::string_view path) {
+  if (!UsesGl()) {
+    LogWarning("{} was not written: nothing is drawn without a renderer", std::string(path));
+    return false;
+  }
+  return SaveImagePng(ReadFrame(), path);
+}
+
+void SetAtlasPageImage(int page, Image image) {
+  State& s = state();
+  Flush();
+  if (page < static_cast<int>(s.atlasPages.size())) FreeTexture(s.atlasPages[page]);
+  s.pageImages[page] = std::move(image);
+}
+
+// --- The queue ----------------------------------------------------------------------------------
+
+namespace gfx {
+
+bool Active() { return UsesGl(); }
+
+void Submit(TextureRef texture, std::span<const RawVertex> triangles) {
+  State& s = state();
+  if (!UsesGl() || triangles.empty()) return;
+  if (!(texture == s.batchTexture)) {
+    Flush();
+    s.batchTexture = texture;
+  }
+  const Texture* known = TextureOf(texture);
+  if (!known || known->width <= 0) return;
+  const float du = 1.f / known->width;
+  const float dv = 1.f / known->height;
+  const bool premultiply = PremultipliedBatch();
+  for (RawVertex vertex : triangles) {
+    vertex.u *= du;
+    vertex.v *= dv;
+    if (premultiply) {
+      const std::uint32_t alpha = vertex.rgba >> 24;
+      auto weigh = [&](int shift) { return (((vertex.rgba >> shift) & 0xff) * alpha + 127) / 255 << shift; };
+      vertex.rgba = weigh(0) | weigh(8) | weigh(16) | alpha << 24;
+    }
+    s.batch.push_back(vertex);
+  }
+}
+
+void SubmitQuad(TextureRef texture, const Vec2 (&corners)[4], double u0, double v0, double u1, double v1,
+                const std::uint32_t (&colors)[4]) {
+  if (!UsesGl()) return;
+  const RawVertex v[4] = {
+      {float(corners[0].x), float(corners[0].y), float(u0), float(v0), colors[0]},
+      {float(corners[1].x), float(corners[1].y), float(u1), float(v0), colors[1]},
+      {float(corners[2].x), float(corners[2].y), float(u1), float(v1), colors[2]},
+      {float(corners[3].x), float(corners[3].y), float(u0), float(v1), colors[3]},
+  };
+  const RawVertex triangles[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+  Submit(texture, triangles);
+}
+
+void SubmitTurnedRect(TextureRef texture, double left, double top, double right, double bottom, double x,
+                      double y, double xscale, double yscale, double angle, double u0, double v0, double u1,
+                      double v1, const std::uint32_t (&colors)[4]) {
+  const double cosine = angle == 0 ? 1 : std::cos(Radians(angle));
+  const double sine = angle == 0 ? 0 : std::sin(Radians(angle));
+  auto place = [&](double px, double py) {
+    px *= xscale, py *= yscale;
+    return Vec2{x + px * cosine + py * sine, y - px * sine + py * cosine};
+  };
+  const Vec2 corners[4] = {place(left, top), place(right, top), place(right, bottom), place(left, bottom)};
+  SubmitQuad(texture, corners, u0, v0, u1, v1, colors);
+}
+
+std::uint32_t PackColor(Color color, double alpha) {
+  const auto a = static_cast<std::uint32_t>(Round(Clamp(alpha, 0, 1) * 255));
+  return color.r | color.g << 8 | color.b << 16 | a << 24;
+}
+
+Area VisibleArea() { return state().target.visible; }
+
+std::pair<int, int> TextureSize(TextureRef texture) {
+  if (!UsesGl()) return {0, 0};
+  const Texture* known = TextureOf(texture);
+  return known ? std::pair{known->width, known->height} : std::pair{0, 0};
+}
+
+int CreateGlyphPage(int size) {
+  State& s = state();
+  const std::vector<std::uint8_t> clear(static_cast<std::size_t>(size) * size * 4, 0);
+  s.glyphPages.push_back(UsesGl() ? MakeTexture(size, size, clear.data()) : Texture{0, size, size});
+  return static_cast<int>(s.glyphPages.size()) - 1;
+}
+
+void WriteGlyphPage(int page, int x, int y, int width, int height, const std::uint8_t* rgba) {
+  State& s = state();
+  if (!UsesGl() || page < 0 || page >= static_cast<int>(s.glyphPages.size())) return;
+  Flush();
+  glBindTexture(GL_TEXTURE_2D, s.glyphPages[page].id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+}  // namespace gfx
+
+// --- Draw state ---------------------------------------------------------------------------------
+
+void SetColor(Color color) { state().color = color; }
+Color GetColor() { return state().color; }
+void SetAlpha(double alpha) { state().alpha = Clamp(alpha, 0, 1); }
+double GetAlpha() { return state().alpha; }
+
+void SetBlendMode(BlendMode mode) {
+  if (state().blend != mode) Changing([&] { state().blend = mode; });
+}
+BlendMode GetBlendMode() { return state().blend; }
+
+void SetColorWriteMask(bool red, bool green, bool blue, bool alpha) {
+  Changing([&] {
+    bool* mask = state().mask;
+    mask[0] = red, mask[1] = green, mask[2] = blue, mask[3] = alpha;
+  });
+}
+
+void SetFlatColor(std::optional<Color> color) {
+  if (state().flat != color) Changing([&] { state().flat = color; });
+}
+
+void SetClip(std::optional<Box> box) {
+  Changing([&] { state().target.clip = box; });
+}
+
+void SetTextureFilter(bool smooth) {
+  if (state().smooth != smooth) Changing([&] { state().smooth = smooth; });
+}
+
+// --- Surfaces -----------------------------------------------------------------------------------
+
+SurfaceId CreateSurface(int width, int height) {
+  State& s = state();
+  width = std::clamp(width, 1, 8192);
+  height = std::clamp(height, 1, 8192);
+  s.surfaces.push_back(MakeSurface(width, height));
+  return {static_cast<int>(s.surfaces.size()) - 1};
+}
+
+void ResizeSurface(SurfaceId id, int width, int height) {
+  Surface* surface = SurfaceOf(id);
+  if (!surface) return;
+  Flush();
+  FreeSurfaceObjects(*surface);
+  *surface = MakeSurface(std::clamp(width, 1, 8192), std::clamp(height, 1, 8192));
+}
+
+SurfaceId ApplicationSurface() {
+  EnsureApplicationSurface();
+  return state().applicationSurface;
+}
+
+bool SurfaceExists(SurfaceId surface) { return SurfaceOf(surface) != nullptr; }
+
+void FreeSurface(SurfaceId id) {
+  State& s = state();
+  Surface* surface = SurfaceOf(id);
+  // The application surface belongs to the renderer, and a surface being drawn to stays.
+  if (!surface || id == s.applicationSurface) return;
+  if (s.target.surface == id) return;
+  for (const Target& target : s.targetStack) {
+    if (target.surface == id) return;
+  }
+  Flush();
+  FreeSurfaceObjects(*surface);
+  s.surfaces[id.index].reset();
+}
+
+int SurfaceWidth(SurfaceId surface) { return SurfaceOf(surface) ? SurfaceOf(surface)->width : 0; }
+int SurfaceHeight(SurfaceId surface) { return SurfaceOf(surface) ? SurfaceOf(surface)->height : 0; }
+
+bool PushTarget(SurfaceId id) {
+  State& s = state();
+  Surface* surface = SurfaceOf(id);
+  if (!surface) return false;
+  Flush();
+  s.targetStack.push_back(s.target);
+  s.target = SurfaceTarget(id, *surface);
+  return true;
+}
+
+void PopTarget() {
+  State& s = state();
+  if (s.targetStack.empty()) return;
+  Flush();
+  s.target = s.targetStack.back();
+  s.targetStack.pop_back();
+}
+
+std::optional<SurfaceId> GetTarget() {
+  const std::optional<SurfaceId>& surface = state().target.surface;
+  return surface == state().applicationSurface ? std::nullopt : surface;
+}
+
+std::uint32_t DrawGetPixel(int x, int y) {
+  State& s = state();
+  if (!UsesGl()) return 0;
+  Flush();
+  // From target coordinates through the view to a pixel of the framebuffer.
+  const Target& target = s.target;
+  const Vec2 ndc = target.projection.Apply({x + 0.5, y + 0.5});
+  const int px = Floor(target.viewport.left + (ndc.x + 1) / 2 * target.viewport.Width());
+  const int py = Floor(target.viewport.top + (ndc.y + 1) / 2 * target.viewport.Height());
+  if (px < 0 || py < 0 || px >= target.width || py >= target.height) return 0;
+  std::uint8_t p[4] = {};
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void ClearTarget(Color color, double alpha) {
+  State& s = state();
+  Flush();
+  if (!UsesGl()) return;
+  glColorMask(s.mask[0], s.mask[1], s.mask[2], s.mask[3]);
+  ClearFramebuffer(s.target.framebuffer, Scissor(s.target), color.r / 255.f, color.g / 255.f, color.b / 255.f,
+                   static_cast<float>(Clamp(alpha, 0, 1)));
+}
+
+void DrawSurface(SurfaceId surface, double x, double y) {
+  DrawSurfaceExt(surface, x, y, 1, 1, 0, colors::kWhite, GetAlpha());
+}
+
+void DrawSurfaceExt(SurfaceId id, double x, double y, double xscale, double yscale, double angle, Color blend,
+                    double alpha) {
+  const Surface* surface = SurfaceOf(id);
+  if (!surface) return;
+  const std::uint32_t color = gfx::PackColor(blend, alpha);
+  gfx::SubmitTurnedRect({gfx::TextureKind::Surface, id.index}, 0, 0, surface->width, surface->height, x, y,
+                        xscale, yscale, angle, 0, 0, surface->width, surface->height,
+                        {color, color, color, color});
+}
+
+void DrawSurfaceGeneral(SurfaceId id, int left, int top, int width, int height, double x, double y,
+                        double xscale, double yscale, double angle, const Color (&colors)[4], double alpha) {
+  const Surface* surface = SurfaceOf(id);
+  if (!surface) return;
+  const int right = std::min(left + width, surface->width), bottom = std::min(top + height, surface->height);
+  const int clippedLeft = std::max(left, 0), clippedTop = std::max(top, 0);
+  if (right <= clippedLeft || bottom <= clippedTop) return;
+  std::uint32_t tints[4];
+  for (int i = 0; i < 4; ++i) tints[i] = gfx::PackColor(colors[i], alpha);
+  gfx::SubmitTurnedRect({gfx::TextureKind::Surface, id.index}, clippedLeft - left, clippedTop - top,
+                        right - left, bottom - top, x, y, xscale, yscale, angle, clippedLeft, clippedTop,
+                        right, bottom, tints);
+}
+
+void DrawSurfaceTiled(SurfaceId id, double x, double y, double xscale, double yscale, Color blend,
+                      double alpha) {
+  const Surface* surface = SurfaceOf(id);
+  if (!surface || !UsesGl()) return;
+  const double width = surface->width * std::abs(xscale), height = surface->height * std::abs(yscale);
+  if (width < 1 || height < 1) return;
+  const gfx::Area visible = gfx::VisibleArea();
+  const double startX = x - std::ceil((x - visible.left) / width) * width;
+  const double startY = y - std::ceil((y - visible.top) / height) * height;
+  const std::uint32_t color = gfx::PackColor(blend, alpha);
+  for (double ty = startY; ty < visible.bottom; ty += height) {
+    for (double tx = startX; tx < visible.right; tx += width) {
+      const Vec2 corners[4] = {{tx, ty}, {tx + width, ty}, {tx + width, ty + height}, {tx, ty + height}};
+      // A mirrored scale mirrors every copy in place.
+      const double u0 = xscale < 0 ? surface->width : 0, v0 = yscale < 0 ? surface->height : 0;
+      gfx::SubmitQuad({gfx::TextureKind::Surface, id.index}, corners, u0, v0, surface->width - u0,
+                      surface->height - v0, {color, color, color, color});
+    }
+  }
+}
+
+void DrawSurfacePart(SurfaceId id, int left, int top, int width, int height, double x, double y) {
+  const Surface* surface = SurfaceOf(id);
+  if (!surface) return;
+  left = std::max(left, 0), top = std::max(top, 0);
+  width = std::min(width, surface->width - left), height = std::min(height, surface->height - top);
+  if (width <= 0 || height <= 0) return;
+  const Vec2 corners[4] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
+  const std::uint32_t color = gfx::PackColor(colors::kWhite, GetAlpha());
+  gfx::SubmitQuad({gfx::TextureKind::Surface, id.index}, corners, left, top, left + width, top + height,
+                  {color, color, color, color});
+}
+
+void DrawSurfaceStretched(SurfaceId id, double x, double y, double width, double height, Color blend,
+                          double alpha) {
+  const Surface* surface = SurfaceOf(id);
+  if (!surface) return;
+  const Vec2 corners[4] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
+  const std::uint32_t color = gfx::PackColor(blend, alpha);
+  gfx::SubmitQuad({gfx::TextureKind::Surface, id.index}, corners, 0, 0, surface->width, surface->height,
+                  {color, color, color, color});
+}
+
+std::uint32_t SurfaceGetPixel(SurfaceId id, int x, int y) {
+  const Surface* surface = SurfaceOf(id);
+  if (!surface || !UsesGl() || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return 0;
+  Flush();
+  std::uint8_t p[4] = {};
+  glBindFramebuffer(GL_FRAMEBUFFER, surface->framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+bool SaveSurfacePng(SurfaceId id, std::string_view path) {
+  const Surface* surface = SurfaceOf(id);
+  if (!surface) {
+    LogWarning("{} was not written: the surface does not exist", std::string(path));
+    return false;
+  }
+  Flush();
+  if (!UsesGl()) {
+    // Nothing was drawn, so the honest picture is a transparent one of the right size.
+    return SaveImagePng({surface->width, surface->height,
+                         std::vector<std::uint8_t>(std::size_t(surface->width) * surface->height * 4, 0)},
+                        path);
+  }
+  return SaveImagePng(ReadFramebuffer(surface->framebuffer, surface->width, surface->height), path);
+}
+
+// --- Shaders ------------------------------------------------------------------------------------
+
+ShaderId FindShader(std::string_view name) {
+  State& s = state();
+  for (int i = 0; i < static_cast<int>(s.programs.size()); ++i) {
+    if (s.programs[i].name == name) return {i};
+  }
+  s.programs.push_back({std::string(name)});
+  if (UsesGl()) BuildProgram(s.programs.back());
+  return {static_cast<int>(s.programs.size()) - 1};
+}
+
+void SetShader(ShaderId shader) {
+  if (!ProgramOf(shader)) return;
+  Changing([&] { state().userShader = shader; });
+}
+
+void ResetShader() {
+  Changing([] { state().userShader.reset(); });
+}
+
+namespace {
+
+GLint UniformOf(std::string_view name) {
+  State& s = state();
+  Program* program = s.userShader ? ProgramOf(*s.userShader) : nullptr;
+  if (!UsesGl() || !program || !program->id) return -1;
+  const std::string key(name);
+  auto found = program->uniforms.find(key);
+  if (found == program->uniforms.end()) {
+    found = program->uniforms.emplace(key, glGetUniformLocation(program->id, key.c_str())).first;
+  }
+  if (found->second >= 0) {
+    Flush();
+    glUseProgram(program->id);
+  }
+  return found->second;
+}
+
+}  // namespace
+
+void SetUniform(std::string_view name, std::span<const float> values) {
+  const GLint location = UniformOf(name);
+  if (location < 0) return;
+  switch (values.size()) {
+    case 1: glUniform1f(location, values[0]); break;
+    case 2: glUniform2f(location, values[0], values[1]); break;
+    case 3: glUniform3f(location, values[0], values[1], values[2]); break;
+    case 4: glUniform4f(location, values[0], values[1], values[2], values[3]); break;
+    default: break;
+  }
+}
+
+void SetUniformSprite(std::string_view name, SpriteId sprite, double frame) {
+  const SpriteInfo& info = GetSprite(sprite);
+  const GLint location = UniformOf(name);
+  if (location < 0 || info.frames.empty()) return;
+  const int count = info.FrameCount();
+  const int index = ((Floor(frame) % count) + count) % count;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, AtlasTexture(info.frames[index].page).id);
+  glBindSampler(1, state().samplers[state().smooth ? 1 : 0]);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(location, 1);
+}
+
+namespace gfx {
+
+// The pie timer is cut out of a quad by its own shader, so each one is a batch of its own.
+void SubmitPie(const Vec2 (&corners)[4], std::uint32_t color, double startAngle, double sweep) {
+  State& s = state();
+  Program* program = ProgramOf(s.pieShader);
+  if (!UsesGl() || !program || !program->id) return;
+  Flush();
+  const std::optional<ShaderId> previous = s.userShader;
+  s.userShader = s.pieShader;
+  glUseProgram(program->id);
+  glUniform1f(glGetUniformLocation(program->id, "startAngle"), static_cast<float>(Radians(startAngle)));
+  glUniform1f(glGetUniformLocation(program->id, "sweep"), static_cast<float>(Radians(sweep)));
+  // The white texel's coordinates are not sampled: the shader reads them as the place in the circle.
+  SubmitQuad({TextureKind::White}, corners, -1, -1, 1, 1, {color, color, color, color});
+  Flush();
+  s.userShader = previous;
+}
+
+}  // namespace gfx
+
+// --- Views --------------------------------------------------------------------------------------
+
+void SetView(double x, double y, double width, double height, double angle) {
+  State& s = state();
+  Flush();
+  s.view = {x, y, width, height, angle};
+  if (s.targetStack.empty() && s.target.surface == s.applicationSurface && width > 0 && height > 0) {
+    SetTargetView(s.target, x, y, width, height, angle);
+  }
+}
+
+void SetGuiSize(int width, int height) {
+  State& s = state();
+  s.guiWidth = std::max(width, 1);
+  s.guiHeight = std::max(height, 1);
+  s.guiSizeSet = true;
+}
+
+int GuiWidth() { return GuiSize().first; }
+int GuiHeight() { return GuiSize().second; }
+
+bool DrawsPixels() { return UsesGl(); }

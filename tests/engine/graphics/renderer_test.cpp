@@ -1,0 +1,418 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/base/log.h"
+#include "engine/graphics/render_fixture.h"
+#include "engine/graphics/sprite_image.h"
+
+namespace {
+
+struct BlendCase {
+  const char* name;
+  BlendMode mode;
+  Color destination;
+  Color source;
+  double alpha;
+  Color expected;
+};
+
+TEST_F(RenderTest, BlendModesMixAsNamed) {
+  const BlendCase cases[] = {
+      {"normal mixes by alpha", BlendMode::Normal, {0, 0, 200}, {200, 0, 0}, 0.5, {100, 0, 100}},
+      {"add adds the weighted source", BlendMode::Add, {100, 100, 100}, {100, 200, 0}, 0.5, {150, 200, 100}},
+      {"subtract takes it away", BlendMode::Subtract, {100, 100, 100}, {100, 200, 0}, 0.5, {50, 0, 100}},
+      {"max keeps the lighter", BlendMode::Max, {100, 50, 200}, {150, 20, 10}, 1, {150, 50, 200}},
+      {"multiply scales the destination",
+       BlendMode::Multiply,
+       {200, 100, 50},
+       {128, 255, 0},
+       1,
+       {100, 100, 0}},
+      {"copy writes alpha too", BlendMode::Copy, {10, 10, 10}, {50, 60, 70}, 0.2, {50, 60, 70}},
+  };
+  for (const BlendCase& c : cases) {
+    const SurfaceId surface = Canvas(4, 4, c.destination);
+    SetBlendMode(c.mode);
+    SetColor(c.source);
+    SetAlpha(c.alpha);
+    DrawRectangle(0, 0, 3, 3);
+    PopTarget();
+    SetBlendMode(BlendMode::Normal);
+    const std::uint32_t pixel = SurfaceGetPixel(surface, 1, 1);
+    const Color got = Color::FromNumber(pixel & 0xffffff);
+    EXPECT_NEAR(got.r, c.expected.r, 1) << c.name;
+    EXPECT_NEAR(got.g, c.expected.g, 1) << c.name;
+    EXPECT_NEAR(got.b, c.expected.b, 1) << c.name;
+    if (c.mode == BlendMode::Copy) {
+      EXPECT_NEAR(pixel >> 24, 51, 1) << c.name;
+    }
+  }
+}
+
+TEST_F(RenderTest, ClipAndChannelMaskLimitWhatIsWritten) {
+  const SurfaceId surface = Canvas(16, 16);
+  SetClip(Box{4, 2, 7, 9});
+  SetColor(colors::kWhite);
+  DrawRectangle(0, 0, 15, 15);
+  SetClip(std::nullopt);
+  SetColorWriteMask(false, true, false, false);
+  SetColor(colors::kLime);
+  DrawRectangle(12, 12, 15, 15);
+  SetColorWriteMask(true, true, true, true);
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(surface, 4, 2), Rgba(colors::kWhite));
+  EXPECT_EQ(SurfaceGetPixel(surface, 7, 9), Rgba(colors::kWhite));
+  EXPECT_EQ(SurfaceGetPixel(surface, 3, 2), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(surface, 8, 5), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(surface, 4, 10), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(surface, 13, 13), Rgba(colors::kLime));
+}
+
+TEST_F(RenderTest, RectanglesIncludeBothCornersAndOutlinesOnlyTheEdge) {
+  const SurfaceId surface = Canvas(16, 16);
+  DrawRectangle(2, 2, 5, 5);
+  DrawRectangle(8, 8, 12, 12, true);
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(surface, 5, 5), Rgba(colors::kWhite));
+  EXPECT_EQ(SurfaceGetPixel(surface, 6, 5), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(surface, 8, 10), Rgba(colors::kWhite));
+  EXPECT_EQ(SurfaceGetPixel(surface, 12, 12), Rgba(colors::kWhite));
+  EXPECT_EQ(SurfaceGetPixel(surface, 10, 10), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(surface, 13, 12), Rgba(colors::kBlack));
+}
+
+TEST_F(RenderTest, NineSliceKeepsBordersAndStretchesTheMiddle) {
+  // A 6x6 panel: a 2-pixel red border around a blue middle.
+  Paint(0, 0, 6, 6, colors::kRed);
+  Paint(2, 2, 2, 2, colors::kBlue);
+  UsePage();
+  SpriteInfo info{.name = "panel", .width = 6, .height = 6};
+  info.frames.push_back({kPage, 0, 0, 6, 6});
+  info.sliceLeft = info.sliceTop = info.sliceRight = info.sliceBottom = 2;
+  const SpriteId panel = AddSprite(info);
+  const SurfaceId surface = Canvas(32, 32);
+  DrawSpriteNineSlice(panel, 0, 1, 1, 20, 12);
+  // Smaller than its borders: they share the room.
+  DrawSpriteNineSlice(panel, 0, 24, 24, 2, 2);
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(surface, 2, 2), Rgba(colors::kRed));
+  EXPECT_EQ(SurfaceGetPixel(surface, 3, 3), Rgba(colors::kBlue));
+  EXPECT_EQ(SurfaceGetPixel(surface, 18, 10), Rgba(colors::kBlue));
+  EXPECT_EQ(SurfaceGetPixel(surface, 19, 10), Rgba(colors::kRed));
+  EXPECT_EQ(SurfaceGetPixel(surface, 20, 12), Rgba(colors::kRed));
+  EXPECT_EQ(SurfaceGetPixel(surface, 21, 12), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(surface, 25, 25), Rgba(colors::kRed));
+  EXPECT_EQ(SurfaceGetPixel(surface, 26, 26), Rgba(colors::kBlack));
+}
+
+TEST_F(RenderTest, TilingRepeatsFromTheAnchorAndStopsAtTheEdge) {
+  Paint(0, 0, 4, 4, colors::kBlue);
+  Paint(0, 0, 1, 1, colors::kYellow);
+  UsePage();
+  const SpriteId tile = Sprite("tile", 0, 0, 4, 4, 2, 2);
+  const SurfaceId surface = Canvas(16, 16);
+  DrawSpriteTiled(tile, 0, 1, 1, 10, 6);
+  PopTarget();
+  for (const int x : {1, 5, 9}) EXPECT_EQ(SurfaceGetPixel(surface, x, 5), Rgba(colors::kYellow)) << x;
+  EXPECT_EQ(SurfaceGetPixel(surface, 10, 6), Rgba(colors::kBlue));
+  EXPECT_EQ(SurfaceGetPixel(surface, 11, 6), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(surface, 10, 7), Rgba(colors::kBlack));
+
+  // A rectangle of a billion pixels each way visits only the copies in sight.
+  const SurfaceId floor = Canvas(16, 16);
+  DrawSpriteTiled(tile, 0, -1e9, -1e9, 2e9, 2e9);
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(floor, 0, 0), Rgba(colors::kYellow));
+  EXPECT_EQ(SurfaceGetPixel(floor, 15, 15), Rgba(colors::kBlue));
+}
+
+TEST_F(RenderTest, SpritesTurnAboutTheirOriginMirrorAndGoFlat) {
+  // A 4x2 bar, red on its left half, green on its right.
+  Paint(0, 0, 2, 2, colors::kRed);
+  Paint(2, 0, 2, 2, colors::kLime);
+  Paint(8, 0, 4, 4, colors::kRed, 0);
+  Paint(9, 1, 2, 2, colors::kBlue);
+  UsePage();
+  const SpriteId bar = Sprite("bar", 0, 0, 4, 2);
+  const SpriteId dot = Sprite("dot", 8, 0, 4, 4);
+  const SurfaceId surface = Canvas(16, 16);
+  DrawSpriteExt(bar, 0, 8, 8, 1, 1, 90, colors::kWhite, 1);   // now points up from (8, 8)
+  DrawSpriteExt(bar, 0, 8, 12, -1, 1, 0, colors::kWhite, 1);  // mirrored to the left of x 8
+  SetFlatColor(colors::kYellow);
+  DrawSprite(dot, 0, 0, 0);
+  SetFlatColor(std::nullopt);
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(surface, 8, 7), Rgba(colors::kRed));
+  EXPECT_EQ(SurfaceGetPixel(surface, 8, 4), Rgba(colors::kLime));
+  EXPECT_EQ(SurfaceGetPixel(surface, 7, 12), Rgba(colors::kRed));
+  EXPECT_EQ(SurfaceGetPixel(surface, 4, 12), Rgba(colors::kLime));
+  EXPECT_EQ(SurfaceGetPixel(surface, 1, 1), Rgba(colors::kYellow));
+  EXPECT_EQ(SurfaceGetPixel(surface, 0, 0), Rgba(colors::kBlack));
+}
+
+TEST_F(RenderTest, TrimmedFramesKeepTheirPlace) {
+  // A 6x6 sprite whose only solid pixels, cut out to a 2x2 frame, sit at (3, 1).
+  Paint(0, 0, 2, 2, colors::kAqua);
+  UsePage();
+  SpriteInfo info{.name = "trimmed", .width = 6, .height = 6, .originX = 3, .originY = 3};
+  info.frames.push_back({kPage, 0, 0, 2, 2, 3, 1});
+  const SpriteId sprite = AddSprite(info);
+  const SurfaceId surface = Canvas(16, 16);
+  DrawSprite(sprite, 0, 5, 5);
+  DrawSpriteStretched(sprite, 0, 0, 10, 12, 6);  // twice as wide
+  DrawSpritePart(sprite, 0, 4, 0, 2, 6, 12, 0);  // the right column of the solid part
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(surface, 5, 3), Rgba(colors::kAqua));
+  EXPECT_EQ(SurfaceGetPixel(surface, 6, 4), Rgba(colors::kAqua));
+  EXPECT_EQ(SurfaceGetPixel(surface, 4, 3), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(surface, 6, 11), Rgba(colors::kAqua));
+  EXPECT_EQ(SurfaceGetPixel(surface, 9, 12), Rgba(colors::kAqua));
+  EXPECT_EQ(SurfaceGetPixel(surface, 5, 11), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(surface, 12, 1), Rgba(colors::kAqua));
+  EXPECT_EQ(SurfaceGetPixel(surface, 13, 1), Rgba(colors::kBlack));
+
+  // Corners given for the whole sprite, twice its size: the solid part lands at (6, 2)-(10, 6).
+  const SurfaceId corners = Canvas(16, 16);
+  DrawSpriteCorners(sprite, 0, {{{0, 0}}, {{12, 0}}, {{12, 12}}, {{0, 12}}});
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(corners, 6, 2), Rgba(colors::kAqua));
+  EXPECT_EQ(SurfaceGetPixel(corners, 9, 5), Rgba(colors::kAqua));
+  EXPECT_EQ(SurfaceGetPixel(corners, 5, 2), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(corners, 10, 5), Rgba(colors::kBlack));
+}
+
+TEST_F(RenderTest, TilemapsDrawTheirCellsAndSkipEmptyOnes) {
+  Paint(4, 0, 4, 4, colors::kRed);
+  Paint(8, 0, 4, 4, colors::kLime);
+  UsePage();
+  SpriteInfo info{.name = "tiles", .width = 4, .height = 4};
+  for (int i = 0; i < 3; ++i) info.frames.push_back({kPage, i * 4, 0, 4, 4});
+  const TilesetId tileset = AddTileset({"ground", 4, 4, AddSprite(info)});
+  const std::uint16_t cells[] = {1, 0, 2, 2, 1, 0};
+  const SurfaceId surface = Canvas(16, 16);
+  DrawTiles(tileset, cells, 3, 2, 2);
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(surface, 2, 2), Rgba(colors::kRed));
+  EXPECT_EQ(SurfaceGetPixel(surface, 7, 2), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(surface, 11, 5), Rgba(colors::kLime));
+  EXPECT_EQ(SurfaceGetPixel(surface, 3, 7), Rgba(colors::kLime));
+  EXPECT_EQ(SurfaceGetPixel(surface, 11, 7), Rgba(colors::kBlack));
+}
+
+TEST_F(RenderTest, RunsOfOnePageAreOneDrawCall) {
+  Paint(0, 0, 4, 4, colors::kRed);
+  UsePage();
+  SetAtlasPageImage(1, page);
+  const SpriteId first = Sprite("first", 0, 0, 4, 4);
+  SpriteInfo other{.name = "second", .width = 4, .height = 4};
+  other.frames.push_back({1, 0, 0, 4, 4});
+  const SpriteId second = AddSprite(other);
+  BeginFrame();
+  for (int i = 0; i < 200; ++i) DrawSprite(first, 0, i % 60, i / 60);
+  BeginGui();
+  EXPECT_EQ(DrawCallCount(), 2);  // the sprites, then the application surface into the window
+  BeginFrame();
+  for (int i = 0; i < 10; ++i) DrawSprite(i % 2 ? first : second, 0, i, 0);
+  SetBlendMode(BlendMode::Add);
+  DrawSprite(first, 0, 0, 0);
+  SetBlendMode(BlendMode::Normal);
+  BeginGui();
+  EXPECT_EQ(DrawCallCount(), 12);
+  EndFrame();
+}
+
+TEST_F(RenderTest, TheFrameKeepsItsAspectAndTheViewScalesAndTurns) {
+  Paint(0, 0, 4, 4, colors::kRed);
+  UsePage();
+  const SpriteId square = Sprite("square", 0, 0, 4, 4);
+  SetApplicationSurfaceSize(32, 16);
+  SetGuiSize(32, 16);
+  BeginFrame();
+  ClearTarget(colors::kBlue, 1);
+  SetView(0, 0, 16, 8, 0);  // half the room: everything twice as large
+  DrawSprite(square, 0, 0, 0);
+  BeginGui();
+  SetColor(colors::kLime);
+  DrawPoint(31, 15);
+  SetColor(colors::kWhite);
+  EndFrame();
+  const Image frame = ReadFrame();
+  ASSERT_EQ(frame.width, 64);
+  // 32x16 scaled by 2 into 64x64 leaves bars of 16 rows above and below.
+  EXPECT_EQ(frame.Pixel(10, 8), Rgba(colors::kBlack));
+  EXPECT_EQ(frame.Pixel(15, 31), Rgba(colors::kRed));
+  EXPECT_EQ(frame.Pixel(16, 31), Rgba(colors::kBlue));
+  EXPECT_EQ(frame.Pixel(62, 46), Rgba(colors::kLime));
+  EXPECT_EQ(frame.Pixel(62, 48), Rgba(colors::kBlack));
+
+  BeginFrame();
+  ClearTarget(colors::kBlue, 1);
+  SetView(0, 0, 32, 16, 180);  // turned half round: the top-left corner shows at the bottom right
+  DrawSprite(square, 0, 0, 0);
+  BeginGui();
+  EndFrame();
+  EXPECT_EQ(ReadFrame().Pixel(60, 44), Rgba(colors::kRed));
+}
+
+TEST_F(RenderTest, SurfacesSaveAsPngAndReadBackTheSame) {
+  const SurfaceId surface = Canvas(8, 4, colors::kBlack, 0);
+  SetColor(colors::kOrange);
+  SetAlpha(0.5);
+  DrawRectangle(1, 1, 2, 2);
+  SetAlpha(1);
+  PopTarget();
+  const std::string path = (std::filesystem::temp_directory_path() / "tillwick-surface-test.png").string();
+  ASSERT_TRUE(SaveSurfacePng(surface, path));
+  const std::optional<Image> loaded = LoadImageFile(path);
+  std::remove(path.c_str());
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->width, 8);
+  EXPECT_EQ(loaded->height, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(loaded->Pixel(x, y), SurfaceGetPixel(surface, x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(loaded->Pixel(1, 1) >> 24, 128u);
+  EXPECT_FALSE(SaveSurfacePng(surface, "/nonexistent-folder/picture.png"));
+  EXPECT_FALSE(SaveSurfacePng(SurfaceId{99}, path));
+}
+
+TEST_F(RenderTest, PiesCoverTheirSectorOnly) {
+  const SurfaceId surface = Canvas(32, 32);
+  DrawPie(16, 16, 12, 0, 90);  // the upper-right quarter
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(surface, 22, 10), Rgba(colors::kWhite));
+  EXPECT_EQ(SurfaceGetPixel(surface, 10, 10), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(surface, 22, 22), Rgba(colors::kBlack));
+  EXPECT_EQ(SurfaceGetPixel(surface, 30, 2), Rgba(colors::kBlack));
+}
+
+TEST_F(RenderTest, ShadersTakeNamedUniformsAndAMissingOneDrawsNothing) {
+  int errors = 0;
+  AddLogListener([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
+  for (const char* name : {"default", "flat", "pie", "water"}) FindShader(name);
+  EXPECT_EQ(errors, 0);
+  const ShaderId flat = FindShader("flat");
+  EXPECT_EQ(FindShader("flat"), flat);
+  const SurfaceId surface = Canvas(8, 8);
+  SetShader(flat);
+  const float purple[] = {0.5f, 0, 0.5f};
+  SetUniform("flatColor", purple);
+  SetUniform("noSuchUniform", purple);
+  DrawRectangle(0, 0, 3, 7);
+  SetShader(FindShader("no-such-shader"));
+  DrawRectangle(4, 0, 7, 7);
+  ResetShader();
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(surface, 1, 1), Rgba({128, 0, 128}));
+  EXPECT_EQ(SurfaceGetPixel(surface, 5, 1), Rgba(colors::kBlack));
+  EXPECT_EQ(errors, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, SpritesLoadFromImageFilesWithTheirBackgroundRemoved) {
+  // Two frames of 3x2: magenta background, one white pixel in each.
+  Image picture{6, 2, std::vector<std::uint8_t>(6 * 2 * 4, 255)};
+  for (int i = 0; i < 12; ++i) {
+    if (i != 0 && i != 4) picture.rgba[i * 4 + 1] = 0;
+  }
+  const std::string path = (std::filesystem::temp_directory_path() / "tillwick-strip-test.png").string();
+  ASSERT_TRUE(SaveImagePng(picture, path));
+  const SpriteId strip = LoadSpriteImage(path, 2, true, false, 1, 1);
+  std::remove(path.c_str());
+  ASSERT_TRUE(SpriteExists(strip));
+  EXPECT_EQ(GetSprite(strip).FrameCount(), 2);
+  EXPECT_EQ(GetSprite(strip).width, 3);
+  EXPECT_FALSE(LoadSpriteImage("/nonexistent/picture.png", 1, false, false, 0, 0));
+
+  const SurfaceId surface = Canvas(8, 8);
+  DrawSprite(strip, 0, 2, 2);
+  DrawSprite(strip, 1, 5, 5);
+  EXPECT_EQ(GetTarget(), surface);
+  EXPECT_EQ(DrawGetPixel(1, 1), Rgba(colors::kWhite));
+  EXPECT_EQ(DrawGetPixel(2, 1), Rgba(colors::kBlack));
+  EXPECT_EQ(DrawGetPixel(5, 4), Rgba(colors::kWhite));
+  PopTarget();
+  DeleteSprite(strip);
+  EXPECT_FALSE(SpriteExists(strip));
+}
+
+TEST_F(RenderTest, HealthBarsFillFromTheirSideInAMixedColour) {
+  const SurfaceId surface = Canvas(16, 8);
+  DrawHealthBar(0, 0, 9, 1, 50, colors::kBlue, colors::kBlack, colors::kWhite, 0, true, false);
+  DrawHealthBar(0, 4, 9, 5, 30, colors::kBlue, colors::kRed, colors::kRed, 1, false, false);
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(surface, 4, 0), Rgba(MergeColor(colors::kBlack, colors::kWhite, 0.5)));
+  EXPECT_EQ(SurfaceGetPixel(surface, 5, 0), Rgba(colors::kBlue));
+  EXPECT_EQ(SurfaceGetPixel(surface, 7, 5), Rgba(colors::kRed));
+  EXPECT_EQ(SurfaceGetPixel(surface, 6, 5), Rgba(colors::kBlack));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, ASurfaceBakedOnClearPixelsDrawsBackWithoutDarkEdges) {
+  // Half-covered white pixels, as the edges of text baked into a clear surface are.
+  const SurfaceId baked = Canvas(4, 4, colors::kBlack, 0);
+  SetAlpha(0.5);
+  DrawRectangle(0, 0, 3, 3);
+  SetAlpha(1);
+  PopTarget();
+  const SurfaceId onWhite = Canvas(4, 4, colors::kWhite);
+  DrawSurface(baked, 0, 0);
+  PopTarget();
+  const SurfaceId onBlack = Canvas(4, 4, colors::kBlack);
+  DrawSurfaceExt(baked, 0, 0, 1, 1, 0, colors::kRed, 1);
+  PopTarget();
+  EXPECT_EQ(SurfaceGetPixel(onWhite, 1, 1), Rgba(colors::kWhite));
+  EXPECT_NEAR(SurfaceGetPixel(onBlack, 1, 1) & 0xff, 128, 1);
+  EXPECT_EQ(SurfaceGetPixel(onBlack, 1, 1) & 0xffff00, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// One scene of everything at once: sprites, shapes, text and a surface through a turned view.
+Image DrawScene(SpriteId sprite) {
+  BeginFrame();
+  ClearTarget(colors::kTeal, 1);
+  SetView(3.5, 2.25, 40, 30, 12);
+  DrawSpriteExt(sprite, 0, 20, 14, 2.5, 1.5, 33, colors::kOrange, 0.8);
+  SetColor(colors::kYellow);
+  DrawCircle(10, 10, 6);
+  DrawPie(30, 20, 7, 45, 200);
+  SetColor(colors::kWhite);
+  BeginGui();
+  SetFont(MainFont(12));
+  DrawTextTransformed(4, 40, "Tillwick 小岛", 1.2, 1, 10);
+  EndFrame();
+  return ReadFrame();
+}
+
+TEST_F(RenderTest, TheSameDrawingGivesTheSamePixels) {
+  Paint(0, 0, 4, 4, colors::kPurple);
+  Paint(1, 1, 2, 2, colors::kWhite, 128);
+  UsePage();
+  const SpriteId sprite = Sprite("mark", 0, 0, 4, 4, 2, 2);
+  const Image first = DrawScene(sprite);
+  StopRenderer();
+  ASSERT_TRUE(StartHeadlessRenderer(64, 64));
+  const Image second = DrawScene(sprite);
+  EXPECT_EQ(first.rgba, second.rgba);
+  // Only the text is drawn near white, and it survives the restart of the renderer.
+  int white = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const Color pixel = Color::FromNumber(second.Pixel(x, y));
+      white += pixel.r > 200 && pixel.b > 200;
+    }
+  }
+  EXPECT_GT(white, 20);
+}
+
+}  // namespace
