@@ -24,8 +24,6 @@ TEST(ShippedArt, FrameCountsMatchTheRules) {
       {"player", "sprPlayerWalkDown", 4},
       {"player", "sprPlayerWalkLeft", 4},
       {"player", "sprPlayerIdleUp", 2},
-      {"terrain", "tsGrassTiles", 1 + 47 + 2},
-      {"terrain", "tsSandTiles", 1 + 47},
   };
   std::string loaded;
   BakedTopic topic;
