@@ -1,0 +1,262 @@
+#include "app/drive/drive_runner.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/game_host.h"
+#include "engine/base/log.h"
+#include "engine/input/input.h"
+#include "engine/runtime/camera.h"
+#include "engine/runtime/kind.h"
+#include "engine/runtime/queries.h"
+#include "engine/runtime/room.h"
+#include "engine/runtime/script_host.h"
+#include "engine/runtime/world.h"
+#include "engine/script/interpreter.h"
+
+namespace {
+
+// Names of the pad's buttons and axes as scripts write them.
+int PadCode(std::string_view name) {
+  static const std::pair<std::string_view, int> kCodes[] = {
+      {"A", pad::kFace1},
+      {"B", pad::kFace2},
+      {"X", pad::kFace3},
+      {"Y", pad::kFace4},
+      {"LB", pad::kLeftShoulder},
+      {"RB", pad::kRightShoulder},
+      {"LT", pad::kLeftTrigger},
+      {"RT", pad::kRightTrigger},
+      {"Select", pad::kSelect},
+      {"Start", pad::kStart},
+      {"LeftStick", pad::kLeftStickPress},
+      {"RightStick", pad::kRightStickPress},
+      {"Up", pad::kPadUp},
+      {"Down", pad::kPadDown},
+      {"Left", pad::kPadLeft},
+      {"Right", pad::kPadRight},
+      {"LeftX", pad::kLeftStickX},
+      {"LeftY", pad::kLeftStickY},
+      {"RightX", pad::kRightStickX},
+      {"RightY", pad::kRightStickY},
+  };
+  for (const auto& [text, code] : kCodes) {
+    if (text == name) return code;
+  }
+  return 0;
+}
+
+}  // namespace
+
+DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std::FILE* out, std::FILE* err)
+    : host_(host),
+      realtime_(realtime),
+      out_(out),
+      err_(err),
+      scriptHost_(std::make_unique<WorldScriptHost>()),
+      interpreter_(std::make_unique<script::Interpreter>()),
+      monkeyDice_(seed ^ 0x6d6f6e6b6579) {
+  interpreter_->SetHost(scriptHost_.get());
+  AddLogListener([this](LogLevel level, std::string_view) { errorsLogged_ += level == LogLevel::Error; });
+  // What drive expressions have beyond the language itself.
+  interpreter_->RegisterFunction("count(kind:number)", [](script::NativeCall& call) {
+    return script::Value(TheWorld().Count(KindId{ToInt(call.Number(0))}));
+  });
+  interpreter_->RegisterFunction("create(kind:number, x:number, y:number)", [](script::NativeCall& call) {
+    const KindId kind{ToInt(call.Number(0))};
+    if (kind.index < 0 || kind.index >= static_cast<int>(Kinds().size())) {
+      call.interpreter.RaiseError("create needs an object kind");
+      return script::Value();
+    }
+    Instance* made = TheWorld().Create(kind, call.Number(1), call.Number(2));
+    return made ? script::Value(made->Id()) : script::Value();
+  });
+}
+
+DriveRunner::~DriveRunner() = default;
+
+bool DriveRunner::Run(const DriveCommand& command) {
+  const int before = errorsLogged_;
+  if (!RunCommand(command)) return false;
+  if (errorsLogged_ != before) return Fail(command, "the game logged an error (above)");
+  return true;
+}
+
+bool DriveRunner::Fail(const DriveCommand& command, const std::string& what) {
+  std::fprintf(err_, "line %d: %s\n", command.line, what.c_str());
+  return false;
+}
+
+void DriveRunner::Frames(int count) {
+  using Clock = std::chrono::steady_clock;
+  auto next = Clock::now();
+  for (int i = 0; i < count && !host_.QuitRequested(); ++i) {
+    host_.Step();
+    if (realtime_) {
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+    }
+  }
+}
+
+bool DriveRunner::Evaluate(const DriveCommand& command, bool expression, std::string& text, bool& truthy) {
+  // The room's name changes between commands; constants are read when code is compiled.
+  interpreter_->RegisterConstant("room", script::Value(CurrentRoomName()));
+  const script::CallResult result = interpreter_->Evaluate(command.code, {}, expression);
+  if (result.status != script::CallStatus::Finished) {
+    text = result.error.empty() ? "the code did not run" : result.error;
+    return false;
+  }
+  text = script::ToText(result.value);
+  truthy = result.value.Truthy();
+  return true;
+}
+
+void DriveRunner::PushGuiPointer(double x, double y) {
+  Input& input = host_.GetInput();
+  const Vec2 window = input.GuiLetterbox().ToWindow({x, y});
+  input.Push(InputEvent::MouseMove(window.x, window.y));
+}
+
+bool DriveRunner::Key(const DriveCommand& command) {
+  const int key = vk::KeyFromName(command.words[1]);
+  if (key == vk::kNoKey) return Fail(command, "\"" + command.words[1] + "\" is no key");
+  Input& input = host_.GetInput();
+  const std::string& action = command.words[0];
+  if (action != "up") input.Push(InputEvent::Key(key, true));
+  if (action != "down") input.Push(InputEvent::Key(key, false));
+  return true;
+}
+
+bool DriveRunner::Mouse(const DriveCommand& command) {
+  Input& input = host_.GetInput();
+  const std::string& action = command.words[0];
+  if (command.verb == DriveVerb::MouseMove) {
+    PushGuiPointer(command.numbers[0], command.numbers[1]);
+    return true;
+  }
+  if (command.verb == DriveVerb::MouseOver) {
+    const KindId kind = FindKind(command.words[1]);
+    if (!kind) return Fail(command, "\"" + command.words[1] + "\" is no object kind");
+    const Camera& camera = TheWorld().GetCamera();
+    Instance* target = InstanceNearest(camera.x + camera.width / 2, camera.y + camera.height / 2, kind);
+    if (!target) return Fail(command, "no " + command.words[1] + " is in the room");
+    const Box box = target->BoundingBox();
+    const double worldX = box.Empty() ? target->x.Get() : (box.left + box.right) / 2.0;
+    const double worldY = box.Empty() ? target->y.Get() : (box.top + box.bottom) / 2.0;
+    if (camera.width <= 0 || camera.height <= 0) return Fail(command, "the room has no view to point into");
+    PushGuiPointer((worldX - camera.x) * input.GuiWidth() / camera.width,
+                   (worldY - camera.y) * input.GuiHeight() / camera.height);
+    return true;
+  }
+  const int button = command.words[1] == "left" ? mouse::kLeft : mouse::kRight;
+  if (action != "up") input.Push(InputEvent::MouseButton(button, true));
+  if (action != "down") input.Push(InputEvent::MouseButton(button, false));
+  return true;
+}
+
+bool DriveRunner::Pad(const DriveCommand& command) {
+  Input& input = host_.GetInput();
+  const std::string& action = command.words[0];
+  if (action == "connect" || action == "disconnect") {
+    const int slot = command.numbers.empty() ? 0 : ToInt(command.numbers[0]);
+    if (slot >= pad::kSlots) return Fail(command, "pads have slots 0 to " + std::to_string(pad::kSlots - 1));
+    input.Push(action == "connect" ? InputEvent::PadConnected(slot, "Drive pad")
+                                   : InputEvent::PadDisconnected(slot));
+    return true;
+  }
+  const int code = PadCode(command.words[1]);
+  const bool axis = code >= pad::kFirstAxis;
+  if (code == 0 || axis != (action == "axis")) {
+    return Fail(command, "\"" + command.words[1] + "\" is no pad " + (action == "axis" ? "axis" : "button"));
+  }
+  if (axis) {
+    input.Push(InputEvent::PadAxis(0, code, Clamp(command.numbers[0], -1, 1)));
+  } else {
+    input.Push(InputEvent::PadButton(0, code, action == "down"));
+  }
+  return true;
+}
+
+void DriveRunner::Monkey(int frames) {
+  static const int kKeys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D'), vk::Key('E'),
+                              vk::kSpace,   vk::kEscape,  vk::kEnter,   vk::Key('1'), vk::Key('2')};
+  Input& input = host_.GetInput();
+  for (int frame = 0; frame < frames && !host_.QuitRequested(); ++frame) {
+    const double roll = monkeyDice_.Next();
+    if (roll < 0.25) {
+      const int key = kKeys[monkeyDice_.Int(std::size(kKeys) - 1)];
+      input.Push(InputEvent::Key(key, monkeyDice_.Next() < 0.6));
+    } else if (roll < 0.45) {
+      PushGuiPointer(monkeyDice_.Real(input.GuiWidth()), monkeyDice_.Real(input.GuiHeight()));
+    } else if (roll < 0.55) {
+      input.Push(InputEvent::MouseButton(monkeyDice_.Next() < 0.8 ? mouse::kLeft : mouse::kRight,
+                                         monkeyDice_.Next() < 0.5));
+    } else if (roll < 0.58) {
+      input.Push(InputEvent::Wheel(monkeyDice_.Next() < 0.5 ? 1 : -1));
+    }
+    Frames(1);
+  }
+  // Whatever the monkey left held goes up, so the script goes on from a quiet keyboard.
+  for (const int key : kKeys) input.Push(InputEvent::Key(key, false));
+  input.Push(InputEvent::MouseButton(mouse::kLeft, false));
+  input.Push(InputEvent::MouseButton(mouse::kRight, false));
+}
+
+bool DriveRunner::RunCommand(const DriveCommand& command) {
+  switch (command.verb) {
+    case DriveVerb::NewGame:
+    case DriveVerb::Continue:
+    case DriveVerb::WalkTo:
+    case DriveVerb::WalkToKind:
+      return Fail(command, "this build has no playable island yet, so there is no game to start or walk in");
+    case DriveVerb::Wait: Frames(ToInt(command.numbers[0])); return true;
+    case DriveVerb::Until: {
+      const int limit = ToInt(command.numbers[0]);
+      std::string text;
+      bool truthy = false;
+      for (int frame = 0;; ++frame) {
+        if (!Evaluate(command, true, text, truthy)) return Fail(command, text);
+        if (truthy) return true;
+        if (frame >= limit)
+          return Fail(command, "still " + text + " after " + std::to_string(limit) + " frames");
+        Frames(1);
+      }
+    }
+    case DriveVerb::Key: return Key(command);
+    case DriveVerb::Type: host_.GetInput().Push(InputEvent::Typed(command.words[0])); return true;
+    case DriveVerb::MouseMove:
+    case DriveVerb::MouseOver:
+    case DriveVerb::MouseButton: return Mouse(command);
+    case DriveVerb::Wheel: host_.GetInput().Push(InputEvent::Wheel(command.numbers[0])); return true;
+    case DriveVerb::Touch: {
+      const std::string& action = command.words[0];
+      const InputEventType type = action == "down"   ? InputEventType::TouchDown
+                                  : action == "move" ? InputEventType::TouchMove
+                                                     : InputEventType::TouchUp;
+      Input& input = host_.GetInput();
+      const Vec2 window = input.GuiLetterbox().ToWindow({command.numbers[1], command.numbers[2]});
+      input.Push(InputEvent::Touch(type, ToInt(command.numbers[0]), window.x, window.y));
+      return true;
+    }
+    case DriveVerb::Pad: return Pad(command);
+    case DriveVerb::Monkey: Monkey(ToInt(command.numbers[0])); return true;
+    case DriveVerb::Print:
+    case DriveVerb::Expect:
+    case DriveVerb::Do: {
+      std::string text;
+      bool truthy = false;
+      if (!Evaluate(command, command.verb != DriveVerb::Do, text, truthy)) return Fail(command, text);
+      if (command.verb == DriveVerb::Print) std::fprintf(out_, "%s\n", text.c_str());
+      if (command.verb == DriveVerb::Expect && !truthy) {
+        return Fail(command, "expected " + command.code + ", found " + text);
+      }
+      return true;
+    }
+    case DriveVerb::Shot:
+      if (!host_.SaveShot(command.words[0]))
+        return Fail(command, "the picture " + command.words[0] + " was not written");
+      return true;
+  }
+  return Fail(command, "unknown command");
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/drive/drive_script.h"
+#include "engine/runtime/random.h"
+
+class GameHost;
+namespace script {
+class Interpreter;
+}
+class WorldScriptHost;
+
+// Plays a drive script against a running game: input goes in as the devices would send it, frames run
+// one at a time, and expressions look at the world through the script language. The first command that
+// fails prints its line and what was found; an error that the game logs while a command runs fails it
+// too.
+class DriveRunner {
+ public:
+  DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std::FILE* out, std::FILE* err);
+  ~DriveRunner();
+
+  // False once a command has failed; the failure is printed already.
+  bool Run(const DriveCommand& command);
+
+ private:
+  bool RunCommand(const DriveCommand& command);
+  bool Fail(const DriveCommand& command, const std::string& what);
+  void Frames(int count);
+  // The value of `code`, or the error that compiling or running it met.
+  bool Evaluate(const DriveCommand& command, bool expression, std::string& text, bool& truthy);
+  bool Key(const DriveCommand& command);
+  bool Mouse(const DriveCommand& command);
+  bool Pad(const DriveCommand& command);
+  void Monkey(int frames);
+  void PushGuiPointer(double x, double y);
+
+  GameHost& host_;
+  bool realtime_;
+  std::FILE* out_;
+  std::FILE* err_;
+  std::unique_ptr<WorldScriptHost> scriptHost_;
+  std::unique_ptr<script::Interpreter> interpreter_;
+  // The monkey's own dice, so that its input does not shift the game's random draws.
+  RandomSource monkeyDice_;
+  int errorsLogged_ = 0;
+};

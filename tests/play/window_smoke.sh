@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The game in a real window on a private display: it opens, takes keys and the mouse, and closing the
+# window ends it cleanly.
+set -euo pipefail
+game=$1
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing; skipped"; exit 0; }
+done
+work=$(mktemp -d)
+number=$((300 + $$ % 20000))
+Xvfb ":$number" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
+export DISPLAY=":$number"
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+ALSOFT_DRIVERS=null "$game" --data-dir "$work/data" >"$work/log" 2>&1 &
+pid=$!
+window=$(xdotool search --sync --name '^Tillwick$' | head -n 1)
+xdotool windowfocus --sync "$window" key w mousemove --window "$window" 200 200 click 1
+sleep 0.5
+kill -0 "$pid"
+# What a window manager sends when the player clicks the close box; there is none on this display.
+python3 - "$window" <<'CLOSE'
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+display = x11.XOpenDisplay(None)
+window = int(sys.argv[1])
+event = ClientMessage(type=33, window=window, message_type=x11.XInternAtom(display, b"WM_PROTOCOLS", 0), format=32)
+event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+CLOSE
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "the game did not end when its window was closed"
+  kill "$pid"
+  exit 1
+fi
+wait "$pid" || { status=$?; echo "the game ended with status $status:"; cat "$work/log"; exit 1; }
+echo "the window opened, took input and closed cleanly"
