@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/letterbox.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/render_queue.h"
@@ -547,9 +548,10 @@ void EnsureApplicationSurface() {
 }
 
 Box LetterboxBox(int width, int height, int windowWidth, int windowHeight) {
-  const Letterbox fit = FitLetterbox(width, height, windowWidth, windowHeight);
-  return {Round(fit.x), Round(fit.y), Round(fit.x + width * fit.scale) - 1,
-          Round(fit.y + height * fit.scale) - 1};
+  // The same fit that the pointer is read back through, so that a click lands on what was drawn.
+  const Letterbox fit = FitGui(windowWidth, windowHeight, width, height);
+  return {Round(fit.offsetX), Round(fit.offsetY), Round(fit.offsetX + width * fit.scale) - 1,
+          Round(fit.offsetY + height * fit.scale) - 1};
 }
 
 }  // namespace
@@ -586,12 +588,6 @@ std::optional<Image> LoadImageFile(std::string_view path) {
   std::optional<Image> image = ImageFromSurface(IMG_Load(file.c_str()));
   if (!image) LogWarning("{} could not be read: {}", file, SDL_GetError());
   return image;
-}
-
-Letterbox FitLetterbox(int width, int height, int windowWidth, int windowHeight) {
-  if (width <= 0 || height <= 0) return {};
-  const double scale = std::min(double(windowWidth) / width, double(windowHeight) / height);
-  return {(windowWidth - width * scale) / 2, (windowHeight - height * scale) / 2, scale};
 }
 
 // --- Modes --------------------------------------------------------------------------------------

@@ -57,14 +57,5 @@ bool SaveFramePng(std::string_view path);
 // Draw calls made since the frame began: what batching is measured by.
 int DrawCallCount();
 
-// Where content of `width` x `height` lands in a window, scaled by the largest factor that fits and
-// centred, in window pixels.
-struct Letterbox {
-  double x = 0;
-  double y = 0;
-  double scale = 1;
-};
-Letterbox FitLetterbox(int width, int height, int windowWidth, int windowHeight);
-
 // Gives an atlas page its pixels directly instead of from AtlasPagePath (sprites made at run time).
 void SetAtlasPageImage(int page, Image image);

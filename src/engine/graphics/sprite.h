@@ -7,6 +7,7 @@
 
 #include "engine/base/asset_ids.h"
 #include "engine/base/math.h"
+#include "engine/graphics/autotile.h"
 
 // What is known about each sprite and tile set, with or without a window.
 
@@ -36,7 +37,7 @@ struct SpriteInfo {
   MaskShape shape = MaskShape::Rectangle;
   // For a precise mask: width x height bytes, row by row, not 0 where any frame is solid.
   std::vector<std::uint8_t> mask;
-  // Nine-slice borders in pixels of the untrimmed sprite; 0 means none on that side.
+  // The borders that a nine-slice draw keeps at their size; 0 means none on that side.
   int sliceLeft = 0;
   int sliceTop = 0;
   int sliceRight = 0;
@@ -51,6 +52,8 @@ struct TilesetInfo {
   int tileWidth = 16;
   int tileHeight = 16;
   SpriteId tiles;
+  // For an autotile set, autotile::TileFor picks the tile of a cell from its neighbours.
+  AutotileKind autotile = AutotileKind::None;
 };
 
 // A sprite that does not exist reads as one of no size and no frames.
@@ -64,9 +67,16 @@ void DeleteSprite(SpriteId sprite);
 
 const TilesetInfo& GetTileset(TilesetId tileset);
 TilesetId FindTileset(std::string_view name);
+int TilesetCount();
 TilesetId AddTileset(TilesetInfo info);
 
-// The image files that hold the frames, numbered as SpriteFrame::page counts them.
+// Reads the sprite bank that the asset baker wrote into `folder` (sprites.bank beside its atlas
+// pages). The bank's sprites and tile sets replace whatever the registry held, numbered as the
+// generated ids expect. On a missing or damaged bank it logs why, leaves the registry empty and
+// returns false.
+bool LoadSpriteBank(std::string_view folder);
+// The atlas pages of the loaded bank, for the renderer to upload; frame page numbers index these.
 int AtlasPageCount();
 std::string AtlasPagePath(int page);
+// Adds a page by hand, as tests and sprites made at run time do.
 int AddAtlasPage(std::string path);

@@ -1,0 +1,190 @@
+#include "app/drive/drive_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Cuts a trailing comment: a `#` outside double quotes.
+std::string_view StripComment(std::string_view text) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"' && (i == 0 || text[i - 1] != '\\')) quoted = !quoted;
+    if (text[i] == '#' && !quoted) return text.substr(0, i);
+  }
+  return text;
+}
+
+std::string_view Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// Takes the next word off the front of `rest`.
+std::string_view NextWord(std::string_view& rest) {
+  rest = Trim(rest);
+  const auto end = rest.find_first_of(" \t");
+  const std::string_view word = rest.substr(0, end);
+  rest = end == std::string_view::npos ? std::string_view{} : Trim(rest.substr(end));
+  return word;
+}
+
+std::optional<double> Number(std::string_view word) {
+  double value = 0;
+  const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (result.ec != std::errc() || result.ptr != word.data() + word.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool OneOf(std::string_view word, std::initializer_list<std::string_view> choices) {
+  for (const auto choice : choices) {
+    if (word == choice) return true;
+  }
+  return false;
+}
+
+class LineParser {
+ public:
+  LineParser(std::string_view rest, int line) : rest_(rest) { command_.line = line; }
+
+  // Each of these records a fault in `error_` and returns false when the word is not what it must be.
+  bool Word(std::initializer_list<std::string_view> choices, std::string_view what) {
+    const std::string_view word = NextWord(rest_);
+    if (!OneOf(word, choices)) return Fail(Describe(what, word));
+    command_.words.emplace_back(word);
+    return true;
+  }
+  bool Name(std::string_view what) {
+    const std::string_view word = NextWord(rest_);
+    if (word.empty()) return Fail(Describe(what, word));
+    command_.words.emplace_back(word);
+    return true;
+  }
+  bool Count(std::string_view what, bool whole = true) {
+    const std::string_view word = NextWord(rest_);
+    const auto value = Number(word);
+    if (!value || (whole && (*value < 0 || *value != std::floor(*value)))) return Fail(Describe(what, word));
+    command_.numbers.push_back(*value);
+    return true;
+  }
+  bool Real(std::string_view what) { return Count(what, false); }
+  // The rest of the line, which must not be empty.
+  bool Rest(std::string_view what, bool asCode) {
+    if (rest_.empty()) return Fail(Describe(what, {}));
+    if (asCode) {
+      command_.code = std::string(rest_);
+    } else {
+      command_.words.emplace_back(rest_);
+    }
+    rest_ = {};
+    return true;
+  }
+  bool End() {
+    if (!rest_.empty()) return Fail("unexpected \"" + std::string(rest_) + "\" at the end of the line");
+    return true;
+  }
+  bool AtEnd() const { return rest_.empty(); }
+  bool NextIsNumber() const {
+    std::string_view copy = rest_;
+    return Number(NextWord(copy)).has_value();
+  }
+  bool Fail(std::string message) {
+    if (!error_) error_ = DriveParseError{command_.line, std::move(message)};
+    return false;
+  }
+
+  DriveCommand& command() { return command_; }
+  const std::optional<DriveParseError>& error() const { return error_; }
+
+ private:
+  static std::string Describe(std::string_view what, std::string_view found) {
+    return "expected " + std::string(what) +
+           (found.empty() ? ", found the end of the line" : ", found \"" + std::string(found) + "\"");
+  }
+
+  std::string_view rest_;
+  DriveCommand command_;
+  std::optional<DriveParseError> error_;
+};
+
+// Fills the parser's command from the words after `verb`.
+bool ParseArguments(std::string_view verb, LineParser& p) {
+  DriveCommand& c = p.command();
+  if (verb == "new-game") return c.verb = DriveVerb::NewGame, p.End();
+  if (verb == "continue") return c.verb = DriveVerb::Continue, p.Count("a save slot number") && p.End();
+  if (verb == "wait") return c.verb = DriveVerb::Wait, p.Count("a number of frames") && p.End();
+  if (verb == "until") {
+    return c.verb = DriveVerb::Until, p.Count("a limit in frames") && p.Rest("an expression", true);
+  }
+  if (verb == "key") {
+    return c.verb = DriveVerb::Key,
+           p.Word({"tap", "down", "up"}, "tap, down or up") && p.Name("a key name such as Space") && p.End();
+  }
+  if (verb == "type") return c.verb = DriveVerb::Type, p.Rest("the text to type", false);
+  if (verb == "mouse") {
+    if (!p.Word({"move", "over", "click", "down", "up"}, "move, over, click, down or up")) return false;
+    const std::string action = c.words.back();
+    if (action == "move") return c.verb = DriveVerb::MouseMove, p.Real("X") && p.Real("Y") && p.End();
+    if (action == "over") return c.verb = DriveVerb::MouseOver, p.Name("an object kind") && p.End();
+    return c.verb = DriveVerb::MouseButton, p.Word({"left", "right"}, "left or right") && p.End();
+  }
+  if (verb == "wheel") return c.verb = DriveVerb::Wheel, p.Real("a number of wheel steps") && p.End();
+  if (verb == "touch") {
+    return c.verb = DriveVerb::Touch, p.Count("a touch index") &&
+                                          p.Word({"down", "move", "up"}, "down, move or up") && p.Real("X") &&
+                                          p.Real("Y") && p.End();
+  }
+  if (verb == "pad") {
+    c.verb = DriveVerb::Pad;
+    if (!p.Word({"connect", "disconnect", "down", "up", "axis"}, "connect, disconnect, down, up or axis")) {
+      return false;
+    }
+    const std::string action = c.words.back();
+    if (action == "connect" || action == "disconnect") return (p.AtEnd() || p.Count("a pad slot")) && p.End();
+    if (action == "axis")
+      return p.Name("an axis name such as LeftX") && p.Real("a value from -1 to 1") && p.End();
+    return p.Name("a button name such as A") && p.End();
+  }
+  if (verb == "walk") {
+    if (p.NextIsNumber()) return c.verb = DriveVerb::WalkTo, p.Real("X") && p.Real("Y") && p.End();
+    return c.verb = DriveVerb::WalkToKind, p.Name("X Y or an object kind") && p.End();
+  }
+  if (verb == "monkey") return c.verb = DriveVerb::Monkey, p.Count("a number of frames") && p.End();
+  if (verb == "print") return c.verb = DriveVerb::Print, p.Rest("an expression", true);
+  if (verb == "expect") return c.verb = DriveVerb::Expect, p.Rest("an expression", true);
+  if (verb == "do") return c.verb = DriveVerb::Do, p.Rest("a statement", true);
+  if (verb == "shot") return c.verb = DriveVerb::Shot, p.Name("a file name ending in .png") && p.End();
+  return p.Fail("unknown command \"" + std::string(verb) + "\"");
+}
+
+}  // namespace
+
+std::variant<std::monostate, DriveCommand, DriveParseError> ParseDriveLine(std::string_view text, int line) {
+  std::string_view rest = Trim(StripComment(text));
+  if (rest.empty()) return std::monostate{};
+  const std::string_view verb = NextWord(rest);
+  LineParser parser(rest, line);
+  if (!ParseArguments(verb, parser)) return *parser.error();
+  if (parser.command().verb == DriveVerb::Shot && !parser.command().words[0].ends_with(".png")) {
+    return DriveParseError{line, "the file of shot must end in .png"};
+  }
+  return std::move(parser.command());
+}
+
+std::variant<std::vector<DriveCommand>, DriveParseError> ParseDriveScript(std::string_view text) {
+  std::vector<DriveCommand> commands;
+  int line = 0;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    auto parsed = ParseDriveLine(text.substr(0, end), ++line);
+    if (auto* error = std::get_if<DriveParseError>(&parsed)) return *error;
+    if (auto* command = std::get_if<DriveCommand>(&parsed)) commands.push_back(std::move(*command));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  }
+  return commands;
+}

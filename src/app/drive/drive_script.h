@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// The drive tool's scripts: one command a line, `#` starts a comment. Parsing checks the shape of every
+// line before the game boots, so a typo on line 90 does not cost a minute of play to find; expressions
+// and statements are left as text for the script language to compile when their line runs.
+
+enum class DriveVerb {
+  NewGame,
+  Continue,
+  Wait,
+  Until,
+  Key,
+  Type,
+  MouseMove,
+  MouseOver,
+  MouseButton,
+  Wheel,
+  Touch,
+  Pad,
+  WalkTo,
+  WalkToKind,
+  Monkey,
+  Print,
+  Expect,
+  Do,
+  Shot,
+};
+
+struct DriveCommand {
+  int line = 0;
+  DriveVerb verb = DriveVerb::Wait;
+  // Words after the verb, such as "tap" and "Space"; for `type` the text, for `shot` the file.
+  std::vector<std::string> words;
+  // Numbers of the command: frames, positions, a touch index, a wheel amount, a slot.
+  std::vector<double> numbers;
+  // The expression or statement of `until`, `print`, `expect` and `do`.
+  std::string code;
+};
+
+struct DriveParseError {
+  int line = 0;
+  std::string message;
+};
+
+// Parses one line, for scripts read as they come; a blank or comment line gives std::monostate.
+std::variant<std::monostate, DriveCommand, DriveParseError> ParseDriveLine(std::string_view text, int line);
+
+// Parses a whole script.
+std::variant<std::vector<DriveCommand>, DriveParseError> ParseDriveScript(std::string_view text);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+// What the game and the drive tool are told on their command lines. Both take the same options, so a
+// script runs the very game that a player starts; each adds a few of its own.
+
+enum class Platform { Linux, Windows, MacOs, Uwp, Android, Ios, Switch, Ps4, XboxOne };
+
+// The name that --platform takes, and that logs and mods see.
+const char* PlatformName(Platform platform);
+
+struct LaunchOptions {
+  Platform platform = Platform::Linux;
+  // Empty: the language of the configuration, or of the edition on first start.
+  std::string language;
+  // Empty: $XDG_DATA_HOME/tillwick (the game) or a fresh temporary folder (the drive tool).
+  std::string dataDir;
+  int width = 1280;
+  int height = 720;
+  std::optional<std::uint64_t> seed;
+  // Empty: the relay address of the edition settings.
+  std::string relay;
+  bool fullscreen = false;
+
+  // The drive tool's own.
+  bool render = false;
+  bool realtime = false;
+  std::string script;
+};
+
+enum class Program { Game, Drive };
+
+// Parsing ended the run before it began: --help printed its text (code 0), or the command line was
+// wrong and one line says why (code 2). The text goes to standard output or standard error by `code`.
+struct LaunchExit {
+  int code = 0;
+  std::string text;
+};
+
+std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(Program program, int argc,
+                                                           const char* const* argv);

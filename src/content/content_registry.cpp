@@ -1,0 +1,13 @@
+#include "content/content_registry.h"
+
+#include "core/game_options.h"
+#include "core/localization.h"
+
+std::string EnglishText(const std::string& key) {
+  std::string& language = GameOptions().language;
+  const std::string previous = language;
+  language = std::string(kFallbackLanguage);
+  std::string text = Localize(key);
+  language = previous;
+  return text;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/gear.h"
+#include "content/item.h"
+#include "content/save_id.h"
+
+// Every piece of game content, as one record in a table of its kind, addressed by id. The rest of the
+// game keeps ids and reads records through the Get operations; mods create and change content through
+// the same operations. A table may have holes: an id inside it that holds no record reads as absent.
+// The registry is rebuilt from scratch when the language changes or the mods are compiled again, which
+// throws away what mods added and every edit; saves bring the per-game values back.
+class ContentRegistry {
+ public:
+  std::vector<std::optional<ItemRecord>> items;
+  SaveIdMap itemIdTranslations;
+  // The lower-case internal names by item id, which typed commands complete from.
+  std::vector<std::string> itemNames;
+
+  std::vector<std::optional<GearCategoryRecord>> gear;
+  // Saves never write "." for a category, so this map has no entry for it.
+  SaveIdMap gearIdTranslations{SaveIdMap::Seed::Empty};
+};
+
+// Stores `record` at its index, growing the table with holes as needed, and returns the index.
+template <class Record>
+int StoreRecord(std::vector<std::optional<Record>>& table, Record record) {
+  const int index = record.index;
+  if (index >= static_cast<int>(table.size())) table.resize(index + 1);
+  table[index] = std::move(record);
+  return index;
+}
+
+// A record of a table, or nullptr for an id outside it or a hole.
+template <class Table>
+auto FindRecord(Table& table, int id) -> decltype(&*table[0]) {
+  if (id < 0 || id >= static_cast<int>(table.size()) || !table[id]) return nullptr;
+  return &*table[id];
+}
+
+// Looks `key` up as the English text would read, whatever the player's language: the language option
+// is switched for that one lookup, so that SaveIDs of the game's own records never depend on it.
+std::string EnglishText(const std::string& key);

@@ -1,0 +1,351 @@
+#include "engine/runtime/collision/mask.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// A set of reals along a row, each end open or closed.
+struct Interval {
+  double low = -kInfinity;
+  bool lowOpen = false;
+  double high = kInfinity;
+  bool highOpen = false;
+  bool empty = false;
+
+  void RaiseLow(double value, bool open) {
+    if (value > low || (value == low && open)) {
+      low = value;
+      lowOpen = open;
+    }
+  }
+  void LowerHigh(double value, bool open) {
+    if (value < high || (value == high && open)) {
+      high = value;
+      highOpen = open;
+    }
+  }
+  // Keeps the u where lo <= p + q u < hi (`closedHigh` makes the upper end closed too).
+  void Keep(double p, double q, double lo, double hi, bool closedHigh) {
+    if (q == 0) {
+      if (p < lo || p > hi || (p == hi && !closedHigh)) empty = true;
+      return;
+    }
+    const double a = (lo - p) / q;
+    const double b = (hi - p) / q;
+    if (q > 0) {
+      RaiseLow(a, false);
+      LowerHigh(b, !closedHigh);
+    } else {
+      RaiseLow(b, !closedHigh);
+      LowerHigh(a, false);
+    }
+  }
+  // Keeps the u where p + q u <= limit.
+  void KeepAtMost(double p, double q, double limit) {
+    if (q == 0) {
+      if (p > limit) empty = true;
+      return;
+    }
+    const double bound = (limit - p) / q;
+    if (q > 0) {
+      LowerHigh(bound, false);
+    } else {
+      RaiseLow(bound, false);
+    }
+  }
+};
+
+// The pixel columns whose centres, less `offset`, lie in the interval.
+bool Columns(const Interval& span, double offset, int& first, int& last) {
+  if (span.empty) return false;
+  const double low = span.low + offset - 0.5;
+  const double high = span.high + offset - 0.5;
+  first = span.lowOpen ? Floor(low) + (low < INT32_MAX ? 1 : 0) : Ceil(low);
+  last = span.highOpen ? Ceil(high) - (high > INT32_MIN ? 1 : 0) : Floor(high);
+  return first <= last;
+}
+
+}  // namespace
+
+Mask Mask::FromSprite(const SpriteInfo& sprite) {
+  return {.width = sprite.width,
+          .height = sprite.height,
+          .originX = sprite.originX,
+          .originY = sprite.originY,
+          .box = sprite.box,
+          .shape = sprite.shape,
+          .bits = sprite.mask};
+}
+
+CollisionShape::CollisionShape(const Mask& mask, const MaskTransform& transform) {
+  Box box = mask.box;
+  kind_ = mask.shape;
+  if (kind_ == MaskShape::Precise) {
+    const bool sized = mask.width > 0 && mask.height > 0 &&
+                       mask.bits.size() == static_cast<std::size_t>(mask.width) * mask.height;
+    if (sized) {
+      box.left = std::max(box.left, 0);
+      box.top = std::max(box.top, 0);
+      box.right = std::min(box.right, mask.width - 1);
+      box.bottom = std::min(box.bottom, mask.height - 1);
+      bits_ = mask.bits;
+      maskWidth_ = mask.width;
+      maskHeight_ = mask.height;
+    } else {
+      kind_ = MaskShape::Rectangle;
+    }
+  }
+  const double xscale = transform.xscale;
+  const double yscale = transform.yscale;
+  const bool usable = std::isfinite(transform.x) && std::isfinite(transform.y) && std::isfinite(xscale) &&
+                      std::isfinite(yscale) && std::isfinite(transform.angle) && xscale != 0 && yscale != 0;
+  if (box.Empty() || !usable) return;
+
+  left_ = box.left;
+  top_ = box.top;
+  right_ = box.right + 1.0;
+  bottom_ = box.bottom + 1.0;
+  x_ = transform.x;
+  y_ = transform.y;
+  originX_ = mask.originX;
+  originY_ = mask.originY;
+  // Exact on the axes, so a quarter turn keeps a box a box.
+  const double c = LengthDirX(1, transform.angle);
+  const double s = -LengthDirY(1, transform.angle);
+  m00_ = c / xscale;
+  m01_ = -s / xscale;
+  m10_ = s / yscale;
+  m11_ = c / yscale;
+  axisAligned_ = c == 0 || s == 0;
+
+  // Room corners of the local box: room = position + R S (local - origin).
+  double minX = kInfinity, maxX = -kInfinity, minY = kInfinity, maxY = -kInfinity;
+  for (const double lx : {left_, right_}) {
+    for (const double ly : {top_, bottom_}) {
+      const double sx = (lx - originX_) * xscale;
+      const double sy = (ly - originY_) * yscale;
+      const double wx = x_ + c * sx + s * sy;
+      const double wy = y_ - s * sx + c * sy;
+      minX = std::min(minX, wx);
+      maxX = std::max(maxX, wx);
+      minY = std::min(minY, wy);
+      maxY = std::max(maxY, wy);
+    }
+  }
+  bounds_ = {Ceil(minX - 0.5), Ceil(minY - 0.5), Ceil(maxX - 0.5) - 1, Ceil(maxY - 0.5) - 1};
+}
+
+CollisionShape CollisionShape::Region(MaskShape kind, double x1, double y1, double x2, double y2) {
+  if (!(x2 > x1) || !(y2 > y1)) return {};
+  const Mask unit{.width = 1,
+                  .height = 1,
+                  .box = {0, 0, 0, 0},
+                  .shape = kind == MaskShape::Precise ? MaskShape::Rectangle : kind};
+  return CollisionShape(unit, {.x = x1, .y = y1, .xscale = x2 - x1, .yscale = y2 - y1});
+}
+
+void CollisionShape::ToLocal(double px, double py, double& lx, double& ly) const {
+  const double wx = px - x_;
+  const double wy = py - y_;
+  lx = originX_ + m00_ * wx + m01_ * wy;
+  ly = originY_ + m10_ * wx + m11_ * wy;
+}
+
+bool CollisionShape::Solid(int px, int py) const {
+  double lx = 0, ly = 0;
+  ToLocal(px + 0.5, py + 0.5, lx, ly);
+  const int column = std::clamp(Floor(lx), 0, maskWidth_ - 1);
+  const int row = std::clamp(Floor(ly), 0, maskHeight_ - 1);
+  return bits_[static_cast<std::size_t>(row) * maskWidth_ + column] != 0;
+}
+
+bool CollisionShape::RowSpan(int py, int& first, int& last) const {
+  if (Empty() || py < bounds_.top || py > bounds_.bottom) return false;
+  // Along the row, local = base + slope u with u = room x - position x.
+  const double wy = py + 0.5 - y_;
+  const double baseX = originX_ + m01_ * wy;
+  const double baseY = originY_ + m11_ * wy;
+  const double slopeX = m00_;
+  const double slopeY = m10_;
+  Interval span;
+  switch (kind_) {
+    case MaskShape::Precise:
+    case MaskShape::Rectangle:
+      span.Keep(baseX, slopeX, left_, right_, false);
+      span.Keep(baseY, slopeY, top_, bottom_, false);
+      break;
+    case MaskShape::Ellipse: {
+      const double radiusX = (right_ - left_) / 2;
+      const double radiusY = (bottom_ - top_) / 2;
+      const double p1 = (baseX - (left_ + radiusX)) / radiusX;
+      const double q1 = slopeX / radiusX;
+      const double p2 = (baseY - (top_ + radiusY)) / radiusY;
+      const double q2 = slopeY / radiusY;
+      const double a = q1 * q1 + q2 * q2;
+      const double b = p1 * q1 + p2 * q2;
+      const double c = p1 * p1 + p2 * p2 - 1;
+      if (a == 0) {
+        span.empty = c > 0;
+        break;
+      }
+      const double discriminant = b * b - a * c;
+      if (discriminant < 0) return false;
+      const double root = std::sqrt(discriminant);
+      span.RaiseLow((-b - root) / a, false);
+      span.LowerHigh((-b + root) / a, false);
+      break;
+    }
+    case MaskShape::Diamond: {
+      const double radiusX = (right_ - left_) / 2;
+      const double radiusY = (bottom_ - top_) / 2;
+      const double p1 = (baseX - (left_ + radiusX)) / radiusX;
+      const double q1 = slopeX / radiusX;
+      const double p2 = (baseY - (top_ + radiusY)) / radiusY;
+      const double q2 = slopeY / radiusY;
+      for (const double sx : {-1.0, 1.0}) {
+        for (const double sy : {-1.0, 1.0}) span.KeepAtMost(sx * p1 + sy * p2, sx * q1 + sy * q2, 1);
+      }
+      break;
+    }
+  }
+  if (span.low > span.high || (span.low == span.high && (span.lowOpen || span.highOpen))) return false;
+  if (!Columns(span, x_, first, last)) return false;
+  first = std::max(first, bounds_.left);
+  last = std::min(last, bounds_.right);
+  return first <= last;
+}
+
+bool CollisionShape::ContainsPixel(int px, int py) const {
+  if (!bounds_.Contains(px, py)) return false;
+  int first = 0, last = 0;
+  if (!RowSpan(py, first, last) || px < first || px > last) return false;
+  return Convex() || Solid(px, py);
+}
+
+bool Overlaps(const CollisionShape& a, const CollisionShape& b) {
+  if (a.Empty() || b.Empty() || !a.Bounds().Overlaps(b.Bounds())) return false;
+  const Box& boxA = a.Bounds();
+  const Box& boxB = b.Bounds();
+  const int top = std::max(boxA.top, boxB.top);
+  const int bottom = std::min(boxA.bottom, boxB.bottom);
+  const int left = std::max(boxA.left, boxB.left);
+  const int right = std::min(boxA.right, boxB.right);
+  for (int py = top; py <= bottom; ++py) {
+    int firstA = 0, lastA = 0, firstB = 0, lastB = 0;
+    if (!a.RowSpan(py, firstA, lastA) || !b.RowSpan(py, firstB, lastB)) continue;
+    const int first = std::max({firstA, firstB, left});
+    const int last = std::min({lastA, lastB, right});
+    if (first > last) continue;
+    if (a.Convex() && b.Convex()) return true;
+    for (int px = first; px <= last; ++px) {
+      if ((a.Convex() || a.Solid(px, py)) && (b.Convex() || b.Solid(px, py))) return true;
+    }
+  }
+  return false;
+}
+
+bool HitsPoint(const CollisionShape& shape, double x, double y) {
+  return shape.ContainsPixel(Floor(x), Floor(y));
+}
+
+namespace {
+
+CollisionShape PixelRegion(MaskShape kind, double x1, double y1, double x2, double y2) {
+  const double left = Floor(std::min(x1, x2));
+  const double top = Floor(std::min(y1, y2));
+  const double right = Floor(std::max(x1, x2)) + 1.0;
+  const double bottom = Floor(std::max(y1, y2)) + 1.0;
+  return CollisionShape::Region(kind, left, top, right, bottom);
+}
+
+}  // namespace
+
+bool HitsRectangle(const CollisionShape& shape, double x1, double y1, double x2, double y2) {
+  return Overlaps(shape, PixelRegion(MaskShape::Rectangle, x1, y1, x2, y2));
+}
+
+bool HitsEllipse(const CollisionShape& shape, double x1, double y1, double x2, double y2) {
+  return Overlaps(shape, PixelRegion(MaskShape::Ellipse, x1, y1, x2, y2));
+}
+
+bool HitsCircle(const CollisionShape& shape, double x, double y, double radius) {
+  if (!(radius > 0)) return false;
+  return Overlaps(shape,
+                  CollisionShape::Region(MaskShape::Ellipse, x - radius, y - radius, x + radius, y + radius));
+}
+
+bool HitsLine(const CollisionShape& shape, double x1, double y1, double x2, double y2) {
+  if (shape.Empty()) return false;
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return false;
+  const Box& box = shape.Bounds();
+  // Only the part of the segment over the shape's box can hit it: clip to the box, a pixel wider.
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  double t0 = 0, t1 = 1;
+  const double edges[4][2] = {{-dx, x1 - (box.left - 1.0)},
+                              {dx, (box.right + 2.0) - x1},
+                              {-dy, y1 - (box.top - 1.0)},
+                              {dy, (box.bottom + 2.0) - y1}};
+  for (const auto& [p, q] : edges) {
+    if (p == 0) {
+      if (q < 0) return false;
+      continue;
+    }
+    const double t = q / p;
+    if (p < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+  }
+  if (t0 > t1) return false;
+  const double sx = x1 + dx * t0, sy = y1 + dy * t0;
+  const double ex = x1 + dx * t1, ey = y1 + dy * t1;
+  int px = Floor(sx), py = Floor(sy);
+  const int endX = Floor(ex), endY = Floor(ey);
+  const double ldx = ex - sx, ldy = ey - sy;
+  const int stepX = Sign(ldx), stepY = Sign(ldy);
+  double nextX = stepX == 0 ? kInfinity : ((stepX > 0 ? px + 1.0 : px) - sx) / ldx;
+  double nextY = stepY == 0 ? kInfinity : ((stepY > 0 ? py + 1.0 : py) - sy) / ldy;
+  const double deltaX = stepX == 0 ? kInfinity : stepX / ldx;
+  const double deltaY = stepY == 0 ? kInfinity : stepY / ldy;
+  // Each move brings one coordinate a pixel nearer its end, so this many visits reach it.
+  int budget = std::abs(endX - px) + std::abs(endY - py) + 1;
+  while (budget-- > 0) {
+    if (shape.ContainsPixel(px, py)) return true;
+    if (px == endX && py == endY) break;
+    if (nextX < nextY) {
+      px += stepX;
+      nextX += deltaX;
+    } else if (nextY < nextX) {
+      py += stepY;
+      nextY += deltaY;
+    } else {
+      // Through a corner: the line touches the two pixels beside it only at a point.
+      px += stepX;
+      py += stepY;
+      nextX += deltaX;
+      nextY += deltaY;
+      --budget;
+    }
+  }
+  return false;
+}
+
+double BoxDistance(const Box& a, const Box& b) {
+  if (a.Empty() || b.Empty()) return kInfinity;
+  const double dx = std::max({0, b.left - a.right, a.left - b.right});
+  const double dy = std::max({0, b.top - a.bottom, a.top - b.bottom});
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+double PointBoxDistance(double x, double y, const Box& box) {
+  if (box.Empty()) return kInfinity;
+  const double dx = Max(0, Max(box.left - x, x - box.right));
+  const double dy = Max(0, Max(box.top - y, y - box.bottom));
+  return std::sqrt(dx * dx + dy * dy);
+}

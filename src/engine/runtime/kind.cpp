@@ -1,0 +1,152 @@
+#include "engine/runtime/kind.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/base/log.h"
+#include "engine/runtime/instance.h"
+
+namespace {
+
+struct Pending {
+  std::string name;
+  KindSpec spec;
+  std::unique_ptr<Instance> (*make)() = nullptr;
+  EventMask events;
+  const FieldTable* fields = nullptr;
+  int slot = 0;
+};
+
+struct Registry {
+  std::vector<Pending> pending;
+  std::vector<KindInfo> kinds;
+  // Registration slot to kind number.
+  std::vector<KindId> bySlot;
+  bool settled = false;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+void Settle(Registry& registry) {
+  registry.settled = true;
+  std::vector<const Pending*> sorted;
+  for (const Pending& pending : registry.pending) sorted.push_back(&pending);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Pending* a, const Pending* b) { return a->name < b->name; });
+  registry.bySlot.assign(registry.pending.size(), KindId{});
+  for (const Pending* pending : sorted) {
+    KindInfo info;
+    info.name = pending->name;
+    info.id = KindId{static_cast<int>(registry.kinds.size())};
+    info.sprite = pending->spec.sprite;
+    info.mask = pending->spec.mask;
+    info.depth = pending->spec.depth;
+    info.visible = pending->spec.visible;
+    info.solid = pending->spec.solid;
+    info.persistent = pending->spec.persistent;
+    info.beginStepFirst = pending->spec.beginStepFirst;
+    info.events = pending->events;
+    info.make = pending->make;
+    info.fields = pending->fields;
+    registry.bySlot[pending->slot] = info.id;
+    registry.kinds.push_back(std::move(info));
+  }
+  auto find = [&registry](std::string_view name) {
+    auto found = std::lower_bound(registry.kinds.begin(), registry.kinds.end(), name,
+                                  [](const KindInfo& kind, std::string_view key) { return kind.name < key; });
+    return found != registry.kinds.end() && found->name == name ? found->id : KindId{};
+  };
+  for (const Pending* pending : sorted) {
+    KindInfo& info = registry.kinds[registry.bySlot[pending->slot].index];
+    if (!pending->spec.parent.empty()) {
+      info.parent = find(pending->spec.parent);
+      if (!info.parent)
+        LogError("kind {} names the parent {}, which is no kind", info.name, pending->spec.parent);
+    }
+    for (std::string_view other : pending->spec.collidesWith) {
+      const KindId kind = find(other);
+      if (kind) {
+        info.collidesWith.push_back(kind);
+      } else {
+        LogError("kind {} collides with {}, which is no kind", info.name, other);
+      }
+    }
+  }
+  for (KindInfo& info : registry.kinds) {
+    // A cycle of parents would never end; it is cut where it closes.
+    for (KindId parent = info.parent; parent; parent = registry.kinds[parent.index].parent) {
+      if (parent == info.id ||
+          std::find(info.ancestors.begin(), info.ancestors.end(), parent) != info.ancestors.end()) {
+        LogError("kind {} descends from itself", info.name);
+        break;
+      }
+      info.ancestors.push_back(parent);
+    }
+  }
+}
+
+Registry& Settled() {
+  Registry& registry = TheRegistry();
+  if (!registry.settled) Settle(registry);
+  return registry;
+}
+
+}  // namespace
+
+namespace kinds {
+
+void Register(std::string_view name, const KindSpec& spec, std::unique_ptr<Instance> (*make)(),
+              EventMask events, const FieldTable* fields, int* slot) {
+  Registry& registry = TheRegistry();
+  if (registry.settled) {
+    LogError("kind {} registered after the kinds were numbered", name);
+    return;
+  }
+  for (const Pending& pending : registry.pending) {
+    if (pending.name == name) {
+      LogError("kind {} is registered twice", name);
+      return;
+    }
+  }
+  *slot = static_cast<int>(registry.pending.size());
+  registry.pending.push_back({std::string(name), spec, make, events, fields, *slot});
+}
+
+KindId FromSlot(int slot) {
+  const Registry& registry = Settled();
+  if (slot < 0 || slot >= static_cast<int>(registry.bySlot.size())) return {};
+  return registry.bySlot[slot];
+}
+
+}  // namespace kinds
+
+std::span<const KindInfo> Kinds() { return Settled().kinds; }
+
+const KindInfo& GetKind(KindId kind) {
+  static const KindInfo none;
+  const Registry& registry = Settled();
+  if (kind.index < 0 || kind.index >= static_cast<int>(registry.kinds.size())) return none;
+  return registry.kinds[kind.index];
+}
+
+KindId FindKind(std::string_view name) {
+  const auto kinds = Kinds();
+  auto found = std::lower_bound(kinds.begin(), kinds.end(), name,
+                                [](const KindInfo& kind, std::string_view key) { return kind.name < key; });
+  return found != kinds.end() && found->name == name ? found->id : KindId{};
+}
+
+std::string_view KindName(KindId kind) { return GetKind(kind).name; }
+
+KindId KindParent(KindId kind) { return GetKind(kind).parent; }
+
+bool DescendsFrom(KindId kind, KindId ancestor) {
+  if (!ancestor) return false;
+  for (KindId parent : GetKind(kind).ancestors) {
+    if (parent == ancestor) return true;
+  }
+  return false;
+}

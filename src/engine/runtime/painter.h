@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "engine/base/asset_ids.h"
+#include "engine/base/color.h"
+#include "engine/runtime/particles/particles.h"
+
+// What the runtime itself draws: the view for each drawing phase, instances that draw their sprite,
+// tile layers, backgrounds and particle systems. Draw events of the kinds call draw.h directly; the
+// runtime goes through a painter so that it can run without any renderer at all and so that tests can
+// watch the order of drawing. ScreenPainter() is the one that draws with draw.h.
+class Painter {
+ public:
+  virtual ~Painter() = default;
+
+  // Before draw begin, draw, draw end and post-draw: the part of the room the camera shows.
+  virtual void BeginWorld(double x, double y, double width, double height, double angle) = 0;
+  // Before the GUI events.
+  virtual void BeginGui() = 0;
+  virtual void DrawSprite(SpriteId sprite, double frame, double x, double y, double xscale, double yscale,
+                          double angle, Color blend, double alpha) = 0;
+  virtual void DrawTiles(TilesetId tileset, std::span<const std::uint16_t> cells, int columns, double x,
+                         double y) = 0;
+  // A background: the colour over the whole view, then the sprite, tiled when asked.
+  virtual void DrawBackground(SpriteId sprite, Color color, bool tiled, double x, double y) = 0;
+  virtual void DrawParticles(const ParticleStore& store, ParticleSystemId system) = 0;
+};
+
+Painter& ScreenPainter();

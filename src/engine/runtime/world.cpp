@@ -1,0 +1,630 @@
+#include "engine/runtime/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/log.h"
+#include "engine/graphics/sprite.h"
+#include "engine/runtime/clock.h"
+#include "engine/runtime/collision/mask.h"
+#include "engine/runtime/random.h"
+
+namespace {
+
+constexpr std::uint32_t kDrawEvents =
+    1u << static_cast<int>(Event::DrawBegin) | 1u << static_cast<int>(Event::Draw) |
+    1u << static_cast<int>(Event::DrawEnd) | 1u << static_cast<int>(Event::PostDraw) |
+    1u << static_cast<int>(Event::GuiBegin) | 1u << static_cast<int>(Event::Gui) |
+    1u << static_cast<int>(Event::GuiEnd);
+
+}  // namespace
+
+void ErrorCatcher::Catch(std::string text) {
+  LogError("{}", text);
+  texts_.push_back(std::move(text));
+}
+
+World::World()
+    : byKind_(Kinds().size()),
+      byEvent_(static_cast<std::size_t>(Event::Count)),
+      particles_([] { return Rng().Next(); }) {}
+
+World::~World() = default;
+
+Instance* LookupInstance(int id) { return TheWorld().Find(id); }
+
+namespace {
+
+std::unique_ptr<World>& WorldSlot() {
+  static std::unique_ptr<World> world;
+  return world;
+}
+
+}  // namespace
+
+World& TheWorld() {
+  auto& world = WorldSlot();
+  if (!world) world = std::make_unique<World>();
+  return *world;
+}
+
+void ResetWorld() {
+  auto& world = WorldSlot();
+  // The old world's instances go without events: this is a reset, not a room change.
+  world.reset();
+  world = std::make_unique<World>();
+}
+
+// --- Creation and destruction -----------------------------------------------------------------------
+
+Instance* World::Create(KindId kind, double x, double y, std::optional<double> depth, int fixedId) {
+  const KindInfo& info = GetKind(kind);
+  if (!info.make) {
+    LogError("cannot create an instance of kind number {}: no such kind", kind.index);
+    return nullptr;
+  }
+  Instance& instance = Register(info.make(), kind, x, y, depth.value_or(info.depth), fixedId);
+  Guard(instance, Event::Create, [&instance] { instance.OnCreate(); });
+  return &instance;
+}
+
+Instance& World::Register(std::unique_ptr<Instance> owned, KindId kind, double x, double y, double depth,
+                          int fixedId) {
+  Instance& instance = *owned;
+  const KindInfo& info = GetKind(kind);
+  if (fixedId > 0 && byId_.contains(fixedId)) {
+    LogWarning("instance id {} is taken; the new {} gets another", fixedId, info.name);
+    fixedId = 0;
+  }
+  instance.id_ = fixedId > 0 ? fixedId : nextId_++;
+  if (instance.id_ >= nextId_) nextId_ = instance.id_ + 1;
+  instance.kind_ = kind;
+  instance.order_ = nextOrder_++;
+  instance.x = x;
+  instance.y = y;
+  instance.xprevious = instance.xstart = x;
+  instance.yprevious = instance.ystart = y;
+  instance.depth = depth;
+  instance.visible = info.visible;
+  instance.solid = info.solid;
+  instance.persistent = info.persistent;
+  instance.sprite_ = info.sprite;
+  instance.mask_ = info.mask;
+  instance.registered_ = true;
+
+  owned_.push_back(std::move(owned));
+  all_.push_back(&instance);
+  byId_[instance.id_] = &instance;
+  if (kind.index >= 0 && kind.index < static_cast<int>(byKind_.size())) {
+    byKind_[kind.index].push_back(&instance);
+    for (KindId ancestor : info.ancestors) byKind_[ancestor.index].push_back(&instance);
+  }
+  for (int event = 0; event < static_cast<int>(Event::Count); ++event) {
+    if (info.events.Has(static_cast<Event>(event))) byEvent_[event].push_back(&instance);
+  }
+  if (freeHandles_.empty()) {
+    byHandle_.push_back(&instance);
+    instance.gridHandle_ = static_cast<std::uint32_t>(byHandle_.size());
+  } else {
+    instance.gridHandle_ = freeHandles_.back();
+    freeHandles_.pop_back();
+    byHandle_[instance.gridHandle_ - 1] = &instance;
+  }
+  GridInsert(instance);
+  if (instance.sprite_) SpriteChanged(instance);
+  if (info.events.bits & kDrawEvents) drawers_.push_back(&instance);
+  return instance;
+}
+
+void World::Destroy(Instance& instance, bool runDestroyEvent) {
+  if (!instance.registered_ || instance.dying_ || instance.gone_) return;
+  instance.dying_ = true;
+  if (runDestroyEvent) Guard(instance, Event::Destroy, [&instance] { instance.OnDestroy(); });
+  Guard(instance, Event::CleanUp, [&instance] { instance.OnCleanUp(); });
+  instance.gone_ = true;
+  byId_.erase(instance.id_);
+  GridRemove(instance);
+  garbage_ = true;
+}
+
+void World::CollectGarbage() {
+  if (!garbage_) return;
+  garbage_ = false;
+  auto gone = [](const Instance* instance) { return instance->gone_; };
+  std::erase_if(all_, gone);
+  for (auto& list : byKind_) std::erase_if(list, gone);
+  for (auto& list : byEvent_) std::erase_if(list, gone);
+  std::erase_if(alarmed_, gone);
+  std::erase_if(moved_, gone);
+  std::erase_if(movers_, gone);
+  std::erase_if(sprited_, gone);
+  std::erase_if(drawers_, gone);
+  for (const auto& owned : owned_) {
+    if (owned->gone_ && owned->gridHandle_ != 0) {
+      byHandle_[owned->gridHandle_ - 1] = nullptr;
+      freeHandles_.push_back(owned->gridHandle_);
+      owned->gridHandle_ = 0;
+    }
+  }
+  std::erase_if(owned_, [](const std::unique_ptr<Instance>& owned) { return owned->gone_; });
+}
+
+void World::ReserveIdsUpTo(int id) { nextId_ = std::max(nextId_, id + 1); }
+
+// --- Finding and walking ----------------------------------------------------------------------------
+
+Instance* World::Find(int id) const {
+  auto found = byId_.find(id);
+  return found == byId_.end() ? nullptr : found->second;
+}
+
+void World::ForEachInstance(const std::function<void(Instance&)>& visit) {
+  const std::size_t count = all_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!all_[i]->gone_) visit(*all_[i]);
+  }
+}
+
+int World::Count(KindId filter) const {
+  if (!filter || filter.index >= static_cast<int>(byKind_.size())) return 0;
+  int count = 0;
+  for (const Instance* instance : byKind_[filter.index]) count += !instance->gone_ && instance->active_;
+  return count;
+}
+
+Instance* World::Nth(KindId filter, int index) const {
+  if (!filter || filter.index >= static_cast<int>(byKind_.size()) || index < 0) return nullptr;
+  for (Instance* instance : byKind_[filter.index]) {
+    if (instance->gone_ || !instance->active_) continue;
+    if (index-- == 0) return instance;
+  }
+  return nullptr;
+}
+
+int World::InstanceCount() const {
+  int count = 0;
+  for (const Instance* instance : all_) count += !instance->gone_ && instance->active_;
+  return count;
+}
+
+// --- Deactivation -----------------------------------------------------------------------------------
+
+void World::Deactivate(Instance& instance) {
+  if (!instance.Exists() || !instance.active_) return;
+  instance.active_ = false;
+  GridRemove(instance);
+}
+
+void World::Activate(Instance& instance) {
+  if (!instance.Exists() || instance.active_) return;
+  instance.active_ = true;
+  GridInsert(instance);
+}
+
+void World::DeactivateKind(KindId filter, const Instance* except) {
+  ForEach(filter, [&](Instance& instance) {
+    if (&instance != except) Deactivate(instance);
+  });
+}
+
+void World::ActivateKind(KindId filter) {
+  if (!filter || filter.index >= static_cast<int>(byKind_.size())) return;
+  const std::size_t count = byKind_[filter.index].size();
+  for (std::size_t i = 0; i < count; ++i) Activate(*byKind_[filter.index][i]);
+}
+
+void World::DeactivateAll(const Instance* except) {
+  const std::size_t count = all_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (all_[i] != except) Deactivate(*all_[i]);
+  }
+}
+
+void World::ActivateAll() {
+  const std::size_t count = all_.size();
+  for (std::size_t i = 0; i < count; ++i) Activate(*all_[i]);
+}
+
+namespace {
+
+Box RegionBox(double left, double top, double width, double height) {
+  return {Floor(left), Floor(top), Ceil(left + width) - 1, Ceil(top + height) - 1};
+}
+
+Box PlaceOf(const Instance& instance) {
+  Box box = instance.BoundingBox();
+  if (box.Empty()) box = {Floor(instance.x), Floor(instance.y), Floor(instance.x), Floor(instance.y)};
+  return box;
+}
+
+}  // namespace
+
+void World::DeactivateRegion(double left, double top, double width, double height, bool inside,
+                             const Instance* except) {
+  const Box region = RegionBox(left, top, width, height);
+  const std::size_t count = all_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Instance& instance = *all_[i];
+    if (&instance == except || instance.gone_ || !instance.active_) continue;
+    if (PlaceOf(instance).Overlaps(region) == inside) Deactivate(instance);
+  }
+}
+
+void World::ActivateRegion(double left, double top, double width, double height, bool inside) {
+  const Box region = RegionBox(left, top, width, height);
+  const std::size_t count = all_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Instance& instance = *all_[i];
+    if (instance.gone_ || instance.active_) continue;
+    if (PlaceOf(instance).Overlaps(region) == inside) Activate(instance);
+  }
+}
+
+// --- The collision grid -----------------------------------------------------------------------------
+
+void World::Touched(Instance& instance) {
+  instance.moved_ = true;
+  moved_.push_back(&instance);
+}
+
+void World::AlarmsChanged(Instance& instance) {
+  instance.inAlarmList_ = true;
+  alarmed_.push_back(&instance);
+}
+
+void World::MotionChanged(Instance& instance) {
+  instance.inMovers_ = true;
+  movers_.push_back(&instance);
+}
+
+void World::SpriteChanged(Instance& instance) {
+  instance.inSprited_ = true;
+  sprited_.push_back(&instance);
+}
+
+void World::GridInsert(Instance& instance) {
+  if (!instance.active_ || instance.gone_) return;
+  instance.gridBox_ = instance.BoundingBox();
+  grid_.Insert(instance.gridHandle_, instance.order_, instance.gridBox_);
+}
+
+void World::GridRemove(Instance& instance) { grid_.Remove(instance.gridHandle_); }
+
+void World::SyncGrid() {
+  for (Instance* instance : moved_) {
+    if (!instance->moved_) continue;
+    instance->moved_ = false;
+    if (instance->gone_ || !instance->active_) continue;
+    const Box box = instance->BoundingBox();
+    if (box != instance->gridBox_) {
+      instance->gridBox_ = box;
+      grid_.Update(instance->gridHandle_, box);
+    }
+  }
+  moved_.clear();
+}
+
+Instance* World::ByHandle(std::uint32_t handle) const {
+  if (handle == 0 || handle > byHandle_.size()) return nullptr;
+  return byHandle_[handle - 1];
+}
+
+// --- Events -----------------------------------------------------------------------------------------
+
+void World::Guard(Instance& instance, Event event, const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception& error) {
+    CatchError(instance, event, error.what());
+  } catch (...) {
+    CatchError(instance, event, "an unknown error");
+  }
+}
+
+void World::CatchError(const Instance& instance, Event event, std::string_view what) {
+  errors_.Catch(
+      Format("{} (instance {}), {} event: {}", instance.KindName(), instance.Id(), EventName(event), what));
+}
+
+void World::RunPhase(Event event, const std::function<void(Instance&)>& call) {
+  auto& list = byEvent_[static_cast<int>(event)];
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Instance& instance = *list[i];
+    if (instance.gone_ || !instance.active_) continue;
+    Guard(instance, event, [&] { call(instance); });
+  }
+}
+
+void World::RunUserEvent(Instance& instance, int number) {
+  if (!instance.Exists() || !instance.active_) return;
+  Guard(instance, Event::User, [&] { instance.OnUserEvent(number); });
+}
+
+void World::PostAsync(AsyncEvent event) { async_.push_back(std::move(event)); }
+
+void World::DeliverAsync() {
+  // Results that arrive while these are delivered wait for the next frame.
+  std::deque<AsyncEvent> arrived;
+  arrived.swap(async_);
+  for (const AsyncEvent& event : arrived) {
+    RunPhase(Event::Async, [&event](Instance& instance) { instance.OnAsync(event); });
+  }
+}
+
+void World::DeliverInput(const InputEvent& event) {
+  RunPhase(Event::Input, [&event](Instance& instance) { instance.OnInput(event); });
+}
+
+void World::RunBeginStep() {
+  auto& list = byEvent_[static_cast<int>(Event::BeginStep)];
+  const std::size_t count = list.size();
+  for (bool first : {true, false}) {
+    for (std::size_t i = 0; i < count; ++i) {
+      Instance& instance = *list[i];
+      if (instance.gone_ || !instance.active_ || instance.Info().beginStepFirst != first) continue;
+      Guard(instance, Event::BeginStep, [&instance] { instance.OnBeginStep(); });
+    }
+  }
+}
+
+void World::RunAlarms() {
+  const std::size_t count = alarmed_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Instance& instance = *alarmed_[i];
+    if (instance.gone_ || !instance.active_) continue;
+    for (int alarm = 0; alarm < kAlarmCount && !instance.gone_; ++alarm) {
+      if (instance.alarms_[alarm] <= 0) continue;
+      if (--instance.alarms_[alarm] == 0) {
+        Guard(instance, Event::Alarm, [&instance, alarm] { instance.OnAlarm(alarm); });
+      }
+    }
+  }
+  std::erase_if(alarmed_, [](Instance* instance) {
+    const bool running = !instance->gone_ && std::any_of(instance->alarms_.begin(), instance->alarms_.end(),
+                                                         [](int a) { return a > 0; });
+    if (!running) instance->inAlarmList_ = false;
+    return !running;
+  });
+}
+
+void World::RunMotion() {
+  const std::size_t count = movers_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Instance& instance = *movers_[i];
+    if (instance.gone_ || !instance.active_) continue;
+    if (instance.path_) {
+      MoveAlongPath(instance);
+      continue;
+    }
+    if (instance.friction_ != 0 && instance.speed_ != 0) {
+      const double speed = instance.speed_ > 0 ? std::max(0.0, instance.speed_ - instance.friction_)
+                                               : std::min(0.0, instance.speed_ + instance.friction_);
+      instance.SetSpeed(speed);
+    }
+    if (instance.gravity_ != 0) instance.AddMotion(instance.gravityDirection_, instance.gravity_);
+    if (instance.hspeed_ != 0) instance.x += instance.hspeed_;
+    if (instance.vspeed_ != 0) instance.y += instance.vspeed_;
+  }
+  // Those with nothing left to do leave the list until they move again.
+  std::erase_if(movers_, [](Instance* instance) {
+    const bool moving =
+        !instance->gone_ && (instance->speed_ != 0 || instance->gravity_ != 0 || instance->path_);
+    if (!moving) instance->inMovers_ = false;
+    return !moving;
+  });
+}
+
+void World::MoveAlongPath(Instance& instance) {
+  const PathStepResult step = PathStep(*instance.path_, instance.pathFollow, instance.direction_);
+  instance.x = step.point.x;
+  instance.y = step.point.y;
+  if (step.moved) instance.direction_ = step.direction;
+  if (!step.reachedEnd) return;
+  if (instance.pathFollow.endAction == PathEndAction::Stop) instance.path_.reset();
+  Guard(instance, Event::PathEnd, [&instance] { instance.OnPathEnd(); });
+}
+
+void World::RunCollisions() {
+  auto& list = byEvent_[static_cast<int>(Event::Collision)];
+  const std::size_t count = list.size();
+  std::vector<Instance*> touching;
+  for (std::size_t i = 0; i < count; ++i) {
+    Instance& instance = *list[i];
+    const KindInfo& info = instance.Info();
+    if (instance.gone_ || !instance.active_ || info.collidesWith.empty()) continue;
+    SyncGrid();
+    const SpriteId mask = instance.Mask();
+    if (!SpriteExists(mask)) continue;
+    const CollisionShape shape(Mask::FromSprite(GetSprite(mask)),
+                               {instance.x, instance.y, instance.xscale, instance.yscale, instance.angle});
+    if (shape.Empty()) continue;
+    touching.clear();
+    grid_.Query(shape.Bounds(), [&](std::uint32_t handle) {
+      Instance* other = ByHandle(handle);
+      if (!other || other == &instance || other->gone_ || !other->active_) return true;
+      const bool wanted = std::any_of(info.collidesWith.begin(), info.collidesWith.end(),
+                                      [other](KindId kind) { return other->IsKind(kind); });
+      if (!wanted) return true;
+      const SpriteId otherMask = other->Mask();
+      const CollisionShape otherShape(Mask::FromSprite(GetSprite(otherMask)),
+                                      {other->x, other->y, other->xscale, other->yscale, other->angle});
+      if (Overlaps(shape, otherShape)) touching.push_back(other);
+      return true;
+    });
+    for (Instance* other : touching) {
+      if (instance.gone_ || !instance.active_) break;
+      if (other->gone_ || !other->active_) continue;
+      Guard(instance, Event::Collision, [&instance, other] { instance.OnCollision(*other); });
+    }
+  }
+}
+
+void World::RunAnimation() {
+  std::erase_if(sprited_, [](Instance* instance) {
+    if (instance->sprite_ && !instance->gone_) return false;
+    instance->inSprited_ = false;
+    return true;
+  });
+  const std::size_t count = sprited_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Instance& instance = *sprited_[i];
+    if (instance.gone_ || !instance.active_ || !instance.sprite_ || instance.imageSpeed == 0) continue;
+    const SpriteInfo& sprite = GetSprite(instance.sprite_);
+    const int frames = sprite.FrameCount();
+    if (frames == 0) continue;
+    const double rate =
+        sprite.framesPerSecond > 0 ? sprite.framesPerSecond / FrameClock::kFramesPerSecond : 1;
+    double index = instance.imageIndex + instance.imageSpeed * rate;
+    bool ended = false;
+    if (index >= frames) {
+      index = std::fmod(index, frames);
+      ended = true;
+    } else if (index < 0) {
+      index = std::fmod(index, frames) + frames;
+      if (index >= frames) index = 0;
+      ended = true;
+    }
+    instance.imageIndex = index;
+    if (ended && instance.Info().events.Has(Event::AnimationEnd)) {
+      Guard(instance, Event::AnimationEnd, [&instance] { instance.OnAnimationEnd(); });
+    }
+  }
+  particles_.StepAutomatic();
+}
+
+void World::DrawInstanceSprite(const Instance& instance) {
+  if (!painter_ || !SpriteExists(instance.sprite_)) return;
+  painter_->DrawSprite(instance.sprite_, instance.imageIndex, instance.x, instance.y, instance.xscale,
+                       instance.yscale, instance.angle, instance.blend, instance.alpha);
+}
+
+namespace {
+
+// One thing drawn in depth order: an instance, a layer or a particle system.
+struct DrawItem {
+  double depth = 0;
+  std::uint64_t order = 0;
+  Instance* instance = nullptr;
+  Layer* layer = nullptr;
+  ParticleSystemId particles;
+};
+
+}  // namespace
+
+void World::RunDrawing() {
+  camera_.Update(roomWidth_, roomHeight_);
+  std::vector<DrawItem> items;
+  for (Instance* instance : drawers_) {
+    if (instance->gone_ || !instance->active_ || !instance->visible) continue;
+    items.push_back({instance->depth, instance->order_, instance});
+  }
+  // Those that only show their sprite.
+  for (Instance* instance : sprited_) {
+    if (instance->gone_ || !instance->active_ || !instance->visible || !instance->sprite_) continue;
+    if (instance->Info().events.bits & kDrawEvents) continue;
+    items.push_back({instance->depth, instance->order_, instance});
+  }
+  for (const auto& layer : layers_.All()) {
+    if (layer->visible && (!layer->tilemaps.empty() || layer->background)) {
+      items.push_back({layer->depth, layer->order, nullptr, layer.get()});
+    }
+  }
+  for (ParticleSystemId system : particles_.Systems()) {
+    const ParticleSystem& data = particles_.System(system);
+    if (data.automaticDraw) items.push_back({data.depth, 0, nullptr, nullptr, system});
+  }
+  auto before = [](const DrawItem& a, const DrawItem& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  };
+  if (!std::is_sorted(items.begin(), items.end(), before))
+    std::stable_sort(items.begin(), items.end(), before);
+
+  auto pass = [&](Event event, auto call) {
+    for (const DrawItem& item : items) {
+      Instance* instance = item.instance;
+      if (!instance || instance->gone_ || !instance->active_) continue;
+      if (!instance->Info().events.Has(event)) continue;
+      Guard(*instance, event, [&] { call(*instance); });
+    }
+  };
+  if (painter_) painter_->BeginWorld(camera_.x, camera_.y, camera_.width, camera_.height, camera_.angle);
+  pass(Event::DrawBegin, [](Instance& instance) { instance.OnDrawBegin(); });
+  for (const DrawItem& item : items) {
+    if (Instance* instance = item.instance) {
+      if (instance->gone_ || !instance->active_) continue;
+      if (instance->Info().events.Has(Event::Draw)) {
+        Guard(*instance, Event::Draw, [instance] { instance->OnDraw(); });
+      } else {
+        DrawInstanceSprite(*instance);
+      }
+    } else if (!painter_) {
+      continue;
+    } else if (item.layer) {
+      if (item.layer->background) {
+        const Background& back = *item.layer->background;
+        painter_->DrawBackground(back.sprite, back.color, back.tiled, back.x, back.y);
+      }
+      // The first tile map made lies on top, so it is drawn last.
+      for (auto map = item.layer->tilemaps.rbegin(); map != item.layer->tilemaps.rend(); ++map) {
+        painter_->DrawTiles(map->tileset, map->cells, map->columns, map->x, map->y);
+      }
+    } else if (particles_.SystemExists(item.particles)) {
+      painter_->DrawParticles(particles_, item.particles);
+    }
+  }
+  pass(Event::DrawEnd, [](Instance& instance) { instance.OnDrawEnd(); });
+  pass(Event::PostDraw, [](Instance& instance) { instance.OnPostDraw(); });
+  if (painter_) painter_->BeginGui();
+  pass(Event::GuiBegin, [](Instance& instance) { instance.OnGuiBegin(); });
+  pass(Event::Gui, [](Instance& instance) { instance.OnGui(); });
+  pass(Event::GuiEnd, [](Instance& instance) { instance.OnGuiEnd(); });
+}
+
+void World::RunFrame() {
+  ++frame_;
+  Clock().Tick();
+  const std::size_t count = all_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Instance& instance = *all_[i];
+    instance.xprevious = instance.x;
+    instance.yprevious = instance.y;
+  }
+  DeliverAsync();
+  RunBeginStep();
+  RunAlarms();
+  if (inputSource_) inputSource_(*this);
+  RunPhase(Event::Step, [](Instance& instance) { instance.OnStep(); });
+  RunMotion();
+  RunCollisions();
+  RunPhase(Event::EndStep, [](Instance& instance) { instance.OnEndStep(); });
+  RunAnimation();
+  RunDrawing();
+  if (pendingRoom_) {
+    auto build = std::move(pendingRoom_);
+    pendingRoom_ = nullptr;
+    ChangeRoom(build);
+  }
+  CollectGarbage();
+}
+
+// --- Rooms ------------------------------------------------------------------------------------------
+
+void World::ChangeRoom(const std::function<void()>& build) {
+  RunPhase(Event::RoomEnd, [](Instance& instance) { instance.OnRoomEnd(); });
+  const std::size_t count = all_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Instance& instance = *all_[i];
+    if (instance.gone_ || instance.persistent) continue;
+    // The room takes them with it: clean-up, but no destroy event.
+    Destroy(instance, false);
+  }
+  layers_.Clear();
+  if (build) build();
+  RunPhase(Event::RoomStart, [](Instance& instance) { instance.OnRoomStart(); });
+}
+
+void World::SetRoomSize(double width, double height) {
+  roomWidth_ = width;
+  roomHeight_ = height;
+}

@@ -1,0 +1,73 @@
+#include "app/drive/drive_script.h"
+
+#include <gtest/gtest.h>
+
+TEST(DriveScript, ReadsEveryCommandWithItsArguments) {
+  const auto parsed = ParseDriveScript(R"(# a whole script
+new-game
+continue 2
+wait 60   # a second
+until 600 objPlayer.x > 100 && room == "rm#Game"
+key tap Space
+type hello world
+mouse move 640 360.5
+mouse over objRock
+mouse click left
+wheel -2
+touch 1 down 10 20
+pad connect
+pad axis LeftX -0.5
+pad down A
+walk 200 -16
+walk objFurnace
+monkey 3000
+print ItemCount(Item.Stone)
+expect ItemCount(Item.Stone) == 10
+do GainItem(Item.Stone, 10)
+shot out/first.png
+)");
+  ASSERT_TRUE(std::holds_alternative<std::vector<DriveCommand>>(parsed))
+      << std::get<DriveParseError>(parsed).message;
+  const auto& commands = std::get<std::vector<DriveCommand>>(parsed);
+  ASSERT_EQ(commands.size(), 21u);
+  EXPECT_EQ(commands[0].verb, DriveVerb::NewGame);
+  EXPECT_EQ(commands[0].line, 2);
+  EXPECT_EQ(commands[1].numbers, std::vector<double>{2});
+  EXPECT_EQ(commands[3].verb, DriveVerb::Until);
+  EXPECT_EQ(commands[3].numbers, std::vector<double>{600});
+  EXPECT_EQ(commands[3].code, "objPlayer.x > 100 && room == \"rm#Game\"");
+  EXPECT_EQ(commands[4].words, (std::vector<std::string>{"tap", "Space"}));
+  EXPECT_EQ(commands[5].words, std::vector<std::string>{"hello world"});
+  EXPECT_EQ(commands[6].numbers, (std::vector<double>{640, 360.5}));
+  EXPECT_EQ(commands[7].verb, DriveVerb::MouseOver);
+  EXPECT_EQ(commands[8].words, (std::vector<std::string>{"click", "left"}));
+  EXPECT_EQ(commands[9].numbers, std::vector<double>{-2});
+  EXPECT_EQ(commands[10].words, std::vector<std::string>{"down"});
+  EXPECT_EQ(commands[12].numbers, std::vector<double>{-0.5});
+  EXPECT_EQ(commands[14].verb, DriveVerb::WalkTo);
+  EXPECT_EQ(commands[15].verb, DriveVerb::WalkToKind);
+  EXPECT_EQ(commands[20].words, std::vector<std::string>{"out/first.png"});
+}
+
+TEST(DriveScript, AWrongLineNamesItsLineAndWhatWasFound) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"jump 3", "unknown command \"jump\""},
+      {"wait", "expected a number of frames, found the end of the line"},
+      {"wait 1.5", "expected a number of frames, found \"1.5\""},
+      {"wait 10 20", "unexpected \"20\" at the end of the line"},
+      {"until 100", "expected an expression, found the end of the line"},
+      {"key press Space", "expected tap, down or up, found \"press\""},
+      {"mouse click middle", "expected left or right, found \"middle\""},
+      {"touch 0 down 5", "expected Y, found the end of the line"},
+      {"shot picture.jpg", "the file of shot must end in .png"},
+  };
+  for (const auto& test : cases) {
+    const auto parsed = ParseDriveScript(std::string("wait 1\n") + test.text);
+    ASSERT_TRUE(std::holds_alternative<DriveParseError>(parsed)) << test.text;
+    EXPECT_EQ(std::get<DriveParseError>(parsed).line, 2) << test.text;
+    EXPECT_EQ(std::get<DriveParseError>(parsed).message, test.message) << test.text;
+  }
+}

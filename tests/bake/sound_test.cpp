@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "music.h"
+#include "sound_recipe.h"
+#include "source_error.h"
+
+namespace {
+
+TEST(SoundRecipe, LayersRenderEvenAndFaded) {
+  const std::vector<SoundRecipe> recipes = ParseSoundText(R"(
+sound sndLoud
+layer square 220
+  adsr 0 0.1 1 0      # starts at full level: the fade must catch the click
+  gain 5
+sound sndQuiet
+level -6
+layer sine 440 880
+  adsr 0.01 0.05 0.5 0.05
+  gain 0.01
+  lowpass 2000 500
+layer noise
+  at 0.05
+  adsr 0.001 0.02 0 0.01
+  highpass 3000
+  gain 0.01
+echo 0.05 0.3
+)",
+                                                          "fx.sound");
+  ASSERT_EQ(recipes.size(), 2u);
+  EXPECT_EQ(recipes[1].layers[1].start, 0.05);
+  const std::vector<float> loud = RenderSound(recipes[0]);
+  const std::vector<float> quiet = RenderSound(recipes[1]);
+  EXPECT_LE(Peak(loud), 0.9);
+  EXPECT_EQ(loud.front(), 0.0f);
+  EXPECT_EQ(loud.back(), 0.0f);
+  EXPECT_NEAR(LoudestRms(quiet, 1) / LoudestRms(loud, 1), std::pow(10.0, -6 / 20.0), 0.05);
+  // Gain in the recipe makes no difference to the level that comes out; the echo adds a tail.
+  EXPECT_GT(quiet.size(), static_cast<std::size_t>(0.15 * kSampleRate));
+}
+
+TEST(SoundRecipe, FaultsNameTheFileAndLine) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"layer sine\n", 1, "comes before any sound"},
+      {"sound sndA\nadsr 0 0 0 0\n", 2, "belongs to a layer"},
+      {"sound sndA\nlayer buzz\n", 2, "not \"buzz\""},
+      {"sound sndA\nlayer sine 0\n", 2, "a frequency runs above 0"},
+      {"sound sndA\nlayer sine\nadsr 0 0 2 0\n", 3, "the sustain level runs from 0 to 1"},
+      {"sound sndA\nlayer sine\nsound sndA\n", 3, "defined already on line 1"},
+      {"sound sndA\n\nsound sndB\nlayer sine\n", 1, "\"sndA\" has no layers"},
+      {"sound sndA\nlayer sine\necho 0.1 1\n", 3, "feedback"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      ParseSoundText(c.text, "fx.sound");
+      ADD_FAILURE() << "no fault found";
+    } catch (const SourceError& error) {
+      EXPECT_EQ(error.Line(), c.line);
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(Music, TracksLoopSeamlessly) {
+  const Tune tune = ParseMusicText(R"(
+music musTest
+tempo 120
+steps 2
+instrument lead square
+  adsr 0.01 0.1 0.5 0.4
+instrument kick kick
+pattern a lead
+  C4 - | E4 . G4 - - Bb4
+pattern k kick
+  X . x .
+track a*2
+track k*4
+)",
+                                   "test.music");
+  EXPECT_EQ(tune.steps, 16);
+  EXPECT_DOUBLE_EQ(tune.Seconds(), 4.0);
+  ASSERT_EQ(tune.patterns[0].notes.size(), 4u);
+  EXPECT_EQ(tune.patterns[0].notes[0].length, 2);
+  EXPECT_EQ(tune.patterns[0].notes[2].length, 3);
+  EXPECT_NEAR(tune.patterns[0].notes[3].frequency, 466.16, 0.01);
+  const std::vector<float> samples = RenderTune(tune);
+  ASSERT_EQ(samples.size(), static_cast<std::size_t>(4 * kSampleRate * 2));
+  // The last note's release rings on into the start, so the loop has no gap and no jump.
+  EXPECT_NE(samples[2], 0.0f);
+  EXPECT_NEAR(samples[0], samples[samples.size() - 2], 0.1);
+  EXPECT_LE(Peak(samples), 0.9);
+}
+
+TEST(Music, FaultsNameTheFileAndLine) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"tempo 90\n", 1, "a tune begins with"},
+      {"music musA\npattern p lead\n", 2, "no instrument \"lead\""},
+      {"music musA\ninstrument lead sine\npattern p lead\nC4 H4\n", 4, "\"H4\" is not a note"},
+      {"music musA\ninstrument lead sine\npattern p lead\n- C4\n", 4, "\"-\" holds nothing"},
+      {"music musA\ninstrument lead sine\npattern p lead\nC4 .\npattern q lead\nC4\ntrack p\ntrack q\n", 8,
+       "this track runs 1 steps, the one on line 7 2"},
+      {"music musA\ninstrument lead sine\npattern p lead\nC4\ntrack p*0\n", 5, "1 to 999 times"},
+      {"music musA\ninstrument lead sine\n", 1, "has no tracks"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      ParseMusicText(c.text, "a.music");
+      ADD_FAILURE() << "no fault found";
+    } catch (const SourceError& error) {
+      EXPECT_EQ(error.Line(), c.line);
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,392 @@
+#include "engine/runtime/world.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/base/format.h"
+#include "engine/runtime/clock.h"
+#include "engine/runtime/fixture.h"
+#include "engine/runtime/random.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// Writes down every event it gets, as "label event".
+class tstRecorder : public Instance {
+ public:
+  std::string label;
+
+  void Note(std::string_view event) { Journal().push_back(label + " " + std::string(event)); }
+  void OnCreate() override { Note("create"); }
+  void OnDestroy() override { Note("destroy"); }
+  void OnCleanUp() override { Note("clean-up"); }
+  void OnAsync(const AsyncEvent&) override { Note("async"); }
+  void OnBeginStep() override { Note("begin"); }
+  void OnAlarm(int index) override { Note("alarm" + std::to_string(index)); }
+  void OnInput(const InputEvent&) override { Note("input"); }
+  void OnStep() override { Note("step"); }
+  void OnEndStep() override { Note("end"); }
+  void OnDrawBegin() override { Note("draw-begin"); }
+  void OnDraw() override { Note("draw"); }
+  void OnDrawEnd() override { Note("draw-end"); }
+  void OnPostDraw() override { Note("post-draw"); }
+  void OnGuiBegin() override { Note("gui-begin"); }
+  void OnGui() override { Note("gui"); }
+  void OnGuiEnd() override { Note("gui-end"); }
+};
+TILLWICK_KIND(tstRecorder, {});
+
+// Asks for its begin step before everyone else's.
+class tstController : public Instance {
+ public:
+  void OnBeginStep() override { Journal().push_back("controller begin"); }
+};
+TILLWICK_KIND(tstController, {.beginStepFirst = true});
+
+// Handles no event at all.
+class tstIdle : public Instance {};
+TILLWICK_KIND(tstIdle, {});
+
+tstRecorder& Recorder(std::string label, double depth) {
+  Journal().clear();
+  Ref<tstRecorder> made = Create<tstRecorder>(0, 0, depth);
+  made->label = std::move(label);
+  return *made;
+}
+
+TEST_F(RuntimeTest, OneFrameRunsItsPhasesInOrderAndDrawsByFallingDepth) {
+  tstRecorder& front = Recorder("A", 0);
+  tstRecorder& back = Recorder("B", 10);
+  Create<tstController>(0, 0);
+  front.SetAlarm(0, 1);
+  back.SetAlarm(3, 1);
+  world().PostAsync({.kind = AsyncKind::Http});
+  world().SetInputSource([](World& w) { w.DeliverInput({}); });
+  Journal().clear();
+  world().RunFrame();
+  EXPECT_THAT(Journal(), ElementsAre("A async", "B async", "controller begin", "A begin", "B begin",
+                                     "A alarm0", "B alarm3", "A input", "B input", "A step", "B step",
+                                     "A end", "B end", "B draw-begin", "A draw-begin", "B draw", "A draw",
+                                     "B draw-end", "A draw-end", "B post-draw", "A post-draw", "B gui-begin",
+                                     "A gui-begin", "B gui", "A gui", "B gui-end", "A gui-end"));
+  // Async results are delivered once; the alarms went idle.
+  Journal().clear();
+  world().SetInputSource({});
+  world().RunFrame();
+  EXPECT_EQ(Journal().front(), "controller begin");
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "A async"), 0);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "A alarm0"), 0);
+}
+
+// Its step destroys the instance after it, makes a new one and destroys itself, then goes on.
+class tstMeddler : public Instance {
+ public:
+  Ref<Instance> victim;
+  int stepsAfterDeath = 0;
+
+  void OnStep() override {
+    Journal().push_back("meddler step");
+    if (victim) DestroyInstance(*victim);
+    Create<tstRecorder>(0, 0)->label = "newcomer";
+    DestroyInstance(*this);
+    // The memory stays until the frame ends, so the event may go on.
+    ++stepsAfterDeath;
+    journalSeen = Exists();
+  }
+  bool journalSeen = true;
+};
+TILLWICK_KIND(tstMeddler, {});
+
+TEST_F(RuntimeTest, WalksSurviveCreationAndDestructionInTheirMidst) {
+  Ref<tstMeddler> meddler = Create<tstMeddler>(0, 0);
+  tstRecorder& doomed = Recorder("doomed", 0);
+  tstRecorder& survivor = Recorder("survivor", 0);
+  meddler->victim = doomed;
+  tstMeddler* raw = meddler.Get();
+  Journal().clear();
+  world().RunFrame();
+  std::vector<std::string> steps;
+  for (const std::string& line : Journal()) {
+    for (std::string_view end : {" step", " destroy", " clean-up", " create"}) {
+      if (line.ends_with(end)) steps.push_back(line);
+    }
+  }
+  // The newcomer was made during the walk and waits for the next one; the doomed one went before its
+  // turn.
+  EXPECT_THAT(steps,
+              ElementsAre("meddler step", "doomed destroy", "doomed clean-up", " create", "survivor step"));
+  EXPECT_EQ(raw->stepsAfterDeath, 1);
+  EXPECT_FALSE(raw->journalSeen);
+  EXPECT_FALSE(meddler);
+  EXPECT_EQ(world().Count(KindOf<tstRecorder>()), 2);
+  EXPECT_EQ(world().Nth(KindOf<tstRecorder>(), 0), &survivor);
+  EXPECT_EQ(world().InstanceCount(), 2);
+}
+
+class tstSelfCounter : public Instance {
+ public:
+  void OnDestroy() override {
+    Journal().push_back("count " + std::to_string(TheWorld().Count(KindOf<tstSelfCounter>())));
+    Journal().push_back(Ref<tstSelfCounter>(this) ? "reachable" : "absent");
+    // Destroying again from inside changes nothing.
+    DestroyInstance(*this);
+  }
+};
+TILLWICK_KIND(tstSelfCounter, {});
+
+TEST_F(RuntimeTest, RefsReadAbsentOnceGoneAndIdsAreNeverReused) {
+  Ref<tstSelfCounter> first = Create<tstSelfCounter>(5, 5);
+  const int firstId = first.Id();
+  EXPECT_GE(firstId, kFirstInstanceId);
+  Journal().clear();
+  DestroyInstance(*first);
+  // It counted, and was reachable, during its own destroy event.
+  EXPECT_THAT(Journal(), ElementsAre("count 1", "reachable"));
+  EXPECT_FALSE(first);
+  EXPECT_EQ(first.Get(), nullptr);
+  EXPECT_THROW(first->x = 3, MissingInstance);
+  world().CollectGarbage();
+  Ref<tstSelfCounter> second = Create<tstSelfCounter>(5, 5);
+  EXPECT_GT(second.Id(), firstId);
+  EXPECT_FALSE(first);
+
+  // A room that places a new instance under an old fixed id does not bring old refs back.
+  Instance* placed = world().Create(KindOf<tstIdle>(), 0, 0, 0, 123456);
+  Ref<Instance> old(placed);
+  world().Destroy(*placed, false);
+  world().CollectGarbage();
+  Instance* again = world().Create(KindOf<tstIdle>(), 0, 0, 0, 123456);
+  EXPECT_EQ(again->Id(), 123456);
+  EXPECT_FALSE(old);
+  EXPECT_TRUE(Ref<Instance>::FromId(123456));
+  // Checked casts.
+  EXPECT_FALSE(Ref<Instance>(again).As<tstSelfCounter>());
+  EXPECT_TRUE(Ref<Instance>(second).As<tstSelfCounter>());
+}
+
+class tstAlarmed : public Instance {
+ public:
+  void OnAlarm(int index) override {
+    Journal().push_back("alarm" + std::to_string(index) + " at " + std::to_string(TheWorld().Frame()));
+    if (index == 1) SetAlarm(1, 2);
+  }
+};
+TILLWICK_KIND(tstAlarmed, {});
+
+TEST_F(RuntimeTest, AlarmsCountDownTruncatedWithOrWithoutAHandler) {
+  Journal().clear();
+  Ref<tstAlarmed> alarmed = Create<tstAlarmed>(0, 0);
+  Ref<tstIdle> idle = Create<tstIdle>(0, 0);
+  alarmed->SetAlarm(0, 2.9);
+  alarmed->SetAlarm(1, 1);
+  alarmed->SetAlarm(2, -5);
+  idle->SetAlarm(11, 3);
+  EXPECT_EQ(alarmed->Alarm(0), 2);
+  EXPECT_EQ(alarmed->Alarm(12), -1);
+  for (int frame = 0; frame < 5; ++frame) world().RunFrame();
+  // Alarm 1 re-arms itself every second frame; alarm 2 never runs.
+  EXPECT_THAT(Journal(), ElementsAre("alarm1 at 1", "alarm0 at 2", "alarm1 at 3", "alarm1 at 5"));
+  EXPECT_EQ(idle->Alarm(11), 0);
+  EXPECT_EQ(alarmed->Alarm(2), -5);
+}
+
+class tstAnimated : public Instance {
+ public:
+  int ends = 0;
+  void OnAnimationEnd() override { ++ends; }
+};
+TILLWICK_KIND(tstAnimated, {});
+
+TEST_F(RuntimeTest, FrameIndexesRunBothWaysAndRaiseAnimationEnd) {
+  const SpriteId sprite = SquareSprite("sprFourFrames", 8, 4);
+  struct Case {
+    double start;
+    double speed;
+    int frames;
+    double index;
+    int ends;
+  };
+  for (const Case& test : {Case{0, 1.5, 2, 3, 0}, Case{0, 1.5, 3, 0.5, 1}, Case{0.5, -1, 1, 3.5, 1},
+                           Case{1, -0.25, 4, 0, 0}, Case{0, 9, 1, 1, 1}}) {
+    Ref<tstAnimated> animated = Create<tstAnimated>(0, 0);
+    animated->SetSprite(sprite);
+    animated->imageIndex = test.start;
+    animated->imageSpeed = test.speed;
+    for (int frame = 0; frame < test.frames; ++frame) world().RunFrame();
+    EXPECT_DOUBLE_EQ(animated->imageIndex, test.index) << test.start << " " << test.speed;
+    EXPECT_EQ(animated->ends, test.ends) << test.start << " " << test.speed;
+    DestroyInstance(*animated);
+  }
+}
+
+// Watches what the runtime draws.
+class RecordingPainter : public Painter {
+ public:
+  std::vector<std::string> drawn;
+  void BeginWorld(double x, double y, double width, double height, double) override {
+    drawn.push_back(Format("view {} {} {} {}", x, y, width, height));
+  }
+  void BeginGui() override { drawn.push_back("gui"); }
+  void DrawSprite(SpriteId, double, double x, double, double, double, double, Color, double) override {
+    drawn.push_back(Format("sprite {}", x));
+  }
+  void DrawTiles(TilesetId, std::span<const std::uint16_t> cells, int, double, double) override {
+    drawn.push_back(Format("tiles {}", cells.empty() ? 0 : cells[0]));
+  }
+  void DrawBackground(SpriteId, Color, bool, double, double) override { drawn.push_back("background"); }
+  void DrawParticles(const ParticleStore&, ParticleSystemId) override { drawn.push_back("particles"); }
+};
+
+TEST_F(RuntimeTest, DepthTiesDrawInCreationOrderWithLayersAmongThem) {
+  RecordingPainter painter;
+  world().SetPainter(&painter);
+  world().GetCamera() = {.x = 4, .y = 2, .width = 320.5, .height = 180};
+  const SpriteId sprite = SquareSprite("sprDot", 1);
+  for (double x : {1, 2, 3}) Create<tstIdle>(x, 0, 5)->SetSprite(sprite);
+  Create<tstIdle>(4, 0, 100)->SetSprite(sprite);
+  Create<tstIdle>(5, 0, -100)->SetSprite(sprite);
+  // An invisible one and one without a sprite draw nothing.
+  Create<tstIdle>(6, 0, 5)->visible = false;
+  Create<tstIdle>(7, 0, 5);
+  Layer& floor = world().GetLayers().Create("Floor", 5, world().TakeOrder());
+  world().GetLayers().AddTilemap(floor.id, {}, 1, 1)->Set(0, 0, 7);
+  world().GetLayers().AddTilemap(floor.id, {}, 1, 1)->Set(0, 0, 8);
+  Create<tstIdle>(9, 0, 5)->SetSprite(sprite);
+  world().RunFrame();
+  // Of two tile maps on a layer the first made lies on top, so it is drawn last.
+  EXPECT_THAT(painter.drawn, ElementsAre("view 4 2 320.5 180", "sprite 4", "sprite 1", "sprite 2", "sprite 3",
+                                         "tiles 8", "tiles 7", "sprite 9", "sprite 5", "gui"));
+}
+
+class tstFaulty : public Instance {
+ public:
+  void OnStep() override { throw std::runtime_error("the rope snapped"); }
+};
+TILLWICK_KIND(tstFaulty, {});
+
+TEST_F(RuntimeTest, AnExceptionLeavingAnEventIsCaughtWithKindAndEvent) {
+  Create<tstFaulty>(0, 0);
+  tstRecorder& after = Recorder("after", 0);
+  (void)after;
+  Journal().clear();
+  world().RunFrame();
+  ASSERT_EQ(world().Errors().Count(), 1);
+  EXPECT_THAT(world().Errors().Texts()[0], HasSubstr("tstFaulty"));
+  EXPECT_THAT(world().Errors().Texts()[0], HasSubstr("step"));
+  EXPECT_THAT(world().Errors().Texts()[0], HasSubstr("the rope snapped"));
+  // The frame went on for everyone else.
+  EXPECT_NE(std::find(Journal().begin(), Journal().end(), "after step"), Journal().end());
+  // Using an absent instance through a Ref is such an error too.
+  Ref<tstIdle> gone = Create<tstIdle>(0, 0);
+  DestroyInstance(*gone);
+  world().Guard(*Create<tstIdle>(0, 0), Event::Step, [&] { gone->x = 1; });
+  EXPECT_EQ(world().Errors().Count(), 2);
+}
+
+TEST_F(RuntimeTest, DeactivatedInstancesGetNoEventsButKeepTheirFields) {
+  tstRecorder& sleeper = Recorder("sleeper", 0);
+  sleeper.SetAlarm(0, 1);
+  world().Deactivate(sleeper);
+  Journal().clear();
+  world().RunFrame();
+  EXPECT_TRUE(Journal().empty());
+  Ref<tstRecorder> ref(sleeper);
+  EXPECT_EQ(ref->label, "sleeper");
+  EXPECT_EQ(world().Count(KindOf<tstRecorder>()), 0);
+  // Its alarm waited.
+  world().Activate(sleeper);
+  world().RunFrame();
+  EXPECT_NE(std::find(Journal().begin(), Journal().end(), "sleeper alarm0"), Journal().end());
+}
+
+TEST_F(RuntimeTest, BuiltInMotionKeepsSpeedAndVelocityInStep) {
+  Ref<tstIdle> mover = Create<tstIdle>(0, 0);
+  mover->SetMotion(90, 2);
+  EXPECT_NEAR(mover->Hspeed(), 0, 1e-12);
+  EXPECT_DOUBLE_EQ(mover->Vspeed(), -2);
+  mover->SetHspeed(2);
+  EXPECT_DOUBLE_EQ(mover->Direction(), 45);
+  EXPECT_NEAR(mover->Speed(), std::sqrt(8), 1e-12);
+  mover->SetSpeed(0);
+  EXPECT_DOUBLE_EQ(mover->Direction(), 45);
+
+  mover->SetMotion(0, 3);
+  mover->SetFriction(1);
+  world().RunFrame();
+  EXPECT_DOUBLE_EQ(mover->x, 2);
+  EXPECT_DOUBLE_EQ(mover->xprevious, 0);
+  world().RunFrame();
+  world().RunFrame();
+  world().RunFrame();
+  // Friction stops it; it does not turn it round.
+  EXPECT_DOUBLE_EQ(mover->x, 3);
+  EXPECT_DOUBLE_EQ(mover->Speed(), 0);
+
+  mover->SetFriction(0);
+  mover->SetGravity(0.5);
+  world().RunFrame();
+  world().RunFrame();
+  EXPECT_DOUBLE_EQ(mover->Vspeed(), 1);
+  EXPECT_DOUBLE_EQ(mover->y, 1.5);
+}
+
+class tstWalker : public Instance {
+ public:
+  int ends = 0;
+  void OnPathEnd() override { ++ends; }
+};
+TILLWICK_KIND(tstWalker, {});
+
+TEST_F(RuntimeTest, PathsAreFollowedAfterTheStepAndEndWithAnEvent) {
+  Ref<tstWalker> walker = Create<tstWalker>(10, 10);
+  walker->StartPath(Path({{0, 0}, {4, 0}}), 2, PathEndAction::Stop, false);
+  world().RunFrame();
+  EXPECT_DOUBLE_EQ(walker->x, 12);
+  EXPECT_TRUE(walker->OnPath());
+  world().RunFrame();
+  EXPECT_DOUBLE_EQ(walker->x, 14);
+  EXPECT_EQ(walker->ends, 1);
+  EXPECT_FALSE(walker->OnPath());
+  world().RunFrame();
+  EXPECT_DOUBLE_EQ(walker->x, 14);
+}
+
+TEST(Random, OneSeedGivesOneResult) {
+  auto draw = [](std::uint64_t seed) {
+    RandomSource source(seed);
+    std::vector<double> values;
+    for (int i = 0; i < 5; ++i) values.push_back(source.Real(10));
+    values.push_back(static_cast<double>(source.Int(6)));
+    values.push_back(static_cast<double>(source.IntRange(-3, 3)));
+    std::vector<int> deck = {1, 2, 3, 4, 5, 6};
+    source.Shuffle(deck);
+    for (int card : deck) values.push_back(card);
+    return values;
+  };
+  EXPECT_EQ(draw(42), draw(42));
+  EXPECT_NE(draw(42), draw(43));
+  RandomSource source(7);
+  for (int i = 0; i < 1000; ++i) {
+    const double real = source.Range(2, -2);
+    ASSERT_TRUE(real >= -2 && real < 2);
+    const std::int64_t whole = source.Int(-3);
+    ASSERT_TRUE(whole >= -3 && whole <= 0);
+  }
+  const int values[] = {4, 8, 15};
+  const int picked = source.Choose(std::span<const int>(values));
+  EXPECT_TRUE(picked == 4 || picked == 8 || picked == 15);
+}
+
+TEST_F(RuntimeTest, TheClockCountsFramesAndDerivesMillisecondsFromThem) {
+  Clock().SetMode(ClockMode::Frames);
+  Clock().Reset();
+  for (int frame = 0; frame < 6; ++frame) world().RunFrame();
+  EXPECT_EQ(Clock().Frames(), 6u);
+  EXPECT_DOUBLE_EQ(Clock().Milliseconds(), 100);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include "sound_recipe.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/math.h"
+#include "source_error.h"
+#include "text_lines.h"
+
+namespace {
+
+constexpr double kEvenRms = 0.2;
+constexpr double kPeakLimit = 0.89;  // about -1 dB below full scale
+constexpr double kFadeIn = 0.001;
+constexpr double kFadeOut = 0.012;
+
+double Frequency(WordReader& words) {
+  const double value = words.TakeNumber("a frequency in Hz");
+  if (value <= 0 || value > 20000) words.Fail("a frequency runs above 0 up to 20000 Hz");
+  return value;
+}
+
+double NonNegative(WordReader& words, std::string_view what) {
+  const double value = words.TakeNumber(what);
+  if (value < 0) words.Fail(std::string(what) + " cannot be negative");
+  return value;
+}
+
+}  // namespace
+
+bool ReadVoiceSetting(const std::string& statement, WordReader& words, Voice& voice) {
+  if (statement == "adsr") {
+    voice.envelope.attack = NonNegative(words, "an attack time");
+    voice.envelope.decay = NonNegative(words, "a decay time");
+    voice.envelope.sustain = NonNegative(words, "a sustain level");
+    voice.envelope.release = NonNegative(words, "a release time");
+    if (voice.envelope.sustain > 1) words.Fail("the sustain level runs from 0 to 1");
+  } else if (statement == "duty") {
+    voice.duty = words.TakeNumber("a duty cycle");
+    if (voice.duty <= 0 || voice.duty >= 1) words.Fail("the duty cycle lies between 0 and 1");
+  } else if (statement == "vibrato") {
+    voice.vibratoRate = NonNegative(words, "a vibrato rate in Hz");
+    voice.vibratoDepth = NonNegative(words, "a vibrato depth in semitones");
+  } else if (statement == "lowpass") {
+    voice.lowpass = Frequency(words);
+    voice.lowpassEnd = words.Done() ? 0 : Frequency(words);
+  } else if (statement == "highpass") {
+    voice.highpass = Frequency(words);
+    voice.highpassEnd = words.Done() ? 0 : Frequency(words);
+  } else if (statement == "gain") {
+    voice.gain = NonNegative(words, "a gain");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::vector<SoundRecipe> ParseSoundText(const std::string& text, const std::string& file) {
+  std::vector<SoundRecipe> recipes;
+  const auto finish = [&] {
+    if (!recipes.empty() && recipes.back().layers.empty()) {
+      throw SourceError(file, recipes.back().line, "\"" + recipes.back().name + "\" has no layers");
+    }
+  };
+  for (const SourceLine& line : SplitSourceLines(text)) {
+    WordReader words(file, line);
+    const std::string& statement = line.words[0];
+    if (statement == "sound") {
+      finish();
+      SoundRecipe recipe;
+      recipe.name = words.TakeWord("the sound's name");
+      if (!IsIdentifier(recipe.name)) words.Fail("\"" + recipe.name + "\" is not a name that code can use");
+      for (const SoundRecipe& other : recipes) {
+        if (other.name == recipe.name)
+          words.Fail("\"" + recipe.name + "\" is defined already on line " + std::to_string(other.line));
+      }
+      recipe.file = file;
+      recipe.line = line.number;
+      recipes.push_back(std::move(recipe));
+    } else if (recipes.empty()) {
+      words.Fail("\"" + statement + "\" comes before any sound");
+    } else if (statement == "level") {
+      recipes.back().level = words.TakeNumber("a level in decibels");
+    } else if (statement == "echo") {
+      recipes.back().echoDelay = words.TakeNumber("an echo delay in seconds");
+      recipes.back().echoFeedback = words.TakeNumber("an echo feedback");
+      if (recipes.back().echoDelay <= 0 || recipes.back().echoDelay > 2)
+        words.Fail("an echo delay runs up to 2 s");
+      if (recipes.back().echoFeedback <= 0 || recipes.back().echoFeedback >= 0.95) {
+        words.Fail("an echo feedback lies between 0 and 0.95");
+      }
+    } else if (statement == "layer") {
+      SoundLayer layer;
+      const std::string wave = words.TakeWord("a wave");
+      if (!WaveNamed(wave, layer.voice.wave)) {
+        words.Fail("a wave is sine, square, saw, triangle, noise, kick, snare or hat, not \"" + wave + "\"");
+      }
+      if (!words.Done()) layer.voice.frequency = Frequency(words);
+      if (!words.Done()) layer.voice.frequencyEnd = Frequency(words);
+      recipes.back().layers.push_back(layer);
+    } else if (recipes.back().layers.empty()) {
+      words.Fail("\"" + statement + "\" belongs to a layer, and none has begun");
+    } else if (statement == "at") {
+      recipes.back().layers.back().start = NonNegative(words, "a start time");
+    } else if (statement == "hold") {
+      recipes.back().layers.back().hold = NonNegative(words, "a hold time");
+    } else if (!ReadVoiceSetting(statement, words, recipes.back().layers.back().voice)) {
+      words.Fail("\"" + statement + "\" is not a statement of sounds");
+    }
+    words.ExpectEnd();
+  }
+  finish();
+  return recipes;
+}
+
+void Normalise(std::vector<float>& samples, int channels, double rms, double peak) {
+  const double loudest = LoudestRms(samples, channels);
+  if (loudest <= 1e-9) return;
+  double scale = rms / loudest;
+  scale = std::min(scale, peak / std::max(Peak(samples), 1e-9));
+  for (float& s : samples) s = static_cast<float>(s * scale);
+}
+
+std::vector<float> RenderSound(const SoundRecipe& recipe) {
+  std::vector<float> mix;
+  for (std::size_t i = 0; i < recipe.layers.size(); ++i) {
+    const SoundLayer& layer = recipe.layers[i];
+    const Envelope& e = layer.voice.envelope;
+    const std::uint32_t seed = static_cast<std::uint32_t>(std::hash<std::string>{}(recipe.name) + i);
+    const std::vector<float> voice = RenderVoice(layer.voice, e.attack + e.decay + layer.hold, seed);
+    const std::size_t offset = static_cast<std::size_t>(Round(layer.start * kSampleRate));
+    if (mix.size() < offset + voice.size()) mix.resize(offset + voice.size());
+    for (std::size_t s = 0; s < voice.size(); ++s) mix[offset + s] += voice[s];
+  }
+  if (recipe.echoDelay > 0) {
+    const std::size_t delay = static_cast<std::size_t>(Round(recipe.echoDelay * kSampleRate));
+    // Repeats until they fall below 1 %.
+    const int repeats = static_cast<int>(std::ceil(std::log(0.01) / std::log(recipe.echoFeedback)));
+    mix.resize(mix.size() + delay * repeats);
+    for (std::size_t s = delay; s < mix.size(); ++s)
+      mix[s] += static_cast<float>(mix[s - delay] * recipe.echoFeedback);
+  }
+  Normalise(mix, 1, kEvenRms * std::pow(10.0, recipe.level / 20), kPeakLimit);
+  const std::size_t fadeIn = std::min(mix.size(), static_cast<std::size_t>(kFadeIn * kSampleRate));
+  const std::size_t fadeOut = std::min(mix.size(), static_cast<std::size_t>(kFadeOut * kSampleRate));
+  for (std::size_t s = 0; s < fadeIn; ++s) mix[s] *= static_cast<float>(s) / fadeIn;
+  for (std::size_t s = 0; s < fadeOut; ++s) mix[mix.size() - 1 - s] *= static_cast<float>(s) / fadeOut;
+  return mix;
+}
