@@ -115,6 +115,8 @@ struct State {
   std::vector<gfx::RawVertex> batch;
   gfx::TextureRef batchTexture;
   int drawCalls = 0;
+  // Whether this frame's application surface has gone into the window yet.
+  bool composed = false;
 };
 
 State& state() {
@@ -692,6 +694,7 @@ void SetApplicationSurfaceSize(int width, int height) {
 void BeginFrame() {
   State& s = state();
   Flush();
+  s.composed = false;
   if (s.mode == Mode::Window) {
     const auto [width, height] = s.drawableSize();
     ResizeFrame(width, height);
@@ -708,6 +711,7 @@ void BeginFrame() {
 void BeginGui() {
   State& s = state();
   Flush();
+  s.composed = true;
   s.targetStack.clear();
   const int frameWidth = std::max(s.frame.width, 1);
   const int frameHeight = std::max(s.frame.height, 1);
@@ -745,6 +749,8 @@ void BeginGui() {
 
 void EndFrame() {
   State& s = state();
+  // A frame without GUI drawing still shows its world.
+  if (!s.composed) BeginGui();
   Flush();
   if (s.mode != Mode::Window) return;
   // Our framebuffers hold the picture top row first; the window's counts from the bottom.

@@ -249,8 +249,7 @@ TEST_F(RenderTest, TheFrameKeepsItsAspectAndTheViewScalesAndTurns) {
   ClearTarget(colors::kBlue, 1);
   SetView(0, 0, 32, 16, 180);  // turned half round: the top-left corner shows at the bottom right
   DrawSprite(square, 0, 0, 0);
-  BeginGui();
-  EndFrame();
+  EndFrame();  // with no GUI drawing at all
   EXPECT_EQ(ReadFrame().Pixel(60, 44), Rgba(colors::kRed));
 }
 
