@@ -89,6 +89,8 @@ struct State {
 
   std::vector<std::optional<Surface>> surfaces;
   std::vector<Texture> atlasPages;
+  // The file each atlas texture was read from, so that a sprite bank loaded later replaces it.
+  std::vector<std::string> atlasPaths;
   std::unordered_map<int, Image> pageImages;
   std::vector<Texture> glyphPages;
   Texture white;
@@ -271,7 +273,10 @@ Program* ProgramOf(ShaderId shader) {
 
 Texture& AtlasTexture(int page) {
   auto& pages = state().atlasPages;
-  if (page >= static_cast<int>(pages.size())) pages.resize(page + 1);
+  if (page >= static_cast<int>(pages.size())) {
+    pages.resize(page + 1);
+    state().atlasPaths.resize(page + 1);
+  }
   Texture& texture = pages[page];
   if (texture.id || !UsesGl()) return texture;
   std::optional<Image> image;
@@ -279,6 +284,7 @@ Texture& AtlasTexture(int page) {
     image = given->second;
   } else {
     const std::string path = AtlasPagePath(page);
+    state().atlasPaths[page] = path;
     image = LoadImageFile(path);
   }
   if (!image) image = Image{1, 1, {0, 0, 0, 0}};
@@ -676,6 +682,7 @@ void StopRenderer() {
   s.display = EGL_NO_DISPLAY;
   s.context = EGL_NO_CONTEXT;
   s.atlasPages.clear();
+  s.atlasPaths.clear();
   s.glyphPages.clear();
   gfx::ForgetGlyphs();
   s.mode = Mode::Off;
@@ -695,6 +702,12 @@ void BeginFrame() {
   State& s = state();
   Flush();
   s.composed = false;
+  for (std::size_t page = 0; page < s.atlasPages.size(); ++page) {
+    if (s.atlasPages[page].id && !s.pageImages.contains(static_cast<int>(page)) &&
+        s.atlasPaths[page] != AtlasPagePath(static_cast<int>(page))) {
+      FreeTexture(s.atlasPages[page]);
+    }
+  }
   if (s.mode == Mode::Window) {
     const auto [width, height] = s.drawableSize();
     ResizeFrame(width, height);
