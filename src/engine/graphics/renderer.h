@@ -47,7 +47,7 @@ void StopRenderer();
 // Where shaders are looked for: FOLDER/shaders/NAME.vert. By default the assets folder of the checkout
 // beside the program's build folder.
 void SetAssetFolder(std::string folder);
-// The application surface starts at the size of the first frame; the game may pick another.
+// The application surface follows the size of the window until the game picks one here.
 void SetApplicationSurfaceSize(int width, int height);
 
 void BeginFrame();
