@@ -678,6 +678,7 @@ void StopRenderer() {
     eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (s.context != EGL_NO_CONTEXT) eglDestroyContext(s.display, s.context);
     eglTerminate(s.display);
+    eglReleaseThread();
   }
   s.display = EGL_NO_DISPLAY;
   s.context = EGL_NO_CONTEXT;
