@@ -181,6 +181,16 @@ Field Property(std::string_view name, FieldType type) {
   };
 }
 
+// Ids are the store's to give; a write is refused.
+Field ReadOnlyId() {
+  return Field{
+      .name = "id",
+      .type = FieldType::Int,
+      .readNumber = [](const void* o) { return static_cast<double>(static_cast<const Instance*>(o)->Id()); },
+      .writeNumber = [](void*, double) { return false; },
+  };
+}
+
 void* Itself(Instance* instance) { return instance; }
 
 }  // namespace
@@ -191,8 +201,7 @@ const FieldTable& Instance::ReflectedFields() {
       nullptr,
       &Itself,
       {
-          Property<[](const Instance& i) { return static_cast<double>(i.Id()); }, [](Instance&, double) {}>(
-              "id", FieldType::Int),
+          ReadOnlyId(),
           Property<[](const Instance& i) { return i.x.Get(); }, [](Instance& i, double v) { i.x = v; }>(
               "x", FieldType::Real),
           Property<[](const Instance& i) { return i.y.Get(); }, [](Instance& i, double v) { i.y = v; }>(

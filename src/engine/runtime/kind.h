@@ -31,6 +31,9 @@ struct KindId {
   friend constexpr bool operator==(KindId, KindId) = default;
 };
 
+// Where a kind filter is asked for, "any kind at all".
+inline constexpr KindId kAnyKind{};
+
 // What a kind's registration states. Everything but the parent has a default.
 struct KindSpec {
   std::string_view parent;

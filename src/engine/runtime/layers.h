@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ struct Layer {
   // Stable in place: a pointer to one stays good while the layer lives.
   std::deque<Tilemap> tilemaps;
   std::optional<Background> background;
+  // Runs in the draw phase when drawing reaches the layer's depth, after its tiles: a seam the game can
+  // hang work on.
+  std::function<void()> afterDraw;
 };
 
 // The layers of the current room. Ids are never reused within a run.

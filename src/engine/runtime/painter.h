@@ -10,15 +10,19 @@
 // What the runtime itself draws: the view for each drawing phase, instances that draw their sprite,
 // tile layers, backgrounds and particle systems. Draw events of the kinds call draw.h directly; the
 // runtime goes through a painter so that it can run without any renderer at all and so that tests can
-// watch the order of drawing. ScreenPainter() is the one that draws with draw.h.
+// watch the order of drawing. ScreenPainter() is the one that brackets the renderer's frame and draws
+// with draw.h.
 class Painter {
  public:
   virtual ~Painter() = default;
 
-  // Before draw begin, draw, draw end and post-draw: the part of the room the camera shows.
+  // Before draw begin, draw, draw end and post-draw: a new frame, showing the part of the room the
+  // camera shows.
   virtual void BeginWorld(double x, double y, double width, double height, double angle) = 0;
   // Before the GUI events.
   virtual void BeginGui() = 0;
+  // After the GUI end events: the frame is complete.
+  virtual void FinishFrame() = 0;
   virtual void DrawSprite(SpriteId sprite, double frame, double x, double y, double xscale, double yscale,
                           double angle, Color blend, double alpha) = 0;
   virtual void DrawTiles(TilesetId tileset, std::span<const std::uint16_t> cells, int columns, double x,

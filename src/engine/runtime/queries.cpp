@@ -194,6 +194,12 @@ int CollisionLineList(double x1, double y1, double x2, double y2, KindId filter,
                 x1, y1);
 }
 
+void DestroyAtPosition(double x, double y) {
+  std::vector<Instance*> found;
+  InstancePositionList(x, y, kAnyKind, found);
+  for (Instance* instance : found) TheWorld().Destroy(*instance);
+}
+
 namespace {
 
 Instance* Extreme(double x, double y, KindId filter, bool nearest) {
@@ -206,14 +212,7 @@ Instance* Extreme(double x, double y, KindId filter, bool nearest) {
       bestDistance = distance;
     }
   };
-  World& world = TheWorld();
-  if (filter) {
-    world.ForEach(filter, consider);
-  } else {
-    world.ForEachInstance([&](Instance& instance) {
-      if (instance.Active()) consider(instance);
-    });
-  }
+  TheWorld().ForEach(filter, consider);
   return best;
 }
 

@@ -13,8 +13,6 @@
 // "Place" queries put the caller's own mask at another position; "position" queries and the collision
 // shapes test the room itself. Without `precise` a shape is tested against bounding boxes only.
 
-inline constexpr KindId kAnyKind{};
-
 // --- The caller's mask at (x, y) ------------------------------------------------------------------
 
 bool PlaceMeeting(const Instance& self, double x, double y, KindId filter);
@@ -56,6 +54,9 @@ int CollisionEllipseList(double x1, double y1, double x2, double y2, KindId filt
                          const Instance* notMe, std::vector<Instance*>& out, bool ordered = false);
 int CollisionLineList(double x1, double y1, double x2, double y2, KindId filter, bool precise,
                       const Instance* notMe, std::vector<Instance*>& out, bool ordered = false);
+
+// Destroys every instance whose mask holds the point, each with its destroy event.
+void DestroyAtPosition(double x, double y);
 
 // --- Distances --------------------------------------------------------------------------------------
 

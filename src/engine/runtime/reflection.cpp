@@ -16,7 +16,7 @@ const Field* FieldTable::Find(std::string_view name) const {
 
 namespace {
 
-bool IsNumeric(FieldType type) { return type != FieldType::Text; }
+bool IsNumeric(FieldType type) { return type != FieldType::Text && type != FieldType::List; }
 
 // Extra variables of mods are reached through these two, with the variable itself as the object.
 const Field kExtraNumber{
@@ -110,6 +110,22 @@ bool FieldSlot::SetText(std::string_view value) const {
 bool FieldSlot::SetId(int id) const {
   if (!field_ || field_->type != FieldType::InstanceRef) return false;
   return field_->writeNumber(object_, id);
+}
+
+int FieldSlot::Length() const {
+  if (!field_ || field_->type != FieldType::List) return 0;
+  return field_->length(object_);
+}
+
+std::optional<double> FieldSlot::GetElement(int index) const {
+  if (index < 0 || index >= Length()) return std::nullopt;
+  return field_->readElement(object_, index);
+}
+
+bool FieldSlot::SetElement(int index, double value) const {
+  if (index < 0 || index >= Length()) return false;
+  field_->writeElement(object_, index, value);
+  return true;
 }
 
 FieldSlot FindField(Instance& instance, std::string_view name) {

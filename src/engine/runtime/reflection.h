@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,11 +22,11 @@
 //
 // The list yields typed accessors; there is no dynamic value type here, so the script layer converts
 // at its own border. Numbers, booleans, enumerations and instance references share the number channel;
-// texts have their own.
+// texts have their own. A fixed array or a vector of numbers is a list, read and written by element.
 
 class Instance;
 
-enum class FieldType { Int, Real, Bool, Text, Enum, InstanceRef };
+enum class FieldType { Int, Real, Bool, Text, Enum, InstanceRef, List };
 
 // One listed field and how to read and write it in an object of the class that lists it.
 struct Field {
@@ -36,6 +37,10 @@ struct Field {
   bool (*writeNumber)(void* object, double value) = nullptr;
   std::string (*readText)(const void* object) = nullptr;
   void (*writeText)(void* object, std::string_view value) = nullptr;
+  // Lists: their length, and their elements as numbers.
+  int (*length)(const void* object) = nullptr;
+  double (*readElement)(const void* object, int index) = nullptr;
+  void (*writeElement)(void* object, int index, double value) = nullptr;
 };
 
 // The fields of one class. `base` holds those of the class it derives from, if that lists any.
@@ -79,6 +84,11 @@ class FieldSlot {
   bool SetId(int id) const;
   bool SetNumber(double value) const;
 
+  // Lists: 0 elements for any other field; reads and writes outside the list give nullopt and false.
+  int Length() const;
+  std::optional<double> GetElement(int index) const;
+  bool SetElement(int index, double value) const;
+
  private:
   void* object_ = nullptr;
   const Field* field_ = nullptr;
@@ -113,6 +123,41 @@ namespace reflection {
 
 template <class T>
 struct IsRef : std::false_type {};
+
+template <class T>
+struct ListOf {
+  static constexpr bool kIsList = false;
+};
+template <class T, std::size_t N>
+struct ListOf<std::array<T, N>> {
+  static constexpr bool kIsList = true;
+  using Element = T;
+};
+template <class T>
+struct ListOf<std::vector<T>> {
+  static constexpr bool kIsList = true;
+  using Element = T;
+};
+
+template <class E>
+double ElementToNumber(const E& element) {
+  if constexpr (std::is_same_v<E, bool>) {
+    return element ? 1.0 : 0.0;
+  } else {
+    return static_cast<double>(element);
+  }
+}
+
+template <class E>
+E NumberToElement(double value) {
+  if constexpr (std::is_same_v<E, bool>) {
+    return !NearlyEqual(value, 0);
+  } else if constexpr (std::is_floating_point_v<E>) {
+    return static_cast<E>(value);
+  } else {
+    return static_cast<E>(ToInt64(value));
+  }
+}
 
 template <class T>
 const FieldTable* TableOrNull() {
@@ -163,6 +208,17 @@ Field MakeField(std::string_view name) {
     field.type = FieldType::Text;
     field.readText = [](const void* o) { return static_cast<const C*>(o)->*Member; };
     field.writeText = [](void* o, std::string_view v) { static_cast<C*>(o)->*Member = std::string(v); };
+  } else if constexpr (ListOf<M>::kIsList) {
+    using E = typename ListOf<M>::Element;
+    static_assert(std::is_arithmetic_v<E> || std::is_enum_v<E>, "only lists of numbers can be listed");
+    field.type = FieldType::List;
+    field.length = [](const void* o) { return static_cast<int>((static_cast<const C*>(o)->*Member).size()); };
+    field.readElement = [](const void* o, int i) {
+      return ElementToNumber((static_cast<const C*>(o)->*Member)[static_cast<std::size_t>(i)]);
+    };
+    field.writeElement = [](void* o, int i, double v) {
+      (static_cast<C*>(o)->*Member)[static_cast<std::size_t>(i)] = NumberToElement<E>(v);
+    };
   } else if constexpr (IsRef<M>::value) {
     field.type = FieldType::InstanceRef;
     field.readNumber = [](const void* o) {

@@ -1,4 +1,6 @@
 #include "engine/graphics/draw.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/sprite.h"
 #include "engine/runtime/painter.h"
 
 namespace {
@@ -6,13 +8,15 @@ namespace {
 class DrawPainter final : public Painter {
  public:
   void BeginWorld(double x, double y, double width, double height, double angle) override {
+    BeginFrame();
     SetView(x, y, width, height, angle);
     viewX_ = x;
     viewY_ = y;
     viewWidth_ = width;
     viewHeight_ = height;
   }
-  void BeginGui() override { SetView(0, 0, GuiWidth(), GuiHeight(), 0); }
+  void BeginGui() override { ::BeginGui(); }
+  void FinishFrame() override { EndFrame(); }
   void DrawSprite(SpriteId sprite, double frame, double x, double y, double xscale, double yscale,
                   double angle, Color blend, double alpha) override {
     DrawSpriteExt(sprite, frame, x, y, xscale, yscale, angle, blend, alpha);
@@ -28,7 +32,11 @@ class DrawPainter final : public Painter {
     SetColor(oldColor);
     if (!sprite) return;
     if (tiled) {
-      DrawSpriteTiled(sprite, 0, x, y, viewX_ + viewWidth_ - x, viewY_ + viewHeight_ - y);
+      // Tiles repeat across the whole view from a corner in step with (x, y).
+      const SpriteInfo& info = GetSprite(sprite);
+      const double left = info.width > 0 ? x - Ceil((x - viewX_) / info.width) * info.width : viewX_;
+      const double top = info.height > 0 ? y - Ceil((y - viewY_) / info.height) * info.height : viewY_;
+      DrawSpriteTiled(sprite, 0, left, top, viewX_ + viewWidth_ - left, viewY_ + viewHeight_ - top);
     } else {
       ::DrawSprite(sprite, 0, x, y);
     }

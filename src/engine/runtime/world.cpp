@@ -50,9 +50,19 @@ World& TheWorld() {
 
 void ResetWorld() {
   auto& world = WorldSlot();
+  // Ids and creation order go on from the old world, so that no Ref kept somewhere reads a new
+  // instance as its old one.
+  int nextId = kFirstInstanceId;
+  std::uint64_t nextOrder = 1;
+  if (world) {
+    nextId = world->nextId_;
+    nextOrder = world->nextOrder_;
+  }
   // The old world's instances go without events: this is a reset, not a room change.
   world.reset();
   world = std::make_unique<World>();
+  world->nextId_ = nextId;
+  world->nextOrder_ = nextOrder;
 }
 
 // --- Creation and destruction -----------------------------------------------------------------------
@@ -116,6 +126,42 @@ Instance& World::Register(std::unique_ptr<Instance> owned, KindId kind, double x
   return instance;
 }
 
+Instance* World::CreateOnLayer(KindId kind, double x, double y, std::string_view layer) {
+  const Layer* found = layers_.Find(layer);
+  if (!found) {
+    LogError("there is no layer {} to create a {} on", layer, KindName(kind));
+    return nullptr;
+  }
+  return Create(kind, x, y, found->depth);
+}
+
+Instance* World::Copy(Instance& original, bool runCreateEvent) {
+  const KindInfo& info = original.Info();
+  if (!info.make || !original.Exists()) return nullptr;
+  Instance& copy = Register(info.make(), original.kind_, original.x, original.y, original.depth);
+  for (const Field* field : ListFields(original)) {
+    if (field->name == "id") continue;
+    const FieldSlot from = FindField(original, field->name);
+    const FieldSlot to = FindField(copy, field->name);
+    if (from.Type() == FieldType::List) {
+      for (int i = 0; i < from.Length(); ++i) to.SetElement(i, *from.GetElement(i));
+    } else if (from.IsText()) {
+      to.SetText(*from.GetText());
+    } else {
+      to.SetNumber(*from.GetNumber());
+    }
+  }
+  copy.extras_ = original.extras_;
+  for (int alarm = 0; alarm < kAlarmCount; ++alarm) copy.SetAlarm(alarm, original.alarms_[alarm]);
+  if (original.path_) {
+    copy.path_ = std::make_unique<Path>(*original.path_);
+    copy.pathFollow = original.pathFollow;
+    copy.MotionChanged();
+  }
+  if (runCreateEvent) Guard(copy, Event::Create, [&copy] { copy.OnCreate(); });
+  return &copy;
+}
+
 void World::Destroy(Instance& instance, bool runDestroyEvent) {
   if (!instance.registered_ || instance.dying_ || instance.gone_) return;
   instance.dying_ = true;
@@ -166,26 +212,24 @@ void World::ForEachInstance(const std::function<void(Instance&)>& visit) {
 }
 
 int World::Count(KindId filter) const {
-  if (!filter || filter.index >= static_cast<int>(byKind_.size())) return 0;
+  if (filter.index >= static_cast<int>(byKind_.size())) return 0;
   int count = 0;
-  for (const Instance* instance : byKind_[filter.index]) count += !instance->gone_ && instance->active_;
+  for (const Instance* instance : filter ? byKind_[filter.index] : all_) {
+    count += !instance->gone_ && instance->active_;
+  }
   return count;
 }
 
 Instance* World::Nth(KindId filter, int index) const {
-  if (!filter || filter.index >= static_cast<int>(byKind_.size()) || index < 0) return nullptr;
-  for (Instance* instance : byKind_[filter.index]) {
+  if (filter.index >= static_cast<int>(byKind_.size()) || index < 0) return nullptr;
+  for (Instance* instance : filter ? byKind_[filter.index] : all_) {
     if (instance->gone_ || !instance->active_) continue;
     if (index-- == 0) return instance;
   }
   return nullptr;
 }
 
-int World::InstanceCount() const {
-  int count = 0;
-  for (const Instance* instance : all_) count += !instance->gone_ && instance->active_;
-  return count;
-}
+int World::InstanceCount() const { return Count(kAnyKind); }
 
 // --- Deactivation -----------------------------------------------------------------------------------
 
@@ -208,9 +252,10 @@ void World::DeactivateKind(KindId filter, const Instance* except) {
 }
 
 void World::ActivateKind(KindId filter) {
-  if (!filter || filter.index >= static_cast<int>(byKind_.size())) return;
-  const std::size_t count = byKind_[filter.index].size();
-  for (std::size_t i = 0; i < count; ++i) Activate(*byKind_[filter.index][i]);
+  if (filter.index >= static_cast<int>(byKind_.size())) return;
+  const std::vector<Instance*>& list = filter ? byKind_[filter.index] : all_;
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) Activate(*list[i]);
 }
 
 void World::DeactivateAll(const Instance* except) {
@@ -321,6 +366,16 @@ void World::Guard(Instance& instance, Event event, const std::function<void()>& 
   }
 }
 
+void World::RunGuarded(std::string_view where, const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception& error) {
+    errors_.Catch(Format("{}: {}", where, error.what()));
+  } catch (...) {
+    errors_.Catch(Format("{}: an unknown error", where));
+  }
+}
+
 void World::CatchError(const Instance& instance, Event event, std::string_view what) {
   errors_.Catch(
       Format("{} (instance {}), {} event: {}", instance.KindName(), instance.Id(), EventName(event), what));
@@ -352,8 +407,8 @@ void World::DeliverAsync() {
   }
 }
 
-void World::DeliverInput(const InputEvent& event) {
-  RunPhase(Event::Input, [&event](Instance& instance) { instance.OnInput(event); });
+void World::DeliverInput(const Gesture& gesture) {
+  RunPhase(Event::Input, [&gesture](Instance& instance) { instance.OnGesture(gesture); });
 }
 
 void World::RunBeginStep() {
@@ -526,7 +581,7 @@ void World::RunDrawing() {
     items.push_back({instance->depth, instance->order_, instance});
   }
   for (const auto& layer : layers_.All()) {
-    if (layer->visible && (!layer->tilemaps.empty() || layer->background)) {
+    if (layer->visible && (!layer->tilemaps.empty() || layer->background || layer->afterDraw)) {
       items.push_back({layer->depth, layer->order, nullptr, layer.get()});
     }
   }
@@ -558,18 +613,17 @@ void World::RunDrawing() {
       } else {
         DrawInstanceSprite(*instance);
       }
-    } else if (!painter_) {
-      continue;
     } else if (item.layer) {
-      if (item.layer->background) {
+      if (painter_ && item.layer->background) {
         const Background& back = *item.layer->background;
         painter_->DrawBackground(back.sprite, back.color, back.tiled, back.x, back.y);
       }
       // The first tile map made lies on top, so it is drawn last.
-      for (auto map = item.layer->tilemaps.rbegin(); map != item.layer->tilemaps.rend(); ++map) {
+      for (auto map = item.layer->tilemaps.rbegin(); painter_ && map != item.layer->tilemaps.rend(); ++map) {
         painter_->DrawTiles(map->tileset, map->cells, map->columns, map->x, map->y);
       }
-    } else if (particles_.SystemExists(item.particles)) {
+      if (item.layer->afterDraw) RunGuarded("layer " + item.layer->name, item.layer->afterDraw);
+    } else if (painter_ && particles_.SystemExists(item.particles)) {
       painter_->DrawParticles(particles_, item.particles);
     }
   }
@@ -579,6 +633,7 @@ void World::RunDrawing() {
   pass(Event::GuiBegin, [](Instance& instance) { instance.OnGuiBegin(); });
   pass(Event::Gui, [](Instance& instance) { instance.OnGui(); });
   pass(Event::GuiEnd, [](Instance& instance) { instance.OnGuiEnd(); });
+  if (painter_) painter_->FinishFrame();
 }
 
 void World::RunFrame() {

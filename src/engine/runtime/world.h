@@ -42,6 +42,8 @@ class ErrorCatcher {
 
 class World {
  public:
+  friend void ResetWorld();
+
   World();
   ~World();
   World(const World&) = delete;
@@ -53,8 +55,14 @@ class World {
   // own applies. `fixedId` is a room file's id; 0 takes the next run-time id.
   Instance* Create(KindId kind, double x, double y, std::optional<double> depth = std::nullopt,
                    int fixedId = 0);
-  // Registers an instance made by the caller without running its create event (room files and loaders
-  // set fields in between).
+  // At the depth of the named layer of the current room; nullptr, logged, for an unknown layer.
+  Instance* CreateOnLayer(KindId kind, double x, double y, std::string_view layer);
+  // A new instance of the same kind with the original's listed fields, built-in state, alarms, path
+  // and mod variables (fields a class does not list are its create event's business, which runs
+  // afterwards when asked).
+  Instance* Copy(Instance& original, bool runCreateEvent);
+  // Registers an instance made by the caller without running its create event, for loaders that must
+  // set fields before it runs (or never run it).
   Instance& Register(std::unique_ptr<Instance> instance, KindId kind, double x, double y, double depth,
                      int fixedId = 0);
   // Runs the destroy event (unless told not to), then clean-up; the instance counts until both are done.
@@ -68,19 +76,28 @@ class World {
   // --- Finding and walking --------------------------------------------------------------------------
 
   Instance* Find(int id) const;
-  // Active instances of the kind or its descendants, in creation order. `visit` sees only those that
-  // existed when the walk began and skips any destroyed or deactivated on the way; it returns false to
-  // stop (or void to go on).
+  // Active instances of the kind or its descendants (kAnyKind: all), in creation order. `visit` sees
+  // only those that existed when the walk began and skips any destroyed or deactivated on the way; it
+  // returns false to stop (or void to go on).
   template <class Visit>
   void ForEach(KindId filter, Visit&& visit);
+  // The same for the kind of class T. Parentage is data, so a descendant kind whose class is no T is
+  // passed over.
   template <class T, class Visit>
   void ForEach(Visit&& visit) {
-    ForEach(KindOf<T>(), [&](Instance& instance) { return visit(static_cast<T&>(instance)); });
+    ForEach(KindOf<T>(), [&](Instance& instance) {
+      T* typed = dynamic_cast<T*>(&instance);
+      if constexpr (std::is_same_v<decltype(visit(*typed)), bool>) {
+        return typed ? visit(*typed) : true;
+      } else {
+        if (typed) visit(*typed);
+      }
+    });
   }
   // Every instance in creation order, inactive ones included.
   void ForEachInstance(const std::function<void(Instance&)>& visit);
   int Count(KindId filter) const;
-  // The nth active instance of the kind in creation order, or nullptr.
+  // The nth active instance of the kind (kAnyKind: of all) in creation order, or nullptr.
   Instance* Nth(KindId filter, int index) const;
   bool Any(KindId filter) const { return Nth(filter, 0) != nullptr; }
   int InstanceCount() const;
@@ -110,10 +127,12 @@ class World {
   void PostAsync(AsyncEvent event);
   // Runs in the input slot of the frame; it hands what it saw to DeliverInput.
   void SetInputSource(std::function<void(World&)> source) { inputSource_ = std::move(source); }
-  void DeliverInput(const InputEvent& event);
+  void DeliverInput(const Gesture& gesture);
   void RunUserEvent(Instance& instance, int number);
   // Runs `body` as an event of `instance`: an exception that leaves it is logged and caught.
   void Guard(Instance& instance, Event event, const std::function<void()>& body);
+  // The same for work that belongs to no instance; `where` names it in the error.
+  void RunGuarded(std::string_view where, const std::function<void()>& body);
   ErrorCatcher& Errors() { return errors_; }
 
   // --- Drawing --------------------------------------------------------------------------------------
@@ -212,7 +231,8 @@ class World {
 
 // The one world of the running game.
 World& TheWorld();
-// A fresh world, for tests and for the title screen's full reset.
+// A fresh world without any instance, for tests; never from inside a frame. Ids and creation order go
+// on counting, so nothing is ever reused within a run.
 void ResetWorld();
 
 // Creates an instance of kind T: registers it, runs its create event at once and returns a typed
@@ -234,10 +254,12 @@ inline void DestroyInstance(Instance& instance, bool runDestroyEvent = true) {
 
 template <class Visit>
 void World::ForEach(KindId filter, Visit&& visit) {
-  if (!filter || filter.index >= static_cast<int>(byKind_.size())) return;
-  const std::size_t count = byKind_[filter.index].size();
+  if (filter.index >= static_cast<int>(byKind_.size())) return;
+  const std::vector<Instance*>& list = filter ? byKind_[filter.index] : all_;
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Instance* instance = byKind_[filter.index][i];
+    // Indexed afresh each time: creations during the walk may move the list.
+    Instance* instance = list[i];
     if (instance->gone_ || !instance->active_) continue;
     if constexpr (std::is_same_v<decltype(visit(*instance)), bool>) {
       if (!visit(*instance)) return;

@@ -145,3 +145,26 @@ TEST_F(QueriesTest, ShapesAndMovementHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RuntimeTest, TypedWalksVisitTheKindAndItsDescendantsInCreationOrder) {
+  Ref<tstBlock> block = Create<tstBlock>(0, 0);
+  Create<tstMoth>(0, 0);
+  Ref<tstStone> stone = Create<tstStone>(0, 0);
+  Ref<tstBlock> later = Create<tstBlock>(0, 0);
+  std::vector<int> seen;
+  world().ForEach<tstBlock>([&](tstBlock& each) {
+    seen.push_back(each.Id());
+    return each.Id() != stone.Id();
+  });
+  // The walk stopped after the stone when asked to.
+  EXPECT_THAT(seen, ElementsAre(block.Id(), stone.Id()));
+  EXPECT_EQ(world().Count(KindOf<tstBlock>()), 3);
+  EXPECT_EQ(world().Count(kAnyKind), 4);
+  EXPECT_EQ(world().Nth(KindOf<tstBlock>(), 2), later.Get());
+  EXPECT_EQ(Cast<tstStone>(world().Nth(KindOf<tstBlock>(), 1)), stone.Get());
+  EXPECT_EQ(Cast<tstStone>(later.Get()), nullptr);
+}
+
+}  // namespace

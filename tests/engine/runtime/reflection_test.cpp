@@ -22,7 +22,9 @@ class tstHero : public tstCreature {
   std::string name = "Ada";
   Mood mood = Mood::Calm;
   Ref<tstCreature> pet;
-  TILLWICK_FIELDS(tstHero, tstCreature, sleeping, name, mood, pet)
+  std::array<int, 2> crafting = {-4, 0};
+  std::vector<double> prompt = {0, 0, 0};
+  TILLWICK_FIELDS(tstHero, tstCreature, sleeping, name, mood, pet, crafting, prompt)
 };
 TILLWICK_KIND(tstHero, {.parent = "tstCreature"});
 
@@ -46,6 +48,8 @@ TEST_F(RuntimeTest, FieldsAreReadAndWrittenByNameWithTheirTypes) {
   EXPECT_EQ(FindField(*hero, "x").GetReal(), 4);
   EXPECT_EQ(FindField(*hero, "sleeping").GetBool(), false);
   EXPECT_FALSE(FindField(*hero, "nothing"));
+  EXPECT_EQ(FindField(*hero, "id").GetInt(), hero.Id());
+  EXPECT_FALSE(FindField(*hero, "id").SetInt(5));
 
   EXPECT_TRUE(FindField(*hero, "hp").SetReal(2.5));
   EXPECT_TRUE(FindField(*hero, "level").SetInt(7));
@@ -72,6 +76,19 @@ TEST_F(RuntimeTest, FieldsAreReadAndWrittenByNameWithTheirTypes) {
   EXPECT_EQ(FindField(*hero, "pet").GetId(), other.Id());
   EXPECT_TRUE(FindField(*hero, "pet").SetId(-4));
   EXPECT_FALSE(hero->pet);
+
+  // Lists of numbers go by element, inside their length only.
+  const FieldSlot crafting = FindField(*hero, "crafting");
+  EXPECT_EQ(crafting.Length(), 2);
+  EXPECT_EQ(crafting.GetElement(0), -4);
+  EXPECT_TRUE(crafting.SetElement(1, 12.7));
+  EXPECT_EQ(hero->crafting[1], 12);
+  EXPECT_FALSE(crafting.SetElement(2, 1));
+  EXPECT_FALSE(crafting.GetElement(-1));
+  EXPECT_FALSE(crafting.SetNumber(3));
+  EXPECT_TRUE(FindField(*hero, "prompt").SetElement(2, 0.5));
+  EXPECT_EQ(hero->prompt[2], 0.5);
+  EXPECT_EQ(FindField(*hero, "hp").Length(), 0);
 
   // Built-in motion stays consistent through reflection as well.
   EXPECT_TRUE(FindField(*hero, "hspeed").SetNumber(3));

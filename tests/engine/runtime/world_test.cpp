@@ -27,7 +27,7 @@ class tstRecorder : public Instance {
   void OnAsync(const AsyncEvent&) override { Note("async"); }
   void OnBeginStep() override { Note("begin"); }
   void OnAlarm(int index) override { Note("alarm" + std::to_string(index)); }
-  void OnInput(const InputEvent&) override { Note("input"); }
+  void OnGesture(const Gesture&) override { Note("input"); }
   void OnStep() override { Note("step"); }
   void OnEndStep() override { Note("end"); }
   void OnDrawBegin() override { Note("draw-begin"); }
@@ -86,7 +86,6 @@ TEST_F(RuntimeTest, OneFrameRunsItsPhasesInOrderAndDrawsByFallingDepth) {
 class tstMeddler : public Instance {
  public:
   Ref<Instance> victim;
-  int stepsAfterDeath = 0;
 
   void OnStep() override {
     Journal().push_back("meddler step");
@@ -94,10 +93,8 @@ class tstMeddler : public Instance {
     Create<tstRecorder>(0, 0)->label = "newcomer";
     DestroyInstance(*this);
     // The memory stays until the frame ends, so the event may go on.
-    ++stepsAfterDeath;
-    journalSeen = Exists();
+    Journal().push_back(Exists() ? "meddler still here" : "meddler step goes on");
   }
-  bool journalSeen = true;
 };
 TILLWICK_KIND(tstMeddler, {});
 
@@ -106,21 +103,18 @@ TEST_F(RuntimeTest, WalksSurviveCreationAndDestructionInTheirMidst) {
   tstRecorder& doomed = Recorder("doomed", 0);
   tstRecorder& survivor = Recorder("survivor", 0);
   meddler->victim = doomed;
-  tstMeddler* raw = meddler.Get();
   Journal().clear();
   world().RunFrame();
   std::vector<std::string> steps;
   for (const std::string& line : Journal()) {
-    for (std::string_view end : {" step", " destroy", " clean-up", " create"}) {
+    for (std::string_view end : {" step", " destroy", " clean-up", " create", " goes on"}) {
       if (line.ends_with(end)) steps.push_back(line);
     }
   }
   // The newcomer was made during the walk and waits for the next one; the doomed one went before its
   // turn.
-  EXPECT_THAT(steps,
-              ElementsAre("meddler step", "doomed destroy", "doomed clean-up", " create", "survivor step"));
-  EXPECT_EQ(raw->stepsAfterDeath, 1);
-  EXPECT_FALSE(raw->journalSeen);
+  EXPECT_THAT(steps, ElementsAre("meddler step", "doomed destroy", "doomed clean-up", " create",
+                                 "meddler step goes on", "survivor step"));
   EXPECT_FALSE(meddler);
   EXPECT_EQ(world().Count(KindOf<tstRecorder>()), 2);
   EXPECT_EQ(world().Nth(KindOf<tstRecorder>(), 0), &survivor);
@@ -231,6 +225,7 @@ class RecordingPainter : public Painter {
     drawn.push_back(Format("view {} {} {} {}", x, y, width, height));
   }
   void BeginGui() override { drawn.push_back("gui"); }
+  void FinishFrame() override { drawn.push_back("done"); }
   void DrawSprite(SpriteId, double, double x, double, double, double, double, Color, double) override {
     drawn.push_back(Format("sprite {}", x));
   }
@@ -259,7 +254,7 @@ TEST_F(RuntimeTest, DepthTiesDrawInCreationOrderWithLayersAmongThem) {
   world().RunFrame();
   // Of two tile maps on a layer the first made lies on top, so it is drawn last.
   EXPECT_THAT(painter.drawn, ElementsAre("view 4 2 320.5 180", "sprite 4", "sprite 1", "sprite 2", "sprite 3",
-                                         "tiles 8", "tiles 7", "sprite 9", "sprite 5", "gui"));
+                                         "tiles 8", "tiles 7", "sprite 9", "sprite 5", "gui", "done"));
 }
 
 class tstFaulty : public Instance {
@@ -387,6 +382,143 @@ TEST_F(RuntimeTest, TheClockCountsFramesAndDerivesMillisecondsFromThem) {
   for (int frame = 0; frame < 6; ++frame) world().RunFrame();
   EXPECT_EQ(Clock().Frames(), 6u);
   EXPECT_DOUBLE_EQ(Clock().Milliseconds(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+class tstDrifter : public Instance {
+ public:
+  int turns = 0;
+  TILLWICK_FIELDS(tstDrifter, Instance, turns)
+  void OnStep() override {
+    if (IRandom(3) == 0) {
+      SetMotion(RandomRange(0, 360), RandomRange(0.5, 2));
+      ++turns;
+    }
+  }
+};
+TILLWICK_KIND(tstDrifter, {});
+
+std::vector<double> Drift(std::uint64_t seed) {
+  ResetWorld();
+  SetRandomSeed(seed);
+  for (int i = 0; i < 20; ++i) Create<tstDrifter>(i * 10.0, 0);
+  for (int frame = 0; frame < 60; ++frame) TheWorld().RunFrame();
+  std::vector<double> places;
+  TheWorld().ForEach(kAnyKind, [&](Instance& instance) {
+    places.push_back(instance.x);
+    places.push_back(instance.y);
+  });
+  return places;
+}
+
+TEST_F(RuntimeTest, OneSeedGivesOneWorld) {
+  const std::vector<double> first = Drift(99);
+  EXPECT_EQ(first.size(), 40u);
+  EXPECT_EQ(first, Drift(99));
+  EXPECT_NE(first, Drift(100));
+}
+
+TEST_F(RuntimeTest, CopiesTakeListedFieldsBuiltInsAlarmsAndModVariables) {
+  Ref<tstDrifter> original = Create<tstDrifter>(3, 4, 7);
+  original->turns = 5;
+  original->SetMotion(90, 2);
+  original->SetAlarm(2, 30);
+  original->xscale = -1;
+  original->SetExtraText("owner", "modA");
+  auto* copy = dynamic_cast<tstDrifter*>(world().Copy(*original, false));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->Id(), original->Id());
+  EXPECT_EQ(copy->turns, 5);
+  EXPECT_DOUBLE_EQ(copy->Vspeed(), -2);
+  EXPECT_DOUBLE_EQ(copy->y, 4);
+  EXPECT_DOUBLE_EQ(copy->depth, 7);
+  EXPECT_DOUBLE_EQ(copy->xscale, -1);
+  EXPECT_EQ(copy->Alarm(2), 30);
+  EXPECT_EQ(copy->FindExtra("owner")->text, "modA");
+  // Copies come after their originals in creation order.
+  EXPECT_EQ(world().Nth(kAnyKind, 1), copy);
+}
+
+TEST_F(RuntimeTest, LayersGiveADepthToCreateAtAndASeamInTheDrawing) {
+  Layer& instances = world().GetLayers().Create("Instances", 40, world().TakeOrder());
+  tstRecorder& above = Recorder("above", 50);
+  tstRecorder& below = Recorder("below", 30);
+  (void)above;
+  (void)below;
+  instances.afterDraw = [] { Journal().push_back("seam"); };
+  EXPECT_DOUBLE_EQ(world().CreateOnLayer(KindOf<tstIdle>(), 0, 0, "Instances")->depth, 40);
+  EXPECT_EQ(world().CreateOnLayer(KindOf<tstIdle>(), 0, 0, "Nowhere"), nullptr);
+  Journal().clear();
+  world().RunFrame();
+  std::vector<std::string> draws;
+  for (const std::string& line : Journal()) {
+    if (line.ends_with(" draw") || line == "seam") draws.push_back(line);
+  }
+  EXPECT_THAT(draws, ElementsAre("above draw", "seam", "below draw"));
+}
+
+}  // namespace
+
+namespace {
+
+struct Harvest {
+  int amount = 0;
+};
+
+// Names its user events and hears async results of one payload type.
+class tstNamedEvents : public Instance {
+ public:
+  enum UserEvent { OnHit = 0, OnUse = 1 };
+  int hits = 0;
+  int uses = 0;
+  int harvested = 0;
+  void OnUserEvent(int number) override {
+    if (number == OnHit) ++hits;
+    if (number == OnUse) ++uses;
+  }
+  void OnAsync(const AsyncEvent& event) override {
+    if (const Harvest* harvest = event.Payload<Harvest>()) harvested += harvest->amount;
+  }
+};
+TILLWICK_KIND(tstNamedEvents, {});
+
+TEST_F(RuntimeTest, UserEventsAndAsyncResultsReachTheirHandlers) {
+  Ref<tstNamedEvents> target = Create<tstNamedEvents>(0, 0);
+  world().RunUserEvent(*target, tstNamedEvents::OnHit);
+  world().RunUserEvent(*target, tstNamedEvents::OnHit);
+  world().RunUserEvent(*target, tstNamedEvents::OnUse);
+  EXPECT_EQ(target->hits, 2);
+  EXPECT_EQ(target->uses, 1);
+  // A deactivated instance hears nothing.
+  world().Deactivate(*target);
+  world().RunUserEvent(*target, tstNamedEvents::OnHit);
+  EXPECT_EQ(target->hits, 2);
+  world().Activate(*target);
+
+  world().PostAsync({.kind = AsyncKind::SaveLoad, .request = 3, .payload = Harvest{5}});
+  world().PostAsync({.kind = AsyncKind::Http, .payload = std::string("not a harvest")});
+  EXPECT_EQ(target->harvested, 0);
+  world().RunFrame();
+  EXPECT_EQ(target->harvested, 5);
+  world().RunFrame();
+  EXPECT_EQ(target->harvested, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RuntimeTest, AResetWorldGoesOnCountingSoKeptRefsStayAbsent) {
+  Ref<tstIdle> kept = Create<tstIdle>(0, 0);
+  const int id = kept.Id();
+  ResetWorld();
+  EXPECT_FALSE(kept);
+  Ref<tstIdle> fresh = Create<tstIdle>(0, 0);
+  EXPECT_GT(fresh.Id(), id);
+  EXPECT_FALSE(kept);
 }
 
 }  // namespace

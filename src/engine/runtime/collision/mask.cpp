@@ -137,6 +137,19 @@ CollisionShape::CollisionShape(const Mask& mask, const MaskTransform& transform)
     }
   }
   bounds_ = {Ceil(minX - 0.5), Ceil(minY - 0.5), Ceil(maxX - 0.5) - 1, Ceil(maxY - 0.5) - 1};
+  if (bounds_.Empty() || kind_ != MaskShape::Rectangle || !axisAligned_) return;
+  // An unturned box is its bounds, once a mirrored edge that passes exactly through pixel centres has
+  // been left out; then every test on it is a box test.
+  int first = 0, last = 0;
+  while (!bounds_.Empty() && !RowSpan(bounds_.top, first, last)) ++bounds_.top;
+  while (!bounds_.Empty() && !RowSpan(bounds_.bottom, first, last)) --bounds_.bottom;
+  if (bounds_.Empty() || !RowSpan(bounds_.top, first, last)) {
+    bounds_ = {};
+    return;
+  }
+  bounds_.left = first;
+  bounds_.right = last;
+  exactBox_ = true;
 }
 
 CollisionShape CollisionShape::Region(MaskShape kind, double x1, double y1, double x2, double y2) {
@@ -221,6 +234,7 @@ bool CollisionShape::RowSpan(int py, int& first, int& last) const {
 
 bool CollisionShape::ContainsPixel(int px, int py) const {
   if (!bounds_.Contains(px, py)) return false;
+  if (exactBox_) return true;
   int first = 0, last = 0;
   if (!RowSpan(py, first, last) || px < first || px > last) return false;
   return Convex() || Solid(px, py);
@@ -228,6 +242,7 @@ bool CollisionShape::ContainsPixel(int px, int py) const {
 
 bool Overlaps(const CollisionShape& a, const CollisionShape& b) {
   if (a.Empty() || b.Empty() || !a.Bounds().Overlaps(b.Bounds())) return false;
+  if (a.exactBox_ && b.exactBox_) return true;
   const Box& boxA = a.Bounds();
   const Box& boxB = b.Bounds();
   const int top = std::max(boxA.top, boxB.top);

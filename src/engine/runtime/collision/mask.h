@@ -80,6 +80,8 @@ class CollisionShape {
   double x_ = 0, y_ = 0, originX_ = 0, originY_ = 0;
   double m00_ = 1, m01_ = 0, m10_ = 0, m11_ = 1;
   bool axisAligned_ = true;
+  // The shape is exactly its bounds.
+  bool exactBox_ = false;
   int maskHeight_ = 0;
   std::span<const std::uint8_t> bits_;
   int maskWidth_ = 0;

@@ -165,7 +165,8 @@ class ParticleStore {
   // Types. A type removed while particles of it live: those particles vanish at their next step.
   ParticleTypeId CreateType();
   bool TypeExists(ParticleTypeId type) const;
-  // Unknown ids give a scratch type whose changes go nowhere.
+  // Unknown ids give a scratch type whose changes go nowhere. The reference lasts until the next type
+  // is made.
   ParticleType& Type(ParticleTypeId type);
   void DestroyType(ParticleTypeId type);
   // Back to the defaults of a new type.
@@ -174,6 +175,7 @@ class ParticleStore {
   // Systems.
   ParticleSystemId CreateSystem(double depth = 0);
   bool SystemExists(ParticleSystemId system) const;
+  // Like Type: a scratch system for unknown ids, and the reference lasts until the next system is made.
   ParticleSystem& System(ParticleSystemId system);
   void DestroySystem(ParticleSystemId system);
   void DestroyAllSystems();

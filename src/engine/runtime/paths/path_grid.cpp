@@ -113,14 +113,21 @@ bool PathGrid::FindPath(double startX, double startY, double goalX, double goalY
     return std::max(dx, dy) * kStraight + std::min(dx, dy) * (kDiagonal - kStraight);
   };
 
-  const std::size_t count = cells_.size();
-  std::vector<std::int64_t> cost(count, INT64_MAX);
-  std::vector<int> from(count, -1);
-  std::vector<std::uint8_t> done(count, 0);
+  if (search_.size() != cells_.size()) search_.assign(cells_.size(), {});
+  if (++searchStamp_ == 0) {
+    // After four billion searches the stamps wrap: start them over.
+    for (SearchCell& cell : search_) cell.stamp = 0;
+    searchStamp_ = 1;
+  }
+  const auto record = [&](int cell) -> SearchCell& {
+    SearchCell& entry = search_[cell];
+    if (entry.stamp != searchStamp_) entry = {INT64_MAX, -1, searchStamp_, false};
+    return entry;
+  };
   std::priority_queue<OpenCell> open;
   const int start = startRow * columns_ + startColumn;
   const int goal = goalRow * columns_ + goalColumn;
-  cost[start] = 0;
+  record(start).cost = 0;
   open.push({remaining(startColumn, startRow), remaining(startColumn, startRow), start});
 
   // Across first, then the diagonals, each clockwise from the right.
@@ -130,8 +137,9 @@ bool PathGrid::FindPath(double startX, double startY, double goalX, double goalY
   while (!open.empty()) {
     const OpenCell current = open.top();
     open.pop();
-    if (done[current.cell]) continue;
-    done[current.cell] = 1;
+    SearchCell& here = record(current.cell);
+    if (here.done) continue;
+    here.done = true;
     ++lastExpanded_;
     if (current.cell == goal) {
       found = true;
@@ -147,11 +155,12 @@ bool PathGrid::FindPath(double startX, double startY, double goalX, double goalY
       // A diagonal step may not squeeze past the corner of a blocked cell.
       if (!across && (!free(column + dx, row) || !free(column, row + dy))) continue;
       const int next = nextRow * columns_ + nextColumn;
-      if (done[next]) continue;
-      const std::int64_t nextCost = cost[current.cell] + (across ? kStraight : kDiagonal);
-      if (nextCost >= cost[next]) continue;
-      cost[next] = nextCost;
-      from[next] = current.cell;
+      SearchCell& there = record(next);
+      if (there.done) continue;
+      const std::int64_t nextCost = here.cost + (across ? kStraight : kDiagonal);
+      if (nextCost >= there.cost) continue;
+      there.cost = nextCost;
+      there.from = current.cell;
       const std::int64_t rest = remaining(nextColumn, nextRow);
       open.push({nextCost + rest, rest, next});
     }
@@ -159,7 +168,7 @@ bool PathGrid::FindPath(double startX, double startY, double goalX, double goalY
   if (!found) return false;
 
   std::vector<int> cells;
-  for (int cell = goal; cell != -1; cell = from[cell]) cells.push_back(cell);
+  for (int cell = goal; cell != -1; cell = search_[cell].from) cells.push_back(cell);
   std::reverse(cells.begin(), cells.end());
   std::vector<PathPoint> points;
   points.reserve(cells.size() + 1);

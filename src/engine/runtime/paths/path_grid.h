@@ -76,6 +76,16 @@ class PathGrid {
   int cellHeight_ = 16;
   std::vector<std::uint8_t> cells_;
   std::function<void(PathGrid&)> rebuild_;
+  // The search's own records, kept between searches: a cell's entries count only when its stamp is
+  // the current search's, so a search costs the cells it reaches, not the whole grid.
+  struct SearchCell {
+    std::int64_t cost = 0;
+    int from = -1;
+    std::uint32_t stamp = 0;
+    bool done = false;
+  };
+  std::vector<SearchCell> search_;
+  std::uint32_t searchStamp_ = 0;
   bool dirty_ = false;
   bool rebuilding_ = false;
   int lastExpanded_ = 0;
