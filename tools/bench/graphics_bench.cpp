@@ -13,8 +13,9 @@
 #include "engine/graphics/sprite.h"
 
 // What batching costs: 2,000 sprites of 48 pixels through draw.h against the same quads handed to GL
-// as one prepared draw call. Both wait for the picture to be finished, so the figure compares whole
-// frames. Run with --benchmark_filter=Sprites and divide the two times.
+// as one prepared draw call. Both wait for the picture to be finished, so EngineSprites over RawQuads
+// compares whole frames. llvmpipe draws on several threads, so wall times
+// swing with the load on the machine; the CPU times are the steadier comparison.
 
 namespace {
 

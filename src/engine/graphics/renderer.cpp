@@ -89,6 +89,8 @@ struct State {
 
   std::vector<std::optional<Surface>> surfaces;
   std::vector<Texture> atlasPages;
+  // The file each atlas texture was read from, so that a sprite bank loaded later replaces it.
+  std::vector<std::string> atlasPaths;
   std::unordered_map<int, Image> pageImages;
   std::vector<Texture> glyphPages;
   Texture white;
@@ -115,6 +117,8 @@ struct State {
   std::vector<gfx::RawVertex> batch;
   gfx::TextureRef batchTexture;
   int drawCalls = 0;
+  // Whether this frame's application surface has gone into the window yet.
+  bool composed = false;
 };
 
 State& state() {
@@ -269,7 +273,10 @@ Program* ProgramOf(ShaderId shader) {
 
 Texture& AtlasTexture(int page) {
   auto& pages = state().atlasPages;
-  if (page >= static_cast<int>(pages.size())) pages.resize(page + 1);
+  if (page >= static_cast<int>(pages.size())) {
+    pages.resize(page + 1);
+    state().atlasPaths.resize(page + 1);
+  }
   Texture& texture = pages[page];
   if (texture.id || !UsesGl()) return texture;
   std::optional<Image> image;
@@ -277,6 +284,7 @@ Texture& AtlasTexture(int page) {
     image = given->second;
   } else {
     const std::string path = AtlasPagePath(page);
+    state().atlasPaths[page] = path;
     image = LoadImageFile(path);
   }
   if (!image) image = Image{1, 1, {0, 0, 0, 0}};
@@ -670,10 +678,12 @@ void StopRenderer() {
     eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (s.context != EGL_NO_CONTEXT) eglDestroyContext(s.display, s.context);
     eglTerminate(s.display);
+    eglReleaseThread();
   }
   s.display = EGL_NO_DISPLAY;
   s.context = EGL_NO_CONTEXT;
   s.atlasPages.clear();
+  s.atlasPaths.clear();
   s.glyphPages.clear();
   gfx::ForgetGlyphs();
   s.mode = Mode::Off;
@@ -692,6 +702,13 @@ void SetApplicationSurfaceSize(int width, int height) {
 void BeginFrame() {
   State& s = state();
   Flush();
+  s.composed = false;
+  for (std::size_t page = 0; page < s.atlasPages.size(); ++page) {
+    if (s.atlasPages[page].id && !s.pageImages.contains(static_cast<int>(page)) &&
+        s.atlasPaths[page] != AtlasPagePath(static_cast<int>(page))) {
+      FreeTexture(s.atlasPages[page]);
+    }
+  }
   if (s.mode == Mode::Window) {
     const auto [width, height] = s.drawableSize();
     ResizeFrame(width, height);
@@ -708,6 +725,7 @@ void BeginFrame() {
 void BeginGui() {
   State& s = state();
   Flush();
+  s.composed = true;
   s.targetStack.clear();
   const int frameWidth = std::max(s.frame.width, 1);
   const int frameHeight = std::max(s.frame.height, 1);
@@ -745,6 +763,8 @@ void BeginGui() {
 
 void EndFrame() {
   State& s = state();
+  // A frame without GUI drawing still shows its world.
+  if (!s.composed) BeginGui();
   Flush();
   if (s.mode != Mode::Window) return;
   // Our framebuffers hold the picture top row first; the window's counts from the bottom.

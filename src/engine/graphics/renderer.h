@@ -17,6 +17,9 @@
 //   BeginFrame();  world drawing into the application surface, through SetView
 //   BeginGui();    the application surface goes into the window, letterboxed; GUI drawing on top
 //   EndFrame();    the composed frame is shown (window) or kept for ReadFrame (both GL modes)
+//
+// The runtime's GUI phase must begin with BeginGui, since the GUI is drawn on top of the world in the
+// window's pixels; a frame that skips it is composed by EndFrame.
 
 // Pixels row by row from the top, four bytes each: red, green, blue, alpha.
 struct Image {
@@ -44,7 +47,7 @@ void StopRenderer();
 // Where shaders are looked for: FOLDER/shaders/NAME.vert. By default the assets folder of the checkout
 // beside the program's build folder.
 void SetAssetFolder(std::string folder);
-// The application surface starts at the size of the first frame; the game may pick another.
+// The application surface follows the size of the window until the game picks one here.
 void SetApplicationSurfaceSize(int width, int height);
 
 void BeginFrame();

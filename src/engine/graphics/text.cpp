@@ -44,6 +44,13 @@ struct Font {
   int spacing = 0;
 
   bool IsSprite() const { return static_cast<bool>(sprite); }
+
+  Font() = default;
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  ~Font() {
+    if (ttf) TTF_CloseFont(ttf);
+  }
 };
 
 struct Fonts {
@@ -60,7 +67,11 @@ struct Fonts {
   int shelfX = 0;
   int shelfY = 0;
   int shelfHeight = 0;
-  bool drawing = false;
+
+  ~Fonts() {
+    fonts.clear();
+    if (TTF_WasInit()) TTF_Quit();
+  }
 };
 
 Fonts& fonts() {

@@ -249,8 +249,7 @@ TEST_F(RenderTest, TheFrameKeepsItsAspectAndTheViewScalesAndTurns) {
   ClearTarget(colors::kBlue, 1);
   SetView(0, 0, 32, 16, 180);  // turned half round: the top-left corner shows at the bottom right
   DrawSprite(square, 0, 0, 0);
-  BeginGui();
-  EndFrame();
+  EndFrame();  // with no GUI drawing at all
   EXPECT_EQ(ReadFrame().Pixel(60, 44), Rgba(colors::kRed));
 }
 
@@ -413,6 +412,26 @@ TEST_F(RenderTest, TheSameDrawingGivesTheSamePixels) {
     }
   }
   EXPECT_GT(white, 20);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, AtlasPagesAreReadFromTheirFilesWhenFirstDrawn) {
+  Image file{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255)};
+  for (int i = 0; i < 16; ++i) file.rgba[i * 4] = file.rgba[i * 4 + 2] = 0;
+  const std::string path = (std::filesystem::temp_directory_path() / "tillwick-page-test.png").string();
+  ASSERT_TRUE(SaveImagePng(file, path));
+  SpriteInfo info{.name = "fromFile", .width = 4, .height = 4};
+  info.frames.push_back({AddAtlasPage(path), 0, 0, 4, 4});
+  const SpriteId sprite = AddSprite(info);
+  const SurfaceId surface = Canvas(8, 8);
+  DrawSprite(sprite, 0, 2, 2);
+  PopTarget();
+  std::remove(path.c_str());
+  EXPECT_EQ(SurfaceGetPixel(surface, 5, 5), Rgba(colors::kLime));
+  EXPECT_EQ(SurfaceGetPixel(surface, 1, 1), Rgba(colors::kBlack));
 }
 
 }  // namespace
