@@ -19,9 +19,10 @@ class VirtualDisplay {
  public:
   // Each test process takes a display number of its own: servers left to pick one themselves can pick
   // the same one when they start together, and the loser's test then talks to a server that goes away.
-  VirtualDisplay() {
-    for (int attempt = 0; attempt < 20 && display_.empty(); ++attempt)
-      Start(200 + (getpid() * 7 + attempt) % 20000);
+  explicit VirtualDisplay(int server = 0) {
+    for (int attempt = 0; attempt < 20 && display_.empty(); ++attempt) {
+      Start(200 + (getpid() * 7 + server * 101 + attempt) % 20000);
+    }
   }
   ~VirtualDisplay() {
     if (pid_ > 0) {
@@ -83,17 +84,20 @@ TEST(Window, WithoutADisplayOpeningGivesOneClearLine) {
 
 TEST(Window, AKeySentToARealWindowReachesTheInputState) {
   if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed for this test";
-  VirtualDisplay display;
-  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
-  setenv("DISPLAY", display.Name().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-
-  // The server may announce its number a moment before it answers, so give it a few tries.
+  // A busy machine sometimes loses a fresh server before it answers; another server on another number
+  // then gets its chance.
+  std::unique_ptr<VirtualDisplay> display;
   std::string error;
   std::unique_ptr<Window> window;
-  for (int attempt = 0; attempt < 250 && !window; ++attempt) {
-    window = Window::Open({.width = 640, .height = 360}, error);
-    if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int server = 0; server < 4 && !window; ++server) {
+    display = std::make_unique<VirtualDisplay>(server);
+    ASSERT_FALSE(display->Name().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", display->Name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    for (int attempt = 0; attempt < 100 && !window; ++attempt) {
+      window = Window::Open({.width = 640, .height = 360}, error);
+      if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
   ASSERT_NE(window, nullptr) << error;
   EXPECT_TRUE(WindowExists());
