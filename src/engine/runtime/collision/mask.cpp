@@ -293,6 +293,36 @@ bool HitsCircle(const CollisionShape& shape, double x, double y, double radius) 
                   CollisionShape::Region(MaskShape::Ellipse, x - radius, y - radius, x + radius, y + radius));
 }
 
+namespace {
+
+// Whether the segment from (x1, y1) along (dx, dy) has a point in the pixels of `box`: the box's
+// region without its far edges.
+bool LineMeetsBox(const Box& box, double x1, double y1, double dx, double dy) {
+  double t0 = 0, t1 = 1;
+  const double edges[4][2] = {
+      {-dx, x1 - box.left}, {dx, (box.right + 1.0) - x1}, {-dy, y1 - box.top}, {dy, (box.bottom + 1.0) - y1}};
+  for (const auto& [p, q] : edges) {
+    if (p == 0) {
+      if (q < 0) return false;
+      continue;
+    }
+    const double t = q / p;
+    if (p < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+  }
+  if (t0 > t1) return false;
+  // The part inside the closed box is a segment; it misses the pixels only when it runs along a far
+  // edge, and then so does its middle.
+  const double t = (t0 + t1) / 2;
+  const double x = x1 + dx * t, y = y1 + dy * t;
+  return x < box.right + 1.0 && y < box.bottom + 1.0;
+}
+
+}  // namespace
+
 bool HitsLine(const CollisionShape& shape, double x1, double y1, double x2, double y2) {
   if (shape.Empty()) return false;
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return false;
@@ -318,33 +348,36 @@ bool HitsLine(const CollisionShape& shape, double x1, double y1, double x2, doub
     }
   }
   if (t0 > t1) return false;
-  const double sx = x1 + dx * t0, sy = y1 + dy * t0;
-  const double ex = x1 + dx * t1, ey = y1 + dy * t1;
+  if (shape.exactBox_) return LineMeetsBox(box, x1, y1, dx, dy);
+  // The ends of the clipped part; whole ends stay exact.
+  const double sx = t0 == 0 ? x1 : x1 + dx * t0, sy = t0 == 0 ? y1 : y1 + dy * t0;
+  const double ex = t1 == 1 ? x2 : x1 + dx * t1, ey = t1 == 1 ? y2 : y1 + dy * t1;
   int px = Floor(sx), py = Floor(sy);
   const int endX = Floor(ex), endY = Floor(ey);
-  const double ldx = ex - sx, ldy = ey - sy;
-  const int stepX = Sign(ldx), stepY = Sign(ldy);
-  double nextX = stepX == 0 ? kInfinity : ((stepX > 0 ? px + 1.0 : px) - sx) / ldx;
-  double nextY = stepY == 0 ? kInfinity : ((stepY > 0 ? py + 1.0 : py) - sy) / ldy;
-  const double deltaX = stepX == 0 ? kInfinity : stepX / ldx;
-  const double deltaY = stepY == 0 ? kInfinity : stepY / ldy;
+  const int stepX = Sign(dx), stepY = Sign(dy);
+  const double spanX = std::abs(dx), spanY = std::abs(dy);
   // Each move brings one coordinate a pixel nearer its end, so this many visits reach it.
   int budget = std::abs(endX - px) + std::abs(endY - py) + 1;
   while (budget-- > 0) {
     if (shape.ContainsPixel(px, py)) return true;
     if (px == endX && py == endY) break;
-    if (nextX < nextY) {
+    // Which pixel edge the line crosses first, compared on the whole segment without a running sum,
+    // so lines through pixel corners are seen as such. An axis already in its last column or row does
+    // not step again.
+    const bool moreX = px != endX, moreY = py != endY;
+    const double crossX = moreX ? std::abs((stepX > 0 ? px + 1.0 : px) - x1) * spanY : kInfinity;
+    const double crossY = moreY ? std::abs((stepY > 0 ? py + 1.0 : py) - y1) * spanX : kInfinity;
+    // A pixel's far edges are not its own: moving up or left, a line on the edge is still inside, so
+    // on a tie the axis that steps forward crosses first.
+    const bool tie = crossX == crossY;
+    if (crossX < crossY || (tie && stepX > 0 && stepY < 0)) {
       px += stepX;
-      nextX += deltaX;
-    } else if (nextY < nextX) {
+    } else if (crossY < crossX || (tie && stepY > 0 && stepX < 0)) {
       py += stepY;
-      nextY += deltaY;
     } else {
       // Through a corner: the line touches the two pixels beside it only at a point.
       px += stepX;
       py += stepY;
-      nextX += deltaX;
-      nextY += deltaY;
       --budget;
     }
   }

@@ -66,6 +66,7 @@ class CollisionShape {
 
  private:
   friend bool Overlaps(const CollisionShape& a, const CollisionShape& b);
+  friend bool HitsLine(const CollisionShape& shape, double x1, double y1, double x2, double y2);
 
   // The point of the mask's own pixels that a room point falls on.
   void ToLocal(double px, double py, double& lx, double& ly) const;

@@ -267,6 +267,32 @@ TEST(AreaTests, CirclesEllipsesAndLines) {
   }
 }
 
+TEST(AreaTests, LinesMeetAPlainBoxExactlyWhereTheyMeetItsPixels) {
+  // The same box once as a plain rectangle and once as a precise mask with every pixel set, whose line
+  // test walks pixel by pixel.
+  const Bitmap full({"#####", "#####", "#####"});
+  const CollisionShape plain = Place(Shaped(MaskShape::Rectangle, 5, 3), 10, 20, 2, 2);
+  const CollisionShape walked = Place(full.mask, 10, 20, 2, 2);
+  ASSERT_EQ(plain.Bounds(), walked.Bounds());
+  std::uint64_t state = 5;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  // Ends on whole and half pixels, so lines also run along the edges and through the corners.
+  const auto coordinate = [&](double from, double span) { return from + std::floor(next() * span * 2) / 2; };
+  int hits = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const double x1 = coordinate(4, 24), y1 = coordinate(14, 20), x2 = coordinate(4, 24),
+                 y2 = coordinate(14, 20);
+    const bool hit = HitsLine(plain, x1, y1, x2, y2);
+    ASSERT_EQ(hit, HitsLine(walked, x1, y1, x2, y2)) << x1 << "," << y1 << " to " << x2 << "," << y2;
+    hits += hit;
+  }
+  EXPECT_GT(hits, 300);
+  EXPECT_LT(hits, 2700);
+}
+
 TEST(BoxDistance, MeasuresBetweenNearestPixels) {
   EXPECT_EQ(BoxDistance({0, 0, 15, 15}, {10, 10, 20, 20}), 0);
   EXPECT_EQ(BoxDistance({0, 0, 15, 15}, {16, 0, 31, 15}), 1);
