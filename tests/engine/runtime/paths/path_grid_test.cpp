@@ -71,6 +71,10 @@ TEST(PathGrid, RefusesBlockedOrOutsideEndsAndUnreachableGoals) {
     EXPECT_LE(grid.LastExpanded(), 15) << c.what;
   }
   EXPECT_FALSE(PathGrid().FindPath(0, 0, 0, 0, true, path));
+  // A size that would take gigabytes is refused rather than tried.
+  PathGrid huge(0, 0, 100000, 100000, 16, 16);
+  EXPECT_EQ(huge.Columns(), 0);
+  EXPECT_FALSE(huge.FindPath(8, 8, 8, 8, true, path));
 }
 
 TEST(PathGrid, RectanglesIncludeBothCornersAndShapesBlockWhatTheyCover) {
