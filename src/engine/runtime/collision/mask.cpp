@@ -240,6 +240,30 @@ bool CollisionShape::ContainsPixel(int px, int py) const {
   return Convex() || Solid(px, py);
 }
 
+bool CollisionShape::SolidWithin(const Box& region, bool& answered) const {
+  answered = false;
+  // Only an unturned mask scaled up (or not at all) samples every mask pixel of the rectangle that the
+  // region's corners fall on; a mask scaled down skips some, and is small on screen anyway.
+  if (kind_ != MaskShape::Precise || !axisAligned_ || std::abs(m00_) > 1 || std::abs(m01_) > 1 ||
+      std::abs(m10_) > 1 || std::abs(m11_) > 1) {
+    return false;
+  }
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ToLocal(region.left + 0.5, region.top + 0.5, x1, y1);
+  ToLocal(region.right + 0.5, region.bottom + 0.5, x2, y2);
+  const int firstColumn = std::max(Floor(std::min(x1, x2)), ToInt(left_));
+  const int lastColumn = std::min(Floor(std::max(x1, x2)), ToInt(right_) - 1);
+  const int firstRow = std::max(Floor(std::min(y1, y2)), ToInt(top_));
+  const int lastRow = std::min(Floor(std::max(y1, y2)), ToInt(bottom_) - 1);
+  answered = true;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      if (bits_[static_cast<std::size_t>(row) * maskWidth_ + column] != 0) return true;
+    }
+  }
+  return false;
+}
+
 bool Overlaps(const CollisionShape& a, const CollisionShape& b) {
   if (a.Empty() || b.Empty() || !a.Bounds().Overlaps(b.Bounds())) return false;
   if (a.exactBox_ && b.exactBox_) return true;
@@ -249,6 +273,14 @@ bool Overlaps(const CollisionShape& a, const CollisionShape& b) {
   const int bottom = std::min(boxA.bottom, boxB.bottom);
   const int left = std::max(boxA.left, boxB.left);
   const int right = std::min(boxA.right, boxB.right);
+  // A box against solid pixels reads the mask pixels under the overlap once each, however large the
+  // mask is drawn.
+  if (a.exactBox_ || b.exactBox_) {
+    const CollisionShape& other = a.exactBox_ ? b : a;
+    bool answered = false;
+    const bool solid = other.SolidWithin({left, top, right, bottom}, answered);
+    if (answered) return solid;
+  }
   for (int py = top; py <= bottom; ++py) {
     int firstA = 0, lastA = 0, firstB = 0, lastB = 0;
     if (!a.RowSpan(py, firstA, lastA) || !b.RowSpan(py, firstB, lastB)) continue;

@@ -215,6 +215,40 @@ TEST(Overlaps, AgreesWithPixelByPixelGeometryForTurnedAndScaledShapes) {
   EXPECT_LT(meetings, 360);
 }
 
+TEST(Overlaps, BoxesAgainstLargeUnturnedPreciseMasksReadTheRightPixels) {
+  const Bitmap ring({".##.", "#..#", "#..#", ".##."}, 1, 3);
+  const Mask square = Shaped(MaskShape::Rectangle, 1, 1);
+  std::uint64_t state = 77;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  int meetings = 0;
+  for (int round = 0; round < 300; ++round) {
+    const double angle = std::floor(next() * 4) * 90;
+    const MaskTransform at{.x = 20 + next() * 10,
+                           .y = 20 + next() * 10,
+                           .xscale = (0.6 + next() * 4) * (next() < 0.5 ? -1 : 1),
+                           .yscale = (0.6 + next() * 4) * (next() < 0.5 ? -1 : 1),
+                           .angle = angle};
+    const CollisionShape precise(ring.mask, at);
+    const MaskTransform boxAt{
+        .x = 8 + next() * 30, .y = 8 + next() * 30, .xscale = 1 + next() * 6, .yscale = 1 + next() * 6};
+    const CollisionShape box(square, boxAt);
+    bool shared = false;
+    for (int py = box.Bounds().top; py <= box.Bounds().bottom && !shared; ++py) {
+      for (int px = box.Bounds().left; px <= box.Bounds().right && !shared; ++px) {
+        shared = Reference(ring.mask, at, px, py);
+      }
+    }
+    meetings += shared;
+    ASSERT_EQ(Overlaps(precise, box), shared) << "round " << round;
+    ASSERT_EQ(Overlaps(box, precise), shared) << "round " << round;
+  }
+  EXPECT_GT(meetings, 30);
+  EXPECT_LT(meetings, 270);
+}
+
 TEST(AreaTests, EdgesAreInclusiveAndCornersMayComeInAnyOrder) {
   const CollisionShape box = Place(Shaped(MaskShape::Rectangle, 16, 16), 0, 0);
   EXPECT_TRUE(HitsPoint(box, 0, 0));
