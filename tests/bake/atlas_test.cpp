@@ -116,6 +116,27 @@ kkk
             std::string::npos);
 }
 
+TEST_F(AtlasTest, APngStripStandsInForDrawnFrames) {
+  std::filesystem::create_directories(folder_);
+  Image strip(6, 2);
+  strip.At(0, 0) = {255, 0, 0, 255};
+  strip.At(5, 1) = {0, 255, 0, 128};
+  SavePng(strip, (folder_ / "strip.png").string());
+  const Palette palette = Palette::Parse("k 000000\n", "p.txt");
+  TopicSource topic;
+  const std::string file = (folder_ / "a.sprite").string();
+  ParseSpriteText("sprite sprStrip origin 1 1\nimage strip.png frames 3\noutline k\n", file, palette, topic);
+  const SpriteSource& sprite = topic.sprites[0];
+  EXPECT_EQ(sprite.width, 2);
+  EXPECT_EQ(sprite.height, 2);
+  ASSERT_EQ(sprite.FrameCount(), 3);
+  EXPECT_EQ(sprite.frames[0].At(0, 0), (Pixel{255, 0, 0, 255}));
+  EXPECT_EQ(sprite.frames[0].At(1, 0), (Pixel{0, 0, 0, 255}));  // edits reach every frame of the strip
+  EXPECT_EQ(sprite.frames[2].At(1, 1), (Pixel{0, 255, 0, 128}));
+  EXPECT_THROW(ParseSpriteText("sprite sprOdd\nimage strip.png frames 4\n", file, palette, topic),
+               SourceError);
+}
+
 TEST_F(AtlasTest, ANameInTwoTopicsIsAFault) {
   const std::vector<BakedTopic> topics = {Topic("a", "sprite sprRock\nr\n"),
                                           Topic("b", "\nsprite sprRock\nr\n")};

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "music.h"
 #include "sound_recipe.h"
+#include "sound_topic.h"
 #include "source_error.h"
 
 namespace {
@@ -55,6 +58,7 @@ TEST(SoundRecipe, FaultsNameTheFileAndLine) {
       {"sound sndA\nlayer sine\nsound sndA\n", 3, "defined already on line 1"},
       {"sound sndA\n\nsound sndB\nlayer sine\n", 1, "\"sndA\" has no layers"},
       {"sound sndA\nlayer sine\necho 0.1 1\n", 3, "feedback"},
+      {"sound sndA\nlayer sine\nhold 1e9\n", 3, "a hold time runs at most 30 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -98,6 +102,31 @@ track k*4
   EXPECT_LE(Peak(samples), 0.9);
 }
 
+TEST(SoundTopic, RecipesAndStandInFilesBakeIntoOneList) {
+  const auto root = std::filesystem::temp_directory_path() / "tillwick-sound-topic";
+  std::filesystem::remove_all(root);
+  const auto sources = root / "effects", output = root / "out";
+  std::filesystem::create_directories(sources);
+  std::ofstream(sources / "clicks.sound") << "sound sndTick\nlayer sine 900\nadsr 0 0.02 0 0.01\n";
+  WriteAudio((sources / "sndBell.wav").string(), std::vector<float>(441, 0.25f), 1, SoundKind::Sound);
+  const std::vector<BakedSound> sounds = BakeSoundTopic(sources.string(), SoundKind::Sound, output.string());
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[0].name, "sndTick");
+  EXPECT_EQ(sounds[1].name, "sndBell");
+  EXPECT_EQ(sounds[1].path, "sound/sndBell.wav");
+  EXPECT_TRUE(std::filesystem::exists(output / sounds[0].path));
+  EXPECT_TRUE(std::filesystem::exists(output / sounds[1].path));
+
+  const auto numbers = NumberSounds({sounds});
+  EXPECT_EQ(numbers.at("sndBell"), 0);
+  EXPECT_EQ(SoundIndex({sounds}, numbers),
+            "# id name kind path [loop-start loop-end, in sample frames]\n"
+            "0 sndBell sound sound/sndBell.wav\n1 sndTick sound sound/sndTick.wav\n");
+  // One name in two topics is a fault.
+  EXPECT_THROW(NumberSounds({sounds, {sounds[0]}}), SourceError);
+  std::filesystem::remove_all(root);
+}
+
 TEST(Music, FaultsNameTheFileAndLine) {
   struct Case {
     const char* text;
@@ -113,6 +142,9 @@ TEST(Music, FaultsNameTheFileAndLine) {
        "this track runs 1 steps, the one on line 7 2"},
       {"music musA\ninstrument lead sine\npattern p lead\nC4\ntrack p*0\n", 5, "1 to 999 times"},
       {"music musA\ninstrument lead sine\n", 1, "has no tracks"},
+      {"music musA\ntempo 20\nsteps 1\ninstrument lead sine\npattern p lead\nC4 - - - - - - - - -\ntrack "
+       "p*999\n",
+       7, "at most 10 minutes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "baked_topic.h"
 #include "source_error.h"
 
 namespace {
@@ -109,6 +110,26 @@ line 0 4 5 4 b
   EXPECT_EQ(Rows(blob.frames[1]), (Strings{".kgrk.", ".krrk.", "..kk..", "______", "bbbbbb"}));
 }
 
+TEST(SpriteSource, PartsArePastedAndNeverBakedAlone) {
+  TopicSource topic = Parse(R"(
+part partEye
+kg
+frame
+kr
+sprite sprFace
+size 4 2
+rect 0 0 4 2 b
+paste partEye 0 0
+paste partEye frame 1 2 1
+)");
+  ASSERT_EQ(topic.sprites.size(), 2u);
+  EXPECT_TRUE(topic.sprites[0].part);
+  EXPECT_EQ(Rows(topic.sprites[1].frames[0]), (Strings{"kgbb", "bbkr"}));
+  const BakedTopic baked = BakeTopic("faces", topic);
+  ASSERT_EQ(baked.sprites.size(), 1u);
+  EXPECT_EQ(baked.sprites[0].source.name, "sprFace");
+}
+
 TEST(SpriteSource, FaultsNameTheFileAndLine) {
   struct Case {
     const char* text;
@@ -134,6 +155,9 @@ TEST(SpriteSource, FaultsNameTheFileAndLine) {
       {"sprite sprA\nimage missing.png\n", 2, "missing.png"},
       {"sprite sprA\nrr\nwobble 3\n", 3, "\"wobble\" is not a statement"},
       {"tileset tsA blob9 sprA\n", 1, "not \"blob9\""},
+      {"sprite sprA\nsize 3000 2\n", 2, "at most 2046 pixels a side"},
+      {"sprite sprA\nsize 4 4\nline 0 0 900000000 0 r\n", 3, "lies far outside the sprite"},
+      {"part partA\nr\nsprite sprB\nrr\npaste partA frame 1 0 0\n", 5, "\"partA\" has no frame 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -94,6 +94,7 @@ BakedTopic BakeTopic(const std::string& name, const TopicSource& source) {
     sprites.push_back(std::move(tiles));
   }
   for (SpriteSource& sprite : sprites) {
+    if (sprite.part) continue;
     BakedSprite baked;
     std::vector<std::uint8_t> solid = SolidMask(sprite);
     if (sprite.box) {

@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr double kMusicRms = 0.16;
+constexpr double kMusicRms = 0.2;
 constexpr double kPeakLimit = 0.89;
+constexpr double kLongestTune = 600;
 
 bool IsDrum(Wave wave) { return wave == Wave::Kick || wave == Wave::Snare || wave == Wave::Hat; }
 
@@ -110,6 +111,7 @@ Tune ParseMusicText(const std::string& text, const std::string& file) {
                    std::to_string(trackLine) + " " + std::to_string(tune.steps));
       }
       tune.steps = steps;
+      if (tune.Seconds() > kLongestTune) words.Fail("a tune runs at most 10 minutes");
       trackLine = line.number;
       tune.tracks.push_back(std::move(track));
       in = In::Nothing;
@@ -120,6 +122,7 @@ Tune ParseMusicText(const std::string& text, const std::string& file) {
         if (instrument.pan < -1 || instrument.pan > 1) words.Fail("a pan runs from -1 to 1");
       } else if (statement == "send") {
         instrument.send = words.TakeNumber("an echo send");
+        if (instrument.send < 0 || instrument.send > 1) words.Fail("an echo send runs from 0 to 1");
       } else if (!ReadVoiceSetting(statement, words, instrument.voice)) {
         words.Fail("\"" + statement + "\" is not a setting of instruments");
       }

@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -43,9 +44,13 @@ std::string FindFontFile() {
 class Labeller {
  public:
   Labeller() {
-    if (TTF_Init() != 0) return;
+    if (TTF_Init() != 0) {
+      std::fprintf(stderr, "warning: the contact sheets go without names: %s\n", TTF_GetError());
+      return;
+    }
     const std::string file = FindFontFile();
     if (!file.empty()) font_ = TTF_OpenFont(file.c_str(), 11);
+    if (!font_) std::fputs("warning: no font for the names on the contact sheets\n", stderr);
   }
   ~Labeller() {
     if (font_) TTF_CloseFont(font_);

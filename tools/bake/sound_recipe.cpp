@@ -20,9 +20,18 @@ double Frequency(WordReader& words) {
   return value;
 }
 
+constexpr double kLongest = 30;  // seconds: no effect, and no layer of one, runs longer
+
 double NonNegative(WordReader& words, std::string_view what) {
   const double value = words.TakeNumber(what);
   if (value < 0) words.Fail(std::string(what) + " cannot be negative");
+  return value;
+}
+
+double Seconds(WordReader& words, std::string_view what) {
+  const double value = NonNegative(words, what);
+  if (value > kLongest)
+    words.Fail(std::string(what) + " runs at most " + std::to_string(ToInt(kLongest)) + " s");
   return value;
 }
 
@@ -30,16 +39,17 @@ double NonNegative(WordReader& words, std::string_view what) {
 
 bool ReadVoiceSetting(const std::string& statement, WordReader& words, Voice& voice) {
   if (statement == "adsr") {
-    voice.envelope.attack = NonNegative(words, "an attack time");
-    voice.envelope.decay = NonNegative(words, "a decay time");
+    voice.envelope.attack = Seconds(words, "an attack time");
+    voice.envelope.decay = Seconds(words, "a decay time");
     voice.envelope.sustain = NonNegative(words, "a sustain level");
-    voice.envelope.release = NonNegative(words, "a release time");
+    voice.envelope.release = Seconds(words, "a release time");
     if (voice.envelope.sustain > 1) words.Fail("the sustain level runs from 0 to 1");
   } else if (statement == "duty") {
     voice.duty = words.TakeNumber("a duty cycle");
     if (voice.duty <= 0 || voice.duty >= 1) words.Fail("the duty cycle lies between 0 and 1");
   } else if (statement == "vibrato") {
     voice.vibratoRate = NonNegative(words, "a vibrato rate in Hz");
+    if (voice.vibratoRate > 100) words.Fail("a vibrato runs at most 100 Hz");
     voice.vibratoDepth = NonNegative(words, "a vibrato depth in semitones");
   } else if (statement == "lowpass") {
     voice.lowpass = Frequency(words);
@@ -101,9 +111,9 @@ std::vector<SoundRecipe> ParseSoundText(const std::string& text, const std::stri
     } else if (recipes.back().layers.empty()) {
       words.Fail("\"" + statement + "\" belongs to a layer, and none has begun");
     } else if (statement == "at") {
-      recipes.back().layers.back().start = NonNegative(words, "a start time");
+      recipes.back().layers.back().start = Seconds(words, "a start time");
     } else if (statement == "hold") {
-      recipes.back().layers.back().hold = NonNegative(words, "a hold time");
+      recipes.back().layers.back().hold = Seconds(words, "a hold time");
     } else if (!ReadVoiceSetting(statement, words, recipes.back().layers.back().voice)) {
       words.Fail("\"" + statement + "\" is not a statement of sounds");
     }

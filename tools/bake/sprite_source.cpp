@@ -9,9 +9,16 @@
 
 namespace {
 
-constexpr std::string_view kStatements[] = {
-    "sprite",  "tileset", "origin",  "size", "fps",     "box",    "mask", "slice", "frame",  "image",
-    "overlay", "rect",    "ellipse", "line", "outline", "mirror", "flip", "shift", "recolor"};
+constexpr std::string_view kStatements[] = {"sprite",  "part",  "paste",   "tileset", "origin",  "size",
+                                            "fps",     "box",   "mask",    "slice",   "frame",   "image",
+                                            "overlay", "rect",  "ellipse", "line",    "outline", "mirror",
+                                            "flip",    "shift", "recolor"};
+
+// No frame may be larger than an atlas page; coordinates may reach a little past a frame's edges.
+constexpr int kMaxSize = 2046;
+constexpr int kMaxCoordinate = 4 * kMaxSize;
+
+std::string TooLarge() { return "a sprite is at most " + std::to_string(kMaxSize) + " pixels a side"; }
 
 bool IsStatement(std::string_view word) {
   return std::find(std::begin(kStatements), std::end(kStatements), word) != std::end(kStatements);
@@ -31,7 +38,7 @@ class Parser {
     }
     WordReader words(file_, line);
     const std::string& statement = line.words[0];
-    if (statement == "sprite") return BeginSprite(words);
+    if (statement == "sprite" || statement == "part") return BeginSprite(words, statement == "part");
     if (statement == "tileset") return Tileset(words);
     if (!sprite_) Fail("\"" + statement + "\" comes before any sprite");
     SpriteSource& sprite = Sprite();
@@ -42,6 +49,7 @@ class Parser {
       if (!sprite.frames.empty()) Fail("the size must come before the first row");
       sprite.width = Positive(words, "a width");
       sprite.height = Positive(words, "a height");
+      if (sprite.width > kMaxSize || sprite.height > kMaxSize) Fail(TooLarge());
       heightFixed_ = true;
     } else if (statement == "fps") {
       sprite.framesPerSecond = words.TakeNumber("frames per second");
@@ -52,17 +60,16 @@ class Parser {
       if (box.Empty()) Fail("the box's right and bottom must not lie before its left and top");
       sprite.box = box;
     } else if (statement == "mask") {
+      static const std::pair<std::string_view, MaskShape> kShapes[] = {{"precise", MaskShape::Precise},
+                                                                       {"rectangle", MaskShape::Rectangle},
+                                                                       {"ellipse", MaskShape::Ellipse},
+                                                                       {"diamond", MaskShape::Diamond}};
       const std::string shape = words.TakeWord("a mask shape");
-      if (shape == "precise")
-        sprite.shape = MaskShape::Precise;
-      else if (shape == "rectangle")
-        sprite.shape = MaskShape::Rectangle;
-      else if (shape == "ellipse")
-        sprite.shape = MaskShape::Ellipse;
-      else if (shape == "diamond")
-        sprite.shape = MaskShape::Diamond;
-      else
+      const auto found = std::find_if(std::begin(kShapes), std::end(kShapes),
+                                      [&](const auto& entry) { return entry.first == shape; });
+      if (found == std::end(kShapes))
         Fail("a mask is precise, rectangle, ellipse or diamond, not \"" + shape + "\"");
+      sprite.shape = found->second;
     } else if (statement == "slice") {
       for (int& border : sprite.slice) {
         border = words.TakeInt("a border");
@@ -74,8 +81,8 @@ class Parser {
       LoadImage(words);
     } else if (statement == "overlay") {
       Targets();
-      penX_ = words.TakeInt("the overlay's x");
-      penY_ = words.TakeInt("the overlay's y");
+      penX_ = Coordinate(words, "the overlay's x");
+      penY_ = Coordinate(words, "the overlay's y");
       overlay_ = true;
     } else if (statement == "rect" || statement == "ellipse" || statement == "line") {
       Shape(statement, words);
@@ -93,8 +100,8 @@ class Parser {
         }
       }
     } else if (statement == "shift") {
-      const int dx = words.TakeInt("a step right");
-      const int dy = words.TakeInt("a step down");
+      const int dx = Coordinate(words, "a step right");
+      const int dy = Coordinate(words, "a step down");
       for (Image* frame : Targets()) {
         Image moved(frame->width, frame->height);
         Blit(moved, *frame, dx, dy);
@@ -102,6 +109,15 @@ class Parser {
       }
     } else if (statement == "recolor") {
       Recolor(words);
+    } else if (statement == "paste") {
+      const SpriteSource& model = Find(words.TakeWord("a sprite or part"));
+      int frame = 0;
+      if (words.TakeIf("frame")) frame = words.TakeInt("a frame number");
+      if (frame < 0 || frame >= model.FrameCount()) {
+        words.Fail("\"" + model.name + "\" has no frame " + std::to_string(frame));
+      }
+      const int x = Coordinate(words, "x"), y = Coordinate(words, "y");
+      for (Image* target : Targets()) BlendOver(*target, model.frames[frame], x, y);
     }
     words.ExpectEnd();
   }
@@ -116,6 +132,13 @@ class Parser {
 
   [[noreturn]] void Fail(const std::string& message) const {
     throw SourceError(file_, line_ ? line_->number : 0, message);
+  }
+
+  static int Coordinate(WordReader& words, std::string_view what) {
+    const int value = words.TakeInt(what);
+    if (value < -kMaxCoordinate || value > kMaxCoordinate)
+      words.Fail(std::string(what) + " lies far outside the sprite");
+    return value;
   }
 
   static int Positive(WordReader& words, std::string_view what) {
@@ -143,9 +166,10 @@ class Parser {
     Fail("no sprite \"" + name + "\" comes before this line in the topic");
   }
 
-  void BeginSprite(WordReader& words) {
+  void BeginSprite(WordReader& words, bool part) {
     FinishSprite();
     SpriteSource sprite;
+    sprite.part = part;
     sprite.name = words.TakeWord("the sprite's name");
     CheckNewName(sprite.name);
     heightFixed_ = false;
@@ -262,7 +286,8 @@ class Parser {
       if (!sprite.frames.empty()) FixHeight();
       frame = Image(sprite.width, sprite.height);
     }
-    heightFixed_ = heightFixed_ || !sprite.frames.empty();
+    // Only the first frame, drawn from scratch, sets the height by its rows.
+    if (!sprite.frames.empty() || frame.height > 0) heightFixed_ = true;
     sprite.frames.push_back(std::move(frame));
     targets_ = {static_cast<int>(sprite.frames.size()) - 1};
     penX_ = penY_ = 0;
@@ -286,6 +311,7 @@ class Parser {
            std::to_string(count) + " frames");
     }
     const int width = strip.width / count;
+    if (width > kMaxSize || strip.height > kMaxSize) Fail(TooLarge());
     if (sprite.width == 0) {
       sprite.width = width;
       sprite.height = strip.height;
@@ -319,6 +345,7 @@ class Parser {
       targets_ = {0};
     }
     const int width = static_cast<int>(row.size());
+    if (width > kMaxSize) Fail(TooLarge());
     if (!overlay_) {
       if (sprite.width == 0) {
         sprite.width = width;
@@ -334,6 +361,7 @@ class Parser {
       if (heightFixed_ || overlay_) {
         Fail("this row lies below the sprite's " + std::to_string(sprite.height) + " rows");
       }
+      if (sprite.height >= kMaxSize) Fail(TooLarge());
       ++sprite.height;
       for (int index : targets_) {
         Image grown(sprite.width, sprite.height);
@@ -355,9 +383,9 @@ class Parser {
   }
 
   void Shape(const std::string& kind, WordReader& words) {
-    const int a = words.TakeInt("x"), b = words.TakeInt("y"),
-              c = words.TakeInt(kind == "line" ? "x" : "width"),
-              d = words.TakeInt(kind == "line" ? "y" : "height");
+    const int a = Coordinate(words, "x"), b = Coordinate(words, "y");
+    const int c = Coordinate(words, kind == "line" ? "x" : "width");
+    const int d = Coordinate(words, kind == "line" ? "y" : "height");
     const Pixel color = Color(words.TakeWord("a colour"));
     const bool under = words.TakeIf("under");
     if (kind != "line" && (c <= 0 || d <= 0)) Fail("a " + kind + " needs a width and height above 0");
@@ -367,15 +395,18 @@ class Parser {
         if (under && frame->At(x, y).a != 0) return;
         frame->At(x, y) = color;
       };
+      // Loops stay inside the frame, whatever the numbers.
+      const int top = std::max(b, 0), bottom = std::min(b + d, frame->height);
+      const int left = std::max(a, 0), right = std::min(a + c, frame->width);
       if (kind == "rect") {
-        for (int y = b; y < b + d; ++y) {
-          for (int x = a; x < a + c; ++x) plot(x, y);
+        for (int y = top; y < bottom; ++y) {
+          for (int x = left; x < right; ++x) plot(x, y);
         }
       } else if (kind == "ellipse") {
         // Pixel centres inside the ellipse that the rectangle bounds.
         const double rx = c / 2.0, ry = d / 2.0, cx = a + rx, cy = b + ry;
-        for (int y = b; y < b + d; ++y) {
-          for (int x = a; x < a + c; ++x) {
+        for (int y = top; y < bottom; ++y) {
+          for (int x = left; x < right; ++x) {
             const double nx = (x + 0.5 - cx) / rx, ny = (y + 0.5 - cy) / ry;
             if (nx * nx + ny * ny <= 1.0) plot(x, y);
           }

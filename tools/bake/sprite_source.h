@@ -27,6 +27,8 @@ struct SpriteSource {
   MaskShape shape = MaskShape::Rectangle;
   std::array<int, 4> slice{};  // left, top, right, bottom
   std::vector<Image> frames;
+  // A part is drawn like a sprite but only pasted into others; it is not baked on its own.
+  bool part = false;
 
   int FrameCount() const { return static_cast<int>(frames.size()); }
 };

@@ -55,6 +55,10 @@ struct Sound {
   int sampleRate = 0;
   int channels = 0;
   std::int64_t frames = 0;
+  // A looping voice plays on from the start to loopEnd, then returns to loopStart, so a track may have an
+  // opening that is heard once. Sample frames; by default the whole sound.
+  std::int64_t loopStart = 0;
+  std::int64_t loopEnd = 0;
   Fade gain;
   double pitch = 1;
   ALuint buffer = 0;  // an effect's decoded samples, made the first time it plays on a device
@@ -73,6 +77,8 @@ struct Voice {
   // The device's side; all zero without a device.
   ALuint source = 0;
   SNDFILE* stream = nullptr;
+  // Where the stream will read next, in sample frames.
+  std::int64_t streamAt = 0;
   std::array<ALuint, kStreamBuffers> pieces{};
   bool streamEnded = false;
   int drainFrames = 0;
@@ -132,13 +138,23 @@ bool FillPiece(Voice& voice, const Sound& sound, ALuint piece) {
   const sf_count_t wanted = std::max(1, sound.sampleRate / kStreamPiecesPerSecond);
   std::vector<short> samples(static_cast<std::size_t>(wanted * sound.channels));
   sf_count_t got = 0;
+  const auto restart = [&] {
+    if (!voice.loop || sound.frames <= 0 || sf_seek(voice.stream, sound.loopStart, SEEK_SET) < 0)
+      return false;
+    voice.streamAt = sound.loopStart;
+    return true;
+  };
   while (got < wanted && !voice.streamEnded) {
-    const sf_count_t read = sf_readf_short(voice.stream, samples.data() + got * sound.channels, wanted - got);
-    got += std::max<sf_count_t>(read, 0);
-    if (read <= 0) {
-      if (voice.loop && sound.frames > 0 && sf_seek(voice.stream, 0, SEEK_SET) == 0) continue;
-      voice.streamEnded = true;
+    sf_count_t limit = wanted - got;
+    if (voice.loop) limit = std::min<sf_count_t>(limit, sound.loopEnd - voice.streamAt);
+    if (limit <= 0) {
+      if (!restart()) voice.streamEnded = true;
+      continue;
     }
+    const sf_count_t read = sf_readf_short(voice.stream, samples.data() + got * sound.channels, limit);
+    got += std::max<sf_count_t>(read, 0);
+    voice.streamAt += std::max<sf_count_t>(read, 0);
+    if (read <= 0 && !restart()) voice.streamEnded = true;
   }
   if (got == 0) return false;
   alBufferData(piece, FormatOf(sound.channels), samples.data(),
@@ -152,7 +168,8 @@ void RestartStream(Voice& voice, const Sound& sound) {
   alSourceStop(voice.source);
   alSourcei(voice.source, AL_BUFFER, 0);
   voice.streamEnded = false;
-  sf_seek(voice.stream, static_cast<sf_count_t>(voice.position), SEEK_SET);
+  voice.streamAt = static_cast<std::int64_t>(voice.position);
+  sf_seek(voice.stream, voice.streamAt, SEEK_SET);
   int queued = 0;
   for (ALuint piece : voice.pieces) {
     if (!FillPiece(voice, sound, piece)) break;
@@ -285,6 +302,7 @@ std::optional<Sound> Describe(std::string name, fs::path file, SoundKind kind) {
   sound.sampleRate = info.samplerate;
   sound.channels = info.channels;
   sound.frames = info.frames;
+  sound.loopEnd = info.frames;
   return sound;
 }
 
@@ -366,9 +384,11 @@ void AudioFrame() {
     if (!voice.paused) {
       voice.gain.Step();
       voice.position += sound.sampleRate * EffectivePitch(voice, sound) / kAudioFramesPerSecond;
-      if (voice.position >= static_cast<double>(sound.frames)) {
-        if (voice.loop && sound.frames > 0) {
-          voice.position = std::fmod(voice.position, static_cast<double>(sound.frames));
+      const double end = voice.loop ? static_cast<double>(sound.loopEnd) : static_cast<double>(sound.frames);
+      if (voice.position >= end) {
+        if (voice.loop && sound.loopEnd > sound.loopStart) {
+          const double start = static_cast<double>(sound.loopStart);
+          voice.position = start + std::fmod(voice.position - start, end - start);
         } else {
           ended.push_back(voice.id);
           continue;
@@ -408,16 +428,28 @@ IoResult<int> SoundLoadIndex(const fs::path& indexFile) {
     std::string name;
     std::string kind;
     std::string path;
-    fields >> id >> name >> kind;
-    std::getline(fields >> std::ws, path);
+    fields >> id >> name >> kind >> path;
+    // An optional loop of the track: its start and end in sample frames.
+    long long loopStart = -1;
+    long long loopEnd = -1;
+    if (fields >> loopStart && !(fields >> loopEnd)) loopEnd = -2;
     const bool kindKnown = kind == "sound" || kind == "music";
     if (id < 0 || id > 1'000'000 || name.empty() || !kindKnown || !PlainRelative(path)) {
-      LogWarning("{}:{}: not a sound line (id name sound|music path): {}", indexFile.string(), lineNumber,
-                 line);
+      LogWarning("{}:{}: not a sound line (id name sound|music path [loop-start loop-end]): {}",
+                 indexFile.string(), lineNumber, line);
       continue;
     }
     auto sound = Describe(name, folder / path, kind == "music" ? SoundKind::Music : SoundKind::Sound);
     if (!sound) continue;
+    if (loopStart >= 0 || loopEnd != -1) {
+      if (loopStart < 0 || loopEnd <= loopStart || loopEnd > sound->frames) {
+        LogWarning("{}:{}: the loop of {} lies outside the sound; it loops whole", indexFile.string(),
+                   lineNumber, name);
+      } else {
+        sound->loopStart = loopStart;
+        sound->loopEnd = loopEnd;
+      }
+    }
     if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
       LogWarning("{}:{}: sound {} is listed twice; the later line counts", indexFile.string(), lineNumber,
                  id);

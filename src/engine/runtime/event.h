@@ -63,13 +63,3 @@ struct AsyncEvent {
     return std::any_cast<T>(&payload);
   }
 };
-
-// One thing the input module saw this frame, handed to the instances that ask for input events: a
-// press, a release, a tap or a drag of a finger. Its meaning beyond these fields is the input module's.
-struct InputEvent {
-  int kind = 0;
-  int device = 0;
-  int button = 0;
-  double x = 0;
-  double y = 0;
-};

@@ -12,6 +12,7 @@
 #include "engine/base/asset_ids.h"
 #include "engine/base/color.h"
 #include "engine/base/math.h"
+#include "engine/input/gestures.h"
 #include "engine/runtime/event.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/paths/path.h"
@@ -102,7 +103,8 @@ class Instance {
   virtual void OnAsync(const AsyncEvent& event) { (void)event; }
   virtual void OnBeginStep() {}
   virtual void OnAlarm(int index) { (void)index; }
-  virtual void OnInput(const InputEvent& event) { (void)event; }
+  // A tap, drag or flick of a finger (the mouse is finger 0), as the input module made it out this frame.
+  virtual void OnGesture(const Gesture& gesture) { (void)gesture; }
   virtual void OnStep() {}
   virtual void OnPathEnd() {}
   // `other` overlaps this instance and is of a kind the registration names in collidesWith.
@@ -269,7 +271,7 @@ EventMask EventsOf() {
   defines(Event::Async, !std::is_same_v<decltype(&T::OnAsync), void (Instance::*)(const AsyncEvent&)>);
   defines(Event::BeginStep, !std::is_same_v<decltype(&T::OnBeginStep), void (Instance::*)()>);
   defines(Event::Alarm, !std::is_same_v<decltype(&T::OnAlarm), void (Instance::*)(int)>);
-  defines(Event::Input, !std::is_same_v<decltype(&T::OnInput), void (Instance::*)(const InputEvent&)>);
+  defines(Event::Input, !std::is_same_v<decltype(&T::OnGesture), void (Instance::*)(const Gesture&)>);
   defines(Event::Step, !std::is_same_v<decltype(&T::OnStep), void (Instance::*)()>);
   defines(Event::PathEnd, !std::is_same_v<decltype(&T::OnPathEnd), void (Instance::*)()>);
   defines(Event::Collision, !std::is_same_v<decltype(&T::OnCollision), void (Instance::*)(Instance&)>);

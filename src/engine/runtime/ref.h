@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -71,6 +72,11 @@ class Ref {
  private:
   int id_ = 0;
   std::uint64_t order_ = 0;
+};
+
+template <class T>
+struct std::hash<Ref<T>> {
+  std::size_t operator()(const Ref<T>& ref) const noexcept { return std::hash<int>()(ref.Id()); }
 };
 
 // A checked cast for an instance in hand: nullptr unless it is a T.

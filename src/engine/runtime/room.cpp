@@ -1,264 +1,68 @@
 #include "engine/runtime/room.h"
 
-#include <charconv>
-#include <fstream>
+#include <algorithm>
 #include <map>
-#include <sstream>
 
 #include "engine/base/log.h"
 #include "engine/graphics/sprite.h"
+#include "engine/io/files.h"
+#include "engine/io/json.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 
 namespace {
 
-// The little JSON that room files use: objects, arrays, numbers, texts, true, false and null.
-struct Json {
-  enum class Type { Null, Bool, Number, Text, Array, Object };
-  Type type = Type::Null;
-  double number = 0;
-  std::string text;
-  std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;
+double NumberOr(const JsonValue& json, std::string_view key, double fallback) {
+  const JsonValue* value = json.Find(key);
+  return value && value->IsNumber() ? value->AsNumber() : fallback;
+}
 
-  const Json* Member(std::string_view key) const {
-    for (const auto& [name, value] : members) {
-      if (name == key) return &value;
-    }
-    return nullptr;
-  }
-  double NumberOr(std::string_view key, double fallback) const {
-    const Json* value = Member(key);
-    return value && value->type == Type::Number ? value->number : fallback;
-  }
-  std::string TextOr(std::string_view key, std::string_view fallback) const {
-    const Json* value = Member(key);
-    return value && value->type == Type::Text ? value->text : std::string(fallback);
-  }
-  bool BoolOr(std::string_view key, bool fallback) const {
-    const Json* value = Member(key);
-    return value && value->type == Type::Bool ? value->number != 0 : fallback;
-  }
-};
+std::string TextOr(const JsonValue& json, std::string_view key, std::string_view fallback) {
+  const JsonValue* value = json.Find(key);
+  return value && value->IsString() ? value->AsString() : std::string(fallback);
+}
 
-class JsonReader {
- public:
-  explicit JsonReader(std::string_view text) : text_(text) {}
+bool BoolOr(const JsonValue& json, std::string_view key, bool fallback) {
+  const JsonValue* value = json.Find(key);
+  return value && value->IsBool() ? value->AsBool() : fallback;
+}
 
-  bool Read(Json& out, std::string& error) {
-    // Deep nesting is refused rather than recursed into without end.
-    if (!Value(out, 0) || (Skip(), at_ != text_.size())) {
-      error = Format("{} at character {}", problem_.empty() ? "unexpected text" : problem_, at_ + 1);
-      return false;
-    }
-    return true;
-  }
+const JsonValue::Array& ItemsOf(const JsonValue& json, std::string_view key) {
+  static const JsonValue::Array kNone;
+  const JsonValue* value = json.Find(key);
+  return value ? value->Items() : kNone;
+}
 
- private:
-  static constexpr int kMaxDepth = 64;
-
-  void Skip() {
-    while (at_ < text_.size() &&
-           (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t')) {
-      ++at_;
-    }
-  }
-  bool Fail(std::string_view why) {
-    if (problem_.empty()) problem_ = why;
-    return false;
-  }
-  bool Literal(std::string_view word) {
-    if (text_.substr(at_, word.size()) != word) return Fail("unknown word");
-    at_ += word.size();
-    return true;
-  }
-
-  bool Value(Json& out, int depth) {
-    if (depth > kMaxDepth) return Fail("nested too deeply");
-    Skip();
-    if (at_ >= text_.size()) return Fail("unexpected end");
-    const char c = text_[at_];
-    if (c == '{') return Object(out, depth);
-    if (c == '[') return Array(out, depth);
-    if (c == '"') {
-      out.type = Json::Type::Text;
-      return Text(out.text);
-    }
-    if (c == 't' || c == 'f') {
-      out.type = Json::Type::Bool;
-      out.number = c == 't';
-      return Literal(c == 't' ? "true" : "false");
-    }
-    if (c == 'n') return Literal("null");
-    return Number(out);
-  }
-
-  bool Number(Json& out) {
-    const char* begin = text_.data() + at_;
-    const char* end = text_.data() + text_.size();
-    double value = 0;
-    auto [next, failure] = std::from_chars(begin, end, value);
-    if (failure != std::errc() || next == begin) return Fail("not a number");
-    out.type = Json::Type::Number;
-    out.number = value;
-    at_ += static_cast<std::size_t>(next - begin);
-    return true;
-  }
-
-  static void AppendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | code >> 6);
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | code >> 12);
-      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | code >> 18);
-      out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-
-  bool Hex4(unsigned& code) {
-    if (at_ + 4 > text_.size()) return Fail("short escape");
-    code = 0;
-    for (int i = 0; i < 4; ++i) {
-      const char h = text_[at_++];
-      code <<= 4;
-      if (h >= '0' && h <= '9')
-        code |= h - '0';
-      else if (h >= 'a' && h <= 'f')
-        code |= h - 'a' + 10;
-      else if (h >= 'A' && h <= 'F')
-        code |= h - 'A' + 10;
-      else
-        return Fail("bad escape");
-    }
-    return true;
-  }
-
-  bool Text(std::string& out) {
-    ++at_;
-    while (at_ < text_.size()) {
-      const char c = text_[at_++];
-      if (c == '"') return true;
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (at_ >= text_.size()) break;
-      const char e = text_[at_++];
-      switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'u': {
-          unsigned code = 0;
-          if (!Hex4(code)) return false;
-          if (code >= 0xD800 && code < 0xDC00 && text_.substr(at_, 2) == "\\u") {
-            at_ += 2;
-            unsigned low = 0;
-            if (!Hex4(low)) return false;
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-          }
-          AppendUtf8(out, code);
-          break;
-        }
-        default: return Fail("bad escape");
-      }
-    }
-    return Fail("unterminated text");
-  }
-
-  bool Array(Json& out, int depth) {
-    out.type = Json::Type::Array;
-    ++at_;
-    Skip();
-    if (at_ < text_.size() && text_[at_] == ']') {
-      ++at_;
-      return true;
-    }
-    while (true) {
-      if (!Value(out.items.emplace_back(), depth + 1)) return false;
-      Skip();
-      if (at_ >= text_.size()) return Fail("unexpected end");
-      if (text_[at_] == ']') {
-        ++at_;
-        return true;
-      }
-      if (text_[at_++] != ',') return Fail("expected , or ]");
-    }
-  }
-
-  bool Object(Json& out, int depth) {
-    out.type = Json::Type::Object;
-    ++at_;
-    Skip();
-    if (at_ < text_.size() && text_[at_] == '}') {
-      ++at_;
-      return true;
-    }
-    while (true) {
-      Skip();
-      if (at_ >= text_.size() || text_[at_] != '"') return Fail("expected a key");
-      auto& member = out.members.emplace_back();
-      if (!Text(member.first)) return false;
-      Skip();
-      if (at_ >= text_.size() || text_[at_++] != ':') return Fail("expected :");
-      if (!Value(member.second, depth + 1)) return false;
-      Skip();
-      if (at_ >= text_.size()) return Fail("unexpected end");
-      if (text_[at_] == '}') {
-        ++at_;
-        return true;
-      }
-      if (text_[at_++] != ',') return Fail("expected , or }");
-    }
-  }
-
-  std::string_view text_;
-  std::size_t at_ = 0;
-  std::string problem_;
-};
-
-bool ReadTilemap(const Json& json, RoomTilemap& map, std::string& error) {
-  map.tileset = json.TextOr("tileset", "");
-  map.columns = ToInt(json.NumberOr("columns", 0));
-  map.rows = ToInt(json.NumberOr("rows", 0));
-  map.x = json.NumberOr("x", 0);
-  map.y = json.NumberOr("y", 0);
+bool ReadTilemap(const JsonValue& json, RoomTilemap& map, std::string& error) {
+  map.tileset = TextOr(json, "tileset", "");
+  map.columns = ToInt(NumberOr(json, "columns", 0));
+  map.rows = ToInt(NumberOr(json, "rows", 0));
+  map.x = NumberOr(json, "x", 0);
+  map.y = NumberOr(json, "y", 0);
   if (map.columns < 0 || map.rows < 0 || static_cast<double>(map.columns) * map.rows > 1 << 24) {
     error = "a tile map has an impossible size";
     return false;
   }
   map.cells.assign(static_cast<std::size_t>(map.columns) * map.rows, 0);
-  if (const Json* cells = json.Member("cells")) {
+  {
     // Missing cells stay empty and extra ones are ignored, as with any write outside the map.
-    const std::size_t count = std::min(cells->items.size(), map.cells.size());
+    const JsonValue::Array& cells = ItemsOf(json, "cells");
+    const std::size_t count = std::min(cells.size(), map.cells.size());
     for (std::size_t i = 0; i < count; ++i) {
-      const double tile = cells->items[i].number;
+      const double tile = cells[i].AsNumber();
       map.cells[i] = tile >= 0 && tile <= 65535 ? static_cast<std::uint16_t>(tile) : 0;
     }
   }
   return true;
 }
 
-bool ReadInstance(const Json& json, double depth, PlacedInstance& placed, std::string& error) {
-  placed.id = ToInt(json.NumberOr("id", 0));
-  placed.kind = json.TextOr("kind", "");
-  placed.x = json.NumberOr("x", 0);
-  placed.y = json.NumberOr("y", 0);
-  placed.depth = json.NumberOr("depth", depth);
-  placed.creation = json.TextOr("create", "");
+bool ReadInstance(const JsonValue& json, double depth, PlacedInstance& placed, std::string& error) {
+  placed.id = ToInt(NumberOr(json, "id", 0));
+  placed.kind = TextOr(json, "kind", "");
+  placed.x = NumberOr(json, "x", 0);
+  placed.y = NumberOr(json, "y", 0);
+  placed.depth = NumberOr(json, "depth", depth);
+  placed.creation = TextOr(json, "create", "");
   if (placed.kind.empty()) {
     error = "a placed instance names no kind";
     return false;
@@ -267,14 +71,16 @@ bool ReadInstance(const Json& json, double depth, PlacedInstance& placed, std::s
     error = Format("placed instance {} needs an id of at least {}", placed.kind, kFirstInstanceId);
     return false;
   }
-  if (const Json* fields = json.Member("fields")) {
-    for (const auto& [name, value] : fields->members) {
+  if (const JsonValue* fields = json.Find("fields")) {
+    for (const auto& [name, value] : fields->Members()) {
       PlacedField field{.name = name};
-      if (value.type == Json::Type::Text) {
+      if (value.IsString()) {
         field.isText = true;
-        field.text = value.text;
+        field.text = value.AsString();
+      } else if (value.IsBool()) {
+        field.number = value.AsBool() ? 1 : 0;
       } else {
-        field.number = value.number;
+        field.number = value.AsNumber();
       }
       placed.fields.push_back(std::move(field));
     }
@@ -290,49 +96,47 @@ std::map<std::string, CreationFunction, std::less<>>& Creations() {
 }  // namespace
 
 std::optional<RoomData> ParseRoom(std::string_view name, std::string_view text, std::string& error) {
-  Json json;
-  if (!JsonReader(text).Read(json, error)) return std::nullopt;
-  if (json.type != Json::Type::Object) {
+  const JsonParseResult parsed = JsonParse(text);
+  if (!parsed) {
+    error = parsed.error.Text();
+    return std::nullopt;
+  }
+  const JsonValue& json = parsed.value;
+  if (!json.IsObject()) {
     error = "a room file holds one object";
     return std::nullopt;
   }
   RoomData room;
   room.name = name;
-  room.width = json.NumberOr("width", 0);
-  room.height = json.NumberOr("height", 0);
-  room.speed = ToInt(json.NumberOr("speed", 60));
+  room.width = NumberOr(json, "width", 0);
+  room.height = NumberOr(json, "height", 0);
+  room.speed = ToInt(NumberOr(json, "speed", 60));
   std::vector<int> ids;
-  if (const Json* layers = json.Member("layers")) {
-    for (const Json& entry : layers->items) {
-      RoomLayer& layer = room.layers.emplace_back();
-      layer.name = entry.TextOr("name", "");
-      layer.depth = entry.NumberOr("depth", 0);
-      layer.visible = entry.BoolOr("visible", true);
-      if (const Json* back = entry.Member("background")) {
-        layer.background = RoomBackground{
-            .sprite = back->TextOr("sprite", ""),
-            .color = Color::FromNumber(static_cast<std::uint32_t>(ToInt64(back->NumberOr("color", 0)))),
-            .tiled = back->BoolOr("tiled", false),
-            .x = back->NumberOr("x", 0),
-            .y = back->NumberOr("y", 0),
-        };
+  for (const JsonValue& entry : ItemsOf(json, "layers")) {
+    RoomLayer& layer = room.layers.emplace_back();
+    layer.name = TextOr(entry, "name", "");
+    layer.depth = NumberOr(entry, "depth", 0);
+    layer.visible = BoolOr(entry, "visible", true);
+    if (const JsonValue* back = entry.Find("background")) {
+      layer.background = RoomBackground{
+          .sprite = TextOr(*back, "sprite", ""),
+          .color = Color::FromNumber(static_cast<std::uint32_t>(ToInt64(NumberOr(*back, "color", 0)))),
+          .tiled = BoolOr(*back, "tiled", false),
+          .x = NumberOr(*back, "x", 0),
+          .y = NumberOr(*back, "y", 0),
+      };
+    }
+    for (const JsonValue& map : ItemsOf(entry, "tilemaps")) {
+      if (!ReadTilemap(map, layer.tilemaps.emplace_back(), error)) return std::nullopt;
+    }
+    for (const JsonValue& placed : ItemsOf(entry, "instances")) {
+      PlacedInstance& instance = room.instances.emplace_back();
+      if (!ReadInstance(placed, layer.depth, instance, error)) return std::nullopt;
+      if (std::find(ids.begin(), ids.end(), instance.id) != ids.end()) {
+        error = Format("instance id {} is placed twice", instance.id);
+        return std::nullopt;
       }
-      if (const Json* maps = entry.Member("tilemaps")) {
-        for (const Json& map : maps->items) {
-          if (!ReadTilemap(map, layer.tilemaps.emplace_back(), error)) return std::nullopt;
-        }
-      }
-      if (const Json* instances = entry.Member("instances")) {
-        for (const Json& placed : instances->items) {
-          PlacedInstance& instance = room.instances.emplace_back();
-          if (!ReadInstance(placed, layer.depth, instance, error)) return std::nullopt;
-          if (std::find(ids.begin(), ids.end(), instance.id) != ids.end()) {
-            error = Format("instance id {} is placed twice", instance.id);
-            return std::nullopt;
-          }
-          ids.push_back(instance.id);
-        }
-      }
+      ids.push_back(instance.id);
     }
   }
   return room;
@@ -340,26 +144,27 @@ std::optional<RoomData> ParseRoom(std::string_view name, std::string_view text, 
 
 bool Rooms::LoadFolder(std::string_view folder) {
   const std::string base(folder);
-  std::ifstream order(base + "/order.txt");
+  const IoResult<std::string> order = FileReadText(base + "/order.txt");
   if (!order) {
-    LogError("the room order {}/order.txt cannot be read", base);
+    LogError("the room order in {} cannot be read: {}", base, order.error);
     return false;
   }
-  std::string line;
   bool ok = true;
-  while (std::getline(order, line)) {
+  std::string_view rest = *order;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string line(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     if (line.empty() || line[0] == '#') continue;
-    std::ifstream file(base + "/" + line + ".json", std::ios::binary);
-    if (!file) {
-      LogError("the room {} cannot be read from {}", line, base);
+    const IoResult<std::string> text = FileReadText(base + "/" + line + ".json");
+    if (!text) {
+      LogError("the room {} cannot be read: {}", line, text.error);
       ok = false;
       continue;
     }
-    std::stringstream text;
-    text << file.rdbuf();
     std::string error;
-    std::optional<RoomData> room = ParseRoom(line, text.str(), error);
+    std::optional<RoomData> room = ParseRoom(line, *text, error);
     if (!room) {
       LogError("the room {} is broken: {}", line, error);
       ok = false;
@@ -415,6 +220,12 @@ void BuildRoom(int index) {
   world.SetRoomIndex(index);
   if (!room) return;
   world.SetRoomSize(room->width, room->height);
+  // A room that nobody gave a view shows all of itself.
+  Camera& camera = world.GetCamera();
+  if (camera.width <= 0 || camera.height <= 0) {
+    camera.width = room->width;
+    camera.height = room->height;
+  }
   for (const RoomLayer& data : room->layers) {
     Layer& layer = world.GetLayers().Create(data.name, data.depth, world.TakeOrder());
     layer.visible = data.visible;

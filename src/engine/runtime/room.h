@@ -80,7 +80,8 @@ std::optional<RoomData> ParseRoom(std::string_view name, std::string_view text, 
 // The rooms of the game in play order.
 class Rooms {
  public:
-  // Reads order.txt and every room it names from `folder`; false, with a logged reason, when one fails.
+  // Reads order.txt and every room it names from `folder`, a folder of the game's files ("rooms" finds
+  // assets/rooms/, unless the data folder holds its own); false, with a logged reason, when one fails.
   bool LoadFolder(std::string_view folder);
   // Adds a room at the end of the order, or replaces the one of the same name.
   void Add(RoomData room);

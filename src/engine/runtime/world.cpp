@@ -50,9 +50,19 @@ World& TheWorld() {
 
 void ResetWorld() {
   auto& world = WorldSlot();
+  // Ids and creation order go on from the old world, so that no Ref kept somewhere reads a new
+  // instance as its old one.
+  int nextId = kFirstInstanceId;
+  std::uint64_t nextOrder = 1;
+  if (world) {
+    nextId = world->nextId_;
+    nextOrder = world->nextOrder_;
+  }
   // The old world's instances go without events: this is a reset, not a room change.
   world.reset();
   world = std::make_unique<World>();
+  world->nextId_ = nextId;
+  world->nextOrder_ = nextOrder;
 }
 
 // --- Creation and destruction -----------------------------------------------------------------------
@@ -397,8 +407,8 @@ void World::DeliverAsync() {
   }
 }
 
-void World::DeliverInput(const InputEvent& event) {
-  RunPhase(Event::Input, [&event](Instance& instance) { instance.OnInput(event); });
+void World::DeliverInput(const Gesture& gesture) {
+  RunPhase(Event::Input, [&gesture](Instance& instance) { instance.OnGesture(gesture); });
 }
 
 void World::RunBeginStep() {

@@ -42,6 +42,8 @@ class ErrorCatcher {
 
 class World {
  public:
+  friend void ResetWorld();
+
   World();
   ~World();
   World(const World&) = delete;
@@ -125,7 +127,7 @@ class World {
   void PostAsync(AsyncEvent event);
   // Runs in the input slot of the frame; it hands what it saw to DeliverInput.
   void SetInputSource(std::function<void(World&)> source) { inputSource_ = std::move(source); }
-  void DeliverInput(const InputEvent& event);
+  void DeliverInput(const Gesture& gesture);
   void RunUserEvent(Instance& instance, int number);
   // Runs `body` as an event of `instance`: an exception that leaves it is logged and caught.
   void Guard(Instance& instance, Event event, const std::function<void()>& body);
@@ -229,7 +231,8 @@ class World {
 
 // The one world of the running game.
 World& TheWorld();
-// A fresh world, for tests and for the title screen's full reset.
+// A fresh world without any instance, for tests; never from inside a frame. Ids and creation order go
+// on counting, so nothing is ever reused within a run.
 void ResetWorld();
 
 // Creates an instance of kind T: registers it, runs its create event at once and returns a typed

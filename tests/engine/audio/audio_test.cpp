@@ -255,3 +255,18 @@ TEST(AudioWithoutDevice, OneWarningAndTheGameGoesOn) {
   AudioFrame();
   AudioClose();
 }
+
+TEST_F(Audio, ATrackWithALoopPlaysItsOpeningOnce) {
+  ASSERT_TRUE(AudioOpen());
+  WriteWav(baked() / "music" / "tune.wav", 44100, 2, 44100);
+  // The loop runs from a quarter of a second to the end; a loop outside the sound is refused.
+  std::ofstream(baked() / "more.index") << "5 musTune music music/tune.wav 11025 44100\n"
+                                        << "6 musWide music music/tune.wav 0 99999\n";
+  ASSERT_EQ(*SoundLoadIndex(baked() / "more.index"), 2);
+  const VoiceId tune = SoundPlay(SoundId{5}, {.loop = true});
+  Frames(66);
+  EXPECT_NEAR(VoicePosition(tune), 0.25 + (66 / 60.0 - 1), 1e-9);
+  const VoiceId wide = SoundPlay(SoundId{6}, {.loop = true});
+  Frames(66);
+  EXPECT_NEAR(VoicePosition(wide), 66 / 60.0 - 1, 1e-9);
+}

@@ -91,7 +91,7 @@ TEST(Window, AKeySentToARealWindowReachesTheInputState) {
   // The server may announce its number a moment before it answers, so give it a few tries.
   std::string error;
   std::unique_ptr<Window> window;
-  for (int attempt = 0; attempt < 50 && !window; ++attempt) {
+  for (int attempt = 0; attempt < 250 && !window; ++attempt) {
     window = Window::Open({.width = 640, .height = 360}, error);
     if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

@@ -2,11 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/base/format.h"
+#include "engine/io/files.h"
 #include "engine/runtime/fixture.h"
 #include "engine/runtime/reflection.h"
 
@@ -56,14 +58,15 @@ class RoomTest : public RuntimeTest {
   void SetUp() override {
     RuntimeTest::SetUp();
     if (!FindTileset("tsRoomTest")) AddTileset({.name = "tsRoomTest"});
-    folder_ = std::filesystem::temp_directory_path() /
-              Format("rooms-{}", ::testing::UnitTest::GetInstance()->random_seed());
-    std::filesystem::create_directories(folder_);
-    std::ofstream(folder_ / "order.txt") << "# play order\nrmMeadow\nrmCave\n";
-    std::ofstream(folder_ / "rmMeadow.json") << kMeadow;
-    std::ofstream(folder_ / "rmCave.json") << kCave;
+    folder_ = std::filesystem::temp_directory_path() / Format("tillwick-rooms-{}", ::getpid());
+    std::filesystem::create_directories(folder_ / "assets" / "rooms");
+    ASSERT_TRUE(FilesOpen(folder_ / "data", folder_ / "assets"));
+    const std::filesystem::path rooms = folder_ / "assets" / "rooms";
+    std::ofstream(rooms / "order.txt") << "# play order\nrmMeadow\nrmCave\n";
+    std::ofstream(rooms / "rmMeadow.json") << kMeadow;
+    std::ofstream(rooms / "rmCave.json") << kCave;
     TheRooms().Clear();
-    ASSERT_TRUE(TheRooms().LoadFolder(folder_.string()));
+    ASSERT_TRUE(TheRooms().LoadFolder("rooms"));
     Journal().clear();
   }
   void TearDown() override {
@@ -133,29 +136,36 @@ TEST_F(RoomTest, ChangingRoomsEndsTheOldOneAndKeepsThePersistent) {
   EXPECT_FALSE(RoomGoto("rmNowhere"));
 }
 
+TEST_F(RoomTest, AMissingOrBrokenRoomFailsTheLoadButNotTheOthers) {
+  const std::filesystem::path rooms = folder_ / "assets" / "rooms";
+  std::ofstream(rooms / "order.txt") << "rmMeadow\nrmGhost\nrmBroken\n";
+  std::ofstream(rooms / "rmBroken.json") << "{";
+  TheRooms().Clear();
+  EXPECT_FALSE(TheRooms().LoadFolder("rooms"));
+  EXPECT_EQ(TheRooms().Count(), 1);
+  EXPECT_EQ(TheRooms().Find("rmMeadow"), 0);
+  EXPECT_FALSE(EnterRoom("rmGhost"));
+}
+
 TEST(RoomFile, BrokenFilesSayWhatIsWrong) {
   struct Case {
     std::string_view text;
     std::string_view error;
   };
   for (const Case& test : {
-           Case{R"({"width": 10,)", "at character"},
+           Case{R"({"width": 10,)", "line 1"},
            Case{R"([1, 2])", "one object"},
            Case{R"({"layers": [{"instances": [{"id": 100001}]}]})", "names no kind"},
            Case{R"({"layers": [{"instances": [{"id": 5, "kind": "tstRock"}]}]})", "at least"},
            Case{R"({"layers": [{"instances": [{"id": 100001, "kind": "a"}, {"id": 100001, "kind": "b"}]}]})",
                 "placed twice"},
            Case{R"({"layers": [{"tilemaps": [{"columns": -1, "rows": 2}]}]})", "impossible size"},
-           Case{std::string_view("{\"a\": \"\\q\"}"), "bad escape"},
+           Case{R"({"layers": [{"tilemaps": [{"columns": 100000, "rows": 100000}]}]})", "impossible size"},
        }) {
     std::string error;
     EXPECT_FALSE(ParseRoom("rmBroken", test.text, error)) << test.text;
     EXPECT_THAT(error, HasSubstr(test.error)) << test.text;
   }
-  std::string deep(200, '[');
-  std::string error;
-  EXPECT_FALSE(ParseRoom("rmDeep", deep, error));
-  EXPECT_THAT(error, HasSubstr("nested too deeply"));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class tstRecorder : public Instance {
   void OnAsync(const AsyncEvent&) override { Note("async"); }
   void OnBeginStep() override { Note("begin"); }
   void OnAlarm(int index) override { Note("alarm" + std::to_string(index)); }
-  void OnInput(const InputEvent&) override { Note("input"); }
+  void OnGesture(const Gesture&) override { Note("input"); }
   void OnStep() override { Note("step"); }
   void OnEndStep() override { Note("end"); }
   void OnDrawBegin() override { Note("draw-begin"); }
@@ -458,6 +458,67 @@ TEST_F(RuntimeTest, LayersGiveADepthToCreateAtAndASeamInTheDrawing) {
     if (line.ends_with(" draw") || line == "seam") draws.push_back(line);
   }
   EXPECT_THAT(draws, ElementsAre("above draw", "seam", "below draw"));
+}
+
+}  // namespace
+
+namespace {
+
+struct Harvest {
+  int amount = 0;
+};
+
+// Names its user events and hears async results of one payload type.
+class tstNamedEvents : public Instance {
+ public:
+  enum UserEvent { OnHit = 0, OnUse = 1 };
+  int hits = 0;
+  int uses = 0;
+  int harvested = 0;
+  void OnUserEvent(int number) override {
+    if (number == OnHit) ++hits;
+    if (number == OnUse) ++uses;
+  }
+  void OnAsync(const AsyncEvent& event) override {
+    if (const Harvest* harvest = event.Payload<Harvest>()) harvested += harvest->amount;
+  }
+};
+TILLWICK_KIND(tstNamedEvents, {});
+
+TEST_F(RuntimeTest, UserEventsAndAsyncResultsReachTheirHandlers) {
+  Ref<tstNamedEvents> target = Create<tstNamedEvents>(0, 0);
+  world().RunUserEvent(*target, tstNamedEvents::OnHit);
+  world().RunUserEvent(*target, tstNamedEvents::OnHit);
+  world().RunUserEvent(*target, tstNamedEvents::OnUse);
+  EXPECT_EQ(target->hits, 2);
+  EXPECT_EQ(target->uses, 1);
+  // A deactivated instance hears nothing.
+  world().Deactivate(*target);
+  world().RunUserEvent(*target, tstNamedEvents::OnHit);
+  EXPECT_EQ(target->hits, 2);
+  world().Activate(*target);
+
+  world().PostAsync({.kind = AsyncKind::SaveLoad, .request = 3, .payload = Harvest{5}});
+  world().PostAsync({.kind = AsyncKind::Http, .payload = std::string("not a harvest")});
+  EXPECT_EQ(target->harvested, 0);
+  world().RunFrame();
+  EXPECT_EQ(target->harvested, 5);
+  world().RunFrame();
+  EXPECT_EQ(target->harvested, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RuntimeTest, AResetWorldGoesOnCountingSoKeptRefsStayAbsent) {
+  Ref<tstIdle> kept = Create<tstIdle>(0, 0);
+  const int id = kept.Id();
+  ResetWorld();
+  EXPECT_FALSE(kept);
+  Ref<tstIdle> fresh = Create<tstIdle>(0, 0);
+  EXPECT_GT(fresh.Id(), id);
+  EXPECT_FALSE(kept);
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+#include "app/game_host.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/audio/audio.h"
+#include "engine/base/log.h"
+#include "engine/graphics/draw.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/sprite.h"
+#include "engine/input/input.h"
+#include "engine/input/window.h"
+#include "engine/io/files.h"
+#include "engine/runtime/clock.h"
+#include "engine/runtime/painter.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
+
+namespace {
+
+std::filesystem::path ProgramFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : program.parent_path();
+}
+
+// A fresh folder of its own for a drive run, so that scripts never see each other's saves.
+std::filesystem::path MakeTemporaryFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tillwick-drive-XXXXXX").string();
+  return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
+}  // namespace
+
+std::filesystem::path FindAssetsFolder() {
+  const std::filesystem::path program = ProgramFolder();
+  for (const auto& candidate :
+       {program / ".." / "assets", program / ".." / "share" / "tillwick" / "assets"}) {
+    std::error_code error;
+    if (std::filesystem::exists(candidate / "sprites.bank", error)) {
+      return std::filesystem::weakly_canonical(candidate, error);
+    }
+  }
+  return {};
+}
+
+std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& options, std::string& error) {
+  std::unique_ptr<GameHost> host(new GameHost);
+  const bool drive = program == Program::Drive;
+
+  host->assetsFolder_ = FindAssetsFolder();
+  if (host->assetsFolder_.empty()) {
+    error = "Tillwick cannot find its assets beside the program (" +
+            (ProgramFolder() / ".." / "assets").string() + "); build it again with ./play.";
+    return nullptr;
+  }
+  if (!options.dataDir.empty()) {
+    host->dataFolder_ = options.dataDir;
+  } else if (drive) {
+    host->dataFolder_ = MakeTemporaryFolder();
+    host->ownsDataFolder_ = !host->dataFolder_.empty();
+  } else {
+    host->dataFolder_ = DefaultDataFolder();
+  }
+  if (const IoStatus opened = FilesOpen(host->dataFolder_, host->assetsFolder_); !opened) {
+    error = "Tillwick cannot use its data folder: " + opened.error;
+    return nullptr;
+  }
+  if (!LoadSpriteBank(host->assetsFolder_.string())) {
+    error = "Tillwick cannot read its pictures in " + host->assetsFolder_.string() +
+            "; build it again with ./play.";
+    return nullptr;
+  }
+
+  // Under the drive tool time is frames and the seed is fixed, so one script gives one result.
+  Clock().SetMode(drive && !options.realtime ? ClockMode::Frames : ClockMode::Real);
+  SetRandomSeed(options.seed.value_or(drive ? 0 : static_cast<std::uint64_t>(std::time(nullptr))));
+
+  SetAssetFolder(host->assetsFolder_.string());
+  if (!drive) {
+    host->window_ = Window::Open(
+        {.width = options.width, .height = options.height, .fullscreen = options.fullscreen}, error);
+    if (!host->window_) return nullptr;
+    if (!StartWindowRenderer(
+            [] {
+              const PixelSize size = WindowDrawableSize();
+              return std::pair{size.width, size.height};
+            },
+            [] { SwapWindow(); })) {
+      error = "Tillwick cannot draw into its window.";
+      return nullptr;
+    }
+  } else if (options.render) {
+    if (!StartHeadlessRenderer(options.width, options.height)) {
+      error = "Tillwick cannot draw without a display here, so --render is not possible.";
+      return nullptr;
+    }
+  } else {
+    StartNullRenderer(options.width, options.height);
+  }
+  SetApplicationSurfaceSize(options.width, options.height);
+  SetGuiSize(options.width, options.height);
+
+  AudioOpen();
+  const auto soundIndex = host->assetsFolder_ / "sounds.index";
+  if (std::filesystem::exists(soundIndex)) {
+    if (const auto loaded = SoundLoadIndex(soundIndex); !loaded) LogWarning("No sounds: {}", loaded.error);
+  }
+
+  host->input_ = std::make_unique<Input>(host->window_.get());
+  host->input_->SetGuiSize(options.width, options.height);
+  if (drive) host->input_->Push(InputEvent::WindowResized(options.width, options.height));
+
+  World& world = TheWorld();
+  world.SetPainter(&ScreenPainter());
+  Input* input = host->input_.get();
+  world.SetInputSource([input](World& w) {
+    input->BeginFrame();
+    for (const Gesture& gesture : input->Gestures()) w.DeliverInput(gesture);
+  });
+
+  const auto rooms = host->assetsFolder_ / "rooms";
+  if (std::filesystem::exists(rooms / "order.txt")) {
+    if (!TheRooms().LoadFolder(rooms.string())) {
+      error = "Tillwick cannot read its rooms in " + rooms.string() + ".";
+      return nullptr;
+    }
+    if (TheRooms().Count() > 0) EnterRoom(TheRooms().Get(0)->name);
+  }
+  return host;
+}
+
+GameHost::~GameHost() {
+  TheWorld().SetPainter(nullptr);
+  TheWorld().SetInputSource({});
+  AudioClose();
+  StopRenderer();
+  window_.reset();
+  if (ownsDataFolder_) {
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder_, ignored);
+  }
+}
+
+void GameHost::Step() {
+  if (window_) window_->PollEvents(*input_);
+  AudioFrame();
+  TheWorld().RunFrame();
+}
+
+bool GameHost::QuitRequested() const { return input_->QuitRequested(); }
+
+bool GameHost::SaveShot(const std::string& path) {
+  if (!DrawsPixels()) {
+    LogError("shot needs --render: {} was not written", path);
+    return false;
+  }
+  return SaveFramePng(path);
+}

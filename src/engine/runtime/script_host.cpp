@@ -1,0 +1,85 @@
+#include "engine/runtime/script_host.h"
+
+#include "engine/base/math.h"
+#include "engine/runtime/kind.h"
+#include "engine/runtime/reflection.h"
+#include "engine/runtime/world.h"
+#include "engine/script/value.h"
+
+namespace {
+
+Instance* Live(script::InstanceId id) {
+  if (id < kFirstInstanceId || id > INT32_MAX) return nullptr;
+  Instance* instance = TheWorld().Find(static_cast<int>(id));
+  return instance && instance->Exists() ? instance : nullptr;
+}
+
+}  // namespace
+
+std::optional<int> WorldScriptHost::FindKind(std::string_view name) const {
+  const KindId kind = ::FindKind(name);
+  if (!kind) return std::nullopt;
+  return kind.index;
+}
+
+// Fields are found by name when the instance is reached: a descendant lists more fields than its
+// kind, so a number fixed at compile time would not fit every instance that a name reaches.
+std::optional<int> WorldScriptHost::FindField(int, std::string_view) const { return std::nullopt; }
+
+script::Target WorldScriptHost::TargetOf(double number) const {
+  const std::int64_t id = ToInt64(number);
+  if (static_cast<double>(id) != number) return {};
+  if (Live(id)) return {script::Target::Type::Instance, id};
+  if (id >= 0 && id < static_cast<std::int64_t>(Kinds().size())) return {script::Target::Type::Kind, id};
+  return {};
+}
+
+void WorldScriptHost::InstancesOf(int kind, std::vector<script::InstanceId>& out) const {
+  if (kind < 0 || kind >= static_cast<int>(Kinds().size())) return;
+  TheWorld().ForEach(KindId{kind}, [&](Instance& instance) { out.push_back(instance.Id()); });
+}
+
+script::FieldAccess WorldScriptHost::ReadField(script::InstanceId id, script::FieldName field,
+                                               script::Value& out) {
+  Instance* instance = Live(id);
+  if (!instance) return script::FieldAccess::NoInstance;
+  const FieldSlot slot = ::FindField(*instance, field.name);
+  if (!slot) return script::FieldAccess::NoField;
+  if (slot.IsText()) {
+    out = script::Value(slot.GetText().value_or(""));
+  } else if (slot.Type() == FieldType::List) {
+    std::vector<script::Value> items;
+    for (int i = 0; i < slot.Length(); ++i) items.emplace_back(slot.GetElement(i).value_or(0));
+    out = script::Value::Array(std::move(items));
+  } else if (slot.Type() == FieldType::Bool) {
+    out = script::Value(slot.GetBool().value_or(false));
+  } else {
+    out = script::Value(slot.GetNumber().value_or(0));
+  }
+  return script::FieldAccess::Ok;
+}
+
+script::FieldAccess WorldScriptHost::WriteField(script::InstanceId id, script::FieldName field,
+                                                const script::Value& value) {
+  Instance* instance = Live(id);
+  if (!instance) return script::FieldAccess::NoInstance;
+  const FieldSlot slot = ::FindField(*instance, field.name);
+  if (!slot) {
+    if (value.IsString()) {
+      instance->SetExtraText(field.name, value.Text());
+    } else if (value.IsNumeric()) {
+      instance->SetExtraNumber(field.name, value.Number());
+    } else {
+      return script::FieldAccess::NoField;
+    }
+    return script::FieldAccess::Ok;
+  }
+  // A value of the wrong type for a listed field changes nothing.
+  bool written = false;
+  if (slot.IsText()) {
+    written = value.IsString() && slot.SetText(value.Text());
+  } else if (value.IsNumeric()) {
+    written = slot.SetNumber(value.Number());
+  }
+  return written ? script::FieldAccess::Ok : script::FieldAccess::NoField;
+}

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "baked_topic.h"
+
+namespace {
+
+// The frame counts that game rules read: a rock's frame is its ore, a tree's its biome, a bush below
+// frame 2 is still growing, and stations loop frames 1 to 4 while they work.
+TEST(ShippedArt, FrameCountsMatchTheRules) {
+  const Palette palette = Palette::Load(TILLWICK_SOURCE_DIR "/assets/art/palette.txt");
+  struct Rule {
+    const char* topic;
+    const char* sprite;
+    int frames;
+  };
+  const Rule rules[] = {
+      {"resources", "sprRock", 8},
+      {"resources", "sprTree", 5},
+      {"resources", "sprBush", 4},
+      {"structures", "sprFurnace", 5},
+      {"structures", "sprForge", 5},
+      {"ui", "sprButton", 3},
+      {"ui", "sprSlot", 2},
+      {"player", "sprPlayerWalkDown", 4},
+      {"player", "sprPlayerWalkLeft", 4},
+      {"player", "sprPlayerIdleUp", 2},
+  };
+  std::string loaded;
+  BakedTopic topic;
+  for (const Rule& rule : rules) {
+    SCOPED_TRACE(rule.sprite);
+    if (loaded != rule.topic) {
+      topic = BakeTopic(rule.topic,
+                        LoadTopic(std::string(TILLWICK_SOURCE_DIR "/assets/art/") + rule.topic, palette));
+      loaded = rule.topic;
+    }
+    const auto found = std::find_if(topic.sprites.begin(), topic.sprites.end(),
+                                    [&](const BakedSprite& s) { return s.source.name == rule.sprite; });
+    ASSERT_NE(found, topic.sprites.end());
+    EXPECT_EQ(found->source.FrameCount(), rule.frames);
+  }
+}
+
+}  // namespace
