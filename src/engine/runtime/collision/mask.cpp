@@ -327,12 +327,11 @@ bool HitsCircle(const CollisionShape& shape, double x, double y, double radius) 
 
 namespace {
 
-// Whether the segment from (x1, y1) along (dx, dy) has a point in the pixels of `box`: the box's
-// region without its far edges.
-bool LineMeetsBox(const Box& box, double x1, double y1, double dx, double dy) {
-  double t0 = 0, t1 = 1;
-  const double edges[4][2] = {
-      {-dx, x1 - box.left}, {dx, (box.right + 1.0) - x1}, {-dy, y1 - box.top}, {dy, (box.bottom + 1.0) - y1}};
+// Narrows [t0, t1] to the part of the segment from (x1, y1) along (dx, dy) inside the closed rectangle
+// from (left, top) to (right, bottom); false when no part is.
+bool ClipSegment(double x1, double y1, double dx, double dy, double left, double top, double right,
+                 double bottom, double& t0, double& t1) {
+  const double edges[4][2] = {{-dx, x1 - left}, {dx, right - x1}, {-dy, y1 - top}, {dy, bottom - y1}};
   for (const auto& [p, q] : edges) {
     if (p == 0) {
       if (q < 0) return false;
@@ -345,7 +344,15 @@ bool LineMeetsBox(const Box& box, double x1, double y1, double dx, double dy) {
       t1 = std::min(t1, t);
     }
   }
-  if (t0 > t1) return false;
+  return t0 <= t1;
+}
+
+// Whether the segment from (x1, y1) along (dx, dy) has a point in the pixels of `box`: the box's
+// region without its far edges.
+bool LineMeetsBox(const Box& box, double x1, double y1, double dx, double dy) {
+  double t0 = 0, t1 = 1;
+  if (!ClipSegment(x1, y1, dx, dy, box.left, box.top, box.right + 1.0, box.bottom + 1.0, t0, t1))
+    return false;
   // The part inside the closed box is a segment; it misses the pixels only when it runs along a far
   // edge, and then so does its middle.
   const double t = (t0 + t1) / 2;
@@ -359,28 +366,15 @@ bool HitsLine(const CollisionShape& shape, double x1, double y1, double x2, doub
   if (shape.Empty()) return false;
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return false;
   const Box& box = shape.Bounds();
-  // Only the part of the segment over the shape's box can hit it: clip to the box, a pixel wider.
   const double dx = x2 - x1;
   const double dy = y2 - y1;
-  double t0 = 0, t1 = 1;
-  const double edges[4][2] = {{-dx, x1 - (box.left - 1.0)},
-                              {dx, (box.right + 2.0) - x1},
-                              {-dy, y1 - (box.top - 1.0)},
-                              {dy, (box.bottom + 2.0) - y1}};
-  for (const auto& [p, q] : edges) {
-    if (p == 0) {
-      if (q < 0) return false;
-      continue;
-    }
-    const double t = q / p;
-    if (p < 0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-  }
-  if (t0 > t1) return false;
   if (shape.exactBox_) return LineMeetsBox(box, x1, y1, dx, dy);
+  // Only the part of the segment over the shape's box can hit it: clip to the box, a pixel wider.
+  double t0 = 0, t1 = 1;
+  if (!ClipSegment(x1, y1, dx, dy, box.left - 1.0, box.top - 1.0, box.right + 2.0, box.bottom + 2.0, t0,
+                   t1)) {
+    return false;
+  }
   // The ends of the clipped part; whole ends stay exact.
   const double sx = t0 == 0 ? x1 : x1 + dx * t0, sy = t0 == 0 ? y1 : y1 + dy * t0;
   const double ex = t1 == 1 ? x2 : x1 + dx * t1, ey = t1 == 1 ? y2 : y1 + dy * t1;

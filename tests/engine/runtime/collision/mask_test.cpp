@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/seeded_draws.h"
+
 namespace {
 
 Mask Shaped(MaskShape shape, int width, int height, int originX = 0, int originY = 0) {
@@ -168,11 +170,7 @@ bool Reference(const Mask& mask, const MaskTransform& at, int px, int py) {
 }
 
 TEST(Overlaps, AgreesWithPixelByPixelGeometryForTurnedAndScaledShapes) {
-  std::uint64_t state = 12345;
-  const auto next = [&state] {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(state >> 11) / 9007199254740992.0;
-  };
+  SeededDraws next(12345);
   const Bitmap ring({".##.", "#..#", "#..#", ".##."}, 2, 2);
   const Mask masks[] = {Shaped(MaskShape::Rectangle, 12, 7, 3, 2), Shaped(MaskShape::Ellipse, 15, 9, 7, 4),
                         Shaped(MaskShape::Diamond, 10, 14, 5, 7), ring.mask};
@@ -218,11 +216,7 @@ TEST(Overlaps, AgreesWithPixelByPixelGeometryForTurnedAndScaledShapes) {
 TEST(Overlaps, BoxesAgainstLargeUnturnedPreciseMasksReadTheRightPixels) {
   const Bitmap ring({".##.", "#..#", "#..#", ".##."}, 1, 3);
   const Mask square = Shaped(MaskShape::Rectangle, 1, 1);
-  std::uint64_t state = 77;
-  const auto next = [&state] {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(state >> 11) / 9007199254740992.0;
-  };
+  SeededDraws next(77);
   int meetings = 0;
   for (int round = 0; round < 300; ++round) {
     const double angle = std::floor(next() * 4) * 90;
@@ -308,11 +302,7 @@ TEST(AreaTests, LinesMeetAPlainBoxExactlyWhereTheyMeetItsPixels) {
   const CollisionShape plain = Place(Shaped(MaskShape::Rectangle, 5, 3), 10, 20, 2, 2);
   const CollisionShape walked = Place(full.mask, 10, 20, 2, 2);
   ASSERT_EQ(plain.Bounds(), walked.Bounds());
-  std::uint64_t state = 5;
-  const auto next = [&state] {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(state >> 11) / 9007199254740992.0;
-  };
+  SeededDraws next(5);
   // Ends on whole and half pixels, so lines also run along the edges and through the corners.
   const auto coordinate = [&](double from, double span) { return from + std::floor(next() * span * 2) / 2; };
   int hits = 0;
