@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +19,9 @@ struct Scene {
 };
 
 // `count` things of 16 px scattered over a square room of `side` px, and points to ask about in it.
-Scene MakeScene(int count, double side) {
+// Placed `onTiles`, they stand on the 16 px tiles as rocks, trees and buildings do; otherwise anywhere,
+// as creatures do.
+Scene MakeScene(int count, double side, bool onTiles = false) {
   Scene scene;
   std::uint64_t state = 2024;
   const auto next = [&state] {
@@ -27,7 +30,12 @@ Scene MakeScene(int count, double side) {
   };
   const Mask mask{.width = 16, .height = 16, .originX = 8, .originY = 8, .box = {0, 0, 15, 15}};
   for (int i = 0; i < count; ++i) {
-    scene.shapes.emplace_back(mask, MaskTransform{.x = next() * side, .y = next() * side});
+    double x = next() * side, y = next() * side;
+    if (onTiles) {
+      x = std::floor(x / 16) * 16 + 8;
+      y = std::floor(y / 16) * 16 + 8;
+    }
+    scene.shapes.emplace_back(mask, MaskTransform{.x = x, .y = y});
     scene.grid.Insert(static_cast<std::uint32_t>(i), static_cast<std::uint64_t>(i),
                       scene.shapes.back().Bounds());
   }
@@ -59,8 +67,14 @@ void BM_PointQuery10000InRoom(benchmark::State& state) { PointQuery(state, MakeS
 void BM_PointQuery100InRoom(benchmark::State& state) { PointQuery(state, MakeScene(100, 1344)); }
 void BM_PointQuery100AsCrowded(benchmark::State& state) { PointQuery(state, MakeScene(100, 134.4)); }
 
+// The same, standing on tiles.
+void BM_PointQuery10000OnTiles(benchmark::State& state) { PointQuery(state, MakeScene(10000, 1344, true)); }
+void BM_PointQuery100OnTiles(benchmark::State& state) { PointQuery(state, MakeScene(100, 1344, true)); }
+
 BENCHMARK(BM_PointQuery10000InRoom);
 BENCHMARK(BM_PointQuery100InRoom);
 BENCHMARK(BM_PointQuery100AsCrowded);
+BENCHMARK(BM_PointQuery10000OnTiles);
+BENCHMARK(BM_PointQuery100OnTiles);
 
 }  // namespace

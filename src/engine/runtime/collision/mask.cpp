@@ -240,6 +240,30 @@ bool CollisionShape::ContainsPixel(int px, int py) const {
   return Convex() || Solid(px, py);
 }
 
+bool CollisionShape::SolidWithin(const Box& region, bool& answered) const {
+  answered = false;
+  // Only an unturned mask scaled up (or not at all) samples every mask pixel of the rectangle that the
+  // region's corners fall on; a mask scaled down skips some, and is small on screen anyway.
+  if (kind_ != MaskShape::Precise || !axisAligned_ || std::abs(m00_) > 1 || std::abs(m01_) > 1 ||
+      std::abs(m10_) > 1 || std::abs(m11_) > 1) {
+    return false;
+  }
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ToLocal(region.left + 0.5, region.top + 0.5, x1, y1);
+  ToLocal(region.right + 0.5, region.bottom + 0.5, x2, y2);
+  const int firstColumn = std::max(Floor(std::min(x1, x2)), ToInt(left_));
+  const int lastColumn = std::min(Floor(std::max(x1, x2)), ToInt(right_) - 1);
+  const int firstRow = std::max(Floor(std::min(y1, y2)), ToInt(top_));
+  const int lastRow = std::min(Floor(std::max(y1, y2)), ToInt(bottom_) - 1);
+  answered = true;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      if (bits_[static_cast<std::size_t>(row) * maskWidth_ + column] != 0) return true;
+    }
+  }
+  return false;
+}
+
 bool Overlaps(const CollisionShape& a, const CollisionShape& b) {
   if (a.Empty() || b.Empty() || !a.Bounds().Overlaps(b.Bounds())) return false;
   if (a.exactBox_ && b.exactBox_) return true;
@@ -249,6 +273,14 @@ bool Overlaps(const CollisionShape& a, const CollisionShape& b) {
   const int bottom = std::min(boxA.bottom, boxB.bottom);
   const int left = std::max(boxA.left, boxB.left);
   const int right = std::min(boxA.right, boxB.right);
+  // A box against solid pixels reads the mask pixels under the overlap once each, however large the
+  // mask is drawn.
+  if (a.exactBox_ || b.exactBox_) {
+    const CollisionShape& other = a.exactBox_ ? b : a;
+    bool answered = false;
+    const bool solid = other.SolidWithin({left, top, right, bottom}, answered);
+    if (answered) return solid;
+  }
   for (int py = top; py <= bottom; ++py) {
     int firstA = 0, lastA = 0, firstB = 0, lastB = 0;
     if (!a.RowSpan(py, firstA, lastA) || !b.RowSpan(py, firstB, lastB)) continue;
@@ -293,18 +325,13 @@ bool HitsCircle(const CollisionShape& shape, double x, double y, double radius) 
                   CollisionShape::Region(MaskShape::Ellipse, x - radius, y - radius, x + radius, y + radius));
 }
 
-bool HitsLine(const CollisionShape& shape, double x1, double y1, double x2, double y2) {
-  if (shape.Empty()) return false;
-  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return false;
-  const Box& box = shape.Bounds();
-  // Only the part of the segment over the shape's box can hit it: clip to the box, a pixel wider.
-  const double dx = x2 - x1;
-  const double dy = y2 - y1;
-  double t0 = 0, t1 = 1;
-  const double edges[4][2] = {{-dx, x1 - (box.left - 1.0)},
-                              {dx, (box.right + 2.0) - x1},
-                              {-dy, y1 - (box.top - 1.0)},
-                              {dy, (box.bottom + 2.0) - y1}};
+namespace {
+
+// Narrows [t0, t1] to the part of the segment from (x1, y1) along (dx, dy) inside the closed rectangle
+// from (left, top) to (right, bottom); false when no part is.
+bool ClipSegment(double x1, double y1, double dx, double dy, double left, double top, double right,
+                 double bottom, double& t0, double& t1) {
+  const double edges[4][2] = {{-dx, x1 - left}, {dx, right - x1}, {-dy, y1 - top}, {dy, bottom - y1}};
   for (const auto& [p, q] : edges) {
     if (p == 0) {
       if (q < 0) return false;
@@ -317,34 +344,66 @@ bool HitsLine(const CollisionShape& shape, double x1, double y1, double x2, doub
       t1 = std::min(t1, t);
     }
   }
-  if (t0 > t1) return false;
-  const double sx = x1 + dx * t0, sy = y1 + dy * t0;
-  const double ex = x1 + dx * t1, ey = y1 + dy * t1;
+  return t0 <= t1;
+}
+
+// Whether the segment from (x1, y1) along (dx, dy) has a point in the pixels of `box`: the box's
+// region without its far edges.
+bool LineMeetsBox(const Box& box, double x1, double y1, double dx, double dy) {
+  double t0 = 0, t1 = 1;
+  if (!ClipSegment(x1, y1, dx, dy, box.left, box.top, box.right + 1.0, box.bottom + 1.0, t0, t1))
+    return false;
+  // The part inside the closed box is a segment; it misses the pixels only when it runs along a far
+  // edge, and then so does its middle.
+  const double t = (t0 + t1) / 2;
+  const double x = x1 + dx * t, y = y1 + dy * t;
+  return x < box.right + 1.0 && y < box.bottom + 1.0;
+}
+
+}  // namespace
+
+bool HitsLine(const CollisionShape& shape, double x1, double y1, double x2, double y2) {
+  if (shape.Empty()) return false;
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return false;
+  const Box& box = shape.Bounds();
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  if (shape.exactBox_) return LineMeetsBox(box, x1, y1, dx, dy);
+  // Only the part of the segment over the shape's box can hit it: clip to the box, a pixel wider.
+  double t0 = 0, t1 = 1;
+  if (!ClipSegment(x1, y1, dx, dy, box.left - 1.0, box.top - 1.0, box.right + 2.0, box.bottom + 2.0, t0,
+                   t1)) {
+    return false;
+  }
+  // The ends of the clipped part; whole ends stay exact.
+  const double sx = t0 == 0 ? x1 : x1 + dx * t0, sy = t0 == 0 ? y1 : y1 + dy * t0;
+  const double ex = t1 == 1 ? x2 : x1 + dx * t1, ey = t1 == 1 ? y2 : y1 + dy * t1;
   int px = Floor(sx), py = Floor(sy);
   const int endX = Floor(ex), endY = Floor(ey);
-  const double ldx = ex - sx, ldy = ey - sy;
-  const int stepX = Sign(ldx), stepY = Sign(ldy);
-  double nextX = stepX == 0 ? kInfinity : ((stepX > 0 ? px + 1.0 : px) - sx) / ldx;
-  double nextY = stepY == 0 ? kInfinity : ((stepY > 0 ? py + 1.0 : py) - sy) / ldy;
-  const double deltaX = stepX == 0 ? kInfinity : stepX / ldx;
-  const double deltaY = stepY == 0 ? kInfinity : stepY / ldy;
+  const int stepX = Sign(dx), stepY = Sign(dy);
+  const double spanX = std::abs(dx), spanY = std::abs(dy);
   // Each move brings one coordinate a pixel nearer its end, so this many visits reach it.
   int budget = std::abs(endX - px) + std::abs(endY - py) + 1;
   while (budget-- > 0) {
     if (shape.ContainsPixel(px, py)) return true;
     if (px == endX && py == endY) break;
-    if (nextX < nextY) {
+    // Which pixel edge the line crosses first, compared on the whole segment without a running sum,
+    // so lines through pixel corners are seen as such. An axis already in its last column or row does
+    // not step again.
+    const bool moreX = px != endX, moreY = py != endY;
+    const double crossX = moreX ? std::abs((stepX > 0 ? px + 1.0 : px) - x1) * spanY : kInfinity;
+    const double crossY = moreY ? std::abs((stepY > 0 ? py + 1.0 : py) - y1) * spanX : kInfinity;
+    // A pixel's far edges are not its own: moving up or left, a line on the edge is still inside, so
+    // on a tie the axis that steps forward crosses first.
+    const bool tie = crossX == crossY;
+    if (crossX < crossY || (tie && stepX > 0 && stepY < 0)) {
       px += stepX;
-      nextX += deltaX;
-    } else if (nextY < nextX) {
+    } else if (crossY < crossX || (tie && stepY > 0 && stepX < 0)) {
       py += stepY;
-      nextY += deltaY;
     } else {
       // Through a corner: the line touches the two pixels beside it only at a point.
       px += stepX;
       py += stepY;
-      nextX += deltaX;
-      nextY += deltaY;
       --budget;
     }
   }

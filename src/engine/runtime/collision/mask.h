@@ -66,11 +66,15 @@ class CollisionShape {
 
  private:
   friend bool Overlaps(const CollisionShape& a, const CollisionShape& b);
+  friend bool HitsLine(const CollisionShape& shape, double x1, double y1, double x2, double y2);
 
   // The point of the mask's own pixels that a room point falls on.
   void ToLocal(double px, double py, double& lx, double& ly) const;
   // Whether the precise bit under pixel (px, py) is set.
   bool Solid(int px, int py) const;
+  // Whether any pixel of `region` (inside the bounds) is solid, read from the mask pixels beneath it;
+  // `answered` is false when this mask cannot be read that way.
+  bool SolidWithin(const Box& region, bool& answered) const;
 
   Box bounds_;
   MaskShape kind_ = MaskShape::Rectangle;
@@ -87,8 +91,9 @@ class CollisionShape {
   int maskWidth_ = 0;
 };
 
-// Whether the two shapes share a pixel. Cost grows with the rows they share, and with the pixels they
-// share when one of them is precise.
+// Whether the two shapes share a pixel. Two unturned boxes cost one comparison, a box and an unturned
+// precise mask the mask pixels under their overlap; otherwise cost grows with the rows they share, and
+// with the pixels they share when one of them is precise.
 bool Overlaps(const CollisionShape& a, const CollisionShape& b);
 // The pixel under the point, (floor x, floor y).
 bool HitsPoint(const CollisionShape& shape, double x, double y);
@@ -99,7 +104,8 @@ bool HitsRectangle(const CollisionShape& shape, double x1, double y1, double x2,
 bool HitsCircle(const CollisionShape& shape, double x, double y, double radius);
 // The ellipse inscribed in the rectangle that HitsRectangle takes.
 bool HitsEllipse(const CollisionShape& shape, double x1, double y1, double x2, double y2);
-// Every pixel that the segment from (x1, y1) to (x2, y2) passes through, both ends included.
+// Every pixel that the segment from (x1, y1) to (x2, y2) passes through, both ends included; against an
+// unturned box a single clip, otherwise a walk over the pixels of the segment within the shape's box.
 bool HitsLine(const CollisionShape& shape, double x1, double y1, double x2, double y2);
 
 // How far apart two boxes are, between their nearest pixels: 0 when they overlap, 1 for neighbours.

@@ -51,7 +51,8 @@ class SpatialGrid {
   // The entry nearest to (x, y), searching rings of cells outward from the point's cell. `measure`
   // gives an entry's distance, or nothing to leave it out; without it the distance is from the point
   // to the entry's box. Ties go to the earlier entry. A `measure` may differ from the box distance:
-  // `slack` says by how much it can be smaller, and the search looks that much farther.
+  // `slack` says by how much it can be smaller, and the search looks that much farther. `measure`
+  // must not change the grid.
   std::optional<std::uint32_t> Nearest(
       double x, double y, const std::function<std::optional<double>(std::uint32_t handle)>& measure = {},
       double slack = 0) const;

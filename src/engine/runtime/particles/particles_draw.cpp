@@ -27,9 +27,17 @@ Vertex Place(const Placement& at, double lx, double ly, double alpha) {
   return {.x = at.x + sx * c + sy * s, .y = at.y - sx * s + sy * c, .color = at.color, .alpha = alpha};
 }
 
+// Shapes are built here, so that drawing many particles allocates nothing.
+std::vector<Vertex>& Scratch() {
+  static std::vector<Vertex> vertices;
+  vertices.clear();
+  return vertices;
+}
+
 // A disc from the centre out to `radius` of the unit shape, its alpha fading from `inner` to `outer`.
 void Disc(const Placement& at, double radius, double inner, double outer) {
-  std::vector<Vertex> fan{Place(at, 0, 0, at.alpha * inner)};
+  std::vector<Vertex>& fan = Scratch();
+  fan.push_back(Place(at, 0, 0, at.alpha * inner));
   for (int i = 0; i <= kRimPoints; ++i) {
     const double turn = 360.0 * i / kRimPoints;
     fan.push_back(Place(at, LengthDirX(radius, turn), LengthDirY(radius, turn), at.alpha * outer));
@@ -39,7 +47,7 @@ void Disc(const Placement& at, double radius, double inner, double outer) {
 
 // A band between two radii, for circles and rings.
 void Band(const Placement& at, double innerRadius, double outerRadius, double innerAlpha, double outerAlpha) {
-  std::vector<Vertex> strip;
+  std::vector<Vertex>& strip = Scratch();
   for (int i = 0; i <= kRimPoints; ++i) {
     const double turn = 360.0 * i / kRimPoints;
     strip.push_back(
@@ -63,7 +71,8 @@ void Bar(const Placement& at, double length, double width, double turn, bool sof
 }
 
 void Star(const Placement& at) {
-  std::vector<Vertex> fan{Place(at, 0, 0, at.alpha)};
+  std::vector<Vertex>& fan = Scratch();
+  fan.push_back(Place(at, 0, 0, at.alpha));
   for (int i = 0; i <= 10; ++i) {
     const double radius = i % 2 == 0 ? kShapeRadius : kShapeRadius * 0.4;
     const double turn = 90 + 36.0 * i;
@@ -120,6 +129,7 @@ void ParticleStore::Draw(ParticleSystemId systemId) const {
   }
   const ParticleSystem& system = *systems_[systemId.index];
   const BlendMode blendBefore = GetBlendMode();
+  BlendMode blend = blendBefore;
   const std::size_t count = system.particles.size();
   for (std::size_t n = 0; n < count; ++n) {
     const Particle& particle = system.particles[system.drawOldToNew ? n : count - 1 - n];
@@ -128,7 +138,11 @@ void ParticleStore::Draw(ParticleSystemId systemId) const {
       continue;
     }
     const ParticleType& type = *types_[particle.type.index];
-    SetBlendMode(type.additive ? BlendMode::Add : blendBefore);
+    // Only a change of blend is passed on, so that runs of particles stay one batch.
+    if (const BlendMode wanted = type.additive ? BlendMode::Add : blendBefore; wanted != blend) {
+      SetBlendMode(wanted);
+      blend = wanted;
+    }
     const Placement at{.x = system.x + particle.x,
                        .y = system.y + particle.y,
                        .xscale = type.xscale * particle.size,
@@ -149,5 +163,5 @@ void ParticleStore::Draw(ParticleSystemId systemId) const {
       Shape(type.shape, at);
     }
   }
-  SetBlendMode(blendBefore);
+  if (blend != blendBefore) SetBlendMode(blendBefore);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <queue>
 
+#include "engine/base/log.h"
+
 namespace {
 
 // Whole-number costs keep the search exact and the same on every machine: 1393 / 985 is the square
@@ -32,8 +34,13 @@ PathGrid::PathGrid(double left, double top, int columns, int rows, int cellWidth
       columns_(std::max(columns, 0)),
       rows_(std::max(rows, 0)),
       cellWidth_(std::max(cellWidth, 1)),
-      cellHeight_(std::max(cellHeight, 1)),
-      cells_(static_cast<std::size_t>(columns_) * rows_, 0) {}
+      cellHeight_(std::max(cellHeight, 1)) {
+  if (static_cast<long long>(columns_) * rows_ > kMaxCells) {
+    LogWarning("A path grid of {} by {} cells is too large; it is made without cells", columns_, rows_);
+    columns_ = rows_ = 0;
+  }
+  cells_.assign(static_cast<std::size_t>(columns_) * rows_, 0);
+}
 
 bool PathGrid::Blocked(int column, int row) {
   Refresh();

@@ -20,6 +20,9 @@
 // and the rebuilder it set runs once, before the next search or cell read.
 class PathGrid {
  public:
+  // Mods choose sizes too, so a grid of more cells than this is refused (with a warning) as one of none.
+  static constexpr long long kMaxCells = 1 << 22;
+
   PathGrid() = default;
   // A grid of no columns or rows blocks everything and finds no path.
   PathGrid(double left, double top, int columns, int rows, int cellWidth, int cellHeight);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/seeded_draws.h"
+
 namespace {
 
 Mask Shaped(MaskShape shape, int width, int height, int originX = 0, int originY = 0) {
@@ -168,11 +170,7 @@ bool Reference(const Mask& mask, const MaskTransform& at, int px, int py) {
 }
 
 TEST(Overlaps, AgreesWithPixelByPixelGeometryForTurnedAndScaledShapes) {
-  std::uint64_t state = 12345;
-  const auto next = [&state] {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(state >> 11) / 9007199254740992.0;
-  };
+  SeededDraws next(12345);
   const Bitmap ring({".##.", "#..#", "#..#", ".##."}, 2, 2);
   const Mask masks[] = {Shaped(MaskShape::Rectangle, 12, 7, 3, 2), Shaped(MaskShape::Ellipse, 15, 9, 7, 4),
                         Shaped(MaskShape::Diamond, 10, 14, 5, 7), ring.mask};
@@ -213,6 +211,36 @@ TEST(Overlaps, AgreesWithPixelByPixelGeometryForTurnedAndScaledShapes) {
   // The rounds must exercise both answers.
   EXPECT_GT(meetings, 40);
   EXPECT_LT(meetings, 360);
+}
+
+TEST(Overlaps, BoxesAgainstLargeUnturnedPreciseMasksReadTheRightPixels) {
+  const Bitmap ring({".##.", "#..#", "#..#", ".##."}, 1, 3);
+  const Mask square = Shaped(MaskShape::Rectangle, 1, 1);
+  SeededDraws next(77);
+  int meetings = 0;
+  for (int round = 0; round < 300; ++round) {
+    const double angle = std::floor(next() * 4) * 90;
+    const MaskTransform at{.x = 20 + next() * 10,
+                           .y = 20 + next() * 10,
+                           .xscale = (0.6 + next() * 4) * (next() < 0.5 ? -1 : 1),
+                           .yscale = (0.6 + next() * 4) * (next() < 0.5 ? -1 : 1),
+                           .angle = angle};
+    const CollisionShape precise(ring.mask, at);
+    const MaskTransform boxAt{
+        .x = 8 + next() * 30, .y = 8 + next() * 30, .xscale = 1 + next() * 6, .yscale = 1 + next() * 6};
+    const CollisionShape box(square, boxAt);
+    bool shared = false;
+    for (int py = box.Bounds().top; py <= box.Bounds().bottom && !shared; ++py) {
+      for (int px = box.Bounds().left; px <= box.Bounds().right && !shared; ++px) {
+        shared = Reference(ring.mask, at, px, py);
+      }
+    }
+    meetings += shared;
+    ASSERT_EQ(Overlaps(precise, box), shared) << "round " << round;
+    ASSERT_EQ(Overlaps(box, precise), shared) << "round " << round;
+  }
+  EXPECT_GT(meetings, 30);
+  EXPECT_LT(meetings, 270);
 }
 
 TEST(AreaTests, EdgesAreInclusiveAndCornersMayComeInAnyOrder) {
@@ -265,6 +293,28 @@ TEST(AreaTests, CirclesEllipsesAndLines) {
     EXPECT_EQ(HitsLine(line.shape, line.x2, line.y2, line.x1, line.y1), line.hits)
         << line.what << " reversed";
   }
+}
+
+TEST(AreaTests, LinesMeetAPlainBoxExactlyWhereTheyMeetItsPixels) {
+  // The same box once as a plain rectangle and once as a precise mask with every pixel set, whose line
+  // test walks pixel by pixel.
+  const Bitmap full({"#####", "#####", "#####"});
+  const CollisionShape plain = Place(Shaped(MaskShape::Rectangle, 5, 3), 10, 20, 2, 2);
+  const CollisionShape walked = Place(full.mask, 10, 20, 2, 2);
+  ASSERT_EQ(plain.Bounds(), walked.Bounds());
+  SeededDraws next(5);
+  // Ends on whole and half pixels, so lines also run along the edges and through the corners.
+  const auto coordinate = [&](double from, double span) { return from + std::floor(next() * span * 2) / 2; };
+  int hits = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const double x1 = coordinate(4, 24), y1 = coordinate(14, 20), x2 = coordinate(4, 24),
+                 y2 = coordinate(14, 20);
+    const bool hit = HitsLine(plain, x1, y1, x2, y2);
+    ASSERT_EQ(hit, HitsLine(walked, x1, y1, x2, y2)) << x1 << "," << y1 << " to " << x2 << "," << y2;
+    hits += hit;
+  }
+  EXPECT_GT(hits, 300);
+  EXPECT_LT(hits, 2700);
 }
 
 TEST(BoxDistance, MeasuresBetweenNearestPixels) {

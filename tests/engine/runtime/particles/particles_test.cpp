@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/runtime/seeded_draws.h"
+
 namespace {
 
 // The same numbers over and over, so every draw is known.
@@ -16,12 +18,7 @@ struct Fixed {
 };
 
 // A seeded sequence, for runs that need spread.
-std::function<double()> Seeded(std::uint64_t seed) {
-  return [state = seed]() mutable {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(state >> 11) / 9007199254740992.0;
-  };
-}
+std::function<double()> Seeded(std::uint64_t seed) { return SeededDraws(seed); }
 
 TEST(Particles, LiveTheirLifeAndDrawItFromTheRange) {
   ParticleStore store(Fixed{{0.5}});

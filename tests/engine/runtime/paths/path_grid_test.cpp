@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/seeded_draws.h"
+
 namespace {
 
 // A grid of 16 px cells at the room's corner, from rows of '#' (blocked) and '.'.
@@ -71,6 +73,10 @@ TEST(PathGrid, RefusesBlockedOrOutsideEndsAndUnreachableGoals) {
     EXPECT_LE(grid.LastExpanded(), 15) << c.what;
   }
   EXPECT_FALSE(PathGrid().FindPath(0, 0, 0, 0, true, path));
+  // A size that would take gigabytes is refused rather than tried.
+  PathGrid huge(0, 0, 100000, 100000, 16, 16);
+  EXPECT_EQ(huge.Columns(), 0);
+  EXPECT_FALSE(huge.FindPath(8, 8, 8, 8, true, path));
 }
 
 TEST(PathGrid, RectanglesIncludeBothCornersAndShapesBlockWhatTheyCover) {
@@ -165,11 +171,7 @@ double ShortestLength(const std::vector<std::string>& rows, int fromColumn, int 
 }
 
 TEST(PathGrid, LengthsAreOptimalAndTheChoiceIsTheSameEveryTime) {
-  std::uint64_t state = 99;
-  const auto next = [&state] {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(state >> 11) / 9007199254740992.0;
-  };
+  SeededDraws next(99);
   int found = 0;
   for (int round = 0; round < 60; ++round) {
     std::vector<std::string> rows(18, std::string(22, '.'));
