@@ -81,6 +81,8 @@ std::string Interpreter::RegisterType(const std::string& name, TypeRule rule) {
 
 std::string Interpreter::RegisterFunction(std::string_view text, NativeFunction function,
                                           std::string script) {
+  // A registered function may be the one running, so the table holds still while mod code runs.
+  if (Running()) return "functions are registered before mod code runs, not during a call";
   Signature signature;
   signature.text = std::string(text);
   std::size_t at = 0;

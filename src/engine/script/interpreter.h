@@ -20,6 +20,7 @@
 // known by name and by number (the function base plus their position). A fault in mod code ends the
 // call that met it with status Failed and an error text naming the file and line; nothing a script
 // does can crash or hang the game, since every loop, recursion and allocation is bounded by Limits.
+// Like the rest of the game it runs on one thread.
 
 namespace script {
 
@@ -190,7 +191,6 @@ class Interpreter {
 
  private:
   friend class Compiler;
-  friend class Machine;
 
   Program* Find(ProgramId program) const;
   CallResult Run(Program& program, int function, std::span<const Value> args, Scope scope);

@@ -145,7 +145,8 @@ const Entry kValues[] = {
     {"is_string(value)", [](Call& c) { return Value(c.Arg(0).IsString()); }},
     {"is_array(value)", [](Call& c) { return Value(c.Arg(0).IsArray()); }},
     {"is_undefined(value)", [](Call& c) { return Value(c.Arg(0).IsUndefined()); }},
-    {"string(value)", [](Call& c) { return MakeText(c, ToText(c.Arg(0))); }},
+    {"string(value)",
+     [](Call& c) { return MakeText(c, ToText(c.Arg(0), c.interpreter.LimitsInForce().stringBytes)); }},
     {"number(value)",
      [](Call& c) {
        const Value& value = c.Arg(0);
@@ -298,7 +299,7 @@ const Entry kStrings[] = {
        for (const Value& item : ArrayArg(c, 0)) {
          if (!first) out += c.Arg(1).Text();
          first = false;
-         out += ToText(item);
+         out += ToText(item, c.interpreter.LimitsInForce().stringBytes);
          c.interpreter.CheckString(out.size());
        }
        Charge(c, out.size());

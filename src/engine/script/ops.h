@@ -50,8 +50,8 @@ inline double Remainder(double x, double y) {
 
 // Joins two texts, refusing to pass the string limit.
 inline Value Concatenate(const Value& a, const Value& b, std::size_t limit) {
-  std::string left = ToText(a);
-  std::string right = ToText(b);
+  std::string left = ToText(a, limit);
+  std::string right = ToText(b, limit);
   if (left.size() + right.size() > limit) {
     throw ScriptError("string too long (" + std::to_string(left.size() + right.size()) + " bytes)");
   }

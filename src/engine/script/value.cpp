@@ -16,7 +16,7 @@ constexpr int kMaxPrintDepth = 32;
 
 void Unlink(ArrayObject* array);
 
-void AppendText(std::string& out, const Value& value, int depth) {
+void AppendText(std::string& out, const Value& value, int depth, std::size_t limit) {
   switch (value.Type()) {
     case ValueType::Undefined: out += "undefined"; return;
     case ValueType::Bool: out += value.Number() != 0 ? "true" : "false"; return;
@@ -41,7 +41,10 @@ void AppendText(std::string& out, const Value& value, int depth) {
       out += item.Text();
       out += '"';
     } else {
-      AppendText(out, item, depth + 1);
+      AppendText(out, item, depth + 1, limit);
+    }
+    if (out.size() > limit) {
+      throw ScriptError("string too long (" + std::to_string(out.size()) + " bytes)");
     }
   }
   out += ']';
@@ -190,10 +193,10 @@ std::string NumberToText(double number) {
   return std::string(buffer, result.ptr);
 }
 
-std::string ToText(const Value& value) {
+std::string ToText(const Value& value, std::size_t limit) {
   if (value.IsString()) return std::string(value.Text());
   std::string out;
-  AppendText(out, value, 0);
+  AppendText(out, value, 0, limit);
   return out;
 }
 

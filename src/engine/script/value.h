@@ -144,8 +144,9 @@ std::string_view TypeName(ValueType type);
 std::string_view BoxKindName(BoxKind kind);
 
 // Text for printing and concatenation: whole numbers plain, others as short as they read back.
-// Throws ScriptError for arrays nested deeper than the interpreter prints (a cycle, usually).
-std::string ToText(const Value& value);
+// Throws ScriptError for arrays nested deeper than the interpreter prints (a cycle, usually), and for
+// text that would pass the limit.
+std::string ToText(const Value& value, std::size_t limit = 16 << 20);
 std::string NumberToText(double number);
 
 // Script equality: numbers within 1e-5, strings by content, arrays and boxes by reference.

@@ -325,69 +325,93 @@ Value Interpreter::Execute(CallRecord& record) {
     *sp++ = Value(static_cast<double>(frame->scope.other));
     NEXT;
 
-  op_GetIndex : {
-    Value& container = sp[-2];
-    Value& index = sp[-1];
-    Value item;
-    if (container.IsArray()) {
-      std::size_t position = Position(index);
-      const auto& items = container.Items();
-      if (position >= items.size()) {
-        Fail("index " + std::to_string(position) + " is past the end of an array of " +
-             std::to_string(items.size()));
+  op_GetIndex:
+    // The common case, a whole number inside an array, first.
+    if (sp[-2].IsArray() && sp[-1].Type() == ValueType::Number) {
+      double at = sp[-1].Number();
+      const std::vector<Value>& items = sp[-2].Items();
+      if (at >= 0 && at < static_cast<double>(items.size()) && at == std::floor(at)) {
+        sp[-1] = items[static_cast<std::size_t>(at)];
+        sp[-2] = std::move(sp[-1]);
+        --sp;
+        NEXT;
       }
-      item = items[position];
-    } else if (container.IsBox() && container.Kind() == BoxKind::List) {
-      std::int64_t list = unbox(container, BoxKind::List);
-      std::size_t position = Position(index);
-      if (position >= containers_->ListSize(list))
-        Fail("index " + std::to_string(position) + " is past the end of the list");
-      item = containers_->ListGet(list, position);
-    } else if (container.IsBox() && container.Kind() == BoxKind::Map) {
-      std::int64_t map = unbox(container, BoxKind::Map);
-      item = containers_->MapGet(map, index).value_or(Value());
-    } else {
-      Fail("cannot index " + std::string(TypeName(container.Type())));
     }
-    pop();
-    sp[-1] = std::move(item);
-    goto dispatch;
-  }
-  op_SetIndex : {
-    Value& container = sp[-3];
-    Value& index = sp[-2];
-    if (container.IsArray()) {
-      std::size_t position = Position(index);
-      auto& items = container.Items();
-      if (position >= items.size()) {
-        CheckArray(position + 1);
-        items.resize(position + 1);
-        Account(container.ArrayObj());
-      }
-      if (sp[-1].IsArray()) Adopt(container.ArrayObj());
-      items[position] = std::move(sp[-1]);
-    } else if (container.IsBox() && container.Kind() == BoxKind::List) {
-      std::int64_t list = unbox(container, BoxKind::List);
-      std::size_t position = Position(index);
-      std::size_t size = containers_->ListSize(list);
-      if (position > size) Fail("index " + std::to_string(position) + " is past the end of the list");
-      if (position == size) {
-        containers_->ListInsert(list, position, std::move(sp[-1]));
+    {
+      Value& container = sp[-2];
+      Value& index = sp[-1];
+      Value item;
+      if (container.IsArray()) {
+        std::size_t position = Position(index);
+        const auto& items = container.Items();
+        if (position >= items.size()) {
+          Fail("index " + std::to_string(position) + " is past the end of an array of " +
+               std::to_string(items.size()));
+        }
+        item = items[position];
+      } else if (container.IsBox() && container.Kind() == BoxKind::List) {
+        std::int64_t list = unbox(container, BoxKind::List);
+        std::size_t position = Position(index);
+        if (position >= containers_->ListSize(list))
+          Fail("index " + std::to_string(position) + " is past the end of the list");
+        item = containers_->ListGet(list, position);
+      } else if (container.IsBox() && container.Kind() == BoxKind::Map) {
+        std::int64_t map = unbox(container, BoxKind::Map);
+        item = containers_->MapGet(map, index).value_or(Value());
       } else {
-        containers_->ListSet(list, position, std::move(sp[-1]));
+        Fail("cannot index " + std::string(TypeName(container.Type())));
       }
-    } else if (container.IsBox() && container.Kind() == BoxKind::Map) {
-      std::int64_t map = unbox(container, BoxKind::Map);
-      if (index.IsString()) CheckString(index.Text().size());
-      containers_->MapSet(map, index, std::move(sp[-1]));
-    } else {
-      Fail("cannot index " + std::string(TypeName(container.Type())));
+      pop();
+      sp[-1] = std::move(item);
+      goto dispatch;
     }
-    pop();
-    pop();
-    pop();
-    NEXT;
-  }
+  op_SetIndex:
+    if (sp[-3].IsArray() && sp[-2].Type() == ValueType::Number && !sp[-1].IsArray()) {
+      double at = sp[-2].Number();
+      std::vector<Value>& items = sp[-3].Items();
+      if (at >= 0 && at < static_cast<double>(items.size()) && at == std::floor(at)) {
+        items[static_cast<std::size_t>(at)] = std::move(sp[-1]);
+        --sp;
+        pop();
+        pop();
+        NEXT;
+      }
+    }
+    {
+      Value& container = sp[-3];
+      Value& index = sp[-2];
+      if (container.IsArray()) {
+        std::size_t position = Position(index);
+        auto& items = container.Items();
+        if (position >= items.size()) {
+          CheckArray(position + 1);
+          items.resize(position + 1);
+          Account(container.ArrayObj());
+        }
+        if (sp[-1].IsArray()) Adopt(container.ArrayObj());
+        items[position] = std::move(sp[-1]);
+      } else if (container.IsBox() && container.Kind() == BoxKind::List) {
+        std::int64_t list = unbox(container, BoxKind::List);
+        std::size_t position = Position(index);
+        std::size_t size = containers_->ListSize(list);
+        if (position > size) Fail("index " + std::to_string(position) + " is past the end of the list");
+        if (position == size) {
+          containers_->ListInsert(list, position, std::move(sp[-1]));
+        } else {
+          containers_->ListSet(list, position, std::move(sp[-1]));
+        }
+      } else if (container.IsBox() && container.Kind() == BoxKind::Map) {
+        std::int64_t map = unbox(container, BoxKind::Map);
+        if (index.IsString()) CheckString(index.Text().size());
+        containers_->MapSet(map, index, std::move(sp[-1]));
+      } else {
+        Fail("cannot index " + std::string(TypeName(container.Type())));
+      }
+      pop();
+      pop();
+      pop();
+      NEXT;
+    }
   op_GetField : {
     budget_ = budget;
     stackTop_ = static_cast<std::size_t>(sp - stack_.data());

@@ -35,6 +35,8 @@ TEST(ScriptGuards, RunawayScriptsEndInAnErrorAndTheInterpreterGoesOn) {
       {"var a = []; repeat (100000) { a = [a]; } return string(a);", "nests too deep"},
       {"var m = map_create(); map_set(m, [1], 2);", "map key must be a number or a string"},
       {"var chain = []; while (true) chain = [chain];", "ran too long"},  // then freed without recursion
+      {"var big = string_repeat(\"x\", 1e6); var a = array_create(100, big); return string(a);",
+       "string too long"},
       {"while (true) grid_create(2000, 2000);", "out of script memory"},
       {"var m = map_create(); var k = string_repeat(\"x\", 1e6); var i = 0; while (true) { m[k + i] = 1; "
        "i++; }",
