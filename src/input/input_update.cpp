@@ -117,8 +117,6 @@ void Vibrate(Input& devices, double left, double right) {
     globals.switchRightVibrate = right;
     return;
   }
-  // Phones call this with no pad at all; that is no fault worth a line in the log.
-  if (!devices.PadConnected(globals.gamepadIndex)) return;
   devices.Rumble(globals.gamepadIndex, left, right);
 }
 
