@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/base/asset_ids.h"
 #include "engine/input/input.h"
 
 // The once-a-frame step that turns the devices of the chosen input method into the states of the
@@ -28,6 +29,11 @@ struct InputFrameFacts {
   bool bowOrRodHeld = false;
   // An on-screen exit button exists and is being pressed.
   bool exitButtonPressed = false;
+  // The icon of the held tool, none while the toolbar is empty; the action button shows it.
+  SpriteId toolIcon;
+  // Something covers the whole screen (a transition, a sign-out or invite dialog, the death screen):
+  // the touch controls are not drawn.
+  bool hudCovered = false;
 };
 
 void InputUpdate(Input& devices, const InputFrameFacts& facts = {});

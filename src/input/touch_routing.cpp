@@ -1,7 +1,6 @@
 #include "input/touch_routing.h"
 
 #include <array>
-#include <cmath>
 
 #include "assets/art/glyphs.h"
 #include "assets/art/ui.h"
@@ -134,7 +133,7 @@ void UpdateStick(const Input& devices) {
   // Inside the dead zone the directions keep what they had, so easing back does not stop the walk.
   if (PointDistance(mobile.tapLX, mobile.tapLY, at.x, at.y) <= kStickDeadZone) return;
   // Degrees counterclockwise with 90 up on the screen; neighbouring sectors overlap for diagonals.
-  const double d = WrapAngle(Degrees(std::atan2(mobile.tapLY - at.y, at.x - mobile.tapLX)));
+  const double d = PointDirection(mobile.tapLX, mobile.tapLY, at.x, at.y);
   auto held = [](bool inside) { return inside ? InputState::Held : InputState::Idle; };
   SetSlot0(LogicalInput::Up, held(d > 25 && d < 155));
   SetSlot0(LogicalInput::Left, held(d > 115 && d < 235));

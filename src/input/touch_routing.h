@@ -32,9 +32,17 @@ struct TouchController {
   double actualTapRX = 0, actualTapRY = 0;
   double joyRX = 0, joyRY = 0;
   double tapX = 0, tapY = 0;
-  // The HUD shows interact X, or interact Y, and so it may be pressed.
+  // World objects ask for interact X or Y in their draw events, every frame it should stay.
+  bool showInteract = false;
+  bool showY = false;
+  // The fade of interact X and Y, 0 to 1 in quarters.
+  double opacityInteract = 0;
+  double opacityY = 0;
+  // The HUD drew interact X, or interact Y, in its last draw, and so it may be pressed.
   bool pressableInteract = false;
   bool pressableY = false;
+  // Where the floating stick rests between drags; below -5000 until first placed.
+  double dyTapX = -10000, dyTapY = -10000;
   TouchArt art;
 
   // Locks of the fixed stick and of the action button: 1 or 2 while finger 0 or 1 that began on
