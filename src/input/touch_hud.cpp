@@ -80,9 +80,9 @@ void DrawStick(const Input& devices) {
 void DrawAction(const Input& devices, const InputFrameFacts& facts) {
   const TouchController& mobile = Mobile();
   const TouchPlace& place = ActivePlace(TouchControl::Action);
-  const double use = GetSprite(sprBtnUse).width;
-  const double face = GetSprite(sprBtnBG).width;
-  const double stick = GetSprite(sprStickNew).width;
+  const double use = mobile.art.actionWidth;
+  const double face = mobile.art.buttonWidth;
+  const double stick = mobile.art.stickWidth;
   if (face <= 0) return;
   // The face is exactly as wide as the action image at the record's size.
   const double faceScale = use * place.size / face;

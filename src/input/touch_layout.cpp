@@ -1,9 +1,5 @@
 #include "input/touch_layout.h"
 
-#include "assets/art/glyphs.h"
-#include "assets/art/ui.h"
-#include "engine/graphics/sprite.h"
-
 namespace {
 
 constexpr TouchControl kLaidOut[] = {TouchControl::Stick, TouchControl::Action, TouchControl::Dash,
@@ -14,18 +10,8 @@ constexpr double kPromptSize = 1.5;
 
 }  // namespace
 
-TouchLayoutArt TouchLayoutArtFromSprites() {
-  const SpriteInfo& stick = GetSprite(sprStickNew);
-  const SpriteInfo& glyphs = GetSprite(sprGlyphsMobileTouch);
-  return {.stickWidth = double(stick.width),
-          .stickHeight = double(stick.height),
-          .buttonWidth = double(GetSprite(sprBtnBG).width),
-          .glyphWidth = double(glyphs.width),
-          .glyphHeight = double(glyphs.height)};
-}
-
-TouchPlace TouchLayoutDefaults(TouchControl control, const TouchLayoutArt& art, double guiWidth,
-                               double guiHeight, double notch) {
+TouchPlace TouchLayoutDefaults(TouchControl control, const TouchArt& art, double guiWidth, double guiHeight,
+                               double notch) {
   const double w = guiWidth;
   const double h = guiHeight;
   const double b = art.buttonWidth;
@@ -41,7 +27,7 @@ TouchPlace TouchLayoutDefaults(TouchControl control, const TouchLayoutArt& art, 
   }
 }
 
-bool FirstRunTouchLayout(Options& options, const TouchLayoutArt& art, double guiWidth, double guiHeight,
+bool FirstRunTouchLayout(Options& options, const TouchArt& art, double guiWidth, double guiHeight,
                          double notch) {
   if (options.touchPreset != 0) return false;
   options.touchStickFixed = false;

@@ -196,8 +196,11 @@ bool RoutingAllowed(const InputFrameFacts& facts) {
 
 TouchArt TouchArtFromSprites() {
   const SpriteInfo& glyphs = GetSprite(sprGlyphsMobileTouch);
-  return {.stickWidth = double(GetSprite(sprStickNew).width),
+  const SpriteInfo& stick = GetSprite(sprStickNew);
+  return {.stickWidth = double(stick.width),
+          .stickHeight = double(stick.height),
           .actionWidth = double(GetSprite(sprBtnUse).width),
+          .buttonWidth = double(GetSprite(sprBtnBG).width),
           .dashWidth = double(GetSprite(sprBtnDash).width),
           .glyphWidth = double(glyphs.width),
           .glyphHeight = double(glyphs.height)};
@@ -206,6 +209,11 @@ TouchArt TouchArtFromSprites() {
 TouchController& Mobile() {
   static TouchController mobile;
   return mobile;
+}
+
+void TouchControllerCreate() {
+  Mobile() = TouchController{};
+  Mobile().art = TouchArtFromSprites();
 }
 
 void Input_UpdateTouchMask(double x, double y, double w, double h) {

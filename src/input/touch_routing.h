@@ -10,10 +10,14 @@
 // control; the controls then become logical-input states and a right-stick vector for dodging and
 // aiming. A mask rectangle, set by the toolbar, keeps taps on the toolbar away from the controls.
 
-// The widths and heights of the control images, in GUI pixels at size 1; the hit areas scale them.
+// The widths and heights of the control images, in GUI pixels at size 1; the hit areas scale them and
+// the first-run layout is worked out from them.
 struct TouchArt {
   double stickWidth = 0;
+  double stickHeight = 0;
   double actionWidth = 0;
+  // The round face behind the action button.
+  double buttonWidth = 0;
   double dashWidth = 0;
   double glyphWidth = 0;
   double glyphHeight = 0;
@@ -56,6 +60,8 @@ struct TouchController {
 };
 
 TouchController& Mobile();
+// The controller's start: every field at rest and the image sizes read from the loaded sprites.
+void TouchControllerCreate();
 
 void Input_UpdateTouchMask(double x, double y, double w, double h);
 // Finger 0 went down this frame inside the mask.

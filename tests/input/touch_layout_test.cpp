@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr TouchLayoutArt kArt{
+constexpr TouchArt kArt{
     .stickWidth = 48, .stickHeight = 44, .buttonWidth = 40, .glyphWidth = 24, .glyphHeight = 20};
 constexpr double kW = 1280;
 constexpr double kH = 720;
