@@ -46,6 +46,21 @@ enum class InputState { Idle, Pressed, Held, Released };
 // The system the game runs on, as far as bindings and glyphs care.
 enum class GamePlatform { Windows, Linux, MacOs, Android, Ios, Switch, Ps4, XboxOne };
 
+// The system this build was made for.
+constexpr GamePlatform BuildPlatform() {
+#if defined(__ANDROID__)
+  return GamePlatform::Android;
+#elif defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
+  return GamePlatform::Ios;
+#elif defined(__APPLE__)
+  return GamePlatform::MacOs;
+#elif defined(_WIN32)
+  return GamePlatform::Windows;
+#else
+  return GamePlatform::Linux;
+#endif
+}
+
 using BindingPair = std::array<int, 2>;
 using BindingTable = std::array<BindingPair, kInputCount>;
 using StatePair = std::array<InputState, 2>;
@@ -55,7 +70,7 @@ struct InputGlobals {
   BindingTable keyboardInputs{};
   BindingTable gamepadInputs{};
   std::array<StatePair, kInputCount> inputStatus{};
-  GamePlatform platform = GamePlatform::Linux;
+  GamePlatform platform = BuildPlatform();
 
   // The pad slot that buttons, axes and rumble are taken from.
   int gamepadIndex = 0;
