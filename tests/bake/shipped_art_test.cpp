@@ -5,7 +5,8 @@
 namespace {
 
 // The frame counts that game rules read: a rock's frame is its ore, a tree's its biome, a bush below
-// frame 2 is still growing, and stations loop frames 1 to 4 while they work.
+// frame 2 is still growing, stations loop frames 1 to 4 while they work, and a glyph's frame is the
+// button it shows.
 TEST(ShippedArt, FrameCountsMatchTheRules) {
   const Palette palette = Palette::Load(TILLWICK_SOURCE_DIR "/assets/art/palette.txt");
   struct Rule {
@@ -24,6 +25,11 @@ TEST(ShippedArt, FrameCountsMatchTheRules) {
       {"player", "sprPlayerWalkDown", 4},
       {"player", "sprPlayerWalkLeft", 4},
       {"player", "sprPlayerIdleUp", 2},
+      {"glyphs", "sprGlyphsKeyboardNew", 90},
+      {"glyphs", "sprGlyphsXboxOne", 26},
+      {"glyphs", "sprGlyphsPS4", 26},
+      {"glyphs", "sprGlyphsNintendoSwitch", 26},
+      {"glyphs", "sprGlyphsMobileTouch", 26},
   };
   std::string loaded;
   BakedTopic topic;

@@ -1,0 +1,144 @@
+#include "input/input_update.h"
+
+#include <cstdlib>
+
+#include "core/game_options.h"
+#include "input/logical_input.h"
+#include "input/touch_routing.h"
+
+namespace {
+
+// A stick direction counts once it is pushed strictly past this.
+constexpr double kAxisThreshold = 0.25;
+
+bool IsMouseCode(int code) { return code == mouse::kLeft || code == mouse::kRight || code == mouse::kMiddle; }
+bool IsPadButton(int code) {
+  return code >= pad::kFirstButton && code < pad::kFirstButton + pad::kButtonCount;
+}
+bool IsAxisCode(int code) {
+  const int axis = std::abs(code);
+  return axis >= pad::kFirstAxis && axis < pad::kFirstAxis + pad::kAxisCount;
+}
+
+struct Switch {
+  bool wentDown = false;
+  bool down = false;
+};
+
+InputState Advance(InputState state, Switch binding) {
+  switch (state) {
+    case InputState::Idle: return binding.wentDown ? InputState::Pressed : InputState::Idle;
+    case InputState::Pressed:
+      // Already up again: straight back to idle, with no released frame.
+      return binding.down ? InputState::Held : InputState::Idle;
+    case InputState::Held: return binding.down ? InputState::Held : InputState::Released;
+    case InputState::Released: return InputState::Idle;
+  }
+  return InputState::Idle;
+}
+
+// A stick direction knows only idle and held. A pressed or released frame left over from the keyboard
+// branch (the method changed in that frame) settles as held or idle at once.
+InputState AdvanceAxis(bool active) { return active ? InputState::Held : InputState::Idle; }
+
+bool AxisActive(const Input& devices, int slot, int code) {
+  const double value = devices.PadAxis(slot, std::abs(code));
+  return code > 0 ? value > kAxisThreshold && value <= 1 : value < -kAxisThreshold;
+}
+
+// One input's two slots: an unbound slot idles, and a slot waits while the other one is active, so
+// both bindings held at once still make one press. Slot 1 sees slot 0's new state, slot 0 sees slot 1's
+// state from the last frame.
+template <typename Step>
+void UpdateSlots(const BindingTable& table, Step step) {
+  InputGlobals& globals = GameInput();
+  for (int input = 0; input < kInputCount; ++input) {
+    for (int slot = 0; slot < 2; ++slot) {
+      InputState& state = globals.inputStatus[input][slot];
+      const int code = table[input][slot];
+      if (code == kUnbound) {
+        state = InputState::Idle;
+      } else if (globals.inputStatus[input][1 - slot] == InputState::Idle) {
+        state = step(state, code);
+      }
+    }
+  }
+}
+
+void KeyboardUpdate(const Input& devices) {
+  UpdateSlots(GameInput().keyboardInputs, [&](InputState state, int code) {
+    if (IsMouseCode(code)) return Advance(state, {devices.MousePressed(code), devices.MouseDown(code)});
+    if (code > 0 && code < vk::kKeyCount)
+      return Advance(state, {devices.KeyPressed(code), devices.KeyDown(code)});
+    return Advance(state, {});
+  });
+}
+
+void GamepadUpdate(const Input& devices) {
+  const int pad = GameInput().gamepadIndex;
+  UpdateSlots(GameInput().gamepadInputs, [&](InputState state, int code) {
+    if (IsAxisCode(code)) return AdvanceAxis(AxisActive(devices, pad, code));
+    if (IsPadButton(code)) return Advance(state, {devices.PadPressed(pad, code), devices.PadDown(pad, code)});
+    return Advance(state, {});
+  });
+}
+
+}  // namespace
+
+void InputUpdate(Input& devices, const InputFrameFacts& facts) {
+  InputGlobals& globals = GameInput();
+  globals.mouseLeftPressed = devices.MousePressed(mouse::kLeft);
+  globals.mouseLeftDown = devices.MouseDown(mouse::kLeft);
+  globals.mouseLeftReleased = devices.MouseReleased(mouse::kLeft);
+  globals.exitButtonPressed = facts.exitButtonPressed;
+
+  const InputMethod method = GameOptions().inputMethod;
+  if (method == InputMethod::KeyboardMouse) {
+    KeyboardUpdate(devices);
+  } else if (method == InputMethod::Touch) {
+    TouchInputUpdate(devices, facts);
+  } else {
+    // The gamepad and the start-up screens before any choice.
+    GamepadUpdate(devices);
+  }
+
+  if (facts.playerExists && !facts.menuOpen && globals.singleClickAttack &&
+      InputCheckPressed(LogicalInput::X)) {
+    globals.singleAttackActive = !globals.singleAttackActive;
+  }
+}
+
+void Vibrate(Input& devices, double left, double right) {
+  const Options& options = GameOptions();
+  if (options.inputMethod == InputMethod::KeyboardMouse || !options.controllerVibration) return;
+  InputGlobals& globals = GameInput();
+  if (globals.platform == GamePlatform::Switch) {
+    globals.switchLeftVibrate = left;
+    globals.switchRightVibrate = right;
+    return;
+  }
+  devices.Rumble(globals.gamepadIndex, left, right);
+}
+
+std::optional<int> ControllerFind(const Input& devices) {
+  for (int slot = 0; slot < pad::kSlots; ++slot) {
+    if (devices.PadConnected(slot)) {
+      GameInput().gamepadIndex = slot;
+      return slot;
+    }
+  }
+  return std::nullopt;
+}
+
+void HandlePadMessage(Input& devices, const SystemMessage& message) {
+  Options& options = GameOptions();
+  const bool touch = options.inputMethod == InputMethod::Touch;
+  if (message.eventType == kPadLost && !touch) {
+    Vibrate(devices, 0, 0);
+    options.inputMethod = InputMethod::Touch;
+  } else if (message.eventType == kPadDiscovered && touch) {
+    Vibrate(devices, 0, 0);
+    options.inputMethod = InputMethod::Gamepad1;
+    ControllerFind(devices);
+  }
+}

@@ -1,0 +1,93 @@
+#include "input/touch_hud.h"
+
+#include <gtest/gtest.h>
+
+#include "input_fixture.h"
+
+namespace {
+
+class TouchHud : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    UseMethod(InputMethod::Touch);
+    GameOptions().touchPreset = 1;
+    GameOptions().Place(1, TouchControl::Stick) = {150, 600, 1, 1};
+  }
+  const InputFrameFacts acting{.playerExists = true, .playerCanMove = true};
+};
+
+}  // namespace
+
+TEST(TouchHudStick, FramesByDirectionSector) {
+  const std::pair<double, int> cases[] = {{0, 1},     {22.4, 1},  {22.5, 2},  {67.5, 3},  {90, 3},
+                                          {112.5, 4}, {157.5, 5}, {202.5, 6}, {247.5, 7}, {292.5, 8},
+                                          {337.4, 8}, {337.5, 1}, {359.9, 1}};
+  for (const auto& [direction, frame] : cases) EXPECT_EQ(StickFrame(true, direction), frame) << direction;
+  EXPECT_EQ(StickFrame(false, 90), 0);
+}
+
+TEST_F(TouchHud, APromptFadesInAndOutOverFourFramesAndTakesTapsWhileDrawn) {
+  TouchController& mobile = Mobile();
+  for (double expected : {0.25, 0.5, 0.75, 1.0, 1.0}) {
+    mobile.showInteract = true;
+    TouchHudDrawPrompts(acting);
+    EXPECT_DOUBLE_EQ(mobile.opacityInteract, expected);
+    EXPECT_TRUE(mobile.pressableInteract);
+    EXPECT_FALSE(mobile.showInteract);  // asked for again every frame
+  }
+  for (double expected : {0.75, 0.5, 0.25}) {
+    TouchHudDrawPrompts(acting);
+    EXPECT_DOUBLE_EQ(mobile.opacityInteract, expected);
+    EXPECT_TRUE(mobile.pressableInteract);
+  }
+  TouchHudDrawPrompts(acting);
+  EXPECT_EQ(mobile.opacityInteract, 0);
+  EXPECT_FALSE(mobile.pressableInteract);
+  EXPECT_FALSE(mobile.pressableY);
+}
+
+TEST_F(TouchHud, PromptsHoldStillWhileThePlayerCannotActAndOffTouch) {
+  TouchController& mobile = Mobile();
+  mobile.showY = true;
+  TouchHudDrawPrompts(acting);
+  mobile.showY = true;
+  const InputFrameFacts stuck[] = {{.playerExists = true, .playerCanMove = true, .menuOpen = true},
+                                   {.playerExists = true},
+                                   {},
+                                   {.playerExists = true, .playerCanMove = true, .hudCovered = true}};
+  for (const InputFrameFacts& facts : stuck) TouchHudDrawPrompts(facts);
+  UseMethod(InputMethod::Gamepad1);
+  TouchHudDrawPrompts(acting);
+  EXPECT_DOUBLE_EQ(mobile.opacityY, 0.25);
+  EXPECT_TRUE(mobile.showY);
+  EXPECT_TRUE(mobile.pressableY);
+
+  // On a minecart the player acts even though it cannot walk.
+  UseMethod(InputMethod::Touch);
+  TouchHudDrawPrompts({.playerOnMinecart = true});
+  EXPECT_DOUBLE_EQ(mobile.opacityY, 0.5);
+}
+
+TEST_F(TouchHud, TheFloatingStickRestsWhereTheLastDragBegan) {
+  TouchController& mobile = Mobile();
+  TouchHudDrawControls(devices, acting);
+  EXPECT_DOUBLE_EQ(mobile.dyTapX, 150);
+  EXPECT_DOUBLE_EQ(mobile.dyTapY, 600);
+
+  const InputFrameFacts routed{.playerExists = true, .playerCanMove = true, .infoPanelExists = true};
+  Frame({InputEvent::Touch(InputEventType::TouchDown, 0, 400, 500)}, routed);
+  TouchHudDrawControls(devices, acting);
+  EXPECT_DOUBLE_EQ(mobile.dyTapX, 400);
+  Frame({InputEvent::Touch(InputEventType::TouchUp, 0, 420, 500)}, routed);
+  TouchHudDrawControls(devices, acting);
+  EXPECT_DOUBLE_EQ(mobile.dyTapX, 400);
+  EXPECT_DOUBLE_EQ(mobile.dyTapY, 500);
+
+  // The fixed stick never moves its rest.
+  GameOptions().touchStickFixed = true;
+  GameOptions().Place(1, TouchControl::Stick) = {100, 620, 1, 1};
+  Frame({InputEvent::Touch(InputEventType::TouchDown, 0, 100, 620)}, routed);
+  TouchHudDrawControls(devices, acting);
+  EXPECT_DOUBLE_EQ(mobile.dyTapX, 400);
+}
