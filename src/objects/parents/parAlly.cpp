@@ -1,0 +1,3 @@
+#include "objects/parents/parAlly.h"
+
+TILLWICK_KIND(parAlly, {.parent = "parEntity"});

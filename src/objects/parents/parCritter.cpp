@@ -1,0 +1,3 @@
+#include "objects/parents/parCritter.h"
+
+TILLWICK_KIND(parCritter, {.parent = "parPathfind"});

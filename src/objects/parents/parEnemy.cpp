@@ -1,0 +1,3 @@
+#include "objects/parents/parEnemy.h"
+
+TILLWICK_KIND(parEnemy, {.parent = "parPathfind"});

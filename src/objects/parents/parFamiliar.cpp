@@ -1,0 +1,3 @@
+#include "objects/parents/parFamiliar.h"
+
+TILLWICK_KIND(parFamiliar, {.parent = "parEntity"});

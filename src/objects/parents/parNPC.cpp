@@ -1,0 +1,3 @@
+#include "objects/parents/parNPC.h"
+
+TILLWICK_KIND(parNPC, {.parent = "parEntity"});

@@ -1,0 +1,3 @@
+#include "objects/parents/parResource.h"
+
+TILLWICK_KIND(parResource, {.parent = "parZOZavObject"});
