@@ -2,13 +2,15 @@
 
 #include "engine/runtime/reflection.h"
 
-// Flags of the world's lifecycle that the object parents read: a zone being loaded (objects then leave
-// their solid-grid cells to the loader's own pass) and a room ending (nothing rebuilds the path grid
-// while everything is being removed). The world loop and the loaders set them.
+// Flags of the world that the object parents read: a zone being loaded (objects then leave their
+// solid-grid cells to the loader's own pass), a room ending (nothing rebuilds the path grid while
+// everything is being removed), and the game switch that keeps enemies off the animals and buildings.
+// The world loop, the loaders and the switches file set them.
 struct WorldFlags {
   bool loading = false;
   bool roomEnd = false;
-  TILLWICK_FIELDS(WorldFlags, NoFields, loading, roomEnd)
+  bool invulnerableAnimals = false;
+  TILLWICK_FIELDS(WorldFlags, NoFields, loading, roomEnd, invulnerableAnimals)
 };
 
 WorldFlags& TheWorldFlags();

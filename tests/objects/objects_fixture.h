@@ -20,6 +20,7 @@ class ObjectsTest : public RuntimeTest {
   void SetUp() override {
     RuntimeTest::SetUp();
     Reset();
+    world().SetRoomSize(kSolidGridCells * kSolidCellSize, kSolidGridCells * kSolidCellSize);
   }
   void TearDown() override {
     Reset();
