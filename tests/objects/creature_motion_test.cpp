@@ -4,7 +4,9 @@
 
 #include "engine/runtime/world.h"
 #include "objects/objects_fixture.h"
+#include "objects/parents/parCritter.h"
 #include "objects/parents/parEntity.h"
+#include "objects/parents/parFamiliar.h"
 #include "objects/parents/parObject.h"
 #include "objects/parents/parSolid.h"
 
@@ -26,6 +28,12 @@ TILLWICK_KIND(tstGate, {.parent = "parObject"});
 
 class tstWalker : public parEntity {};
 TILLWICK_KIND(tstWalker, {.parent = "parEntity"});
+
+class tstMoth : public parCritter {};
+TILLWICK_KIND(tstMoth, {.parent = "parCritter"});
+
+class tstPup : public parFamiliar {};
+TILLWICK_KIND(tstPup, {.parent = "parFamiliar"});
 
 struct MotionCase {
   const char* name;
@@ -154,6 +162,44 @@ TEST_F(CreatureMotionTest, FrozenCreaturesStandStillAndTheDeadGo) {
   walker.hpMax = 3;
   world().RunFrame();
   EXPECT_FALSE(walker.Exists());
+}
+
+TEST_F(CreatureMotionTest, OverlappingCreaturesDriftApartUnlessOneIsACritterOrFrozen) {
+  tstWalker& left = Place<tstWalker>(64, 64);
+  tstWalker& right = Place<tstWalker>(68, 64);
+  world().RunFrame();
+  EXPECT_DOUBLE_EQ(left.x, 63.5);
+  EXPECT_DOUBLE_EQ(right.x, 68.5);
+  // Not into a wall, though.
+  Place<tstWall>(84, 64);
+  world().RunFrame();
+  EXPECT_DOUBLE_EQ(right.x, 68.5);
+
+  tstMoth& moth = Place<tstMoth>(200, 64);
+  tstWalker& byMoth = Place<tstWalker>(204, 64);
+  tstWalker& cold = Place<tstWalker>(300, 64);
+  tstWalker& byCold = Place<tstWalker>(304, 64);
+  cold.freeze = 10;
+  world().RunFrame();
+  EXPECT_DOUBLE_EQ(moth.x, 200);
+  EXPECT_DOUBLE_EQ(byMoth.x, 204);
+  EXPECT_DOUBLE_EQ(cold.x, 300);
+  EXPECT_DOUBLE_EQ(byCold.x, 304);
+}
+
+TEST_F(CreatureMotionTest, EntityPlaceLeavesOutExcludedKindsAndChildrenOfExcludedParents) {
+  tstWalker& probe = Place<tstWalker>(0, 0);
+  Place<tstPup>(100, 100);
+  EXPECT_EQ(EntityPlace(probe, 100, 100, KindOf<parEntity>(), {KindOf<parFamiliar>()}), nullptr);
+  tstMoth& moth = Place<tstMoth>(104, 100);
+  EXPECT_EQ(EntityPlace(probe, 100, 100, KindOf<parEntity>(), {KindOf<parFamiliar>()}), &moth);
+  // Only the direct parent counts: a critter is two steps below parEntity.
+  EXPECT_EQ(EntityPlace(probe, 100, 100, KindOf<parEntity>(), {KindOf<parEntity>(), KindOf<parFamiliar>()}),
+            &moth);
+  // The searched kind itself is never left out.
+  EXPECT_EQ(EntityPlace(probe, 100, 100, KindOf<tstPup>(), {KindOf<parFamiliar>()})->Kind(),
+            KindOf<tstPup>());
+  EXPECT_EQ(EntityRectangle(probe, 0, 0, 15, 15, KindOf<parEntity>(), {}), nullptr) << "never the caller";
 }
 
 }  // namespace

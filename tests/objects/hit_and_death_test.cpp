@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "objects/hit_object.h"
 #include "objects/objects_fixture.h"
 #include "objects/parents/parAlly.h"
+#include "objects/parents/parHerb.h"
 #include "objects/parents/parNatural.h"
 #include "objects/parents/parSpecialObject.h"
 #include "objects/rewards.h"
@@ -22,6 +24,9 @@ class tstNode : public parNatural {
   }
 };
 TILLWICK_KIND(tstNode, {.parent = "parNatural"});
+
+class tstCrop : public parHerb {};
+TILLWICK_KIND(tstCrop, {.parent = "parHerb"});
 
 class tstLandmark : public parSpecialObject {};
 TILLWICK_KIND(tstLandmark, {.parent = "parSpecialObject"});
@@ -94,6 +99,36 @@ TEST_F(HitTest, WhatAHitDoesDependsOnTheObject) {
   world().RunFrame();
   EXPECT_TRUE(landmark.Exists());
   EXPECT_TRUE(receiver.gained.empty());
+}
+
+TEST_F(HitTest, HitObjectRunsTheHitOfWhatCanBeHit) {
+  tstNode& node = Place<tstNode>(32, 32);
+  HitObject(node.Id());
+  EXPECT_DOUBLE_EQ(node.hp, 2);
+  HitObject(999999);
+
+  tstCrop& crop = Place<tstCrop>(64, 64);
+  struct Case {
+    bool grows;
+    double frame;
+    bool visible;
+    bool canHit;
+  };
+  const Case cases[] = {
+      {false, 0, true, true},
+      {true, 1.9, true, false},
+      {true, 2, true, true},
+      {false, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    crop.grows = c.grows;
+    crop.imageIndex = c.frame;
+    crop.visible = c.visible;
+    EXPECT_EQ(CanHit(crop.Id()), c.canHit) << c.grows << " " << c.frame << " " << c.visible;
+  }
+  EXPECT_TRUE(CanHit(node.Id()));
+  EXPECT_FALSE(CanHit(PlayerFind(0)->Id())) << "the player is no target of hits";
+  EXPECT_FALSE(CanHit(999999));
 }
 
 TEST_F(HitTest, NoDropsMeansNoExperience) {

@@ -57,6 +57,7 @@ void parEntity::OnEndStep() {
     }
   }
   Thaw();
+  if (rainbow <= 0 && dye != colors::kWhite) blend = dye;
   if (!movementOverride && collisionEnabled) Move();
   depth = -y;
 }

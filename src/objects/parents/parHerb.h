@@ -6,6 +6,11 @@
 // solid grid while it grows there.
 class parHerb : public parZOZavObject {
  public:
+  // A crop that grows: its frames 0 and 1 are the growing ones, 2 and up ripe.
+  bool grows = false;
+
   void OnCreate() override;
   void OnCleanUp() override;
+
+  TILLWICK_FIELDS(parHerb, parZOZavObject, grows)
 };

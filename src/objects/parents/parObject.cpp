@@ -53,6 +53,7 @@ void parObject::OnStep() {
   if (!runStepEvent) return;
   if (killedByPlayer > 0) killedByPlayer -= 1;
   if (burn > 0) hp -= 0.02;
+  if (rainbow <= 0 && dye != colors::kWhite) blend = dye;
   if (reflectLaser > 0) reflectLaser -= 1;
   if (freeze > 0) freeze -= 1;
   electrified = false;
