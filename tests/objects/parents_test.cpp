@@ -4,8 +4,13 @@
 
 #include "engine/runtime/kind.h"
 #include "objects/game_object.h"
+#include "objects/objects_fixture.h"
+#include "objects/parents/parObject.h"
 
 namespace {
+
+class tstCask : public parObject {};
+TILLWICK_KIND(tstCask, {.parent = "parObject"});
 
 struct Parentage {
   std::string_view kind;
@@ -53,6 +58,14 @@ TEST(ParentTree, ExactlyDescendsAndDirectParentAreDifferentQuestions) {
   EXPECT_FALSE(DescendsFrom(enemy, solid));
   // The shared C++ base of all of them is no kind at all.
   EXPECT_FALSE(KindOf<GameObject>());
+}
+
+TEST_F(ObjectsTest, NetworkIdsCountUpFromTheSessionsStart) {
+  resetZOZavUUIDIndexer();
+  EXPECT_EQ(Place<tstCask>(0, 0).zozav_uuid, 1001u);
+  EXPECT_EQ(Place<tstCask>(16, 0).zozav_uuid, 1002u);
+  resetZOZavUUIDIndexer();
+  EXPECT_EQ(Place<tstCask>(32, 0).zozav_uuid, 1001u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/easing.h"
+#include "engine/graphics/draw.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -110,6 +111,25 @@ void parEntity::MoveAxis(Axis axis) {
     }
     speed = 0;
     return;
+  }
+}
+
+void parEntity::OnDraw() {
+  const SpriteId sprite = Sprite();
+  if (!sprite) return;
+  const double drawY = y + floatY;
+  const double drawXscale = xscale * facing;
+  DrawSpriteExt(sprite, imageIndex, x, drawY, drawXscale, yscale, angle, blend, alpha);
+  if (electrified) {
+    SetBlendMode(BlendMode::Add);
+    DrawSpriteExt(sprite, imageIndex, x + RandomRange(-2, 2), drawY + RandomRange(-2, 2), drawXscale, yscale,
+                  angle, Color{0, 255, 255}, alpha / 2);
+    SetBlendMode(BlendMode::Normal);
+  }
+  if (flash > 0) {
+    SetFlatColor(colors::kWhite);
+    DrawSpriteExt(sprite, imageIndex, x, drawY, drawXscale, yscale, angle, colors::kWhite, flash / 5);
+    SetFlatColor(std::nullopt);
   }
 }
 

@@ -39,6 +39,8 @@ class parEntity : public parZOZavObject {
 
   void OnCreate() override;
   void OnEndStep() override;
+  // The sprite mirrored by `facing`, with its electric double and its white hit flash.
+  void OnDraw() override;
   void OnCollision(Instance& other) override;
 
   // Whether the creature's box placed at (x, y) is blocked. `lookAhead` is the signed distance along
