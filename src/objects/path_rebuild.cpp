@@ -7,6 +7,7 @@
 #include "objects/parents/parPathfind.h"
 #include "objects/parents/parSolid.h"
 #include "objects/solid_grid.h"
+#include "objects/world_flags.h"
 
 namespace {
 
@@ -56,6 +57,12 @@ void ResizePathGrid(double roomWidth, double roomHeight) {
 
 void PathRebuild() {
   if (TheWorld().Any(KindOf<parPathfind>())) WorldPathGrid().MarkDirty();
+}
+
+void PathRebuildWorld() { WorldPathGrid().MarkDirty(); }
+
+void PathRebuildAfterRemoval() {
+  if (!TheWorldFlags().roomEnd) PathRebuild();
 }
 
 Vec2 PathNearest(double x, double y) {

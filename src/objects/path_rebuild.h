@@ -18,6 +18,10 @@ void ResizePathGrid(double roomWidth, double roomHeight);
 // Marks the grid for rebuilding when a pathfinding creature is there to use it; the world loop calls
 // it every 20 frames, and solids, structures and natural resources as they come and go.
 void PathRebuild();
+// The same whether or not a pathfinder is there yet, for spawners about to make some.
+void PathRebuildWorld();
+// The same for a blocker leaving, which while the room ends changes nothing worth rebuilding for.
+void PathRebuildAfterRemoval();
 // The point itself when its cell is free, else the first free point of a widening spiral around it,
 // or the point itself after 128 tries.
 Vec2 PathNearest(double x, double y);

@@ -29,6 +29,12 @@ TILLWICK_KIND(tstGate, {.parent = "parObject"});
 class tstWalker : public parEntity {};
 TILLWICK_KIND(tstWalker, {.parent = "parEntity"});
 
+class tstGolem : public parEntity {
+ public:
+  bool FreezeOnlySlows() const override { return true; }
+};
+TILLWICK_KIND(tstGolem, {.parent = "parEntity"});
+
 class tstMoth : public parCritter {};
 TILLWICK_KIND(tstMoth, {.parent = "parCritter"});
 
@@ -153,6 +159,12 @@ TEST_F(CreatureMotionTest, FrozenCreaturesStandStillAndTheDeadGo) {
   world().RunFrame();
   EXPECT_DOUBLE_EQ(walker.x, 64);
   EXPECT_DOUBLE_EQ(walker.freeze, 1);
+  // A boss keeps going at half its speed.
+  tstGolem& golem = Place<tstGolem>(200, 200);
+  golem.freeze = 5;
+  golem.h = 4;
+  world().RunFrame();
+  EXPECT_DOUBLE_EQ(golem.x, 202);
 
   // No maximum means no death at the end step.
   walker.hpMax = 0;

@@ -60,6 +60,17 @@ TEST(ParentTree, ExactlyDescendsAndDirectParentAreDifferentQuestions) {
   EXPECT_FALSE(KindOf<GameObject>());
 }
 
+TEST_F(ObjectsTest, ModsAndTheDriveToolReachTheSharedFieldsByName) {
+  tstCask& cask = Place<tstCask>(0, 0);
+  ASSERT_TRUE(FindField(cask, "hp").SetReal(4));
+  EXPECT_DOUBLE_EQ(cask.hp, 4);
+  EXPECT_EQ(FindField(cask, "canAttack").GetBool(), true);
+  // The drawn squash is the game's own field; the mask keeps its scale.
+  ASSERT_TRUE(FindField(cask, "xscale").SetReal(3));
+  EXPECT_DOUBLE_EQ(cask.xscale, 3);
+  EXPECT_DOUBLE_EQ(static_cast<Instance&>(cask).xscale, 1);
+}
+
 TEST_F(ObjectsTest, NetworkIdsCountUpFromTheSessionsStart) {
   resetZOZavUUIDIndexer();
   EXPECT_EQ(Place<tstCask>(0, 0).zozav_uuid, 1001u);

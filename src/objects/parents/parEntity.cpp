@@ -72,12 +72,16 @@ void parEntity::SettleLook() {
   floatY = Approach(floatY, 0, 0.5);
 }
 
-// Frozen creatures stand still, apart from bosses, which only slow down; those replace this.
 void parEntity::Thaw() {
   if (freeze <= 0) return;
   freeze -= 1;
   blend = Color{0, 128, 128};
-  h = v = 0;
+  if (FreezeOnlySlows()) {
+    h /= 2;
+    v /= 2;
+  } else {
+    h = v = 0;
+  }
 }
 
 void parEntity::Move() {

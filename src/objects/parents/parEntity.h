@@ -48,6 +48,8 @@ class parEntity : public parZOZavObject {
   bool EntityCollision(double x, double y, Axis axis, double lookAhead) const;
   // Whether this creature and another shove each other apart when they overlap.
   virtual bool PushesApart() const;
+  // Bosses only slow down when frozen; everything else stands still.
+  virtual bool FreezeOnlySlows() const { return false; }
 
   TILLWICK_FIELDS(parEntity, parZOZavObject, h, v, accel, fric, maxSpd, movementOverride, collisionEnabled,
                   onMinecart, rotate, hpLast, atkSpd, disappear, talking, useOffset)

@@ -3,7 +3,6 @@
 #include "engine/runtime/random.h"
 #include "mods/mod_events.h"
 #include "objects/path_rebuild.h"
-#include "objects/world_flags.h"
 
 TILLWICK_KIND(parNatural, {.parent = "parObject"});
 
@@ -22,5 +21,5 @@ void parNatural::OnDestroy() {
 
 void parNatural::OnCleanUp() {
   parObject::OnCleanUp();
-  if (!TheWorldFlags().roomEnd) PathRebuild();
+  PathRebuildAfterRemoval();
 }

@@ -60,7 +60,10 @@ void parPathfind::OnStep() {
   }
   if (!Exists()) return;
   if (behaviourEngageLoose && stateCurrent == kChase) TakeHigherRankedTarget();
-  if (Frozen()) {
+  if (Frozen() && FreezeOnlySlows()) {
+    h /= 2;
+    v /= 2;
+  } else if (Frozen()) {
     h = v = 0;
     EndPath();
     Animate(sprIdle);

@@ -1,7 +1,6 @@
 #include "objects/parents/parSpecialObject.h"
 
 #include "objects/path_rebuild.h"
-#include "objects/world_flags.h"
 
 TILLWICK_KIND(parSpecialObject, {.parent = "parObject"});
 
@@ -12,5 +11,5 @@ void parSpecialObject::OnCreate() {
 
 void parSpecialObject::OnCleanUp() {
   parObject::OnCleanUp();
-  if (!TheWorldFlags().roomEnd) PathRebuild();
+  PathRebuildAfterRemoval();
 }

@@ -1,7 +1,6 @@
 #include "objects/parents/parStructure.h"
 
 #include "objects/path_rebuild.h"
-#include "objects/world_flags.h"
 
 TILLWICK_KIND(parStructure, {.parent = "parObject"});
 
@@ -12,5 +11,5 @@ void parStructure::OnCreate() {
 
 void parStructure::OnCleanUp() {
   parObject::OnCleanUp();
-  if (!TheWorldFlags().roomEnd) PathRebuild();
+  PathRebuildAfterRemoval();
 }
