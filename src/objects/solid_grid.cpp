@@ -70,7 +70,9 @@ void SolidClean(GameObject& self, SolidGrid& grid) {
   const CellRectangle cells{self.solidX1, self.solidY1, self.solidX2, self.solidY2};
   for (int row = cells.y1; row < cells.y1 + cells.Rows(); ++row) {
     for (int column = cells.x1; column < cells.x1 + cells.Columns(); ++column) {
-      if (!UnderBridge(self, column, row)) grid.Set(column, row, kFreeCell);
+      // A cell that a later solid took over stays that solid's.
+      if (grid.Get(column, row) == self.Id() && !UnderBridge(self, column, row))
+        grid.Set(column, row, kFreeCell);
     }
   }
 }

@@ -22,7 +22,8 @@ void ClearSolidGrid(SolidGrid& grid = WorldSolidGrid());
 // Marks the cells under the instance's box with its id and remembers the rectangle. A plant takes only
 // its bottom row.
 void SolidInit(GameObject& self, SolidGrid& grid = WorldSolidGrid());
-// Frees the remembered cells, except those whose centre a bridge other than the instance covers.
+// Frees those of the remembered cells that still hold the instance, except where a bridge other than
+// the instance covers the cell's centre.
 void SolidClean(GameObject& self, SolidGrid& grid = WorldSolidGrid());
 // True when a cell under the instance's current box holds someone else.
 bool GridCollision(const GameObject& self, const SolidGrid& grid = WorldSolidGrid());

@@ -72,6 +72,14 @@ TEST_F(SolidGridTest, CellsAreFreedWhenTheirOwnerGoesButNotWhenAModKeepsTheClean
   EXPECT_EQ(CellsOf(keptId), (Cells{{4, 0}}));
 }
 
+TEST_F(SolidGridTest, RemovingAnObjectLeavesTheCellsThatAnotherTookOver) {
+  tstBoulder& under = Place<tstBoulder>(64, 64, 32);
+  tstBoulder& over = Place<tstBoulder>(80, 64);
+  DestroyInstance(under);
+  EXPECT_EQ(CellsOf(over.Id()), (Cells{{5, 4}}));
+  EXPECT_EQ(CellsOf(under.Id()).size(), 0u);
+}
+
 TEST_F(SolidGridTest, GridCollisionSeesOthersButNotItself) {
   tstBoulder& first = Place<tstBoulder>(64, 64);
   EXPECT_FALSE(GridCollision(first));

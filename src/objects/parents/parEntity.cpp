@@ -96,11 +96,10 @@ void parEntity::MoveAxis(Axis axis) {
   double& speed = horizontal ? h : v;
   const int direction = Sign(speed);
   if (direction == 0) return;
-  const double ahead = direction * kEntityLookAhead;
   for (int moved = 0; moved < std::abs(speed); ++moved) {
     const double nextX = horizontal ? x + direction : double(x);
     const double nextY = horizontal ? double(y) : y + direction;
-    if (!EntityCollision(nextX, nextY, axis, ahead)) {
+    if (!EntityCollision(nextX, nextY)) {
       (horizontal ? x : y) += direction;
       continue;
     }
@@ -108,7 +107,7 @@ void parEntity::MoveAxis(Axis axis) {
     for (int side : {-1, 1}) {
       const double probeX = horizontal ? nextX : nextX + side * kEntityLookAhead;
       const double probeY = horizontal ? nextY + side * kEntityLookAhead : nextY;
-      if (!EntityCollision(probeX, probeY, axis, ahead)) {
+      if (!EntityCollision(probeX, probeY)) {
         (horizontal ? y : x) += side;
         break;
       }
@@ -137,9 +136,7 @@ void parEntity::OnDraw() {
   }
 }
 
-bool parEntity::EntityCollision(double atX, double atY, Axis axis, double lookAhead) const {
-  (void)axis;
-  (void)lookAhead;
+bool parEntity::EntityCollision(double atX, double atY) const {
   std::vector<Instance*> there;
   InstancePlaceList(*this, atX, atY, kAnyKind, there);
   // Gates and their like decide alone, whatever else stands there.

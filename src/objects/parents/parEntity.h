@@ -43,9 +43,9 @@ class parEntity : public parZOZavObject {
   void OnDraw() override;
   void OnCollision(Instance& other) override;
 
-  // Whether the creature's box placed at (x, y) is blocked. `lookAhead` is the signed distance along
-  // the axis at which a bridge end would carry it over water.
-  bool EntityCollision(double x, double y, Axis axis, double lookAhead) const;
+  // Whether the creature's box placed at (x, y) is blocked: by a gate or the like that decides alone,
+  // else by any solid it does not already stand in, unless the first object there lets creatures by.
+  bool EntityCollision(double x, double y) const;
   // Whether this creature and another shove each other apart when they overlap.
   virtual bool PushesApart() const;
   // Bosses only slow down when frozen; everything else stands still.

@@ -182,7 +182,6 @@ void parPathfind::ScanTargets() {
 
 void parPathfind::OnAttack() {
   if (!behaviourTarget) {
-    behaviourTarget = {};
     PathfindSetState(this, kIdle);
     return;
   }
