@@ -6,11 +6,16 @@
 
 #include "objects/objects_fixture.h"
 #include "objects/parents/parObject.h"
+#include "objects/parents/parResource.h"
+#include "objects/rewards.h"
 
 namespace {
 
 class tstBarrel : public parObject {};
 TILLWICK_KIND(tstBarrel, {.parent = "parObject"});
+
+class tstPebble : public parResource {};
+TILLWICK_KIND(tstPebble, {.parent = "parResource"});
 
 class DropItemTest : public ObjectsTest {
  protected:
@@ -53,6 +58,13 @@ TEST_F(DropItemTest, OnlineOnlyTheMachineHoldingTheDropRecordDrops) {
   ASSERT_EQ(drops.size(), 3u);
   EXPECT_EQ(drops[1].item, Item::Wood);
   EXPECT_EQ(drops[2].item, Item::Coal);
+}
+
+TEST_F(DropItemTest, DropCountCountsTheGroundItemsOfOneItem) {
+  EXPECT_EQ(DropCount(Item::Poop), 0);
+  for (Item item : {Item::Poop, Item::Stone, Item::Poop}) Place<tstPebble>(0, 0).item = item;
+  EXPECT_EQ(DropCount(Item::Poop), 2);
+  EXPECT_EQ(DropCount(Item::Stone), 1);
 }
 
 }  // namespace
