@@ -2,7 +2,7 @@
 
 #include "engine/base/log.h"
 #include "net/session/kill_credit.h"
-#include "objects/parents/parZOZavObject.h"
+#include "objects/parZOZavObject.h"
 
 namespace {
 

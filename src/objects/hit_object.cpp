@@ -1,9 +1,9 @@
 #include "objects/hit_object.h"
 
 #include "engine/runtime/world.h"
-#include "objects/parents/parEnemy.h"
-#include "objects/parents/parHerb.h"
-#include "objects/parents/parObject.h"
+#include "objects/creatures/parEnemy.h"
+#include "objects/placed/parHerb.h"
+#include "objects/placed/parObject.h"
 
 namespace {
 

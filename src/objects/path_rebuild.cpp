@@ -4,8 +4,8 @@
 #include "engine/runtime/collision/mask.h"
 #include "engine/runtime/paths/path_grid.h"
 #include "engine/runtime/world.h"
-#include "objects/parents/parPathfind.h"
-#include "objects/parents/parSolid.h"
+#include "objects/creatures/parPathfind.h"
+#include "objects/placed/parSolid.h"
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"
 

@@ -1,6 +1,6 @@
 #include "objects/player_find.h"
 
-#include "objects/parents/parEntity.h"
+#include "objects/creatures/parEntity.h"
 
 std::vector<Ref<parEntity>>& Players() {
   static std::vector<Ref<parEntity>> players;

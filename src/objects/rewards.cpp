@@ -3,7 +3,7 @@
 #include "engine/runtime/world.h"
 #include "net/session/kill_credit.h"
 #include "net/session/roles.h"
-#include "objects/parents/parResource.h"
+#include "objects/placed/parResource.h"
 
 namespace {
 

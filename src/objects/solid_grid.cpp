@@ -4,7 +4,7 @@
 
 #include "engine/runtime/queries.h"
 #include "objects/game_object.h"
-#include "objects/parents/parHerb.h"
+#include "objects/placed/parHerb.h"
 
 namespace {
 

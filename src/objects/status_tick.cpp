@@ -1,8 +1,8 @@
 #include "objects/status_tick.h"
 
 #include "engine/runtime/world.h"
-#include "objects/parents/parObject.h"
-#include "objects/parents/parStructure.h"
+#include "objects/placed/parObject.h"
+#include "objects/placed/parStructure.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "objects/objects_fixture.h"
-#include "objects/parents/parObject.h"
-#include "objects/parents/parResource.h"
+#include "objects/placed/parObject.h"
+#include "objects/placed/parResource.h"
 #include "objects/rewards.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "engine/runtime/world.h"
+#include "objects/creatures/parCritter.h"
+#include "objects/creatures/parEntity.h"
+#include "objects/creatures/parFamiliar.h"
 #include "objects/objects_fixture.h"
-#include "objects/parents/parCritter.h"
-#include "objects/parents/parEntity.h"
-#include "objects/parents/parFamiliar.h"
-#include "objects/parents/parObject.h"
-#include "objects/parents/parSolid.h"
+#include "objects/placed/parObject.h"
+#include "objects/placed/parSolid.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "objects/creatures/parAlly.h"
 #include "objects/hit_object.h"
 #include "objects/objects_fixture.h"
-#include "objects/parents/parAlly.h"
-#include "objects/parents/parHerb.h"
-#include "objects/parents/parNatural.h"
-#include "objects/parents/parSpecialObject.h"
+#include "objects/placed/parHerb.h"
+#include "objects/placed/parNatural.h"
+#include "objects/placed/parSpecialObject.h"
 #include "objects/rewards.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/runtime/kind.h"
 #include "objects/game_object.h"
 #include "objects/objects_fixture.h"
-#include "objects/parents/parObject.h"
+#include "objects/placed/parObject.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/world.h"
+#include "objects/creatures/parEnemy.h"
 #include "objects/objects_fixture.h"
-#include "objects/parents/parEnemy.h"
-#include "objects/parents/parNatural.h"
-#include "objects/parents/parSolid.h"
-#include "objects/parents/parSpecialObject.h"
-#include "objects/parents/parStructure.h"
 #include "objects/path_rebuild.h"
+#include "objects/placed/parNatural.h"
+#include "objects/placed/parSolid.h"
+#include "objects/placed/parSpecialObject.h"
+#include "objects/placed/parStructure.h"
 
 namespace {
 

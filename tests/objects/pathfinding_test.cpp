@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/world.h"
+#include "objects/creatures/parAlly.h"
+#include "objects/creatures/parEnemy.h"
 #include "objects/objects_fixture.h"
-#include "objects/parents/parAlly.h"
-#include "objects/parents/parEnemy.h"
-#include "objects/parents/parStructure.h"
+#include "objects/placed/parStructure.h"
 
 namespace {
 

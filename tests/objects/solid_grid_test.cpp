@@ -7,8 +7,8 @@
 
 #include "engine/runtime/world.h"
 #include "objects/objects_fixture.h"
-#include "objects/parents/parHerb.h"
-#include "objects/parents/parObject.h"
+#include "objects/placed/parHerb.h"
+#include "objects/placed/parObject.h"
 
 namespace {
 

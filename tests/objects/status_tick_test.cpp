@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "objects/creatures/parEntity.h"
 #include "objects/objects_fixture.h"
-#include "objects/parents/parEntity.h"
-#include "objects/parents/parObject.h"
-#include "objects/parents/parSpecialObject.h"
-#include "objects/parents/parStructure.h"
+#include "objects/placed/parObject.h"
+#include "objects/placed/parSpecialObject.h"
+#include "objects/placed/parStructure.h"
 
 namespace {
 

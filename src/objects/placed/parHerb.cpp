@@ -1,4 +1,4 @@
-#include "objects/parents/parHerb.h"
+#include "objects/placed/parHerb.h"
 
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"

@@ -1,3 +1,3 @@
-#include "objects/parents/parAlly.h"
+#include "objects/creatures/parAlly.h"
 
 TILLWICK_KIND(parAlly, {.parent = "parEntity"});

@@ -1,4 +1,4 @@
-#include "objects/parents/parPathfind.h"
+#include "objects/creatures/parPathfind.h"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
-#include "objects/parents/parAlly.h"
-#include "objects/parents/parObject.h"
+#include "objects/creatures/parAlly.h"
 #include "objects/path_rebuild.h"
+#include "objects/placed/parObject.h"
 #include "objects/world_flags.h"
 
 TILLWICK_KIND(parPathfind, {.parent = "parEntity"});

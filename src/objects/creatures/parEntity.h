@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/runtime/ref.h"
-#include "objects/parents/parZOZavObject.h"
+#include "objects/parZOZavObject.h"
 
 // Every creature that moves in the world: the player, enemies, critters, livestock, companions and the
 // island's people. Children set the velocity `h`, `v` in their steps; the end step here turns it into

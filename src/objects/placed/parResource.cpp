@@ -1,3 +1,3 @@
-#include "objects/parents/parResource.h"
+#include "objects/placed/parResource.h"
 
 TILLWICK_KIND(parResource, {.parent = "parZOZavObject"});

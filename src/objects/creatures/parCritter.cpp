@@ -1,3 +1,3 @@
-#include "objects/parents/parCritter.h"
+#include "objects/creatures/parCritter.h"
 
 TILLWICK_KIND(parCritter, {.parent = "parPathfind"});

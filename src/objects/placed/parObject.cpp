@@ -1,4 +1,4 @@
-#include "objects/parents/parObject.h"
+#include "objects/placed/parObject.h"
 
 #include <cmath>
 

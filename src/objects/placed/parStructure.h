@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/parents/parObject.h"
+#include "objects/placed/parObject.h"
 
 // What the player builds. Creatures route around structures, so the path grid follows them in and out.
 class parStructure : public parObject {

@@ -1,4 +1,4 @@
-#include "objects/parents/parZOZavObject.h"
+#include "objects/parZOZavObject.h"
 
 #include "net/session/kill_credit.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/parents/parZOZavObject.h"
+#include "objects/parZOZavObject.h"
 
 // Every plant: wild flowers and bushes, crops, saplings. A plant takes the cell under its foot in the
 // solid grid while it grows there.

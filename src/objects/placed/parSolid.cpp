@@ -1,4 +1,4 @@
-#include "objects/parents/parSolid.h"
+#include "objects/placed/parSolid.h"
 
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"

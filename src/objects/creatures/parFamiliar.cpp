@@ -1,3 +1,3 @@
-#include "objects/parents/parFamiliar.h"
+#include "objects/creatures/parFamiliar.h"
 
 TILLWICK_KIND(parFamiliar, {.parent = "parEntity"});

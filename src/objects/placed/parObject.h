@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/parents/parSolid.h"
+#include "objects/placed/parSolid.h"
 
 // Every static thing placed in the world: resource nodes, structures, chests, dungeon props, landmarks,
 // puzzle pieces. It takes hits (OnHit lowers the hit points by the local player's damage and nothing

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/parents/parEntity.h"
+#include "objects/creatures/parEntity.h"
 
 // The island's people. They talk when used, never die of hit points and are not pushed about.
 class parNPC : public parEntity {

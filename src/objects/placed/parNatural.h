@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/parents/parObject.h"
+#include "objects/placed/parObject.h"
 
 // Rocks, trees, bushes and the other natural resources. They face either way at random, creatures
 // route around them, and mods hear of each one that grows and each one that goes.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/parents/parZOZavObject.h"
+#include "objects/parZOZavObject.h"
 
 // Anything that stands in the way: it takes its cells in the solid grid while it exists. Structures
 // built over water are `water` solids, which projectiles and beams pass.

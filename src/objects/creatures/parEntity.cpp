@@ -1,4 +1,4 @@
-#include "objects/parents/parEntity.h"
+#include "objects/creatures/parEntity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,10 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "net/session/roles.h"
-#include "objects/parents/parCritter.h"
-#include "objects/parents/parFamiliar.h"
-#include "objects/parents/parNPC.h"
-#include "objects/parents/parObject.h"
+#include "objects/creatures/parCritter.h"
+#include "objects/creatures/parFamiliar.h"
+#include "objects/creatures/parNPC.h"
+#include "objects/placed/parObject.h"
 
 TILLWICK_KIND(parEntity, {.parent = "parZOZavObject", .collidesWith = {"parEntity"}});
 

@@ -1,3 +1,3 @@
-#include "objects/parents/parNPC.h"
+#include "objects/creatures/parNPC.h"
 
 TILLWICK_KIND(parNPC, {.parent = "parEntity"});

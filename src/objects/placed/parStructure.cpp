@@ -1,4 +1,4 @@
-#include "objects/parents/parStructure.h"
+#include "objects/placed/parStructure.h"
 
 #include "objects/path_rebuild.h"
 

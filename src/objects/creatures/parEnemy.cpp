@@ -1,3 +1,3 @@
-#include "objects/parents/parEnemy.h"
+#include "objects/creatures/parEnemy.h"
 
 TILLWICK_KIND(parEnemy, {.parent = "parPathfind"});

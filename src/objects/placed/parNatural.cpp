@@ -1,4 +1,4 @@
-#include "objects/parents/parNatural.h"
+#include "objects/placed/parNatural.h"
 
 #include "engine/runtime/random.h"
 #include "mods/mod_events.h"

@@ -1,4 +1,4 @@
-#include "objects/parents/parSpecialObject.h"
+#include "objects/placed/parSpecialObject.h"
 
 #include "objects/path_rebuild.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/parents/parPathfind.h"
+#include "objects/creatures/parPathfind.h"
 
 // Everything that fights the player: table-driven enemies and the bosses.
 class parEnemy : public parPathfind {};

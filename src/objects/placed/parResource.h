@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/item_ids.h"
-#include "objects/parents/parZOZavObject.h"
+#include "objects/parZOZavObject.h"
 
 // An item lying on the ground, waiting to be picked up.
 class parResource : public parZOZavObject {

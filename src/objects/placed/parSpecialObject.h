@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/parents/parObject.h"
+#include "objects/placed/parObject.h"
 
 // Landmarks, entrances, the museum: objects that stay at 0 hit points and decide for themselves what a
 // hit means. Creatures route around them, so the path grid follows them in and out.

@@ -5,7 +5,7 @@
 
 #include "engine/base/asset_ids.h"
 #include "engine/runtime/paths/path.h"
-#include "objects/parents/parEntity.h"
+#include "objects/creatures/parEntity.h"
 
 // Every creature with a mind of its own: enemies, critters, livestock, the pet. Each carries a small
 // state (idle and wander, chase, attack), its own path on the room's path grid, and the numbers that
