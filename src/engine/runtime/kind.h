@@ -46,7 +46,8 @@ struct KindSpec {
   bool persistent = false;
   // Runs its begin step before every other instance's (the world controller's privilege).
   bool beginStepFirst = false;
-  // Kinds whose overlapping instances raise this kind's collision event, descendants included.
+  // Kinds whose overlapping instances raise this kind's collision event, descendants included. A kind
+  // also collides with whatever its parents collide with.
   std::vector<std::string_view> collidesWith;
 };
 

@@ -27,6 +27,10 @@ class tstToucher : public Instance {
 };
 TILLWICK_KIND(tstToucher, {.collidesWith = {"tstBlock"}});
 
+// Names no kind to collide with, and so takes its parent's.
+class tstToucherChild : public tstToucher {};
+TILLWICK_KIND(tstToucherChild, {.parent = "tstToucher"});
+
 class QueriesTest : public RuntimeTest {
  protected:
   Instance& Put(KindId kind, double x, double y, int size = 16) {
@@ -116,6 +120,13 @@ TEST_F(QueriesTest, CollisionEventsRunBetweenTheNamedKinds) {
   world().Deactivate(stone);
   world().RunFrame();
   EXPECT_EQ(static_cast<tstToucher&>(toucher).touched.size(), 1u);
+}
+
+TEST_F(QueriesTest, AChildCollidesWithWhatItsParentCollidesWith) {
+  Instance& child = Put(KindOf<tstToucherChild>(), 100, 100);
+  Instance& block = Put(KindOf<tstBlock>(), 110, 110);
+  world().RunFrame();
+  EXPECT_THAT(static_cast<tstToucher&>(child).touched, ElementsAre(block.Id()));
 }
 
 TEST_F(QueriesTest, ShapesAndMovementHelpers) {

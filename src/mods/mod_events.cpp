@@ -1,0 +1,17 @@
+#include "mods/mod_events.h"
+
+namespace {
+
+ModEventListener& Listener() {
+  static ModEventListener listener;
+  return listener;
+}
+
+}  // namespace
+
+void ModEventFire(std::string_view name, std::initializer_list<ModEventValue> values) {
+  if (!Listener()) return;
+  Listener()(name, std::vector<ModEventValue>(values));
+}
+
+void SetModEventListener(ModEventListener listener) { Listener() = std::move(listener); }

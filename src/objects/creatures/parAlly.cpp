@@ -1,0 +1,3 @@
+#include "objects/creatures/parAlly.h"
+
+TILLWICK_KIND(parAlly, {.parent = "parEntity"});

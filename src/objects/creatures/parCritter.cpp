@@ -1,0 +1,3 @@
+#include "objects/creatures/parCritter.h"
+
+TILLWICK_KIND(parCritter, {.parent = "parPathfind"});

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "objects/creatures/parPathfind.h"
+
+// Harmless creatures: bugs that can be bottled, and the livestock.
+class parCritter : public parPathfind {};

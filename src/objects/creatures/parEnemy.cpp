@@ -1,0 +1,3 @@
+#include "objects/creatures/parEnemy.h"
+
+TILLWICK_KIND(parEnemy, {.parent = "parPathfind"});

@@ -1,0 +1,195 @@
+#include "objects/creatures/parEntity.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/easing.h"
+#include "engine/graphics/draw.h"
+#include "engine/runtime/queries.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
+#include "net/session/roles.h"
+#include "objects/creatures/parCritter.h"
+#include "objects/creatures/parFamiliar.h"
+#include "objects/creatures/parNPC.h"
+#include "objects/placed/parObject.h"
+
+TILLWICK_KIND(parEntity, {.parent = "parZOZavObject", .collidesWith = {"parEntity"}});
+
+namespace {
+
+bool Excluded(const Instance& found, KindId kind, const std::vector<KindId>& excluded) {
+  if (found.Kind() == kind) return false;
+  return std::ranges::any_of(
+      excluded, [&](KindId out) { return found.Kind() == out || DirectParentIs(found.Kind(), out); });
+}
+
+Instance* FirstKept(const std::vector<Instance*>& found, KindId kind, const std::vector<KindId>& excluded) {
+  for (Instance* instance : found) {
+    if (!Excluded(*instance, kind, excluded)) return instance;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void parEntity::OnCreate() {
+  parZOZavObject::OnCreate();
+  h = v = 0;
+  facing = Choose({-1.0, 1.0});
+  scale = 1;
+  xscale = yscale = scale;
+  flash = 0;
+  angle = 0;
+  hp = hpMax = hpLast = 3;
+  hpWhite = 0;
+  dmg = atkSpd = xp = 0;
+  burn = poison = freeze = 0;
+}
+
+void parEntity::OnEndStep() {
+  SettleLook();
+  if (isClient() && hp < 1) hp = 1;
+  if (hpMax > 0 && hp < 0.95 * hpMax) {
+    hpWhite = Approach(hpWhite, 0, hpMax / 50);
+    if (hp <= 0 && DiesOfHitPoints()) {
+      DestroyInstance(*this);
+      return;
+    }
+  }
+  Thaw();
+  if (rainbow <= 0 && dye != colors::kWhite) blend = dye;
+  if (!movementOverride && collisionEnabled) Move();
+  depth = -y;
+}
+
+void parEntity::SettleLook() {
+  if (flash > 0) flash -= 1;
+  if (rotate) angle = Approach(angle, 0, 20);
+  xscale = Approach(xscale, scale, 0.05);
+  yscale = Approach(yscale, scale, 0.05);
+  blend = MergeColor(blend, colors::kWhite, 0.05);
+  floatY = Approach(floatY, 0, 0.5);
+}
+
+void parEntity::Thaw() {
+  if (freeze <= 0) return;
+  freeze -= 1;
+  blend = Color{0, 128, 128};
+  if (FreezeOnlySlows()) {
+    h /= 2;
+    v /= 2;
+  } else {
+    h = v = 0;
+  }
+}
+
+void parEntity::Move() {
+  MoveAxis(Axis::Horizontal);
+  MoveAxis(Axis::Vertical);
+}
+
+// One pixel at a time, as many pixels as the speed rounded up. At a block the creature tries a whole
+// look-ahead to either side and, when one is open, edges one pixel that way; the axis stops either way.
+void parEntity::MoveAxis(Axis axis) {
+  const bool horizontal = axis == Axis::Horizontal;
+  double& speed = horizontal ? h : v;
+  const int direction = Sign(speed);
+  if (direction == 0) return;
+  for (int moved = 0; moved < std::abs(speed); ++moved) {
+    const double nextX = horizontal ? x + direction : double(x);
+    const double nextY = horizontal ? double(y) : y + direction;
+    if (!EntityCollision(nextX, nextY)) {
+      (horizontal ? x : y) += direction;
+      continue;
+    }
+    // Up or left is tried first.
+    for (int side : {-1, 1}) {
+      const double probeX = horizontal ? nextX : nextX + side * kEntityLookAhead;
+      const double probeY = horizontal ? nextY + side * kEntityLookAhead : nextY;
+      if (!EntityCollision(probeX, probeY)) {
+        (horizontal ? y : x) += side;
+        break;
+      }
+    }
+    speed = 0;
+    return;
+  }
+}
+
+void parEntity::OnDraw() {
+  const SpriteId sprite = Sprite();
+  if (!sprite) return;
+  const double drawY = y + floatY;
+  const double drawXscale = xscale * facing;
+  DrawSpriteExt(sprite, imageIndex, x, drawY, drawXscale, yscale, angle, blend, alpha);
+  if (electrified) {
+    SetBlendMode(BlendMode::Add);
+    DrawSpriteExt(sprite, imageIndex, x + RandomRange(-2, 2), drawY + RandomRange(-2, 2), drawXscale, yscale,
+                  angle, Color{0, 255, 255}, alpha / 2);
+    SetBlendMode(BlendMode::Normal);
+  }
+  if (flash > 0) {
+    SetFlatColor(colors::kWhite);
+    DrawSpriteExt(sprite, imageIndex, x, drawY, drawXscale, yscale, angle, colors::kWhite, flash / 5);
+    SetFlatColor(std::nullopt);
+  }
+}
+
+bool parEntity::EntityCollision(double atX, double atY) const {
+  std::vector<Instance*> there;
+  InstancePlaceList(*this, atX, atY, kAnyKind, there);
+  // Gates and their like decide alone, whatever else stands there.
+  for (Instance* instance : there) {
+    const auto* thing = dynamic_cast<const GameObject*>(instance);
+    if (!thing) continue;
+    if (const std::optional<bool> passable = thing->PassableFor(*this)) return !*passable;
+  }
+  for (Instance* instance : there) {
+    if (const auto* object = dynamic_cast<const parObject*>(instance)) {
+      if (!object->movementCollide) return false;
+      break;
+    }
+  }
+  // A solid the creature already stands in (a bomb dropped at its feet) lets it walk out again.
+  std::vector<Instance*> standingIn;
+  bool checkedStandingIn = false;
+  for (Instance* instance : there) {
+    if (!instance->Is<parSolid>()) continue;
+    if (!checkedStandingIn) {
+      InstancePlaceList(*this, x, y, KindOf<parSolid>(), standingIn);
+      checkedStandingIn = true;
+    }
+    if (std::ranges::find(standingIn, instance) == standingIn.end()) return true;
+  }
+  return false;
+}
+
+bool parEntity::PushesApart() const {
+  return freeze <= 0 && !Is<parFamiliar>() && !Is<parCritter>() && !Is<parNPC>();
+}
+
+// Overlapping creatures drift apart half a pixel a frame on each axis, never into a solid.
+void parEntity::OnCollision(Instance& other) {
+  auto* creature = dynamic_cast<parEntity*>(&other);
+  if (!creature || !PushesApart() || !creature->PushesApart()) return;
+  const double away = PointDirection(other.x, other.y, x, y);
+  const double stepX = LengthDirX(0.5, away);
+  const double stepY = LengthDirY(0.5, away);
+  if (!PlaceMeeting(*this, x + LengthDirX(1, away), y, KindOf<parSolid>())) x += stepX;
+  if (!PlaceMeeting(*this, x, y + LengthDirY(1, away), KindOf<parSolid>())) y += stepY;
+}
+
+Instance* EntityPlace(const Instance& self, double x, double y, KindId kind,
+                      const std::vector<KindId>& excluded) {
+  std::vector<Instance*> found;
+  InstancePlaceList(self, x, y, kind, found);
+  return FirstKept(found, kind, excluded);
+}
+
+Instance* EntityRectangle(const Instance& self, double x1, double y1, double x2, double y2, KindId kind,
+                          const std::vector<KindId>& excluded) {
+  std::vector<Instance*> found;
+  CollisionRectangleList(x1, y1, x2, y2, kind, false, &self, found);
+  return FirstKept(found, kind, excluded);
+}

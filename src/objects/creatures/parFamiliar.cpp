@@ -1,0 +1,3 @@
+#include "objects/creatures/parFamiliar.h"
+
+TILLWICK_KIND(parFamiliar, {.parent = "parEntity"});

@@ -1,0 +1,3 @@
+#include "objects/creatures/parNPC.h"
+
+TILLWICK_KIND(parNPC, {.parent = "parEntity"});

@@ -1,0 +1,10 @@
+#include "objects/parZOZavObject.h"
+
+#include "net/session/kill_credit.h"
+
+TILLWICK_KIND(parZOZavObject, {});
+
+void parZOZavObject::OnCreate() {
+  zozav_uuid = createZOZavUUID();
+  obj_destroy_zozav_player_id = 0;
+}

@@ -1,0 +1,15 @@
+#include "objects/placed/parHerb.h"
+
+#include "objects/solid_grid.h"
+#include "objects/world_flags.h"
+
+TILLWICK_KIND(parHerb, {.parent = "parZOZavObject"});
+
+void parHerb::OnCreate() {
+  parZOZavObject::OnCreate();
+  hp = hpMax = 1;
+  xp = 1;
+  if (!TheWorldFlags().loading) SolidInit(*this);
+}
+
+void parHerb::OnCleanUp() { SolidClean(*this); }

@@ -1,0 +1,96 @@
+#include "objects/placed/parObject.h"
+
+#include <cmath>
+
+#include "core/easing.h"
+#include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
+#include "net/session/roles.h"
+#include "objects/player_find.h"
+#include "objects/rewards.h"
+
+TILLWICK_KIND(parObject, {.parent = "parSolid"});
+
+namespace {
+
+constexpr double kRegenDelayAfterHit = 300;
+constexpr double kSquashFrames = 60;
+constexpr double kSquashSettled = 100;
+
+}  // namespace
+
+void parObject::OnCreate() {
+  parSolid::OnCreate();
+  hp = hpMax = 10;
+  hpWhite = 0;
+  xp = 0;
+  killedByPlayer = regenDelay = 0;
+  burn = poison = freeze = 0;
+  scale = 1;
+  xscale = 1.5;
+  yscale = 0.5;
+  animTime = 0;
+  facing = 1;
+  flash = 8;
+  lightRadius = 0.1;
+  selectionSize = 1;
+}
+
+void parObject::OnHit() {
+  animTime = 0;
+  flash = 8;
+  if (!canAttack) return;
+  // The wizard's tower keeps its furniture whatever the player swings.
+  if (CurrentRoomName() == "rmWizardTowerInterior") return;
+  hpWhite = hp;
+  hp -= PlayerDamage();
+  if (crafted) regenDelay = kRegenDelayAfterHit;
+}
+
+void parObject::OnStep() {
+  // A client's copy never dies of its own hits; the host's removal message takes it away.
+  if (isClient() && hp < 1) hp = 1;
+  if (!runStepEvent) return;
+  if (killedByPlayer > 0) killedByPlayer -= 1;
+  if (burn > 0) hp -= 0.02;
+  if (rainbow <= 0 && dye != colors::kWhite) blend = dye;
+  if (reflectLaser > 0) reflectLaser -= 1;
+  if (freeze > 0) freeze -= 1;
+  electrified = false;
+  if (hitByWatcher > 0) {
+    hitByWatcher -= 1;
+    electrified = true;
+  }
+  SquashBack();
+  if (flash > 0) flash -= 1;
+  hpWhite = Approach(hpWhite, 0, hpMax / 50);
+  if (hp > hpMax) hp = hpMax;
+  if (hp <= 0 && DiesOfHitPoints()) {
+    DestroyInstance(*this);
+    return;
+  }
+  depth = -y;
+}
+
+void parObject::SquashBack() {
+  if (animTime >= kSquashSettled) return;
+  animTime += 1;
+  xscale = ElasticEaseOutShortcut(1.2 * scale, scale, animTime, kSquashFrames);
+  yscale = ElasticEaseOutShortcut(0.8 * scale, scale, animTime, kSquashFrames);
+}
+
+void parObject::OnDestroy() {
+  if (!runDestroyEvent || noDrops) return;
+  AwardExperience();
+}
+
+// Full experience for a kill the player made; half, rounded up, for one that burning or others did.
+void parObject::AwardExperience() {
+  if (xp <= 0) return;
+  GainXp(*this, killedByPlayer > 0 ? xp : std::ceil(xp / 2));
+}
+
+void parObject::OnCleanUp() {
+  // A mod that takes over the clean-up keeps the cells and the registry entry to itself.
+  if (runCleanUpEvent) parSolid::OnCleanUp();
+}

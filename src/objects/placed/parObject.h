@@ -1,0 +1,38 @@
+#pragma once
+
+#include "objects/placed/parSolid.h"
+
+// Every static thing placed in the world: resource nodes, structures, chests, dungeon props, landmarks,
+// puzzle pieces. It takes hits (OnHit lowers the hit points by the local player's damage and nothing
+// more), burns and freezes, squashes when struck, and dies in its own step once its hit points are
+// gone, awarding its experience. Children set `hp`, `hpMax`, `xp` and `usable` after the parent's
+// creation.
+class parObject : public parSolid {
+ public:
+  // Frames since the last squash; the squash eases back while below 100.
+  double animTime = 0;
+  // False: a hit only flashes.
+  bool canAttack = true;
+  bool crafted = false;
+  // False: creatures walk through it.
+  bool movementCollide = true;
+  // Frames left of laser contact.
+  double reflectLaser = 0;
+  // Mods clear these to skip the game's own part of an event.
+  bool runStepEvent = true;
+  bool runDestroyEvent = true;
+  bool runCleanUpEvent = true;
+
+  void OnCreate() override;
+  void OnHit() override;
+  void OnStep() override;
+  void OnDestroy() override;
+  void OnCleanUp() override;
+
+  TILLWICK_FIELDS(parObject, parSolid, animTime, canAttack, crafted, movementCollide, reflectLaser,
+                  runStepEvent, runDestroyEvent, runCleanUpEvent)
+
+ private:
+  void SquashBack();
+  void AwardExperience();
+};

@@ -1,0 +1,3 @@
+#include "objects/placed/parResource.h"
+
+TILLWICK_KIND(parResource, {.parent = "parZOZavObject"});

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "content/item_ids.h"
+#include "objects/parZOZavObject.h"
+
+// An item lying on the ground, waiting to be picked up.
+class parResource : public parZOZavObject {
+ public:
+  Item item = Item::Wood;
+
+  TILLWICK_FIELDS(parResource, parZOZavObject, item)
+};

@@ -1,0 +1,30 @@
+#include "objects/status_tick.h"
+
+#include "engine/runtime/world.h"
+#include "objects/placed/parObject.h"
+#include "objects/placed/parStructure.h"
+
+namespace {
+
+constexpr double kTickFrames = 20;
+
+// Counters are not clamped: one set to a value that is no multiple of 20 ends a little below 0.
+void CountDown(double& counter) {
+  if (counter > 0) counter -= kTickFrames;
+}
+
+}  // namespace
+
+bool HandleObjectCooldowns(GameObject& self) {
+  if (self.Is<parObject>()) CountDown(self.regenDelay);
+  CountDown(self.killedByPlayer);
+  if (self.burn > 0) self.OnBurnTick();
+  if (self.poison > 0) self.OnPoisonTick();
+  CountDown(self.rainbow);
+  if (auto* structure = dynamic_cast<parStructure*>(&self)) CountDown(structure->builderScroll);
+  if (self.hp <= 0 && self.DiesOfHitPoints()) {
+    DestroyInstance(self);
+    return true;
+  }
+  return false;
+}

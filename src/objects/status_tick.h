@@ -1,0 +1,8 @@
+#pragma once
+
+class GameObject;
+
+// One status tick of a world object or creature: every timed status advances by the 20 frames of a
+// scheduler period, burning and poison deal their damage, and a thing left without hit points is
+// destroyed. Returns true when it destroyed the instance, so that a walk over a list can step back.
+bool HandleObjectCooldowns(GameObject& self);

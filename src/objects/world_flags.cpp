@@ -1,0 +1,8 @@
+#include "objects/world_flags.h"
+
+WorldFlags& TheWorldFlags() {
+  static WorldFlags flags;
+  return flags;
+}
+
+TILLWICK_GLOBALS(WorldFlags, TheWorldFlags());

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "engine/runtime/kind.h"
+#include "objects/game_object.h"
+#include "objects/objects_fixture.h"
+#include "objects/placed/parObject.h"
+
+namespace {
+
+class tstCask : public parObject {};
+TILLWICK_KIND(tstCask, {.parent = "parObject"});
+
+struct Parentage {
+  std::string_view kind;
+  std::string_view parent;
+};
+
+// The whole tree of parent kinds. The player hangs below parAlly, livestock below parCritter; rules test
+// the direct parent, so each line here matters.
+constexpr Parentage kTree[] = {
+    {"parZOZavObject", ""},          {"parSolid", "parZOZavObject"},
+    {"parObject", "parSolid"},       {"parSpecialObject", "parObject"},
+    {"parNatural", "parObject"},     {"parStructure", "parObject"},
+    {"parHerb", "parZOZavObject"},   {"parResource", "parZOZavObject"},
+    {"parEntity", "parZOZavObject"}, {"parAlly", "parEntity"},
+    {"parNPC", "parEntity"},         {"parFamiliar", "parEntity"},
+    {"parPathfind", "parEntity"},    {"parEnemy", "parPathfind"},
+    {"parCritter", "parPathfind"},
+};
+
+TEST(ParentTree, EveryParentKindHasItsDirectParent) {
+  for (const Parentage& row : kTree) {
+    SCOPED_TRACE(row.kind);
+    const KindId kind = FindKind(row.kind);
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(KindName(KindParent(kind)), row.parent);
+  }
+}
+
+TEST(ParentTree, ExactlyDescendsAndDirectParentAreDifferentQuestions) {
+  const KindId special = FindKind("parSpecialObject");
+  const KindId object = FindKind("parObject");
+  const KindId solid = FindKind("parSolid");
+  const KindId enemy = FindKind("parEnemy");
+  const KindId entity = FindKind("parEntity");
+
+  EXPECT_TRUE(IsExactly(special, special));
+  EXPECT_FALSE(IsExactly(special, object));
+  EXPECT_TRUE(DescendsFrom(special, solid));
+  EXPECT_FALSE(DescendsFrom(special, special));
+  EXPECT_TRUE(DirectParentIs(special, object));
+  EXPECT_FALSE(DirectParentIs(special, solid));
+  // An enemy is a creature two steps down, never a solid.
+  EXPECT_TRUE(DescendsFrom(enemy, entity));
+  EXPECT_FALSE(DirectParentIs(enemy, entity));
+  EXPECT_FALSE(DescendsFrom(enemy, solid));
+  // The shared C++ base of all of them is no kind at all.
+  EXPECT_FALSE(KindOf<GameObject>());
+}
+
+TEST_F(ObjectsTest, ModsAndTheDriveToolReachTheSharedFieldsByName) {
+  tstCask& cask = Place<tstCask>(0, 0);
+  ASSERT_TRUE(FindField(cask, "hp").SetReal(4));
+  EXPECT_DOUBLE_EQ(cask.hp, 4);
+  EXPECT_EQ(FindField(cask, "canAttack").GetBool(), true);
+  // The drawn squash is the game's own field; the mask keeps its scale.
+  ASSERT_TRUE(FindField(cask, "xscale").SetReal(3));
+  EXPECT_DOUBLE_EQ(cask.xscale, 3);
+  EXPECT_DOUBLE_EQ(static_cast<Instance&>(cask).xscale, 1);
+}
+
+TEST_F(ObjectsTest, NetworkIdsCountUpFromTheSessionsStart) {
+  resetZOZavUUIDIndexer();
+  EXPECT_EQ(Place<tstCask>(0, 0).zozav_uuid, 1001u);
+  EXPECT_EQ(Place<tstCask>(16, 0).zozav_uuid, 1002u);
+  resetZOZavUUIDIndexer();
+  EXPECT_EQ(Place<tstCask>(32, 0).zozav_uuid, 1001u);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "engine/runtime/world.h"
+#include "objects/creatures/parAlly.h"
+#include "objects/creatures/parEnemy.h"
+#include "objects/objects_fixture.h"
+#include "objects/placed/parStructure.h"
+
+namespace {
+
+class tstTraveller : public parAlly {};
+TILLWICK_KIND(tstTraveller, {.parent = "parAlly"});
+
+class tstShed : public parStructure {};
+TILLWICK_KIND(tstShed, {.parent = "parStructure"});
+
+// Counts its attacks and otherwise attacks as every enemy does.
+class tstWolf : public parEnemy {
+ public:
+  int attacks = 0;
+  void OnAttack() override {
+    ++attacks;
+    parEnemy::OnAttack();
+  }
+};
+TILLWICK_KIND(tstWolf, {.parent = "parEnemy"});
+
+class PathfindingTest : public ObjectsTest {
+ protected:
+  // A wolf at (200, 200) and a traveller `distance` pixels to its right; the wolf's first scan comes
+  // on the next frame.
+  tstWolf& Meet(double distance) {
+    tstWolf& wolf = Place<tstWolf>(200, 200);
+    Place<tstTraveller>(200 + distance, 200);
+    wolf.stateTimer = wolf.behaviourEngagementTime - 1;
+    return wolf;
+  }
+  // Frames with the decision pass every fifth, as the world loop runs it.
+  void Run(int frames, bool engagementPossible = true) {
+    for (int frame = 0; frame < frames; ++frame) {
+      if (world().Frame() % 5 == 0) PathfindProcess(engagementPossible);
+      world().RunFrame();
+    }
+  }
+};
+
+TEST_F(PathfindingTest, TheDefaultTableGoesAfterPlayersThenBuildings) {
+  tstWolf& wolf = Place<tstWolf>(0, 0);
+  // Four livestock rows, which yield nothing while their kinds are absent, and the buildings last.
+  ASSERT_EQ(wolf.behaviourTargets.size(), 6u);
+  EXPECT_EQ(wolf.behaviourTargets[0].kind, KindOf<parAlly>());
+  EXPECT_EQ(wolf.behaviourTargets[1].type, parPathfind::TargetType::Animal);
+  EXPECT_EQ(wolf.behaviourTargets[5].type, parPathfind::TargetType::Structure);
+  TheWorldFlags().invulnerableAnimals = true;
+  EXPECT_EQ(Place<tstWolf>(32, 0).behaviourTargets.size(), 1u);
+}
+
+TEST_F(PathfindingTest, ATargetWithinReachIsChasedAndOneBeyondIsLeftAlone) {
+  tstWolf& far = Meet(100);
+  Run(10);
+  EXPECT_EQ(far.stateCurrent, parPathfind::kIdle);
+  EXPECT_FALSE(far.behaviourTarget);
+
+  ResetWorld();
+  world().SetRoomSize(1344, 1344);
+  tstWolf& near = Meet(90);
+  Run(10);
+  EXPECT_EQ(near.stateCurrent, parPathfind::kChase);
+  // Following its path, it closes in.
+  Run(30);
+  EXPECT_GT(near.x, 200);
+}
+
+TEST_F(PathfindingTest, AnAttackComesAfterTheAttackTimeAndThenEveryTwo) {
+  tstWolf& wolf = Meet(20);
+  // Idle to chase at one decision pass, chase to attack at the next.
+  Run(11);
+  ASSERT_EQ(wolf.stateCurrent, parPathfind::kAttack);
+  const int entered = wolf.stateTimer;
+  Run(39 - entered);
+  EXPECT_EQ(wolf.attacks, 0);
+  Run(1);
+  EXPECT_EQ(wolf.attacks, 1);
+  Run(79);
+  EXPECT_EQ(wolf.attacks, 1);
+  Run(1);
+  EXPECT_EQ(wolf.attacks, 2);
+  // Frozen, it holds its blow though its timer runs on.
+  wolf.freeze = 200;
+  Run(100);
+  EXPECT_EQ(wolf.attacks, 2);
+}
+
+TEST_F(PathfindingTest, AnOpenMenuCallsChasersOffUnlessTheyIgnoreMenus) {
+  tstWolf& wolf = Meet(90);
+  tstWolf& bold = Place<tstWolf>(200, 230);
+  bold.behaviourIgnoreMenus = true;
+  bold.stateTimer = bold.behaviourEngagementTime - 1;
+  Run(10);
+  ASSERT_EQ(wolf.stateCurrent, parPathfind::kChase);
+  ASSERT_EQ(bold.stateCurrent, parPathfind::kChase);
+  Run(5, false);
+  EXPECT_EQ(wolf.stateCurrent, parPathfind::kIdle);
+  EXPECT_EQ(bold.stateCurrent, parPathfind::kChase);
+}
+
+TEST_F(PathfindingTest, AStructureTakesTheBlowAndPausesItsRepairs) {
+  tstWolf& wolf = Place<tstWolf>(0, 0);
+  tstShed& shed = Place<tstShed>(16, 0);
+  wolf.dmg = 2;
+  wolf.behaviourTarget = Ref<Instance>(&shed);
+  wolf.behaviourTargetType = parPathfind::TargetType::Structure;
+  EnemyAttack(wolf);
+  EXPECT_DOUBLE_EQ(shed.hp, 8);
+  EXPECT_DOUBLE_EQ(shed.hpWhite, 10);
+  EXPECT_DOUBLE_EQ(shed.regenDelay, 300);
+}
+
+}  // namespace
