@@ -245,6 +245,20 @@ LandTemplates LoadLands() {
   return ParseLandTemplates(*text.value);
 }
 
+namespace {
+LandTemplates& GameLands() {
+  static LandTemplates lands;
+  return lands;
+}
+}  // namespace
+
+const LandTemplates& GameLandTemplates() { return GameLands(); }
+
+std::string LoadGameLandTemplates() {
+  GameLands() = LoadLands();
+  return GameLands().error;
+}
+
 LandPools NewLandPools() {
   LandPools pools;
   const int first[kLandBiomes] = {1, 10, 21, 32, 43};

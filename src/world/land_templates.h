@@ -36,6 +36,11 @@ struct LandTemplates {
 LandTemplates ParseLandTemplates(std::string_view text, std::string_view fileName = "data.txt");
 // Reads "data.txt" from the assets; a file that is missing is an error too.
 LandTemplates LoadLands();
+// The templates of the running game, read once at start-up: the start fails with the error of
+// LoadLands rather than play on with lands that cannot be stamped.
+const LandTemplates& GameLandTemplates();
+// Empty when the templates were read; otherwise the line to show.
+std::string LoadGameLandTemplates();
 
 // The template numbers of each land biome not used yet in this game, in the order a new game fills
 // them: Grass 1-8, Desert 10-19, Graveyard 21-30, Snow 32-41, Volcano 43-52.

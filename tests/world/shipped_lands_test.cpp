@@ -266,9 +266,17 @@ TEST(ShippedLands, PuzzleChestsFallOnFreeGround) {
     if (!pieces['b'].empty()) {
       EXPECT_TRUE(land.FreeSquare(5, 6, 2));
     }
-    // Lights out pays a chest at the centre and four small ones 32 px off it.
+    // Lights out: a pillar toggles those 48 px away, so the board is a grid three cells apart. It pays
+    // a chest at the centre and four small ones 32 px off it.
     if (!pieces['p'].empty()) {
-      EXPECT_TRUE(land.FreeSquare(3, 3, 6));
+      std::set<Cell> board;
+      for (int row : {1, 4, 7, 10}) {
+        for (int column : {1, 4, 7, 10}) board.insert({column, row});
+      }
+      EXPECT_EQ(std::set<Cell>(pieces['p'].begin(), pieces['p'].end()), board);
+      EXPECT_TRUE(land.FreeSquare(5, 5, 2));
+      for (const Cell& corner : {Cell{4, 4}, Cell{8, 4}, Cell{4, 8}, Cell{8, 8}})
+        EXPECT_TRUE(land.ground.count(corner));
     }
     // The runic ring stands on the sides of a five by five square without its corners.
     if (!pieces['h'].empty()) {
