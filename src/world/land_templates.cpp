@@ -182,55 +182,38 @@ std::string_view LandObjectName(LandObject object) {
 LandTemplates ParseLandTemplates(std::string_view text, std::string_view fileName) {
   LandTemplates result;
   result.lands.emplace_back();
+  // An empty template inside the file is a "#" doubled by mistake, and would shift every later number.
+  std::string emptyTemplate;
   int line = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
+  for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view row = text.substr(start, end - start);
     if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
     start = end + 1;
     ++line;
-    if (row == "#") {
-      result.lands.emplace_back();
+    LandTemplate& land = result.lands.back();
+    if (row != "#") {
+      if (land.rows.empty()) land.firstLine = line;
+      land.rows.emplace_back(row);
       continue;
     }
-    LandTemplate& land = result.lands.back();
-    if (land.rows.empty()) land.firstLine = line;
-    land.rows.emplace_back(row);
+    const int number = static_cast<int>(result.lands.size()) - 1;
+    if (land.rows.empty() && emptyTemplate.empty() && number < kLandTemplatesNeeded) {
+      emptyTemplate = Format("{}:{}: land template {} has no rows", fileName, line, number);
+    }
+    result.lands.emplace_back();
   }
   // A "#" on the last line closes the last template rather than opening an empty one.
   if (result.lands.size() > 1 && result.lands.back().rows.empty()) result.lands.pop_back();
 
-  const int count = static_cast<int>(result.lands.size());
-  if (count < kLandTemplatesNeeded || (count == 1 && result.lands[0].rows.empty())) {
-    const int found = result.lands[0].rows.empty() && count == 1 ? 0 : count;
+  const bool nothing = result.lands.size() == 1 && result.lands[0].rows.empty();
+  const int count = nothing ? 0 : static_cast<int>(result.lands.size());
+  if (count < kLandTemplatesNeeded) {
     result.error = Format("{}:{}: the file ends after {} land templates; the game needs {}", fileName, line,
-                          found, kLandTemplatesNeeded);
-    return result;
-  }
-  // An empty template inside the file is a "#" doubled by mistake, and would shift every later number.
-  line = 0;
-  start = 0;
-  int templateNumber = 0;
-  bool rowsSeen = false;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view row = text.substr(start, end - start);
-    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
-    start = end + 1;
-    ++line;
-    if (row != "#") {
-      rowsSeen = true;
-      continue;
-    }
-    if (!rowsSeen && templateNumber < kLandTemplatesNeeded) {
-      result.error = Format("{}:{}: land template {} has no rows", fileName, line, templateNumber);
-      return result;
-    }
-    ++templateNumber;
-    rowsSeen = false;
+                          count, kLandTemplatesNeeded);
+  } else {
+    result.error = emptyTemplate;
   }
   return result;
 }

@@ -12,6 +12,7 @@
 #include "engine/runtime/layers.h"
 #include "world/land_purchase.h"
 #include "world/land_spawner.h"
+#include "world/water.h"
 
 // The whole island drawn as the game draws it: every land bought in turn from the middle, stamped
 // from the shipped templates, the terrain of each biome on the floor layer. With TILLWICK_PICTURES set
@@ -31,10 +32,12 @@ class TerrainPictures : public ::testing::Test {
   void TearDown() override { StopRenderer(); }
 
   // Draws the room part (x, y, size) over the whole frame, objects as marks.
-  Image Draw(const Layer& floor, const std::vector<StampStep>& placed, double x, double y, double size) {
+  Image Draw(const Layer& floor, const std::vector<Vec2>& edges, const std::vector<StampStep>& placed,
+             double x, double y, double size) {
     BeginFrame();
     SetView(x, y, size, size, 0);
     DrawSpriteTiled(sprWater, 0, 0, 0, kRoomSize, kRoomSize);
+    DrawWaterEdges(edges, {.sprite = sprWaterTile});
     for (auto map = floor.tilemaps.rbegin(); map != floor.tilemaps.rend(); ++map) {
       DrawTiles(map->tileset, map->cells, map->columns, map->x, map->y);
     }
@@ -77,17 +80,19 @@ TEST_F(TerrainPictures, TheWholeIslandAndOneLandUpClose) {
                         placed.push_back(step);
                       }};
   RandomSource rng(4);
-  SpawnLand(spawner, LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass, rng);
+  std::vector<Vec2> edges =
+      SpawnLand(spawner, LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass, rng)
+          .waterEdges;
   for (std::vector<std::array<int, 2>> next = BuyableLands(terrain.lands); !next.empty();
        next = BuyableLands(terrain.lands)) {
     const auto [column, row] =
         next[static_cast<std::size_t>(rng.Int(static_cast<std::int64_t>(next.size()) - 1))];
-    SpawnLand(spawner, LandCentre(column), LandCentre(row), LayoutBiome(column, row), rng);
+    edges = SpawnLand(spawner, LandCentre(column), LandCentre(row), LayoutBiome(column, row), rng).waterEdges;
   }
   EXPECT_EQ(terrain.lands.GetLandsOwned(), 49);
   for (int biome = 0; biome < kLandBiomes; ++biome) EXPECT_TRUE(pools[biome].empty()) << biome;
 
-  const Image island = Draw(floor, placed, 0, 0, kRoomSize);
+  const Image island = Draw(floor, edges, placed, 0, 0, kRoomSize);
   Keep(island, "island.png");
   // Land and sea read apart: the middle of the start land against the open sea of a ragged corner.
   const std::uint32_t sea = island.Pixel(2, 2);
@@ -105,6 +110,6 @@ TEST_F(TerrainPictures, TheWholeIslandAndOneLandUpClose) {
   for (const auto& [name, column, row] :
        {std::tuple{"grass.png", 3, 3}, std::tuple{"desert.png", 5, 3}, std::tuple{"graveyard.png", 1, 3},
         std::tuple{"snow.png", 3, 0}, std::tuple{"volcano.png", 3, 6}}) {
-    Keep(Draw(floor, placed, column * kLandSize - 16, row * kLandSize - 16, kLandSize + 32), name);
+    Keep(Draw(floor, edges, placed, column * kLandSize - 16, row * kLandSize - 16, kLandSize + 32), name);
   }
 }
