@@ -300,11 +300,21 @@ void Terrain::BindLayer(Layer& layer) {
     add(&zoneCliff_, sets.cliff, Drawn::Kind::Cliff);
   }
   bound_ = true;
+  boundLayer_ = layer.id;
   for (const Drawn& drawn : drawn_) {
     for (int row = 0; row < drawn.map->Height(); ++row) {
       for (int column = 0; column < drawn.map->Width(); ++column) Mirror(drawn.map, column, row);
     }
   }
+}
+
+bool Terrain::InitTilemap(Layers& layers) {
+  Layer* floor = layers.Find("Floor");
+  if (!floor) return false;
+  const bool current = bound_ && boundLayer_ == floor->id && !drawn_.empty() && !floor->tilemaps.empty() &&
+                       &floor->tilemaps.front() == drawn_.front().tiles;
+  if (!current) BindLayer(*floor);
+  return true;
 }
 
 void Terrain::Mirror(const Cells* map, int column, int row) {

@@ -12,6 +12,7 @@
 
 struct Layer;
 struct Tilemap;
+class Layers;
 
 // The ground of the island room. Each land biome has a floor, a cliff and a detail map of 84 by 84
 // cells; any other zone has one of each for the whole zone. A floor index is 0 for water or one of the
@@ -87,6 +88,9 @@ class Terrain {
 
   // Puts the maps on a room layer as tile maps in drawing order, and keeps them in step from then on.
   void BindLayer(Layer& layer);
+  // At a room start: binds to the room's layer "Floor" unless the maps are on it already. False when
+  // the room has no such layer.
+  bool InitTilemap(Layers& layers);
   void UnbindLayer() { bound_ = false; }
 
  private:
@@ -110,6 +114,7 @@ class Terrain {
   };
   std::vector<Drawn> drawn_;
   bool bound_ = false;
+  int boundLayer_ = 0;
 };
 
 // The tile sets of a biome's maps.

@@ -37,7 +37,10 @@ TEST(LandGrid, OwnershipAndTheFrontier) {
   lands.owned.Set(0, 0, true);
   EXPECT_EQ(lands.GetLandsOwned(), 2);
   EXPECT_TRUE(lands.HasIsland(3, 3));
-  EXPECT_FALSE(lands.HasIsland(7, 3));
+  // Mods ask with any numbers; outside the grid nothing is owned.
+  for (const auto& [column, row] : {std::pair{7, 3}, std::pair{-1, 0}, std::pair{3, 99}}) {
+    EXPECT_FALSE(lands.HasIsland(column, row)) << column << ", " << row;
+  }
   const std::vector<std::array<int, 2>> expected = {{1, 0}, {0, 1}, {3, 2}, {2, 3}, {4, 3}, {3, 4}};
   EXPECT_EQ(BuyableLands(lands), expected);
 }

@@ -98,4 +98,10 @@ TEST(LandSpawner, IslandsOfOtherZonesShareTheirSeams) {
     for (int column = 0; column < kRoomCells; ++column) after += floor.Get(column, row) != 0;
   }
   EXPECT_EQ(after, tiles);
+
+  // The last land's thirteenth column and row fall outside the room and are dropped.
+  Terrain corner;
+  corner.mainZone = false;
+  ZoneUnlockIsland(corner, 6, 6, IslandKind::Full, rng);
+  EXPECT_EQ(corner.ZoneFloor().Get(83, 83), 11) << "a lower right shore: land up, left and up-left";
 }

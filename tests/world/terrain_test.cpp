@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/autotile.h"
+#include "engine/runtime/layers.h"
+
 namespace {
 
 constexpr int kAt = 37;
@@ -64,6 +67,10 @@ TEST(Terrain, TheWriterNeverClearsAndBiomesDoNotJoin) {
   terrain.AddTile(40, 40, 43, Biome::Grass);
   EXPECT_EQ(terrain.Cliff(Biome::Grass).Get(2, 3), 47) << "a cliff stays, hidden, once its edge is covered";
 
+  // A lower edge on the bottom row has no room for its cliff; the write below the room is dropped.
+  terrain.AddTile(600, kRoomSize - 8, 44, Biome::Volcano);
+  EXPECT_EQ(terrain.Floor(Biome::Volcano).Get(37, kRoomCells - 1), 44);
+
   // Along the room's border the outside counts as water.
   terrain.AddTile(8, 8, kFullTile, Biome::Snow);
   terrain.AddTile(24, 8, kFullTile, Biome::Desert);
@@ -110,4 +117,25 @@ TEST(Terrain, OtherZonesUseTheirOwnMaps) {
   EXPECT_EQ(terrain.Floor(Biome::Volcano).Get(2, 2), 0);
   EXPECT_TRUE(terrain.RefreshTiles().empty()) << "no water-edge sprites outside the main island";
   EXPECT_EQ(terrain.ZoneFloor().Get(2, 2), 44);
+}
+
+TEST(Terrain, TheFloorLayerShowsTheMapsInStep) {
+  Terrain terrain;
+  Layers layers;
+  EXPECT_FALSE(terrain.InitTilemap(layers));
+  Layer& floor = layers.Create("Floor", 0, 0);
+  terrain.AddTile(600, 600, kFullTile, Biome::Snow);
+  ASSERT_TRUE(terrain.InitTilemap(layers));
+  // Five biomes of detail, floor and cliff, and the sand under the grass.
+  ASSERT_EQ(floor.tilemaps.size(), 16u);
+  const Tilemap* first = &floor.tilemaps.front();
+  ASSERT_TRUE(terrain.InitTilemap(layers));
+  EXPECT_EQ(&floor.tilemaps.front(), first) << "a second start in the same room makes nothing new";
+
+  // The snow floor is the last biome's middle map; a lone cell draws the blob tile of a lone cell.
+  const Tilemap& snow = floor.tilemaps[14];
+  EXPECT_EQ(snow.Get(37, 37), autotile::TileFor(AutotileKind::Blob47, FloorIndexMask(kFullTile)));
+  terrain.AddTile(600, 600, 44, Biome::Snow);
+  EXPECT_EQ(snow.Get(37, 37), autotile::TileFor(AutotileKind::Blob47, 0));
+  EXPECT_EQ(floor.tilemaps[15].Get(37, 38), autotile::TileFor(AutotileKind::Blob47, 0)) << "its cliff";
 }
