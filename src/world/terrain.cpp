@@ -257,8 +257,7 @@ int Terrain::WaterCells() const {
   int count = 0;
   for (int row = 0; row < kRoomCells; ++row) {
     for (int column = 0; column < kRoomCells; ++column) {
-      const double x = column * kCellSize, y = row * kCellSize;
-      if (floor_[Index(LandGrid{}.GetBiome(x, y))].Get(column, row) == 0) ++count;
+      if (floor_[Index(LayoutBiome(column / kLandCells, row / kLandCells))].Get(column, row) == 0) ++count;
     }
   }
   return count;
