@@ -18,6 +18,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "world/land_templates.h"
 
 namespace {
 
@@ -72,6 +73,10 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
   if (!LoadSpriteBank(host->assetsFolder_.string())) {
     error = "Tillwick cannot read its pictures in " + host->assetsFolder_.string() +
             "; build it again with ./play.";
+    return nullptr;
+  }
+  if (const std::string lands = LoadGameLandTemplates(); !lands.empty()) {
+    error = "Tillwick cannot lay out its lands: " + lands;
     return nullptr;
   }
 
