@@ -20,6 +20,9 @@
 
 namespace {
 
+// Plain slot counts are set in the main font at three times its size and drawn at a quarter, as the
+// sprite fonts are drawn, so that they stay sharp on slots that grow under the pointer.
+constexpr int kCountFontPixels = 48;
 constexpr Color kDisabledGrey = Color::FromNumber(11250603);
 constexpr Color kToggleBlue{21, 44, 84};
 
@@ -114,8 +117,9 @@ void LabelDraw(uiNode& node) {
   } else if (node.type == UiNodeType::Checkbox) {
     sx = node.trueXscale * node.labelXscale;
     sy = node.trueYscale * node.labelYscale;
-    x = node.trueX + node.trueWidth / 2 - W * sx / 2 + 40;
-    y = node.trueY + node.trueHeight / 2 - H * sy / 2 + 5;
+    // Centred by the size it is drawn at (half the surface), so a long label never runs back over the box.
+    x = node.trueX + node.trueWidth / 2 - W * sx / 4 + 40;
+    y = node.trueY + node.trueHeight / 2 - H * sy / 4 + 5;
   }
   DrawSurfaceExt(*node.mySurf, x, y, sx / 2, sy / 2, node.angle, node.trueColor, node.trueAlpha);
 }
@@ -134,6 +138,8 @@ void ItemGridDraw(uiNode& grid) {
     return Vec2{grid.trueX + cell.x * sw + sw / 2, grid.trueY + cell.y * sh + sh / 2};
   };
   const bool inventory = grid.name == "uiInventoryItemGrid";
+  SetHAlign(HAlign::Center);
+  SetVAlign(VAlign::Middle);
   for (int j = 0; j < grid.gridHeight; ++j) {
     for (int i = 0; i < grid.gridWidth; ++i) {
       if (!grid.SlotUsable(i, j)) continue;
@@ -154,14 +160,16 @@ void ItemGridDraw(uiNode& grid) {
       const std::string count = NumDisplay(slot.count);
       SetAlpha(grid.trueAlpha);
       const double countX = c.x + sw / 3 - TextWidth(count) / 3;
-      SetFont(inventory ? Fonts().font : GetMainFont());
+      // Every style puts the count in the slot's lower right, where it leaves the icon free.
+      const double countY = c.y + sh / 4;
       if (IsFontWestern()) {
-        DrawTextTransformed(countX, c.y + sh / 3, count, sx / 4, sy / 4, 0);
-      } else if (inventory) {
-        DrawTextOutline(countX, c.y + TextHeight(count) * 1.2, count, colors::kWhite, 1, 0.9 * sx / 3,
-                        0.9 * sy / 3, 0);
+        SetFont(inventory ? Fonts().font : MainFont(kCountFontPixels));
+        DrawTextTransformed(countX, countY, count, sx / 4, sy / 4, 0);
       } else {
-        DrawTextOutline(countX, c.y, count, colors::kWhite, 1, sx / 3, sy / 3, 0);
+        // The ring needs a whole pixel of radius to show, so the outlined count is drawn near its own size.
+        SetFont(inventory ? Fonts().font : GetMainFont());
+        const double scale = inventory ? 0.9 / 3 : 0.75;
+        DrawTextOutline(countX, countY, count, colors::kWhite, 1, scale * sx, scale * sy, 0);
       }
       if (inventory) SetFont(GetMainFont());
       SetAlpha(1);
