@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/instance.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "ui/ui_node.h"
 
@@ -68,6 +69,9 @@ class uiManager : public Instance {
   std::vector<std::unique_ptr<UiButtonList>> listsToClean;
   // Grids are freed with the menu too, although no node list names them.
   std::vector<std::unique_ptr<UiButtonGrid>> grids;
+
+  TILLWICK_FIELDS(uiManager, Instance, destroyBehavior, kill, eventCurrent, eventNodeName, inputCooldown,
+                  isMenu)
 
  private:
   friend uiNode* UiAddNode(uiManager& menu, const struct UiPlace& place, UiNodeType type);

@@ -22,6 +22,18 @@ uiNode* AddSized(uiManager& menu, const UiPlace& place, UiNodeType type, double 
   return node;
 }
 
+// A sized, interactable node with a label on a box style: buttons and text boxes.
+uiNode* AddLabelled(uiManager& menu, const UiPlace& place, UiNodeType type, double width, double height,
+                    std::string label, double labelXscale, double labelYscale, double frame) {
+  uiNode* node = AddSized(menu, place, type, width, height);
+  node->str = std::move(label);
+  node->labelXscale = labelXscale;
+  node->labelYscale = labelYscale;
+  node->imageIndex = frame;
+  node->interactable = true;
+  return node;
+}
+
 bool Inside(Vec2 p, double left, double top, double right, double bottom) {
   return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
 }
@@ -321,12 +333,8 @@ uiNode* UIAddTextNode(uiManager& menu, const UiPlace& place, std::string text, s
 
 uiNode* UIAddButtonNode(uiManager& menu, const UiPlace& place, double width, double height, std::string label,
                         double labelXscale, double labelYscale, double frame) {
-  uiNode* node = AddSized(menu, place, UiNodeType::Button, width, height);
-  node->str = std::move(label);
-  node->labelXscale = labelXscale;
-  node->labelYscale = labelYscale;
-  node->imageIndex = frame;
-  node->interactable = true;
+  uiNode* node = AddLabelled(menu, place, UiNodeType::Button, width, height, std::move(label), labelXscale,
+                             labelYscale, frame);
   node->sprite = sprTextBox;
   return node;
 }
@@ -360,13 +368,8 @@ uiNode* UIAddItemGridNode(uiManager& menu, const UiPlace& place, int columns, in
 
 uiNode* UIAddTextboxNode(uiManager& menu, const UiPlace& place, double width, double height, std::string text,
                          double labelXscale, double labelYscale, double frame) {
-  uiNode* node = AddSized(menu, place, UiNodeType::TextBox, width, height);
-  node->str = std::move(text);
-  node->labelXscale = labelXscale;
-  node->labelYscale = labelYscale;
-  node->imageIndex = frame;
-  node->interactable = true;
-  return node;
+  return AddLabelled(menu, place, UiNodeType::TextBox, width, height, std::move(text), labelXscale,
+                     labelYscale, frame);
 }
 
 uiNode* UIAddCheckboxNode(uiManager& menu, const UiPlace& place, std::string label, double labelXscale,
