@@ -9,6 +9,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/painter.h"
+#include "ui/common_dialog.h"
 #include "ui/draw_state.h"
 #include "ui_fixture.h"
 
@@ -126,6 +127,21 @@ TEST_F(SampleMenuTest, AWorkbenchMenuDrawsItsPanelTextAndIcons) {
     const std::uint32_t middle = shot.Pixel(640, 400);
     EXPECT_NE(middle & 0xFFFFFF, 0u) << language;
   }
+}
+
+TEST_F(SampleMenuTest, TheCommonDialogDrawsOverTheScreen) {
+  SetGuiSize(1280, 720);
+  GameOptions().language = "english";
+  objCommonDialog& dialog = *Create<objCommonDialog>(0, 0, -1);
+  dialog.btnType = 1;
+  dialog.dialogTitle = "Delete save";
+  dialog.dialogText = "This save will be gone for good.";
+  dialog.btnOkText = "Delete";
+  dialog.btnCancelText = "Keep";
+  for (int frame = 0; frame < 3; ++frame) Frame(PointerAt(-50, -50));
+  const Image shot = ReadFrame();
+  EXPECT_TRUE(SaveImagePng(shot, (FindAssetsFolder().parent_path() / "ui-sample-dialog.png").string()));
+  EXPECT_NE(shot.Pixel(640, 300) & 0xFFFFFF, 0u);
 }
 
 }  // namespace
