@@ -108,7 +108,8 @@ void ItemGridStep(uiNode& grid) {
             UIFireManagerEvent(&menu, "onHover");
             if (grid.destroyed) return;
           }
-          if (grid.slotSelected != UiCell{i, j} && input.pointerReleased && slot.item) {
+          // The hover handler may have refilled the slots, so the slot is read afresh.
+          if (grid.slotSelected != UiCell{i, j} && input.pointerReleased && grid.Slot(i, j).item) {
             grid.slotSelected = {i, j};
             UIFireManagerEvent(&menu, "onClick", &grid);
             if (grid.destroyed) return;
