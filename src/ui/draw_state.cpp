@@ -29,6 +29,8 @@ void BuildGameFonts() {
 
 FontId GetMainFont() { return MainFont(kMainFontPixels); }
 
+FontId GetMainFontLarge() { return MainFont(3 * kMainFontPixels); }
+
 void DrawReset() { ResetDrawState(GetMainFont()); }
 
 bool IsFontWestern(std::string_view language) {

@@ -35,6 +35,9 @@ inline constexpr std::string_view kFontXpGlyphs =
 
 // The main text font, whatever the language and whoever draws.
 FontId GetMainFont();
+// The main font at three times its size, for the texts that are drawn at a third or less of their size
+// (speech, slot counts), as the sprite fonts are, so that they stay sharp.
+FontId GetMainFontLarge();
 // Alpha 1, white, normal blending, no flat colour, the main font, text centred both ways.
 void DrawReset();
 // False for the languages whose glyphs only the main font has.

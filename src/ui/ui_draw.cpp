@@ -20,9 +20,6 @@
 
 namespace {
 
-// Plain slot counts are set in the main font at three times its size and drawn at a quarter, as the
-// sprite fonts are drawn, so that they stay sharp on slots that grow under the pointer.
-constexpr int kCountFontPixels = 48;
 constexpr Color kDisabledGrey = Color::FromNumber(11250603);
 constexpr Color kToggleBlue{21, 44, 84};
 
@@ -163,7 +160,7 @@ void ItemGridDraw(uiNode& grid) {
       // Every style puts the count in the slot's lower right, where it leaves the icon free.
       const double countY = c.y + sh / 4;
       if (IsFontWestern()) {
-        SetFont(inventory ? Fonts().font : MainFont(kCountFontPixels));
+        SetFont(inventory ? Fonts().font : GetMainFontLarge());
         DrawTextTransformed(countX, countY, count, sx / 4, sy / 4, 0);
       } else {
         // The ring needs a whole pixel of radius to show, so the outlined count is drawn near its own size.
