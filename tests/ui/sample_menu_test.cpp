@@ -4,13 +4,16 @@
 
 #include "app/game_host.h"
 #include "assets/art/items.h"
+#include "assets/art/player.h"
 #include "content/content_registry.h"
 #include "content/item.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite.h"
+#include "engine/runtime/kind.h"
 #include "engine/runtime/painter.h"
 #include "ui/common_dialog.h"
 #include "ui/draw_state.h"
+#include "ui/speech_text.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -142,6 +145,26 @@ TEST_F(SampleMenuTest, TheCommonDialogDrawsOverTheScreen) {
   const Image shot = ReadFrame();
   EXPECT_TRUE(SaveImagePng(shot, (FindAssetsFolder().parent_path() / "ui-sample-dialog.png").string()));
   EXPECT_NE(shot.Pixel(640, 300) & 0xFFFFFF, 0u);
+}
+
+class tstSampleSpeaker : public Instance {};
+TILLWICK_KIND(tstSampleSpeaker, {.sprite = sprPlayerIdleDown});
+
+TEST_F(SampleMenuTest, ASpeechBubbleFitsItsLine) {
+  for (const char* language : {"english", "chinese"}) {
+    ResetWorld();
+    TheWorld().SetPainter(&ScreenPainter());
+    GameOptions().language = language;
+    Ref<tstSampleSpeaker> speaker = Create<tstSampleSpeaker>(640, 400, 0);
+    Ref<objText> bubble = Create<objText>(640, 400, -99);
+    bubble->dialogue[0] = "the tide brings shells at dawn";
+    bubble->owner = Ref<Instance>(speaker);
+    for (int frame = 0; frame < 80; ++frame) Frame(PointerAt(-50, -50));
+    const Image shot = ReadFrame();
+    EXPECT_TRUE(SaveImagePng(
+        shot, (FindAssetsFolder().parent_path() / ("ui-sample-speech-" + std::string(language) + ".png"))
+                  .string()));
+  }
 }
 
 }  // namespace
