@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
   http.set_read_timeout(5, 0);
   http.set_write_timeout(5, 0);
   http.set_keep_alive_max_count(10);
+  // A stop waits for open keep-alive connections; keep that wait short.
+  http.set_keep_alive_timeout(1);
   http.Get("/api/servers", [&relay](const httplib::Request&, httplib::Response& response) {
     response.set_header("Cache-Control", "no-store");
     response.set_content(relay.RoomListJson(), "application/json");

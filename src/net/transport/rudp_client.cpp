@@ -15,6 +15,8 @@ void rudp_client_connection::fn_connect(const std::string& address, int peerPort
   peer = NetEndpoint::Parse(address, peerPort);
   if (peer) {
     socket = UdpSocket::OpenFor(*peer, &problem);
+    // Room for a burst such as a world snapshot between two frames.
+    if (socket) socket->SetBufferSizes(1 << 20);
   } else {
     problem = Format("\"{}\" is not a numeric address", address);
   }
