@@ -1,6 +1,7 @@
 #include "relay/relay_server.h"
 
 #include <algorithm>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/format.h"
@@ -28,7 +29,7 @@ class RelayServer::Link : public rudp_connection {
       : rudp_connection(server.clock_), server_(server), id(linkId), peer(from), local(to) {}
 
   void fn_raw_send(std::span<const std::uint8_t> datagram) override {
-    if (server_.socket_) server_.socket_->SendTo(datagram, peer, &local);
+    if (server_.socket_) server_.sendQueue_.Add(*server_.socket_, datagram, peer, &local);
   }
 
   RelayServer& server_;
@@ -89,10 +90,14 @@ RelayServer::Link* RelayServer::OpenLink(const NetEndpoint& peer, const NetEndpo
   return link;
 }
 
-std::int32_t RelayServer::AddTestLink(const NetEndpoint& peer) {
+std::int32_t RelayServer::AddTestLink(const NetEndpoint& peer, bool withKey) {
   Link* link = OpenLink(peer, peer);
   if (!link) return 0;
   link->state = rudp_state_authenticated;
+  if (withKey) {
+    link->authenticated = true;
+    --pending_;
+  }
   return link->id;
 }
 
@@ -120,18 +125,24 @@ void RelayServer::OnDatagram(const UdpSocket::Datagram& datagram) {
 }
 
 void RelayServer::Poll(int waitMilliseconds) {
-  if (!socket_) return;
+  if (!socket_) {
+    if (roomsChanged_) WriteRoomList();
+    return;
+  }
   const std::uint32_t now = Now();
   const int untilTick = std::max(0, rudp_time_diff(nextTick_, now));
   socket_->Wait(std::min(waitMilliseconds, untilTick));
   // Bounded, so that a flood still leaves time for ticking the links.
-  for (int count = 0; count < 8192; ++count) {
-    receive_.Resize(2048);
-    const auto datagram = socket_->Receive({receive_.Data(), receive_.Size()});
-    if (!datagram) break;
-    receive_.Resize(std::min<std::size_t>(datagram->size, 2048));
-    UdpSocket::Datagram cut = *datagram;
-    OnDatagram(cut);
+  for (int round = 0; round < 128; ++round) {
+    const std::size_t count = socket_->ReceiveMany(batch_, kSlot, batchInfo_);
+    for (std::size_t i = 0; i < count; ++i) {
+      // One byte past the protocol's largest datagram is enough to tell that a datagram was too long.
+      const std::size_t size = std::min<std::size_t>(batchInfo_[i].size, rudp_mtu_def_u32 + 1);
+      receive_.Resize(size);
+      std::memcpy(receive_.Data(), batch_.data() + i * kSlot, size);
+      OnDatagram(batchInfo_[i]);
+    }
+    if (count < kBatch) break;
   }
   std::sort(touched_.begin(), touched_.end());
   touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
@@ -156,6 +167,9 @@ void RelayServer::Poll(int waitMilliseconds) {
       if (!link->closed) link->fn_tick_outgoing();
     }
   }
+  sendQueue_.Flush(*socket_);
+  // Once a pass at most, however many rooms changed in it.
+  if (roomsChanged_) WriteRoomList();
   for (std::int32_t id : dead_) {
     const auto found = links_.find(id);
     if (found == links_.end()) continue;
@@ -174,11 +188,12 @@ void RelayServer::Close() {
     link->fn_disconnect();
     link->fn_tick_outgoing();
   }
+  if (socket_) sendQueue_.Flush(*socket_);
   dead_.clear();
   links_.clear();
   byPeer_.clear();
   rooms_.clear();
-  PublishRooms();
+  WriteRoomList();
 }
 
 void RelayServer::Begin(std::uint8_t opcode) {
@@ -195,11 +210,13 @@ void RelayServer::HandleMessage(std::int32_t linkId, const rudp_buffer_slice& sl
   const auto found = links_.find(linkId);
   if (found == links_.end() || !slice.buffer) return;
   Link& link = *found->second;
-  // The slice ends where the message does, so the reader cannot run past it.
-  ByteBuffer message(slice.count);
+  // Copied into a buffer that ends where the message does, so the reader cannot run past it.
+  ByteBuffer& message = message_;
   const std::span<const std::uint8_t> bytes = slice.Bytes();
-  if (!bytes.empty()) std::memcpy(message.Data(), bytes.data(), bytes.size());
   message.Resize(bytes.size());
+  message.Seek(0);
+  message.ClearFailed();
+  if (!bytes.empty()) std::memcpy(message.Data(), bytes.data(), bytes.size());
   const std::uint8_t opcode = message.ReadU8();
   if (message.Failed()) return;
   if (!link.authenticated) {
@@ -367,7 +384,10 @@ void RelayServer::Closed(Link& link) {
   dead_.push_back(link.id);
 }
 
-void RelayServer::PublishRooms() {
+void RelayServer::PublishRooms() { roomsChanged_ = true; }
+
+void RelayServer::WriteRoomList() {
+  roomsChanged_ = false;
   nlohmann::json list = nlohmann::json::array();
   for (const auto& [id, room] : rooms_) {
     if (!room.isPublic) continue;

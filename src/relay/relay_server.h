@@ -50,7 +50,7 @@ class RelayServer {
   // Ends every link, telling each peer.
   void Close();
 
-  // The JSON array of public rooms that "/api/servers" answers, as of the last change.
+  // The JSON array of public rooms that "/api/servers" answers, as of the end of the last Poll.
   std::string RoomListJson() const;
   const NetEndpoint& Local() const { return socket_->Local(); }
   std::size_t LinkCount() const { return links_.size(); }
@@ -58,8 +58,9 @@ class RelayServer {
 
   // One relay message from an authenticated or pending link; exposed for the parser's fuzz target.
   void HandleMessage(std::int32_t linkId, const rudp_buffer_slice& message, int channel);
-  // A link as if its handshake had arrived; for the fuzz target, which has no peer.
-  std::int32_t AddTestLink(const NetEndpoint& peer);
+  // A link as if its handshake (and, when `withKey`, the key) had arrived; for the fuzz target, which
+  // has no peer.
+  std::int32_t AddTestLink(const NetEndpoint& peer, bool withKey);
 
  private:
   class Link;
@@ -83,7 +84,9 @@ class RelayServer {
   void Closed(Link& link);
   void Send(Link& link, int channel = rudp_channel_reliable);
   void Begin(std::uint8_t opcode);
+  // Marks the room list changed; WriteRoomList renders it for the HTTP side.
   void PublishRooms();
+  void WriteRoomList();
   std::string NewRoomId();
   std::uint32_t Now() const;
 
@@ -101,8 +104,15 @@ class RelayServer {
   std::int32_t nextId_ = 1;
   std::uint32_t nextTick_ = 0;
   ByteBuffer receive_{2048, false};
+  static constexpr std::size_t kBatch = 64;
+  static constexpr std::size_t kSlot = 1500;
+  std::vector<std::uint8_t> batch_ = std::vector<std::uint8_t>(kBatch * kSlot);
+  std::vector<UdpSocket::Datagram> batchInfo_ = std::vector<UdpSocket::Datagram>(kBatch);
+  UdpSendQueue sendQueue_;
   ByteBuffer out_{0};
+  ByteBuffer message_{0};
   std::mt19937_64 random_;
   mutable std::mutex listMutex_;
   std::string roomList_ = "[]";
+  bool roomsChanged_ = false;
 };

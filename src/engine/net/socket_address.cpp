@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/format.h"
+#include "engine/net/socket_handle.h"
 
 namespace net_detail {
 
@@ -75,3 +76,7 @@ int OpenBound(int type, const NetEndpoint& local, std::string& error) {
 }
 
 }  // namespace net_detail
+
+void SocketHandle::Close() {
+  if (handle_ >= 0) close(std::exchange(handle_, -1));
+}

@@ -10,27 +10,6 @@
 
 using namespace net_detail;
 
-TcpStream::TcpStream(TcpStream&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)),
-      connected_(other.connected_),
-      closed_(other.closed_),
-      peer_(other.peer_) {}
-
-TcpStream& TcpStream::operator=(TcpStream&& other) noexcept {
-  if (this != &other) {
-    if (handle_ >= 0) close(handle_);
-    handle_ = std::exchange(other.handle_, -1);
-    connected_ = other.connected_;
-    closed_ = other.closed_;
-    peer_ = other.peer_;
-  }
-  return *this;
-}
-
-TcpStream::~TcpStream() {
-  if (handle_ >= 0) close(handle_);
-}
-
 std::optional<TcpStream> TcpStream::Connect(std::string_view host, int port, std::string* error) {
   const std::optional<NetEndpoint> peer = NetEndpoint::Parse(host, port);
   if (!peer || port == 0) {
@@ -50,18 +29,18 @@ std::optional<TcpStream> TcpStream::Connect(std::string_view host, int port, std
     return std::nullopt;
   }
   TcpStream stream;
-  stream.handle_ = handle;
+  stream.handle_ = SocketHandle(handle);
   stream.peer_ = *peer;
   return stream;
 }
 
 bool TcpStream::Connected() {
-  if (connected_ || closed_ || handle_ < 0) return connected_;
-  pollfd entry{handle_, POLLOUT, 0};
+  if (connected_ || closed_ || !handle_) return connected_;
+  pollfd entry{handle_.Get(), POLLOUT, 0};
   if (poll(&entry, 1, 0) <= 0) return false;
   int failure = 0;
   socklen_t length = sizeof failure;
-  getsockopt(handle_, SOL_SOCKET, SO_ERROR, &failure, &length);
+  getsockopt(handle_.Get(), SOL_SOCKET, SO_ERROR, &failure, &length);
   if (failure != 0) {
     closed_ = true;
     return false;
@@ -72,7 +51,7 @@ bool TcpStream::Connected() {
 
 std::size_t TcpStream::Send(std::span<const std::uint8_t> bytes) {
   if (!Connected() || bytes.empty()) return 0;
-  const ssize_t sent = send(handle_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  const ssize_t sent = send(handle_.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
   if (sent >= 0) return static_cast<std::size_t>(sent);
   if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) closed_ = true;
   return 0;
@@ -80,26 +59,10 @@ std::size_t TcpStream::Send(std::span<const std::uint8_t> bytes) {
 
 std::size_t TcpStream::Receive(std::span<std::uint8_t> into) {
   if (!Connected() || into.empty()) return 0;
-  const ssize_t received = recv(handle_, into.data(), into.size(), 0);
+  const ssize_t received = recv(handle_.Get(), into.data(), into.size(), 0);
   if (received > 0) return static_cast<std::size_t>(received);
   if (received == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) closed_ = true;
   return 0;
-}
-
-TcpListener::TcpListener(TcpListener&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), local_(other.local_) {}
-
-TcpListener& TcpListener::operator=(TcpListener&& other) noexcept {
-  if (this != &other) {
-    if (handle_ >= 0) close(handle_);
-    handle_ = std::exchange(other.handle_, -1);
-    local_ = other.local_;
-  }
-  return *this;
-}
-
-TcpListener::~TcpListener() {
-  if (handle_ >= 0) close(handle_);
 }
 
 std::optional<TcpListener> TcpListener::Open(std::string_view host, int port, std::string* error) {
@@ -116,7 +79,7 @@ std::optional<TcpListener> TcpListener::Open(std::string_view host, int port, st
     return std::nullopt;
   }
   TcpListener listener;
-  listener.handle_ = handle;
+  listener.handle_ = SocketHandle(handle);
   sockaddr_storage storage;
   socklen_t length = sizeof storage;
   getsockname(handle, reinterpret_cast<sockaddr*>(&storage), &length);
@@ -125,14 +88,14 @@ std::optional<TcpListener> TcpListener::Open(std::string_view host, int port, st
 }
 
 std::optional<TcpStream> TcpListener::Accept() {
-  if (handle_ < 0) return std::nullopt;
+  if (!handle_) return std::nullopt;
   sockaddr_storage storage;
   socklen_t length = sizeof storage;
   const int handle =
-      accept4(handle_, reinterpret_cast<sockaddr*>(&storage), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      accept4(handle_.Get(), reinterpret_cast<sockaddr*>(&storage), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (handle < 0) return std::nullopt;
   TcpStream stream;
-  stream.handle_ = handle;
+  stream.handle_ = SocketHandle(handle);
   stream.connected_ = true;
   stream.peer_ = FromSockaddr(storage);
   return stream;

@@ -8,15 +8,13 @@
 #include <string_view>
 
 #include "engine/net/endpoint.h"
+#include "engine/net/socket_handle.h"
 
 // A non-blocking TCP stream. Reads and writes never wait: they move what the system can take or give
 // right now.
 class TcpStream {
  public:
   TcpStream() = default;
-  TcpStream(TcpStream&& other) noexcept;
-  TcpStream& operator=(TcpStream&& other) noexcept;
-  ~TcpStream();
 
   // Starts connecting to a numeric address; the stream is usable once Connected() says so.
   static std::optional<TcpStream> Connect(std::string_view host, int port, std::string* error = nullptr);
@@ -33,7 +31,7 @@ class TcpStream {
 
  private:
   friend class TcpListener;
-  int handle_ = -1;
+  SocketHandle handle_;
   bool connected_ = false;
   bool closed_ = false;
   NetEndpoint peer_;
@@ -43,9 +41,6 @@ class TcpStream {
 class TcpListener {
  public:
   TcpListener() = default;
-  TcpListener(TcpListener&& other) noexcept;
-  TcpListener& operator=(TcpListener&& other) noexcept;
-  ~TcpListener();
 
   // Port 0 picks a free port; Local() tells which.
   static std::optional<TcpListener> Open(std::string_view host, int port, std::string* error = nullptr);
@@ -54,6 +49,6 @@ class TcpListener {
   const NetEndpoint& Local() const { return local_; }
 
  private:
-  int handle_ = -1;
+  SocketHandle handle_;
   NetEndpoint local_;
 };

@@ -143,6 +143,8 @@ void rudp::MoveInOrder() {
 }
 
 void rudp::UpdateAck(std::int32_t rtt) {
+  // The sample rests on a time stamp that the peer echoes; a forged one must not overflow the sums.
+  rtt = std::min(rtt, rudp_rto_max_s32);
   if (rx_srtt_s32 == 0) {
     rx_srtt_s32 = rtt;
     rx_rttval_s32 = rtt / 2;

@@ -157,6 +157,12 @@ TEST(Rudp, RoundTripSamplesSetTheRetransmissionTimeout) {
   zero.control.fn_update(500);
   zero.control.fn_input(Segment(82, 0, 0, {}, 500));
   EXPECT_EQ(zero.control.rx_rto_s32, 30);
+
+  // A peer that echoes forged time stamps moves the timeout no further than its ceiling.
+  zero.control.fn_update(0x7FFFFFF0u);
+  zero.control.fn_input(Segment(82, 0, 0, {}, 1));
+  zero.control.fn_input(Segment(82, 0, 0, {}, 2));
+  EXPECT_EQ(zero.control.rx_rto_s32, 60000);
 }
 
 TEST(Rudp, NothingLeavesBeforeTheFirstUpdate) {
