@@ -152,10 +152,18 @@ void RelayServer::Poll(int waitMilliseconds) {
   touched_.clear();
   if (rudp_time_diff(Now(), nextTick_) >= 0) {
     nextTick_ = Now() + kTickMilliseconds;
-    std::vector<Link*> all;
-    all.reserve(links_.size());
-    for (auto& [id, link] : links_) all.push_back(link);
-    for (Link* link : all) {
+    // A link with nothing to acknowledge or resend needs its checks (time-out, ping) only every tenth
+    // tick; with thousands of links that is most of the work of a tick saved.
+    const bool full = ++tickCount_ % 10 == 0;
+    all_.clear();
+    for (auto& [id, link] : links_) {
+      const rudp& control = *link->rudp_instance;
+      if (full || !control.ack_list.empty() || !control.snd_buf.empty() || !control.snd_queue.empty() ||
+          control.probe_u32 != 0) {
+        all_.push_back(link);
+      }
+    }
+    for (Link* link : all_) {
       if (link->closed) continue;
       if (!link->authenticated &&
           rudp_time_diff(Now(), link->openedAt + options_.authenticationMilliseconds) >= 0) {

@@ -99,6 +99,8 @@ class RelayServer {
   std::unordered_map<std::int32_t, Link*> links_;
   std::map<std::string, Room> rooms_;
   std::vector<Link*> touched_;
+  std::vector<Link*> all_;
+  std::uint64_t tickCount_ = 0;
   std::vector<std::int32_t> dead_;
   std::size_t pending_ = 0;
   std::int32_t nextId_ = 1;

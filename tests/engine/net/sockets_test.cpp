@@ -36,6 +36,30 @@ TEST(UdpSocket, DatagramsCrossLoopbackBothFamiliesAndSayWhereTheyWent) {
   }
 }
 
+TEST(UdpSocket, ASocketOnEveryAddressAnswersFromTheOneThatWasCalled) {
+  auto server = UdpSocket::Open("0.0.0.0", 0);
+  ASSERT_TRUE(server);
+  const NetEndpoint called = *NetEndpoint::Parse("127.0.0.1", server->Local().port);
+  auto client = UdpSocket::Open("127.0.0.1", 0);
+  const std::uint8_t hello[] = {7};
+  ASSERT_TRUE(client->SendTo(hello, called));
+  ASSERT_TRUE(server->Wait(1000));
+  std::uint8_t into[16];
+  UdpSocket::Datagram datagrams[4];
+  ASSERT_EQ(server->ReceiveMany(into, 4, datagrams), 1u);
+  EXPECT_EQ(datagrams[0].to, called);
+  UdpSendQueue queue;
+  queue.Add(*server, hello, datagrams[0].from, &datagrams[0].to);
+  queue.Add(*server, hello, datagrams[0].from, &datagrams[0].to);
+  EXPECT_EQ(queue.Flush(*server), 2u);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(client->Wait(1000));
+    const auto answer = client->Receive(into);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->from, called);
+  }
+}
+
 TEST(UdpSocket, BindFaultsAreClearText) {
   auto first = UdpSocket::Open("127.0.0.1", 0);
   ASSERT_TRUE(first);

@@ -17,8 +17,9 @@ class RelaySystemTest : public ::testing::Test {
   ~RelaySystemTest() override { relay_reset_globals(); }
 
   relay_system Make(bool connect = false) {
-    return relay_system({.ServerIP = "127.0.0.1", .ServerAuthKey = "123456", .ConnectWhenCreate = connect},
-                        [this](int, const rudp_buffer_slice&, int) { ++dispatched; }, &http, clock.Source());
+    return relay_system(
+        {.ServerIP = "127.0.0.1", .ServerAuthKey = "123456", .ConnectWhenCreate = connect},
+        [this](int, const rudp_buffer_slice&, int) { ++dispatched; }, &http, clock.Source());
   }
   relay_transport& relay() { return *relay_global().relay_active_transport; }
 

@@ -106,7 +106,7 @@ TEST_F(RudpClientTest, TheOneShotConnectHookFiresOnce) {
   // A link that ends before its handshake reports failure.
   relay_global().relay_on_connected_to_server_once = [&](bool success) { calls.push_back(success); };
   client.fn_connect("127.0.0.1", 9, true);  // nobody answers there
-  client.fn_disconnect();  // called off while the handshake is pending
+  client.fn_disconnect();                   // called off while the handshake is pending
   EXPECT_THAT(calls, ElementsAre(true, false));
 }
 
