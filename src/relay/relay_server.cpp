@@ -219,7 +219,7 @@ void RelayServer::HandleMessage(std::int32_t linkId, const rudp_buffer_slice& sl
   if (found == links_.end() || !slice.buffer) return;
   Link& link = *found->second;
   // Copied into a buffer that ends where the message does, so the reader cannot run past it.
-  ByteBuffer& message = message_;
+  NetBuffer& message = message_;
   const std::span<const std::uint8_t> bytes = slice.Bytes();
   message.Resize(bytes.size());
   message.Seek(0);
@@ -241,7 +241,7 @@ void RelayServer::HandleMessage(std::int32_t linkId, const rudp_buffer_slice& sl
   }
 }
 
-void RelayServer::Authenticate(Link& link, ByteBuffer& message) {
+void RelayServer::Authenticate(Link& link, NetBuffer& message) {
   const std::optional<std::string> key = buffer_read_string(message);
   if (!key || !SameKey(*key, options_.key)) {
     link.reason = "wrong key";
@@ -267,7 +267,7 @@ std::string RelayServer::NewRoomId() {
   }
 }
 
-void RelayServer::CreateRoom(Link& link, ByteBuffer& message) {
+void RelayServer::CreateRoom(Link& link, NetBuffer& message) {
   const std::int32_t maxPlayers = message.ReadS32();
   std::optional<std::string> name = buffer_read_string(message);
   const bool isPublic = message.ReadBool();
@@ -292,7 +292,7 @@ void RelayServer::CreateRoom(Link& link, ByteBuffer& message) {
   Send(link);
 }
 
-void RelayServer::JoinRoom(Link& link, ByteBuffer& message) {
+void RelayServer::JoinRoom(Link& link, NetBuffer& message) {
   const std::optional<std::string> id = buffer_read_string(message);
   // A link already in a room keeps it; a second join is a fault of the caller's, not news for it.
   if (!id || !link.room.empty()) return;
@@ -322,7 +322,7 @@ void RelayServer::JoinRoom(Link& link, ByteBuffer& message) {
   log_(Format("link {} joined room {}", link.id, room.id));
 }
 
-void RelayServer::ForwardData(Link& link, ByteBuffer& message, int channel) {
+void RelayServer::ForwardData(Link& link, NetBuffer& message, int channel) {
   const std::int32_t length = message.ReadS32();
   if (message.Failed() || length < 0 || static_cast<std::size_t>(length) > kMaxPayload ||
       static_cast<std::size_t>(length) + 4 != message.Remaining()) {

@@ -15,7 +15,7 @@
 
 #include "engine/net/endpoint.h"
 #include "engine/net/udp_socket.h"
-#include "net/transport/byte_buffer.h"
+#include "net/transport/net_buffer.h"
 #include "net/transport/rudp_connection.h"
 
 // The relay that two players meet at. Each address and port that calls gets one RUDP link; a link must
@@ -76,10 +76,10 @@ class RelayServer {
 
   Link* OpenLink(const NetEndpoint& peer, const NetEndpoint& local);
   void OnDatagram(const UdpSocket::Datagram& datagram);
-  void Authenticate(Link& link, ByteBuffer& message);
-  void CreateRoom(Link& link, ByteBuffer& message);
-  void JoinRoom(Link& link, ByteBuffer& message);
-  void ForwardData(Link& link, ByteBuffer& message, int channel);
+  void Authenticate(Link& link, NetBuffer& message);
+  void CreateRoom(Link& link, NetBuffer& message);
+  void JoinRoom(Link& link, NetBuffer& message);
+  void ForwardData(Link& link, NetBuffer& message, int channel);
   void LeaveRoom(Link& link);
   void Closed(Link& link);
   void Send(Link& link, int channel = rudp_channel_reliable);
@@ -105,14 +105,14 @@ class RelayServer {
   std::size_t pending_ = 0;
   std::int32_t nextId_ = 1;
   std::uint32_t nextTick_ = 0;
-  ByteBuffer receive_{2048, false};
+  NetBuffer receive_{2048, false};
   static constexpr std::size_t kBatch = 64;
   static constexpr std::size_t kSlot = 1500;
   std::vector<std::uint8_t> batch_ = std::vector<std::uint8_t>(kBatch * kSlot);
   std::vector<UdpSocket::Datagram> batchInfo_ = std::vector<UdpSocket::Datagram>(kBatch);
   UdpSendQueue sendQueue_;
-  ByteBuffer out_{0};
-  ByteBuffer message_{0};
+  NetBuffer out_{0};
+  NetBuffer message_{0};
   std::mt19937_64 random_;
   mutable std::mutex listMutex_;
   std::string roomList_ = "[]";

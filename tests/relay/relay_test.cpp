@@ -101,6 +101,13 @@ struct Relay {
   int http;
 };
 
+// One HTTP client for all the players, as the game has one: request ids are unique within a client
+// only, and every room-list reply is found in the one table of pending requests.
+HttpClient& SharedHttp() {
+  static HttpClient http;
+  return http;
+}
+
 // A player: the game's relay client with the socket reading and ticking that the driver does, on a
 // clock that the test may move ahead.
 struct Player {
@@ -128,7 +135,7 @@ struct Player {
   void Pump() {
     rudp_client_connection* connection = client.client_to_server_transport.client.connection.get();
     if (connection && connection->socket) {
-      ByteBuffer datagram(2048, false);
+      NetBuffer datagram(2048, false);
       while (auto got = connection->socket->Receive({datagram.Data(), datagram.Size()})) {
         if (rudp_is_message(*connection, got->from)) {
           connection->fn_push_socket_data(rudp_buffer_slice(datagram, 0, got->size));
@@ -156,7 +163,7 @@ struct Player {
     Bytes bytes;
   };
 
-  HttpClient http;
+  HttpClient& http = SharedHttp();
   relay_transport client;
   std::uint64_t skip = 0;
   std::vector<Received> received;
@@ -187,7 +194,7 @@ nlohmann::json RoomList(const Relay& relay) {
 }
 
 void Send(Player& player, int member, const Bytes& bytes, int channel) {
-  ByteBuffer buffer(bytes.size());
+  NetBuffer buffer(bytes.size());
   buffer.Write(bytes);
   if (member > 0) {
     player.client.fn_server_send(member, rudp_buffer_slice(buffer), channel);

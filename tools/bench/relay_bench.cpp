@@ -119,7 +119,7 @@ Tally PlayRooms(const RelayProcess& process, int rooms, std::uint64_t trafficMic
               player.relay->client_to_server_transport.client.connection->socket->Handle(), &event);
   }
 
-  ByteBuffer datagram(2048, false);
+  NetBuffer datagram(2048, false);
   std::uint64_t nextTick = 0;
   std::vector<std::size_t> touched;
   auto pump = [&] {
@@ -187,7 +187,7 @@ Tally PlayRooms(const RelayProcess& process, int rooms, std::uint64_t trafficMic
   // Traffic: 30 messages a second from every player, spread over the period.
   const std::uint64_t start = Micros();
   for (std::size_t i = 0; i < players.size(); ++i) players[i].due = start + (i * 33'333) / players.size();
-  ByteBuffer message(64);
+  NetBuffer message(64);
   const std::vector<std::uint8_t> padding(47, 7);
   while (Micros() < start + trafficMicros) {
     const std::uint64_t now = Micros();

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   link.on_data_callback = [&link](const rudp_buffer_slice& slice, int channel) {
     if (slice.count > 0 && slice.Bytes()[0] == 0x7F) link.fn_send_data(slice, channel == 1 ? 1 : 2);
   };
-  ByteBuffer datagram(1200, false);
+  NetBuffer datagram(1200, false);
   // Each piece: a length byte pair, a clock step, then that many bytes of datagram.
   std::size_t at = 1;
   while (at + 3 <= size) {

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     relay_get_current_room();
     return 0;
   }
-  ByteBuffer message(0);
+  NetBuffer message(0);
   std::size_t at = 1;
   while (at + 2 <= size) {
     const std::size_t length = data[at] | data[at + 1] << 8;

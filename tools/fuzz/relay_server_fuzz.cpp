@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       server.AddTestLink(*NetEndpoint::Parse("127.0.0.1", 2), true),
       server.AddTestLink(*NetEndpoint::Parse("127.0.0.1", 3), false),
   };
-  ByteBuffer message(0);
+  NetBuffer message(0);
   // Each piece: a byte naming the link and the channel, a length byte pair, then the message.
   std::size_t at = 0;
   while (at + 3 <= size) {

@@ -7,7 +7,7 @@ std::span<const std::uint8_t> rudp_buffer_slice::Bytes() const {
 }
 
 const rudp_buffer_slice& rudp_empty_buffer_slice() {
-  static ByteBuffer one(1, false);
+  static NetBuffer one(1, false);
   static const rudp_buffer_slice empty(one, 0, 0);
   return empty;
 }
@@ -55,7 +55,7 @@ void AppendUtf8(std::string& text, char32_t code) {
 
 }  // namespace
 
-bool buffer_write_string(ByteBuffer& buffer, std::string_view text) {
+bool buffer_write_string(NetBuffer& buffer, std::string_view text) {
   std::vector<std::uint16_t> units;
   units.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
@@ -79,7 +79,7 @@ bool buffer_write_string(ByteBuffer& buffer, std::string_view text) {
   return true;
 }
 
-std::optional<std::string> buffer_read_string(ByteBuffer& buffer) {
+std::optional<std::string> buffer_read_string(NetBuffer& buffer) {
   const std::int32_t count = buffer.ReadS32();
   if (buffer.Failed()) return std::nullopt;
   if (count < 0 || static_cast<std::size_t>(count) > buffer.Remaining() / 2) {
@@ -105,7 +105,7 @@ std::optional<std::string> buffer_read_string(ByteBuffer& buffer) {
   return text;
 }
 
-bool buffer_write_bytes(ByteBuffer& buffer, std::span<const std::uint8_t> bytes) {
+bool buffer_write_bytes(NetBuffer& buffer, std::span<const std::uint8_t> bytes) {
   if (bytes.size() > 0x7FFFFFFF) return false;
   const std::size_t start = buffer.Position();
   if (!buffer.WriteS32(static_cast<std::int32_t>(bytes.size())) || !buffer.Write(bytes)) {
@@ -118,7 +118,7 @@ bool buffer_write_bytes(ByteBuffer& buffer, std::span<const std::uint8_t> bytes)
 namespace {
 
 // The length of the block at the position, or nothing (and the buffer failed) when it cannot be one.
-std::optional<std::size_t> BlockLength(ByteBuffer& buffer) {
+std::optional<std::size_t> BlockLength(NetBuffer& buffer) {
   const std::int32_t length = buffer.ReadS32();
   if (buffer.Failed()) return std::nullopt;
   if (length < 0 || static_cast<std::size_t>(length) > buffer.Remaining()) {
@@ -130,7 +130,7 @@ std::optional<std::size_t> BlockLength(ByteBuffer& buffer) {
 
 }  // namespace
 
-bool buffer_read_bytes(ByteBuffer& buffer, ByteBuffer& target) {
+bool buffer_read_bytes(NetBuffer& buffer, NetBuffer& target) {
   const std::optional<std::size_t> length = BlockLength(buffer);
   if (!length) return false;
   target.Seek(0);
@@ -142,7 +142,7 @@ bool buffer_read_bytes(ByteBuffer& buffer, ByteBuffer& target) {
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> buffer_read_bytes(ByteBuffer& buffer) {
+std::optional<std::vector<std::uint8_t>> buffer_read_bytes(NetBuffer& buffer) {
   const std::optional<std::size_t> length = BlockLength(buffer);
   if (!length) return std::nullopt;
   std::vector<std::uint8_t> bytes(buffer.Data() + buffer.Position(),

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/transport/byte_buffer.h"
+#include "net/transport/net_buffer.h"
 
 // The small pieces that every layer of the network code shares: wrap-around arithmetic on 32-bit
 // clocks and sequence numbers, the byte range passed between layers, and the relay protocol's two
@@ -36,14 +36,14 @@ void list_remove_range(std::vector<T>& list, std::size_t start, std::size_t coun
 // A range of bytes in a buffer that the slice does not own. A slice handed to a receive callback is
 // valid only during that call.
 struct rudp_buffer_slice {
-  ByteBuffer* buffer = nullptr;
+  NetBuffer* buffer = nullptr;
   std::size_t offset = 0;
   std::size_t count = 0;
 
   rudp_buffer_slice() = default;
   // The buffer from 0 to its position, where the last write ended.
-  explicit rudp_buffer_slice(ByteBuffer& whole) : buffer(&whole), count(whole.Position()) {}
-  rudp_buffer_slice(ByteBuffer& in, std::size_t start, std::size_t length)
+  explicit rudp_buffer_slice(NetBuffer& whole) : buffer(&whole), count(whole.Position()) {}
+  rudp_buffer_slice(NetBuffer& in, std::size_t start, std::size_t length)
       : buffer(&in), offset(start), count(length) {}
 
   // The bytes, cut to what the buffer holds.
@@ -55,15 +55,15 @@ const rudp_buffer_slice& rudp_empty_buffer_slice();
 
 // A relay string: an s32 count of 16-bit units, then the units. Characters above U+FFFF go as the two
 // units of a surrogate pair. Returns false when a fixed buffer has no room.
-bool buffer_write_string(ByteBuffer& buffer, std::string_view text);
+bool buffer_write_string(NetBuffer& buffer, std::string_view text);
 // Reads a relay string; nothing, and the buffer marked failed, when the count is negative or runs past
 // the end. Units that are no character read as U+FFFD.
-std::optional<std::string> buffer_read_string(ByteBuffer& buffer);
+std::optional<std::string> buffer_read_string(NetBuffer& buffer);
 // A byte block: the count as s32, then the bytes.
-bool buffer_write_bytes(ByteBuffer& buffer, std::span<const std::uint8_t> bytes);
+bool buffer_write_bytes(NetBuffer& buffer, std::span<const std::uint8_t> bytes);
 // Reads a byte block into the start of `target`, whose position is left at its length. False, with
 // nothing copied and the source marked failed, when the length is negative, runs past the end, or does
 // not fit a fixed target.
-bool buffer_read_bytes(ByteBuffer& buffer, ByteBuffer& target);
+bool buffer_read_bytes(NetBuffer& buffer, NetBuffer& target);
 // Reads a byte block as a list of bytes.
-std::optional<std::vector<std::uint8_t>> buffer_read_bytes(ByteBuffer& buffer);
+std::optional<std::vector<std::uint8_t>> buffer_read_bytes(NetBuffer& buffer);

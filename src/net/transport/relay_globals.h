@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "net/transport/byte_buffer.h"
+#include "net/transport/net_buffer.h"
 
 class relay_transport;
 
@@ -18,7 +18,7 @@ struct relay_globals {
   static constexpr std::size_t kLogicBufferSize = 65535;
 
   std::unique_ptr<relay_transport> relay_active_transport;
-  ByteBuffer relay_logic_buffer{kLogicBufferSize, false};
+  NetBuffer relay_logic_buffer{kLogicBufferSize, false};
   // Request id to the function that takes the reply text.
   std::map<int, std::function<void(const std::string&)>> relay_current_http_callbacks;
   std::function<void(bool success)> relay_on_connected_to_server_once;

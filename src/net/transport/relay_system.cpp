@@ -68,7 +68,7 @@ void relay_system::PollSocket() {
 }
 
 void relay_system::relay_receive_data_from_socket(const UdpSocket* socket, const std::string& address,
-                                                  int port, ByteBuffer& datagram, std::size_t size) {
+                                                  int port, NetBuffer& datagram, std::size_t size) {
   if (!rudp_is_message_from_relay_server(socket, address, port)) return;
   relay_transport& relay = *relay_global().relay_active_transport;
   relay.client_to_server_transport.client.connection->fn_push_socket_data(

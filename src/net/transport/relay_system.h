@@ -40,7 +40,7 @@ class relay_system {
   void on_end_step();
   // One datagram from the networking step.
   void relay_receive_data_from_socket(const UdpSocket* socket, const std::string& address, int port,
-                                      ByteBuffer& datagram, std::size_t size);
+                                      NetBuffer& datagram, std::size_t size);
   void relay_receive_data_from_http(const HttpEvent& event);
 
   settings values;
@@ -55,5 +55,5 @@ class relay_system {
   rudp_clock clock_;
   HttpClient* http_ = nullptr;
   std::unique_ptr<HttpClient> ownHttp_;
-  ByteBuffer datagram_{2048, false};
+  NetBuffer datagram_{2048, false};
 };

@@ -17,7 +17,7 @@ relay_globals& relay_global() {
 void relay_reset_globals() {
   relay_globals& globals = relay_global();
   globals.relay_active_transport.reset();
-  globals.relay_logic_buffer = ByteBuffer(relay_globals::kLogicBufferSize, false);
+  globals.relay_logic_buffer = NetBuffer(relay_globals::kLogicBufferSize, false);
   globals.relay_current_http_callbacks.clear();
   globals.relay_on_connected_to_server_once = nullptr;
   globals.relay_on_create_room_once = nullptr;
@@ -53,7 +53,7 @@ void relay_transport::fn_connect_to_relay() {
 void relay_transport::fn_connect(const std::string& address, int udp_port) {
   client_to_server_transport.port = udp_port;
   server_ip = address;
-  relay_client_send_buffer = ByteBuffer(0);
+  relay_client_send_buffer = NetBuffer(0);
   // The relay forgets the rooms of a link that ended, so a new link starts without any role. Keeping a
   // pending create or join here would refuse every later request.
   if (!client_to_server_transport.client.connected) {
@@ -199,14 +199,14 @@ void relay_transport::fn_on_data(const rudp_buffer_slice& slice, int channel) {
   const std::span<const std::uint8_t> bytes = slice.Bytes();
   if (bytes.empty()) return;
   if (slice.offset + bytes.size() == slice.buffer->Size()) {
-    ByteBuffer& message = *slice.buffer;
+    NetBuffer& message = *slice.buffer;
     message.ClearFailed();
     message.Seek(slice.offset);
     Handle(message, channel);
     return;
   }
   // The slice ends before its buffer does; the parser must not read past the slice.
-  static ByteBuffer copy;
+  static NetBuffer copy;
   copy.Resize(bytes.size());
   std::memcpy(copy.Data(), bytes.data(), bytes.size());
   copy.ClearFailed();
@@ -214,7 +214,7 @@ void relay_transport::fn_on_data(const rudp_buffer_slice& slice, int channel) {
   Handle(copy, channel);
 }
 
-void relay_transport::Handle(ByteBuffer& message, int channel) {
+void relay_transport::Handle(NetBuffer& message, int channel) {
   relay_globals& globals = relay_global();
   const std::uint8_t opcode = message.ReadU8();
   switch (opcode) {
@@ -224,7 +224,7 @@ void relay_transport::Handle(ByteBuffer& message, int channel) {
       break;
     }
     case relay_opcode_get_data: {
-      ByteBuffer& logic = globals.relay_logic_buffer;
+      NetBuffer& logic = globals.relay_logic_buffer;
       if (!buffer_read_bytes(message, logic)) {
         LogDebug("relay: dropped a data message whose block does not fit the work buffer");
         break;

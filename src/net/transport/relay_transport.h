@@ -104,7 +104,7 @@ class relay_transport : public transport_base {
   std::map<std::int32_t, int> connected_relay_clients;
   std::map<int, std::int32_t> connected_relay_clients_reverse;
   std::map<std::string, relay_room> relay_server_list;
-  ByteBuffer relay_client_send_buffer{0};
+  NetBuffer relay_client_send_buffer{0};
   rudp_transport client_to_server_transport;
   // Where the room list is asked for; the driver sets it. Without one no list is fetched.
   HttpClient* http = nullptr;
@@ -114,7 +114,7 @@ class relay_transport : public transport_base {
  private:
   void Send(int channel);
   void StartMessage(relay_opcode opcode);
-  void Handle(ByteBuffer& message, int channel);
+  void Handle(NetBuffer& message, int channel);
   void ReadRoomList(const std::string& text);
 };
 

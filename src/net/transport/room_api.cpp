@@ -87,11 +87,25 @@ bool relay_am_i_owner() {
 }
 
 void relay_send_buffer(bool reliable, const rudp_buffer_slice& slice) {
-  const std::span<const std::uint8_t> bytes = slice.Bytes();
-  ByteBuffer& logic = relay_global().relay_logic_buffer;
-  if (bytes.size() != slice.count || 5 + bytes.size() > logic.Size()) {
-    LogDebug("relay: a game message of {} bytes does not fit a payload; not sent", slice.count);
+  if (slice.Bytes().size() != slice.count) {
+    LogDebug("relay: a slice of {} bytes reaches past its buffer; not sent", slice.count);
     return;
+  }
+  relay_send_buffer(reliable, slice.Bytes());
+}
+
+void relay_send_buffer(bool reliable, std::span<const std::uint8_t> bytes) {
+  NetBuffer& logic = relay_global().relay_logic_buffer;
+  if (5 + bytes.size() > logic.Size()) {
+    LogDebug("relay: a game message of {} bytes does not fit a payload; not sent", bytes.size());
+    return;
+  }
+  // A received payload passed straight back lies in the work buffer itself; framing would overwrite it.
+  std::vector<std::uint8_t> copy;
+  const std::uint8_t* start = logic.Data();
+  if (!bytes.empty() && bytes.data() >= start && bytes.data() < start + logic.Size()) {
+    copy.assign(bytes.begin(), bytes.end());
+    bytes = copy;
   }
   logic.Seek(0);
   logic.WriteU8(relay_type_buffer);

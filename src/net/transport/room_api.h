@@ -30,6 +30,8 @@ bool relay_am_i_owner();
 // Sends one game message to every member (host) or to the host (member). A message that does not fit
 // the work buffer with its framing is refused with a line in the debug log.
 void relay_send_buffer(bool reliable, const rudp_buffer_slice& slice);
+// The same for bytes held anywhere else, such as a game message in one of the engine's byte buffers.
+void relay_send_buffer(bool reliable, std::span<const std::uint8_t> message);
 void internal_relay_send_buffer_do_not_use(bool reliable, const rudp_buffer_slice& payload);
 // The data hook gets the sender (a member number on the host, 0 on a client), the payload, type byte
 // first, and the channel (0 reliable, 1 unreliable).

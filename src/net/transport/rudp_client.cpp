@@ -74,7 +74,7 @@ void rudp_client_connection::fn_raw_send(std::span<const std::uint8_t> datagram)
 void rudp_client_connection::fn_dispose() {
   rudp_connection::fn_dispose();
   socket.reset();
-  socket_data_buffer = ByteBuffer(0);
+  socket_data_buffer = NetBuffer(0);
   disposed = true;
 }
 

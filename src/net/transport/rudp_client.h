@@ -32,8 +32,8 @@ class rudp_client_connection : public rudp_connection {
   std::optional<UdpSocket> socket;
   std::optional<NetEndpoint> peer;
   // Received datagrams as byte blocks (s32 length, bytes), rewound every tick.
-  ByteBuffer socket_data_buffer{rudp_mtu_def_u32 * 10};
-  ByteBuffer raw_receive_buffer{rudp_mtu_def_u32, false};
+  NetBuffer socket_data_buffer{rudp_mtu_def_u32 * 10};
+  NetBuffer raw_receive_buffer{rudp_mtu_def_u32, false};
   std::string ip_url;
   int port = 0;
   bool disposed = false;

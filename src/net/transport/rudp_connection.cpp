@@ -176,7 +176,7 @@ void rudp_connection::fn_tick_outgoing() {
   }
 }
 
-void rudp_connection::fn_raw_input(ByteBuffer& datagram, std::size_t length) {
+void rudp_connection::fn_raw_input(NetBuffer& datagram, std::size_t length) {
   length = std::min(length, datagram.Size());
   if (length == 0) return;
   switch (datagram.Data()[0]) {
@@ -257,7 +257,7 @@ void rudp_connection::fn_dispose() {
   if (rudp_instance) rudp_instance->fn_dispose();
   rudp_instance.reset();
   rudp_send_buffer = {};
-  rudp_message_buffer = ByteBuffer(0);
+  rudp_message_buffer = NetBuffer(0);
   on_authenticated_callback = nullptr;
   on_data_callback = nullptr;
   on_disconnected_callback = nullptr;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "net/transport/byte_buffer.h"
+#include "net/transport/net_buffer.h"
 #include "net/transport/net_utilities.h"
 #include "net/transport/rudp.h"
 
@@ -76,7 +76,7 @@ class rudp_connection {
   // Updates the control block, which flushes on its schedule.
   void fn_tick_outgoing();
   // One received datagram: the first `length` bytes of `datagram`.
-  void fn_raw_input(ByteBuffer& datagram, std::size_t length);
+  void fn_raw_input(NetBuffer& datagram, std::size_t length);
   // Channel 1 reliable, 2 unreliable; any other sends nothing.
   void fn_send_data(const rudp_buffer_slice& slice, int channel);
   void fn_send_handshake();
@@ -99,7 +99,7 @@ class rudp_connection {
   std::size_t max_message_size = 0;
   // Grown to the largest message seen, never past max_message_size.
   std::vector<std::uint8_t> rudp_send_buffer;
-  ByteBuffer rudp_message_buffer;
+  NetBuffer rudp_message_buffer;
   std::array<std::uint8_t, rudp_mtu_def_u32> raw_send_buffer{};
 
   std::function<void()> on_authenticated_callback;

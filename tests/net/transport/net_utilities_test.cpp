@@ -7,7 +7,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> Written(const ByteBuffer& buffer) {
+std::vector<std::uint8_t> Written(const NetBuffer& buffer) {
   return {buffer.Data(), buffer.Data() + buffer.Position()};
 }
 
@@ -44,14 +44,14 @@ TEST(NetUtilities, RelayStringsOnTheWire) {
       {"\xF0\x9F\x99\x82", {2, 0, 0, 0, 0x3D, 0xD8, 0x42, 0xDE}},
   };
   for (const Case& c : cases) {
-    ByteBuffer buffer;
+    NetBuffer buffer;
     ASSERT_TRUE(buffer_write_string(buffer, c.text));
     EXPECT_EQ(Written(buffer), c.bytes) << c.text;
     buffer.Seek(0);
     EXPECT_EQ(buffer_read_string(buffer), c.text);
     EXPECT_EQ(buffer.Position(), c.bytes.size());
   }
-  ByteBuffer buffer;
+  NetBuffer buffer;
   const std::string longText(6000, 'x');
   buffer_write_string(buffer, longText);
   buffer.Seek(0);
@@ -70,7 +70,7 @@ TEST(NetUtilities, LengthsFromTheWireAreCheckedBeforeUse) {
       {"cut count", {1, 0}},
   };
   for (const Case& c : cases) {
-    ByteBuffer buffer(c.bytes.size());
+    NetBuffer buffer(c.bytes.size());
     buffer.Write(c.bytes);
     buffer.Seek(0);
     EXPECT_FALSE(buffer_read_string(buffer)) << c.what;
@@ -80,26 +80,26 @@ TEST(NetUtilities, LengthsFromTheWireAreCheckedBeforeUse) {
     EXPECT_FALSE(buffer_read_bytes(buffer)) << c.what;
     buffer.ClearFailed();
     buffer.Seek(0);
-    ByteBuffer target(16, false);
+    NetBuffer target(16, false);
     EXPECT_FALSE(buffer_read_bytes(buffer, target)) << c.what;
   }
   // A block that fits the source but not a fixed target is refused whole.
-  ByteBuffer source;
+  NetBuffer source;
   const std::vector<std::uint8_t> eight(8, 7);
   buffer_write_bytes(source, eight);
   source.Seek(0);
-  ByteBuffer small(4, false);
+  NetBuffer small(4, false);
   EXPECT_FALSE(buffer_read_bytes(source, small));
   EXPECT_EQ(small.Data()[0], 0);
 }
 
 TEST(NetUtilities, ByteBlocksCopyToTheTargetsStart) {
-  ByteBuffer source;
+  NetBuffer source;
   buffer_write_bytes(source, {});
   const std::vector<std::uint8_t> three = {1, 2, 3};
   buffer_write_bytes(source, three);
   source.Seek(0);
-  ByteBuffer target(8, false);
+  NetBuffer target(8, false);
   target.Seek(5);
   ASSERT_TRUE(buffer_read_bytes(source, target));
   EXPECT_EQ(target.Position(), 0u);
@@ -111,7 +111,7 @@ TEST(NetUtilities, ByteBlocksCopyToTheTargetsStart) {
 }
 
 TEST(NetUtilities, SlicesCoverTheWrittenPartOrTheirRange) {
-  ByteBuffer buffer(100);
+  NetBuffer buffer(100);
   buffer.WriteU32(9);
   EXPECT_EQ(rudp_buffer_slice(buffer).count, 4u);
   EXPECT_EQ(rudp_buffer_slice(buffer, 90, 50).Bytes().size(), 10u);

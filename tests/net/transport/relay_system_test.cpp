@@ -78,7 +78,7 @@ TEST_F(RelaySystemTest, RoomListRepliesGoToTheirReaderOnce) {
 TEST_F(RelaySystemTest, DatagramsCountOnlyFromTheRelayToTheLinksSocket) {
   relay_system driver = Make();
   driver.on_create();
-  ByteBuffer datagram(8);
+  NetBuffer datagram(8);
   driver.relay_receive_data_from_socket(nullptr, "127.0.0.1", 7777, datagram, 8);  // no link yet
   relay_connect_to_server();
   rudp_client_connection& connection = *relay().client_to_server_transport.client.connection;

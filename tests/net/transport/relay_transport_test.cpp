@@ -47,7 +47,7 @@ class RelayClientTest : public ::testing::Test {
 
   // Hands the relay client one message from the relay.
   void Receive(const Bytes& message, int channel = 0) {
-    ByteBuffer buffer(message.size());
+    NetBuffer buffer(message.size());
     buffer.Write(message);
     relay().fn_on_data(rudp_buffer_slice(buffer, 0, message.size()), channel);
   }
@@ -62,7 +62,7 @@ class RelayClientTest : public ::testing::Test {
     return message;
   }
   static Bytes String(std::string_view text) {
-    ByteBuffer buffer;
+    NetBuffer buffer;
     buffer_write_string(buffer, text);
     return {buffer.Data(), buffer.Data() + buffer.Position()};
   }
@@ -111,7 +111,7 @@ TEST_F(RelayClientTest, HostingGivesMembersNumbersInJoinOrder) {
   Receive(Message(9, {S32(9)}));
   EXPECT_THAT(left, ElementsAre(9));
   const Bytes payload = {1, 2};
-  ByteBuffer buffer(2);
+  NetBuffer buffer(2);
   buffer.Write(payload);
   relay().fn_server_send(2, rudp_buffer_slice(buffer), 0);
   EXPECT_TRUE(sent.empty());
@@ -134,7 +134,7 @@ TEST_F(RelayClientTest, HostingGivesMembersNumbersInJoinOrder) {
 TEST_F(RelayClientTest, AHostSendsOneMessagePerMember) {
   Host();
   const Bytes game = {42};
-  ByteBuffer buffer(1);
+  NetBuffer buffer(1);
   buffer.Write(game);
   relay_send_buffer(true, rudp_buffer_slice(buffer));
   EXPECT_TRUE(sent.empty());
@@ -155,7 +155,7 @@ TEST_F(RelayClientTest, AMemberSendsToTheHostWithTarget0) {
   sent.clear();
   Bytes game(10);
   for (int i = 0; i < 10; ++i) game[i] = static_cast<std::uint8_t>(i + 1);
-  ByteBuffer buffer(10);
+  NetBuffer buffer(10);
   buffer.Write(game);
   relay_send_buffer(true, rudp_buffer_slice(buffer));
   ASSERT_EQ(sent.size(), 1u);
@@ -240,4 +240,16 @@ TEST_F(RelayClientTest, DataWithImpossibleLengthsIsDropped) {
   Receive(Message(6, {S32(1), {9}}));
   ASSERT_EQ(data.size(), 1u);
   EXPECT_EQ(data[0].second, (Bytes{9}));
+}
+
+TEST_F(RelayClientTest, AReceivedPayloadCanBeSentOnFromItsOwnHook) {
+  relay_join_room("QWERT", nullptr);
+  Receive(Message(5, {S32(0)}));
+  sent.clear();
+  relay().on_client_data_received_callback = [](const rudp_buffer_slice& slice, int) {
+    relay_send_buffer(true, slice.Bytes());  // the slice lies in the work buffer that framing writes
+  };
+  Receive(Message(6, {S32(3), {9, 8, 7}}));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], (Bytes{3, 8, 0, 0, 0, 0, 3, 0, 0, 0, 9, 8, 7, 0, 0, 0, 0}));
 }

@@ -32,7 +32,7 @@ class RudpClientTest : public ::testing::Test {
     for (int i = 0; i < milliseconds; ++i) {
       server.Poll(0);
       if (client.connection && client.connection->socket) {
-        ByteBuffer datagram(2048, false);
+        NetBuffer datagram(2048, false);
         while (auto got = client.connection->socket->Receive({datagram.Data(), datagram.Size()})) {
           client.connection->fn_push_socket_data(rudp_buffer_slice(datagram, 0, got->size));
         }
@@ -43,7 +43,7 @@ class RudpClientTest : public ::testing::Test {
     }
   }
   void Push(const Bytes& datagram) {
-    ByteBuffer buffer(datagram.size());
+    NetBuffer buffer(datagram.size());
     buffer.Write(datagram);
     client.connection->fn_push_socket_data(rudp_buffer_slice(buffer));
   }
@@ -128,7 +128,7 @@ TEST_F(RudpClientTest, EachConnectMakesAFreshLink) {
 
 TEST_F(RudpClientTest, SendsBeforeTheHandshakeAreDropped) {
   Connect();
-  ByteBuffer body(3);
+  NetBuffer body(3);
   body.WriteU8(200);
   client.fn_send(rudp_buffer_slice(body), rudp_channel_reliable);
   EXPECT_TRUE(client.connection->rudp_instance->snd_queue.size() == 1u) << "only the handshake waits";

@@ -35,12 +35,12 @@ class TestLink : public rudp_connection {
   }
   void Setup(int receiveWindow = 4096) { fn_setup_rudp(true, 10, 2, false, 4096, receiveWindow, 10000, 40); }
   void Input(Bytes datagram) {
-    ByteBuffer buffer(datagram.size());
+    NetBuffer buffer(datagram.size());
     buffer.Write(datagram);
     fn_raw_input(buffer, datagram.size());
   }
   void Send(const Bytes& body, int channel) {
-    ByteBuffer buffer(body.size());
+    NetBuffer buffer(body.size());
     buffer.Write(body);
     fn_send_data(rudp_buffer_slice(buffer), channel);
   }

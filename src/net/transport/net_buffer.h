@@ -11,9 +11,9 @@
 // around. Numbers are little-endian. A fixed buffer refuses a write that does not fit; a growable one
 // grows. A read past the end gives zeros and marks the buffer failed, so that a parser can read a whole
 // message and look once at the end whether it was all there.
-class ByteBuffer {
+class NetBuffer {
  public:
-  explicit ByteBuffer(std::size_t size = 0, bool growable = true) : bytes_(size), growable_(growable) {}
+  explicit NetBuffer(std::size_t size = 0, bool growable = true) : bytes_(size), growable_(growable) {}
 
   std::size_t Size() const { return bytes_.size(); }
   std::size_t Position() const { return position_; }
