@@ -14,7 +14,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +64,19 @@ class RelayProcess {
       if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
     }
     return -1;
+  }
+
+  // Seconds of processor time the relay has used, its own and the system's on its behalf.
+  double CpuSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14 || i == 15) ticks += std::stol(field);
+    }
+    return static_cast<double>(ticks) / sysconf(_SC_CLK_TCK);
   }
 
   pid_t pid = -1;
@@ -292,6 +307,7 @@ void RelayLoad(benchmark::State& state) {
     state.counters["p99_ms"] = percentile(0.99);
     state.counters["max_ms"] = percentile(1.0);
     state.counters["relay_peak_MB"] = process.PeakKilobytes() / 1024.0;
+    state.counters["relay_cpu_s"] = process.CpuSeconds();
   }
 }
 
