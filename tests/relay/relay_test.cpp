@@ -390,6 +390,14 @@ TEST(Relay, StartUpFaultsAreClearLines) {
   EXPECT_EQ(open.Wait(5000), 2);
   EXPECT_THAT(open.Output(), HasSubstr("needs its own key"));
 
+  // On loopback the shipped key serves, and is not written out either.
+  Program shipped({TILLWICK_RELAY_PROGRAM, "--port", std::to_string(FreeUdpPort()), "--http-port",
+                   std::to_string(FreeTcpPort())});
+  EXPECT_TRUE(shipped.WaitForOutput("relay listening", 5000)) << shipped.Output();
+  shipped.Signal(SIGINT);
+  EXPECT_EQ(shipped.Wait(5000), 0);
+  EXPECT_THAT(shipped.Output(), Not(HasSubstr("305817")));
+
   Program badKey({TILLWICK_RELAY_PROGRAM, "--key", "12ab56"});
   EXPECT_EQ(badKey.Wait(5000), 2);
   EXPECT_THAT(badKey.Output(), HasSubstr("six decimal digits"));
