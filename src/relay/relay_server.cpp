@@ -29,7 +29,7 @@ class RelayServer::Link : public rudp_connection {
       : rudp_connection(server.clock_), server_(server), id(linkId), peer(from), local(to) {}
 
   void fn_raw_send(std::span<const std::uint8_t> datagram) override {
-    if (server_.socket_) server_.sendQueue_.Add(*server_.socket_, datagram, peer, &local);
+    if (server_.socket_) server_.Queue(datagram, peer, &local);
   }
 
   RelayServer& server_;
@@ -51,7 +51,62 @@ RelayServer::RelayServer(Options options, std::function<void(std::string_view)> 
   start_ = clock_();
 }
 
-RelayServer::~RelayServer() = default;
+RelayServer::~RelayServer() {
+  if (!sender_.joinable()) return;
+  {
+    const std::lock_guard lock(sendMutex_);
+    stopSending_ = true;
+  }
+  sendReady_.notify_one();
+  sender_.join();
+}
+
+void RelayServer::Queue(std::span<const std::uint8_t> datagram, const NetEndpoint& to,
+                        const NetEndpoint* from) {
+  if (sending_->Size() == UdpSendQueue::kCapacity) HandOver();
+  sending_->Add(*socket_, datagram, to, from);
+}
+
+void RelayServer::HandOver() {
+  if (!socket_ || sending_->Size() == 0) return;
+  constexpr std::size_t kMostQueues = 64;
+  std::unique_lock lock(sendMutex_);
+  handed_.push_back(std::move(sending_));
+  if (!spare_.empty()) {
+    sending_ = std::move(spare_.back());
+    spare_.pop_back();
+  } else if (queues_ < kMostQueues) {
+    sending_ = std::make_unique<UdpSendQueue>();
+    ++queues_;
+  } else {
+    // The sender is that far behind: wait for it rather than hold more.
+    sendReady_.notify_one();
+    sendReady_.wait(lock, [this] { return !spare_.empty(); });
+    sending_ = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  lock.unlock();
+  sendReady_.notify_all();
+}
+
+void RelayServer::SendLoop() {
+  for (;;) {
+    std::unique_ptr<UdpSendQueue> queue;
+    {
+      std::unique_lock lock(sendMutex_);
+      sendReady_.wait(lock, [this] { return stopSending_ || !handed_.empty(); });
+      if (handed_.empty()) return;
+      queue = std::move(handed_.front());
+      handed_.pop_front();
+    }
+    queue->Flush(*socket_);
+    {
+      const std::lock_guard lock(sendMutex_);
+      spare_.push_back(std::move(queue));
+    }
+    sendReady_.notify_all();
+  }
+}
 
 std::uint32_t RelayServer::Now() const { return static_cast<std::uint32_t>((clock_() - start_) / 1000); }
 
@@ -59,6 +114,7 @@ bool RelayServer::Open(std::string* error) {
   socket_ = UdpSocket::Open(options_.bind, options_.port, error);
   if (!socket_) return false;
   socket_->SetBufferSizes(8 << 20);
+  sender_ = std::thread([this] { SendLoop(); });
   return true;
 }
 
@@ -175,7 +231,7 @@ void RelayServer::Poll(int waitMilliseconds) {
       if (!link->closed) link->fn_tick_outgoing();
     }
   }
-  sendQueue_.Flush(*socket_);
+  HandOver();
   // Once a pass at most, however many rooms changed in it.
   if (roomsChanged_) WriteRoomList();
   for (std::int32_t id : dead_) {
@@ -196,7 +252,7 @@ void RelayServer::Close() {
     link->fn_disconnect();
     link->fn_tick_outgoing();
   }
-  if (socket_) sendQueue_.Flush(*socket_);
+  HandOver();
   dead_.clear();
   links_.clear();
   byPeer_.clear();

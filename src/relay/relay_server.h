@@ -1,15 +1,19 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -110,7 +114,20 @@ class RelayServer {
   static constexpr std::size_t kSlot = 1500;
   std::vector<std::uint8_t> batch_ = std::vector<std::uint8_t>(kBatch * kSlot);
   std::vector<UdpSocket::Datagram> batchInfo_ = std::vector<UdpSocket::Datagram>(kBatch);
-  UdpSendQueue sendQueue_;
+  // Datagrams go out from a thread of their own: on loopback, handing a datagram to the system costs as
+  // much as everything else the relay does for it, since the system delivers it on the spot. The links
+  // stay on the main thread; only full queues cross over, in order.
+  void Queue(std::span<const std::uint8_t> datagram, const NetEndpoint& to, const NetEndpoint* from);
+  void HandOver();
+  void SendLoop();
+  std::unique_ptr<UdpSendQueue> sending_ = std::make_unique<UdpSendQueue>();
+  std::vector<std::unique_ptr<UdpSendQueue>> spare_;
+  std::deque<std::unique_ptr<UdpSendQueue>> handed_;
+  std::size_t queues_ = 1;
+  std::mutex sendMutex_;
+  std::condition_variable sendReady_;
+  bool stopSending_ = false;
+  std::thread sender_;
   NetBuffer out_{0};
   NetBuffer message_{0};
   std::mt19937_64 random_;
