@@ -42,6 +42,13 @@ NetEndpoint FromSockaddr(const sockaddr_storage& storage) {
   return endpoint;
 }
 
+NetEndpoint LocalEndpoint(int handle) {
+  sockaddr_storage storage;
+  socklen_t length = sizeof storage;
+  getsockname(handle, reinterpret_cast<sockaddr*>(&storage), &length);
+  return FromSockaddr(storage);
+}
+
 std::string SystemError(std::string_view what, const NetEndpoint& endpoint, int error) {
   const char* reason = std::strerror(error);
   if (error == EADDRINUSE) reason = "the port is already in use";

@@ -15,6 +15,8 @@ namespace net_detail {
 
 socklen_t ToSockaddr(const NetEndpoint& endpoint, sockaddr_storage& storage);
 NetEndpoint FromSockaddr(const sockaddr_storage& storage);
+// The address and port a bound socket ended up with.
+NetEndpoint LocalEndpoint(int handle);
 // "cannot bind 127.0.0.1:7777: the port is already in use" and the like, from errno.
 std::string SystemError(std::string_view what, const NetEndpoint& endpoint, int error);
 // Opens a non-blocking socket of the endpoint's family, bound to it.

@@ -80,10 +80,7 @@ std::optional<TcpListener> TcpListener::Open(std::string_view host, int port, st
   }
   TcpListener listener;
   listener.handle_ = SocketHandle(handle);
-  sockaddr_storage storage;
-  socklen_t length = sizeof storage;
-  getsockname(handle, reinterpret_cast<sockaddr*>(&storage), &length);
-  listener.local_ = FromSockaddr(storage);
+  listener.local_ = LocalEndpoint(handle);
   return listener;
 }
 

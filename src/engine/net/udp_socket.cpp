@@ -32,10 +32,7 @@ std::optional<UdpSocket> UdpSocket::Open(std::string_view host, int port, std::s
   }
   UdpSocket socket;
   socket.handle_ = SocketHandle(handle);
-  sockaddr_storage storage;
-  socklen_t length = sizeof storage;
-  getsockname(handle, reinterpret_cast<sockaddr*>(&storage), &length);
-  socket.local_ = FromSockaddr(storage);
+  socket.local_ = LocalEndpoint(handle);
   return socket;
 }
 
