@@ -383,7 +383,7 @@ void SaveChunk::WriteItem(std::string_view key, int item) {
   if (Head(key, SaveCode::Item)) PutString(ItemSaveId(item));
 }
 
-void SaveChunk::WriteFlags(std::string_view key, std::span<const bool> flags) {
+void SaveChunk::WriteFlags(std::string_view key, const std::vector<bool>& flags) {
   if (!Head(key, SaveCode::Flags)) return;
   PutU16Count(flags.size());
   const std::size_t count = std::min(flags.size(), kMaxCount);

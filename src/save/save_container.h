@@ -72,7 +72,7 @@ class SaveChunk {
   void WriteArray(std::string_view key, SaveCode elementCode, std::span<const double> values);
   void WriteTextArray(std::string_view key, std::span<const std::string> values);
   void WriteItem(std::string_view key, int item);
-  void WriteFlags(std::string_view key, std::span<const bool> flags);
+  void WriteFlags(std::string_view key, const std::vector<bool>& flags);
   // The head of a list. Each element is BeginElement, its field records, EndElement. The returned place
   // lets a writer that counted while writing put the true count in afterwards.
   std::size_t WriteList(std::string_view key, std::size_t count);

@@ -61,7 +61,7 @@ void FillLikeFixture(SaveContainer& container) {
   info->WriteText("SaveVersion", "2.30");
   info->Write("Level", SaveCode::U8, 7);
   SaveChunk* data = container.CreateChunk("DATAMORE", false);
-  const bool flags[] = {true, false, true, true, false, false, false, false, true};
+  const std::vector<bool> flags = {true, false, true, true, false, false, false, false, true};
   data->WriteFlags("Flags", flags);
   data->WriteList("L", 2);
   data->BeginElement();
