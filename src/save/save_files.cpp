@@ -91,14 +91,47 @@ IoStatus WriteFilesStaged(std::span<const FileWrite> files) {
     }
     staged.push_back({*stage, *target});
   }
+  // Each target that exists keeps a second name until every move is done, so that a move that fails
+  // halfway can put the earlier targets back.
+  std::vector<std::filesystem::path> kept(staged.size());
+  auto dropKept = [&kept] {
+    std::error_code ignored;
+    for (const auto& path : kept) {
+      if (!path.empty()) std::filesystem::remove(path, ignored);
+    }
+  };
   for (std::size_t i = 0; i < staged.size(); ++i) {
     std::error_code error;
-    std::filesystem::rename(staged[i].from, staged[i].to, error);
+    if (!std::filesystem::is_regular_file(staged[i].to, error)) continue;
+    kept[i] = staged[i].to;
+    kept[i] += ".previous";
+    std::filesystem::remove(kept[i], error);
+    std::filesystem::create_hard_link(staged[i].to, kept[i], error);
+    if (error) std::filesystem::copy_file(staged[i].to, kept[i], error);
     if (error) {
-      staged.erase(staged.begin(), staged.begin() + static_cast<std::ptrdiff_t>(i));
+      kept[i].clear();
+      dropKept();
       discard();
       return IoStatus::Fail(Format("{}: {}", files[i].path, error.message()));
     }
   }
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    std::error_code error;
+    std::filesystem::rename(staged[i].from, staged[i].to, error);
+    if (!error) continue;
+    std::error_code ignored;
+    for (std::size_t done = 0; done < i; ++done) {
+      if (kept[done].empty()) {
+        std::filesystem::remove(staged[done].to, ignored);
+      } else {
+        std::filesystem::rename(kept[done], staged[done].to, ignored);
+      }
+    }
+    staged.erase(staged.begin(), staged.begin() + static_cast<std::ptrdiff_t>(i));
+    discard();
+    dropKept();
+    return IoStatus::Fail(Format("{}: {}", files[i].path, error.message()));
+  }
+  dropKept();
   return {};
 }

@@ -41,6 +41,7 @@ struct FileWrite {
 };
 
 // Writes several files as one step: each is first staged whole beside its target, and only when every
-// one is staged are they moved into place, in the order given. A failure before the moves leaves every
-// target as it was; the error says which file and why.
+// one is staged are they moved into place, in the order given. A move that fails puts the targets
+// already moved back as they were, so a failure leaves every target unchanged; the error says which
+// file and why.
 IoStatus WriteFilesStaged(std::span<const FileWrite> files);
