@@ -60,24 +60,18 @@ struct SaveFields {
     const auto found = values.find(key);
     return found == values.end() ? nullptr : &found->second;
   }
-  const double* Number(std::string_view key) const {
-    const SaveValue* found = Find(key);
-    return found ? found->Number() : nullptr;
-  }
-  const std::string* Text(std::string_view key) const {
-    const SaveValue* found = Find(key);
-    return found ? found->Text() : nullptr;
-  }
+  const double* Number(std::string_view key) const { return Typed(key, &SaveValue::Number); }
+  const std::string* Text(std::string_view key) const { return Typed(key, &SaveValue::Text); }
   const SaveValue::Numbers* NumberArray(std::string_view key) const {
-    const SaveValue* found = Find(key);
-    return found ? found->NumberArray() : nullptr;
+    return Typed(key, &SaveValue::NumberArray);
   }
-  const SaveValue::Texts* TextArray(std::string_view key) const {
+  const SaveValue::Texts* TextArray(std::string_view key) const { return Typed(key, &SaveValue::TextArray); }
+  const SaveValue::List* Elements(std::string_view key) const { return Typed(key, &SaveValue::Elements); }
+
+ private:
+  template <class Value>
+  const Value* Typed(std::string_view key, const Value* (SaveValue::*get)() const) const {
     const SaveValue* found = Find(key);
-    return found ? found->TextArray() : nullptr;
-  }
-  const SaveValue::List* Elements(std::string_view key) const {
-    const SaveValue* found = Find(key);
-    return found ? found->Elements() : nullptr;
+    return found ? (found->*get)() : nullptr;
   }
 };
