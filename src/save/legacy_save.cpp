@@ -4,8 +4,11 @@
 
 #include "engine/base/format.h"
 #include "engine/io/compress.h"
+#include "engine/io/files.h"
 #include "save/config_files.h"
+#include "save/file_queue.h"
 #include "save/save_container.h"
+#include "save/save_files.h"
 
 namespace {
 
@@ -100,4 +103,25 @@ LegacySummary SummarizeLegacySave(const LegacyDocument& document) {
           .playTime = globals.Number(2).value_or(0),
           .level = globals.Number(3).value_or(0),
           .coins = globals.Number(5).value_or(0)};
+}
+
+IoResult<LegacyDocument> LoadLegacySlot(int slot, Platform platform) {
+  if (!IsSlotNumber(slot)) return IoResult<LegacyDocument>::Fail(Format("{} is not a save slot", slot));
+  auto bytes = LoadFileNow(OldSaveFilePath(slot));
+  if (!bytes) return IoResult<LegacyDocument>::Fail(bytes.error);
+  return DecodeLegacySave(*bytes, platform);
+}
+
+IoStatus BackupLegacySlot(int slot, const LegacyDocument& document, Platform platform) {
+  if (GroupOf(platform) == PlatformGroup::Console || document.AtLeast("2.10")) return {};
+  const std::pair<std::string, std::string> copies[] = {
+      {OldSaveFilePath(slot), Format("bak/savefile{}_BACKUP.txt", slot)},
+      {OldSaveImagePath(slot), Format("bak/saveImage{}_BACKUP.png", slot)},
+  };
+  for (const auto& [from, to] : copies) {
+    if (!FileExists(from)) continue;
+    if (IoStatus copied = FileCopy(from, to); !copied)
+      return IoStatus::Fail(Format("{}: {}", to, copied.error));
+  }
+  return {};
 }

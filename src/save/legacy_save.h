@@ -96,3 +96,10 @@ struct LegacySummary {
   double coins = 0;
 };
 LegacySummary SummarizeLegacySave(const LegacyDocument& document);
+
+// Reads and decodes a slot's old save file, as starting a slot that has only that file does.
+IoResult<LegacyDocument> LoadLegacySlot(int slot, Platform platform);
+
+// Before a document older than 2.10 is migrated (its skills are reset), desktop and phones keep a copy
+// of the old file and its picture in "bak/". The copies are made only of files that exist.
+IoStatus BackupLegacySlot(int slot, const LegacyDocument& document, Platform platform);

@@ -7,7 +7,10 @@
 
 #include "content/content_registry.h"
 #include "engine/io/compress.h"
+#include "engine/io/files.h"
+#include "engine/io/temp_folder.h"
 #include "save/legacy_migration.h"
+#include "save/save_files.h"
 
 namespace {
 
@@ -43,6 +46,27 @@ TEST(LegacySave, DecodesAsEachPlatformStoresIt) {
     auto document = DecodeLegacySave(test.bytes, test.platform);
     EXPECT_NE(document.error.find(test.reason), std::string::npos) << document.error;
   }
+}
+
+TEST(LegacySave, ASlotIsReadAndBackedUpBeforeItsSkillsAreReset) {
+  TempFolder folder;
+  ASSERT_TRUE(FilesOpen(folder.Path() / "data", folder.Path() / "assets"));
+  ASSERT_TRUE(FileWriteBytes(OldSaveFilePath(7), ZlibCompress(Bytes(FixtureText()))));
+  ASSERT_TRUE(FileWriteText(OldSaveImagePath(7), "picture"));
+  EXPECT_FALSE(LoadLegacySlot(8, Platform::Linux));
+  auto document = LoadLegacySlot(7, Platform::Linux);
+  ASSERT_TRUE(document) << document.error;
+
+  ASSERT_TRUE(BackupLegacySlot(7, *document, Platform::Ps4));
+  EXPECT_FALSE(DirectoryExists("bak"));
+  ASSERT_TRUE(BackupLegacySlot(7, *document, Platform::Linux));
+  EXPECT_EQ(*FileReadBytes("bak/savefile7_BACKUP.txt"), *FileReadBytes(OldSaveFilePath(7)));
+  EXPECT_EQ(*FileReadText("bak/saveImage7_BACKUP.png"), "picture");
+
+  const LegacyDocument recent(JsonParse(R"({"mvc":"2.10"})").value);
+  ASSERT_TRUE(FileDelete("bak/savefile7_BACKUP.txt"));
+  ASSERT_TRUE(BackupLegacySlot(7, recent, Platform::Linux));
+  EXPECT_FALSE(FileExists("bak/savefile7_BACKUP.txt"));
 }
 
 TEST(LegacySave, VersionGatesCompareAsNumbers) {
