@@ -4,6 +4,7 @@
 
 #include "content/content_registry.h"
 #include "content/item_ids.h"
+#include "engine/base/math.h"
 #include "save/save_record.h"
 
 namespace {
@@ -87,7 +88,7 @@ void ReadInventory(RecordReader& io, PlayerCharacter& p) {
   io.Texts("InventoryCounts", counts);
   if (!io.Has("InventoryData")) return;
   for (int i = 0; i < kInventorySlots; ++i) {
-    const int item = i < static_cast<int>(items.size()) ? static_cast<int>(items[i]) : kNoItem;
+    const int item = i < static_cast<int>(items.size()) ? ToInt(items[i]) : kNoItem;
     p.inventoryItems[i] = item;
     p.inventoryCounts[i] =
         item != kNoItem && i < static_cast<int>(counts.size()) ? DecimalFromText(counts[i]) : 0;

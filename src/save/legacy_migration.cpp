@@ -7,6 +7,7 @@
 #include "content/gear.h"
 #include "content/item_ids.h"
 #include "engine/base/log.h"
+#include "engine/base/math.h"
 #include "save/legacy_save.h"
 
 namespace {
@@ -136,7 +137,7 @@ void ReadInventoryAndGear(const LegacyDocument& document, LegacyMigration& m, Co
     double item = -4;
     if (!list.Next(item)) break;
     if (static_cast<int>(c.gearCurrent.size()) <= kind) c.gearCurrent.resize(kind + 1, kNoItem);
-    c.gearCurrent[kind] = static_cast<int>(item);
+    c.gearCurrent[kind] = ToInt(item);
   }
   if (list.Next(player.inventorySize)) player.inventorySize = std::min(player.inventorySize, 40.0);
   if (m.skillReset) {
@@ -150,10 +151,10 @@ void ReadInventoryAndGear(const LegacyDocument& document, LegacyMigration& m, Co
     double count = 0;
     if (!list.Next(item) || !list.Next(count)) break;
     if (m.skillReset && slot >= player.inventorySize) {
-      if (item != kNoItem) m.inventoryDrops.push_back({static_cast<int>(item), count});
+      if (item != kNoItem) m.inventoryDrops.push_back({ToInt(item), count});
       continue;
     }
-    player.inventoryItems[slot] = static_cast<int>(item);
+    player.inventoryItems[slot] = ToInt(item);
     player.inventoryCounts[slot] = count;
   }
   for (int item = 0; item < kStoredItemUnlocks; ++item) {
@@ -209,8 +210,7 @@ void MigrateLegacyGlobals(const LegacyDocument& document, LegacyMigration& m, Co
       g.pinnedRecipeType = type->AsString();
     }
   }
-  if (document.AtLeast("2.5"))
-    g.pinnedRecipe = static_cast<int>(document.Number("pinnedRecipe").value_or(-4));
+  if (document.AtLeast("2.5")) g.pinnedRecipe = ToInt(document.Number("pinnedRecipe").value_or(-4));
   if (document.AtLeast("2.9")) g.bankCoins = document.Number("bankCoins").value_or(g.bankCoins);
   if (document.AtLeast("2.13")) g.deathCount = document.Number("deathCount").value_or(g.deathCount);
 

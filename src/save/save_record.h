@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "save/save_container.h"
 #include "save/save_value.h"
 
@@ -62,8 +63,10 @@ class RecordReader {
     if (!number) return Refuse();
     if constexpr (std::is_same_v<T, bool>) {
       value = *number != 0;
+    } else if constexpr (std::is_same_v<T, int>) {
+      value = ToInt(*number);
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-      value = static_cast<T>(static_cast<long long>(*number));
+      value = static_cast<T>(ToInt64(*number));
     } else {
       value = static_cast<T>(*number);
     }
