@@ -25,6 +25,31 @@ SaveContainer BuildMainFile(const MainFileContents& contents, const ContentRegis
   return container;
 }
 
+IoResult<MainFileHeader> ReadMainFileHeader(const SaveContainer& main) {
+  using Result = IoResult<MainFileHeader>;
+  const SaveChunk* info = main.Find("INFO");
+  const SaveChunk* zone = main.Find("ZONE");
+  if (!info || !zone) return Result::Fail(Format("the main file has no {} chunk", info ? "ZONE" : "INFO"));
+  auto infoFields = info->Parse();
+  auto zoneFields = zone->Parse();
+  if (!infoFields) return Result::Fail(infoFields.error);
+  if (!zoneFields) return Result::Fail(zoneFields.error);
+  MainFileHeader header;
+  if (const std::string* version = infoFields->Text("SaveVersion")) header.saveVersion = *version;
+  const std::string* current = zoneFields->Text("ZoneCurrent");
+  if (!current) return Result::Fail("the main file does not say which zone the game is in");
+  header.zoneCurrent = *current;
+  if (const auto* mapping = zoneFields->TextArray("ZoneMapping")) header.zoneMapping = *mapping;
+  if (const SaveChunk* mods = main.Find("MODS")) {
+    auto modFields = mods->Parse();
+    if (!modFields) return Result::Fail(modFields.error);
+    for (const auto& [id, value] : modFields->values) {
+      if (const std::string* data = value.Text()) header.modData.emplace_back(id, *data);
+    }
+  }
+  return header;
+}
+
 IoStatus WriteGameSave(int slot, const std::string& zoneSaveId, const SaveContainer& zone,
                        const SaveContainer& main) {
   const auto zonePath = ZoneFilePath(slot, zoneSaveId);

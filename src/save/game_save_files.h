@@ -28,6 +28,17 @@ struct MainFileContents {
   std::vector<std::string> zoneMapping;
 };
 
+// What the loader takes from a main file besides GLOB and CHAR: the save version for the version
+// patches, the zone to enter and the zone files' names, and each mod's save data.
+struct MainFileHeader {
+  std::string saveVersion;
+  std::string zoneCurrent;
+  std::vector<std::string> zoneMapping;
+  std::vector<std::pair<std::string, std::string>> modData;
+};
+// Fails when INFO or ZONE is missing or damaged; a main file without MODS has no mod data.
+IoResult<MainFileHeader> ReadMainFileHeader(const SaveContainer& main);
+
 // The main file's container: INFO, GLOB, CHAR, MODS and ZONE in that order.
 SaveContainer BuildMainFile(const MainFileContents& contents, const ContentRegistry& content);
 

@@ -5,6 +5,7 @@
 #include "content/content_registry.h"
 #include "engine/base/format.h"
 #include "engine/io/files.h"
+#include "save/game_save_files.h"
 #include "save/legacy_save.h"
 #include "save/save_container.h"
 #include "save/save_files.h"
@@ -147,15 +148,16 @@ IoStatus ValidateSlotForLoad(int slot, const ContentRegistry& content) {
   const std::string mainPath = MainFilePath(slot);
   if (IoStatus main = CheckFile(mainPath, content); !main) return main;
   auto container = SaveContainer::Load(*FileReadBytes(mainPath), content);
-  for (const char* chunk : {"GLOB", "CHAR", "ZONE"}) {
+  for (const char* chunk : {"GLOB", "CHAR"}) {
     if (!container->Find(chunk)) return IoStatus::Fail(Format("{} has no {} chunk", mainPath, chunk));
   }
-  const SaveFields zone = *container->Find("ZONE")->Parse();
-  const std::string* current = zone.Text("ZoneCurrent");
-  if (!current) return IoStatus::Fail(Format("{} does not say which zone the game is in", mainPath));
-  const auto currentPath = ZoneFilePath(slot, *current);
-  if (!currentPath)
-    return IoStatus::Fail(Format("{} names the zone \"{}\", which is no zone", mainPath, *current));
+  auto header = ReadMainFileHeader(*container);
+  if (!header) return IoStatus::Fail(Format("{}: {}", mainPath, header.error));
+  const auto currentPath = ZoneFilePath(slot, header->zoneCurrent);
+  if (!currentPath) {
+    return IoStatus::Fail(
+        Format("{} names the zone \"{}\", which is no zone", mainPath, header->zoneCurrent));
+  }
   if (IoStatus checked = CheckFile(*currentPath, content); !checked) return checked;
   return CheckFile(*ZoneFilePath(slot, kMainZoneSaveId), content);
 }
