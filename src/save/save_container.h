@@ -47,9 +47,10 @@ class SaveKeyTable {
   std::vector<SaveKey> keys_;
 };
 
-// Ceilings on what one file may ask for while it is read.
-inline constexpr std::size_t kMaxChunkUnpacked = 64u << 20;
-inline constexpr std::size_t kMaxContainerUnpacked = 256u << 20;
+// Ceilings on what one file may ask for while it is read. A real save is well under a megabyte; these
+// leave room for large modded worlds while a hostile file cannot make a load eat the memory.
+inline constexpr std::size_t kMaxChunkUnpacked = 16u << 20;
+inline constexpr std::size_t kMaxContainerUnpacked = 64u << 20;
 
 // One chunk: its four-letter name, whether it is stored packed, and its unpacked bytes. Records are
 // appended through the Write operations. A write that cannot be stored (a count past its 16 bits, a
