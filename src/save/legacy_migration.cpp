@@ -339,3 +339,41 @@ std::optional<LegacyQuest> LegacyNpcQuest(std::string_view npcKind, double index
   }
   return std::nullopt;
 }
+
+LegacyStorage MigrateLegacyStorage(const LegacyList& row, bool isMarket, const LegacyDocument& document,
+                                   bool extraSlots, bool skillReset,
+                                   const std::array<StorageSlot, kLegacyStorageSlots>& slots) {
+  LegacyStorage storage{.slots = slots};
+  auto take = [&row](double& field, std::size_t column) {
+    if (const auto value = row.Number(column)) field = *value;
+  };
+  const bool thirdFields = document.AtLeast("2.4");
+  for (std::size_t k = 0; k < 6; ++k) {
+    take(storage.slots[k].item, 23 + 3 * k);
+    take(storage.slots[k].count, 24 + 3 * k);
+    if (thirdFields) take(storage.slots[k].third, 53 + k);
+  }
+  if (extraSlots || skillReset) {
+    for (std::size_t m = 0; m < 3; ++m) {
+      take(storage.slots[6 + m].item, 45 + 2 * m);
+      take(storage.slots[6 + m].count, 46 + 2 * m);
+      if (thirdFields) take(storage.slots[6 + m].third, 59 + m);
+    }
+  }
+  // The swapped columns are put right before anything is dropped, so a drop is of the real item.
+  for (StorageSlot& slot : storage.slots) {
+    if (slot.item > kGameItems) std::swap(slot.item, slot.count);
+  }
+  if (skillReset && !isMarket) {
+    for (std::size_t slot = 6; slot < kLegacyStorageSlots; ++slot) {
+      StorageSlot& extra = storage.slots[slot];
+      if (extra.item != kNoItem) storage.drops.push_back({ToInt(extra.item), extra.count});
+      extra.item = kNoItem;
+      extra.count = 0;
+    }
+  }
+  if (isMarket) {
+    for (std::size_t k = 0; k < 6; ++k) take(storage.slots[k].third, 25 + 3 * k);
+  }
+  return storage;
+}

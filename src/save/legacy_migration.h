@@ -8,9 +8,9 @@
 
 #include "save/character_chunk.h"
 #include "save/global_chunk.h"
+#include "save/legacy_save.h"
 
 class ContentRegistry;
-class LegacyDocument;
 
 // The game-wide half of migrating an old save: the document's top-level lists and the player's fields,
 // read into the same states a chunked save fills, so that the closing full save writes them as usual.
@@ -54,6 +54,28 @@ struct LegacyQuest {
   std::string state;
 };
 std::optional<LegacyQuest> LegacyNpcQuest(std::string_view npcKind, double index);
+
+// One storage slot of a vault or market: item (-4 empty), count, and a third field (a market's price).
+struct StorageSlot {
+  double item = -4;
+  double count = 0;
+  double third = 0;
+  friend bool operator==(const StorageSlot&, const StorageSlot&) = default;
+};
+inline constexpr int kLegacyStorageSlots = 9;
+
+struct LegacyStorage {
+  std::array<StorageSlot, kLegacyStorageSlots> slots;
+  // Items of extra vault slots that a skill reset takes away, to be dropped below the vault.
+  std::vector<std::pair<int, double>> drops;
+};
+
+// The storage of one row of an old "objects" grid. `slots` holds what the object's creation set;
+// `extraSlots` says whether the player has the skill that opens slots 6 to 8. Old files kept some item
+// and count columns the wrong way round, which the larger-than-any-item value gives away.
+LegacyStorage MigrateLegacyStorage(const LegacyList& row, bool isMarket, const LegacyDocument& document,
+                                   bool extraSlots, bool skillReset,
+                                   const std::array<StorageSlot, kLegacyStorageSlots>& slots);
 
 // The message shown when a migrated document owns no land.
 inline constexpr std::string_view kNoOwnedLandsMessage = "Save file is corrupt -- no owned lands";

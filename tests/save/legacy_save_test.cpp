@@ -197,6 +197,45 @@ TEST(LegacyMigration, TheOldestDocumentsPassNoGate) {
   EXPECT_FALSE(m.fromZoneMap);
 }
 
+TEST(LegacyMigration, StorageRowsSortOutTheirColumns) {
+  // Columns 23 to 40 hold slots 0 to 5 as (item, count, price), 45 to 50 slots 6 to 8 as pairs, 53 to
+  // 61 the third fields.
+  std::vector<JsonValue> cells(62, JsonValue(0));
+  auto set = [&](std::size_t column, double value) { cells[column] = JsonValue(value); };
+  for (std::size_t k = 0; k < 6; ++k) {
+    set(23 + 3 * k, -4);
+    set(25 + 3 * k, 100 + k);
+    set(53 + k, 200 + k);
+  }
+  set(23 + 3 * 2, 500);
+  set(24 + 3 * 2, 12);
+  set(45, 3);
+  set(46, 7);
+  set(47, -4);
+  set(49, 600);
+  set(50, 2);
+  const LegacyList row(cells);
+  const LegacyDocument v24(JsonParse(R"({"mvc":"2.4"})").value);
+  const LegacyDocument v23(JsonParse(R"({"mvc":"2.3"})").value);
+  const std::array<StorageSlot, kLegacyStorageSlots> fresh{};
+
+  const LegacyStorage vault = MigrateLegacyStorage(row, false, v24, true, false, fresh);
+  EXPECT_EQ(vault.slots[2], (StorageSlot{12, 500, 202}));
+  EXPECT_EQ(vault.slots[6], (StorageSlot{3, 7, 0}));
+  EXPECT_EQ(vault.slots[8], (StorageSlot{2, 600, 0}));
+  EXPECT_TRUE(vault.drops.empty());
+
+  const LegacyStorage reset = MigrateLegacyStorage(row, false, v23, false, true, fresh);
+  EXPECT_EQ(reset.drops, (std::vector<std::pair<int, double>>{{3, 7}, {2, 600}}));
+  EXPECT_EQ(reset.slots[6], StorageSlot{});
+  EXPECT_EQ(reset.slots[0].third, 0);
+
+  const LegacyStorage market = MigrateLegacyStorage(row, true, v24, false, false, fresh);
+  EXPECT_EQ(market.slots[0].third, 100);
+  EXPECT_EQ(market.slots[5].third, 105);
+  EXPECT_EQ(market.slots[6], StorageSlot{});
+}
+
 TEST(LegacyMigration, OldQuestIndexesMapToQuests) {
   struct Case {
     const char* kind;
