@@ -155,8 +155,8 @@ void DescribeGlobal(Io& io, GlobalSaveState& s, DayAndWeather& day) {
 void WriteGlobalChunk(SaveChunk& chunk, const GlobalSaveState& state,
                       const std::optional<DayAndWeather>& carried) {
   RecordWriter writer(chunk);
-  // The writer only reads the state; the shared description takes it by reference.
-  GlobalSaveState& source = const_cast<GlobalSaveState&>(state);
+  // The shared description takes the state by reference, so the writer walks a copy.
+  GlobalSaveState source = state;
   DayAndWeather day = carried.value_or(state.day);
   DescribeGlobal(writer, source, day);
 }
