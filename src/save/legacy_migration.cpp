@@ -377,3 +377,31 @@ LegacyStorage MigrateLegacyStorage(const LegacyList& row, bool isMarket, const L
   }
   return storage;
 }
+
+std::array<std::vector<FloorCell>, kFloorKinds> LegacyFloorCells(const LegacyDocument& document) {
+  static constexpr std::string_view kKinds[kFloorKinds] = {
+      "Road",    "Railroad", "Brick", "Cosmic", "Electronic", "Glass", "Iron",
+      "Plastic", "Royal",    "Slime", "Steel",  "Stone",      "Void"};
+  std::array<std::vector<FloorCell>, kFloorKinds> cells;
+  const JsonValue* zone = document.MainZone();
+  if (!zone) return cells;
+  const LegacyDocument zoneMap(*zone);
+  auto collect = [&](int kind, std::string_view key) {
+    const auto grid = zoneMap.Grid(key);
+    if (!grid) return;
+    // Columns and rows past the packing's 8 bits lie outside any room the game makes.
+    for (std::size_t column = 0; column < std::min<std::size_t>(grid->Columns(), 256); ++column) {
+      for (std::size_t row = 0; row < std::min<std::size_t>(grid->Rows(), 256); ++row) {
+        const int tile = ToInt(grid->Number(column, row).value_or(0));
+        if (tile > 0) cells[kind].push_back({static_cast<int>(column * 256 + row), tile});
+      }
+    }
+  };
+  if (document.AtLeast("2.6")) {
+    for (int kind = 0; kind < kFloorKinds; ++kind) collect(kind, "tilemap_" + std::string(kKinds[kind]));
+  } else {
+    if (document.AtLeast("1.1")) collect(0, "roads");
+    if (document.AtLeast("2.2")) collect(1, "railroads");
+  }
+  return cells;
+}

@@ -77,5 +77,17 @@ LegacyStorage MigrateLegacyStorage(const LegacyList& row, bool isMarket, const L
                                    bool extraSlots, bool skillReset,
                                    const std::array<StorageSlot, kLegacyStorageSlots>& slots);
 
+// The built floors of an old main island, one entry per floor kind in the order Road, Railroad, Brick,
+// Cosmic, Electronic, Glass, Iron, Plastic, Royal, Slime, Steel, Stone, Void: each cell that holds a
+// tile, as its packed position (column × 256 + row) and the tile. From 2.6 each kind has its own grid;
+// before, only roads (from 1.1) and rails (from 2.2) existed.
+inline constexpr int kFloorKinds = 13;
+struct FloorCell {
+  int position = 0;
+  int tile = 0;
+  friend bool operator==(const FloorCell&, const FloorCell&) = default;
+};
+std::array<std::vector<FloorCell>, kFloorKinds> LegacyFloorCells(const LegacyDocument& document);
+
 // The message shown when a migrated document owns no land.
 inline constexpr std::string_view kNoOwnedLandsMessage = "Save file is corrupt -- no owned lands";

@@ -236,6 +236,28 @@ TEST(LegacyMigration, StorageRowsSortOutTheirColumns) {
   EXPECT_EQ(market.slots[6], StorageSlot{});
 }
 
+TEST(LegacyMigration, FloorTilesBecomePackedCells) {
+  // Road 5 at column 3, row 4 (row 4 of the grid, element 3); no glass grid at all.
+  const std::string road = R"([[0], [0], [0], [0], [0, 0, 0, 5]])";
+  auto zones = [&](std::string_view mvc, std::string_view key) {
+    JsonValue zone = JsonValue::MakeObject();
+    zone.Set(key, road);
+    JsonValue main = JsonValue::MakeObject();
+    main.Set("main", zone);
+    JsonValue root = JsonValue::MakeObject();
+    root.Set("mvc", mvc);
+    root.Set("zones", main);
+    return LegacyDocument(root);
+  };
+  const auto recent = LegacyFloorCells(zones("2.6", "tilemap_Road"));
+  EXPECT_EQ(recent[0], (std::vector<FloorCell>{{772, 5}}));
+  EXPECT_TRUE(recent[5].empty());
+  // Before 2.6 the same key means nothing, and "roads" is read instead.
+  EXPECT_TRUE(LegacyFloorCells(zones("2.5", "tilemap_Road"))[0].empty());
+  EXPECT_EQ(LegacyFloorCells(zones("2.5", "roads"))[0], (std::vector<FloorCell>{{772, 5}}));
+  EXPECT_TRUE(LegacyFloorCells(zones("2.1", "railroads"))[1].empty());
+}
+
 TEST(LegacyMigration, OldQuestIndexesMapToQuests) {
   struct Case {
     const char* kind;
