@@ -13,6 +13,8 @@ struct GameWorld {
   Terrain terrain;
   LandPools pools = NewLandPools();
   std::vector<Vec2> waterEdges;
+  // The templates new lands are stamped from: the game's own unless a test brings smaller ones.
+  const LandTemplates* templates = &GameLandTemplates();
   double spawnPlayerX = kRoomSize / 2.0;
   double spawnPlayerY = kRoomSize / 2.0;
 };

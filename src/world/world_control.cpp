@@ -216,6 +216,10 @@ void WorldControl::UpdateCamera() {
   World& world = TheWorld();
   Camera& camera = world.GetCamera();
 
+  // The camera point starts as the centre of the view as it stands.
+  double pointX = camera.x + camera.width / 2;
+  double pointY = camera.y + camera.height / 2;
+
   double z = zoom;
   if (InRoom(kGameRoom) && !cutscene) {
     if (const auto stepped = ZoomOfOption(options.zoom)) z = *stepped;
@@ -230,8 +234,6 @@ void WorldControl::UpdateCamera() {
   camera.width = width;
   camera.height = height;
 
-  double pointX = camera.x + camera.width / 2;
-  double pointY = camera.y + camera.height / 2;
   if (parEntity* player = PlayerFind(0)) {
     pointX = player->x;
     pointY = player->y;
@@ -323,15 +325,17 @@ void WorldControl::OnRoomStart() {
     return;
   }
   // A new game: the starting land, unless this game's island already stands (a second visit).
-  if (!game.terrain.lands.HasIsland(kStartLandColumn, kStartLandRow)) {
-    LandSpawner spawner{
-        game.terrain,          game.pools,    GameLandTemplates(), false, Localize("signpost0"),
-        Localize("signpost1"), PlaceStampStep};
-    game.waterEdges =
-        SpawnLand(spawner, LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass, Rng())
-            .waterEdges;
-    ModEventFire("OnNewGame", {});
+  if (game.terrain.lands.HasIsland(kStartLandColumn, kStartLandRow)) return;
+  if (static_cast<int>(game.templates->lands.size()) < kLandTemplatesNeeded) {
+    LogError("A new game needs the land templates, and they are not there: {}", game.templates->error);
+    return;
   }
+  LandSpawner spawner{game.terrain,          game.pools,    *game.templates, false, Localize("signpost0"),
+                      Localize("signpost1"), PlaceStampStep};
+  game.waterEdges =
+      SpawnLand(spawner, LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass, Rng())
+          .waterEdges;
+  ModEventFire("OnNewGame", {});
 }
 
 void WorldControl::OnRoomEnd() {
