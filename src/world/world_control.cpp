@@ -28,6 +28,7 @@
 #include "world/instance_registry.h"
 #include "world/land_spawner.h"
 #include "world/music_fader.h"
+#include "world/time_control.h"
 #include "world/water.h"
 #include "world/world_camera.h"
 
@@ -312,6 +313,8 @@ void WorldControl::OnRoomStart() {
   zoom = 0.75;
   currentDungeon = -4;
   SetAlarm(1, 480);
+
+  Create<TimeControl>(0, 0, depth + 1);
 
   GameWorld& game = TheGameWorld();
   Layers& layers = world.GetLayers();

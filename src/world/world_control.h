@@ -46,6 +46,8 @@ class WorldControl : public Instance {
 
   int currentDungeon = -4;
   bool unscarred = false;
+  // Set at nightfall; the spawn rules read and clear it.
+  bool nightBegin = false;
   bool sleeping = false;
   bool bBackToGameMap = false;
 
@@ -59,7 +61,7 @@ class WorldControl : public Instance {
 
   TILLWICK_FIELDS(WorldControl, Instance, viewWidth, viewHeight, zoom, defaultZoomWidth, defaultZoomHeight,
                   shake, hitZoom, overlayAlpha, overlayColor, cutscene, cutsceneAlpha, fadeIn,
-                  runSystemChecksTimer, currentDungeon, unscarred, sleeping, bBackToGameMap)
+                  runSystemChecksTimer, currentDungeon, unscarred, nightBegin, sleeping, bBackToGameMap)
 };
 
 // The controller of the running game; nullptr before a game is set up.
