@@ -115,22 +115,26 @@ Ref<WorldControl> WorldControlCreate() {
 void SetWorldInput(Input* devices) { WorldInput() = devices; }
 
 void WorldControl::OnCreate() {
-  viewHeight = kViewHeight;
-  viewWidth = viewHeight * AspectRatio();
   zoom = 1;
-  World& world = TheWorld();
-  Camera& camera = world.GetCamera();
-  camera.width = viewWidth;
-  camera.height = viewHeight;
-  camera.x = x - viewWidth / 2;
-  camera.y = y - viewHeight / 2;
-  camera.follow.Reset();
-  defaultZoomWidth = viewWidth;
-  defaultZoomHeight = viewHeight;
+  MakeView(kViewHeight);
   OnUserEvent(0);
   AudioStopAll();
   depth = -9999;
   if (!Current()) Current() = Ref<WorldControl>(*this);
+}
+
+void WorldControl::MakeView(double height) {
+  viewHeight = height;
+  viewWidth = viewHeight * AspectRatio();
+  Camera& camera = TheWorld().GetCamera();
+  camera.width = viewWidth;
+  camera.height = viewHeight;
+  camera.x = x - viewWidth / 2;
+  camera.y = y - viewHeight / 2;
+  camera.angle = 0;
+  camera.follow.Reset();
+  defaultZoomWidth = viewWidth;
+  defaultZoomHeight = viewHeight;
 }
 
 void WorldControl::OnUserEvent(int number) {
@@ -281,7 +285,34 @@ void WorldControl::OnPostDraw() {
   if (runSystemChecksTimer % 10 == 0) PlaySoundProcess();
 }
 
-void WorldControl::OnGui() { ClearTemporaryInstances(); }
+void WorldControl::OnGui() {
+  ClearTemporaryInstances();
+  ModEventFire("OnDrawGUI", {});
+  const double width = GuiWidth();
+  const double height = GuiHeight();
+  const Color color = GetColor();
+  const double alpha = GetAlpha();
+  if (GameOptions().screenFlash && overlayAlpha > 0) {
+    SetColor(Color::FromNumber(static_cast<std::uint32_t>(overlayColor)));
+    SetAlpha(overlayAlpha);
+    DrawRectangle(0, 0, width, height);
+  }
+  SetColor(colors::kBlack);
+  if (cutsceneAlpha > 0) {
+    SetAlpha(cutsceneAlpha);
+    DrawRectangle(0, 0, width, 80 * cutsceneAlpha);
+    DrawRectangle(0, height - 80 * cutsceneAlpha, width, height);
+  }
+  // Every room fades in from black over 50 frames; the mod compiler's room keeps its black.
+  if (fadeIn > 0 && !InRoom("rmModCompile")) {
+    SetAlpha(fadeIn);
+    DrawRectangle(0, 0, width, height);
+    fadeIn = std::max(fadeIn - 0.02, 0.0);
+  }
+  SetColor(color);
+  SetAlpha(alpha);
+  ModEventFire("OnDrawGUIEnd", {});
+}
 
 void WorldControl::OnRoomStart() {
   ModEventFire("OnRoomLoad", {});
@@ -292,17 +323,7 @@ void WorldControl::OnRoomStart() {
   fadeIn = 1;
   cutscene = false;
 
-  viewHeight = InRoom("rmMainMenu") ? kMainMenuViewHeight : kViewHeight;
-  viewWidth = viewHeight * AspectRatio();
-  Camera& camera = world.GetCamera();
-  camera.width = viewWidth;
-  camera.height = viewHeight;
-  camera.x = x - viewWidth / 2;
-  camera.y = y - viewHeight / 2;
-  camera.angle = 0;
-  camera.follow.Reset();
-  defaultZoomWidth = viewWidth;
-  defaultZoomHeight = viewHeight;
+  MakeView(InRoom("rmMainMenu") ? kMainMenuViewHeight : kViewHeight);
   shake = 0;
   hitZoom = 0;
   overlayAlpha = 0;

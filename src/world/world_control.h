@@ -59,6 +59,9 @@ class WorldControl : public Instance {
   // The end step's camera: zoom, follow, snap, smoothing, the view rectangle, decay.
   void UpdateCamera();
 
+  // A view of the base size at this height, centred on the controller.
+  void MakeView(double height);
+
   TILLWICK_FIELDS(WorldControl, Instance, viewWidth, viewHeight, zoom, defaultZoomWidth, defaultZoomHeight,
                   shake, hitZoom, overlayAlpha, overlayColor, cutscene, cutsceneAlpha, fadeIn,
                   runSystemChecksTimer, currentDungeon, unscarred, nightBegin, sleeping, bBackToGameMap)

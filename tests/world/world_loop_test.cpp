@@ -91,6 +91,14 @@ class WorldLoop : public ObjectsTest {
     EXPECT_TRUE(EnterRoom(room));
     return *TheWorldControl();
   }
+  // Whether a tile map of the room's floor layer shows ground in the starting land's first ground cell.
+  static bool FloorShowsStartLand() {
+    const Layer* floor = TheWorld().GetLayers().Find("Floor");
+    if (!floor) return false;
+    for (const Tilemap& map : floor->tilemaps)
+      if (map.Get(37, 37) != 0) return true;
+    return false;
+  }
   static void LookAt(double left, double top, double right, double bottom) {
     TheCameraRect() = {left, top, right, bottom};
   }
@@ -343,12 +351,7 @@ TEST_F(WorldLoop, TheIslandRoomStartsANewGameOnTheStartingLand) {
   EXPECT_EQ(control.zoom, 0.75);
   EXPECT_EQ(control.currentDungeon, -4);
   EXPECT_EQ(control.Alarm(1), 480);
-  Layer* floor = world().GetLayers().Find("Floor");
-  ASSERT_NE(floor, nullptr);
-  ASSERT_FALSE(floor->tilemaps.empty());
-  bool landDrawn = false;
-  for (const Tilemap& map : floor->tilemaps) landDrawn = landDrawn || map.Get(37, 37) != 0;
-  EXPECT_TRUE(landDrawn) << "the floor layer shows the starting land";
+  EXPECT_TRUE(FloorShowsStartLand());
   EXPECT_TRUE(world().GetLayers().Find("WaterEdges")->afterDraw);
   EXPECT_TRUE(world().GetLayers().Find("Instances")->afterDraw);
 
@@ -366,11 +369,7 @@ TEST_F(WorldLoop, TheIslandRoomStartsANewGameOnTheStartingLand) {
   world().RunFrame();
   EXPECT_EQ(newGames, 1);
   EXPECT_EQ(game.terrain.lands.GetLandsOwned(), 1);
-  floor = world().GetLayers().Find("Floor");
-  ASSERT_NE(floor, nullptr);
-  landDrawn = false;
-  for (const Tilemap& map : floor->tilemaps) landDrawn = landDrawn || map.Get(37, 37) != 0;
-  EXPECT_TRUE(landDrawn) << "the new room's floor layer shows the island again";
+  EXPECT_TRUE(FloorShowsStartLand()) << "the new room's floor layer shows the island again";
 }
 
 TEST_F(WorldLoop, APartnerJoiningLaysNoLandOfItsOwn) {
@@ -380,6 +379,23 @@ TEST_F(WorldLoop, APartnerJoiningLaysNoLandOfItsOwn) {
   Start("rmGame");
   EXPECT_EQ(TheGameWorld().terrain.lands.GetLandsOwned(), 0);
   EXPECT_EQ(newGames, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldLoop, EveryRoomFadesInFromBlackButTheModCompilersKeepsItsBlack) {
+  WorldControl& control = Start("tstWlRoom");
+  for (int frame = 0; frame < 49; ++frame) control.OnGui();
+  EXPECT_GT(control.fadeIn, 0);
+  control.OnGui();
+  EXPECT_NEAR(control.fadeIn, 0, 1e-9) << "50 frames from 1 to 0";
+  MakeRoom("rmModCompile");
+  RoomGoto("rmModCompile");
+  world().RunFrame();
+  for (int frame = 0; frame < 60; ++frame) control.OnGui();
+  EXPECT_EQ(control.fadeIn, 1);
 }
 
 }  // namespace
