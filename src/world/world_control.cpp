@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assets/art/terrain.h"
+#include "assets/music.h"
 #include "core/game_options.h"
 #include "core/localization.h"
 #include "core/sound_throttle.h"
@@ -88,13 +89,26 @@ bool EngagementPossible(const WorldControl& control) { return !control.cutscene 
 // of the island.
 void PlaceStampStep(const StampStep& step) {
   if (step.action != StampStep::Action::Clear) return;
+  const auto spared = [&](const Instance& solid) {
+    const std::string_view name = solid.KindName();
+    return name == "objDruidTree" || name == "objFireTempleEntrance" ||
+           (step.sparesMuseum && name == "objMuseum");
+  };
+  const auto at = [&](const Instance& instance) {
+    const Box box = instance.BoundingBox();
+    return step.x >= box.left && step.x <= box.right && step.y >= box.top && step.y <= box.bottom;
+  };
   std::vector<Instance*> found;
   TheWorld().ForEach(FindKind("parSolid"), [&](Instance& solid) {
-    const Box box = solid.BoundingBox();
-    if (step.x >= box.left && step.x <= box.right && step.y >= box.top && step.y <= box.bottom)
-      found.push_back(&solid);
+    if (at(solid) && !spared(solid)) found.push_back(&solid);
   });
-  for (Instance* solid : found) DestroyInstance(*solid);
+  if (const KindId bridge = FindKind("objBridge")) {
+    TheWorld().ForEach(bridge, [&](Instance& instance) {
+      if (at(instance) && std::find(found.begin(), found.end(), &instance) == found.end())
+        found.push_back(&instance);
+    });
+  }
+  for (Instance* instance : found) DestroyInstance(*instance);
 }
 
 void DrawWaterEdgesLayer() {
@@ -145,6 +159,12 @@ void WorldControl::OnUserEvent(int number) {
 
 void WorldControl::OnAlarm(int index) {
   if (index == 0 && WorldInput()) Vibrate(*WorldInput(), 0, 0);
+  if (index == 3) PlayMusic(musIslandDay);
+}
+
+void WorldControl::OnAsync(const AsyncEvent& event) {
+  if (event.kind != AsyncKind::System || !WorldInput()) return;
+  if (const auto* message = event.Payload<SystemMessage>()) HandlePadMessage(*WorldInput(), *message);
 }
 
 void WorldControl::OnBeginStep() {
@@ -330,7 +350,14 @@ void WorldControl::OnRoomStart() {
   overlayColor = 0xFFFFFF;
   cutsceneAlpha = 0;
 
-  if (!InRoom(kGameRoom)) return;
+  if (!InRoom(kGameRoom)) {
+    // The dungeons test an unscarred run; the title starts its music a second after it shows.
+    for (const std::string_view dungeon : {"rmAncientTomb", "rmSkullMaze", "rmCrystalCave", "rmFireTemple"}) {
+      if (InRoom(dungeon)) unscarred = true;
+    }
+    if (InRoom("rmMainMenu")) SetAlarm(3, 60);
+    return;
+  }
   zoom = 0.75;
   currentDungeon = -4;
   SetAlarm(1, 480);

@@ -18,6 +18,8 @@ class WorldControl : public Instance {
   void OnStep() override;
   void OnEndStep() override;
   void OnAlarm(int index) override;
+  // A pad lost or found switches the input method.
+  void OnAsync(const AsyncEvent& event) override;
   void OnDrawBegin() override;
   void OnDraw() override;
   void OnPostDraw() override;

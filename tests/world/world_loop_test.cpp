@@ -48,6 +48,9 @@ TILLWICK_KIND(tstWlNPC, {.parent = "parNPC"});
 class tstWlFamiliar : public parFamiliar {};
 TILLWICK_KIND(tstWlFamiliar, {.parent = "parFamiliar"});
 
+void GiveSquare(Instance& instance) { instance.SetSprite(SquareSprite("sprSquare16", 16)); }
+TILLWICK_CREATION("tstWlSquare", GiveSquare);
+
 namespace {
 
 // Templates of a single chest ringed by ground, enough for every pool.
@@ -78,8 +81,9 @@ class WorldLoop : public ObjectsTest {
   }
 
   // A room of the name, the size of the island, with the island room's layers.
-  static void MakeRoom(const std::string& name) {
+  static void MakeRoom(const std::string& name, std::vector<PlacedInstance> instances = {}) {
     RoomData room;
+    room.instances = std::move(instances);
     room.name = name;
     room.width = room.height = kRoomSize;
     for (const char* layer : {"WaterEdges", "Floor", "Instances"}) room.layers.push_back({.name = layer});
@@ -343,7 +347,16 @@ TEST_F(WorldLoop, WithoutScreenShakeHitsNeitherTurnNorZoomTheView) {
 TEST_F(WorldLoop, TheIslandRoomStartsANewGameOnTheStartingLand) {
   int newGames = 0;
   SetModEventListener([&](std::string_view name, const auto&) { newGames += name == "OnNewGame"; });
-  WorldControl& control = Start("rmGame");
+  // A solid the room places where the land's ground goes is cleared away.
+  MakeRoom("rmGame", {{.id = 100001,
+                       .kind = "tstWlNatural",
+                       .x = 36 * kCellSize,
+                       .y = 36 * kCellSize,
+                       .creation = "tstWlSquare"}});
+  WorldControlCreate();
+  ASSERT_TRUE(EnterRoom("rmGame"));
+  WorldControl& control = *TheWorldControl();
+  EXPECT_FALSE(Ref<Instance>::FromId(100001));
   GameWorld& game = TheGameWorld();
   EXPECT_TRUE(game.terrain.lands.HasIsland(kStartLandColumn, kStartLandRow));
   EXPECT_EQ(game.terrain.lands.GetLandsOwned(), 1);
