@@ -13,15 +13,20 @@
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
 #include "engine/input/vk.h"
+#include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "input/touch_routing.h"
 #include "inventory/item_use.h"
 #include "mods/mod_events.h"
 #include "objects/placed/parObject.h"
+#include "objects/placed/parSolid.h"
+#include "objects/placed/parSpecialObject.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
+#include "world/terrain.h"
 
 TILLWICK_KIND(objPlayer, {.parent = "parAlly"});
 
@@ -31,7 +36,8 @@ constexpr double kAnimationSpeed = 0.6;
 constexpr double kDodgeFrames = 18;
 constexpr double kAimDeadZone = 0.25;
 constexpr double kDodgeDeadZone = 0.1;
-constexpr int kBuffWise = 3;
+constexpr int kFairyAuraFrames = 9000;
+constexpr int kFairyAlarm = 2;
 constexpr int kRestoreEvent = 8;
 
 bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
@@ -78,6 +84,22 @@ Vec2 PointerInRoom() {
           camera.y + gui.y * camera.height / devices->GuiHeight()};
 }
 
+double objPlayer::XpFactor() const {
+  static constexpr Item kBooks[] = {Item::MoldyBook,         Item::SlimyTome,      Item::Necronomicon,
+                                    Item::GlacialScriptures, Item::HellfireGlyphs, Item::VoidGuide,
+                                    Item::MagnumOpus,        Item::NuclearCodex};
+  const PlayerWorld& world = ThePlayerWorld();
+  double factor = 1;
+  const int book = gearCurrent[ToId(Gear::Book)];
+  for (int tier = 0; tier < 8; ++tier) {
+    if (ToId(kBooks[tier]) == book) factor *= 1 + 0.15 * (tier + 1);
+  }
+  if (world.hasSkill && world.hasSkill(static_cast<int>(Skill::Magic))) factor *= 1.2;
+  if (gearCurrent[ToId(Gear::Glasses)] != -4) factor *= 1.2;
+  if (world.hasBuff && world.hasBuff(kBuffWise)) factor *= 1.8;
+  return factor;
+}
+
 double NextXpCap(double cap) { return std::ceil(cap * 1.15 - 1e-9); }
 
 void objPlayer::OnCreate() {
@@ -103,6 +125,26 @@ void objPlayer::OnCreate() {
   }
   SetSprite(sprPlayerIdleDown);
   OnUserEvent(kRestoreEvent);
+  if (gearCurrent[ToId(Gear::FairyAura)] != -4) SetAlarm(kFairyAlarm, kFairyAuraFrames);
+}
+
+void objPlayer::OnAlarm(int index) {
+  if (index != kFairyAlarm) return;
+  FairyRegen();
+  SetAlarm(kFairyAlarm, kFairyAuraFrames);
+}
+
+void objPlayer::FairyRegen() {
+  blend = Color{255, 255, 0};
+  if (hp < hpMax) hp += 1;
+  blend = Color{0, 255, 0};
+  if (energy < energyMax) {
+    if (eat > 0) {
+      eat = Clamp(eat + 24, 0, energyMax);
+    } else {
+      energy = Clamp(energy + 24, 0, energyMax);
+    }
+  }
 }
 
 void objPlayer::OnCleanUp() {
@@ -120,6 +162,9 @@ int objPlayer::HeldItem() const {
 
 void objPlayer::OnUserEvent(int number) {
   if (number == 0) {
+    const int count = static_cast<int>(toolbar.size());
+    if (toolSelected >= count) toolSelected = 0;
+    if (toolSelected < 0) toolSelected = std::max(count - 1, 0);
     ModEventFire("OnToolSwitch", {{"item", double(toolSelected)}});
     return;
   }
@@ -147,7 +192,16 @@ void objPlayer::OnBeginStep() { DeathCheck(); }
 
 void objPlayer::DeathCheck() {
   if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>())) return;
-  ThePlayerWorld().deathCount += 1;
+  PlayerWorld& world = ThePlayerWorld();
+  // A bottled fairy in the bag (not in a vault) is drunk instead of dying, and leaves its bottle.
+  if (world.usableCount && world.usableCount(ToId(Item::BottledFairy)) > 0) {
+    hp = 0;
+    UseItem(ToId(Item::BottledFairy));
+    if (world.gainItem) world.gainItem(ToId(Item::Bottle), 1);
+    return;
+  }
+  world.deathCount += 1;
+  if (world.onDeath) world.onDeath();
   Create<objPlayerDeath>(0, 0);
 }
 
@@ -167,6 +221,7 @@ bool objPlayer::Hurt(double amount) {
 
 void objPlayer::OnStep() {
   if (!visible) return;
+  SoftLockRescue();
   const bool still = h == 0 && v == 0;
   const bool horizontal = look == Look::Left || look == Look::Right;
   if (look == Look::Up) {
@@ -209,7 +264,8 @@ void objPlayer::Walk() {
   const bool dexterous = world.hasBuff && world.hasBuff(kBuffDexterous);
   const double accelNow = Buffed(dexterous, accel);
   const double fricNow = Buffed(dexterous, fric);
-  const double topNow = Buffed(dexterous, maxSpd);
+  double topNow = Buffed(dexterous, maxSpd);
+  if (world.inGameRoom && world.floorAt && world.floorAt(x, y) == 2) topNow *= 1.15;
   WalkAxis(LogicalInput::Left, LogicalInput::Right, h, accelNow, fricNow, topNow);
   WalkAxis(LogicalInput::Up, LogicalInput::Down, v, accelNow, fricNow, topNow);
 
@@ -326,29 +382,74 @@ void objPlayer::Friction() {
 }
 
 void objPlayer::SwitchTools() {
-  if (!canMove || toolbar.empty()) return;
   const int count = static_cast<int>(toolbar.size());
-  int next = toolSelected;
+  if (!canMove || count <= 1) return;
+  World& world = TheWorld();
+  const auto step = [&](int by) {
+    toolSelected += by;
+    world.RunUserEvent(*this, 0);
+  };
   const Input* devices = ThePlayerWorld().devices;
-  const bool pad = !PointerMode();
-  if ((devices && devices->WheelUp()) || (pad && InputCheckPressed(LogicalInput::LB))) next -= 1;
-  if ((devices && devices->WheelDown()) || (pad && InputCheckPressed(LogicalInput::RB))) next += 1;
-  next = (next % count + count) % count;
-  if (devices) {
-    // The digit keys 1 to 9 and then 0 pick the first ten entries, on the top row and the keypad.
-    for (int slot = 0; slot < 10 && slot < count; ++slot) {
-      const int digit = (slot + 1) % 10;
-      if (devices->KeyPressed('0' + digit) || devices->KeyPressed(vk::kNumpad0 + digit)) next = slot;
+  if (!PointerMode()) {
+    if (InputCheckPressed(LogicalInput::LB)) {
+      step(-1);
+      GameInput().singleAttackActive = false;
+    }
+    if (InputCheckPressed(LogicalInput::RB)) {
+      step(1);
+      GameInput().singleAttackActive = false;
     }
   }
-  if (next == toolSelected) return;
-  toolSelected = next;
-  TheWorld().RunUserEvent(*this, 0);
+  if (!devices) return;
+  if (devices->WheelUp()) step(-1);
+  if (devices->WheelDown()) step(1);
+  // The digit keys 1 to 9 and then 0 pick the first ten entries, on the top row and the keypad, each
+  // only when the toolbar is that long.
+  for (int slot = 0; slot < 10 && slot < count; ++slot) {
+    const int digit = (slot + 1) % 10;
+    if (devices->KeyPressed('0' + digit) || devices->KeyPressed(vk::kNumpad0 + digit)) {
+      toolSelected = slot;
+      world.RunUserEvent(*this, 0);
+    }
+  }
 }
 
 void objPlayer::FacePointer() {
   if (!PointerMode() || !canMove) return;
   facing = PointerInRoom().x > x ? 1 : -1;
+}
+
+bool objPlayer::Stuck(double atX, double atY) const {
+  if (PlaceMeeting(*this, atX, atY, KindOf<parSolid>())) return true;
+  const Terrain* terrain = ThePlayerWorld().terrain;
+  if (!terrain) return false;
+  const Box box = BoundingBox();
+  const Box moved{box.left + ToInt(atX - x), box.top + ToInt(atY - y), box.right + ToInt(atX - x),
+                  box.bottom + ToInt(atY - y)};
+  return terrain->TileCollision(atX, atY, moved, false);
+}
+
+// Rings of 5, 10, 15 ... pixels, eight directions on each, until a spot is free of rock and sea; past
+// 10,000 probes the player stays put.
+void objPlayer::SoftLockRescue() {
+  const PlayerWorld& world = ThePlayerWorld();
+  if (!softLockProtection || (world.savePending && world.savePending()) || !world.inMainZone) return;
+  softLockProtection = false;
+  if (!Stuck(x, y)) return;
+  const double roomWidth = TheWorld().RoomWidth();
+  const double roomHeight = TheWorld().RoomHeight();
+  constexpr int kProbeLimit = 10000;
+  for (int probe = 0; probe < kProbeLimit; ++probe) {
+    const double radius = 5.0 * (probe / 8 + 1);
+    const double direction = 45.0 * (probe % 8);
+    const double probeX = Clamp(x + LengthDirX(radius, direction), 0, roomWidth);
+    const double probeY = Clamp(y + LengthDirY(radius, direction), 0, roomHeight);
+    if (!Stuck(probeX, probeY)) {
+      x = probeX;
+      y = probeY;
+      return;
+    }
+  }
 }
 
 // --- End step ----------------------------------------------------------------------------------------
@@ -370,6 +471,7 @@ void objPlayer::OnEndStep() {
     Hurt(1);
   }
   hp = std::min(hp, hpMax);
+  BuffEffects();
   DeriveValues();
   KeepVitals();
 
@@ -391,6 +493,19 @@ void objPlayer::OnEndStep() {
   if (Instance* cart = onMinecart.Get()) {
     x = cart->x;
     y = cart->y - 2;
+  }
+}
+
+// The venomous buff poisons the world objects it brushes against, but never buildings.
+void objPlayer::BuffEffects() {
+  const PlayerWorld& world = ThePlayerWorld();
+  if (!world.hasBuff || !world.hasBuff(kBuffVenomous)) return;
+  std::vector<Instance*> near;
+  CollisionCircleList(x, y, 16, KindOf<parObject>(), false, this, near);
+  for (Instance* instance : near) {
+    if (instance->Is<parStructure>() || instance->Is<parSpecialObject>()) continue;
+    auto& object = static_cast<parObject&>(*instance);
+    if (object.poison <= 0) object.poison = 120;
   }
 }
 

@@ -11,6 +11,7 @@
 
 class Input;
 class ContentRegistry;
+class Terrain;
 
 // The local player character, the one creature the person at this device steers. It walks by the
 // logical inputs with the creature motion of its parent, rolls out of harm's way, picks the thing
@@ -42,6 +43,8 @@ class objPlayer : public parAlly, public XpReceiver {
   double invulFrames = 0;
   double hitScanX = 0;
   double hitScanY = 0;
+  // The search for free ground round a player made inside a rock or the sea runs once per player.
+  bool softLockProtection = true;
   Look look = Look::Down;
 
   // [0] the instance aimed at (its id, or -4 for none), [1] its kind. Rebuilt every step.
@@ -82,7 +85,8 @@ class objPlayer : public parAlly, public XpReceiver {
 
   // The experience side of the player.
   bool TakesXp() const override { return level < levelMax; }
-  double XpFactor() const override { return 1; }
+  // The worn book, the magic skill, worn glasses and the wise buff, each on the running amount.
+  double XpFactor() const override;
   void AddXpToGain(int amount) override { xpToGain += amount; }
 
   // The item held, -4 with an empty toolbar.
@@ -94,6 +98,9 @@ class objPlayer : public parAlly, public XpReceiver {
   bool Hurt(double amount);
   // Puts a dead player back on its feet with one heart, where it fell.
   void Revive();
+  // The fairy aura's gift: a heart and 24 energy (or 24 more to a pending refill).
+  void FairyRegen();
+  void OnAlarm(int index) override;
   // Whether the player may walk, roll, act, aim and switch tools this frame.
   bool ComputeCanMove() const;
   // The player stays at no hit points while dead: the death screen, not the end step, decides.
@@ -116,6 +123,9 @@ class objPlayer : public parAlly, public XpReceiver {
   void KeepLevels();
   void DeriveValues();
   void DeathCheck();
+  void SoftLockRescue();
+  bool Stuck(double atX, double atY) const;
+  void BuffEffects();
 };
 
 // What the rest of the game tells the player about the world around it. The world loop, menus and
@@ -136,6 +146,21 @@ struct PlayerWorld {
   std::function<bool(int buff)> hasBuff;
   // The skill test.
   std::function<bool(int skill)> hasSkill;
+  // The ground of the island room, for the water tests; none where there is no water.
+  const Terrain* terrain = nullptr;
+  // The built floor under a point: 0 none, 1 the railroad, 2 any other floor.
+  std::function<int(double x, double y)> floorAt;
+  // True in the island room, where floors speed the player up and can be selected.
+  bool inGameRoom = true;
+  // True in the main island zone, where a player stuck in a rock is moved out.
+  bool inMainZone = true;
+  // True while a save or load is still running: the stuck test waits for the world to be complete.
+  std::function<bool()> savePending;
+  // The items in the usable inventory slots, and adding to the inventory: the bottled fairy's rescue.
+  std::function<int(int item)> usableCount;
+  std::function<void(int item, int count)> gainItem;
+  // Runs after a real death has been counted: the save, and closing what was open.
+  std::function<void()> onDeath;
   // Deaths so far this game.
   int deathCount = 0;
 };
@@ -153,4 +178,6 @@ double NextXpCap(double cap);
 // Buff numbers the player reads.
 inline constexpr int kBuffEnraged = 4;
 inline constexpr int kBuffGreedy = 5;
+inline constexpr int kBuffWise = 3;
+inline constexpr int kBuffVenomous = 6;
 inline constexpr int kBuffDexterous = 16;

@@ -14,12 +14,13 @@
 #include "objects/placed/parObject.h"
 #include "objects/placed/parStructure.h"
 #include "player/objPlayer.h"
+#include "world/terrain.h"
 
 namespace {
 
 constexpr double kReach = 28;
 constexpr double kReachCreature = 36;
-constexpr double kCellSize = 16;
+constexpr double kSelCell = 16;
 
 int WornShovel(const objPlayer& player) {
   const int category = ToId(Gear::Shovel);
@@ -55,6 +56,30 @@ bool Refused(const objPlayer& player, const Instance& found) {
   if (!creature) return false;
   if (creature->isBug && player.HeldItem() != ToId(Item::Bottle)) return true;
   return false;
+}
+
+Vec2 CellCentre(Vec2 point) {
+  return {std::floor(point.x / kSelCell) * kSelCell + kSelCell / 2,
+          std::floor(point.y / kSelCell) * kSelCell + kSelCell / 2};
+}
+
+// A built floor under the probe: the railroad takes the pickaxe, the shovel and the locomotive; any
+// other floor the pickaxe, the obliterator, the shovel and whatever places.
+bool SelectFloor(objPlayer& player, Vec2 cell) {
+  const PlayerWorld& world = ThePlayerWorld();
+  if (!world.inGameRoom || !world.floorAt) return false;
+  const Vec2 centre = CellCentre(cell);
+  const int floor = world.floorAt(centre.x, centre.y);
+  const bool pickOrShovel = HoldsWorn(player, Gear::Pickaxe) || HoldsWorn(player, Gear::Shovel);
+  if (floor == 1) {
+    if (!pickOrShovel && player.HeldItem() != ToId(Item::Locomotive)) return false;
+    player.selectionData = {-10, objPlayer::kSelFloor};
+    return true;
+  }
+  if (floor == 0) return false;
+  if (!pickOrShovel && !HoldsWorn(player, Gear::Obliterator) && !HoldsPlaceable(player)) return false;
+  player.selectionData = {-4, objPlayer::kSelFloor};
+  return true;
 }
 
 Vec2 BoxCentre(const Instance& instance) {
@@ -136,21 +161,27 @@ void SelectTarget(objPlayer& player) {
       player.selectionData = {herb->Id(), objPlayer::kSelHerb};
       break;
     }
+    if (mouse && SelectFloor(player, probe)) break;
+    if (!mouse && i == 0 && SelectFloor(player, {player.x + player.facing * kSelCell, double(player.y)}))
+      break;
   }
 
   if (player.selectionData[1] == objPlayer::kSelNothing) {
     // A ground cell for digging, wiping or placing: under the pointer, or beside the player on the
     // side it faces.
-    const Vec2 cell = mouse ? PointerInRoom() : Vec2{player.x + player.facing * kCellSize, double(player.y)};
-    const Vec2 corner{std::floor(cell.x / kCellSize) * kCellSize, std::floor(cell.y / kCellSize) * kCellSize};
+    const Vec2 cell = mouse ? PointerInRoom() : Vec2{player.x + player.facing * kSelCell, double(player.y)};
+    const Vec2 corner{std::floor(cell.x / kSelCell) * kSelCell, std::floor(cell.y / kSelCell) * kSelCell};
     last = corner;
     const bool cellTool = shovelHeld || HoldsWorn(player, Gear::Obliterator) ||
                           (HoldsPlaceable(player) && player.HeldItem() != ToId(Item::Landfill));
     if (cellTool) {
-      const bool occupied = CollisionRectangle(corner.x, corner.y, corner.x + kCellSize - 1,
-                                               corner.y + kCellSize - 1, KindOf<parAlly>(), false, nullptr);
+      const bool occupied = CollisionRectangle(corner.x, corner.y, corner.x + kSelCell - 1,
+                                               corner.y + kSelCell - 1, KindOf<parAlly>(), false, nullptr);
       if ((!mouse && shovelHeld) || !occupied) player.selectionData = {-4, objPlayer::kSelFreeCell};
     }
+    const Terrain* terrain = ThePlayerWorld().terrain;
+    if (terrain && terrain->WaterCollision(corner.x, corner.y))
+      player.selectionData = {-4, objPlayer::kSelWater};
   }
 
   const Vec2 centre = BoxCentre(player);

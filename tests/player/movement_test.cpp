@@ -8,14 +8,14 @@
 
 namespace {
 
-class tstBlock : public parSolid {};
-TILLWICK_KIND(tstBlock, {.parent = "parSolid"});
+class tstPlayerWall : public parSolid {};
+TILLWICK_KIND(tstPlayerWall, {.parent = "parSolid"});
 
 using MovementTest = PlayerTest;
 
 TEST_F(MovementTest, HeldKeysWalkInWholePixelsAndAWallStopsTheAxis) {
   objPlayer& player = Player(100, 100);
-  for (double top : {80, 96, 112}) Place<tstBlock>(130, top, 16);
+  for (double top : {80, 96, 112}) Place<tstPlayerWall>(130, top, 16);
   Frame({InputEvent::Key('D', true)});
   EXPECT_DOUBLE_EQ(player.h, 0.15);
   EXPECT_EQ(player.x, 101);

@@ -11,6 +11,7 @@
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "objects/objects_fixture.h"
+#include "objects/rewards.h"
 #include "player/objPlayer.h"
 
 // A world with the input layer on a headless device set: each frame pushes engine events, runs the
@@ -31,6 +32,7 @@ class PlayerTest : public ObjectsTest {
   }
   void TearDown() override {
     ThePlayerWorld() = PlayerWorld{};
+    SetXpReceiver(nullptr);
     ObjectsTest::TearDown();
   }
 

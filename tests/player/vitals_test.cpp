@@ -14,11 +14,11 @@
 
 namespace {
 
-class tstStone : public parObject {};
-TILLWICK_KIND(tstStone, {.parent = "parObject"});
+class tstSelStone : public parObject {};
+TILLWICK_KIND(tstSelStone, {.parent = "parObject"});
 
-class tstBeetle : public parCritter {};
-TILLWICK_KIND(tstBeetle, {.parent = "parCritter"});
+class tstSelBeetle : public parCritter {};
+TILLWICK_KIND(tstSelBeetle, {.parent = "parCritter"});
 
 using VitalsTest = PlayerTest;
 
@@ -163,7 +163,7 @@ class SelectionTest : public PlayerTest {
 
 TEST_F(SelectionTest, WithinReachOnlyAndCreaturesBeforeObjects) {
   objPlayer& player = Player(96, 98);
-  tstStone& near = Place<tstStone>(114, 94, 12);
+  tstSelStone& near = Place<tstSelStone>(114, 94, 12);
   Point(120);
   EXPECT_EQ(GetSelectionData(0), near.Id());
   EXPECT_EQ(GetSelectionData(1), objPlayer::kSelObject);
@@ -172,7 +172,7 @@ TEST_F(SelectionTest, WithinReachOnlyAndCreaturesBeforeObjects) {
   EXPECT_EQ(GetSelectionData(0), -4);
 
   // A critter under the pointer needs the empty bottle; otherwise the stone behind it is taken.
-  tstBeetle& beetle = Place<tstBeetle>(116, 96, 8);
+  tstSelBeetle& beetle = Place<tstSelBeetle>(116, 96, 8);
   beetle.isBug = true;
   Point(120);
   EXPECT_EQ(GetSelectionData(0), near.Id());
@@ -190,8 +190,8 @@ TEST_F(SelectionTest, WithinReachOnlyAndCreaturesBeforeObjects) {
 TEST_F(SelectionTest, PadsProbeAlongTheAim) {
   GameOptions().inputMethod = InputMethod::Gamepad1;
   Player(96, 98);
-  tstStone& stone = Place<tstStone>(96, 120, 8);
-  Place<tstStone>(96, 60, 8);
+  tstSelStone& stone = Place<tstSelStone>(96, 120, 8);
+  Place<tstSelStone>(96, 60, 8);
   Frame({InputEvent::PadConnected(0, "pad"), InputEvent::PadButton(0, pad::kPadDown, true)});
   Frame();
   EXPECT_EQ(GetSelectionData(0), stone.Id());
