@@ -222,14 +222,17 @@ bool objPlayer::Hurt(double amount) {
 void objPlayer::OnStep() {
   if (!visible) return;
   SoftLockRescue();
+  // Rolling shows the tucked ball, a swing the stretched arm, anything else standing or walking.
   const bool still = h == 0 && v == 0;
-  const bool horizontal = look == Look::Left || look == Look::Right;
-  if (look == Look::Up) {
-    SetSprite(still ? sprPlayerIdleUp : sprPlayerWalkUp);
-  } else if (horizontal) {
-    SetSprite(still ? sprPlayerIdleRight : sprPlayerWalkRight);
+  const bool swinging = std::abs(toolSwing) > 40;
+  if (dodgeCd > 0) {
+    SetSprite(sprPlayerRoll);
+  } else if (look == Look::Up) {
+    SetSprite(swinging ? sprPlayerSwingUp : (still ? sprPlayerIdleUp : sprPlayerWalkUp));
+  } else if (look == Look::Left || look == Look::Right) {
+    SetSprite(swinging ? sprPlayerSwingRight : (still ? sprPlayerIdleRight : sprPlayerWalkRight));
   } else {
-    SetSprite(still ? sprPlayerIdleDown : sprPlayerWalkDown);
+    SetSprite(swinging ? sprPlayerSwingDown : (still ? sprPlayerIdleDown : sprPlayerWalkDown));
   }
   dodgeY = Approach(dodgeY, 0, 0.5);
   if (PlayerFind(0) != this) return;
