@@ -26,6 +26,7 @@
 #include "objects/player_find.h"
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
+#include "player/skills.h"
 #include "world/terrain.h"
 
 TILLWICK_KIND(objPlayer, {.parent = "parAlly"});
@@ -94,7 +95,7 @@ double objPlayer::XpFactor() const {
   for (int tier = 0; tier < 8; ++tier) {
     if (ToId(kBooks[tier]) == book) factor *= 1 + 0.15 * (tier + 1);
   }
-  if (world.hasSkill && world.hasSkill(static_cast<int>(Skill::Magic))) factor *= 1.2;
+  if (HasSkill(Skill::Magic)) factor *= 1.2;
   if (gearCurrent[ToId(Gear::Glasses)] != -4) factor *= 1.2;
   if (world.hasBuff && world.hasBuff(kBuffWise)) factor *= 1.8;
   return factor;
@@ -533,13 +534,12 @@ void objPlayer::KeepLevels() {
 void objPlayer::DeriveValues() {
   const PlayerWorld& world = ThePlayerWorld();
   const auto buff = [&](int number) { return world.hasBuff && world.hasBuff(number); };
-  const auto skill = [&](Skill which) { return world.hasSkill && world.hasSkill(static_cast<int>(which)); };
   const ItemRecord* held = world.registry ? ItemGet(*world.registry, HeldItem()) : nullptr;
   dmg = toolbar.empty() ? 0.1 : (held ? held->damage : 1);
-  dmg += wrath + (buff(kBuffEnraged) ? 1 : 0) + (skill(Skill::Combat) ? 1 : 0);
+  dmg += wrath + (buff(kBuffEnraged) ? 1 : 0) + (HasSkill(Skill::Combat) ? 1 : 0);
   coinGain = WalletFactor(gearCurrent[ToId(Gear::Wallet)]) + (buff(kBuffGreedy) ? 0.25 : 0) +
              (gearCurrent[ToId(Gear::TopHat)] != -4 ? 0.5 : 0);
-  lightRadius = skill(Skill::Optics) ? 1.0 : 0.5;
+  lightRadius = HasSkill(Skill::Optics) ? 1.0 : 0.5;
 }
 
 void objPlayer::KeepVitals() {

@@ -74,6 +74,8 @@ class objPlayer : public parAlly, public XpReceiver {
   int levelMax = 65;
   int skills = 0;
   double coins = 0;
+  // The usable slots of the inventory, 16 to 40.
+  int inventorySize = 16;
 
   void OnCreate() override;
   void OnCleanUp() override;
@@ -108,7 +110,8 @@ class objPlayer : public parAlly, public XpReceiver {
 
   TILLWICK_FIELDS(objPlayer, parAlly, canMove, dodgeCd, dodgeDir, dodgeY, invulFrames, hitScanX, hitScanY,
                   atkCd, toolSwing, toolSelected, toolbar, gearCurrent, coinGain, wrath, energy, energyMax,
-                  energyDmg, eat, footStepSound, xpToGain, xpCap, level, levelMax, skills, coins)
+                  energyDmg, eat, footStepSound, xpToGain, xpCap, level, levelMax, skills, coins,
+                  inventorySize)
 
  private:
   void Walk();
@@ -144,8 +147,6 @@ struct PlayerWorld {
   std::function<bool()> inBossRoom;
   // The buff test, by buff number.
   std::function<bool(int buff)> hasBuff;
-  // The skill test.
-  std::function<bool(int skill)> hasSkill;
   // The ground of the island room, for the water tests; none where there is no water.
   const Terrain* terrain = nullptr;
   // The built floor under a point: 0 none, 1 the railroad, 2 any other floor.

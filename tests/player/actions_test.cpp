@@ -13,6 +13,7 @@
 #include "player/objPlayerDeath.h"
 #include "player/player_fixture.h"
 #include "player/selection.h"
+#include "player/skills.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(ActionsTest, ABottledFairySavesThePlayerAndLeavesItsBottle) {
 }
 
 TEST_F(ActionsTest, ExperienceMultipliersApplyInTurn) {
-  ThePlayerWorld().hasSkill = [](int skill) { return skill == static_cast<int>(Skill::Magic); };
+  Skills().unlocked[static_cast<int>(Skill::Magic)] = SkillState::Learned;
   ThePlayerWorld().hasBuff = [](int buff) { return buff == kBuffWise; };
   objPlayer& player = Player(100, 100);
   player.gearCurrent[ToId(Gear::Book)] = ToId(Item::Necronomicon);

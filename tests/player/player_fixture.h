@@ -13,6 +13,7 @@
 #include "objects/objects_fixture.h"
 #include "objects/rewards.h"
 #include "player/objPlayer.h"
+#include "player/skills.h"
 
 // A world with the input layer on a headless device set: each frame pushes engine events, runs the
 // input update as the world loop's begin step does, then one world frame.
@@ -29,10 +30,14 @@ class PlayerTest : public ObjectsTest {
     devices.SetGuiSize(480, 270);
     ThePlayerWorld() = PlayerWorld{};
     ThePlayerWorld().devices = &devices;
+    SkillsNewGame();
+    TheSkillWorld() = SkillWorld{};
   }
   void TearDown() override {
     ThePlayerWorld() = PlayerWorld{};
     SetXpReceiver(nullptr);
+    SkillsNewGame();
+    TheSkillWorld() = SkillWorld{};
     ObjectsTest::TearDown();
   }
 
