@@ -19,6 +19,7 @@
 #include "input/touch_routing.h"
 #include "inventory/item_use.h"
 #include "mods/mod_events.h"
+#include "objects/creatures/parEnemy.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parSolid.h"
 #include "objects/placed/parSpecialObject.h"
@@ -246,6 +247,10 @@ void objPlayer::OnStep() {
   SelectTarget(*this);
   SwitchTools();
   FacePointer();
+  if (shootingThunder) {
+    h /= 2;
+    v /= 2;
+  }
 }
 
 bool objPlayer::ComputeCanMove() const {
@@ -353,12 +358,109 @@ void objPlayer::Dodge() {
   v = LengthDirY(maxSpd * 4, dodgeDir);
 }
 
+double objPlayer::AimDirection() const {
+  if (PointerMode()) {
+    const Vec2 pointer = PointerInRoom();
+    return PointDirection(x, y, pointer.x, pointer.y);
+  }
+  double stickX = 0;
+  double stickY = 0;
+  if (GameOptions().inputMethod == InputMethod::Touch) {
+    stickX = Mobile().joyRX;
+    stickY = Mobile().joyRY;
+  } else if (const Input* devices = ThePlayerWorld().devices) {
+    const int pad = GameInput().gamepadIndex;
+    stickX = devices->PadAxis(pad, pad::kRightStickX);
+    stickY = devices->PadAxis(pad, pad::kRightStickY);
+  }
+  return (stickX == 0 && stickY == 0) ? 0 : PointDirection(0, 0, stickX, stickY);
+}
+
+namespace {
+
+constexpr double kThunderReach = 192;
+
+// The first thing of `kind` along the ray, walked a pixel at a time, and how far along it lies.
+Instance* FirstOnRay(const Instance& from, double direction, KindId kind, double& distance) {
+  for (double step = 1; step <= kThunderReach; ++step) {
+    const double px = from.x + LengthDirX(step, direction);
+    const double py = from.y + LengthDirY(step, direction);
+    if (Instance* hit = CollisionPoint(px, py, kind, true, &from)) {
+      distance = step;
+      return hit;
+    }
+  }
+  distance = kThunderReach;
+  return nullptr;
+}
+
+}  // namespace
+
+// The thunder rod's beam: each frame it is held it drains a little energy and a frame of charge, and
+// burns whatever the ray meets first, an enemy winning a tie with a world object.
+void objPlayer::FireThunder() {
+  energy -= energyMax / 5000;
+  if (gearCurrent[ToId(Gear::MagicScepter)] == -4) {
+    rodCharge[0] -= 1;
+    if (rodCharge[0] <= 0) thunderRodCooldown = 240;
+  }
+  shootingThunder = true;
+  playedThunderRodSound = true;
+  const bool storm = gearCurrent[ToId(Gear::ThunderRod)] == ToId(Item::StormRod);
+  const int rays = storm ? 3 : 1;
+  const double aim = AimDirection();
+  const KindId wall = ThePlayerWorld().inGameRoom ? KindOf<parObject>() : KindOf<parSolid>();
+  for (int ray = 0; ray < rays; ++ray) {
+    const double direction = aim + (storm ? ray * 15 - 15 : 0);
+    double objectDistance = 0;
+    double enemyDistance = 0;
+    Instance* object = FirstOnRay(*this, direction, wall, objectDistance);
+    Instance* enemy = FirstOnRay(*this, direction, KindOf<parEnemy>(), enemyDistance);
+    Instance* target = object;
+    double length = object ? objectDistance : kThunderReach;
+    if (enemy && (!object || enemyDistance <= objectDistance)) {
+      target = enemy;
+      length = enemyDistance;
+    }
+    thunderRodEnds[ray] = {x + LengthDirX(length, direction), y + LengthDirY(length, direction)};
+    auto* thing = dynamic_cast<GameObject*>(target);
+    if (!thing) continue;
+    if (target->Is<parEnemy>()) {
+      thing->hp -= 0.3;
+      thing->hitByWatcher = 5;
+    } else if (target->Is<parStructure>()) {
+      thing->hitByWatcher = 5;
+    } else if (target->Is<parObject>() && !target->Is<parSpecialObject>()) {
+      thing->hp -= 0.1;
+      thing->hitByWatcher = 5;
+    }
+  }
+}
+
+void objPlayer::KeepRods() {
+  if (!shootingThunder) {
+    if (thunderRodCooldown > 0) thunderRodCooldown -= 1;
+    if (rodCharge[0] < maxRodCharge) rodCharge[0] += 1;
+  }
+  for (int rod = 1; rod < 4; ++rod) {
+    if (rodCharge[rod] < maxRodCharge) rodCharge[rod] += 1;
+  }
+}
+
 void objPlayer::Attack() {
   if (atkCd > 0) atkCd -= 1;
+  shootingThunder = false;
   const bool attackHeld =
       Down(LogicalInput::X) || (!PointerMode() && Down(LogicalInput::RT)) || GameInput().singleAttackActive;
-  if (!attackHeld || !canMove || atkCd > 0 || toolbar.empty()) return;
+  if (!attackHeld || !canMove || atkCd > 0 || toolbar.empty()) {
+    playedThunderRodSound = false;
+    return;
+  }
   const int held = HeldItem();
+  if (held == gearCurrent[ToId(Gear::ThunderRod)]) {
+    if (rodCharge[0] > 0 && thunderRodCooldown <= 0) FireThunder();
+    return;
+  }
   for (const Gear weapon : {Gear::Bow, Gear::ThunderRod, Gear::IceRod, Gear::FireRod, Gear::NecroRod}) {
     if (gearCurrent[ToId(weapon)] == held) return;
   }
@@ -464,6 +566,7 @@ void objPlayer::OnEndStep() {
     return;
   }
   visible = true;
+  KeepRods();
   toolSwing = Approach(toolSwing, 0, 8);
 
   if (invulFrames > 0) invulFrames -= 1;
@@ -583,6 +686,16 @@ void objPlayer::OnDraw() {
     SetFlatColor(colors::kWhite);
     DrawSpriteExt(Sprite(), imageIndex, x, bodyY, xscale * facing, yscale, angle, colors::kWhite, flash / 5);
     SetFlatColor(std::nullopt);
+  }
+  if (shootingThunder) {
+    // A cyan beam from the rod's tip to where each ray stopped.
+    const int rays = gearCurrent[ToId(Gear::ThunderRod)] == ToId(Item::StormRod) ? 3 : 1;
+    SetColor(Color{0, 255, 255});
+    for (int ray = 0; ray < rays; ++ray) {
+      DrawLine(xprevious + 8 * facing, yprevious - 4 - dodgeY + floatY, thunderRodEnds[ray].x,
+               thunderRodEnds[ray].y, 2);
+    }
+    SetColor(colors::kWhite);
   }
   const PlayerWorld& world = ThePlayerWorld();
   const ItemRecord* held = world.registry ? ItemGet(*world.registry, HeldItem()) : nullptr;

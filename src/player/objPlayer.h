@@ -60,6 +60,15 @@ class objPlayer : public parAlly, public XpReceiver {
   std::vector<int> gearCurrent;
   double coinGain = 1;
   double wrath = 0;
+  // The four rods' charges in frames, thunder, ice, fire and necro; the thunder rod's lock-out after
+  // running dry.
+  std::array<double, 4> rodCharge{180, 180, 180, 180};
+  double thunderRodCooldown = 0;
+  double maxRodCharge = 360;
+  bool shootingThunder = false;
+  bool playedThunderRodSound = false;
+  // Where this frame's thunder rays end, for drawing.
+  std::array<Vec2, 3> thunderRodEnds{};
 
   // Vitals and progression.
   double energy = 72;
@@ -109,7 +118,8 @@ class objPlayer : public parAlly, public XpReceiver {
   bool DiesOfHitPoints() const override { return false; }
 
   TILLWICK_FIELDS(objPlayer, parAlly, canMove, dodgeCd, dodgeDir, dodgeY, invulFrames, hitScanX, hitScanY,
-                  atkCd, toolSwing, toolSelected, toolbar, gearCurrent, coinGain, wrath, energy, energyMax,
+                  atkCd, toolSwing, toolSelected, toolbar, gearCurrent, coinGain, wrath, rodCharge,
+                  thunderRodCooldown, maxRodCharge, shootingThunder, playedThunderRodSound, energy, energyMax,
                   energyDmg, eat, footStepSound, xpToGain, xpCap, level, levelMax, skills, coins,
                   inventorySize)
 
@@ -119,6 +129,10 @@ class objPlayer : public parAlly, public XpReceiver {
                 double topNow);
   void Dodge();
   void Attack();
+  void FireThunder();
+  // Toward the pointer, or along the aim stick; 0 degrees while the stick rests.
+  double AimDirection() const;
+  void KeepRods();
   void Friction();
   void SwitchTools();
   void FacePointer();

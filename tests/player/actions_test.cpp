@@ -8,6 +8,8 @@
 #include "engine/runtime/world.h"
 #include "inventory/item_use.h"
 #include "mods/mod_events.h"
+#include "objects/creatures/parEnemy.h"
+#include "objects/placed/parObject.h"
 #include "objects/placed/parSolid.h"
 #include "objects/rewards.h"
 #include "player/objPlayerDeath.h"
@@ -117,6 +119,43 @@ TEST_F(ActionsTest, TheShovelReachesFreeCellsByItsTier) {
   Frame({InputEvent::MouseMove(40, 100)});
   EXPECT_EQ(GetSelectionData(0), -10);
   EXPECT_EQ(GetSelectionData(1), objPlayer::kSelFloor);
+}
+
+}  // namespace
+
+namespace {
+
+class tstRayEnemy : public parEnemy {};
+TILLWICK_KIND(tstRayEnemy, {.parent = "parEnemy"});
+
+class tstRayCrate : public parObject {};
+TILLWICK_KIND(tstRayCrate, {.parent = "parObject"});
+
+TEST_F(ActionsTest, TheThunderRodBurnsTheNearerOfEnemyAndObjectAndRunsDry) {
+  objPlayer& player = Player(100, 100);
+  player.gearCurrent[ToId(Gear::ThunderRod)] = ToId(Item::ThunderRod);
+  player.toolbar = {ToId(Item::ThunderRod)};
+  tstRayEnemy& enemy = Place<tstRayEnemy>(140, 96, 8);
+  enemy.hp = enemy.hpMax = 100;
+  tstRayCrate& crate = Place<tstRayCrate>(170, 96, 8);
+  crate.hp = crate.hpMax = 100;
+  Frame({InputEvent::MouseMove(300, 100), InputEvent::MouseButton(mouse::kLeft, true)});
+  EXPECT_TRUE(player.shootingThunder);
+  EXPECT_NEAR(enemy.hp, 99.7, 1e-9);
+  EXPECT_EQ(crate.hp, 100);
+
+  // A crate in front takes the beam instead, at a third of the bite.
+  crate.x = 120;
+  Frame();
+  EXPECT_NEAR(crate.hp, 99.9, 1e-9);
+  EXPECT_NEAR(enemy.hp, 99.7, 1e-9);
+
+  // 180 frames of charge at the start: it runs dry, locks for 240 frames and recharges meanwhile.
+  Frames(180);
+  EXPECT_FALSE(player.shootingThunder);
+  EXPECT_GT(player.thunderRodCooldown, 230);
+  EXPECT_LT(player.rodCharge[0], 10);
+  EXPECT_LT(player.energy, 72);
 }
 
 }  // namespace
