@@ -46,6 +46,15 @@ bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMo
 
 bool Down(LogicalInput input) { return InputCheckDown(input); }
 
+// The aim and dodge stick: the touch controls' right-hand drag, or the pad's right stick.
+Vec2 AimStick() {
+  if (GameOptions().inputMethod == InputMethod::Touch) return {Mobile().joyRX, Mobile().joyRY};
+  const Input* devices = ThePlayerWorld().devices;
+  if (!devices) return {};
+  const int pad = GameInput().gamepadIndex;
+  return {devices->PadAxis(pad, pad::kRightStickX), devices->PadAxis(pad, pad::kRightStickY)};
+}
+
 double Buffed(bool dexterous, double value) { return dexterous ? value * 1.9 : value; }
 
 // The coin factor of each wallet tier; a wallet outside the list counts as the basic one.
@@ -326,20 +335,10 @@ void objPlayer::Dodge() {
     if (dodgeCd > 0) dodgeCd -= 1;
     return;
   }
-  const PlayerWorld& world = ThePlayerWorld();
   if (!PointerMode()) {
-    double stickX = 0;
-    double stickY = 0;
-    if (GameOptions().inputMethod == InputMethod::Touch) {
-      stickX = Mobile().joyRX;
-      stickY = Mobile().joyRY;
-    } else if (world.devices) {
-      const int pad = GameInput().gamepadIndex;
-      stickX = world.devices->PadAxis(pad, pad::kRightStickX);
-      stickY = world.devices->PadAxis(pad, pad::kRightStickY);
-    }
-    if (std::abs(stickX) > kDodgeDeadZone || std::abs(stickY) > kDodgeDeadZone) {
-      dodgeDir = PointDirection(0, 0, stickX, stickY);
+    const Vec2 stick = AimStick();
+    if (std::abs(stick.x) > kDodgeDeadZone || std::abs(stick.y) > kDodgeDeadZone) {
+      dodgeDir = PointDirection(0, 0, stick.x, stick.y);
     }
   }
   if (dodgeDir < 0 && InputCheckPressed(LogicalInput::Space)) {
@@ -363,17 +362,8 @@ double objPlayer::AimDirection() const {
     const Vec2 pointer = PointerInRoom();
     return PointDirection(x, y, pointer.x, pointer.y);
   }
-  double stickX = 0;
-  double stickY = 0;
-  if (GameOptions().inputMethod == InputMethod::Touch) {
-    stickX = Mobile().joyRX;
-    stickY = Mobile().joyRY;
-  } else if (const Input* devices = ThePlayerWorld().devices) {
-    const int pad = GameInput().gamepadIndex;
-    stickX = devices->PadAxis(pad, pad::kRightStickX);
-    stickY = devices->PadAxis(pad, pad::kRightStickY);
-  }
-  return (stickX == 0 && stickY == 0) ? 0 : PointDirection(0, 0, stickX, stickY);
+  const Vec2 stick = AimStick();
+  return (stick.x == 0 && stick.y == 0) ? 0 : PointDirection(0, 0, stick.x, stick.y);
 }
 
 namespace {
