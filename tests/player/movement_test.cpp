@@ -110,3 +110,49 @@ TEST_F(MovementTest, DodgeStraightLeftDoesNotHop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MovementTest, TopSpeedByBuffAndFloor) {
+  struct Case {
+    const char* name;
+    bool dexterous;
+    int floor;
+    double top;
+  };
+  const Case cases[] = {
+      {"bare ground", false, 0, 1.005},
+      {"a road", false, 2, 1.005 * 1.15},
+      {"the railroad", true, 1, 1.005 * 1.9},
+      {"dexterous on a road", true, 2, 1.005 * 1.9 * 1.15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThePlayerWorld().hasBuff = [&](int buff) { return c.dexterous && buff == kBuffDexterous; };
+    ThePlayerWorld().floorAt = [&](double, double) { return c.floor; };
+    objPlayer& player = Player(100, 300);
+    Frame({InputEvent::Key('S', true)});
+    Frames(20);
+    EXPECT_NEAR(player.v, c.top, 1e-9);
+    Frame({InputEvent::Key('S', false)});
+    Frame();
+    DestroyInstance(player);
+  }
+}
+
+TEST_F(MovementTest, OffTheCameraThePlayerCannotMove) {
+  objPlayer& player = Player(100, 100);
+  Camera& camera = world().GetCamera();
+  camera.width = 480;
+  camera.height = 270;
+  camera.x = 200;
+  Frame({InputEvent::Key('D', true)});
+  EXPECT_FALSE(player.canMove);
+  EXPECT_EQ(player.h, 0);
+  camera.x = 0;
+  Frame();
+  EXPECT_TRUE(player.canMove);
+  EXPECT_GT(player.h, 0);
+}
+
+}  // namespace
