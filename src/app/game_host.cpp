@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/game_init.h"
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
@@ -135,8 +136,8 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
       return nullptr;
     }
     // The world controller stands before the first room, so that room's start builds it.
-    SetWorldInput(input);
-    WorldControlCreate();
+    InitTillwick();
+    GameInit(*input);
     if (TheRooms().Count() > 0) EnterRoom(TheRooms().Get(0)->name);
   }
   return host;

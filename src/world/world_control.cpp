@@ -5,6 +5,7 @@
 
 #include "assets/art/terrain.h"
 #include "assets/music.h"
+#include "core/game_init.h"
 #include "core/game_options.h"
 #include "core/localization.h"
 #include "core/sound_throttle.h"
@@ -376,7 +377,10 @@ void WorldControl::OnRoomStart() {
     return;
   }
   // A new game: the starting land, unless this game's island already stands (a second visit).
-  if (game.terrain.lands.HasIsland(kStartLandColumn, kStartLandRow)) return;
+  if (game.terrain.lands.HasIsland(kStartLandColumn, kStartLandRow)) {
+    PlacePlayerForNewGame();
+    return;
+  }
   if (static_cast<int>(game.templates->lands.size()) < kLandTemplatesNeeded) {
     LogError("A new game needs the land templates, and they are not there: {}", game.templates->error);
     return;
@@ -386,6 +390,7 @@ void WorldControl::OnRoomStart() {
   game.waterEdges =
       SpawnLand(spawner, LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass, Rng())
           .waterEdges;
+  PlacePlayerForNewGame();
   ModEventFire("OnNewGame", {});
 }
 
