@@ -19,6 +19,7 @@
 #include "objects/placed/parResource.h"
 #include "objects/placed/parSpecialObject.h"
 #include "objects/placed/parStructure.h"
+#include "player/objPlayer.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
 #include "world/world_camera.h"
@@ -287,6 +288,9 @@ TEST_F(WorldLoop, TheReactivationPassLooksOnlyAtCellsTheWidenedViewTouches) {
 
 TEST_F(WorldLoop, TheCameraFollowsThePlayerAtTheZoomOfTheOptions) {
   WorldControl& control = Start("rmGame");
+  // The island's own player gives way to one placed where the test wants it.
+  if (objPlayer* islander = LocalPlayer()) DestroyInstance(*islander, false);
+  Players().clear();
   tstWlAlly& player = Place<tstWlAlly>(700, 640);
   Players().push_back(Ref<parEntity>(player));
   Camera& camera = world().GetCamera();
