@@ -1,0 +1,10 @@
+#include "resources/objVoidstoneRock.h"
+
+#include "assets/art/resources.h"
+
+TILLWICK_KIND(objVoidstoneRock, {.parent = "parNatural", .sprite = sprVoidstoneRock});
+
+const MineralSpec& objVoidstoneRock::Spec() const {
+  static const MineralSpec spec{.hp = {100, 200}, .item = Item::VoidStone, .main = {4, 6}, .gemPercent = 10};
+  return spec;
+}
