@@ -31,7 +31,7 @@ void ResourceNode::PickAnyFrame() {
   imageIndex = double(IRandom(std::max(ImageNumber(), 1) - 1));
 }
 
-void ResourceNode::PlaySpawnSound() {
+void PlaySpawnSound() {
   if (CurrentRoomName() != "rmGame") return;
   if (AnyOf("objPurchaseLand") || AnyOf("objBigResSpawner")) return;
   SoundPlay(sndResourceSpawn, {.pitch = RandomRange(0.9, 1.1)});

@@ -13,9 +13,6 @@ class ResourceNode : public parNatural {
   void RollHitPoints(int low, int high);
   // A still frame, any of the sprite's, each as likely.
   void PickAnyFrame();
-  // The chime of a node growing back, kept quiet while lands are being bought or filled and outside
-  // the island room.
-  void PlaySpawnSound();
   // One of the two, as the throttle allows.
   static void PlayHitSound(SoundId first, SoundId second);
   // A break sound that is already ringing starts again only now and then, so a row of rocks going at
@@ -25,5 +22,8 @@ class ResourceNode : public parNatural {
   int Frame() const;
 };
 
+// The chime of a node or plant growing back, kept quiet while lands are being bought or filled and
+// outside the island room.
+void PlaySpawnSound();
 // The uniform whole base count of a harvest; `mining` adds one once the mining skill is learned.
 int BaseCount(int low, int high, bool mining = false);
