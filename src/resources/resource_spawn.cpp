@@ -11,6 +11,7 @@
 #include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
+#include "world/current_lands.h"
 
 namespace {
 
@@ -134,7 +135,22 @@ Vec2 AttemptPoint(const SpawnGround& ground, const SpawnArea& area, int& column,
   return clamp(p);
 }
 
+std::function<SpawnGround()>& GroundSource() {
+  static std::function<SpawnGround()> source;
+  return source;
+}
+
 }  // namespace
+
+void SetSpawnGroundSource(std::function<SpawnGround()> source) { GroundSource() = std::move(source); }
+
+SpawnGround CurrentSpawnGround() {
+  if (GroundSource()) return GroundSource()();
+  SpawnGround ground;
+  ground.lands = CurrentLands();
+  if (ground.lands) ground.facts = GatherSpawnFacts(*ground.lands);
+  return ground;
+}
 
 OccupancySnapshot ResourceSnapshot(const SpawnGround& ground, bool tilemaps) {
   OccupancySnapshot snapshot{WorldSolidGrid()};

@@ -42,6 +42,11 @@ struct SpawnGround {
   SpawnFacts facts;
 };
 
+// The ground of the running game: the world loop hands its terrain's tests in through the source.
+// Without a source only the lands and the rules' facts are known, and no ground blocks.
+void SetSpawnGroundSource(std::function<SpawnGround()> source);
+SpawnGround CurrentSpawnGround();
+
 // The solid grid, every creature's cells, and water and (with `tilemaps`) floors blocked.
 OccupancySnapshot ResourceSnapshot(const SpawnGround& ground, bool tilemaps = true);
 
