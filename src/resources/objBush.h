@@ -1,18 +1,12 @@
 #pragma once
 
-#include "objects/placed/parHerb.h"
+#include "resources/wild_plant.h"
 
-// The berry bush. A wild one stands ripe from the start and does not grow; one set as a seed grows
-// through a sprout and a young bush, drawn smaller, before its berries come. Only a ripe bush gives
-// berries.
-class objBush : public parHerb {
+// The berry bush: berries by the handful once ripe. A planted one takes two minutes a stage.
+class objBush : public WildPlant {
  public:
-  // Steps taken; 0 before the first, when the bush learns whether it was planted.
-  double first = 0;
-
   void OnCreate() override;
-  void OnStep() override;
-  void OnDestroy() override;
 
-  TILLWICK_FIELDS(objBush, parHerb, first)
+ protected:
+  void DropHarvest() override;
 };

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "objects/placed/parHerb.h"
+#include "resources/wild_plant.h"
 
-// A wild flower, the land templates' and the meadows' own. Wild ones stand in bloom in one of their
-// colours; a planted one grows and opens into a colour chosen as it blooms.
-class objFlower : public parHerb {
+// A wild flower, the land templates' and the meadows' own: in bloom in one of its colours, a flower a
+// pick. A planted one takes seventy seconds a stage.
+class objFlower : public WildPlant {
  public:
-  double first = 0;
-
   void OnCreate() override;
-  void OnStep() override;
-  void OnDestroy() override;
 
-  TILLWICK_FIELDS(objFlower, parHerb, first)
+ protected:
+  void DropHarvest() override;
 };
