@@ -67,12 +67,12 @@ void Mark(OccupancySnapshot& snapshot, const CellSpan& span, int id) {
     for (int cx = span.x1; cx <= span.x2; ++cx) snapshot.cells.Set(cx, cy, id);
 }
 
-bool TooClose(const Box& probe, const SpawnGround& ground) {
+bool TooClose(const Box& probe, Vec2 point, const SpawnGround& ground) {
   const Instance* nearest = nullptr;
   double best = 0;
   TheWorld().ForEach<parStructure>([&](Instance& structure) {
     if (IsLightStructure(structure)) return;
-    const double distance = std::hypot(structure.x - probe.left, structure.y - probe.top);
+    const double distance = std::hypot(structure.x - point.x, structure.y - point.y);
     if (!nearest || distance < best) {
       nearest = &structure;
       best = distance;
@@ -194,7 +194,7 @@ Instance* ResourceSpawn(OccupancySnapshot& snapshot, SpawnGround& ground, std::o
     const Box box = ProbeBox(object, point.x, point.y);
     cells = CellsUnder(box, DescendsFrom(object, KindOf<parHerb>()));
     const bool refused =
-        (avoids && TooClose(box, ground)) || (ground.dirt && ground.dirt(point.x, point.y)) ||
+        (avoids && TooClose(box, point, ground)) || (ground.dirt && ground.dirt(point.x, point.y)) ||
         (GetKind(object).name == "objDigSpot" && DigSpotAt(point.x, point.y)) || !CellsFree(snapshot, cells);
     if (!refused) {
       placed = true;
@@ -212,4 +212,12 @@ bool ResourceSpawnSingle(SpawnGround& ground, std::optional<int> spawn, const Sp
                          bool tilemaps) {
   OccupancySnapshot snapshot = ResourceSnapshot(ground, tilemaps);
   return ResourceSpawn(snapshot, ground, spawn, area, avoids) != nullptr;
+}
+
+Instance* SpawnStampResource(const LandGrid& lands, double x, double y) {
+  SpawnFacts facts = GatherSpawnFacts(lands);
+  const std::optional<int> drawn = GetRandomSpawn(MainZoneSpawns(), facts);
+  if (!drawn || *drawn >= int(Spawn::Count)) return nullptr;
+  const KindId kind = FindKind(SpawnObjectName(Spawn(*drawn)));
+  return kind ? TheWorld().Create(kind, x, y, 0) : nullptr;
 }

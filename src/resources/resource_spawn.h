@@ -67,3 +67,8 @@ Instance* ResourceSpawn(OccupancySnapshot& snapshot, SpawnGround& ground, std::o
 // One placement on a snapshot of its own; true when something was made.
 bool ResourceSpawnSingle(SpawnGround& ground, std::optional<int> spawn, const SpawnArea& area = {},
                          bool avoids = false, bool tilemaps = true);
+
+// The random resource of a cell of a land being stamped: a kind drawn for the land's biome (the
+// override that the stamp holds), created at the point with no search. Nothing when the drawn kind has
+// no object yet.
+Instance* SpawnStampResource(const LandGrid& lands, double x, double y);

@@ -113,3 +113,16 @@ TEST_F(ResourceSpawnTest, AFullLandGivesNothingAndAKindWithoutAnObjectCreatesNot
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResourceSpawnTest, AStampedLandsRandomResourceIsOfTheBiomeItIsStampedAs) {
+  lands.biomeOverride = Biome::Snow;
+  std::set<std::string> kinds;
+  for (int i = 0; i < 40; ++i) {
+    if (Instance* made = SpawnStampResource(lands, 100, 100)) kinds.insert(std::string(made->KindName()));
+  }
+  EXPECT_EQ(kinds, (std::set<std::string>{"objTree", "objCrystal"}));
+}
+
+}  // namespace
