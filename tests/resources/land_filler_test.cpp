@@ -72,6 +72,18 @@ TEST_F(LandFillerTest, ADruidsScrollPlantsMostlyTreesAndOutsideTheGameNothing) {
   EXPECT_GT(kinds.at("objBush") + kinds.at("objFlower"), 0);
 }
 
+TEST_F(LandFillerTest, ADruidsScrollOnTheVolcanoPlantsTreesAndEmberFlowers) {
+  lands.owned.Set(0, 6, true);
+  ASSERT_TRUE(EnterRoom("rmGame"));
+  Create<objBigResSpawner>(0, 6 * kLandSize, 0);
+  world().RunFrame();
+  std::map<std::string, int> kinds;
+  world().ForEachInstance([&](Instance& made) { kinds[std::string(made.KindName())] += 1; });
+  EXPECT_EQ(kinds.size(), 2u);
+  EXPECT_GT(kinds["objTree"], kinds["objRerudubloom"]);
+  EXPECT_GT(kinds["objRerudubloom"], 20);
+}
+
 TEST_F(LandFillerTest, AFloodedLandReceivesNothing) {
   SetSpawnGroundSource([this] {
     SpawnGround ground;

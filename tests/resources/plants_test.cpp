@@ -10,8 +10,15 @@
 #include "objects/creatures/parAlly.h"
 #include "objects/objects_fixture.h"
 #include "objects/rewards.h"
+#include "resources/objBeet.h"
 #include "resources/objBush.h"
+#include "resources/objCotton.h"
 #include "resources/objFlower.h"
+#include "resources/objLavender.h"
+#include "resources/objNightshade.h"
+#include "resources/objPumpkin.h"
+#include "resources/objRerudubloom.h"
+#include "resources/objWheat.h"
 #include "world/land_templates.h"
 
 namespace {
@@ -110,6 +117,48 @@ TEST_F(PlantsTest, AWildFlowerBloomsInOneOfItsColours) {
   EXPECT_EQ(drops[0].item, Item::Flower);
   EXPECT_EQ(drops[0].count, 1);
   EXPECT_EQ(xp.gained, std::vector<int>{1}) << "half of one, rounded up";
+}
+
+// Crops give their harvest only once ripe; wild herbs at any frame.
+TEST_F(PlantsTest, WhatEachCropAndHerbGivesAndWhen) {
+  struct Case {
+    const char* name;
+    Ref<parHerb> (*make)();
+    Item item;
+    int most;
+    bool grows;
+  };
+  const Case cases[] = {
+      {"wheat", [] { return Ref<parHerb>(Create<objWheat>(100, 100, 0).Get()); }, Item::Wheat, 1, true},
+      {"beet", [] { return Ref<parHerb>(Create<objBeet>(100, 100, 0).Get()); }, Item::Beet, 1, true},
+      {"cotton", [] { return Ref<parHerb>(Create<objCotton>(100, 100, 0).Get()); }, Item::Fiber, 4, true},
+      {"pumpkin", [] { return Ref<parHerb>(Create<objPumpkin>(100, 100, 0).Get()); }, Item::Pumpkin, 1, true},
+      {"nightshade", [] { return Ref<parHerb>(Create<objNightshade>(100, 100, 0).Get()); }, Item::NightShade,
+       1, false},
+      {"lavender", [] { return Ref<parHerb>(Create<objLavender>(100, 100, 0).Get()); }, Item::Lavender, 1,
+       false},
+      {"rerudubloom", [] { return Ref<parHerb>(Create<objRerudubloom>(100, 100, 0).Get()); },
+       Item::Rerudubloom, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (double frame : {0.0, 2.0}) {
+      drops.clear();
+      Ref<parHerb> plant = c.make();
+      EXPECT_EQ(plant->grows, c.grows);
+      plant->imageIndex = frame;
+      world().RunUserEvent(*plant, GameObject::kHit);
+      world().RunFrame();
+      const bool harvested = !c.grows || frame >= 2;
+      EXPECT_EQ(!plant, harvested) << "frame " << frame;
+      if (plant) DestroyInstance(*plant);
+      ASSERT_EQ(drops.size(), harvested ? 1u : 0u) << "frame " << frame;
+      if (harvested) {
+        EXPECT_EQ(drops[0].item, c.item);
+        EXPECT_LE(drops[0].count, c.most);
+      }
+    }
+  }
 }
 
 TEST_F(PlantsTest, TheLandTemplatesNamesOfNodesFindTheirKinds) {
