@@ -119,10 +119,11 @@ namespace {
 TEST_F(ResourceSpawnTest, AStampedLandsRandomResourceIsOfTheBiomeItIsStampedAs) {
   lands.biomeOverride = Biome::Snow;
   std::set<std::string> kinds;
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 80; ++i) {
     if (Instance* made = SpawnStampResource(lands, 100, 100)) kinds.insert(std::string(made->KindName()));
   }
-  EXPECT_EQ(kinds, (std::set<std::string>{"objTree", "objCrystal"}));
+  // Lavender a quarter of the time; the butterflies and sheep of the snow have no kind here.
+  EXPECT_EQ(kinds, (std::set<std::string>{"objTree", "objCrystal", "objLavender"}));
 }
 
 }  // namespace
