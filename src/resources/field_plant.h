@@ -6,7 +6,7 @@
 
 // What crops and wild herbs share: they appear at any frame of their sprite, play the rustle of a
 // plant as they go, and drop one harvest through the yield chain. A crop grows and gives its harvest
-// only once ripe; a wild herb gives it at any frame. A C++ helper only: each kind names parHerb as its
+// only once ripe; a wild herb gives it at any frame. A C++ base only: each kind names parHerb as its
 // parent.
 struct Harvest {
   Item item = Item::Wheat;

@@ -14,13 +14,13 @@ Item OreOfFrame(OreTable table, int frame) {
 
 void MineralNode::OnCreate() {
   parNatural::OnCreate();
-  const MineralSpec& spec = Spec();
-  if (spec.animated) {
+  const MineralTraits& traits = Traits();
+  if (traits.animated) {
     imageSpeed = 1;
   } else {
     PickAnyFrame();
   }
-  RollHitPoints(spec.hp.low, spec.hp.high);
+  RollHitPoints(traits.hp.low, traits.hp.high);
   PlaySpawnSound();
 }
 
@@ -33,18 +33,18 @@ void MineralNode::OnHit() {
 void MineralNode::OnDestroy() {
   parNatural::OnDestroy();
   if (noDrops) return;
-  const MineralSpec& spec = Spec();
+  const MineralTraits& traits = Traits();
   PlayDestroySound(sndRockDestroyed);
   AfterBreakSound();
-  const Item main = spec.ore == OreTable::None ? spec.item : OreOfFrame(spec.ore, Frame());
-  DropYield(*this, main, BaseCount(spec.main.low, spec.main.high, true));
-  if (spec.directStone) {
+  const Item main = traits.ore == OreTable::None ? traits.item : OreOfFrame(traits.ore, Frame());
+  DropYield(*this, main, BaseCount(traits.main.low, traits.main.high, true));
+  if (traits.directStone) {
     DropItem(*this, Item::Stone, 1, {.collectAtOnce = AutoCollects(*this)});
-  } else if (!spec.stone.Empty()) {
-    DropYield(*this, Item::Stone, BaseCount(spec.stone.low, spec.stone.high, true));
+  } else if (!traits.stone.Empty()) {
+    DropYield(*this, Item::Stone, BaseCount(traits.stone.low, traits.stone.high, true));
   }
-  if (HasSkill(Skill::Geology) && !spec.geologyCoal.Empty()) {
-    DropYield(*this, Item::Coal, BaseCount(spec.geologyCoal.low, spec.geologyCoal.high, true));
+  if (HasSkill(Skill::Geology) && !traits.geologyCoal.Empty()) {
+    DropYield(*this, Item::Coal, BaseCount(traits.geologyCoal.low, traits.geologyCoal.high, true));
   }
-  if (RollsGem()) RollGem(*this, spec.gemPercent);
+  if (RollsGem()) RollGem(*this, traits.gemPercent);
 }

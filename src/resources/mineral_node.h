@@ -4,7 +4,7 @@
 #include "resources/resource_node.h"
 
 // Rocks, crystals and their kin: struck with a pick, they break into their ore, sometimes stone besides,
-// coal for a geologist and now and then a gem. Each mineral kind states its numbers in a MineralSpec;
+// coal for a geologist and now and then a gem. Each mineral kind states its numbers in a MineralTraits;
 // the drawing of an ore rock decides its ore, two frames for each.
 
 // Which ore a rock's frame shows: stone, iron, gold and coal in the lowlands; iron, gold, coal and
@@ -18,7 +18,7 @@ struct Range {
   bool Empty() const { return high <= 0; }
 };
 
-struct MineralSpec {
+struct MineralTraits {
   Range hp;
   // The main drop: the ore of the frame, or `item` where there is no ore table.
   OreTable ore = OreTable::None;
@@ -42,9 +42,9 @@ class MineralNode : public ResourceNode {
   void OnDestroy() override;
 
  protected:
-  virtual const MineralSpec& Spec() const = 0;
+  virtual const MineralTraits& Traits() const = 0;
   // Whether the gem roll is made at all this time.
-  virtual bool RollsGem() const { return Spec().gemPercent > 0; }
+  virtual bool RollsGem() const { return Traits().gemPercent > 0; }
   // Sounds that follow the break sound.
   virtual void AfterBreakSound() {}
 };

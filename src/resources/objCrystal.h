@@ -5,5 +5,5 @@
 // The ice crystal of the snow lands: one crystal a break, more with a miner's hand.
 class objCrystal : public MineralNode {
  protected:
-  const MineralSpec& Spec() const override;
+  const MineralTraits& Traits() const override;
 };

@@ -4,8 +4,8 @@
 
 TILLWICK_KIND(objDesertRock, {.parent = "parNatural", .sprite = sprDesertRock});
 
-const MineralSpec& objDesertRock::Spec() const {
-  static const MineralSpec spec{
+const MineralTraits& objDesertRock::Traits() const {
+  static const MineralTraits traits{
       .hp = {12, 16}, .ore = OreTable::Lowland, .main = {3, 4}, .stone = {1, 2}, .gemPercent = 8};
-  return spec;
+  return traits;
 }

@@ -5,5 +5,5 @@
 // The sandstone rock of the desert, with the same ores as the grass lands' rock and a little stone besides.
 class objDesertRock : public MineralNode {
  protected:
-  const MineralSpec& Spec() const override;
+  const MineralTraits& Traits() const override;
 };

@@ -4,7 +4,7 @@
 
 TILLWICK_KIND(objObsidianRock, {.parent = "parNatural", .sprite = sprObsidianRock});
 
-const MineralSpec& objObsidianRock::Spec() const {
-  static const MineralSpec spec{.hp = {60, 80}, .item = Item::Obsidian, .main = {4, 6}, .gemPercent = 10};
-  return spec;
+const MineralTraits& objObsidianRock::Traits() const {
+  static const MineralTraits traits{.hp = {60, 80}, .item = Item::Obsidian, .main = {4, 6}, .gemPercent = 10};
+  return traits;
 }

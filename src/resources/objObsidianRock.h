@@ -5,5 +5,5 @@
 // Volcanic glass two cells across, standing on the corner of four cells.
 class objObsidianRock : public MineralNode {
  protected:
-  const MineralSpec& Spec() const override;
+  const MineralTraits& Traits() const override;
 };

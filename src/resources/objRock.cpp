@@ -19,10 +19,10 @@ bool FurnaceStands() {
 
 }  // namespace
 
-const MineralSpec& objRock::Spec() const {
-  static const MineralSpec spec{
+const MineralTraits& objRock::Traits() const {
+  static const MineralTraits traits{
       .hp = {8, 10}, .ore = OreTable::Lowland, .main = {2, 4}, .directStone = true, .gemPercent = 5};
-  return spec;
+  return traits;
 }
 
 void objRock::OnCreate() {

@@ -10,6 +10,6 @@ class objRock : public MineralNode {
   void OnCreate() override;
 
  protected:
-  const MineralSpec& Spec() const override;
+  const MineralTraits& Traits() const override;
   bool RollsGem() const override;
 };

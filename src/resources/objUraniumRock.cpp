@@ -7,10 +7,10 @@
 
 TILLWICK_KIND(objUraniumRock, {.parent = "parNatural", .sprite = sprUraniumRock});
 
-const MineralSpec& objUraniumRock::Spec() const {
-  static const MineralSpec spec{
+const MineralTraits& objUraniumRock::Traits() const {
+  static const MineralTraits traits{
       .hp = {25, 30}, .item = Item::Uranium, .main = {4, 6}, .directStone = true, .animated = true};
-  return spec;
+  return traits;
 }
 
 void objUraniumRock::AfterBreakSound() { SoundPlay(sndGemDrop, {.pitch = RandomRange(0.9, 1.1)}); }

@@ -5,6 +5,6 @@
 // A glowing rock of the void. It hums in its animation and chimes as it breaks, but never holds a gem.
 class objUraniumRock : public MineralNode {
  protected:
-  const MineralSpec& Spec() const override;
+  const MineralTraits& Traits() const override;
   void AfterBreakSound() override;
 };

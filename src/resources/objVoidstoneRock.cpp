@@ -4,7 +4,8 @@
 
 TILLWICK_KIND(objVoidstoneRock, {.parent = "parNatural", .sprite = sprVoidstoneRock});
 
-const MineralSpec& objVoidstoneRock::Spec() const {
-  static const MineralSpec spec{.hp = {100, 200}, .item = Item::VoidStone, .main = {4, 6}, .gemPercent = 10};
-  return spec;
+const MineralTraits& objVoidstoneRock::Traits() const {
+  static const MineralTraits traits{
+      .hp = {100, 200}, .item = Item::VoidStone, .main = {4, 6}, .gemPercent = 10};
+  return traits;
 }

@@ -5,5 +5,5 @@
 // The stone of the void, the hardest rock there is.
 class objVoidstoneRock : public MineralNode {
  protected:
-  const MineralSpec& Spec() const override;
+  const MineralTraits& Traits() const override;
 };

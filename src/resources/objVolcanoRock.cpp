@@ -4,8 +4,8 @@
 
 TILLWICK_KIND(objVolcanoRock, {.parent = "parNatural", .sprite = sprVolcanoRock});
 
-const MineralSpec& objVolcanoRock::Spec() const {
-  static const MineralSpec spec{
+const MineralTraits& objVolcanoRock::Traits() const {
+  static const MineralTraits traits{
       .hp = {40, 60}, .ore = OreTable::Volcanic, .main = {4, 6}, .stone = {2, 3}, .gemPercent = 10};
-  return spec;
+  return traits;
 }

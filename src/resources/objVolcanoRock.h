@@ -5,5 +5,5 @@
 // The basalt of the volcano. Its veins run richer than the lowlands': iron where they have stone, and so on.
 class objVolcanoRock : public MineralNode {
  protected:
-  const MineralSpec& Spec() const override;
+  const MineralTraits& Traits() const override;
 };

@@ -4,14 +4,14 @@
 
 TILLWICK_KIND(objVolcanoRockBig, {.parent = "parNatural", .sprite = sprVolcanoRockBig});
 
-const MineralSpec& objVolcanoRockBig::Spec() const {
-  static const MineralSpec spec{.hp = {90, 120},
-                                .ore = OreTable::Volcanic,
-                                .main = {12, 18},
-                                .stone = {6, 9},
-                                .geologyCoal = {3, 6},
-                                .gemPercent = 25};
-  return spec;
+const MineralTraits& objVolcanoRockBig::Traits() const {
+  static const MineralTraits traits{.hp = {90, 120},
+                                    .ore = OreTable::Volcanic,
+                                    .main = {12, 18},
+                                    .stone = {6, 9},
+                                    .geologyCoal = {3, 6},
+                                    .gemPercent = 25};
+  return traits;
 }
 
 void objVolcanoRockBig::OnCreate() {

@@ -8,5 +8,5 @@ class objVolcanoRockBig : public MineralNode {
   void OnCreate() override;
 
  protected:
-  const MineralSpec& Spec() const override;
+  const MineralTraits& Traits() const override;
 };

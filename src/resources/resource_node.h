@@ -5,7 +5,7 @@
 
 // What the harvestable nodes of the world share beyond their parent: hit points rolled in a range with
 // half of them as experience, a still frame picked from the sprite, the chime of a node appearing, and
-// the sounds of being struck and broken. A C++ helper only: each node kind names parNatural as its
+// the sounds of being struck and broken. A C++ base only: each node kind names parNatural as its
 // parent.
 class ResourceNode : public parNatural {
  protected:
