@@ -19,7 +19,7 @@ bool AutoCollects(const GameObject& node);
 // Drops `base` of `item` through the whole chain at the node; returns the count dropped.
 int DropYield(GameObject& node, Item item, double base, Coverage coverage = Coverage::Point,
               bool autoCollect = true);
-// The gem roll of mineral nodes: with `chance` per cent (more when lucky, more with prospecting) one
+// The gem roll of mineral nodes: with `basePercent` per cent (more when lucky, more with prospecting) one
 // gem of the four, outside the chain, with its chime. True when a gem fell.
 bool RollGem(GameObject& node, double basePercent);
 // A uniform real draw from 0 to 100 that passes at `percent` or below.
