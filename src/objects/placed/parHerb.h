@@ -3,14 +3,24 @@
 #include "objects/parZOZavObject.h"
 
 // Every plant: wild flowers and bushes, crops, saplings. A plant takes the cell under its foot in the
-// solid grid while it grows there.
+// solid grid while it grows there. It dies of one hit as a rule, but a crop that is still growing
+// shrugs hits off; the player's hit marks it for good, since plants never count that mark down.
 class parHerb : public parZOZavObject {
  public:
   // A crop that grows: its frames 0 and 1 are the growing ones, 2 and up ripe.
   bool grows = false;
+  // Frames of growth a stage takes, and the growth gathered in the current one.
+  double growthRate = 0;
+  double growthTimer = 0;
 
   void OnCreate() override;
+  void OnHit() override;
+  void OnStep() override;
+  void OnDestroy() override;
   void OnCleanUp() override;
 
-  TILLWICK_FIELDS(parHerb, parZOZavObject, grows)
+  // Ripe, or a plant that does not grow: what a hit can harvest.
+  bool Harvestable() const;
+
+  TILLWICK_FIELDS(parHerb, parZOZavObject, grows, growthRate, growthTimer)
 };

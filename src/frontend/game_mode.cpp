@@ -1,0 +1,6 @@
+#include "frontend/game_mode.h"
+
+GameMode& TheGameMode() {
+  static GameMode mode;
+  return mode;
+}

@@ -1,0 +1,17 @@
+#include "player/progress_queries.h"
+
+namespace {
+
+const ProgressSource*& Source() {
+  static const ProgressSource* source = nullptr;
+  return source;
+}
+
+}  // namespace
+
+void SetProgressSource(const ProgressSource* source) { Source() = source; }
+
+bool HasSkill(Skill skill) { return Source() && Source()->HasSkill(skill); }
+bool HasBuff(Buff buff) { return Source() && Source()->HasBuff(buff); }
+bool HasGear(Item item) { return Source() && Source()->HasGear(item); }
+double AmuletCalculate(double count) { return Source() ? Source()->AmuletCalculate(count) : count; }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "content/item_ids.h"
+#include "content/skill_ids.h"
+
+// What the player has earned, as the rest of the game asks it: learned skills, running buffs, worn
+// gear and the amulet's bonus. The player object answers while it exists; without a player nothing is
+// learned, nothing runs and counts stay as they are.
+
+// The buffs that rules outside the player name, by their saved numbers.
+enum class Buff : int {
+  Lucky = 2,
+};
+
+class ProgressSource {
+ public:
+  virtual ~ProgressSource() = default;
+  virtual bool HasSkill(Skill skill) const = 0;
+  // Lucky also answers true while the hoarder's buff runs.
+  virtual bool HasBuff(Buff buff) const = 0;
+  // The item is worn or held as current gear of its category.
+  virtual bool HasGear(Item item) const = 0;
+  // The count plus the equipped amulet's percentage of it.
+  virtual double AmuletCalculate(double count) const = 0;
+};
+void SetProgressSource(const ProgressSource* source);
+
+bool HasSkill(Skill skill);
+bool HasBuff(Buff buff);
+bool HasGear(Item item);
+double AmuletCalculate(double count);

@@ -1,0 +1,50 @@
+#include "resources/herb_process.h"
+
+#include <vector>
+
+#include "assets/sound/effects.h"
+#include "engine/audio/audio.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
+#include "objects/placed/parHerb.h"
+#include "resources/objFlower.h"
+#include "resources/objTree.h"
+#include "resources/objTreeSapling.h"
+#include "resources/plant_stages.h"
+
+namespace {
+
+constexpr double kPassFrames = 20;
+constexpr double kIrrigatedExtra = 30;
+constexpr double kStageFlash = 5;
+
+void GrowUp(parHerb& plant) {
+  if (plant.Is<objTreeSapling>()) {
+    const double x = plant.x, y = plant.y, depth = plant.depth;
+    DestroyInstance(plant);
+    Create<objTree>(x, y, depth);
+    return;
+  }
+  plant.growthTimer = 0;
+  plant.imageIndex += 1;
+  plant.flash = kStageFlash;
+  if (plant.Is<objFlower>() && plant.imageIndex == kRipeFrame) {
+    plant.imageIndex = double(IRandomRange(int(kRipeFrame), plant.ImageNumber() - 1));
+  }
+  SoundPlay(sndResourceSpawn, {.pitch = RandomRange(0.9, 1.1)});
+}
+
+}  // namespace
+
+void HerbProcess(const IrrigationTest& irrigated) {
+  // The plants as the pass begins: a tree grown from a sapling waits for the next pass.
+  std::vector<Ref<parHerb>> plants;
+  TheWorld().ForEach<parHerb>([&](Instance& plant) { plants.emplace_back(&static_cast<parHerb&>(plant)); });
+  for (Ref<parHerb>& ref : plants) {
+    parHerb* plant = ref.Get();
+    if (!plant || !plant->grows || plant->imageIndex >= kRipeFrame) continue;
+    plant->growthTimer += kPassFrames;
+    if (irrigated && irrigated(int(plant->x) / 16, int(plant->y) / 16)) plant->growthTimer += kIrrigatedExtra;
+    if (plant->growthRate > 0 && plant->growthTimer >= plant->growthRate) GrowUp(*plant);
+  }
+}

@@ -1,0 +1,210 @@
+#include "resources/spawn_rules.h"
+
+#include <array>
+#include <vector>
+
+#include "content/item_ids.h"
+#include "content/skill_ids.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
+#include "player/progress_queries.h"
+#include "resources/yield.h"
+
+namespace {
+
+constexpr int kBuiltInKinds = static_cast<int>(Spawn::Count);
+
+constexpr std::array<std::string_view, kBuiltInKinds> kObjects = {
+    "objTree",
+    "objRock",
+    "objBush",
+    "objCotton",
+    "objFlower",
+    "objBeet",
+    "objWheat",
+    "objFairy",
+    "objSlime",
+    "objCow",
+    "objChicken",
+    "objBoar",
+    "objDemon",
+    "objSkeleton",
+    "objDesertRock",
+    "objCactus",
+    "objHotPepper",
+    "objBeetle",
+    "objWatcher",
+    "objGrave",
+    "objNightshade",
+    "objPumpkin",
+    "objCrystal",
+    "objLavender",
+    "objButterfly",
+    "objSheep",
+    "objHexer",
+    "objVolcanoRock",
+    "objVolcanoRockBig",
+    "objObsidianRock",
+    "objRerudubloom",
+    "objDeathMoth",
+    "objDigSpot",
+    "objTorchBug",
+    "objStarfallSpawner",
+    "objUndeadBoar",
+    "objSkeletonArcher",
+    "objVoidRose",
+    "objVoidstoneRock",
+    "objThunderSpirit",
+    "objThunderSpiritBoss",
+    "objHexerBoss",
+    "objSlimeKing",
+    "objSkeletonKing",
+    "objDarkBeet",
+    "objDemonBoss",
+    "objTrader",
+    "objUraniumRock",
+};
+
+int Count(const SpawnFacts& facts, std::string_view kind) { return facts.count ? facts.count(kind) : 0; }
+
+bool FewerThanLands(const SpawnFacts& facts, std::string_view kind) {
+  return Count(facts, kind) < facts.lands;
+}
+
+// Cotton and flowers: on grass once the island has grown, or anywhere for a forager.
+bool WildFibre(const SpawnFacts& f) {
+  return (f.biome == Biome::Grass && (f.lands > 1 || f.singleIsland) && Chance(25)) ||
+         (f.foraging && Chance(30));
+}
+
+// Cows and chickens share one pen's worth of room: fewer of both together than lands.
+bool Livestock(const SpawnFacts& f) {
+  return f.biome == Biome::Grass && Choose({false, true}) && (f.lands > 2 || f.singleIsland) &&
+         (Chance(15) || f.pinkBow) && Count(f, "objCow") + Count(f, "objChicken") < f.lands;
+}
+
+int Bush(const SpawnFacts& f) {
+  if (f.biome != Biome::Grass) return 0;
+  int weight = 0;
+  if (f.berries <= 20 && Chance(50)) ++weight;
+  // A tired player with few bushes about gets a better chance of food.
+  if (f.playerExists && f.playerEnergy <= 0.2 * f.playerEnergyMax && Count(f, "objBush") < 4) ++weight;
+  return weight;
+}
+
+int Demon(const SpawnFacts& f) {
+  int weight = 0;
+  if (f.biome == Biome::Grass && f.singleIsland && f.night && f.playerLevel >= 15 && Chance(15)) ++weight;
+  if (f.biome == Biome::Volcano && Chance(50) && Count(f, "objDemon") < 1.5 * f.lands) ++weight;
+  return weight;
+}
+
+int Skeleton(const SpawnFacts& f) {
+  int weight = 0;
+  const bool grassNight = f.biome == Biome::Grass && f.night;
+  if (grassNight && f.classic && (f.playerLevel >= 8 || f.lands >= 6) && Random(100) <= f.playerLevel)
+    ++weight;
+  if (grassNight && f.singleIsland && Chance(33)) ++weight;
+  if (f.night && f.hardMode && Chance(50)) ++weight;
+  return weight;
+}
+
+bool Starfall(const SpawnFacts& f) {
+  const double percent = 10 + (f.astrology ? 1 : 0) + (f.lunarMedallion ? 1 : 0);
+  return f.nightBegin && f.night && (f.lands >= 10 || f.singleIsland) && Chance(percent);
+}
+
+}  // namespace
+
+SpawnFacts GatherSpawnFacts(const LandGrid& lands) {
+  SpawnFacts facts;
+  facts.biome = lands.GetBiome();
+  facts.lands = lands.GetLandsOwned();
+  facts.singleIsland = IsSingleIsland();
+  facts.classic = IsClassic();
+  facts.hardMode = IsHardMode();
+  facts.foraging = HasSkill(Skill::Foraging);
+  facts.astrology = HasSkill(Skill::Astrology);
+  facts.pinkBow = HasGear(Item::PinkBow);
+  facts.lunarMedallion = HasGear(Item::LunarMedallion);
+  facts.count = [](std::string_view kind) {
+    const KindId id = FindKind(kind);
+    return id ? TheWorld().Count(id) : 0;
+  };
+  return facts;
+}
+
+std::string_view SpawnObjectName(Spawn spawn) {
+  const int index = static_cast<int>(spawn);
+  return index >= 0 && index < kBuiltInKinds ? kObjects[index] : std::string_view{};
+}
+
+int EligibleCheckFirstParty(Spawn spawn, const SpawnFacts& f) {
+  const Biome b = f.biome;
+  const auto one = [](bool holds) { return holds ? 1 : 0; };
+  switch (spawn) {
+    case Spawn::Tree: return one(b != Biome::Volcano);
+    case Spawn::Rock: return one(b == Biome::Grass);
+    case Spawn::Bush: return Bush(f);
+    case Spawn::Cotton:
+    case Spawn::Flower: return one(WildFibre(f));
+    case Spawn::Beet:
+    case Spawn::Wheat: return one(b == Biome::Grass && f.foraging && Chance(25));
+    case Spawn::Fairy: return one(b == Biome::Grass && Chance(5) && FewerThanLands(f, "objFairy"));
+    case Spawn::Slime: return one(b == Biome::Grass && (f.lands > 1 || f.singleIsland) && Chance(40));
+    case Spawn::Cow:
+    case Spawn::Chicken: return one(Livestock(f));
+    case Spawn::Boar: return one(b == Biome::Grass && (f.lands > 3 || f.singleIsland) && Chance(25));
+    case Spawn::Demon: return Demon(f);
+    case Spawn::Skeleton: return Skeleton(f);
+    case Spawn::DesertRock: return one(b == Biome::Desert);
+    case Spawn::Cactus: return one(b == Biome::Desert && Chance(50));
+    case Spawn::HotPepper: return one(b == Biome::Desert && Chance(25));
+    case Spawn::Beetle: return one(b == Biome::Desert && Chance(25) && FewerThanLands(f, "objBeetle"));
+    case Spawn::Watcher: return one(b == Biome::Desert && f.lands > 5 && Chance(15));
+    case Spawn::Grave: return one(b == Biome::Graveyard);
+    case Spawn::Nightshade:
+    case Spawn::Pumpkin: return one(b == Biome::Graveyard && Chance(25));
+    case Spawn::Crystal: return one(b == Biome::Snow);
+    case Spawn::Lavender: return one(b == Biome::Snow && Chance(25));
+    case Spawn::Butterfly: return one(b == Biome::Snow && Chance(25) && FewerThanLands(f, "objButterfly"));
+    case Spawn::Sheep:
+      return one(b == Biome::Snow && (Chance(30) || f.pinkBow) && FewerThanLands(f, "objSheep"));
+    case Spawn::Hexer: return one(b == Biome::Snow && f.lands > 5 && Chance(20));
+    case Spawn::VolcanoRock:
+    case Spawn::VolcanoRockBig:
+    case Spawn::ObsidianRock: return one(b == Biome::Volcano);
+    case Spawn::Rerudubloom: return one(b == Biome::Volcano && Chance(50));
+    case Spawn::DeathMoth: return one(b == Biome::Volcano && Chance(25) && FewerThanLands(f, "objDeathMoth"));
+    case Spawn::DigSpot: return one(f.lands > 3 && Count(f, "objDigSpot") < f.lands / 2.0);
+    case Spawn::TorchBug: return one(f.night && Count(f, "objTorchBug") < f.lands / 2.0);
+    case Spawn::Starfall: return one(Starfall(f));
+    case Spawn::UndeadBoar: return one(f.night && f.hardMode && Chance(50) && f.lands >= 5);
+    case Spawn::SkeletonArcher: return one(f.night && f.hardMode && Chance(50) && f.lands >= 3);
+    // The void's stock, its bosses and the night trader appear only where a caller names them.
+    default: return 0;
+  }
+}
+
+std::optional<int> GetRandomSpawn(std::span<const int> zoneSpawns, SpawnFacts& facts) {
+  std::vector<int> pool;
+  for (int id : zoneSpawns) {
+    const int weight =
+        id >= 0 && id < kBuiltInKinds ? EligibleCheckFirstParty(static_cast<Spawn>(id), facts) : 0;
+    pool.insert(pool.end(), weight, id);
+  }
+  facts.nightBegin = false;
+  if (pool.empty()) return std::nullopt;
+  Shuffle(pool);
+  return pool.front();
+}
+
+std::span<const int> MainZoneSpawns() {
+  static const auto list = [] {
+    std::array<int, kBuiltInKinds> ids{};
+    for (int i = 0; i < kBuiltInKinds; ++i) ids[i] = i;
+    return ids;
+  }();
+  return list;
+}
