@@ -13,6 +13,7 @@
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "input/input_update.h"
@@ -26,6 +27,7 @@
 #include "objects/solid_grid.h"
 #include "objects/status_tick.h"
 #include "objects/world_flags.h"
+#include "resources/resource_spawn.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
 #include "world/land_spawner.h"
@@ -88,8 +90,30 @@ bool EngagementPossible(const WorldControl& control) { return !control.cutscene 
 // Carries out the stamp steps that need the world's objects. Clearing a cell takes away the solid
 // standing there; the template's objects and resources need their kinds, which come with the objects
 // of the island.
+// Creates what a stamp places, for the kinds that exist; a legend object whose kind the game does not
+// have yet is left out, as the test of shipped templates records.
+void CreateStampObject(const PlacedObject& placed) {
+  const KindId kind = FindKind(LandObjectName(placed.object));
+  if (!kind) return;
+  Instance* made = TheWorld().Create(kind, placed.x, placed.y);
+  if (!made) return;
+  if (!placed.msg.empty()) FindField(*made, "msg").SetText(placed.msg);
+  if (!placed.msgId.empty()) FindField(*made, "msgID").SetText(placed.msgId);
+  if (placed.puzzle) FindField(*made, "puzzle").SetBool(true);
+  if (placed.survivesDay) FindField(*made, "survivesDay").SetBool(true);
+  if (placed.bigSkeleton) FindField(*made, "bigSkeleton").SetBool(true);
+}
+
 void PlaceStampStep(const StampStep& step) {
-  if (step.action != StampStep::Action::Clear) return;
+  switch (step.action) {
+    case StampStep::Action::Create: CreateStampObject(step.placed); return;
+    case StampStep::Action::Resource:
+      SpawnStampResource(TheGameWorld().terrain.lands, step.x, step.y);
+      return;
+    case StampStep::Action::Ground:
+    case StampStep::Action::Appear: return;
+    case StampStep::Action::Clear: break;
+  }
   const auto spared = [&](const Instance& solid) {
     const std::string_view name = solid.KindName();
     return name == "objDruidTree" || name == "objFireTempleEntrance" ||
