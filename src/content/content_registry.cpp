@@ -11,3 +11,13 @@ std::string EnglishText(const std::string& key) {
   language = previous;
   return text;
 }
+
+namespace {
+
+ContentRegistry* gameContent = nullptr;
+
+}  // namespace
+
+ContentRegistry* GameContent() { return gameContent; }
+
+void SetGameContent(ContentRegistry* registry) { gameContent = registry; }
