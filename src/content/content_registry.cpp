@@ -3,6 +3,13 @@
 #include "core/game_options.h"
 #include "core/localization.h"
 
+std::string LowerCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
 std::string EnglishText(const std::string& key) {
   std::string& language = GameOptions().language;
   const std::string previous = language;

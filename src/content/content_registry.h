@@ -52,6 +52,14 @@ auto FindRecord(Table& table, int id) -> decltype(&*table[0]) {
   return &*table[id];
 }
 
+// What the Create operations share: names are kept in lower case, and an argument left empty keeps
+// the record's default.
+std::string LowerCase(std::string text);
+template <class T>
+void CopyIfGiven(T& slot, const std::optional<T>& given) {
+  if (given) slot = *given;
+}
+
 // Looks `key` up as the English text would read, whatever the player's language: the language option
 // is switched for that one lookup, so that SaveIDs of the game's own records never depend on it.
 std::string EnglishText(const std::string& key);

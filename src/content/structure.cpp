@@ -15,18 +15,6 @@ namespace {
 
 using enum Item;
 
-std::string LowerCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-template <class T>
-void CopyIfGiven(T& slot, const std::optional<T>& given) {
-  if (given) slot = *given;
-}
-
 IdList Ids(std::initializer_list<Item> items) {
   auto list = std::make_shared<std::vector<int>>();
   for (Item item : items) list->push_back(ToId(item));

@@ -127,17 +127,25 @@ bool Produces(const parStructure& structure) {
   return record && record->producer;
 }
 
-}  // namespace
-
-CraftAmount GetItemMaxCraftAmount(int item) {
+CraftAmount Affordable(std::vector<RecipeRow> recipe) {
   CraftAmount amount;
-  amount.recipe = Recipe(item);
+  amount.recipe = std::move(recipe);
   for (const RecipeRow& row : amount.recipe) {
     if (row.count <= 0) continue;
     amount.times =
         std::min(amount.times, std::floor(ItemCount(static_cast<Item>(row.item)) / double(row.count)));
   }
   return amount;
+}
+
+}  // namespace
+
+CraftAmount GetItemMaxCraftAmount(int item) { return Affordable(Recipe(item)); }
+
+CraftAmount GetStructureMaxCraftAmount(int structure) {
+  const ContentRegistry* content = GameContent();
+  if (!content) return Affordable({});
+  return Affordable(StructureGetCost(*content, structure, CurrentPlayerTraits()).recipe);
 }
 
 bool StartCraftingJob(parStructure& station, int item, int quantity, bool endless) {

@@ -18,6 +18,9 @@ struct CraftAmount {
   std::vector<RecipeRow> recipe;
 };
 CraftAmount GetItemMaxCraftAmount(int item);
+// The same for a structure's building cost as the player pays it now: inflated, cut by skills and
+// halved under the builder's buff.
+CraftAmount GetStructureMaxCraftAmount(int structure);
 
 // What the crafting menu does: cancels the station's job, pays `quantity` recipes of `item` (one for an
 // endless job) and sets the new job. False, changing nothing, when the player cannot pay.

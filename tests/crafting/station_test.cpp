@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "crafting/crafting_job.h"
 #include "crafting_fixture.h"
 #include "engine/runtime/world.h"
@@ -185,6 +187,24 @@ TEST_F(StationTest, TheSpritePlaysOnlyWhileAJobIsSet) {
   EXPECT_EQ(furnace.imageSpeed, 1);
   furnace.OnAnimationEnd();
   EXPECT_EQ(furnace.imageIndex, 1) << "the rest frame is not part of the loop";
+}
+
+TEST_F(StationTest, AStationOffScreenKeepsWorkingAndStaysOffScreen) {
+  objFurnace& furnace = Build<objFurnace>();
+  ASSERT_TRUE(GainItem(Item::Wood, 2));
+  ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Coal), 1, false));
+  world().Deactivate(furnace);
+  drops_.clear();
+  EXPECT_EQ(TicksToNextDrop(), 15);
+  EXPECT_FALSE(furnace.Active());
+}
+
+TEST_F(StationTest, TheBuildingCostCountsWhatThePlayerCanAfford) {
+  ASSERT_TRUE(GainItem(Item::Stone, 25));
+  EXPECT_EQ(GetStructureMaxCraftAmount(ToId(Structure::Furnace)).times, 2);
+  traits_.builder = true;
+  EXPECT_EQ(GetStructureMaxCraftAmount(ToId(Structure::Furnace)).times, 5);
+  EXPECT_TRUE(std::isinf(GetItemMaxCraftAmount(ToId(Item::Wood)).times)) << "nothing to pay";
 }
 
 TEST_F(StationTest, SmeltingCountsForFurnacesOnceRecomputed) {

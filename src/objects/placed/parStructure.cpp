@@ -123,5 +123,10 @@ void parStructure::OnCleanUp() {
 }
 
 void RecomputeStructureEfficiency() {
-  TheWorld().ForEach<parStructure>([](parStructure& structure) { structure.OnPlaced(); });
+  // Culled structures too: they keep working off screen.
+  TheWorld().ForEachInstance([](Instance& instance) {
+    if (auto* structure = dynamic_cast<parStructure*>(&instance); structure && structure->Exists()) {
+      structure->OnPlaced();
+    }
+  });
 }
