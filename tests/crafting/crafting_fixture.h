@@ -11,6 +11,7 @@
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
 #include "inventory/drop_item.h"
+#include "inventory/inventory.h"
 #include "player/player_traits.h"
 
 // The learnt skills and active buffs of a stand-in player.
@@ -39,6 +40,10 @@ class CraftingTest : public ObjectsTest {
  protected:
   void SetUp() override {
     ObjectsTest::SetUp();
+    // The inventory is the game's one grid; start each test with it empty.
+    for (int item = 0; item < ToId(Item::Count); ++item) {
+      RemoveItem(static_cast<Item>(item), ItemCount(static_cast<Item>(item)));
+    }
     ASSERT_TRUE(FilesOpen(data_.Path(), std::filesystem::path(TILLWICK_SOURCE_DIR) / "assets"));
     LoadLanguages(GameLanguages());
     GameOptions().language = "english";

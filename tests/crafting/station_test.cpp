@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "content/gear.h"
 #include "crafting/crafting_job.h"
 #include "crafting_fixture.h"
 #include "engine/runtime/world.h"
@@ -106,6 +107,51 @@ TEST_F(StationTest, ForgeMintsCoinsByTheHandful) {
   traits_.skills = {Skill::Economy};
   EXPECT_EQ(TicksToNextDrop(), 15);
   EXPECT_EQ(drops_, (std::vector<Drop>{{Item::Coin, 8, true}, {Item::Coin, 12, true}}));
+}
+
+TEST_F(StationTest, EachUnitDropsWhatItsItemAndTheStationMake) {
+  AddItem(Item::SeedTree, 3, {{ToId(Item::Wood), 1}});
+  ItemEdit(registry_, ToId(Item::SeedTree))->subType = ItemSubType::Seed;
+  AddItem(Item::BasicPickaxe, 3, {{ToId(Item::Wood), 1}});
+  ItemEdit(registry_, ToId(Item::BasicPickaxe))->gearCategory = ToId(Gear::Pickaxe);
+  AddItem(Item::CoalAlt, 3, {{ToId(Item::Wood), 1}});
+  struct Case {
+    Item item;
+    bool nuclear;
+    Drop drop;
+  };
+  const Case cases[] = {
+      {Item::Coin, true, {Item::Coin, 16, true}},
+      {Item::SeedTree, false, {Item::SeedTree, 4, true}},
+      {Item::SeedTree, true, {Item::SeedTree, 8, true}},
+      {Item::BasicPickaxe, true, {Item::BasicPickaxe, 1, true}},
+      {Item::CoalAlt, false, {Item::Coal, 1, true}},
+  };
+  for (const Case& c : cases) {
+    objForge& station = Build<objForge>();
+    station.isNuclear = c.nuclear;
+    station.fuelCells = 1;
+    ASSERT_TRUE(GainItem(Item::Wood, 1));
+    ASSERT_TRUE(GainItem(Item::GoldIngot, 1));
+    ASSERT_TRUE(StartCraftingJob(station, ToId(c.item), 1, false));
+    drops_.clear();
+    ASSERT_GT(TicksToNextDrop(9000), 0);
+    EXPECT_EQ(drops_.back(), c.drop) << ToId(c.item) << " nuclear " << c.nuclear;
+    DestroyInstance(station, false);
+    world().CollectGarbage();
+    RemoveItem(Item::GoldIngot, ItemCount(Item::GoldIngot));
+  }
+}
+
+TEST_F(StationTest, ADemolishedNuclearStationGivesBackItsFuelAndMachinery) {
+  objFurnace& furnace = Build<objFurnace>();
+  furnace.isNuclear = true;
+  furnace.fuelCells = 5;
+  drops_.clear();
+  DestroyInstance(furnace);
+  EXPECT_EQ(drops_, (std::vector<Drop>{{Item::Stone, 10, false},
+                                       {Item::NuclearFuelCell, 5, false},
+                                       {Item::NuclearMachinery, 1, false}}));
 }
 
 TEST_F(StationTest, AJobThePlayerCannotPayIsNotStarted) {
