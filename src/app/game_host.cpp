@@ -19,6 +19,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "world/land_templates.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -129,10 +130,13 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
 
   const auto rooms = host->assetsFolder_ / "rooms";
   if (std::filesystem::exists(rooms / "order.txt")) {
-    if (!TheRooms().LoadFolder(rooms.string())) {
+    if (!TheRooms().LoadFolder("rooms")) {
       error = "Tillwick cannot read its rooms in " + rooms.string() + ".";
       return nullptr;
     }
+    // The world controller stands before the first room, so that room's start builds it.
+    SetWorldInput(input);
+    WorldControlCreate();
     if (TheRooms().Count() > 0) EnterRoom(TheRooms().Get(0)->name);
   }
   return host;
@@ -141,6 +145,7 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
 GameHost::~GameHost() {
   TheWorld().SetPainter(nullptr);
   TheWorld().SetInputSource({});
+  SetWorldInput(nullptr);
   AudioClose();
   StopRenderer();
   window_.reset();

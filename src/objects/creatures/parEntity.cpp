@@ -13,6 +13,7 @@
 #include "objects/creatures/parFamiliar.h"
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/parObject.h"
+#include "world/instance_registry.h"
 
 TILLWICK_KIND(parEntity, {.parent = "parZOZavObject", .collidesWith = {"parEntity"}});
 
@@ -33,8 +34,11 @@ Instance* FirstKept(const std::vector<Instance*>& found, KindId kind, const std:
 
 }  // namespace
 
+void parEntity::OnCleanUp() { TrueInstanceCleanup(*this); }
+
 void parEntity::OnCreate() {
   parZOZavObject::OnCreate();
+  TrueInstanceInit(*this);
   h = v = 0;
   facing = Choose({-1.0, 1.0});
   scale = 1;

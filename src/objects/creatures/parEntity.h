@@ -38,6 +38,7 @@ class parEntity : public parZOZavObject {
   double useOffset = 0;
 
   void OnCreate() override;
+  void OnCleanUp() override;
   void OnEndStep() override;
   // The sprite mirrored by `facing`, with its electric double and its white hit flash.
   void OnDraw() override;

@@ -8,5 +8,8 @@ class parResource : public parZOZavObject {
  public:
   Item item = Item::Wood;
 
+  void OnCreate() override;
+  void OnCleanUp() override;
+
   TILLWICK_FIELDS(parResource, parZOZavObject, item)
 };
