@@ -9,7 +9,6 @@
 #include "engine/base/log.h"
 #include "engine/base/math.h"
 #include "mods/mod_scope.h"
-#include "player/player_traits.h"
 
 namespace {
 
@@ -237,22 +236,22 @@ void StructureAddItem(ContentRegistry& registry, int structure, const std::vecto
   record->items->insert(record->items->end(), items.begin(), items.end());
 }
 
-StructureCost StructureGetCost(const ContentRegistry& registry, int structure, const PlayerTraits* player) {
+StructureCost StructureGetCost(const ContentRegistry& registry, int structure, const CostModifiers& player) {
   const StructureRecord* record = StructureGet(registry, structure);
   if (!record) return {};
   StructureCost cost;
   for (const RecipeRow& row : record->blueprint) {
     double count = RoundN(row.count * record->scaling, 1);
     // A skill cuts a quarter of the base count, not of the scaled one, each rounded on its own.
-    if (const ItemRecord* ingredient = ItemGet(registry, row.item); ingredient && player) {
+    if (const ItemRecord* ingredient = ItemGet(registry, row.item); ingredient && player.hasSkill) {
       for (Skill skill : ingredient->skillScalers) {
-        if (player->HasSkill(skill)) count -= RoundN(row.count * 25.0 / 100.0, 1);
+        if (player.hasSkill(skill)) count -= RoundN(row.count * 25.0 / 100.0, 1);
       }
     }
     cost.counts.push_back({row.item, ToInt(count)});
   }
   cost.recipe = cost.counts;
-  if (player && player->HasBuff(kBuffBuilder)) {
+  if (player.builderBuff) {
     for (RecipeRow& row : cost.recipe) row.count = Ceil(row.count / 2.0);
   }
   return cost;

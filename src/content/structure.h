@@ -19,7 +19,6 @@
 // builder's buff in the recipe the player is shown.
 
 class ContentRegistry;
-class PlayerTraits;
 
 enum class Structure : int {
   Industrial = 0,
@@ -225,8 +224,14 @@ struct StructureCost {
   std::vector<RecipeRow> counts;
   std::vector<RecipeRow> recipe;
 };
-// Empty for an id outside the table. `player` may be nullptr: nothing learnt, no buff.
-StructureCost StructureGetCost(const ContentRegistry& registry, int structure, const PlayerTraits* player);
+// Whose cost it is: the skills that player has learnt and whether the builder's buff is on. Empty, it
+// is nobody's: nothing learnt, no buff.
+struct CostModifiers {
+  std::function<bool(Skill)> hasSkill;
+  bool builderBuff = false;
+};
+// Empty for an id outside the table.
+StructureCost StructureGetCost(const ContentRegistry& registry, int structure, const CostModifiers& player);
 
 // What the player may craft at a station now: its recipe list with each gear line at the next tier the
 // player lacks, and without the lines that are complete or whose next tier is already on its way.

@@ -6,6 +6,7 @@
 #include "content/content_registry.h"
 #include "content/structure.h"
 #include "core/sound_throttle.h"
+#include "crafting/player_cost.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "inventory/drop_item.h"
@@ -13,7 +14,7 @@
 #include "mods/mod_events.h"
 #include "objects/placed/parResource.h"
 #include "objects/placed/parStructure.h"
-#include "player/player_traits.h"
+#include "player/skills.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ CraftAmount GetItemMaxCraftAmount(int item) { return Affordable(Recipe(item)); }
 CraftAmount GetStructureMaxCraftAmount(int structure) {
   const ContentRegistry* content = GameContent();
   if (!content) return Affordable({});
-  return Affordable(StructureGetCost(*content, structure, CurrentPlayerTraits()).recipe);
+  return Affordable(LocalStructureCost(*content, structure).recipe);
 }
 
 bool StartCraftingJob(parStructure& station, int item, int quantity, bool endless) {

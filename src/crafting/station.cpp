@@ -7,7 +7,7 @@
 #include "core/sound_throttle.h"
 #include "engine/runtime/random.h"
 #include "objects/player_find.h"
-#include "player/player_traits.h"
+#include "player/skills.h"
 
 TILLWICK_KIND(objFurnace, {.parent = "parStructure", .sprite = sprFurnace});
 TILLWICK_KIND(objForge, {.parent = "parStructure", .sprite = sprForge});

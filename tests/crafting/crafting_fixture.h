@@ -8,25 +8,13 @@
 #include "content/structure.h"
 #include "core/game_options.h"
 #include "core/localization.h"
+#include "crafting/player_cost.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
 #include "inventory/drop_item.h"
 #include "inventory/inventory.h"
-#include "player/player_traits.h"
-
-// The learnt skills and active buffs of a stand-in player.
-class TestTraits : public PlayerTraits {
- public:
-  std::vector<Skill> skills;
-  bool builder = false;
-  bool HasSkill(Skill skill) const override {
-    for (Skill learnt : skills) {
-      if (learnt == skill) return true;
-    }
-    return false;
-  }
-  bool HasBuff(int buff) const override { return buff == kBuffBuilder && builder; }
-};
+#include "player/objPlayer.h"
+#include "player/skills.h"
 
 struct Drop {
   Item item;
@@ -49,14 +37,16 @@ class CraftingTest : public ObjectsTest {
     GameOptions().language = "english";
     BuildStructures(registry_);
     SetGameContent(&registry_);
-    SetPlayerTraits(&traits_);
+    SkillsNewGame();
+    ThePlayerWorld().hasBuff = [this](int buff) { return buff == kBuffBuilder && builder_; };
     SetDropMaker([this](Instance&, Item item, int count, const DropOptions& options) {
       drops_.push_back({item, count, options.forced});
     });
   }
   void TearDown() override {
     SetDropMaker({});
-    SetPlayerTraits(nullptr);
+    ThePlayerWorld().hasBuff = {};
+    SkillsNewGame();
     SetGameContent(nullptr);
     ObjectsTest::TearDown();
   }
@@ -71,8 +61,14 @@ class CraftingTest : public ObjectsTest {
                            .skillScalers = std::move(scalers)});
   }
 
+  // Learns exactly these skills.
+  static void Learn(std::initializer_list<Skill> skills) {
+    SkillsNewGame();
+    for (Skill skill : skills) Skills().unlocked[static_cast<int>(skill)] = SkillState::Learned;
+  }
+
   TempFolder data_;
   ContentRegistry registry_;
-  TestTraits traits_;
+  bool builder_ = false;
   std::vector<Drop> drops_;
 };

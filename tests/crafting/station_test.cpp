@@ -104,7 +104,7 @@ TEST_F(StationTest, ForgeMintsCoinsByTheHandful) {
   ASSERT_TRUE(StartCraftingJob(forge, ToId(Item::Coin), 2, false));
   drops_.clear();
   EXPECT_EQ(TicksToNextDrop(), 15);
-  traits_.skills = {Skill::Economy};
+  Learn({Skill::Economy});
   EXPECT_EQ(TicksToNextDrop(), 15);
   EXPECT_EQ(drops_, (std::vector<Drop>{{Item::Coin, 8, true}, {Item::Coin, 12, true}}));
 }
@@ -248,7 +248,7 @@ TEST_F(StationTest, AStationOffScreenKeepsWorkingAndStaysOffScreen) {
 TEST_F(StationTest, TheBuildingCostCountsWhatThePlayerCanAfford) {
   ASSERT_TRUE(GainItem(Item::Stone, 25));
   EXPECT_EQ(GetStructureMaxCraftAmount(ToId(Structure::Furnace)).times, 2);
-  traits_.builder = true;
+  builder_ = true;
   EXPECT_EQ(GetStructureMaxCraftAmount(ToId(Structure::Furnace)).times, 5);
   EXPECT_TRUE(std::isinf(GetItemMaxCraftAmount(ToId(Item::Wood)).times)) << "nothing to pay";
 }
@@ -256,7 +256,7 @@ TEST_F(StationTest, TheBuildingCostCountsWhatThePlayerCanAfford) {
 TEST_F(StationTest, SmeltingCountsForFurnacesOnceRecomputed) {
   objFurnace& furnace = Build<objFurnace>();
   EXPECT_DOUBLE_EQ(furnace.efficiency, 1);
-  traits_.skills = {Skill::Smelting, Skill::Engineering};
+  Learn({Skill::Smelting, Skill::Engineering});
   EXPECT_DOUBLE_EQ(furnace.efficiency, 1);
   RecomputeStructureEfficiency();
   EXPECT_DOUBLE_EQ(furnace.efficiency, 1.5);

@@ -68,26 +68,26 @@ TEST_F(StructureTable, CostRisesWithScalingAndFallsWithSkillsAndTheBuilder) {
   AddItem(Item::Brick, 1, {}, {Skill::Architecture, Skill::Masonry});
 
   const int furnace = ToId(Structure::Furnace);
-  EXPECT_EQ(Count(StructureGetCost(registry_, furnace, &traits_), Item::Stone), 10);
+  EXPECT_EQ(Count(LocalStructureCost(registry_, furnace), Item::Stone), 10);
   // Two standing: the price rose twice by 1.15.
   StructureEdit(registry_, furnace)->scaling = 1.15 * 1.15;
-  EXPECT_EQ(Count(StructureGetCost(registry_, furnace, &traits_), Item::Stone), 13);
+  EXPECT_EQ(Count(LocalStructureCost(registry_, furnace), Item::Stone), 13);
 
   const int forge = ToId(Structure::Forge);
   StructureEdit(registry_, forge)->scaling = 1.15 * 1.15;
-  traits_.skills = {Skill::Architecture, Skill::Masonry};
-  StructureCost cost = StructureGetCost(registry_, forge, &traits_);
+  Learn({Skill::Architecture, Skill::Masonry});
+  StructureCost cost = LocalStructureCost(registry_, forge);
   // A quarter of the base 4 for each skill that cuts the ingredient.
   EXPECT_EQ(Count(cost, Item::IronIngot), 4);
   EXPECT_EQ(Count(cost, Item::Brick), 3);
-  traits_.builder = true;
-  cost = StructureGetCost(registry_, forge, &traits_);
+  builder_ = true;
+  cost = LocalStructureCost(registry_, forge);
   EXPECT_EQ(Count(cost, Item::IronIngot), 2);
   EXPECT_EQ(Count(cost, Item::Brick), 2);
   EXPECT_EQ(Count(cost, Item::Brick, false), 3);
 
-  EXPECT_TRUE(StructureGetCost(registry_, ToId(Structure::Farming), &traits_).recipe.empty());
-  EXPECT_TRUE(StructureGetCost(registry_, 92, &traits_).recipe.empty());
+  EXPECT_TRUE(LocalStructureCost(registry_, ToId(Structure::Farming)).recipe.empty());
+  EXPECT_TRUE(LocalStructureCost(registry_, 92).recipe.empty());
 }
 
 TEST_F(StructureTable, NuclearVariantsShareTheirBasesRecipeLists) {

@@ -4,12 +4,13 @@
 
 #include "content/content_registry.h"
 #include "content/structure.h"
+#include "crafting/player_cost.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "inventory/drop_item.h"
 #include "mods/mod_events.h"
 #include "objects/path_rebuild.h"
-#include "player/player_traits.h"
+#include "player/skills.h"
 
 TILLWICK_KIND(parStructure, {.parent = "parObject"});
 
@@ -104,7 +105,7 @@ void parStructure::RefundCost() {
     for (const RecipeRow& row : myMaterials) DropItem(*this, static_cast<Item>(row.item), row.count);
     return;
   }
-  const StructureCost cost = StructureGetCost(*GameContent(), structure, CurrentPlayerTraits());
+  const StructureCost cost = LocalStructureCost(*GameContent(), structure);
   for (const RecipeRow& row : cost.recipe) DropItem(*this, static_cast<Item>(row.item), row.count);
 }
 
