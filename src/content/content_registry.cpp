@@ -3,6 +3,13 @@
 #include "core/game_options.h"
 #include "core/localization.h"
 
+std::string LowerCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
 std::string EnglishText(const std::string& key) {
   std::string& language = GameOptions().language;
   const std::string previous = language;
@@ -11,3 +18,13 @@ std::string EnglishText(const std::string& key) {
   language = previous;
   return text;
 }
+
+namespace {
+
+ContentRegistry* gameContent = nullptr;
+
+}  // namespace
+
+ContentRegistry* GameContent() { return gameContent; }
+
+void SetGameContent(ContentRegistry* registry) { gameContent = registry; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "content/gear.h"
 #include "content/item.h"
 #include "content/save_id.h"
+#include "content/structure.h"
 
 // Every piece of game content, as one record in a table of its kind, addressed by id. The rest of the
 // game keeps ids and reads records through the Get operations; mods create and change content through
@@ -23,7 +25,16 @@ class ContentRegistry {
   std::vector<std::optional<GearCategoryRecord>> gear;
   // Saves never write "." for a category, so this map has no entry for it.
   SaveIdMap gearIdTranslations{SaveIdMap::Seed::Empty};
+
+  std::vector<std::optional<StructureRecord>> structures;
+  SaveIdMap structureIdTranslations;
+  // The build menu's four lists of structure ids, in the order they were added.
+  std::array<std::vector<int>, static_cast<int>(BuildMenuCategory::Count)> structureCategory;
 };
+
+// The registry the running game reads; nullptr before it is built. Whoever builds it sets it here.
+ContentRegistry* GameContent();
+void SetGameContent(ContentRegistry* registry);
 
 // Stores `record` at its index, growing the table with holes as needed, and returns the index.
 template <class Record>
@@ -39,6 +50,14 @@ template <class Table>
 auto FindRecord(Table& table, int id) -> decltype(&*table[0]) {
   if (id < 0 || id >= static_cast<int>(table.size()) || !table[id]) return nullptr;
   return &*table[id];
+}
+
+// What the Create operations share: names are kept in lower case, and an argument left empty keeps
+// the record's default.
+std::string LowerCase(std::string text);
+template <class T>
+void CopyIfGiven(T& slot, const std::optional<T>& given) {
+  if (given) slot = *given;
 }
 
 // Looks `key` up as the English text would read, whatever the player's language: the language option

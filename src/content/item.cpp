@@ -14,18 +14,6 @@ namespace {
 
 constexpr double kMaxDamage = 100000000;
 
-std::string LowerCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-template <class T>
-void CopyIfGiven(T& slot, const std::optional<T>& given) {
-  if (given) slot = *given;
-}
-
 }  // namespace
 
 int ItemCreate(ContentRegistry& registry, const ItemCreateArgs& args) {

@@ -9,6 +9,7 @@
 #include "core/game_options.h"
 #include "core/localization.h"
 #include "core/sound_throttle.h"
+#include "crafting/crafting_job.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
@@ -245,7 +246,10 @@ void WorldControl::RunSystemPhase(int phase) {
       PathfindProcess(EngagementPossible(*this));
       break;
     case 16: StatusTicks(kind("parEntity")); break;
-    case 18: StatusTicks(kind("parObject")); break;
+    case 18:
+      CraftingTick();
+      StatusTicks(kind("parObject"));
+      break;
     default: break;
   }
 }

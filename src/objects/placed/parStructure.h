@@ -1,15 +1,78 @@
 #pragma once
 
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "content/item.h"
+#include "content/item_ids.h"
+#include "engine/base/asset_ids.h"
 #include "objects/placed/parObject.h"
 
 // What the player builds. Creatures route around structures, so the path grid follows them in and out.
+// A structure knows its row in the structure table, what was paid for it, its one crafting job, its
+// nuclear upgrade with the fuel stored in it, and the production efficiency by which its job and
+// machine timers advance. Demolishing it gives back what it cost, its fuel, its machinery and the
+// materials of what was still queued.
 class parStructure : public parObject {
  public:
+  static constexpr int kFuelCellFrames = 3 * 60 * 60;
+
+  // Its row in the structure table; every child or creator overwrites the default.
+  int structure = 31;
+  int type = 0;
+  int facedir = 1;
+  // The materials actually paid when it was built from the build menu; empty otherwise.
+  std::vector<RecipeRow> myMaterials;
+
+  // The crafting job: [0] the unit being made (kNoItem: no job), [1] units still to make, the current
+  // one included, 0 while an endless job waits for materials.
+  std::array<int, 2> crafting{kNoItem, 0};
+  // The item chosen in the menu; differs from crafting[0] only for transmutation, which draws a gem.
+  int craftingOriginal = kNoItem;
+  bool infiniteCraft = false;
+  // Progress of the current unit, in frames of crafting time.
+  double craftingTimer = 0;
+  double craftingTimerVisual = 0;
+  // Not saved: looked up again by the first tick after a load.
+  std::optional<double> craftingTime;
   // Frames left of a builder-scroll boost.
   double builderScroll = 0;
+  // 1 while a droid works here.
+  double droidEfficiency = 0;
+  double efficiency = 1;
+  // Played when a unit is done; none for silent stations.
+  SoundId craftSnd;
+  // Asks the drawing for the double-output text.
+  bool doubleItems = false;
+
+  bool isNuclear = false;
+  int fuelCells = 0;
+  // Frames left on the loaded cell; 0 before the first, -1 once it ran dry.
+  double fuelTimer = 0;
+  double fuelTimerMax = kFuelCellFrames;
 
   void OnCreate() override;
+  void OnAlarm(int index) override;
+  void OnPlaced() override;
+  void OnDestroy() override;
   void OnCleanUp() override;
 
-  TILLWICK_FIELDS(parStructure, parObject, builderScroll)
+  // A job is set, whether or not it can advance now.
+  bool HasJob() const { return crafting[0] != kNoItem; }
+  // A job is set and has a unit to make.
+  bool JobRuns() const { return HasJob() && crafting[1] != 0; }
+  // The item whose recipe a job pays: the one chosen, or the one being made when none was.
+  int JobItem() const { return craftingOriginal != kNoItem ? craftingOriginal : crafting[0]; }
+
+  TILLWICK_FIELDS(parStructure, parObject, structure, type, facedir, crafting, craftingOriginal,
+                  infiniteCraft, craftingTimer, craftingTimerVisual, builderScroll, droidEfficiency,
+                  efficiency, doubleItems, isNuclear, fuelCells, fuelTimer, fuelTimerMax)
+
+ private:
+  void RefundCost();
+  void RefundQueuedJob();
 };
+
+// Recomputes the production efficiency of every structure, after one is built or demolished.
+void RecomputeStructureEfficiency();

@@ -1,0 +1,244 @@
+#include "crafting/crafting_job.h"
+
+#include <cmath>
+
+#include "assets/sound/effects.h"
+#include "content/content_registry.h"
+#include "content/structure.h"
+#include "core/sound_throttle.h"
+#include "crafting/player_cost.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
+#include "inventory/drop_item.h"
+#include "inventory/inventory.h"
+#include "mods/mod_events.h"
+#include "objects/placed/parResource.h"
+#include "objects/placed/parStructure.h"
+#include "player/skills.h"
+
+namespace {
+
+constexpr double kTickFrames = 20;
+constexpr double kBuilderScrollRate = 8;
+constexpr double kElectrifiedRate = 4;
+constexpr int kCoinsPerUnit = 8;
+constexpr int kCoinsPerUnitWithEconomy = 12;
+constexpr int kSeedBonus = 3;
+constexpr double kMachineryChance = 10;
+constexpr double kLandingDrop = 16;
+
+const ItemRecord* Record(int item) {
+  const ContentRegistry* content = GameContent();
+  return content ? ItemGet(*content, item) : nullptr;
+}
+
+std::vector<RecipeRow> Recipe(int item) {
+  const ContentRegistry* content = GameContent();
+  return content ? ItemRecipe(*content, item, 0) : std::vector<RecipeRow>{};
+}
+
+double CraftingTimeOf(int item) {
+  const ContentRegistry* content = GameContent();
+  if (!content) return 0;
+  return ItemCraftingTime(*content, item).value_or(0);
+}
+
+void PayRecipe(const std::vector<RecipeRow>& recipe, int times) {
+  for (const RecipeRow& row : recipe) RemoveItem(static_cast<Item>(row.item), row.count * times);
+}
+
+// An endless job pays for its next unit when it can, and waits with nothing to make when it cannot.
+void RefillEndless(parStructure& station) {
+  const CraftAmount amount = GetItemMaxCraftAmount(station.JobItem());
+  if (amount.times <= 0) return;
+  station.crafting[1] = 1;
+  PayRecipe(amount.recipe, 1);
+}
+
+bool IsGem(int item) { return item >= ToId(Item::Ruby) && item <= ToId(Item::Amethyst); }
+
+int DrawGem() { return ToId(Item::Ruby) + static_cast<int>(IRandom(4)); }
+
+// The output of a pressed alternative is the thing it stands for.
+int OutputOf(int item) {
+  if (item == ToId(Item::CoalAlt)) return ToId(Item::Coal);
+  if (item == ToId(Item::SteelAlt)) return ToId(Item::Steel);
+  return item;
+}
+
+int UnitCount(const parStructure& station) {
+  const int item = station.crafting[0];
+  int times = 1;
+  if (item == ToId(Item::Coin)) times = HasSkill(Skill::Economy) ? kCoinsPerUnitWithEconomy : kCoinsPerUnit;
+  const ItemRecord* record = Record(item);
+  if (record && record->subType == ItemSubType::Seed) times += kSeedBonus;
+  return times;
+}
+
+void CompleteUnit(parStructure& station, double inc) {
+  int times = UnitCount(station);
+  const ItemRecord* made = Record(station.crafting[0]);
+  if (HasSkill(Skill::Machinery) && RandomRange(0, 100) <= kMachineryChance && made &&
+      made->type != ItemType::Gear) {
+    times *= 2;
+    station.doubleItems = true;
+  }
+  if (station.isNuclear) times *= 2;
+  const int output = OutputOf(station.crafting[0]);
+  const ItemRecord* outputRecord = Record(output);
+  // A gear item is one of a kind for the player, whatever bonuses say.
+  if (outputRecord && outputRecord->gearCategory) times = 1;
+
+  DropItem(station, static_cast<Item>(output), times,
+           {.collectAtOnce = HasSkill(Skill::Automation), .forced = true});
+  ModEventFire("OnStructureCraft", {{"station", static_cast<double>(station.Id())},
+                                    {"item", static_cast<double>(output)},
+                                    {"quantity", static_cast<double>(times)},
+                                    {"remaining", static_cast<double>(station.crafting[1] - 1)}});
+  if (station.isNuclear) {
+    PlaySoundBalanced(sndCraftNuclear);
+  } else if (station.craftSnd) {
+    PlaySoundBalanced(station.craftSnd);
+  }
+
+  station.craftingTimer = 0;
+  station.craftingTimerVisual = 0;
+  station.animTime = 0;
+  station.flash = 5;
+  station.crafting[1] -= 1;
+  if (station.crafting[1] <= 0) {
+    if (station.infiniteCraft) {
+      station.crafting[1] = 0;
+      RefillEndless(station);
+    } else {
+      station.crafting[0] = kNoItem;
+    }
+  }
+  // Each further gem of a transmutation starts one tick ahead.
+  if (IsGem(station.crafting[0])) {
+    station.craftingTime = CraftingTimeOf(ToId(Item::Transmutation));
+    station.craftingTimer = inc;
+    if (station.craftingOriginal == ToId(Item::Transmutation)) station.crafting[0] = DrawGem();
+  }
+}
+
+bool Produces(const parStructure& structure) {
+  const ContentRegistry* content = GameContent();
+  const StructureRecord* record = content ? StructureGet(*content, structure.structure) : nullptr;
+  return record && record->producer;
+}
+
+CraftAmount Affordable(std::vector<RecipeRow> recipe) {
+  CraftAmount amount;
+  amount.recipe = std::move(recipe);
+  for (const RecipeRow& row : amount.recipe) {
+    if (row.count <= 0) continue;
+    amount.times =
+        std::min(amount.times, std::floor(ItemCount(static_cast<Item>(row.item)) / double(row.count)));
+  }
+  return amount;
+}
+
+}  // namespace
+
+CraftAmount GetItemMaxCraftAmount(int item) { return Affordable(Recipe(item)); }
+
+CraftAmount GetStructureMaxCraftAmount(int structure) {
+  const ContentRegistry* content = GameContent();
+  if (!content) return Affordable({});
+  return Affordable(LocalStructureCost(*content, structure).recipe);
+}
+
+bool StartCraftingJob(parStructure& station, int item, int quantity, bool endless) {
+  if (quantity <= 0 || !Record(item)) return false;
+  const int units = endless ? 1 : quantity;
+  const CraftAmount amount = GetItemMaxCraftAmount(item);
+  if (amount.times < units) return false;
+  CancelCraftingJob(station);
+  PayRecipe(amount.recipe, units);
+  station.crafting = {item, units};
+  station.craftingOriginal = item;
+  station.craftingTime = CraftingTimeOf(item);
+  station.infiniteCraft = endless;
+  return true;
+}
+
+void CancelCraftingJob(parStructure& station) {
+  if (!station.HasJob()) return;
+  for (const RecipeRow& row : Recipe(station.JobItem())) {
+    if (row.item != kNoItem) DropItem(station, static_cast<Item>(row.item), row.count * station.crafting[1]);
+  }
+  station.crafting = {kNoItem, 0};
+  station.craftingTimer = 0;
+  station.craftingTimerVisual = 0;
+  station.infiniteCraft = false;
+}
+
+bool ItemIsBeingCrafted(int item) {
+  bool found = false;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (found || !instance.Exists()) return;
+    if (const auto* structure = dynamic_cast<const parStructure*>(&instance)) {
+      found = structure->crafting[0] == item;
+    } else if (const auto* ground = dynamic_cast<const parResource*>(&instance)) {
+      found = ToId(ground->item) == item;
+    }
+  });
+  return found;
+}
+
+void HandleFuelCells(parStructure& structure) {
+  if (!structure.isNuclear) return;
+  if (structure.fuelTimer > 0 && structure.JobRuns()) structure.fuelTimer -= kTickFrames;
+  if (structure.fuelTimer > 0) return;
+  if (structure.fuelCells > 0) {
+    structure.fuelCells -= 1;
+    if (structure.fuelTimer == -1) PlaySoundBalanced(sndNuclearPowerUp);
+    structure.fuelTimer = structure.fuelTimerMax;
+    return;
+  }
+  // Dry: the power-down sound once, then a quiet search at every tick.
+  if (structure.fuelTimer == 0) {
+    PlaySoundBalanced(sndNuclearPowerDown);
+    structure.fuelTimer = -1;
+  } else if (structure.fuelTimer < 0) {
+    structure.fuelTimer = -1;
+  }
+}
+
+void HandleCrafting(parStructure& station) {
+  const bool scrollCounts = station.builderScroll > 0;
+  if (scrollCounts) station.builderScroll -= kTickFrames;
+  if (station.infiniteCraft && station.HasJob() && station.crafting[1] == 0) RefillEndless(station);
+  HandleFuelCells(station);
+  if (station.isNuclear && station.fuelTimer <= 0) return;
+  if (!station.JobRuns() || station.freeze > 0) return;
+  if (!station.craftingTime) station.craftingTime = CraftingTimeOf(station.JobItem());
+  if (station.craftingTimer <= 0 && station.craftingOriginal == ToId(Item::Transmutation)) {
+    station.crafting[0] = DrawGem();
+  }
+  const double inc = (station.efficiency + (scrollCounts ? kBuilderScrollRate : 0) +
+                      (station.electrified ? kElectrifiedRate : 0) + station.droidEfficiency) *
+                     kTickFrames;
+  station.craftingTimer += inc;
+  station.craftingTimerVisual = std::max(station.craftingTimerVisual, station.craftingTimer);
+  if (station.craftingTimer >= *station.craftingTime) CompleteUnit(station, inc);
+}
+
+void CraftingTick() {
+  World& world = TheWorld();
+  std::vector<int> ids;
+  world.ForEachInstance([&](Instance& instance) {
+    if (instance.Exists() && dynamic_cast<parStructure*>(&instance)) ids.push_back(instance.Id());
+  });
+  for (int id : ids) {
+    auto* structure = dynamic_cast<parStructure*>(world.Find(id));
+    if (!structure || !structure->Exists()) continue;
+    const bool culled = !structure->Active();
+    if (culled) world.Activate(*structure);
+    if (Produces(*structure)) HandleCrafting(*structure);
+    // The general cooldown of every structure: the builder scroll runs down here as well.
+    if (structure->builderScroll > 0) structure->builderScroll -= kTickFrames;
+    if (culled && structure->Exists()) world.Deactivate(*structure);
+  }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "../objects/objects_fixture.h"
+#include "content/content_registry.h"
+#include "content/structure.h"
+#include "core/game_options.h"
+#include "core/localization.h"
+#include "crafting/player_cost.h"
+#include "engine/io/files.h"
+#include "engine/io/temp_folder.h"
+#include "inventory/drop_item.h"
+#include "inventory/inventory.h"
+#include "player/objPlayer.h"
+#include "player/skills.h"
+
+struct Drop {
+  Item item;
+  int count;
+  bool forced;
+  friend bool operator==(const Drop&, const Drop&) = default;
+};
+
+// A world with the shipped English texts, the game's structure table, and every drop recorded.
+class CraftingTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    // The inventory is the game's one grid; start each test with it empty.
+    for (int item = 0; item < ToId(Item::Count); ++item) {
+      RemoveItem(static_cast<Item>(item), ItemCount(static_cast<Item>(item)));
+    }
+    ASSERT_TRUE(FilesOpen(data_.Path(), std::filesystem::path(TILLWICK_SOURCE_DIR) / "assets"));
+    LoadLanguages(GameLanguages());
+    GameOptions().language = "english";
+    BuildStructures(registry_);
+    SetGameContent(&registry_);
+    SkillsNewGame();
+    ThePlayerWorld().hasBuff = [this](int buff) { return buff == kBuffBuilder && builder_; };
+    SetDropMaker([this](Instance&, Item item, int count, const DropOptions& options) {
+      drops_.push_back({item, count, options.forced});
+    });
+  }
+  void TearDown() override {
+    SetDropMaker({});
+    ThePlayerWorld().hasBuff = {};
+    SkillsNewGame();
+    SetGameContent(nullptr);
+    ObjectsTest::TearDown();
+  }
+
+  // An item of `value` coins, which makes its crafting time, with its recipe.
+  void AddItem(Item item, double value, std::vector<RecipeRow> recipe = {},
+               std::vector<Skill> scalers = {Skill::Architecture}) {
+    ItemCreate(registry_, {.index = ToId(item),
+                           .name = std::string("item"),
+                           .value = value,
+                           .blueprint = std::move(recipe),
+                           .skillScalers = std::move(scalers)});
+  }
+
+  // Learns exactly these skills.
+  static void Learn(std::initializer_list<Skill> skills) {
+    SkillsNewGame();
+    for (Skill skill : skills) Skills().unlocked[static_cast<int>(skill)] = SkillState::Learned;
+  }
+
+  TempFolder data_;
+  ContentRegistry registry_;
+  bool builder_ = false;
+  std::vector<Drop> drops_;
+};
