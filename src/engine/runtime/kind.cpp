@@ -1,6 +1,8 @@
 #include "engine/runtime/kind.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/base/log.h"
@@ -117,8 +119,11 @@ void Register(std::string_view name, const KindSpec& spec, std::unique_ptr<Insta
   }
   for (const Pending& pending : registry.pending) {
     if (pending.name == name) {
-      LogError("kind {} is registered twice", name);
-      return;
+      // Two classes under one name would both come out as no kind at all, silently; this is a fault
+      // of the program itself, so it stops before anything runs.
+      std::fprintf(stderr, "error: kind %.*s is registered twice\n", static_cast<int>(name.size()),
+                   name.data());
+      std::abort();
     }
   }
   *slot = static_cast<int>(registry.pending.size());
