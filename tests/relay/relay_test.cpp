@@ -8,13 +8,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/net/http.h"
 #include "engine/net/tcp_socket.h"
 #include "engine/net/udp_socket.h"
+#include "net/transport/relay_system.h"
 #include "net/transport/relay_transport.h"
+#include "relay/relay_key.h"
 
 namespace {
 
@@ -401,4 +404,17 @@ TEST(Relay, StartUpFaultsAreClearLines) {
   Program badKey({TILLWICK_RELAY_PROGRAM, "--key", "12ab56"});
   EXPECT_EQ(badKey.Wait(5000), 2);
   EXPECT_THAT(badKey.Output(), HasSubstr("six decimal digits"));
+}
+
+TEST(Relay, OnLoopbackTheGameAndTheRelayFallBackToTheSameShippedKey) {
+  const std::string path = TILLWICK_SOURCE_DIR "/assets/edition.json";
+  std::ifstream file(path);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const relay_system::settings game = relay_settings_from_edition(text, "", "");
+  const RelayKeyChoice relay = ChooseRelayKey("", nullptr, true, path);
+  ASSERT_TRUE(relay.key) << relay.error;
+  EXPECT_EQ(game.ServerAuthKey, *relay.key);
+  const std::optional<NetEndpoint> address = NetEndpoint::Parse(game.ServerIP, game.ServerPortUDP);
+  ASSERT_TRUE(address);
+  EXPECT_TRUE(address->IsLoopback());
 }
