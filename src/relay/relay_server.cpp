@@ -124,6 +124,9 @@ RelayServer::Link* RelayServer::OpenLink(const NetEndpoint& peer, const NetEndpo
   const std::int32_t id = nextId_++;
   auto owned = std::make_unique<Link>(*this, id, peer, local);
   Link* link = owned.get();
+  // The game's own link settings, but for the windows: a receive window of 128 segments still carries
+  // the largest relay message (a 65,535-byte payload is 56 segments), and it bounds what a caller can
+  // make the relay hold for it out of order; 1,024 in flight towards a slow peer is plenty on any line.
   link->fn_setup_rudp(true, 10, 2, false, 1024, 128, rudp_default_timeout, 40);
   link->queue_disconnect_threshold = options_.maxQueuedSegments;
   link->openedAt = Now();

@@ -323,6 +323,21 @@ TEST(Relay, UnknownAndFullRoomsRefuseAJoiner) {
   PumpUntil(
       {&host, &guest, &third}, [] { return false; }, 100);
   EXPECT_TRUE(host.received.empty());
+
+  // A room of four takes three members; the next joiner hears 8 and the room stays as it was.
+  Player fourth(relay, kKey);
+  Player fifth(relay, kKey);
+  Authenticate(fourth);
+  Authenticate(fifth);
+  const std::string room = *host.client.server_id;
+  third.client.fn_client_connect(room);
+  fourth.client.fn_client_connect(room);
+  ASSERT_TRUE(PumpUntil({&host, &guest, &third, &fourth},
+                        [&] { return host.client.connected_relay_clients.size() == 3; }));
+  fifth.client.fn_client_connect(room);
+  ASSERT_TRUE(PumpUntil({&host, &fifth}, [&] { return !fifth.client.is_client; }));
+  EXPECT_EQ(host.client.connected_relay_clients.size(), 3u);
+  EXPECT_EQ(RoomList(relay)[0]["currentPlayers"], 4);
 }
 
 TEST(Relay, AWrongKeyEndsTheLink) {
