@@ -277,6 +277,8 @@ void RelayServer::HandleMessage(std::int32_t linkId, const rudp_buffer_slice& sl
   const auto found = links_.find(linkId);
   if (found == links_.end() || !slice.buffer) return;
   Link& link = *found->second;
+  // A link ended by an earlier message waits for the end of the pass to go; it is served no more.
+  if (link.closed) return;
   // Copied into a buffer that ends where the message does, so the reader cannot run past it.
   NetBuffer& message = message_;
   const std::span<const std::uint8_t> bytes = slice.Bytes();

@@ -18,6 +18,7 @@
 #include "net/transport/relay_system.h"
 #include "net/transport/relay_transport.h"
 #include "relay/relay_key.h"
+#include "relay/relay_server.h"
 
 namespace {
 
@@ -432,4 +433,25 @@ TEST(Relay, OnLoopbackTheGameAndTheRelayFallBackToTheSameShippedKey) {
   const std::optional<NetEndpoint> address = NetEndpoint::Parse(game.ServerIP, game.ServerPortUDP);
   ASSERT_TRUE(address);
   EXPECT_TRUE(address->IsLoopback());
+}
+
+TEST(Relay, ALinkEndedByAWrongKeyIsServedNoMore) {
+  std::vector<std::string> log;
+  RelayServer server({.key = kKey, .maxPendingLinks = 1},
+                     [&](std::string_view line) { log.emplace_back(line); });
+  const auto key = [](const char* text) {
+    NetBuffer message;
+    message.WriteU8(relay_opcode_authentication_response);
+    buffer_write_string(message, text);
+    return message;
+  };
+  const std::int32_t id = server.AddTestLink(*NetEndpoint::Parse("127.0.0.1", 1), false);
+  NetBuffer wrong = key("000000");
+  NetBuffer right = key(kKey);
+  server.HandleMessage(id, rudp_buffer_slice(wrong), rudp_channel_reliable);
+  // The right key after the wrong one comes too late: the link ended and waits to be dropped.
+  server.HandleMessage(id, rudp_buffer_slice(right), rudp_channel_reliable);
+  EXPECT_THAT(log, Not(::testing::Contains(HasSubstr("authenticated"))));
+  // Its place among the links that have not given a key is free again.
+  EXPECT_NE(server.AddTestLink(*NetEndpoint::Parse("127.0.0.1", 2), false), 0);
 }
