@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -66,6 +67,13 @@ int main(int argc, char** argv) {
   }
   options.key = *choice.key;
 
+  // From here on a signal stops the relay cleanly, however early it comes.
+  struct sigaction action {};
+  action.sa_handler = Stop;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
   RelayServer relay(options, Say);
   std::string error;
   if (!relay.Open(&error)) {
@@ -93,13 +101,14 @@ int main(int argc, char** argv) {
                  NetEndpoint::Parse(options.bind, options.httpPort)->Text().c_str());
     return 1;
   }
-  std::thread server([&http] { http.listen_after_bind(); });
-
-  struct sigaction action {};
-  action.sa_handler = Stop;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
+  std::atomic<bool> listenEnded = false;
+  std::thread server([&http, &listenEnded] {
+    http.listen_after_bind();
+    listenEnded = true;
+  });
+  // A stop reaches only a server that has begun to listen; without this wait a signal that came at
+  // once would leave the HTTP side running and the relay hanging on its way out.
+  while (!http.is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
   Say(Format("relay listening on {} (UDP) and {} (HTTP)", relay.Local().Text(),
              NetEndpoint::Parse(options.bind, options.httpPort)->Text()));

@@ -124,6 +124,9 @@ RelayServer::Link* RelayServer::OpenLink(const NetEndpoint& peer, const NetEndpo
   const std::int32_t id = nextId_++;
   auto owned = std::make_unique<Link>(*this, id, peer, local);
   Link* link = owned.get();
+  // The game's own link settings, but for the windows: a receive window of 128 segments still carries
+  // the largest relay message (a 65,535-byte payload is 56 segments), and it bounds what a caller can
+  // make the relay hold for it out of order; 1,024 in flight towards a slow peer is plenty on any line.
   link->fn_setup_rudp(true, 10, 2, false, 1024, 128, rudp_default_timeout, 40);
   link->queue_disconnect_threshold = options_.maxQueuedSegments;
   link->openedAt = Now();
@@ -274,6 +277,8 @@ void RelayServer::HandleMessage(std::int32_t linkId, const rudp_buffer_slice& sl
   const auto found = links_.find(linkId);
   if (found == links_.end() || !slice.buffer) return;
   Link& link = *found->second;
+  // A link ended by an earlier message waits for the end of the pass to go; it is served no more.
+  if (link.closed) return;
   // Copied into a buffer that ends where the message does, so the reader cannot run past it.
   NetBuffer& message = message_;
   const std::span<const std::uint8_t> bytes = slice.Bytes();

@@ -8,13 +8,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/net/http.h"
 #include "engine/net/tcp_socket.h"
 #include "engine/net/udp_socket.h"
+#include "net/transport/relay_system.h"
 #include "net/transport/relay_transport.h"
+#include "relay/relay_key.h"
+#include "relay/relay_server.h"
 
 namespace {
 
@@ -320,6 +324,21 @@ TEST(Relay, UnknownAndFullRoomsRefuseAJoiner) {
   PumpUntil(
       {&host, &guest, &third}, [] { return false; }, 100);
   EXPECT_TRUE(host.received.empty());
+
+  // A room of four takes three members; the next joiner hears 8 and the room stays as it was.
+  Player fourth(relay, kKey);
+  Player fifth(relay, kKey);
+  Authenticate(fourth);
+  Authenticate(fifth);
+  const std::string room = *host.client.server_id;
+  third.client.fn_client_connect(room);
+  fourth.client.fn_client_connect(room);
+  ASSERT_TRUE(PumpUntil({&host, &guest, &third, &fourth},
+                        [&] { return host.client.connected_relay_clients.size() == 3; }));
+  fifth.client.fn_client_connect(room);
+  ASSERT_TRUE(PumpUntil({&host, &fifth}, [&] { return !fifth.client.is_client; }));
+  EXPECT_EQ(host.client.connected_relay_clients.size(), 3u);
+  EXPECT_EQ(RoomList(relay)[0]["currentPlayers"], 4);
 }
 
 TEST(Relay, AWrongKeyEndsTheLink) {
@@ -401,4 +420,38 @@ TEST(Relay, StartUpFaultsAreClearLines) {
   Program badKey({TILLWICK_RELAY_PROGRAM, "--key", "12ab56"});
   EXPECT_EQ(badKey.Wait(5000), 2);
   EXPECT_THAT(badKey.Output(), HasSubstr("six decimal digits"));
+}
+
+TEST(Relay, OnLoopbackTheGameAndTheRelayFallBackToTheSameShippedKey) {
+  const std::string path = TILLWICK_SOURCE_DIR "/assets/edition.json";
+  std::ifstream file(path);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const relay_system::settings game = relay_settings_from_edition(text, "", "");
+  const RelayKeyChoice relay = ChooseRelayKey("", nullptr, true, path);
+  ASSERT_TRUE(relay.key) << relay.error;
+  EXPECT_EQ(game.ServerAuthKey, *relay.key);
+  const std::optional<NetEndpoint> address = NetEndpoint::Parse(game.ServerIP, game.ServerPortUDP);
+  ASSERT_TRUE(address);
+  EXPECT_TRUE(address->IsLoopback());
+}
+
+TEST(Relay, ALinkEndedByAWrongKeyIsServedNoMore) {
+  std::vector<std::string> log;
+  RelayServer server({.key = kKey, .maxPendingLinks = 1},
+                     [&](std::string_view line) { log.emplace_back(line); });
+  const auto key = [](const char* text) {
+    NetBuffer message;
+    message.WriteU8(relay_opcode_authentication_response);
+    buffer_write_string(message, text);
+    return message;
+  };
+  const std::int32_t id = server.AddTestLink(*NetEndpoint::Parse("127.0.0.1", 1), false);
+  NetBuffer wrong = key("000000");
+  NetBuffer right = key(kKey);
+  server.HandleMessage(id, rudp_buffer_slice(wrong), rudp_channel_reliable);
+  // The right key after the wrong one comes too late: the link ended and waits to be dropped.
+  server.HandleMessage(id, rudp_buffer_slice(right), rudp_channel_reliable);
+  EXPECT_THAT(log, Not(::testing::Contains(HasSubstr("authenticated"))));
+  // Its place among the links that have not given a key is free again.
+  EXPECT_NE(server.AddTestLink(*NetEndpoint::Parse("127.0.0.1", 2), false), 0);
 }

@@ -1,4 +1,4 @@
-// The only file of the transport that reads JSON.
+// The room list that the relay answers over HTTP, read from its JSON.
 #include <nlohmann/json.hpp>
 
 #include "net/transport/relay_transport.h"

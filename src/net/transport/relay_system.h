@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/net/http.h"
 #include "net/transport/room_api.h"
@@ -57,3 +58,11 @@ class relay_system {
   std::unique_ptr<HttpClient> ownHttp_;
   NetBuffer datagram_{2048, false};
 };
+
+// The relay settings of the edition. `shipped` is the text of the edition file among the assets,
+// `local` that of the one in the data folder, whose keys win one by one; `address` (the --relay option)
+// wins over both when it is not empty. A key that is missing, of the wrong kind or out of range keeps
+// the value below it, so on one machine the game finds the relay at the shipped address with the
+// shipped key, the same that a relay on loopback falls back to.
+relay_system::settings relay_settings_from_edition(std::string_view shipped, std::string_view local,
+                                                   std::string_view address);

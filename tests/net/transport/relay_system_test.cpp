@@ -102,3 +102,39 @@ TEST_F(RelaySystemTest, ASecondDriverSharesTheOneRelayClient) {
   EXPECT_EQ(second.alarm0, -1) << "no heartbeat timer of its own";
   EXPECT_TRUE(client->on_server_data_received_callback);
 }
+
+TEST(RelaySettings, TheDataFoldersEditionWinsKeyByKeyAndTheCommandLineWinsTheAddress) {
+  const char* shipped =
+      R"({"relayAddress": "127.0.0.1", "relayPortUdp": 7777, "relayPortHttp": 8080, "relayKey": "305817"})";
+  struct Case {
+    const char* local;
+    const char* address;
+    std::string ip;
+    int udp;
+    int http;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"", "", "127.0.0.1", 7777, 8080, "305817"},
+      {R"({"relayKey": "482913"})", "", "127.0.0.1", 7777, 8080, "482913"},
+      {R"({"relayAddress": "192.168.1.20", "relayPortUdp": 9000})", "", "192.168.1.20", 9000, 8080, "305817"},
+      {R"({"relayAddress": "192.168.1.20"})", "10.0.0.5", "10.0.0.5", 7777, 8080, "305817"},
+      // Keys of the wrong kind or out of range, and a file that is no JSON object, change nothing.
+      {R"({"relayKey": 482913, "relayPortUdp": 70000, "relayPortHttp": "80"})", "", "127.0.0.1", 7777, 8080,
+       "305817"},
+      {R"([{"relayKey": "482913"}])", "", "127.0.0.1", 7777, 8080, "305817"},
+      {"{ broken", "", "127.0.0.1", 7777, 8080, "305817"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.local);
+    const relay_system::settings values = relay_settings_from_edition(shipped, c.local, c.address);
+    EXPECT_EQ(values.ServerIP, c.ip);
+    EXPECT_EQ(values.ServerPortUDP, c.udp);
+    EXPECT_EQ(values.ServerPortHTTP, c.http);
+    EXPECT_EQ(values.ServerAuthKey, c.key);
+  }
+  // Without any edition the game has no key and no relay to call.
+  const relay_system::settings none = relay_settings_from_edition("", "", "");
+  EXPECT_TRUE(none.ServerIP.empty());
+  EXPECT_TRUE(none.ServerAuthKey.empty());
+}

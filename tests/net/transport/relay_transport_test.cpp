@@ -253,3 +253,18 @@ TEST_F(RelayClientTest, AReceivedPayloadCanBeSentOnFromItsOwnHook) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], (Bytes{3, 8, 0, 0, 0, 0, 3, 0, 0, 0, 9, 8, 7, 0, 0, 0, 0}));
 }
+
+TEST_F(RelayClientTest, AGameMessageMustFitThePayloadBuffer) {
+  relay_join_room("QWERT", nullptr);
+  Receive(Message(5, {S32(0)}));
+  sent.clear();
+  // Five bytes of framing and the message fill the 65,535-byte work buffer exactly; one more is refused.
+  relay_send_buffer(true, std::span<const std::uint8_t>(Bytes(65530, 7)));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].size(), 1 + 4 + 65535 + 4u);
+  relay_send_buffer(true, std::span<const std::uint8_t>(Bytes(65531, 7)));
+  // A slice that claims more than its buffer holds is refused too.
+  NetBuffer small(4);
+  relay_send_buffer(true, rudp_buffer_slice(small, 0, 100));
+  EXPECT_EQ(sent.size(), 1u);
+}
