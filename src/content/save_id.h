@@ -22,7 +22,8 @@ class SaveIdMap {
   static constexpr int kNone = -4;
   enum class Seed { NoneEntry, Empty };
 
-  explicit SaveIdMap(Seed seed = Seed::NoneEntry);
+  SaveIdMap() : SaveIdMap(Seed::NoneEntry) {}
+  explicit SaveIdMap(Seed seed);
 
   void Set(const std::string& saveId, int id) { ids_[saveId] = id; }
   bool Contains(const std::string& saveId) const { return ids_.count(saveId) > 0; }

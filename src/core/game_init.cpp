@@ -1,6 +1,10 @@
 #include "core/game_init.h"
 
+#include "content/content_registry.h"
+#include "content/item_table.h"
+#include "content/structure.h"
 #include "core/game_options.h"
+#include "core/localization.h"
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -25,6 +29,16 @@ void GameInit(Input& devices) {
   const bool desktop =
       platform == GamePlatform::Windows || platform == GamePlatform::Linux || platform == GamePlatform::MacOs;
   GameOptions().inputMethod = desktop ? InputMethod::KeyboardMouse : InputMethod::Touch;
+  // The texts first, so that the registry's names are in the player's language.
+  LoadLanguages(GameLanguages());
+  SelectLanguage(GameOptions().language);
+  static ContentRegistry registry;
+  registry = ContentRegistry{};
+  BuildItems(registry);
+  BuildGearCategories(registry);
+  BuildStructures(registry);
+  SetGameContent(&registry);
+  ThePlayerWorld().registry = &registry;
   ResetGameWorld();
   PlayerWorld& player = ThePlayerWorld();
   player.devices = &devices;

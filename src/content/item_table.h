@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ContentRegistry;
+
+// The game's own items: what kind each is, what it is worth and restores, what it is made of, what
+// using it does, what it places, whether its recipe starts locked and how hard it hits. This is the
+// registry's first table; the gear categories and the structures read it.
+void BuildItems(ContentRegistry& registry);
+
+// The lower-case internal names by item id, which the console completes item names from.
+std::vector<std::string> ItemNames();
