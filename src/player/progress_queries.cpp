@@ -11,7 +11,6 @@ const ProgressSource*& Source() {
 
 void SetProgressSource(const ProgressSource* source) { Source() = source; }
 
-bool HasSkill(Skill skill) { return Source() && Source()->HasSkill(skill); }
 bool HasBuff(Buff buff) { return Source() && Source()->HasBuff(buff); }
 bool HasGear(Item item) { return Source() && Source()->HasGear(item); }
 double AmuletCalculate(double count) { return Source() ? Source()->AmuletCalculate(count) : count; }

@@ -2,10 +2,11 @@
 
 #include "content/item_ids.h"
 #include "content/skill_ids.h"
+#include "player/skills.h"
 
-// What the player has earned, as the rest of the game asks it: learned skills, running buffs, worn
-// gear and the amulet's bonus. The player object answers while it exists; without a player nothing is
-// learned, nothing runs and counts stay as they are.
+// What the player has earned, as the rest of the game asks it: running buffs, worn gear and the
+// amulet's bonus (learned skills are asked of the skill grid itself, HasSkill). The player object
+// answers while it exists; without a player nothing runs and counts stay as they are.
 
 // The buffs that rules outside the player name, by their saved numbers.
 enum class Buff : int {
@@ -15,7 +16,6 @@ enum class Buff : int {
 class ProgressSource {
  public:
   virtual ~ProgressSource() = default;
-  virtual bool HasSkill(Skill skill) const = 0;
   // Lucky also answers true while the hoarder's buff runs.
   virtual bool HasBuff(Buff buff) const = 0;
   // The item is worn or held as current gear of its category.
@@ -25,7 +25,6 @@ class ProgressSource {
 };
 void SetProgressSource(const ProgressSource* source);
 
-bool HasSkill(Skill skill);
 bool HasBuff(Buff buff);
 bool HasGear(Item item);
 double AmuletCalculate(double count);

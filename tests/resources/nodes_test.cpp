@@ -15,6 +15,7 @@
 #include "objects/creatures/parAlly.h"
 #include "objects/objects_fixture.h"
 #include "player/progress_queries.h"
+#include "player/skills.h"
 #include "resources/mineral_node.h"
 #include "resources/objBonePile.h"
 #include "resources/objCactus.h"
@@ -37,13 +38,16 @@ namespace {
 class tstMiner : public parAlly {};
 TILLWICK_KIND(tstMiner, {.parent = "parAlly"});
 
-// The player's earnings as a test sets them.
+// The player's skills as a test sets them, on the skill grid itself.
+void LearnSkills(std::initializer_list<Skill> skills) {
+  for (const Skill skill : skills) Skills().unlocked[static_cast<int>(skill)] = SkillState::Learned;
+}
+
+// The player's other earnings as a test sets them.
 class FixedProgress : public ProgressSource {
  public:
-  std::set<Skill> skills;
   bool lucky = false;
   bool obliterator = false;
-  bool HasSkill(Skill skill) const override { return skills.count(skill) > 0; }
   bool HasBuff(Buff buff) const override { return buff == Buff::Lucky && lucky; }
   bool HasGear(Item item) const override { return item == Item::Obliterator && obliterator; }
   double AmuletCalculate(double count) const override { return count; }
@@ -188,7 +192,7 @@ TEST_F(NodesTest, ATreeWearsTheBiomeItStandsIn) {
 
 // Counts follow from the seed; what the table fixes is which heaps fall, in which order.
 TEST_F(NodesTest, ACoalRockDropsCoalTwiceForAGeologistAndStoneBesides) {
-  progress.skills = {Skill::Geology, Skill::Mining};
+  LearnSkills({Skill::Geology, Skill::Mining});
   objRock& rock = Make<objRock>();
   rock.imageIndex = 6;
   Break(rock);
@@ -204,7 +208,7 @@ TEST_F(NodesTest, ACoalRockDropsCoalTwiceForAGeologistAndStoneBesides) {
 
 TEST_F(NodesTest, TheRocksGemWaitsForThreeLandsWhileOtherRocksRollAnyway) {
   progress.lucky = true;
-  progress.skills = {Skill::Prospecting};
+  LearnSkills({Skill::Prospecting});
   auto gems = [&](auto make) {
     int count = 0;
     for (int i = 0; i < 200; ++i) {
@@ -281,7 +285,7 @@ TEST_F(NodesTest, TheYieldChainCompoundsLighthousesAndLuckBeforeRounding) {
 }
 
 TEST_F(NodesTest, OnlyANodeThePlayerDidNotBreakIsCollectedByAutomation) {
-  progress.skills = {Skill::Automation};
+  LearnSkills({Skill::Automation});
   objRock& byMachine = Make<objRock>();
   byMachine.hp = 0;
   world().RunFrame();
