@@ -1,0 +1,8 @@
+#pragma once
+
+// Using an item: the dispatch around each item's own use script. The player's use action, the rescue
+// from death with a bottled fairy and the inventory screen's Use button all come through here.
+
+// Runs the item's use script and, when the script reports success, takes one of the item. False when
+// the script refused, when the item has no script, or when the item is neither held nor worn gear.
+bool UseItem(int item);
