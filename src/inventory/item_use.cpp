@@ -1,0 +1,75 @@
+#include "inventory/item_use.h"
+
+#include <cmath>
+
+#include "assets/sound/effects.h"
+#include "content/content_registry.h"
+#include "content/game_content.h"
+#include "engine/audio/audio.h"
+#include "engine/base/log.h"
+#include "engine/runtime/random.h"
+#include "inventory/drop_item.h"
+#include "inventory/gain_item.h"
+#include "inventory/holdings.h"
+#include "inventory/inventory.h"
+#include "mods/mod_events.h"
+#include "objects/creatures/parEntity.h"
+#include "objects/rewards.h"
+
+namespace {
+
+ModUseCaller& ModCaller() {
+  static ModUseCaller caller;
+  return caller;
+}
+
+bool RunUseScript(const ItemRecord& record, int item) {
+  const ScriptRef<ItemUseFunction>& script = record.onUse;
+  if (script.game) return script.game(item);
+  if (!script.IsMod()) return false;
+  if (!ModCaller()) {
+    LogWarning("The use of item {} lives in mod {}, which is not running", item, script.modOwner);
+    return false;
+  }
+  return ModCaller()(script, item);
+}
+
+}  // namespace
+
+void SetModUseCaller(ModUseCaller caller) { ModCaller() = std::move(caller); }
+
+bool UseItem(int item) {
+  const ItemRecord* record = ItemGet(GameContent(), item);
+  // Worn gear is never in the grid, yet it is used all the time.
+  const bool gear = record && record->gearCategory.has_value();
+  if (ItemCount(item) <= 0 && !gear) return false;
+  ModEventFire("OnItemUse", {{"item", static_cast<double>(item)}});
+  if (!record || !RunUseScript(*record, item)) return false;
+  RemoveItem(item, 1);
+  if (item == ToId(Item::BottledMilk)) GainItem(ToId(Item::Bottle), 1);
+  return true;
+}
+
+void SellItem(int item, int quantity) {
+  const ContentRegistry& content = GameContent();
+  const ItemRecord* record = ItemGet(content, item);
+  double value = record ? record->value : 0;
+  ItemCarrier* carrier = LocalCarrier();
+  parEntity* player = LocalPlayer();
+  if (carrier && carrier->HasBuff(buffs::kMerchant)) value *= 1.8;
+  if (carrier && carrier->HasSkill(Skill::Jewelry) && item >= ToId(Item::Ruby) &&
+      item <= ToId(Item::Amethyst)) {
+    value += value * 20 / 100;
+  }
+  if (carrier && carrier->HasSkill(Skill::Artistry) && ItemCraftingTime(content, item).value_or(0) > 0) {
+    value += value * 25 / 100;
+  }
+  ModEventFire(
+      "OnItemSell",
+      {{"item", static_cast<double>(item)}, {"quantity", static_cast<double>(quantity)}, {"value", value}});
+  if (!player) return;
+  if (carrier && carrier->HasSkill(Skill::Capitalism)) GainXp(*player, std::ceil(value / 6) * quantity, true);
+  // A sale is no kill: on both machines of a two-player game the seller's coins must fall.
+  DropItem(*player, Item::Coin, static_cast<int>(std::ceil(value * quantity)), {.forced = true});
+  SoundPlay(sndMarketSell, {.pitch = RandomRange(0.85, 1.15)});
+}
