@@ -56,6 +56,10 @@ class ItemCarrier {
   virtual void AnnounceBuff(int buff) = 0;
   // The player's reaction to a changed toolbar selection: wraps it, plays the switch and tells the HUD.
   virtual void OnToolSwitch() = 0;
+  // Makes `item` the worn item of its gear category; the item pop-up calls it.
+  virtual void Wear(int category, int item) = 0;
+  // Opens the screen where a spirit orb is spent.
+  virtual void OpenSpiritOrbScreen() = 0;
 };
 
 // The local player as an item carrier; nullptr when there is no player or it carries nothing.

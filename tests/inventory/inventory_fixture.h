@@ -40,6 +40,9 @@ class tstCarrier : public parEntity, public ItemCarrier {
   bool HasBuff(int buff) const override { return buffsRunning.contains(buff); }
   void AnnounceBuff(int buff) override { announced.push_back(buff); }
   void OnToolSwitch() override { ++toolSwitches; }
+  void Wear(int category, int item) override { worn[category] = item; }
+  void OpenSpiritOrbScreen() override { ++orbScreens; }
+  int orbScreens = 0;
 };
 
 class tstVault : public parObject, public StorageOwner {

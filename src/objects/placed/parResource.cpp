@@ -14,15 +14,17 @@
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/queries.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "inventory/gain_item.h"
 #include "inventory/game_room.h"
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
+#include "inventory/item_pop_up.h"
 #include "inventory/storage.h"
 #include "objects/creatures/parEntity.h"
 
-TILLWICK_KIND(parResource, {.parent = "parZOZavObject"});
+TILLWICK_KIND(parResource, {.parent = "parZOZavObject", .collidesWith = {"parResource"}});
 
 namespace {
 
@@ -37,6 +39,8 @@ bool IsGearItem(Item item) {
   const ItemRecord* record = RecordOf(item);
   return record && record->type == ItemType::Gear;
 }
+
+bool RewardShowing() { return TheWorld().Any(KindOf<objItemGet>()); }
 
 Instance* AsInstance(StorageOwner* owner) { return dynamic_cast<Instance*>(owner); }
 
@@ -100,7 +104,7 @@ void parResource::OnStep() {
     kill = true;
     return;
   }
-  if (!IsGearItem(item) && item != Item::Coin && value < kLastingValue) --fade;
+  if (!IsGearItem(item) && item != Item::Coin && value < kLastingValue && !RewardShowing()) --fade;
 
   collect = Landed();
   if (MergePending() || !Landed()) {
@@ -133,6 +137,19 @@ void parResource::OnEndStep() {
   yscale = ElasticEaseOutShortcut(0.5 * scale, scale, std::min(scaleAnim, 90.0), 90);
 }
 
+void parResource::OnCollision(Instance& other) {
+  auto* neighbour = dynamic_cast<parResource*>(&other);
+  if (!neighbour || MergePending() || neighbour->MergePending()) return;
+  // Items lying on top of each other drift apart slowly, so that each can be seen and clicked.
+  const double dx = x - neighbour->x;
+  const double dy = y - neighbour->y;
+  const double distance = std::hypot(dx, dy);
+  const double angle = distance > 0 ? std::atan2(dy, dx) : Radians(RandomRange(0, 360));
+  x += 0.1 * std::cos(angle);
+  yy += 0.1 * std::sin(angle);
+  y += 0.1 * std::sin(angle);
+}
+
 void parResource::OnAlarm(int index) {
   if (index == kMergeAlarm && !kill) Merge();
 }
@@ -163,7 +180,8 @@ void parResource::OnUserEvent(int number) {
 }
 
 bool parResource::PickUp() {
-  if ((MergePending() && !Landed()) || kill) return false;
+  // The player is busy looking at a reward; the next touch after it closes picks this up.
+  if ((MergePending() && !Landed()) || kill || RewardShowing()) return false;
   const int id = ToId(item);
   const bool island = InGameRoom();
   // What a vault already stores, or keeps a slot for, always goes back there first.

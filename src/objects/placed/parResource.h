@@ -51,6 +51,8 @@ class parResource : public parZOZavObject {
   void OnStep() override;
   void OnEndStep() override;
   void OnAlarm(int index) override;
+  // Pushes apart from another ground item once both have settled.
+  void OnCollision(Instance& other) override;
   void OnDraw() override;
   void OnCleanUp() override;
   // 0 picks the item up; 1 sends it into the vault in `target`.
