@@ -14,6 +14,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
+#include "inventory/artifact_followers.h"
 #include "inventory/gain_item.h"
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
@@ -79,6 +80,7 @@ std::string ApplyReward(int item) {
       GainItem(item, 1);
     }
     ToolbarRefresh();
+    SummonArtifactFollower(item);
     if (record && record->gearCategory) ApplyGearCategory(*record->gearCategory, *player, holdings, item);
   }
   if (!record) return {};
