@@ -87,13 +87,9 @@ void GainItem(int item, int quantity) {
     DropItem(*player, static_cast<Item>(item), quantity, {.forced = true});
     return;
   }
-  const int size = std::clamp(holdings.inventorySize, 0, kInventorySlots);
-  auto begin = holdings.inventory.begin();
-  auto found =
-      std::find_if(begin, begin + size, [&](const InventorySlot& slot) { return slot.item == item; });
-  if (found == begin + size) {
-    found = std::find_if(begin, begin + size, [](const InventorySlot& slot) { return slot.item == kNoItem; });
-  }
+  const std::span<InventorySlot> slots = holdings.Usable();
+  auto found = std::ranges::find(slots, item, &InventorySlot::item);
+  if (found == slots.end()) found = std::ranges::find(slots, kNoItem, &InventorySlot::item);
   found->item = item;
   found->count = std::max(found->count, 0) + quantity;
   ToolbarRefresh();
@@ -102,17 +98,16 @@ void GainItem(int item, int quantity) {
 void GainItem(int item, int quantity, StorageOwner& owner) {
   BeginGain(item, quantity);
   PlayPickUp(item, true);
-  const int size = std::clamp(owner.maxSlots, 0, kStorageSlots);
-  auto begin = owner.slot.begin();
-  auto found = std::find_if(begin, begin + size,
-                            [&](const StorageSlot& slot) { return slot.item == item || slot.lock == item; });
-  if (found == begin + size) {
+  const std::span<StorageSlot> slots = owner.Used();
+  auto found = std::ranges::find_if(
+      slots, [&](const StorageSlot& slot) { return slot.item == item || slot.lock == item; });
+  if (found == slots.end()) {
     const bool vault = owner.IsVault();
-    found = std::find_if(begin, begin + size, [&](const StorageSlot& slot) {
+    found = std::ranges::find_if(slots, [&](const StorageSlot& slot) {
       return slot.item == kNoItem && (!vault || slot.lock == kNoItem || slot.lock == item);
     });
   }
-  if (found == begin + size) return;
+  if (found == slots.end()) return;
   found->item = item;
   found->count = std::max(found->count, 0) + quantity;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "content/item_ids.h"
@@ -26,6 +28,9 @@ struct Holdings {
   // Only slots 0 to inventorySize - 1 are ever read or written; the rest stay empty.
   std::array<InventorySlot, kInventorySlots> inventory{};
   int inventorySize = kInventoryStartSize;
+  std::span<InventorySlot> Usable() {
+    return {inventory.data(), static_cast<std::size_t>(std::clamp(inventorySize, 0, kInventorySlots))};
+  }
   // Coins are a counter, never a slot; a gain of n coins adds n x coinGain.
   double coins = 0;
   double coinGain = 1;

@@ -14,16 +14,6 @@
 
 namespace {
 
-std::span<InventorySlot> UsableSlots(Holdings& holdings) {
-  const int size = std::clamp(holdings.inventorySize, 0, kInventorySlots);
-  return std::span<InventorySlot>(holdings.inventory.data(), static_cast<std::size_t>(size));
-}
-
-std::span<StorageSlot> UsedSlots(StorageOwner& owner) {
-  const int size = std::clamp(owner.maxSlots, 0, kStorageSlots);
-  return std::span<StorageSlot>(owner.slot.data(), static_cast<std::size_t>(size));
-}
-
 ItemSubType SubTypeOf(int item) {
   const ItemRecord* record = ItemGet(GameContent(), item);
   return record ? record->subType : ItemSubType::None;
@@ -34,14 +24,13 @@ ItemSubType SubTypeOf(int item) {
 bool HasEmptySlot(int item) {
   Holdings* holdings = LocalHoldings();
   if (!holdings) return false;
-  return std::ranges::any_of(UsableSlots(*holdings), [&](const InventorySlot& slot) {
+  return std::ranges::any_of(holdings->Usable(), [&](const InventorySlot& slot) {
     return slot.item == kNoItem || slot.item == item;
   });
 }
 
 bool HasEmptySlot(int item, const StorageOwner& owner) {
-  auto& slots = const_cast<StorageOwner&>(owner);
-  return std::ranges::any_of(UsedSlots(slots), [&](const StorageSlot& slot) {
+  return std::ranges::any_of(owner.Used(), [&](const StorageSlot& slot) {
     return (slot.item == kNoItem || slot.item == item) && (slot.lock == kNoItem || slot.lock == item);
   });
 }
@@ -52,12 +41,12 @@ int ItemCount(int item, bool vault) {
   if (!holdings) return 0;
   if (item == ToId(Item::Coin)) return static_cast<int>(std::floor(holdings->coins));
   int count = 0;
-  for (const InventorySlot& slot : UsableSlots(*holdings)) {
+  for (const InventorySlot& slot : holdings->Usable()) {
     if (slot.item == item) count += slot.count;
   }
   if (vault) {
     for (StorageOwner* owner : Vaults()) {
-      for (const StorageSlot& slot : UsedSlots(*owner)) {
+      for (const StorageSlot& slot : owner->Used()) {
         if (slot.item == item) count += slot.count;
       }
     }
@@ -73,7 +62,7 @@ void RemoveItem(int item, int quantity) {
     return;
   }
   int remaining = quantity;
-  for (InventorySlot& slot : UsableSlots(*holdings)) {
+  for (InventorySlot& slot : holdings->Usable()) {
     if (slot.item == item) {
       const int taken = std::min(remaining, slot.count);
       slot.count -= taken;
@@ -89,7 +78,7 @@ void RemoveItem(int item, int quantity) {
     }
   }
   for (StorageOwner* owner : Vaults()) {
-    for (StorageSlot& slot : UsedSlots(*owner)) {
+    for (StorageSlot& slot : owner->Used()) {
       if (remaining <= 0) return;
       if (slot.item != item) continue;
       const int taken = std::min(remaining, slot.count);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "inventory/holdings.h"
@@ -29,6 +31,12 @@ class StorageOwner {
   std::array<StorageSlot, kStorageSlots> slot{};
   // The slots in use, from the front.
   int maxSlots = 0;
+
+  std::span<StorageSlot> Used() { return {slot.data(), UsedCount()}; }
+  std::span<const StorageSlot> Used() const { return {slot.data(), UsedCount()}; }
+
+ private:
+  std::size_t UsedCount() const { return static_cast<std::size_t>(std::clamp(maxSlots, 0, kStorageSlots)); }
 };
 
 // Every vault of the room, culled ones included, in the order they were made.

@@ -74,9 +74,8 @@ void ToolbarRefresh(bool forced) {
     if (category == ToId(Gear::NecroRod) && !island) continue;
     toolbar.push_back(worn);
   }
-  const int size = std::clamp(holdings.inventorySize, 0, kInventorySlots);
-  for (int i = 0; i < size; ++i) {
-    const int item = holdings.inventory[i].item;
+  for (const InventorySlot& slot : holdings.Usable()) {
+    const int item = slot.item;
     if (item == kNoItem || !ToolbarItemIsFlagged(item)) continue;
     if (static_cast<int>(toolbar.size()) >= kToolbarMaxEntries) break;
     if (!island && IslandOnly(item)) continue;

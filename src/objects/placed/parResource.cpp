@@ -187,10 +187,8 @@ bool parResource::PickUp() {
   // What a vault already stores, or keeps a slot for, always goes back there first.
   if (island) {
     for (StorageOwner* vault : Vaults()) {
-      const int size = std::clamp(vault->maxSlots, 0, kStorageSlots);
-      const bool keeps =
-          std::any_of(vault->slot.begin(), vault->slot.begin() + size,
-                      [&](const StorageSlot& slot) { return slot.item == id || slot.lock == id; });
+      const bool keeps = std::ranges::any_of(
+          vault->Used(), [&](const StorageSlot& slot) { return slot.item == id || slot.lock == id; });
       if (keeps) {
         target = Ref<Instance>(AsInstance(vault));
         IntoVault();
