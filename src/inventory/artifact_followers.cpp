@@ -11,6 +11,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "inventory/holdings.h"
+#include "objects/player_find.h"
 
 TILLWICK_KIND(objLanternArtifact, {.parent = "parFamiliar"});
 TILLWICK_KIND(objHaloArtifact, {.parent = "parFamiliar"});
@@ -37,7 +38,7 @@ void ArtifactFollower::OnEndStep() {
   if (Instance* followed = following.Get()) {
     const auto* entity = dynamic_cast<const GameObject*>(followed);
     const double side = entity ? entity->facing : 1;
-    const parEntity* player = LocalPlayer();
+    const parEntity* player = PlayerFind(0);
     const double speed = player ? player->maxSpd : 1;
     const double step = std::hypot(followed->x - x, followed->y - y) / FollowDivisor() * speed;
     x = Approach(x, followed->xprevious + Side() * 16 * side, step);
@@ -96,7 +97,7 @@ void objHaloArtifact::DrawBeams() {
 }
 
 void SummonArtifactFollower(int item) {
-  parEntity* player = LocalPlayer();
+  parEntity* player = PlayerFind(0);
   if (!player) return;
   auto summon = [&]<class Follower>() {
     if (TheWorld().Any(KindOf<Follower>())) return;

@@ -12,6 +12,7 @@
 #include "inventory/inventory.h"
 #include "inventory/reward_queue.h"
 #include "objects/creatures/parEntity.h"
+#include "objects/player_find.h"
 #include "objects/rewards.h"
 
 namespace {
@@ -28,7 +29,7 @@ void AddHearts(parEntity& player, int hearts) {
 }
 
 // A meal on top of a pending one adds to it rather than starting from the current energy.
-bool RaiseEnergyTarget(Holdings& holdings, double energy) {
+bool RaiseEnergyTarget(const Holdings& holdings, double energy) {
   if (energy <= 0 || holdings.energy >= holdings.energyMax || holdings.eat >= holdings.energyMax)
     return false;
   const double from = holdings.eat > 0 ? holdings.eat : holdings.energy;
@@ -45,7 +46,7 @@ constexpr int kPotionBuffs[] = {buffs::kThunderbound, buffs::kGlittery, buffs::k
 bool UseConsume(int item) {
   if (!ItemCanBeConsumed(item)) return false;
   ItemCarrier* carrier = LocalCarrier();
-  parEntity* player = LocalPlayer();
+  parEntity* player = PlayerFind(0);
   const ItemRecord* record = ItemGet(GameContent(), item);
   if (!carrier || !player || !record) return true;
   const double healing = record->healing;
@@ -68,7 +69,7 @@ bool UseConsume(int item) {
 bool UsePotion(int item) {
   if (!UseConsume(item)) return false;
   ItemCarrier* carrier = LocalCarrier();
-  parEntity* player = LocalPlayer();
+  parEntity* player = PlayerFind(0);
   if (carrier && player && carrier->HasSkill(Skill::SpellBind)) GainXp(*player, 10, true);
   PlayAtRandomPitch(sndDrinkPotion);
   const int potion = item - ToId(Item::Thunderbolt);
@@ -82,7 +83,7 @@ bool UseBottledFairy(int item) { return UseBottledFairy(item, true); }
 
 bool UseBottledFairy(int item, bool giveBottle) {
   ItemCarrier* carrier = LocalCarrier();
-  parEntity* player = LocalPlayer();
+  parEntity* player = PlayerFind(0);
   if (carrier && player) {
     player->blend = kFairyTint;
     AddHearts(*player, static_cast<int>(std::ceil(player->hpMax / 2)));

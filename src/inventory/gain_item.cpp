@@ -20,6 +20,7 @@
 #include "inventory/toolbar.h"
 #include "mods/mod_events.h"
 #include "objects/creatures/parEntity.h"
+#include "objects/player_find.h"
 
 namespace {
 
@@ -63,9 +64,9 @@ void PlayPickUp(int item, bool ownerPath) {
 void GainItem(int item, int quantity) {
   BeginGain(item, quantity);
   ItemCarrier* carrier = LocalCarrier();
-  parEntity* player = LocalPlayer();
+  parEntity* player = PlayerFind(0);
   if (!carrier || !player) return;
-  Holdings& holdings = carrier->Carried();
+  const Holdings holdings = carrier->Carried();
 
   if (item == ToId(Item::Coin)) {
     PlaySoundBalanced(sndCoin);

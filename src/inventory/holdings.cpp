@@ -3,11 +3,10 @@
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 
-parEntity* LocalPlayer() { return PlayerFind(0); }
+ItemCarrier* LocalCarrier() { return dynamic_cast<ItemCarrier*>(PlayerFind(0)); }
 
-ItemCarrier* LocalCarrier() { return dynamic_cast<ItemCarrier*>(LocalPlayer()); }
-
-Holdings* LocalHoldings() {
+std::optional<Holdings> LocalHoldings() {
   ItemCarrier* carrier = LocalCarrier();
-  return carrier ? &carrier->Carried() : nullptr;
+  if (!carrier) return std::nullopt;
+  return carrier->Carried();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,34 +25,45 @@ struct InventorySlot {
   friend bool operator==(const InventorySlot&, const InventorySlot&) = default;
 };
 
-struct Holdings {
-  // Only slots 0 to inventorySize - 1 are ever read or written; the rest stay empty.
+// What the inventory keeps on the player that nothing else of the player reads: the grid and what the
+// toolbar is derived from. The player holds one as a field.
+struct CarriedItems {
   std::array<InventorySlot, kInventorySlots> inventory{};
-  int inventorySize = kInventoryStartSize;
-  std::span<InventorySlot> Usable() {
+  // The gear categories whose worn item leads the toolbar.
+  std::vector<int> toolbarGearWhitelist;
+  // While set, only forced rebuilds change the toolbar.
+  bool toolbarLocked = false;
+};
+
+// The player's item state as the inventory sees it: references into the player's own fields, made
+// afresh by each call of ItemCarrier::Carried.
+struct Holdings {
+  std::array<InventorySlot, kInventorySlots>& inventory;
+  // Only slots 0 to inventorySize - 1 are ever read or written; the rest stay empty.
+  int& inventorySize;
+  // Coins are a counter, never a slot; a gain of n coins adds n x coinGain.
+  double& coins;
+  double& coinGain;
+  // The derived toolbar (see toolbar.h) and the index of its selected entry.
+  std::vector<int>& toolbar;
+  std::vector<int>& toolbarGearWhitelist;
+  bool& toolbarLocked;
+  int& toolSelected;
+  // Stamina. `eat` is the level a meal is still raising energy to; at most 0 while nothing is pending.
+  double& energy;
+  double& energyMax;
+  double& eat;
+
+  std::span<InventorySlot> Usable() const {
     return {inventory.data(), static_cast<std::size_t>(std::clamp(inventorySize, 0, kInventorySlots))};
   }
-  // Coins are a counter, never a slot; a gain of n coins adds n x coinGain.
-  double coins = 0;
-  double coinGain = 1;
-
-  // The derived toolbar and what it is derived from; see toolbar.h.
-  std::vector<int> toolbar;
-  std::vector<int> toolbarGearWhitelist;
-  bool toolbarLocked = false;
-  int toolSelected = 0;
-
-  // Stamina. `eat` is the level a meal is still raising energy to; at most 0 while nothing is pending.
-  double energy = 100;
-  double energyMax = 100;
-  double eat = -1;
 };
 
 // The player's side of the inventory.
 class ItemCarrier {
  public:
   virtual ~ItemCarrier() = default;
-  virtual Holdings& Carried() = 0;
+  virtual Holdings Carried() = 0;
   // The worn item of a gear category, kNoItem when nothing of it is worn.
   virtual int WornGear(int category) const = 0;
   virtual bool HasSkill(Skill skill) const = 0;
@@ -69,10 +81,8 @@ class ItemCarrier {
 
 // The local player as an item carrier; nullptr when there is no player or it carries nothing.
 ItemCarrier* LocalCarrier();
-// The local player's holdings, or nullptr.
-Holdings* LocalHoldings();
-// The local player instance itself, for its position and hit points.
-parEntity* LocalPlayer();
+// The local player's holdings; none without a player that carries items.
+std::optional<Holdings> LocalHoldings();
 
 // The buffs that items read or grant.
 namespace buffs {

@@ -11,6 +11,7 @@
 #include "inventory/storage.h"
 #include "inventory/toolbar.h"
 #include "objects/creatures/parEntity.h"
+#include "objects/player_find.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ ItemSubType SubTypeOf(int item) {
 }  // namespace
 
 bool HasEmptySlot(int item) {
-  Holdings* holdings = LocalHoldings();
+  auto holdings = LocalHoldings();
   if (!holdings) return false;
   return std::ranges::any_of(holdings->Usable(), [&](const InventorySlot& slot) {
     return slot.item == kNoItem || slot.item == item;
@@ -37,7 +38,7 @@ bool HasEmptySlot(int item, const StorageOwner& owner) {
 
 int ItemCount(int item, bool vault) {
   if (item == ToId(Item::Droid)) return static_cast<int>(FollowingDroids().size()) + AssignedDroids();
-  Holdings* holdings = LocalHoldings();
+  auto holdings = LocalHoldings();
   if (!holdings) return 0;
   if (item == ToId(Item::Coin)) return static_cast<int>(std::floor(holdings->coins));
   int count = 0;
@@ -55,7 +56,7 @@ int ItemCount(int item, bool vault) {
 }
 
 void RemoveItem(int item, int quantity) {
-  Holdings* holdings = LocalHoldings();
+  auto holdings = LocalHoldings();
   if (!holdings) return;
   if (item == ToId(Item::Coin)) {
     holdings->coins -= quantity;
@@ -93,7 +94,7 @@ void RemoveItem(int item, int quantity) {
 }
 
 void InventorySort() {
-  Holdings* holdings = LocalHoldings();
+  auto holdings = LocalHoldings();
   if (!holdings) return;
   std::ranges::stable_sort(holdings->inventory, std::greater{}, &InventorySlot::item);
 }
@@ -110,8 +111,8 @@ bool ItemCanBeConsumed(int item) {
   const double healing = record ? record->healing : 0;
   const double energy = record ? record->energy : 0;
   if (healing <= 0 && energy <= 0) return true;
-  parEntity* player = LocalPlayer();
-  Holdings* holdings = LocalHoldings();
+  parEntity* player = PlayerFind(0);
+  auto holdings = LocalHoldings();
   if (!player || !holdings) return false;
   if (healing > 0 && player->hp < player->hpMax) return true;
   return energy > 0 && holdings->energy < holdings->energyMax && holdings->eat < holdings->energyMax;
@@ -131,5 +132,5 @@ Color GetDyeColour(int item) {
 }
 
 void RemoveTool() {
-  if (Holdings* holdings = LocalHoldings()) holdings->toolSelected = 0;
+  if (auto holdings = LocalHoldings()) holdings->toolSelected = 0;
 }

@@ -21,6 +21,7 @@
 #include "inventory/reward_queue.h"
 #include "inventory/toolbar.h"
 #include "objects/creatures/parEntity.h"
+#include "objects/player_find.h"
 
 TILLWICK_KIND(objItemGet, {});
 
@@ -35,15 +36,15 @@ bool IsSeal(int item) { return item >= ToId(Item::SealOne) && item <= ToId(Item:
 // The reward that follows a seal: an orb while there is room for it, else whichever body upgrade
 // still raises something.
 int SealFollowUp() {
-  parEntity* player = LocalPlayer();
-  Holdings* holdings = LocalHoldings();
+  parEntity* player = PlayerFind(0);
+  auto holdings = LocalHoldings();
   if (HasEmptySlot(ToId(Item::SpiritOrb))) return ToId(Item::SpiritOrb);
   if (player && player->hpMax < kMostHearts) return ToId(Item::Heart);
   if (holdings && holdings->energyMax < kMostEnergy) return ToId(Item::StaminaVessel);
   return kNoItem;
 }
 
-void ApplyGearCategory(int category, parEntity& player, Holdings& holdings, int item) {
+void ApplyGearCategory(int category, parEntity& player, const Holdings& holdings, int item) {
   switch (static_cast<Gear>(category)) {
     case Gear::Backpack:
       holdings.inventorySize = std::clamp(holdings.inventorySize + 4, 0, kInventorySlots);
@@ -64,9 +65,9 @@ void ApplyGearCategory(int category, parEntity& player, Holdings& holdings, int 
 std::string ApplyReward(int item) {
   const ItemRecord* record = ItemGet(GameContent(), item);
   ItemCarrier* carrier = LocalCarrier();
-  parEntity* player = LocalPlayer();
+  parEntity* player = PlayerFind(0);
   if (carrier && player) {
-    Holdings& holdings = carrier->Carried();
+    const Holdings holdings = carrier->Carried();
     if (record && record->type == ItemType::Gear && record->gearCategory) {
       carrier->Wear(*record->gearCategory, item);
     }

@@ -14,6 +14,7 @@
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
 #include "objects/creatures/parEntity.h"
+#include "objects/player_find.h"
 #include "objects/rewards.h"
 
 namespace {
@@ -55,7 +56,7 @@ void SellItem(int item, int quantity) {
   const ItemRecord* record = ItemGet(content, item);
   double value = record ? record->value : 0;
   ItemCarrier* carrier = LocalCarrier();
-  parEntity* player = LocalPlayer();
+  parEntity* player = PlayerFind(0);
   if (carrier && carrier->HasBuff(buffs::kMerchant)) value *= 1.8;
   if (carrier && carrier->HasSkill(Skill::Jewelry) && item >= ToId(Item::Ruby) &&
       item <= ToId(Item::Amethyst)) {

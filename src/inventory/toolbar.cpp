@@ -49,20 +49,20 @@ void ToolbarInit() {
 bool ToolbarItemIsFlagged(int item) { return Contains(ToolbarWhitelist(), item); }
 
 void ToolbarItemFlag(int item) {
-  Holdings* holdings = LocalHoldings();
+  auto holdings = LocalHoldings();
   if (!holdings || holdings->toolbarLocked) return;
   if (!ToolbarItemIsFlagged(item)) ToolbarWhitelist().push_back(item);
 }
 
 void ToolbarItemUnflag(int item) {
-  if (Holdings* holdings = LocalHoldings(); holdings && holdings->toolbarLocked) return;
+  if (auto holdings = LocalHoldings(); holdings && holdings->toolbarLocked) return;
   std::erase(ToolbarWhitelist(), item);
 }
 
 void ToolbarRefresh(bool forced) {
   ItemCarrier* carrier = LocalCarrier();
   if (!carrier) return;
-  Holdings& holdings = carrier->Carried();
+  const Holdings holdings = carrier->Carried();
   if (holdings.toolbarLocked && !forced) return;
   const bool island = InGameRoom();
 
@@ -87,7 +87,7 @@ void ToolbarRefresh(bool forced) {
 }
 
 void ToolbarAdd(int item, int index) {
-  Holdings* holdings = LocalHoldings();
+  auto holdings = LocalHoldings();
   if (!holdings || holdings->toolbarLocked || Contains(holdings->toolbar, item)) return;
   std::vector<int>& toolbar = holdings->toolbar;
   const int size = static_cast<int>(toolbar.size());
@@ -97,7 +97,7 @@ void ToolbarAdd(int item, int index) {
 }
 
 void ToolbarRemove(int item) {
-  Holdings* holdings = LocalHoldings();
+  auto holdings = LocalHoldings();
   if (!holdings || holdings->toolbarLocked) return;
   if (auto found = std::ranges::find(holdings->toolbar, item); found != holdings->toolbar.end()) {
     holdings->toolbar.erase(found);
@@ -106,7 +106,7 @@ void ToolbarRemove(int item) {
 }
 
 int ToolSelected() {
-  Holdings* holdings = LocalHoldings();
+  auto holdings = LocalHoldings();
   if (!holdings || holdings->toolbar.empty()) return kNoItem;
   if (holdings->toolSelected < 0 || holdings->toolSelected >= static_cast<int>(holdings->toolbar.size())) {
     holdings->toolSelected = 0;
@@ -117,7 +117,7 @@ int ToolSelected() {
 void ToolbarSelect(int item) {
   ItemCarrier* carrier = LocalCarrier();
   if (!carrier) return;
-  Holdings& holdings = carrier->Carried();
+  const Holdings holdings = carrier->Carried();
   const auto found = std::ranges::find(holdings.toolbar, item);
   if (found == holdings.toolbar.end()) return;
   holdings.toolSelected = static_cast<int>(found - holdings.toolbar.begin());

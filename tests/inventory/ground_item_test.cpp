@@ -124,10 +124,10 @@ TEST_F(GroundItemTest, OnTheIslandAVaultThatKeepsTheItemTakesItFirst) {
   Landed(Item::Wood, 0, 0, 2).PickUp();
   EXPECT_EQ(islandVault.slot[0], (StorageSlot{kStone, 4}));
   EXPECT_EQ(islandVault.slot[1], (StorageSlot{kWood, 2, kWood}));
-  EXPECT_EQ(islander.holdings.inventory[0], InventorySlot{});
+  EXPECT_EQ(islander.items.inventory[0], InventorySlot{});
 
   // With the bag full, anything the vault has room for goes there.
-  for (int i = 0; i < kInventoryStartSize; ++i) islander.holdings.inventory[i] = {200 + i, 1};
+  for (int i = 0; i < kInventoryStartSize; ++i) islander.items.inventory[i] = {200 + i, 1};
   islandVault.maxSlots = 3;
   Landed(Item::Coal, 0, 0).PickUp();
   EXPECT_EQ(islandVault.slot[2].item, ToId(Item::Coal));

@@ -24,14 +24,26 @@
 // A player that carries items, with the skills, buffs and worn gear a test gives it.
 class tstCarrier : public parEntity, public ItemCarrier {
  public:
-  Holdings holdings;
+  // The player's own fields that the inventory reaches through Carried.
+  CarriedItems items;
+  int inventorySize = kInventoryStartSize;
+  double coins = 0;
+  double coinGain = 1;
+  std::vector<int> toolbar;
+  int toolSelected = 0;
+  double energy = 100;
+  double energyMax = 100;
+  double eat = -1;
   std::map<int, int> worn;
   std::set<Skill> skills;
   std::set<int> buffsRunning;
   std::vector<int> announced;
   int toolSwitches = 0;
 
-  Holdings& Carried() override { return holdings; }
+  Holdings Carried() override {
+    return {items.inventory,     inventorySize, coins,  coinGain,  toolbar, items.toolbarGearWhitelist,
+            items.toolbarLocked, toolSelected,  energy, energyMax, eat};
+  }
   int WornGear(int category) const override {
     auto found = worn.find(category);
     return found == worn.end() ? kNoItem : found->second;
@@ -113,7 +125,7 @@ class InventoryTest : public ObjectsTest {
     StoreRecord(GameContent().items, record);
     return *ItemEdit(GameContent(), ToId(item));
   }
-  Holdings& held() { return player->holdings; }
+  Holdings held() { return player->Carried(); }
   // The grid's usable slots as (item, count) pairs, empty ones included.
   std::vector<InventorySlot> Grid() {
     return {held().inventory.begin(), held().inventory.begin() + held().inventorySize};

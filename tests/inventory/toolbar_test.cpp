@@ -29,7 +29,7 @@ class ToolbarTest : public InventoryTest {
     TheRooms().Add({.name = "rmGame", .width = 1344, .height = 1344});
     ASSERT_TRUE(EnterRoom("rmGame"));
     tstCarrier& islander = Place<tstCarrier>(400, 400);
-    islander.holdings = held();
+    islander.items = player->items;
     islander.worn = player->worn;
     Players() = {Ref<parEntity>(&islander)};
     player = &islander;

@@ -23,6 +23,7 @@
 #include "inventory/item_pop_up.h"
 #include "inventory/storage.h"
 #include "objects/creatures/parEntity.h"
+#include "objects/player_find.h"
 
 TILLWICK_KIND(parResource, {.parent = "parZOZavObject", .collidesWith = {"parResource"}});
 
@@ -122,7 +123,7 @@ void parResource::OnStep() {
     if (autoCollect && PickUp()) return;
     double reach = kReach;
     if (GameOptions().inputMethod != InputMethod::KeyboardMouse) reach += 4;
-    if (parEntity* player = LocalPlayer(); player && DistanceToInstance(*this, *player) <= reach) PickUp();
+    if (parEntity* player = PlayerFind(0); player && DistanceToInstance(*this, *player) <= reach) PickUp();
   }
   depth = -y;
 }
@@ -198,7 +199,7 @@ bool parResource::PickUp() {
   }
   if (HasEmptySlot(id) || item == Item::Coin || item == Item::Droid || IsGearItem(item)) {
     kill = true;
-    target = Ref<Instance>(LocalPlayer());
+    target = Ref<Instance>(PlayerFind(0));
     GainItem(id, stack);
     return true;
   }
