@@ -7,7 +7,7 @@ GAME_PACKAGES=(
   zlib1g-dev nlohmann-json3-dev libsimpleini-dev libcurl4-openssl-dev libcpp-httplib-dev
   libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
-CHECK_PACKAGES=(git clang-format xvfb xauth xdotool x11-apps imagemagick)
+CHECK_PACKAGES=(git clang-format xvfb xauth xdotool x11-apps imagemagick clang libclang-rt-14-dev)
 
 # Installs those of the named Debian packages that are missing.
 install_missing() {

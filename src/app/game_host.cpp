@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/game_init.h"
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
@@ -19,6 +20,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "world/land_templates.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -129,10 +131,13 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
 
   const auto rooms = host->assetsFolder_ / "rooms";
   if (std::filesystem::exists(rooms / "order.txt")) {
-    if (!TheRooms().LoadFolder(rooms.string())) {
+    if (!TheRooms().LoadFolder("rooms")) {
       error = "Tillwick cannot read its rooms in " + rooms.string() + ".";
       return nullptr;
     }
+    // The world controller stands before the first room, so that room's start builds it.
+    InitTillwick();
+    GameInit(*input);
     if (TheRooms().Count() > 0) EnterRoom(TheRooms().Get(0)->name);
   }
   return host;
@@ -141,6 +146,7 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
 GameHost::~GameHost() {
   TheWorld().SetPainter(nullptr);
   TheWorld().SetInputSource({});
+  SetWorldInput(nullptr);
   AudioClose();
   StopRenderer();
   window_.reset();

@@ -11,3 +11,15 @@ std::string EnglishText(const std::string& key) {
   language = previous;
   return text;
 }
+
+namespace {
+
+ContentRegistry* gameContent = nullptr;
+
+}  // namespace
+
+ContentRegistry* GameContent() { return gameContent; }
+
+void SetGameContent(ContentRegistry* registry) { gameContent = registry; }
+
+const ItemRecord* GameItem(int item) { return gameContent ? ItemGet(*gameContent, item) : nullptr; }

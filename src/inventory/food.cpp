@@ -4,7 +4,6 @@
 
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
-#include "content/game_content.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
 #include "inventory/gain_item.h"
@@ -47,7 +46,7 @@ bool UseConsume(int item) {
   if (!ItemCanBeConsumed(item)) return false;
   ItemCarrier* carrier = LocalCarrier();
   parEntity* player = PlayerFind(0);
-  const ItemRecord* record = ItemGet(GameContent(), item);
+  const ItemRecord* record = GameItem(item);
   if (!carrier || !player || !record) return true;
   const double healing = record->healing;
   double energy = record->energy;
@@ -87,7 +86,7 @@ bool UseBottledFairy(int item, bool giveBottle) {
   if (carrier && player) {
     player->blend = kFairyTint;
     AddHearts(*player, static_cast<int>(std::ceil(player->hpMax / 2)));
-    const ItemRecord* record = ItemGet(GameContent(), item);
+    const ItemRecord* record = GameItem(item);
     if (record && RaiseEnergyTarget(carrier->Carried(), record->energy)) player->blend = kHealedTint;
   }
   if (giveBottle) GainItem(ToId(Item::Bottle), 1);

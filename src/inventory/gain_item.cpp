@@ -5,7 +5,6 @@
 
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
-#include "content/game_content.h"
 #include "content/item_ids.h"
 #include "core/game_options.h"
 #include "core/sound_throttle.h"
@@ -25,7 +24,7 @@
 namespace {
 
 bool IsGear(int item) {
-  const ItemRecord* record = ItemGet(GameContent(), item);
+  const ItemRecord* record = GameItem(item);
   return record && record->type == ItemType::Gear;
 }
 

@@ -5,7 +5,6 @@
 #include <span>
 
 #include "content/content_registry.h"
-#include "content/game_content.h"
 #include "content/item_ids.h"
 #include "inventory/droids.h"
 #include "inventory/storage.h"
@@ -16,7 +15,7 @@
 namespace {
 
 ItemSubType SubTypeOf(int item) {
-  const ItemRecord* record = ItemGet(GameContent(), item);
+  const ItemRecord* record = GameItem(item);
   return record ? record->subType : ItemSubType::None;
 }
 
@@ -107,7 +106,7 @@ bool ItemIsPlaceable(int item) {
 bool IsSeed(int item) { return SubTypeOf(item) == ItemSubType::Seed; }
 
 bool ItemCanBeConsumed(int item) {
-  const ItemRecord* record = ItemGet(GameContent(), item);
+  const ItemRecord* record = GameItem(item);
   const double healing = record ? record->healing : 0;
   const double energy = record ? record->energy : 0;
   if (healing <= 0 && energy <= 0) return true;

@@ -4,7 +4,6 @@
 
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
-#include "content/game_content.h"
 #include "core/easing.h"
 #include "core/localization.h"
 #include "engine/audio/audio.h"
@@ -63,7 +62,7 @@ void ApplyGearCategory(int category, parEntity& player, const Holdings& holdings
 }  // namespace
 
 std::string ApplyReward(int item) {
-  const ItemRecord* record = ItemGet(GameContent(), item);
+  const ItemRecord* record = GameItem(item);
   ItemCarrier* carrier = LocalCarrier();
   parEntity* player = PlayerFind(0);
   if (carrier && player) {
@@ -128,7 +127,7 @@ void objItemGet::OnCreate() {
 void objItemGet::OnBeginStep() {
   if (applied || item == kNoItem) return;
   applied = true;
-  const ItemRecord* record = ItemGet(GameContent(), item);
+  const ItemRecord* record = GameItem(item);
   text = ApplyReward(item);
   // A reward that cannot be shown has done its work; the pop-up steps aside.
   if (!record || !record->sprite) {

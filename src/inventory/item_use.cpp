@@ -4,7 +4,6 @@
 
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
-#include "content/game_content.h"
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/runtime/random.h"
@@ -13,34 +12,36 @@
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
+#include "mods/mod_scope.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
 
 namespace {
 
-ModUseCaller& ModCaller() {
-  static ModUseCaller caller;
-  return caller;
+ModItemUse& ModRunner() {
+  static ModItemUse runner;
+  return runner;
 }
 
 bool RunUseScript(const ItemRecord& record, int item) {
   const ScriptRef<ItemUseFunction>& script = record.onUse;
   if (script.game) return script.game(item);
   if (!script.IsMod()) return false;
-  if (!ModCaller()) {
+  if (!ModRunner()) {
     LogWarning("The use of item {} lives in mod {}, which is not running", item, script.modOwner);
     return false;
   }
-  return ModCaller()(script, item);
+  ModCallScope scope(script.modOwner);
+  return ModRunner()(script.modOwner, script.modFunction, item);
 }
 
 }  // namespace
 
-void SetModUseCaller(ModUseCaller caller) { ModCaller() = std::move(caller); }
+void SetModItemUse(ModItemUse runner) { ModRunner() = std::move(runner); }
 
 bool UseItem(int item) {
-  const ItemRecord* record = ItemGet(GameContent(), item);
+  const ItemRecord* record = GameItem(item);
   // Worn gear is never in the grid, yet it is used all the time.
   const bool gear = record && record->gearCategory.has_value();
   if (ItemCount(item) <= 0 && !gear) return false;
@@ -52,8 +53,7 @@ bool UseItem(int item) {
 }
 
 void SellItem(int item, int quantity) {
-  const ContentRegistry& content = GameContent();
-  const ItemRecord* record = ItemGet(content, item);
+  const ItemRecord* record = GameItem(item);
   double value = record ? record->value : 0;
   ItemCarrier* carrier = LocalCarrier();
   parEntity* player = PlayerFind(0);
@@ -62,7 +62,8 @@ void SellItem(int item, int quantity) {
       item <= ToId(Item::Amethyst)) {
     value += value * 20 / 100;
   }
-  if (carrier && carrier->HasSkill(Skill::Artistry) && ItemCraftingTime(content, item).value_or(0) > 0) {
+  if (carrier && carrier->HasSkill(Skill::Artistry) && GameContent() &&
+      ItemCraftingTime(*GameContent(), item).value_or(0) > 0) {
     value += value * 25 / 100;
   }
   ModEventFire(

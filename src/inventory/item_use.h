@@ -1,8 +1,7 @@
 #pragma once
 
 #include <functional>
-
-#include "content/item.h"
+#include <string>
 
 // Using an item: the dispatch around each item's own use script. The player's use action, the rescue
 // from death with a bottled fairy and the inventory screen's Use button all come through here.
@@ -15,7 +14,7 @@ bool UseItem(int item);
 // jewelry and artistry skills. It takes nothing away: its callers remove what was sold.
 void SellItem(int item, int quantity = 1);
 
-// The mod system runs the use scripts that live in mods; a use by a mod's script with no caller set is
-// refused.
-using ModUseCaller = std::function<bool(const ScriptRef<ItemUseFunction>& script, int item)>;
-void SetModUseCaller(ModUseCaller caller);
+// Runs a mod's function for an item: the mod's ID, the function's name, the item. True when one item
+// was used up. The mod system installs it while mods are loaded; without it a mod's use is refused.
+using ModItemUse = std::function<bool(const std::string& mod, const std::string& function, int item)>;
+void SetModItemUse(ModItemUse runner);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "content/content_registry.h"
-#include "content/game_content.h"
 #include "content/item_ids.h"
 #include "inventory/game_room.h"
 #include "inventory/holdings.h"
@@ -15,7 +14,7 @@ bool Contains(const std::vector<int>& list, int item) { return std::ranges::find
 
 // Scrolls, seeds and placeables only make sense on the island.
 bool IslandOnly(int item) {
-  const ItemRecord* record = ItemGet(GameContent(), item);
+  const ItemRecord* record = GameItem(item);
   if (!record) return false;
   switch (record->subType) {
     case ItemSubType::Scroll:
@@ -36,8 +35,9 @@ std::vector<int>& ToolbarWhitelist() {
 void ToolbarInit() {
   std::vector<int>& whitelist = ToolbarWhitelist();
   whitelist.clear();
-  const ContentRegistry& content = GameContent();
-  for (int item = 0; item < static_cast<int>(content.items.size()); ++item) {
+  const ContentRegistry* content = GameContent();
+  if (!content) return;
+  for (int item = 0; item < static_cast<int>(content->items.size()); ++item) {
     const bool listed = item == ToId(Item::BottledWater) || item == ToId(Item::BottledFairy) ||
                         (item >= ToId(Item::Bomb) && item <= ToId(Item::Key)) || item == ToId(Item::Bottle) ||
                         item == ToId(Item::Landfill) || item == ToId(Item::NuclearMachinery) ||
@@ -126,9 +126,10 @@ void ToolbarSelect(int item) {
 
 std::vector<int> DefaultToolbarGear() {
   std::vector<int> categories;
-  const ContentRegistry& content = GameContent();
-  for (int category = 0; category < static_cast<int>(content.gear.size()); ++category) {
-    const GearCategoryRecord* record = GearCategoryGet(content, category);
+  const ContentRegistry* content = GameContent();
+  if (!content) return categories;
+  for (int category = 0; category < static_cast<int>(content->gear.size()); ++category) {
+    const GearCategoryRecord* record = GearCategoryGet(*content, category);
     if (record && record->toolbar) categories.push_back(category);
   }
   return categories;

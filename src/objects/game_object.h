@@ -72,6 +72,12 @@ class GameObject : public Instance {
   bool capturable = false;
   bool isBug = false;
   bool targetedByDroid = false;
+  // Culling (world/instance_registry.h): false while culled, true while a culled one is woken until
+  // the next frame seam, never culled at all, and the cull-grid cell of its stash record (-1 none).
+  bool active = true;
+  bool tempActive = false;
+  bool antiCull = false;
+  int stashCell = -1;
   // The use prompt: [4] x scale, [5] y scale, [9] visibility 0 to 1, [10] frames shown.
   std::array<double, 11> usePrompt{};
   bool playedPromptSnd = false;
@@ -85,5 +91,6 @@ class GameObject : public Instance {
   TILLWICK_FIELDS(GameObject, Instance, hp, hpMax, hpWhite, xp, dmg, killedByPlayer, regenDelay, noDrops,
                   burn, poison, freeze, rainbow, hitByWatcher, electrified, scale, xscale, yscale, facing,
                   flash, floatY, lightRadius, usable, selectionSize, capturable, isBug, targetedByDroid,
-                  usePrompt, playedPromptSnd, solidX1, solidY1, solidX2, solidY2)
+                  active, tempActive, antiCull, usePrompt, playedPromptSnd, solidX1, solidY1, solidX2,
+                  solidY2)
 };

@@ -6,3 +6,8 @@ WorldFlags& TheWorldFlags() {
 }
 
 TILLWICK_GLOBALS(WorldFlags, TheWorldFlags());
+
+WaterTest& TheWaterTest() {
+  static WaterTest test;
+  return test;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/runtime/reflection.h"
 
 // Flags of the world that the object parents read: a zone being loaded (objects then leave their
@@ -14,3 +16,9 @@ struct WorldFlags {
 };
 
 WorldFlags& TheWorldFlags();
+
+// The island room's water as creatures meet it: true when (x, y) is water with no bridge there nor a
+// look-ahead further along the axis of the step. Unset outside the island room, where only solids,
+// gates and tunnels stop a creature.
+using WaterTest = std::function<bool(double x, double y, bool horizontal, double lookAhead)>;
+WaterTest& TheWaterTest();

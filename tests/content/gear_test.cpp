@@ -24,7 +24,8 @@ ContentRegistry RegistryWithGear() {
 TEST(Gear, EveryGameGearItemHasACategoryAndTheTiersFollow) {
   ContentRegistry registry = RegistryWithGear();
   int errors = 0;
-  AddLogListener([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
+  const LogListener listening =
+      AddLogListener([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
   BuildGearCategories(registry);
   EXPECT_EQ(errors, 0);
   EXPECT_EQ(registry.gear.size(), 41u);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "content/content_registry.h"
-#include "content/game_content.h"
 #include "core/game_options.h"
 #include "inventory/droids.h"
 #include "inventory/food.h"
@@ -70,7 +69,7 @@ class InventoryTest : public ObjectsTest {
  protected:
   void SetUp() override {
     ObjectsTest::SetUp();
-    GameContent() = ContentRegistry();
+    SetGameContent(&content);
     ToolbarWhitelist().clear();
     RewardQueue().clear();
     FollowingDroids().clear();
@@ -102,7 +101,7 @@ class InventoryTest : public ObjectsTest {
       record.type = ItemType::Gear;
       record.gearCategory = gear == Item::BasicPickaxe ? ToId(Gear::Pickaxe) : ToId(Gear::NecroRod);
     }
-    AssignConsumableUses(GameContent());
+    AssignConsumableUses(content);
 
     player = &Place<tstCarrier>(400, 400);
     player->hp = player->hpMax = 10;
@@ -114,16 +113,16 @@ class InventoryTest : public ObjectsTest {
   }
   void TearDown() override {
     SetModEventListener({});
-    GameContent() = ContentRegistry();
+    SetGameContent(nullptr);
     ObjectsTest::TearDown();
   }
 
-  static ItemRecord& Define(Item item) {
+  ItemRecord& Define(Item item) {
     ItemRecord record;
     record.index = ToId(item);
     record.sprite = SquareSprite("sprTestItem", 8);
-    StoreRecord(GameContent().items, record);
-    return *ItemEdit(GameContent(), ToId(item));
+    StoreRecord(content.items, record);
+    return *ItemEdit(content, ToId(item));
   }
   Holdings held() { return player->Carried(); }
   // The grid's usable slots as (item, count) pairs, empty ones included.
@@ -151,6 +150,7 @@ class InventoryTest : public ObjectsTest {
     for (int i = 0; i < frames; ++i) world().RunFrame();
   }
 
+  ContentRegistry content;
   tstCarrier* player = nullptr;
   std::vector<std::string> events;
 };

@@ -24,7 +24,7 @@ class ItemUseTest : public InventoryTest {
   }
   void TearDown() override {
     SetXpReceiver(nullptr);
-    SetModUseCaller({});
+    SetModItemUse({});
     InventoryTest::TearDown();
   }
   struct Receiver : XpReceiver {
@@ -51,7 +51,7 @@ TEST_F(ItemUseTest, UseItemRunsTheScriptAndTakesOneOnlyWhenItAgrees) {
   EXPECT_EQ(ItemCount(kBerry), 1);
 
   // A worn tool has no stack: its script runs and nothing is taken.
-  ItemEdit(GameContent(), ToId(Item::BasicPickaxe))->onUse = {.game = Counted};
+  ItemEdit(content, ToId(Item::BasicPickaxe))->onUse = {.game = Counted};
   EXPECT_TRUE(UseItem(ToId(Item::BasicPickaxe)));
   EXPECT_FALSE(UseItem(ToId(Item::Stone))) << "held stone has no use";
 }
@@ -70,11 +70,11 @@ TEST_F(ItemUseTest, AVaultStockIsUsedAndMilkGivesItsBottleBack) {
 
 TEST_F(ItemUseTest, AModsUseScriptAnswersThroughTheModSystem) {
   Fill({{ToId(Item::Stone), 3}});
-  ItemEdit(GameContent(), ToId(Item::Stone))->onUse = {.modOwner = "gems", .modFunction = "Polish"};
+  ItemEdit(content, ToId(Item::Stone))->onUse = {.modOwner = "gems", .modFunction = "Polish"};
   EXPECT_FALSE(UseItem(ToId(Item::Stone))) << "no mod system: refused";
   std::string called;
-  SetModUseCaller([&](const ScriptRef<ItemUseFunction>& script, int item) {
-    called = script.modOwner + "." + script.modFunction + " " + std::to_string(item);
+  SetModItemUse([&](const std::string& mod, const std::string& function, int item) {
+    called = mod + "." + function + " " + std::to_string(item);
     return true;
   });
   EXPECT_TRUE(UseItem(ToId(Item::Stone)));

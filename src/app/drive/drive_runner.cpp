@@ -57,7 +57,8 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
       interpreter_(std::make_unique<script::Interpreter>()),
       monkeyDice_(seed ^ 0x6d6f6e6b6579) {
   interpreter_->SetHost(scriptHost_.get());
-  AddLogListener([this](LogLevel level, std::string_view) { errorsLogged_ += level == LogLevel::Error; });
+  errorWatch_ =
+      AddLogListener([this](LogLevel level, std::string_view) { errorsLogged_ += level == LogLevel::Error; });
   // What drive expressions have beyond the language itself.
   interpreter_->RegisterFunction("count(kind:number)", [](script::NativeCall& call) {
     return script::Value(TheWorld().Count(KindId{ToInt(call.Number(0))}));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/drive/drive_script.h"
+#include "engine/base/log.h"
 #include "engine/runtime/random.h"
 
 class GameHost;
@@ -46,4 +47,5 @@ class DriveRunner {
   // The monkey's own dice, so that its input does not shift the game's random draws.
   RandomSource monkeyDice_;
   int errorsLogged_ = 0;
+  LogListener errorWatch_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "engine/base/format.h"
 
@@ -9,8 +10,20 @@ enum class LogLevel { Debug, Warning, Error };
 // Warnings and errors go to standard error; debug lines do too when TILLWICK_DEBUG is set.
 void Log(LogLevel level, std::string_view line);
 
-// Shows every later line, of any level, to `listener` as well.
-void AddLogListener(std::function<void(LogLevel, std::string_view)> listener);
+// While it lives, a listener is shown every later line, of any level, as well.
+class LogListener {
+ public:
+  LogListener() = default;
+  explicit LogListener(int id) : id_(id) {}
+  LogListener(LogListener&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+  LogListener& operator=(LogListener&& other) noexcept;
+  ~LogListener();
+
+ private:
+  int id_ = 0;
+};
+
+[[nodiscard]] LogListener AddLogListener(std::function<void(LogLevel, std::string_view)> listener);
 
 template <class... Arguments>
 void LogDebug(std::string_view pattern, const Arguments&... arguments) {

@@ -13,6 +13,8 @@
 #include "objects/creatures/parFamiliar.h"
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/parObject.h"
+#include "objects/world_flags.h"
+#include "world/instance_registry.h"
 
 TILLWICK_KIND(parEntity, {.parent = "parZOZavObject", .collidesWith = {"parEntity"}});
 
@@ -33,8 +35,11 @@ Instance* FirstKept(const std::vector<Instance*>& found, KindId kind, const std:
 
 }  // namespace
 
+void parEntity::OnCleanUp() { TrueInstanceCleanup(*this); }
+
 void parEntity::OnCreate() {
   parZOZavObject::OnCreate();
+  TrueInstanceInit(*this);
   h = v = 0;
   facing = Choose({-1.0, 1.0});
   scale = 1;
@@ -99,7 +104,7 @@ void parEntity::MoveAxis(Axis axis) {
   for (int moved = 0; moved < std::abs(speed); ++moved) {
     const double nextX = horizontal ? x + direction : double(x);
     const double nextY = horizontal ? double(y) : y + direction;
-    if (!EntityCollision(nextX, nextY)) {
+    if (!EntityCollision(nextX, nextY, horizontal, direction * kEntityLookAhead)) {
       (horizontal ? x : y) += direction;
       continue;
     }
@@ -107,7 +112,7 @@ void parEntity::MoveAxis(Axis axis) {
     for (int side : {-1, 1}) {
       const double probeX = horizontal ? nextX : nextX + side * kEntityLookAhead;
       const double probeY = horizontal ? nextY + side * kEntityLookAhead : nextY;
-      if (!EntityCollision(probeX, probeY)) {
+      if (!EntityCollision(probeX, probeY, horizontal, direction * kEntityLookAhead)) {
         (horizontal ? y : x) += side;
         break;
       }
@@ -136,7 +141,7 @@ void parEntity::OnDraw() {
   }
 }
 
-bool parEntity::EntityCollision(double atX, double atY) const {
+bool parEntity::EntityCollision(double atX, double atY, bool horizontal, double lookAhead) const {
   std::vector<Instance*> there;
   InstancePlaceList(*this, atX, atY, kAnyKind, there);
   // Gates and their like decide alone, whatever else stands there.
@@ -162,7 +167,8 @@ bool parEntity::EntityCollision(double atX, double atY) const {
     }
     if (std::ranges::find(standingIn, instance) == standingIn.end()) return true;
   }
-  return false;
+  const WaterTest& water = TheWaterTest();
+  return water && water(atX, atY, horizontal, lookAhead);
 }
 
 bool parEntity::PushesApart() const {

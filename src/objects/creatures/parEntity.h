@@ -38,14 +38,17 @@ class parEntity : public parZOZavObject {
   double useOffset = 0;
 
   void OnCreate() override;
+  void OnCleanUp() override;
   void OnEndStep() override;
   // The sprite mirrored by `facing`, with its electric double and its white hit flash.
   void OnDraw() override;
   void OnCollision(Instance& other) override;
 
   // Whether the creature's box placed at (x, y) is blocked: by a gate or the like that decides alone,
-  // else by any solid it does not already stand in, unless the first object there lets creatures by.
-  bool EntityCollision(double x, double y) const;
+  // else by any solid it does not already stand in, unless the first object there lets creatures by,
+  // else by water under (x, y). `horizontal` and `lookAhead` say which way the step goes, so that a
+  // bridge one look-ahead further lets a creature onto the water under its end.
+  bool EntityCollision(double x, double y, bool horizontal = true, double lookAhead = 0) const;
   // Whether this creature and another shove each other apart when they overlap.
   virtual bool PushesApart() const;
   // Bosses only slow down when frozen; everything else stands still.

@@ -6,7 +6,6 @@
 
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
-#include "content/game_content.h"
 #include "core/easing.h"
 #include "core/game_options.h"
 #include "core/sound_throttle.h"
@@ -24,6 +23,7 @@
 #include "inventory/storage.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
+#include "world/instance_registry.h"
 
 TILLWICK_KIND(parResource, {.parent = "parZOZavObject", .collidesWith = {"parResource"}});
 
@@ -34,7 +34,7 @@ constexpr double kMergeRadius = 32;
 // Items worth this much or more never fade away.
 constexpr double kLastingValue = 35;
 
-const ItemRecord* RecordOf(Item item) { return ItemGet(GameContent(), ToId(item)); }
+const ItemRecord* RecordOf(Item item) { return GameItem(ToId(item)); }
 
 bool IsGearItem(Item item) {
   const ItemRecord* record = RecordOf(item);
@@ -54,6 +54,7 @@ std::vector<int>& ResourceCache() {
 
 void parResource::OnCreate() {
   parZOZavObject::OnCreate();
+  TrueInstanceInit(*this);
   startX = x;
   startY = y;
   targetX = x;
@@ -252,5 +253,5 @@ void parResource::OnDraw() {
 
 void parResource::OnCleanUp() {
   std::erase(ResourceCache(), Id());
-  parZOZavObject::OnCleanUp();
+  TrueInstanceCleanup(*this);
 }

@@ -71,7 +71,8 @@ TEST_F(Audio, TheIndexNamesSoundsAndSkipsWhatDoesNotFit) {
   EXPECT_FALSE(SoundExists(SoundId{1}));
 
   int warnings = 0;
-  AddLogListener([&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
+  const LogListener listening =
+      AddLogListener([&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
   std::ofstream(baked() / "more.index") << "5 sndWood sound sound/stone.wav\n"
                                         << "6 sndBad noise sound/stone.wav\n"
                                         << "7 sndOut sound ../outside.wav\n"
@@ -246,7 +247,7 @@ TEST(AudioWithoutDevice, OneWarningAndTheGameGoesOn) {
   // Only backends that do not exist: the library finds no device at all.
   setenv("ALSOFT_DRIVERS", "nothing-here", 1);
   std::vector<std::string> warnings;
-  AddLogListener([&](LogLevel level, std::string_view line) {
+  const LogListener listening = AddLogListener([&](LogLevel level, std::string_view line) {
     if (level == LogLevel::Warning) warnings.emplace_back(line);
   });
   EXPECT_FALSE(AudioOpen());

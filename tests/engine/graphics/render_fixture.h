@@ -17,6 +17,13 @@ class RenderTest : public ::testing::Test {
 
   void SetUp() override {
     if (!StartHeadlessRenderer(64, 64)) GTEST_SKIP() << "no headless GL context on this machine";
+    // The draw state lasts across frames and restarts by design, so each test starts from the standard.
+    SetColor(colors::kWhite);
+    SetAlpha(1);
+    SetBlendMode(BlendMode::Normal);
+    SetColorWriteMask(true, true, true, true);
+    SetFlatColor(std::nullopt);
+    SetClip(std::nullopt);
     page = Image{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 0)};
   }
   void TearDown() override { StopRenderer(); }

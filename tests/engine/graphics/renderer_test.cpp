@@ -288,7 +288,8 @@ TEST_F(RenderTest, PiesCoverTheirSectorOnly) {
 
 TEST_F(RenderTest, ShadersTakeNamedUniformsAndAMissingOneDrawsNothing) {
   int errors = 0;
-  AddLogListener([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
+  const LogListener listening =
+      AddLogListener([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
   for (const char* name : {"default", "flat", "pie", "water"}) FindShader(name);
   EXPECT_EQ(errors, 0);
   const ShaderId flat = FindShader("flat");

@@ -155,7 +155,8 @@ TEST(Input, TypedTextTakesBackspaceByCharacterAndKeepsTheLastCharacter) {
 TEST(Input, PadsComeAndGoWithTheirButtonsAndAxes) {
   Input input;
   std::vector<std::string> lines;
-  AddLogListener([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  const LogListener listening =
+      AddLogListener([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
 
   Frame(input, {InputEvent::PadButton(2, pad::kFace1, true)});  // nothing in the slot yet
   EXPECT_FALSE(input.PadDown(2, pad::kFace1));

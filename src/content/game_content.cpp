@@ -1,8 +1,0 @@
-#include "content/game_content.h"
-
-#include "content/content_registry.h"
-
-ContentRegistry& GameContent() {
-  static ContentRegistry registry;
-  return registry;
-}

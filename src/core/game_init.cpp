@@ -1,0 +1,48 @@
+#include "core/game_init.h"
+
+#include "core/game_options.h"
+#include "engine/input/input.h"
+#include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
+#include "input/logical_input.h"
+#include "input/touch_routing.h"
+#include "objects/world_flags.h"
+#include "player/objPlayer.h"
+#include "ui/draw_state.h"
+#include "world/game_world.h"
+#include "world/world_control.h"
+
+void InitTillwick() {
+  InputInit();
+  TouchControllerCreate();
+  BuildGameFonts();
+}
+
+void GameInit(Input& devices) {
+  // What the input-select screen decides on every pass: keyboard and mouse on the desktops, touch
+  // everywhere else.
+  const GamePlatform platform = GameInput().platform;
+  const bool desktop =
+      platform == GamePlatform::Windows || platform == GamePlatform::Linux || platform == GamePlatform::MacOs;
+  GameOptions().inputMethod = desktop ? InputMethod::KeyboardMouse : InputMethod::Touch;
+  ResetGameWorld();
+  PlayerWorld& player = ThePlayerWorld();
+  player.devices = &devices;
+  player.terrain = &TheGameWorld().terrain;
+  player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
+  player.inGameRoom = true;
+  player.inMainZone = true;
+  TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
+    if (CurrentRoomName() != "rmGame") return false;
+    return TheGameWorld().terrain.WaterCollisionWithOffset(x, y, horizontal ? "Horizontal" : "Vertical",
+                                                           lookAhead);
+  };
+  SetWorldInput(&devices);
+  WorldControlCreate();
+}
+
+void PlacePlayerForNewGame() {
+  if (LocalPlayer()) return;
+  const GameWorld& game = TheGameWorld();
+  Create<objPlayer>(game.spawnPlayerX, game.spawnPlayerY);
+}

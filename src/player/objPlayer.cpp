@@ -1,0 +1,732 @@
+#include "player/objPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assets/art/player.h"
+#include "assets/sound/effects.h"
+#include "content/content_registry.h"
+#include "content/skill_ids.h"
+#include "core/easing.h"
+#include "core/game_options.h"
+#include "engine/audio/audio.h"
+#include "engine/graphics/draw.h"
+#include "engine/input/input.h"
+#include "engine/input/vk.h"
+#include "engine/runtime/queries.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
+#include "input/touch_routing.h"
+#include "inventory/item_use.h"
+#include "mods/mod_events.h"
+#include "objects/creatures/parEnemy.h"
+#include "objects/placed/parObject.h"
+#include "objects/placed/parSolid.h"
+#include "objects/placed/parSpecialObject.h"
+#include "objects/placed/parStructure.h"
+#include "objects/player_find.h"
+#include "player/objPlayerDeath.h"
+#include "player/selection.h"
+#include "player/skills.h"
+#include "world/terrain.h"
+
+TILLWICK_KIND(objPlayer, {.parent = "parAlly"});
+
+namespace {
+
+constexpr double kAnimationSpeed = 0.6;
+constexpr double kDodgeFrames = 18;
+constexpr double kAimDeadZone = 0.25;
+constexpr double kDodgeDeadZone = 0.1;
+constexpr int kFairyAuraFrames = 9000;
+constexpr int kFairyAlarm = 2;
+constexpr int kRestoreEvent = 8;
+
+bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
+
+bool Down(LogicalInput input) { return InputCheckDown(input); }
+
+// The aim and dodge stick: the touch controls' right-hand drag, or the pad's right stick.
+Vec2 AimStick() {
+  if (GameOptions().inputMethod == InputMethod::Touch) return {Mobile().joyRX, Mobile().joyRY};
+  const Input* devices = ThePlayerWorld().devices;
+  if (!devices) return {};
+  const int pad = GameInput().gamepadIndex;
+  return {devices->PadAxis(pad, pad::kRightStickX), devices->PadAxis(pad, pad::kRightStickY)};
+}
+
+double Buffed(bool dexterous, double value) { return dexterous ? value * 1.9 : value; }
+
+// The coin factor of each wallet tier; a wallet outside the list counts as the basic one.
+double WalletFactor(int wallet) {
+  struct Tier {
+    Item item;
+    double factor;
+  };
+  static constexpr Tier kTiers[] = {
+      {Item::SlimeWallet, 1.25},  {Item::GoldenWallet, 1.5}, {Item::SkullWallet, 1.75},
+      {Item::CrystalWallet, 2},   {Item::DemonWallet, 2.25}, {Item::VoidWallet, 2.5},
+      {Item::CosmicWallet, 2.75}, {Item::NuclearWallet, 3},
+  };
+  for (const Tier& tier : kTiers) {
+    if (ToId(tier.item) == wallet) return tier.factor;
+  }
+  return 1;
+}
+
+}  // namespace
+
+PlayerWorld& ThePlayerWorld() {
+  static PlayerWorld world;
+  return world;
+}
+
+objPlayer* LocalPlayer() { return dynamic_cast<objPlayer*>(PlayerFind(0)); }
+
+Vec2 PointerInRoom() {
+  const Input* devices = ThePlayerWorld().devices;
+  if (!devices) return {};
+  const Vec2 gui = devices->MouseGui();
+  const Camera& camera = TheWorld().GetCamera();
+  if (camera.width <= 0 || camera.height <= 0 || devices->GuiWidth() <= 0 || devices->GuiHeight() <= 0) {
+    return gui;
+  }
+  return {camera.x + gui.x * camera.width / devices->GuiWidth(),
+          camera.y + gui.y * camera.height / devices->GuiHeight()};
+}
+
+double objPlayer::XpFactor() const {
+  static constexpr Item kBooks[] = {Item::MoldyBook,         Item::SlimyTome,      Item::Necronomicon,
+                                    Item::GlacialScriptures, Item::HellfireGlyphs, Item::VoidGuide,
+                                    Item::MagnumOpus,        Item::NuclearCodex};
+  const PlayerWorld& world = ThePlayerWorld();
+  double factor = 1;
+  const int book = gearCurrent[ToId(Gear::Book)];
+  for (int tier = 0; tier < 8; ++tier) {
+    if (ToId(kBooks[tier]) == book) factor *= 1 + 0.15 * (tier + 1);
+  }
+  if (HasSkill(Skill::Magic)) factor *= 1.2;
+  if (gearCurrent[ToId(Gear::Glasses)] != -4) factor *= 1.2;
+  if (world.hasBuff && world.hasBuff(kBuffWise)) factor *= 1.8;
+  return factor;
+}
+
+double NextXpCap(double cap) { return std::ceil(cap * 1.15 - 1e-9); }
+
+void objPlayer::OnCreate() {
+  parAlly::OnCreate();
+  Players().push_back(Ref<parEntity>(this));
+  if (PlayerFind(0) == this) SetXpReceiver(this);
+  accel = 0.15;
+  fric = 0.15;
+  maxSpd = 1.005;
+  atkSpd = 27;
+  dmg = 1;
+  hp = hpMax = 3;
+  imageSpeed = kAnimationSpeed;
+  gearCurrent.assign(ToId(Gear::Count), -4);
+  gearCurrent[ToId(Gear::Pickaxe)] = ToId(Item::BasicPickaxe);
+  gearCurrent[ToId(Gear::Backpack)] = ToId(Item::BasicBackpack);
+  gearCurrent[ToId(Gear::Wallet)] = ToId(Item::BasicWallet);
+  if (const ContentRegistry* registry = ThePlayerWorld().registry) {
+    for (int category = 0; category < static_cast<int>(gearCurrent.size()); ++category) {
+      const GearCategoryRecord* record = GearCategoryGet(*registry, category);
+      if (record && record->toolbar && gearCurrent[category] != -4) toolbar.push_back(gearCurrent[category]);
+    }
+  }
+  SetSprite(sprPlayerIdleDown);
+  OnUserEvent(kRestoreEvent);
+  if (gearCurrent[ToId(Gear::FairyAura)] != -4) SetAlarm(kFairyAlarm, kFairyAuraFrames);
+}
+
+void objPlayer::OnAlarm(int index) {
+  if (index != kFairyAlarm) return;
+  FairyRegen();
+  SetAlarm(kFairyAlarm, kFairyAuraFrames);
+}
+
+void objPlayer::FairyRegen() {
+  blend = Color{255, 255, 0};
+  if (hp < hpMax) hp += 1;
+  blend = Color{0, 255, 0};
+  if (energy < energyMax) {
+    if (eat > 0) {
+      eat = Clamp(eat + 24, 0, energyMax);
+    } else {
+      energy = Clamp(energy + 24, 0, energyMax);
+    }
+  }
+}
+
+void objPlayer::OnCleanUp() {
+  parAlly::OnCleanUp();
+  std::vector<Ref<parEntity>>& players = Players();
+  const bool wasLocal = PlayerFind(0) == this;
+  std::erase_if(players, [&](const Ref<parEntity>& player) { return player.Get() == this || !player; });
+  if (wasLocal) SetXpReceiver(LocalPlayer());
+}
+
+int objPlayer::HeldItem() const {
+  if (toolSelected < 0 || toolSelected >= static_cast<int>(toolbar.size())) return -4;
+  return toolbar[toolSelected];
+}
+
+void objPlayer::OnUserEvent(int number) {
+  if (number == 0) {
+    const int count = static_cast<int>(toolbar.size());
+    if (toolSelected >= count) toolSelected = 0;
+    if (toolSelected < 0) toolSelected = std::max(count - 1, 0);
+    ModEventFire("OnToolSwitch", {{"item", double(toolSelected)}});
+    return;
+  }
+  if (number != kRestoreEvent) {
+    parAlly::OnUserEvent(number);
+    return;
+  }
+  // After a load: never wake dead or exhausted, and let every placed thing work out its place again.
+  if (hp <= 0) {
+    hp = 1;
+    visible = true;
+  }
+  if (energy <= 10) {
+    energy = 6;
+    eat = energyMax / 2;
+  }
+  std::vector<parObject*> objects;
+  TheWorld().ForEach<parObject>([&](parObject& object) { objects.push_back(&object); });
+  for (parObject* object : objects) TheWorld().RunUserEvent(*object, GameObject::kPlaced);
+}
+
+// --- Begin step: the death check ---------------------------------------------------------------------
+
+void objPlayer::OnBeginStep() { DeathCheck(); }
+
+void objPlayer::DeathCheck() {
+  if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>())) return;
+  PlayerWorld& world = ThePlayerWorld();
+  // A bottled fairy in the bag (not in a vault) is drunk instead of dying, and leaves its bottle.
+  if (world.usableCount && world.usableCount(ToId(Item::BottledFairy)) > 0) {
+    hp = 0;
+    UseItem(ToId(Item::BottledFairy));
+    if (world.gainItem) world.gainItem(ToId(Item::Bottle), 1);
+    return;
+  }
+  world.deathCount += 1;
+  if (world.onDeath) world.onDeath();
+  Create<objPlayerDeath>(0, 0);
+}
+
+void objPlayer::Revive() {
+  visible = true;
+  hp = 1;
+}
+
+bool objPlayer::Hurt(double amount) {
+  if (invulFrames > 0 || hp <= 0) return false;
+  hp -= amount;
+  flash = 5;
+  return true;
+}
+
+// --- Step --------------------------------------------------------------------------------------------
+
+void objPlayer::OnStep() {
+  if (!visible) return;
+  SoftLockRescue();
+  // Rolling shows the tucked ball, a swing the stretched arm, anything else standing or walking.
+  const bool still = h == 0 && v == 0;
+  const bool swinging = std::abs(toolSwing) > 40;
+  if (dodgeCd > 0) {
+    SetSprite(sprPlayerRoll);
+  } else if (look == Look::Up) {
+    SetSprite(swinging ? sprPlayerSwingUp : (still ? sprPlayerIdleUp : sprPlayerWalkUp));
+  } else if (look == Look::Left || look == Look::Right) {
+    SetSprite(swinging ? sprPlayerSwingRight : (still ? sprPlayerIdleRight : sprPlayerWalkRight));
+  } else {
+    SetSprite(swinging ? sprPlayerSwingDown : (still ? sprPlayerIdleDown : sprPlayerWalkDown));
+  }
+  dodgeY = Approach(dodgeY, 0, 0.5);
+  if (PlayerFind(0) != this) return;
+
+  canMove = ComputeCanMove();
+  Walk();
+  Dodge();
+  Attack();
+  Friction();
+  SelectTarget(*this);
+  SwitchTools();
+  FacePointer();
+  if (shootingThunder) {
+    h /= 2;
+    v /= 2;
+  }
+}
+
+bool objPlayer::ComputeCanMove() const {
+  const Camera& camera = TheWorld().GetCamera();
+  if (camera.width > 0 && camera.height > 0) {
+    const Box box = BoundingBox();
+    if (box.right < camera.Left() || box.left > camera.Right() || box.bottom < camera.Top() ||
+        box.top > camera.Bottom()) {
+      return false;
+    }
+  }
+  const PlayerWorld& world = ThePlayerWorld();
+  if (world.holdsPlayer && world.holdsPlayer()) return false;
+  if (freeze > 0) return false;
+  return !onMinecart;
+}
+
+void objPlayer::Walk() {
+  const PlayerWorld& world = ThePlayerWorld();
+  const bool dexterous = world.hasBuff && world.hasBuff(kBuffDexterous);
+  const double accelNow = Buffed(dexterous, accel);
+  const double fricNow = Buffed(dexterous, fric);
+  double topNow = Buffed(dexterous, maxSpd);
+  if (world.inGameRoom && world.floorAt && world.floorAt(x, y) == 2) topNow *= 1.15;
+  WalkAxis(LogicalInput::Left, LogicalInput::Right, h, accelNow, fricNow, topNow);
+  WalkAxis(LogicalInput::Up, LogicalInput::Down, v, accelNow, fricNow, topNow);
+
+  // A pushed stick aims along itself rather than along the last direction walked.
+  if (!PointerMode() && world.devices) {
+    const int pad = GameInput().gamepadIndex;
+    const double stickX = world.devices->PadAxis(pad, pad::kLeftStickX);
+    const double stickY = world.devices->PadAxis(pad, pad::kLeftStickY);
+    if (std::abs(stickX) > kAimDeadZone || std::abs(stickY) > kAimDeadZone) {
+      const double direction = PointDirection(0, 0, stickX, stickY);
+      hitScanX = x + LengthDirX(16, direction);
+      hitScanY = y + LengthDirY(16, direction);
+    }
+  }
+}
+
+// One axis of walking: the negative input first (left, up), then the positive one.
+void objPlayer::WalkAxis(LogicalInput negative, LogicalInput positive, double& speed, double accelNow,
+                         double fricNow, double topNow) {
+  const bool horizontal = negative == LogicalInput::Left;
+  for (const int sign : {-1, 1}) {
+    const LogicalInput input = sign < 0 ? negative : positive;
+    const LogicalInput opposite = sign < 0 ? positive : negative;
+    if (!Down(input) || Down(opposite) || !canMove || dodgeCd > 0) continue;
+    const double direction = horizontal ? (sign < 0 ? 180 : 0) : (sign < 0 ? 90 : 270);
+    hitScanX = x + LengthDirX(16, direction);
+    hitScanY = y + LengthDirY(16, direction);
+    if (horizontal) {
+      look = sign < 0 ? Look::Left : Look::Right;
+      if (!PointerMode()) facing = sign;
+    } else {
+      look = sign < 0 ? Look::Up : Look::Down;
+    }
+    if (Sign(speed) == -sign) speed = Approach(speed, 0, fricNow);
+    speed = Approach(speed, sign * topNow, accelNow);
+  }
+}
+
+void objPlayer::Dodge() {
+  dodgeDir = -1;
+  const int held = HeldItem();
+  bool aiming = false;
+  if (!PointerMode() && held != -4) {
+    for (const Gear gear : {Gear::Bow, Gear::ThunderRod, Gear::IceRod, Gear::FireRod, Gear::NecroRod}) {
+      aiming = aiming || gearCurrent[ToId(gear)] == held;
+    }
+  }
+  if (dodgeCd > 0 || !canMove || aiming) {
+    if (dodgeCd > 0) dodgeCd -= 1;
+    return;
+  }
+  if (!PointerMode()) {
+    const Vec2 stick = AimStick();
+    if (std::abs(stick.x) > kDodgeDeadZone || std::abs(stick.y) > kDodgeDeadZone) {
+      dodgeDir = PointDirection(0, 0, stick.x, stick.y);
+    }
+  }
+  if (dodgeDir < 0 && InputCheckPressed(LogicalInput::Space)) {
+    // Standing still, the roll goes almost straight ahead, a shade upward so that it hops.
+    dodgeDir = (h != 0 || v != 0) ? PointDirection(0, 0, h, v) : (facing > 0 ? 2 : 182);
+  }
+  if (dodgeDir < 0) return;
+  facing = (dodgeDir > 90 && dodgeDir < 270) ? -1 : 1;
+  if (dodgeDir != 180 && dodgeDir != 90) dodgeY = 5;
+  dodgeCd = kDodgeFrames;
+  angle = facing * 360;
+  xscale = scale * 0.75;
+  yscale = scale * 1.25;
+  invulFrames += kDodgeFrames;
+  h = LengthDirX(maxSpd * 4, dodgeDir);
+  v = LengthDirY(maxSpd * 4, dodgeDir);
+}
+
+double objPlayer::AimDirection() const {
+  if (PointerMode()) {
+    const Vec2 pointer = PointerInRoom();
+    return PointDirection(x, y, pointer.x, pointer.y);
+  }
+  const Vec2 stick = AimStick();
+  return (stick.x == 0 && stick.y == 0) ? 0 : PointDirection(0, 0, stick.x, stick.y);
+}
+
+namespace {
+
+constexpr double kThunderReach = 192;
+
+// The first thing of `kind` along the ray, walked a pixel at a time, and how far along it lies.
+Instance* FirstOnRay(const Instance& from, double direction, KindId kind, double& distance) {
+  for (double step = 1; step <= kThunderReach; ++step) {
+    const double px = from.x + LengthDirX(step, direction);
+    const double py = from.y + LengthDirY(step, direction);
+    if (Instance* hit = CollisionPoint(px, py, kind, true, &from)) {
+      distance = step;
+      return hit;
+    }
+  }
+  distance = kThunderReach;
+  return nullptr;
+}
+
+}  // namespace
+
+// The thunder rod's beam: each frame it is held it drains a little energy and a frame of charge, and
+// burns whatever the ray meets first, an enemy winning a tie with a world object.
+void objPlayer::FireThunder() {
+  energy -= energyMax / 5000;
+  if (gearCurrent[ToId(Gear::MagicScepter)] == -4) {
+    rodCharge[0] -= 1;
+    if (rodCharge[0] <= 0) thunderRodCooldown = 240;
+  }
+  shootingThunder = true;
+  playedThunderRodSound = true;
+  const bool storm = gearCurrent[ToId(Gear::ThunderRod)] == ToId(Item::StormRod);
+  const int rays = storm ? 3 : 1;
+  const double aim = AimDirection();
+  const KindId wall = ThePlayerWorld().inGameRoom ? KindOf<parObject>() : KindOf<parSolid>();
+  for (int ray = 0; ray < rays; ++ray) {
+    const double direction = aim + (storm ? ray * 15 - 15 : 0);
+    double objectDistance = 0;
+    double enemyDistance = 0;
+    Instance* object = FirstOnRay(*this, direction, wall, objectDistance);
+    Instance* enemy = FirstOnRay(*this, direction, KindOf<parEnemy>(), enemyDistance);
+    Instance* target = object;
+    double length = object ? objectDistance : kThunderReach;
+    if (enemy && (!object || enemyDistance <= objectDistance)) {
+      target = enemy;
+      length = enemyDistance;
+    }
+    thunderRodEnds[ray] = {x + LengthDirX(length, direction), y + LengthDirY(length, direction)};
+    auto* thing = dynamic_cast<GameObject*>(target);
+    if (!thing) continue;
+    if (target->Is<parEnemy>()) {
+      thing->hp -= 0.3;
+      thing->hitByWatcher = 5;
+    } else if (target->Is<parStructure>()) {
+      thing->hitByWatcher = 5;
+    } else if (target->Is<parObject>() && !target->Is<parSpecialObject>()) {
+      thing->hp -= 0.1;
+      thing->hitByWatcher = 5;
+    }
+  }
+}
+
+void objPlayer::KeepRods() {
+  if (!shootingThunder) {
+    if (thunderRodCooldown > 0) thunderRodCooldown -= 1;
+    if (rodCharge[0] < maxRodCharge) rodCharge[0] += 1;
+  }
+  for (int rod = 1; rod < 4; ++rod) {
+    if (rodCharge[rod] < maxRodCharge) rodCharge[rod] += 1;
+  }
+}
+
+void objPlayer::Attack() {
+  if (atkCd > 0) atkCd -= 1;
+  shootingThunder = false;
+  const bool attackHeld =
+      Down(LogicalInput::X) || (!PointerMode() && Down(LogicalInput::RT)) || GameInput().singleAttackActive;
+  if (!attackHeld || !canMove || atkCd > 0 || toolbar.empty()) {
+    playedThunderRodSound = false;
+    return;
+  }
+  const int held = HeldItem();
+  if (held == gearCurrent[ToId(Gear::ThunderRod)]) {
+    if (rodCharge[0] > 0 && thunderRodCooldown <= 0) FireThunder();
+    return;
+  }
+  for (const Gear weapon : {Gear::Bow, Gear::ThunderRod, Gear::IceRod, Gear::FireRod, Gear::NecroRod}) {
+    if (gearCurrent[ToId(weapon)] == held) return;
+  }
+  const PlayerWorld& world = ThePlayerWorld();
+  const ItemRecord* record = world.registry ? ItemGet(*world.registry, held) : nullptr;
+  const bool placeable =
+      record && (record->subType == ItemSubType::Structure || record->subType == ItemSubType::Tile);
+  const bool onCell = selectionData[1] == kSelFreeCell || selectionData[1] == kSelFloor;
+  if (placeable && held != ToId(Item::Landfill) && !onCell) return;
+
+  const bool dexterous = world.hasBuff && world.hasBuff(kBuffDexterous);
+  atkCd = dexterous ? atkSpd / 1.8 : atkSpd;
+  xscale = 1.33;
+  yscale = 0.66;
+  h = v = 0;
+  const bool sword = gearCurrent[ToId(Gear::Sword)] == held;
+  toolSwing = facing > 0 ? (sword ? -190 : -120) : (sword ? 210 : 140);
+  UseItem(held);
+}
+
+void objPlayer::Friction() {
+  const bool rolling = dodgeCd > 0;
+  if (rolling || Down(LogicalInput::Left) == Down(LogicalInput::Right)) h = Approach(h, 0, fric);
+  if (rolling || Down(LogicalInput::Up) == Down(LogicalInput::Down)) v = Approach(v, 0, fric);
+}
+
+void objPlayer::SwitchTools() {
+  const int count = static_cast<int>(toolbar.size());
+  if (!canMove || count <= 1) return;
+  World& world = TheWorld();
+  const auto step = [&](int by) {
+    toolSelected += by;
+    world.RunUserEvent(*this, 0);
+  };
+  const Input* devices = ThePlayerWorld().devices;
+  if (!PointerMode()) {
+    if (InputCheckPressed(LogicalInput::LB)) {
+      step(-1);
+      GameInput().singleAttackActive = false;
+    }
+    if (InputCheckPressed(LogicalInput::RB)) {
+      step(1);
+      GameInput().singleAttackActive = false;
+    }
+  }
+  if (!devices) return;
+  if (devices->WheelUp()) step(-1);
+  if (devices->WheelDown()) step(1);
+  // The digit keys 1 to 9 and then 0 pick the first ten entries, on the top row and the keypad, each
+  // only when the toolbar is that long.
+  for (int slot = 0; slot < 10 && slot < count; ++slot) {
+    const int digit = (slot + 1) % 10;
+    if (devices->KeyPressed('0' + digit) || devices->KeyPressed(vk::kNumpad0 + digit)) {
+      toolSelected = slot;
+      world.RunUserEvent(*this, 0);
+    }
+  }
+}
+
+void objPlayer::FacePointer() {
+  if (!PointerMode() || !canMove) return;
+  facing = PointerInRoom().x > x ? 1 : -1;
+}
+
+bool objPlayer::Stuck(double atX, double atY) const {
+  if (PlaceMeeting(*this, atX, atY, KindOf<parSolid>())) return true;
+  const Terrain* terrain = ThePlayerWorld().terrain;
+  if (!terrain) return false;
+  const Box box = BoundingBox();
+  const Box moved{box.left + ToInt(atX - x), box.top + ToInt(atY - y), box.right + ToInt(atX - x),
+                  box.bottom + ToInt(atY - y)};
+  return terrain->TileCollision(atX, atY, moved, false);
+}
+
+// Rings of 5, 10, 15 ... pixels, eight directions on each, until a spot is free of rock and sea; past
+// 10,000 probes the player stays put.
+void objPlayer::SoftLockRescue() {
+  const PlayerWorld& world = ThePlayerWorld();
+  if (!softLockProtection || (world.savePending && world.savePending()) || !world.inMainZone) return;
+  softLockProtection = false;
+  if (!Stuck(x, y)) return;
+  const double roomWidth = TheWorld().RoomWidth();
+  const double roomHeight = TheWorld().RoomHeight();
+  constexpr int kProbeLimit = 10000;
+  for (int probe = 0; probe < kProbeLimit; ++probe) {
+    const double radius = 5.0 * (probe / 8 + 1);
+    const double direction = 45.0 * (probe % 8);
+    const double probeX = Clamp(x + LengthDirX(radius, direction), 0, roomWidth);
+    const double probeY = Clamp(y + LengthDirY(radius, direction), 0, roomHeight);
+    if (!Stuck(probeX, probeY)) {
+      x = probeX;
+      y = probeY;
+      return;
+    }
+  }
+}
+
+// --- End step ----------------------------------------------------------------------------------------
+
+void objPlayer::OnEndStep() {
+  if (hp <= 0) {
+    visible = false;
+    return;
+  }
+  visible = true;
+  KeepRods();
+  toolSwing = Approach(toolSwing, 0, 8);
+
+  if (invulFrames > 0) invulFrames -= 1;
+  KeepLevels();
+  // Running dry costs a heart and refills half the bar.
+  if (energy <= 0 && hp > 0) {
+    energy = 6;
+    eat = energyMax / 2;
+    Hurt(1);
+  }
+  hp = std::min(hp, hpMax);
+  BuffEffects();
+  DeriveValues();
+  KeepVitals();
+
+  // The roll turns the body; the blink of invulnerability only shows once it stands upright again.
+  if (invulFrames > 0 && angle == 0) {
+    alpha = Wave(0.35, 0.5, 0.25, 0, TheWorld().Frame() / 60.0);
+  } else if (invulFrames <= 0) {
+    alpha = Approach(alpha, 1, 0.1);
+  }
+
+  parAlly::OnEndStep();
+
+  if (freeze > 0) {
+    freeze -= 1;
+    imageSpeed = 0;
+  } else {
+    imageSpeed = kAnimationSpeed;
+  }
+  if (Instance* cart = onMinecart.Get()) {
+    x = cart->x;
+    y = cart->y - 2;
+  }
+}
+
+// The venomous buff poisons the world objects it brushes against, but never buildings.
+void objPlayer::BuffEffects() {
+  const PlayerWorld& world = ThePlayerWorld();
+  if (!world.hasBuff || !world.hasBuff(kBuffVenomous)) return;
+  std::vector<Instance*> near;
+  CollisionCircleList(x, y, 16, KindOf<parObject>(), false, this, near);
+  for (Instance* instance : near) {
+    if (instance->Is<parStructure>() || instance->Is<parSpecialObject>()) continue;
+    auto& object = static_cast<parObject&>(*instance);
+    if (object.poison <= 0) object.poison = 120;
+  }
+}
+
+void objPlayer::KeepLevels() {
+  if (xpToGain > xp) xp += (xpToGain - xp) / 25;
+  if (level >= levelMax) xp = xpCap;
+  if (xp < xpCap - 1 || level >= levelMax) return;
+  level += 1;
+  skills += 1;
+  ModEventFire("OnLevelUp", {{"level", double(level)}});
+  const double carry = xpToGain - xp;
+  xp = 0;
+  xpToGain = carry;
+  xpCap = NextXpCap(xpCap);
+  const PlayerWorld& world = ThePlayerWorld();
+  if (world.hasBuff && world.hasBuff(kBuffWise)) {
+    hp = hpMax;
+    energy = energyMax;
+  }
+}
+
+void objPlayer::DeriveValues() {
+  const PlayerWorld& world = ThePlayerWorld();
+  const auto buff = [&](int number) { return world.hasBuff && world.hasBuff(number); };
+  const ItemRecord* held = world.registry ? ItemGet(*world.registry, HeldItem()) : nullptr;
+  dmg = toolbar.empty() ? 0.1 : (held ? held->damage : 1);
+  dmg += wrath + (buff(kBuffEnraged) ? 1 : 0) + (HasSkill(Skill::Combat) ? 1 : 0);
+  coinGain = WalletFactor(gearCurrent[ToId(Gear::Wallet)]) + (buff(kBuffGreedy) ? 0.25 : 0) +
+             (gearCurrent[ToId(Gear::TopHat)] != -4 ? 0.5 : 0);
+  lightRadius = HasSkill(Skill::Optics) ? 1.0 : 0.5;
+}
+
+void objPlayer::KeepVitals() {
+  energyDmg = std::min(Approach(energyDmg, energy, 0.1), energyMax);
+  energy = std::min(energy, energyMax);
+  if (eat > 0) {
+    if (energy < eat) {
+      energy += 0.25;
+    } else {
+      eat = 0;
+    }
+  }
+  if (footStepSound > 0) footStepSound -= 1;
+  if ((h != 0 || v != 0) && footStepSound <= 0) {
+    energy -= energyMax / 1000;
+    footStepSound = 15;
+    SoundPlay(sndFootstep, {.pitch = RandomRange(0.9, 1.1)});
+  }
+}
+
+void objPlayer::EnergyDmg(double cost) {
+  const PlayerWorld& world = ThePlayerWorld();
+  double charge = cost + 0.02 * (world.landsOwned ? world.landsOwned() : 0);
+  if (world.inBossRoom && world.inBossRoom()) charge /= 2;
+  if (world.hasBuff && world.hasBuff(kBuffDexterous)) charge /= 2;
+  if (eat > 0) {
+    eat -= charge;
+  } else {
+    energy -= charge;
+    energyDmg += charge;
+  }
+}
+
+// --- Drawing -----------------------------------------------------------------------------------------
+
+void objPlayer::OnDraw() {
+  if (!visible) return;
+  const double bodyY = y - dodgeY + floatY;
+  DrawSpriteExt(Sprite(), imageIndex, x, bodyY, xscale * facing, yscale, angle, blend, alpha);
+  if (flash > 0) {
+    SetFlatColor(colors::kWhite);
+    DrawSpriteExt(Sprite(), imageIndex, x, bodyY, xscale * facing, yscale, angle, colors::kWhite, flash / 5);
+    SetFlatColor(std::nullopt);
+  }
+  if (shootingThunder) {
+    // A cyan beam from the rod's tip to where each ray stopped.
+    const int rays = gearCurrent[ToId(Gear::ThunderRod)] == ToId(Item::StormRod) ? 3 : 1;
+    SetColor(Color{0, 255, 255});
+    for (int ray = 0; ray < rays; ++ray) {
+      DrawLine(xprevious + 8 * facing, yprevious - 4 - dodgeY + floatY, thunderRodEnds[ray].x,
+               thunderRodEnds[ray].y, 2);
+    }
+    SetColor(colors::kWhite);
+  }
+  const PlayerWorld& world = ThePlayerWorld();
+  const ItemRecord* held = world.registry ? ItemGet(*world.registry, HeldItem()) : nullptr;
+  if (!held || !held->sprite) return;
+  // Tools are held out on the facing side and swing through `toolSwing`; the base angle tips them
+  // forward.
+  const double base = facing > 0 ? 90 : -90;
+  DrawSpriteExt(held->sprite, 0, xprevious - 5 * facing - 1.25 * toolSwing / 15,
+                yprevious - 2 - dodgeY + floatY, xscale * facing, yscale, angle + base + toolSwing,
+                colors::kWhite, alpha);
+}
+
+Holdings objPlayer::Carried() {
+  return {items.inventory,     inventorySize, coins,  coinGain,  toolbar, items.toolbarGearWhitelist,
+          items.toolbarLocked, toolSelected,  energy, energyMax, eat};
+}
+
+int objPlayer::WornGear(int category) const {
+  if (category < 0 || category >= static_cast<int>(gearCurrent.size())) return kNoItem;
+  return gearCurrent[category];
+}
+
+bool objPlayer::HasSkill(Skill skill) const { return ::HasSkill(skill); }
+
+bool objPlayer::HasBuff(int buff) const {
+  const PlayerWorld& world = ThePlayerWorld();
+  return world.hasBuff && world.hasBuff(buff);
+}
+
+void objPlayer::AnnounceBuff(int buff) {
+  if (const PlayerWorld& world = ThePlayerWorld(); world.announceBuff) world.announceBuff(buff);
+}
+
+void objPlayer::OnToolSwitch() { TheWorld().RunUserEvent(*this, 0); }
+
+void objPlayer::Wear(int category, int item) {
+  if (category < 0) return;
+  if (category >= static_cast<int>(gearCurrent.size())) gearCurrent.resize(category + 1, kNoItem);
+  gearCurrent[category] = item;
+}
+
+void objPlayer::OpenSpiritOrbScreen() {
+  if (const PlayerWorld& world = ThePlayerWorld(); world.openSpiritOrbScreen) world.openSpiritOrbScreen();
+}

@@ -1,0 +1,214 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "input/logical_input.h"
+#include "inventory/holdings.h"
+#include "objects/creatures/parAlly.h"
+#include "objects/rewards.h"
+
+class Input;
+class ContentRegistry;
+class Terrain;
+
+// The local player character, the one creature the person at this device steers. It walks by the
+// logical inputs with the creature motion of its parent, rolls out of harm's way, picks the thing
+// under the pointer (or along its aim) within reach, uses the held tool on it, spends energy, earns
+// experience and levels, and dies and comes back. It adds itself to the players on creation, so that
+// PlayerFind(0) answers it everywhere, and receives the experience of everything it destroys.
+class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
+ public:
+  // What the selection found; see selectionData.
+  enum SelectionKind {
+    kSelStructure = 0,
+    kSelObject = 2,
+    kSelCreature = 3,
+    kSelWater = 4,
+    kSelSoil = 5,
+    kSelFreeCell = 6,
+    kSelFloor = 7,
+    kSelHerb = 8,
+    kSelNothing = 9
+  };
+  // The four ways the islander can look; the art has a drawing for each.
+  enum class Look { Down, Up, Right, Left };
+
+  // Motion and state.
+  bool canMove = true;
+  double dodgeCd = 0;
+  double dodgeDir = -1;
+  double dodgeY = 0;
+  double invulFrames = 0;
+  double hitScanX = 0;
+  double hitScanY = 0;
+  // The search for free ground round a player made inside a rock or the sea runs once per player.
+  bool softLockProtection = true;
+  Look look = Look::Down;
+
+  // [0] the instance aimed at (its id, or -4 for none), [1] its kind. Rebuilt every step.
+  std::array<int, 2> selectionData{-4, kSelNothing};
+
+  // Tools.
+  double atkCd = 0;
+  double toolSwing = 0;
+  int toolSelected = 0;
+  // Item ids; the worn gear of the toolbar categories comes first.
+  std::vector<int> toolbar;
+  // The item worn in each gear category, -4 for none.
+  std::vector<int> gearCurrent;
+  double coinGain = 1;
+  double wrath = 0;
+  // The four rods' charges in frames, thunder, ice, fire and necro; the thunder rod's lock-out after
+  // running dry.
+  std::array<double, 4> rodCharge{180, 180, 180, 180};
+  double thunderRodCooldown = 0;
+  double maxRodCharge = 360;
+  bool shootingThunder = false;
+  bool playedThunderRodSound = false;
+  // Where this frame's thunder rays end, for drawing.
+  std::array<Vec2, 3> thunderRodEnds{};
+
+  // Vitals and progression.
+  double energy = 72;
+  double energyMax = 72;
+  double energyDmg = 72;
+  // A pending refill: while above 0, energy rises toward it.
+  double eat = -1;
+  double footStepSound = 0;
+  double xpToGain = 0;
+  double xpCap = 80;
+  int level = 1;
+  int levelMax = 65;
+  int skills = 0;
+  double coins = 0;
+  // The usable slots of the inventory, 16 to 40.
+  int inventorySize = 16;
+  // The inventory grid and what the toolbar is derived from.
+  CarriedItems items;
+
+  void OnCreate() override;
+  void OnCleanUp() override;
+  void OnBeginStep() override;
+  void OnStep() override;
+  void OnEndStep() override;
+  void OnDraw() override;
+  void OnUserEvent(int number) override;
+
+  // The item side of the player.
+  Holdings Carried() override;
+  int WornGear(int category) const override;
+  bool HasSkill(Skill skill) const override;
+  bool HasBuff(int buff) const override;
+  void AnnounceBuff(int buff) override;
+  void OnToolSwitch() override;
+  void Wear(int category, int item) override;
+  void OpenSpiritOrbScreen() override;
+
+  // The experience side of the player.
+  bool TakesXp() const override { return level < levelMax; }
+  // The worn book, the magic skill, worn glasses and the wise buff, each on the running amount.
+  double XpFactor() const override;
+  void AddXpToGain(int amount) override { xpToGain += amount; }
+
+  // The item held, -4 with an empty toolbar.
+  int HeldItem() const;
+  // The action cost of a swing, dig or shot: the land surcharge, halved in a boss room and with the
+  // dexterous buff, and taken from a pending refill before the energy itself.
+  void EnergyDmg(double cost);
+  // Damage to the player's hearts; refused while invulnerable. True when it landed.
+  bool Hurt(double amount);
+  // Puts a dead player back on its feet with one heart, where it fell.
+  void Revive();
+  // The fairy aura's gift: a heart and 24 energy (or 24 more to a pending refill).
+  void FairyRegen();
+  void OnAlarm(int index) override;
+  // Whether the player may walk, roll, act, aim and switch tools this frame.
+  bool ComputeCanMove() const;
+  // The player stays at no hit points while dead: the death screen, not the end step, decides.
+  bool DiesOfHitPoints() const override { return false; }
+
+  TILLWICK_FIELDS(objPlayer, parAlly, canMove, dodgeCd, dodgeDir, dodgeY, invulFrames, hitScanX, hitScanY,
+                  atkCd, toolSwing, toolSelected, toolbar, gearCurrent, coinGain, wrath, rodCharge,
+                  thunderRodCooldown, maxRodCharge, shootingThunder, playedThunderRodSound, energy, energyMax,
+                  energyDmg, eat, footStepSound, xpToGain, xpCap, level, levelMax, skills, coins,
+                  inventorySize)
+
+ private:
+  void Walk();
+  void WalkAxis(LogicalInput negative, LogicalInput positive, double& speed, double accelNow, double fricNow,
+                double topNow);
+  void Dodge();
+  void Attack();
+  void FireThunder();
+  // Toward the pointer, or along the aim stick; 0 degrees while the stick rests.
+  double AimDirection() const;
+  void KeepRods();
+  void Friction();
+  void SwitchTools();
+  void FacePointer();
+  void KeepVitals();
+  void KeepLevels();
+  void DeriveValues();
+  void DeathCheck();
+  void SoftLockRescue();
+  bool Stuck(double atX, double atY) const;
+  void BuffEffects();
+};
+
+// What the rest of the game tells the player about the world around it. The world loop, menus and
+// save system fill these in; left empty they hold nothing back.
+struct PlayerWorld {
+  // The devices of this frame, for the pointer, the wheel, the digit keys and the sticks.
+  const Input* devices = nullptr;
+  // The content registry, for the held item's damage and the toolbar categories.
+  const ContentRegistry* registry = nullptr;
+  // True while something holds the player still: a menu, a placement ghost, a transition, a cutscene,
+  // sleep, an invite dialog.
+  std::function<bool()> holdsPlayer;
+  // Owned lands, for the energy surcharge of every action.
+  std::function<int()> landsOwned;
+  // Whether the player stands in a dungeon's boss room.
+  std::function<bool()> inBossRoom;
+  // The buff test, by buff number.
+  std::function<bool(int buff)> hasBuff;
+  // The ground of the island room, for the water tests; none where there is no water.
+  const Terrain* terrain = nullptr;
+  // The built floor under a point: 0 none, 1 the railroad, 2 any other floor.
+  std::function<int(double x, double y)> floorAt;
+  // True in the island room, where floors speed the player up and can be selected.
+  bool inGameRoom = true;
+  // True in the main island zone, where a player stuck in a rock is moved out.
+  bool inMainZone = true;
+  // True while a save or load is still running: the stuck test waits for the world to be complete.
+  std::function<bool()> savePending;
+  // The items in the usable inventory slots, and adding to the inventory: the bottled fairy's rescue.
+  std::function<int(int item)> usableCount;
+  std::function<void(int item, int count)> gainItem;
+  // The announcement of a new buff that a potion grants, and the screen where a spirit orb is spent.
+  std::function<void(int buff)> announceBuff;
+  std::function<void()> openSpiritOrbScreen;
+  // Runs after a real death has been counted: the save, and closing what was open.
+  std::function<void()> onDeath;
+  // Deaths so far this game.
+  int deathCount = 0;
+};
+PlayerWorld& ThePlayerWorld();
+
+// The local player, or nullptr.
+objPlayer* LocalPlayer();
+
+// The pointer's place in the room: the GUI position mapped through the camera's view.
+Vec2 PointerInRoom();
+
+// The experience that completes the level after one of `cap`: 15 % more, taken up.
+double NextXpCap(double cap);
+
+// Buff numbers the player reads.
+inline constexpr int kBuffEnraged = 4;
+inline constexpr int kBuffGreedy = 5;
+inline constexpr int kBuffWise = 3;
+inline constexpr int kBuffVenomous = 6;
+inline constexpr int kBuffDexterous = 16;

@@ -1,0 +1,57 @@
+#include "player/objPlayerDeath.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/easing.h"
+#include "engine/graphics/draw.h"
+#include "engine/input/input.h"
+#include "engine/runtime/world.h"
+#include "player/objPlayer.h"
+
+TILLWICK_KIND(objPlayerDeath, {});
+
+namespace {
+
+constexpr int kSecond = 60;
+
+}  // namespace
+
+void objPlayerDeath::OnCreate() { SetAlarm(0, kSecond); }
+
+void objPlayerDeath::OnStep() {
+  fade = Approach(fade, 1, 0.05);
+  popFrames = std::min(popFrames + 1, 100.0);
+}
+
+void objPlayerDeath::OnAlarm(int index) {
+  if (index != 0) return;
+  if (countDownNum > 0) {
+    countDownNum -= 1;
+    popFrames = 0;
+    SetAlarm(0, kSecond);
+    return;
+  }
+  if (objPlayer* player = LocalPlayer()) player->Revive();
+  DestroyInstance(*this);
+}
+
+void objPlayerDeath::OnGui() {
+  const Input* devices = ThePlayerWorld().devices;
+  if (!devices) return;
+  const double width = devices->GuiWidth();
+  const double height = devices->GuiHeight();
+  SetColor(colors::kBlack);
+  SetAlpha(fade * 0.6);
+  DrawRectangle(0, 0, width, height);
+  const double pop = ElasticEaseOutShortcut(0, 3, popFrames, 60);
+  SetColor(Color{255, 191, 0});
+  SetAlpha(fade);
+  SetHAlign(HAlign::Center);
+  SetVAlign(VAlign::Middle);
+  DrawTextTransformed(width / 2, height / 2 - 24, std::to_string(countDownNum), pop, pop, 0);
+  SetHAlign(HAlign::Left);
+  SetVAlign(VAlign::Top);
+  SetColor(colors::kWhite);
+  SetAlpha(1);
+}

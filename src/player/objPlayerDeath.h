@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/runtime/instance.h"
+
+// The screen that follows the player's death: the screen darkens and counts 3, 2, 1, 0, a second
+// each, and then the player gets up where it fell with one heart. Only one exists at a time; the
+// player's death check waits while it does.
+class objPlayerDeath : public Instance {
+ public:
+  int countDownNum = 3;
+  double fade = 0;
+  // Frames into the current number's pop-in, up to 100.
+  double popFrames = 0;
+
+  void OnCreate() override;
+  void OnStep() override;
+  void OnAlarm(int index) override;
+  void OnGui() override;
+  void OnDraw() override {}
+
+  TILLWICK_FIELDS(objPlayerDeath, Instance, countDownNum, fade, popFrames)
+};

@@ -1,0 +1,190 @@
+#include "player/selection.h"
+
+#include <cmath>
+
+#include "content/content_registry.h"
+#include "content/item_ids.h"
+#include "core/game_options.h"
+#include "engine/runtime/queries.h"
+#include "engine/runtime/world.h"
+#include "objects/creatures/parAlly.h"
+#include "objects/creatures/parEntity.h"
+#include "objects/creatures/parFamiliar.h"
+#include "objects/placed/parHerb.h"
+#include "objects/placed/parObject.h"
+#include "objects/placed/parStructure.h"
+#include "player/objPlayer.h"
+#include "world/terrain.h"
+
+namespace {
+
+constexpr double kReach = 28;
+constexpr double kReachCreature = 36;
+constexpr double kSelCell = 16;
+
+int WornShovel(const objPlayer& player) {
+  const int category = ToId(Gear::Shovel);
+  return category < static_cast<int>(player.gearCurrent.size()) ? player.gearCurrent[category] : -4;
+}
+
+bool HoldsWorn(const objPlayer& player, Gear gear) {
+  const int category = ToId(gear);
+  const int held = player.HeldItem();
+  return held != -4 && category < static_cast<int>(player.gearCurrent.size()) &&
+         player.gearCurrent[category] == held;
+}
+
+const ItemRecord* HeldRecord(const objPlayer& player) {
+  const ContentRegistry* registry = ThePlayerWorld().registry;
+  return registry ? ItemGet(*registry, player.HeldItem()) : nullptr;
+}
+
+bool HoldsPlaceable(const objPlayer& player) {
+  const ItemRecord* record = HeldRecord(player);
+  return record && (record->subType == ItemSubType::Structure || record->subType == ItemSubType::Tile);
+}
+
+bool HoldsSeed(const objPlayer& player) {
+  const ItemRecord* record = HeldRecord(player);
+  return record && record->subType == ItemSubType::Seed;
+}
+
+// A creature under the probe that the tool may not take: a capturable critter, unless the empty bottle
+// is held to catch it.
+bool Refused(const objPlayer& player, const Instance& found) {
+  const auto* creature = dynamic_cast<const parEntity*>(&found);
+  if (!creature) return false;
+  if (creature->isBug && player.HeldItem() != ToId(Item::Bottle)) return true;
+  return false;
+}
+
+Vec2 CellCentre(Vec2 point) {
+  return {std::floor(point.x / kSelCell) * kSelCell + kSelCell / 2,
+          std::floor(point.y / kSelCell) * kSelCell + kSelCell / 2};
+}
+
+// A built floor under the probe: the railroad takes the pickaxe, the shovel and the locomotive; any
+// other floor the pickaxe, the obliterator, the shovel and whatever places.
+bool SelectFloor(objPlayer& player, Vec2 cell) {
+  const PlayerWorld& world = ThePlayerWorld();
+  if (!world.inGameRoom || !world.floorAt) return false;
+  const Vec2 centre = CellCentre(cell);
+  const int floor = world.floorAt(centre.x, centre.y);
+  const bool pickOrShovel = HoldsWorn(player, Gear::Pickaxe) || HoldsWorn(player, Gear::Shovel);
+  if (floor == 1) {
+    if (!pickOrShovel && player.HeldItem() != ToId(Item::Locomotive)) return false;
+    player.selectionData = {-10, objPlayer::kSelFloor};
+    return true;
+  }
+  if (floor == 0) return false;
+  if (!pickOrShovel && !HoldsWorn(player, Gear::Obliterator) && !HoldsPlaceable(player)) return false;
+  player.selectionData = {-4, objPlayer::kSelFloor};
+  return true;
+}
+
+Vec2 BoxCentre(const Instance& instance) {
+  const Box box = instance.BoundingBox();
+  return {(box.left + box.right + 1) / 2.0, (box.top + box.bottom + 1) / 2.0};
+}
+
+}  // namespace
+
+Instance* SelectionGet(const Instance& self, Vec2 point, std::initializer_list<KindId> kinds,
+                       const std::vector<KindId>& excluded, double half) {
+  for (KindId kind : kinds) {
+    if (Instance* found = EntityRectangle(self, point.x - half, point.y - half, point.x + half,
+                                          point.y + half, kind, excluded)) {
+      if (found->Exists()) return found;
+    }
+  }
+  return nullptr;
+}
+
+int GetSelectionData(int index) {
+  const objPlayer* player = LocalPlayer();
+  if (!player || index < 0 || index > 1) return -4;
+  return player->selectionData[index];
+}
+
+bool GetSelectionWater() { return GetSelectionData(1) == objPlayer::kSelWater; }
+bool GetSelectionDirt() { return GetSelectionData(1) == objPlayer::kSelFreeCell; }
+
+double SelectionDistance(const objPlayer& player) {
+  const int shovel = WornShovel(player);
+  if (shovel != -4 && player.HeldItem() == shovel) {
+    if (shovel == ToId(Item::WaterShovel)) return 80;
+    if (shovel == ToId(Item::NomadShovel)) return 100;
+    if (shovel == ToId(Item::RoyalShovel)) return 120;
+    if (shovel == ToId(Item::RoboticShovel)) return 140;
+    return 40;
+  }
+  if (HoldsSeed(player)) return 40;
+  return player.selectionData[1] == objPlayer::kSelCreature ? kReachCreature : kReach;
+}
+
+double GetSelectionDistance() {
+  const objPlayer* player = LocalPlayer();
+  return player ? SelectionDistance(*player) : kReach;
+}
+
+void SelectTarget(objPlayer& player) {
+  player.selectionData = {-4, objPlayer::kSelNothing};
+  if (!player.canMove) return;
+
+  const double reach = SelectionDistance(player);
+  const bool mouse = GameOptions().inputMethod == InputMethod::KeyboardMouse;
+  const bool shovelHeld = HoldsWorn(player, Gear::Shovel);
+  const double half = mouse ? 5 : 6;
+  const int probes = mouse ? 1 : (shovelHeld ? 1 : static_cast<int>(reach));
+  const double aim = PointDirection(player.x, player.y, player.hitScanX, player.hitScanY);
+  const std::vector<KindId> familiars{KindOf<parFamiliar>()};
+
+  Vec2 last{};
+  for (int i = 0; i < probes; ++i) {
+    const Vec2 probe =
+        mouse ? PointerInRoom() : Vec2{player.x + LengthDirX(i + 1, aim), player.y + LengthDirY(i + 1, aim)};
+    last = probe;
+    Instance* creature = SelectionGet(player, probe, {KindOf<parEntity>()}, familiars, half);
+    if (creature && !Refused(player, *creature)) {
+      player.selectionData = {creature->Id(), objPlayer::kSelCreature};
+      break;
+    }
+    if (Instance* object = SelectionGet(player, probe, {KindOf<parObject>()}, familiars, half)) {
+      player.selectionData = {object->Id(), objPlayer::kSelObject};
+      break;
+    }
+    if (Instance* structure = SelectionGet(player, probe, {KindOf<parStructure>()}, familiars, half)) {
+      player.selectionData = {structure->Id(), objPlayer::kSelStructure};
+      break;
+    }
+    if (Instance* herb = SelectionGet(player, probe, {KindOf<parHerb>()}, familiars, half)) {
+      player.selectionData = {herb->Id(), objPlayer::kSelHerb};
+      break;
+    }
+    if (mouse && SelectFloor(player, probe)) break;
+    if (!mouse && i == 0 && SelectFloor(player, {player.x + player.facing * kSelCell, double(player.y)}))
+      break;
+  }
+
+  if (player.selectionData[1] == objPlayer::kSelNothing) {
+    // A ground cell for digging, wiping or placing: under the pointer, or beside the player on the
+    // side it faces.
+    const Vec2 cell = mouse ? PointerInRoom() : Vec2{player.x + player.facing * kSelCell, double(player.y)};
+    const Vec2 corner{std::floor(cell.x / kSelCell) * kSelCell, std::floor(cell.y / kSelCell) * kSelCell};
+    last = corner;
+    const bool cellTool = shovelHeld || HoldsWorn(player, Gear::Obliterator) ||
+                          (HoldsPlaceable(player) && player.HeldItem() != ToId(Item::Landfill));
+    if (cellTool) {
+      const bool occupied = CollisionRectangle(corner.x, corner.y, corner.x + kSelCell - 1,
+                                               corner.y + kSelCell - 1, KindOf<parAlly>(), false, nullptr);
+      if ((!mouse && shovelHeld) || !occupied) player.selectionData = {-4, objPlayer::kSelFreeCell};
+    }
+    const Terrain* terrain = ThePlayerWorld().terrain;
+    if (terrain && terrain->WaterCollision(corner.x, corner.y))
+      player.selectionData = {-4, objPlayer::kSelWater};
+  }
+
+  const Vec2 centre = BoxCentre(player);
+  if (PointDistance(centre.x, centre.y, last.x, last.y) > reach)
+    player.selectionData = {-4, objPlayer::kSelNothing};
+}

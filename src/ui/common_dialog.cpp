@@ -1,0 +1,139 @@
+#include "ui/common_dialog.h"
+
+#include "assets/art/ui.h"
+#include "assets/sound/effects.h"
+#include "core/localization.h"
+#include "engine/audio/audio.h"
+#include "engine/base/log.h"
+#include "engine/graphics/draw.h"
+#include "engine/graphics/text_outline.h"
+#include "engine/runtime/kind.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
+#include "ui/draw_state.h"
+#include "ui/ui_input.h"
+
+TILLWICK_KIND(objCommonDialog, {.parent = "objAnimEase"});
+
+namespace {
+
+constexpr double kPanelWidth = 640;
+constexpr double kPanelHeight = 400;
+constexpr double kButtonWidth = 180;
+constexpr double kButtonHeight = 90;
+constexpr Color kDivider{142, 160, 239};
+
+enum Alarm { kClose = 0, kSaveAndReturn = 1, kForceLeave = 2, kExitRoom = 3 };
+
+bool InsideButton(Vec2 p, double x, double y) {
+  return p.x >= x - kButtonWidth / 2 && p.x <= x + kButtonWidth / 2 && p.y >= y - kButtonHeight / 2 &&
+         p.y <= y + kButtonHeight / 2;
+}
+
+void DrawButton(int frame, double x, double y, double scale, const std::string& label) {
+  const double w = kButtonWidth * scale;
+  const double h = kButtonHeight * scale;
+  DrawSpriteNineSlice(sprCommonDialogBtn, frame, x - w / 2, y - h / 2, w, h);
+  DrawTextOutlineColor(x, y - 2 * scale, label, 1.6 * scale, 1.6 * scale, colors::kBlack, colors::kWhite);
+}
+
+}  // namespace
+
+CommonDialogExits& TheCommonDialogExits() {
+  static CommonDialogExits exits;
+  return exits;
+}
+
+bool CommonDialogOpen() {
+  bool open = false;
+  TheWorld().ForEach<objCommonDialog>([&](objCommonDialog&) { open = true; });
+  return open;
+}
+
+void objCommonDialog::OnCreate() {
+  dialogTitle = Localize("uiSysMsg");
+  btnOkText = Localize("uiOk");
+  btnCancelText = Localize("uiCancel");
+  bgX_ = GuiWidth() / 2.0;
+  bgY_ = GuiHeight() / 2.0;
+  SetFont(GetMainFont());
+  // Measured from the text as it is at creation, before the opener fills it in, as the layout always was.
+  const double h = TextHeight(dialogText);
+  titleY_ = bgY_ - kPanelHeight / 2 + 1.35 * h + 76;
+  dividerY_ = titleY_ + 1.35 * h + 25;
+  buttonY_ = bgY_ + 125;
+  okX_ = bgX_ + (isFlipYesAndNo ? 144 : -144);
+  cancelX_ = bgX_ + (isFlipYesAndNo ? -144 : 144);
+}
+
+void objCommonDialog::OnStep() {
+  objAnimEase::OnStep();
+  const UiInput& input = TheUiInput();
+  // Once OK has begun saving and leaving, further clicks would restart or cut short that chain.
+  if (!input.pointerPressed || leaving_) return;
+  const bool single = btnType == 0;
+  auto click = [&](bool ok) {
+    SoundPlay(sndUiSelect, {.pitch = RandomRange(0.9, 1.1)});
+    (ok ? isOkClicked : isCancelClicked) = true;
+    StartAnimEase(ok ? "com.dialog.yes" : "com.dialog.no", 0.8, 1, 50, Ease::ElasticOut);
+  };
+  if (InsideButton(input.pointer, single ? bgX_ : okX_, buttonY_)) {
+    click(true);
+    const bool leaves = btnType == 2 || btnType == 3;
+    SetAlarm(btnType == 3 ? kForceLeave : leaves ? kSaveAndReturn : kClose, 10);
+    leaving_ = leaves;
+  }
+  if (!single && !leaving_ && InsideButton(input.pointer, cancelX_, buttonY_)) {
+    click(false);
+    SetAlarm(kClose, 10);
+  }
+}
+
+void objCommonDialog::OnAlarm(int index) {
+  CommonDialogExits& exits = TheCommonDialogExits();
+  switch (index) {
+    case kClose: DestroyInstance(*this); break;
+    case kSaveAndReturn:
+      DestroyInstance(*this);
+      if (exits.saveAndReturn) {
+        exits.saveAndReturn(x, y, depth);
+      } else {
+        LogError("the dialog cannot save and return to the title: nothing is connected to do it");
+      }
+      break;
+    case kForceLeave:
+      if (exits.forceToLeave) exits.forceToLeave();
+      SetAlarm(kExitRoom, 10);
+      break;
+    case kExitRoom:
+      if (exits.exitRoom) exits.exitRoom();
+      SetAlarm(kSaveAndReturn, 10);
+      break;
+    default: break;
+  }
+}
+
+void objCommonDialog::OnGui() {
+  SetColor(colors::kBlack);
+  SetAlpha(0.8);
+  DrawRectangle(0, 0, GuiWidth(), GuiHeight());
+  SetColor(colors::kWhite);
+  SetHAlign(HAlign::Center);
+  SetVAlign(VAlign::Middle);
+  DrawSpriteNineSlice(sprCommonDialogBG, 0, bgX_ - kPanelWidth / 2, bgY_ - kPanelHeight / 2, kPanelWidth,
+                      kPanelHeight);
+  DrawTextOutlineColor(bgX_, titleY_, dialogTitle, 2.7, 2.7, colors::kBlack, colors::kWhite);
+  SetColor(kDivider);
+  DrawRectangle(bgX_ - 256, dividerY_, bgX_ + 256, dividerY_ + 3);
+  SetColor(colors::kWhite);
+  DrawTextOutlineColor(bgX_, bgY_, dialogText, 1.6, 1.6, colors::kBlack, colors::kWhite);
+  const double yes = GetAnimEase("com.dialog.yes", 1);
+  const double no = GetAnimEase("com.dialog.no", 1);
+  if (btnType == 0) {
+    DrawButton(2, bgX_, buttonY_, yes, btnOkText);
+  } else {
+    DrawButton(2, okX_, buttonY_, yes, btnOkText);
+    DrawButton(1, cancelX_, buttonY_, no, btnCancelText);
+  }
+  DrawReset();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "engine/runtime/instance.h"
+#include "engine/runtime/ref.h"
+#include "engine/runtime/reflection.h"
+
+// The speech bubble over a talking character or object: it types its line out with a chatter sound,
+// waits, then fades to the next line, up to five. A bubble of several lines belongs to a cutscene: the
+// player moves it on with the interact input, and its end ends the cutscene. One-line bubbles close on
+// their own when the creator arms alarm 0. The bubble follows its owner and goes with it.
+class objText : public Instance {
+ public:
+  Ref<Instance> owner;
+  // An empty line ends the dialogue.
+  std::array<std::string, 6> dialogue;
+  int text = 0;
+  // Characters of the current line shown so far.
+  double textSpd = 0;
+  double dialogueSound = 0;
+  bool fade = false;
+  bool kill = false;
+  double hover = 0;
+  // The plain sprite-font style whatever the language (the trivia game's glyph lines).
+  bool westernFont = false;
+  bool exitsCutscene = false;
+
+  void OnCreate() override;
+  void OnStep() override;
+  void OnAlarm(int index) override;
+  void OnDraw() override;
+  void OnDestroy() override;
+
+  TILLWICK_FIELDS(objText, Instance, owner, text, textSpd, dialogueSound, fade, kill, hover, westernFont,
+                  exitsCutscene)
+
+ private:
+  const std::string& Line() const { return dialogue[static_cast<std::size_t>(text)]; }
+  bool NextLineExists() const;
+  // Fades the line out and starts the next one in 60 frames, or closes the bubble after the last.
+  void Advance();
+};
+
+// What the bubble tells the rest of the game; each is connected by its owner.
+struct SpeechHooks {
+  // The speaker's talking flag, set while its bubble moves between lines and cleared when it goes.
+  std::function<void(Instance& speaker, bool talking)> setTalking;
+  // The end of a cutscene bubble: the camera's cutscene ends and its zoom returns to 1, unless the
+  // trivia game is running.
+  std::function<void()> endCutscene;
+};
+SpeechHooks& TheSpeechHooks();

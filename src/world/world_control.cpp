@@ -1,0 +1,403 @@
+#include "world/world_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assets/art/terrain.h"
+#include "assets/music.h"
+#include "core/game_init.h"
+#include "core/game_options.h"
+#include "core/localization.h"
+#include "core/sound_throttle.h"
+#include "engine/base/log.h"
+#include "engine/graphics/draw.h"
+#include "engine/input/input.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
+#include "input/input_update.h"
+#include "mods/mod_events.h"
+#include "net/session/roles.h"
+#include "objects/creatures/parEntity.h"
+#include "objects/creatures/parPathfind.h"
+#include "objects/path_rebuild.h"
+#include "objects/placed/parObject.h"
+#include "objects/player_find.h"
+#include "objects/solid_grid.h"
+#include "objects/status_tick.h"
+#include "objects/world_flags.h"
+#include "world/game_world.h"
+#include "world/instance_registry.h"
+#include "world/land_spawner.h"
+#include "world/music_fader.h"
+#include "world/time_control.h"
+#include "world/water.h"
+#include "world/world_camera.h"
+
+TILLWICK_KIND(WorldControl, {.depth = -9999, .persistent = true, .beginStepFirst = true});
+
+namespace {
+
+constexpr std::string_view kGameRoom = "rmGame";
+constexpr int kSystemPhases = 20;
+
+Input*& WorldInput() {
+  static Input* devices = nullptr;
+  return devices;
+}
+
+Ref<WorldControl>& Current() {
+  static Ref<WorldControl> current;
+  return current;
+}
+
+bool InRoom(std::string_view name) { return CurrentRoomName() == name; }
+
+double AspectRatio() {
+  const int width = GuiWidth();
+  const int height = GuiHeight();
+  return width > 0 && height > 0 ? static_cast<double>(width) / height : 16.0 / 9;
+}
+
+double Approach(double value, double target, double step) {
+  return value < target ? std::min(value + step, target) : std::max(value - step, target);
+}
+
+// The status tick of every listed instance of a kind, asleep ones woken for it and put back after, so
+// that fires burn out and poison wears off off screen too.
+void StatusTicks(KindId kind) {
+  for (int i = 0; i < TrueInstanceNumber(kind); ++i) {
+    GameObject* object = TrueInstanceFind(kind, i);
+    if (!object) continue;
+    const Ref<GameObject> held(*object);
+    if (HandleObjectCooldowns(*object)) {
+      --i;
+      continue;
+    }
+    // The query woke it until the seam; an instance culled all along goes straight back to sleep.
+    if (GameObject* still = held.Get(); still && still->tempActive) {
+      still->tempActive = false;
+      TheWorld().Deactivate(*still);
+    }
+  }
+}
+
+// What holds the creatures back from engaging: a cutscene, the player asleep.
+bool EngagementPossible(const WorldControl& control) { return !control.cutscene && !control.sleeping; }
+
+// Carries out the stamp steps that need the world's objects. Clearing a cell takes away the solid
+// standing there; the template's objects and resources need their kinds, which come with the objects
+// of the island.
+void PlaceStampStep(const StampStep& step) {
+  if (step.action != StampStep::Action::Clear) return;
+  const auto spared = [&](const Instance& solid) {
+    const std::string_view name = solid.KindName();
+    return name == "objDruidTree" || name == "objFireTempleEntrance" ||
+           (step.sparesMuseum && name == "objMuseum");
+  };
+  const auto at = [&](const Instance& instance) {
+    const Box box = instance.BoundingBox();
+    return step.x >= box.left && step.x <= box.right && step.y >= box.top && step.y <= box.bottom;
+  };
+  std::vector<Instance*> found;
+  TheWorld().ForEach(FindKind("parSolid"), [&](Instance& solid) {
+    if (at(solid) && !spared(solid)) found.push_back(&solid);
+  });
+  if (const KindId bridge = FindKind("objBridge")) {
+    TheWorld().ForEach(bridge, [&](Instance& instance) {
+      if (at(instance) && std::find(found.begin(), found.end(), &instance) == found.end())
+        found.push_back(&instance);
+    });
+  }
+  for (Instance* instance : found) DestroyInstance(*instance);
+}
+
+void DrawWaterEdgesLayer() {
+  const std::vector<Vec2>& edges = TheGameWorld().waterEdges;
+  if (!edges.empty()) DrawWaterEdges(edges, {.sprite = sprWaterTile});
+}
+
+}  // namespace
+
+WorldControl* TheWorldControl() { return Current().Get(); }
+
+Ref<WorldControl> WorldControlCreate() {
+  if (WorldControl* old = Current().Get()) DestroyInstance(*old);
+  Current() = Create<WorldControl>(0, 0);
+  return Current();
+}
+
+void SetWorldInput(Input* devices) { WorldInput() = devices; }
+
+void WorldControl::OnCreate() {
+  zoom = 1;
+  MakeView(kViewHeight);
+  OnUserEvent(0);
+  AudioStopAll();
+  depth = -9999;
+  if (!Current()) Current() = Ref<WorldControl>(*this);
+}
+
+void WorldControl::MakeView(double height) {
+  viewHeight = height;
+  viewWidth = viewHeight * AspectRatio();
+  Camera& camera = TheWorld().GetCamera();
+  camera.width = viewWidth;
+  camera.height = viewHeight;
+  camera.x = x - viewWidth / 2;
+  camera.y = y - viewHeight / 2;
+  camera.angle = 0;
+  camera.follow.Reset();
+  defaultZoomWidth = viewWidth;
+  defaultZoomHeight = viewHeight;
+}
+
+void WorldControl::OnUserEvent(int number) {
+  if (number != 0) return;
+  stringOpenMenu = Localize("uiOpenMenu");
+  stringReward = Localize("uiReward");
+}
+
+void WorldControl::OnAlarm(int index) {
+  if (index == 0 && WorldInput()) Vibrate(*WorldInput(), 0, 0);
+  if (index == 3) PlayMusic(musIslandDay);
+}
+
+void WorldControl::OnAsync(const AsyncEvent& event) {
+  if (event.kind != AsyncKind::System || !WorldInput()) return;
+  if (const auto* message = event.Payload<SystemMessage>()) HandlePadMessage(*WorldInput(), *message);
+}
+
+void WorldControl::OnBeginStep() {
+  if (Input* devices = WorldInput()) {
+    InputFrameFacts facts;
+    if (parEntity* player = PlayerFind(0)) {
+      facts.playerExists = true;
+      facts.playerCanMove = !sleeping && !cutscene;
+      facts.playerFacing = player->facing;
+    }
+    InputUpdate(*devices, facts);
+  }
+  ModEventFire("OnStepBegin", {});
+  ClearTemporaryInstances();
+  GameOptions().fullscreen = WorldInput() ? WorldInput()->Fullscreen() : GameOptions().fullscreen;
+  MusicFaderStep(GameOptions().musicVolume);
+  if (InRoom("rmSkillGrid") || InRoom("rmFeats")) return;
+  RunSystemPhase(runSystemChecksTimer);
+  if (++runSystemChecksTimer >= kSystemPhases) {
+    runSystemChecksTimer = 0;
+    ModEventFire("OnSystemStep", {});
+  }
+}
+
+void WorldControl::RunSystemPhase(int phase) {
+  static const auto kind = [](const char* name) { return FindKind(name); };
+  switch (phase) {
+    case 0:
+      CullObject(kind("parStructure"));
+      PathfindProcess(EngagementPossible(*this));
+      break;
+    case 1: CullObject(kind("parResource")); break;
+    case 2: CullObject(kind("parAlly")); break;
+    case 3: CullObject(kind("parHerb")); break;
+    case 4: ProcessCulls(); break;
+    case 5:
+      if (const KindId bridge = kind("objBridge")) CullObject(bridge);
+      PathfindProcess(EngagementPossible(*this));
+      break;
+    case 6: CullObject(kind("parEnemy")); break;
+    case 7: CullObject(kind("parSpecialObject")); break;
+    case 8: CullObject(kind("parNatural")); break;
+    case 9: CullObject(kind("parCritter")); break;
+    case 10:
+      ProcessCulls();
+      PathfindProcess(EngagementPossible(*this));
+      PathRebuild();
+      break;
+    case 11: CullObject(kind("parNPC")); break;
+    case 12: CullObject(kind("parFamiliar")); break;
+    case 15:
+      ProcessCulls();
+      PathfindProcess(EngagementPossible(*this));
+      break;
+    case 16: StatusTicks(kind("parEntity")); break;
+    case 18: StatusTicks(kind("parObject")); break;
+    default: break;
+  }
+}
+
+void WorldControl::OnStep() {
+  ClearTemporaryInstances();
+  ModEventFire("OnStep", {});
+}
+
+void WorldControl::OnEndStep() {
+  ModEventFire("OnStepEnd", {});
+  ClearTemporaryInstances();
+  UpdateCamera();
+}
+
+void WorldControl::UpdateCamera() {
+  Options& options = GameOptions();
+  World& world = TheWorld();
+  Camera& camera = world.GetCamera();
+
+  // The camera point starts as the centre of the view as it stands.
+  double pointX = camera.x + camera.width / 2;
+  double pointY = camera.y + camera.height / 2;
+
+  double z = zoom;
+  if (InRoom(kGameRoom) && !cutscene) {
+    if (const auto stepped = ZoomOfOption(options.zoom)) z = *stepped;
+  }
+  overlayAlpha = Approach(overlayAlpha, 0, 0.025);
+  cutsceneAlpha = Approach(cutsceneAlpha, cutscene ? 1 : 0, 0.08);
+  z = std::clamp(z, 0.5, 2.25);
+
+  const double factor = options.screenShake ? z + hitZoom : z;
+  const double width = std::lerp(camera.width, factor * defaultZoomWidth, 0.08);
+  const double height = std::lerp(camera.height, factor * defaultZoomHeight, 0.08);
+  camera.width = width;
+  camera.height = height;
+
+  if (parEntity* player = PlayerFind(0)) {
+    pointX = player->x;
+    pointY = player->y;
+  } else if (InRoom(kGameRoom)) {
+    // Until the player stands (a partner joining waits for the host's world), the camera looks at
+    // where it will appear.
+    pointX = TheGameWorld().spawnPlayerX;
+    pointY = TheGameWorld().spawnPlayerY;
+  }
+  pointX = std::round(pointX / 6) * 6;
+  pointY = std::round(pointY / 6) * 6;
+  x = std::lerp(x.Get(), pointX, 0.1);
+  y = std::lerp(y.Get(), pointY, 0.1);
+
+  if (!options.screenShake) shake = 0;
+  const int surfaceWidth = GuiWidth() > 0 ? GuiWidth() : 1280;
+  const double pixel = viewWidth / surfaceWidth;
+  const auto snap = [pixel](double value) { return pixel > 0 ? std::round(value / pixel) * pixel : value; };
+  const double roomWidth = world.RoomWidth();
+  const double roomHeight = world.RoomHeight();
+  // A view wider than its room keeps its left at 0.
+  double left = std::max(std::min(snap(x - width / 2 + shake), roomWidth - width), 0.0);
+  double top = std::max(std::min(snap(y - height / 2 + shake), roomHeight - height), 0.0);
+  const double right = std::clamp(left + width, width, std::max(width, roomWidth));
+  const double bottom = std::clamp(top + height, height, std::max(height, roomHeight));
+
+  CameraRect& rect = TheCameraRect();
+  rect = {left, top, right, bottom};
+  camera.follow.Reset();
+  camera.x = left;
+  camera.y = top;
+  camera.angle = shake;
+
+  shake = Approach(shake, 0, 0.15);
+  hitZoom = Approach(hitZoom, 0, 0.01);
+}
+
+void WorldControl::OnDrawBegin() { ClearTemporaryInstances(); }
+
+void WorldControl::OnDraw() { ClearTemporaryInstances(); }
+
+void WorldControl::OnPostDraw() {
+  // The scheduler has already moved on to the next phase: every tenth frame the sounds may start again.
+  if (runSystemChecksTimer % 10 == 0) PlaySoundProcess();
+}
+
+void WorldControl::OnGui() {
+  ClearTemporaryInstances();
+  ModEventFire("OnDrawGUI", {});
+  const double width = GuiWidth();
+  const double height = GuiHeight();
+  const Color color = GetColor();
+  const double alpha = GetAlpha();
+  if (GameOptions().screenFlash && overlayAlpha > 0) {
+    SetColor(Color::FromNumber(static_cast<std::uint32_t>(overlayColor)));
+    SetAlpha(overlayAlpha);
+    DrawRectangle(0, 0, width, height);
+  }
+  SetColor(colors::kBlack);
+  if (cutsceneAlpha > 0) {
+    SetAlpha(cutsceneAlpha);
+    DrawRectangle(0, 0, width, 80 * cutsceneAlpha);
+    DrawRectangle(0, height - 80 * cutsceneAlpha, width, height);
+  }
+  // Every room fades in from black over 50 frames; the mod compiler's room keeps its black.
+  if (fadeIn > 0 && !InRoom("rmModCompile")) {
+    SetAlpha(fadeIn);
+    DrawRectangle(0, 0, width, height);
+    fadeIn = std::max(fadeIn - 0.02, 0.0);
+  }
+  SetColor(color);
+  SetAlpha(alpha);
+  ModEventFire("OnDrawGUIEnd", {});
+}
+
+void WorldControl::OnRoomStart() {
+  ModEventFire("OnRoomLoad", {});
+  OnUserEvent(0);
+  TheWorldFlags().roomEnd = false;
+  World& world = TheWorld();
+  ResizePathGrid(world.RoomWidth(), world.RoomHeight());
+  fadeIn = 1;
+  cutscene = false;
+
+  MakeView(InRoom("rmMainMenu") ? kMainMenuViewHeight : kViewHeight);
+  shake = 0;
+  hitZoom = 0;
+  overlayAlpha = 0;
+  overlayColor = 0xFFFFFF;
+  cutsceneAlpha = 0;
+
+  if (!InRoom(kGameRoom)) {
+    // The dungeons test an unscarred run; the title starts its music a second after it shows.
+    for (const std::string_view dungeon : {"rmAncientTomb", "rmSkullMaze", "rmCrystalCave", "rmFireTemple"}) {
+      if (InRoom(dungeon)) unscarred = true;
+    }
+    if (InRoom("rmMainMenu")) SetAlarm(3, 60);
+    return;
+  }
+  zoom = 0.75;
+  currentDungeon = -4;
+  SetAlarm(1, 480);
+
+  Create<TimeControl>(0, 0, depth + 1);
+
+  GameWorld& game = TheGameWorld();
+  Layers& layers = world.GetLayers();
+  if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
+  if (Layer* edges = layers.Find("WaterEdges")) edges->afterDraw = DrawWaterEdgesLayer;
+  if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
+
+  if (isClient()) {
+    // The partner's island comes from the host.
+    ModEventFire("OnNewGame", {});
+    return;
+  }
+  // A new game: the starting land, unless this game's island already stands (a second visit).
+  if (game.terrain.lands.HasIsland(kStartLandColumn, kStartLandRow)) {
+    PlacePlayerForNewGame();
+    return;
+  }
+  if (static_cast<int>(game.templates->lands.size()) < kLandTemplatesNeeded) {
+    LogError("A new game needs the land templates, and they are not there: {}", game.templates->error);
+    return;
+  }
+  LandSpawner spawner{game.terrain,          game.pools,    *game.templates, false, Localize("signpost0"),
+                      Localize("signpost1"), PlaceStampStep};
+  game.waterEdges =
+      SpawnLand(spawner, LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass, Rng())
+          .waterEdges;
+  PlacePlayerForNewGame();
+  ModEventFire("OnNewGame", {});
+}
+
+void WorldControl::OnRoomEnd() {
+  TheWorldFlags().roomEnd = true;
+  if (Input* devices = WorldInput()) Vibrate(*devices, 0, 0);
+  RegistryClear();
+  ClearSolidGrid();
+  TheCameraRect() = {};
+}

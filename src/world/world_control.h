@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+
+#include "engine/runtime/instance.h"
+#include "engine/runtime/ref.h"
+
+class Input;
+
+// The world controller: the one persistent instance that runs the game's frame in every room. Its
+// begin step reads the inputs and runs one phase of the 20-phase scheduler, its step undoes what
+// queries woke, its end step moves the camera, and its room start and end build the island room and
+// empty the world's shared grids. Feedback code anywhere writes its shake, zoom punch and flash.
+class WorldControl : public Instance {
+ public:
+  void OnCreate() override;
+  void OnBeginStep() override;
+  void OnStep() override;
+  void OnEndStep() override;
+  void OnAlarm(int index) override;
+  // A pad lost or found switches the input method.
+  void OnAsync(const AsyncEvent& event) override;
+  void OnDrawBegin() override;
+  void OnDraw() override;
+  void OnPostDraw() override;
+  void OnGui() override;
+  void OnRoomStart() override;
+  void OnRoomEnd() override;
+  void OnUserEvent(int number) override;
+
+  // Camera and feedback.
+  double viewWidth = 0;
+  double viewHeight = 0;
+  double zoom = 1;
+  double defaultZoomWidth = 0;
+  double defaultZoomHeight = 0;
+  double shake = 0;
+  double hitZoom = 0;
+  double overlayAlpha = 0;
+  int overlayColor = 0xFFFFFF;
+  bool cutscene = false;
+  double cutsceneAlpha = 0;
+  // The screen fades in from black after each room start.
+  double fadeIn = 1;
+
+  // The system phase to run next, 0 to 19; code that works once per 20 frames tests one value.
+  int runSystemChecksTimer = 0;
+
+  int currentDungeon = -4;
+  bool unscarred = false;
+  // Set at nightfall; the spawn rules read and clear it.
+  bool nightBegin = false;
+  bool sleeping = false;
+  bool bBackToGameMap = false;
+
+  std::string stringOpenMenu;
+  std::string stringReward;
+
+  // Runs the system phase `phase` alone, as the begin step does; for the scheduler's own callers.
+  void RunSystemPhase(int phase);
+  // The end step's camera: zoom, follow, snap, smoothing, the view rectangle, decay.
+  void UpdateCamera();
+
+  // A view of the base size at this height, centred on the controller.
+  void MakeView(double height);
+
+  TILLWICK_FIELDS(WorldControl, Instance, viewWidth, viewHeight, zoom, defaultZoomWidth, defaultZoomHeight,
+                  shake, hitZoom, overlayAlpha, overlayColor, cutscene, cutsceneAlpha, fadeIn,
+                  runSystemChecksTimer, currentDungeon, unscarred, nightBegin, sleeping, bBackToGameMap)
+};
+
+// The controller of the running game; nullptr before a game is set up.
+WorldControl* TheWorldControl();
+// The last step of setting up a game: any old controller goes and a fresh one stands at (0, 0). Its
+// first room start is that of the next room entered.
+Ref<WorldControl> WorldControlCreate();
+
+// The devices the begin step reads; without them it skips the input update (tests of the scheduler).
+void SetWorldInput(Input* devices);

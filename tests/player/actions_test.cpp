@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/content_registry.h"
+#include "engine/runtime/world.h"
+#include "inventory/item_use.h"
+#include "mods/mod_events.h"
+#include "objects/creatures/parEnemy.h"
+#include "objects/placed/parObject.h"
+#include "objects/placed/parSolid.h"
+#include "objects/rewards.h"
+#include "player/objPlayerDeath.h"
+#include "player/player_fixture.h"
+#include "player/selection.h"
+#include "player/skills.h"
+
+namespace {
+
+class tstSnagRock : public parSolid {};
+TILLWICK_KIND(tstSnagRock, {.parent = "parSolid"});
+
+using ActionsTest = PlayerTest;
+
+TEST_F(ActionsTest, ToolSwitchingWrapsAndTellsModsThePosition) {
+  std::vector<double> told;
+  SetModEventListener([&](std::string_view name, const std::vector<ModEventValue>& values) {
+    if (name == "OnToolSwitch") told.push_back(values.at(0).value);
+  });
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  objPlayer& player = Player(100, 100);
+  player.toolbar = {ToId(Item::BasicPickaxe), ToId(Item::BasicShovel), ToId(Item::BasicShovel)};
+  Frame({InputEvent::PadConnected(0, "pad"), InputEvent::PadButton(0, pad::kLeftShoulder, true)});
+  EXPECT_EQ(player.toolSelected, 2);
+  Frame({InputEvent::PadButton(0, pad::kLeftShoulder, false)});
+  Frame({InputEvent::PadButton(0, pad::kRightShoulder, true)});
+  EXPECT_EQ(player.toolSelected, 0);
+  // Digit 5 needs five entries; digit 2 picks the second.
+  Frame({InputEvent::Key('5', true)});
+  EXPECT_EQ(player.toolSelected, 0);
+  Frame({InputEvent::Key('2', true)});
+  EXPECT_EQ(player.toolSelected, 1);
+  EXPECT_EQ(told, (std::vector<double>{2, 0, 1}));
+  SetModEventListener({});
+}
+
+TEST_F(ActionsTest, APlayerMadeInsideARockIsMovedToTheNearestFreeSpot) {
+  Place<tstSnagRock>(96, 96, 16);
+  objPlayer& player = Player(100, 100);
+  Frame();
+  EXPECT_FALSE(player.softLockProtection);
+  // Five-pixel rings, eight ways each from the right turning upward: the first clear spot is 10
+  // pixels up, where the short box clears the rock's top.
+  EXPECT_EQ(player.x, 100);
+  EXPECT_EQ(player.y, 90);
+
+  // Outside the main island it is left where it stands, and keeps asking.
+  ThePlayerWorld().inMainZone = false;
+  objPlayer& other = Player(100, 100);
+  Frame();
+  EXPECT_EQ(other.x, 100);
+  EXPECT_TRUE(other.softLockProtection);
+}
+
+int fairiesDrunk = 0;
+bool DrinkFairy(int) {
+  ++fairiesDrunk;
+  if (objPlayer* player = LocalPlayer()) player->hp = 2;
+  return true;
+}
+
+TEST_F(ActionsTest, ABottledFairySavesThePlayerAndLeavesItsBottle) {
+  auto registry = std::make_unique<ContentRegistry>();
+  ItemCreate(*registry,
+             {.index = ToId(Item::BottledFairy), .onUse = ScriptRef<ItemUseFunction>{.game = &DrinkFairy}});
+  SetGameContent(registry.get());
+  fairiesDrunk = 0;
+  int bottles = 0;
+  ThePlayerWorld().usableCount = [](int item) { return item == ToId(Item::BottledFairy) ? 2 : 0; };
+  ThePlayerWorld().gainItem = [&](int item, int count) {
+    if (item == ToId(Item::Bottle)) bottles += count;
+  };
+  objPlayer& player = Player(100, 100);
+  player.items.inventory[0] = {ToId(Item::BottledFairy), 2};
+  player.hp = 0;
+  Frame();
+  EXPECT_EQ(fairiesDrunk, 1);
+  EXPECT_EQ(bottles, 1);
+  EXPECT_EQ(player.hp, 2);
+  EXPECT_TRUE(player.visible);
+  EXPECT_EQ(ThePlayerWorld().deathCount, 0);
+  EXPECT_FALSE(world().Any(KindOf<objPlayerDeath>()));
+  SetGameContent(nullptr);
+}
+
+TEST_F(ActionsTest, ExperienceMultipliersApplyInTurn) {
+  Skills().unlocked[static_cast<int>(Skill::Magic)] = SkillState::Learned;
+  ThePlayerWorld().hasBuff = [](int buff) { return buff == kBuffWise; };
+  objPlayer& player = Player(100, 100);
+  player.gearCurrent[ToId(Gear::Book)] = ToId(Item::Necronomicon);
+  player.gearCurrent[ToId(Gear::Glasses)] = 1;
+  GainXp(player, 10, true);
+  EXPECT_EQ(player.xpToGain, 38);
+}
+
+TEST_F(ActionsTest, TheShovelReachesFreeCellsByItsTier) {
+  objPlayer& player = Player(16, 100);
+  player.gearCurrent[ToId(Gear::Shovel)] = ToId(Item::RoboticShovel);
+  player.toolbar = {ToId(Item::RoboticShovel)};
+  Frame({InputEvent::MouseMove(140, 100)});
+  EXPECT_EQ(GetSelectionData(1), objPlayer::kSelFreeCell);
+  Frame({InputEvent::MouseMove(170, 100)});
+  EXPECT_EQ(GetSelectionData(1), objPlayer::kSelNothing);
+
+  // A railroad cell takes the shovel as a floor; a plain cell under the player's feet is no free cell
+  // for a placeable item.
+  ThePlayerWorld().floorAt = [](double x, double) { return x >= 32 && x < 48 ? 1 : 0; };
+  Frame({InputEvent::MouseMove(40, 100)});
+  EXPECT_EQ(GetSelectionData(0), -10);
+  EXPECT_EQ(GetSelectionData(1), objPlayer::kSelFloor);
+}
+
+}  // namespace
+
+namespace {
+
+class tstRayEnemy : public parEnemy {};
+TILLWICK_KIND(tstRayEnemy, {.parent = "parEnemy"});
+
+class tstRayCrate : public parObject {};
+TILLWICK_KIND(tstRayCrate, {.parent = "parObject"});
+
+TEST_F(ActionsTest, TheThunderRodBurnsTheNearerOfEnemyAndObjectAndRunsDry) {
+  objPlayer& player = Player(100, 100);
+  player.gearCurrent[ToId(Gear::ThunderRod)] = ToId(Item::ThunderRod);
+  player.toolbar = {ToId(Item::ThunderRod)};
+  tstRayEnemy& enemy = Place<tstRayEnemy>(140, 96, 8);
+  enemy.hp = enemy.hpMax = 100;
+  tstRayCrate& crate = Place<tstRayCrate>(170, 96, 8);
+  crate.hp = crate.hpMax = 100;
+  Frame({InputEvent::MouseMove(300, 100), InputEvent::MouseButton(mouse::kLeft, true)});
+  EXPECT_TRUE(player.shootingThunder);
+  EXPECT_NEAR(enemy.hp, 99.7, 1e-9);
+  EXPECT_EQ(crate.hp, 100);
+
+  // A crate in front takes the beam instead, at a third of the bite.
+  crate.x = 120;
+  Frame();
+  EXPECT_NEAR(crate.hp, 99.9, 1e-9);
+  EXPECT_NEAR(enemy.hp, 99.7, 1e-9);
+
+  // 180 frames of charge at the start: it runs dry, locks for 240 frames and recharges meanwhile.
+  Frames(180);
+  EXPECT_FALSE(player.shootingThunder);
+  EXPECT_GT(player.thunderRodCooldown, 230);
+  EXPECT_LT(player.rodCharge[0], 10);
+  EXPECT_LT(player.energy, 72);
+}
+
+}  // namespace

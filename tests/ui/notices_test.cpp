@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ui/anim_ease.h"
+#include "ui/common_dialog.h"
+#include "ui/draw_message.h"
+#include "ui_fixture.h"
+
+namespace {
+
+template <class T>
+int Count() {
+  int count = 0;
+  TheWorld().ForEach<T>([&](T&) { ++count; });
+  return count;
+}
+
+TEST_F(UiTest, ANoticeReplacesTheLastAndFadesIn118Steps) {
+  DrawMessage("first");
+  DrawMessage("second");
+  Frame();
+  ASSERT_EQ(Count<objDrawMessage>(), 1);
+  Ref<objDrawMessage> shown;
+  TheWorld().ForEach<objDrawMessage>([&](objDrawMessage& m) { shown = Ref<objDrawMessage>(m); });
+  EXPECT_EQ(shown->msg, "second");
+  for (int step = 1; step < 117; ++step) Frame();
+  EXPECT_TRUE(shown);
+  Frame();
+  EXPECT_FALSE(shown);
+
+  GameOptions().bouncyAnimations = false;
+  DrawMessage("calm");
+  Frame();
+  TheWorld().ForEach<objDrawMessage>([&](objDrawMessage& m) { EXPECT_EQ(m.scale, 1.5); });
+}
+
+TEST_F(UiTest, APressSpringsBackAndThenReadsItsDefault) {
+  Ref<objAnimEase> ease = Create<objAnimEase>(0, 0, 0);
+  ease->StartAnimEase("press", 0.8, 1, 50, Ease::ElasticOut);
+  EXPECT_EQ(ease->GetAnimEase("press", 1), 0.8);
+  EXPECT_EQ(ease->GetAnimEase("other", 7), 7);
+  for (int step = 0; step < 50; ++step) Frame();
+  EXPECT_EQ(ease->GetAnimEase("press", 3), 1);
+  for (int step = 50; step < 101; ++step) Frame();
+  EXPECT_EQ(ease->GetAnimEase("press", 3), 3);
+}
+
+class CommonDialogTest : public UiTest {
+ protected:
+  objCommonDialog& Open(int type) {
+    objCommonDialog& dialog = *Create<objCommonDialog>(0, 0, -1);
+    dialog.btnType = type;
+    dialog.dialogText = "Really?";
+    return dialog;
+  }
+  // The dialog sits in the middle of the 1280 x 720 GUI; OK is on the right, Cancel on the left.
+  static UiInput Tap(double x) { return PointerAt(x, 360 + 125, true); }
+  static constexpr double kOk = 640 + 144;
+  static constexpr double kCancel = 640 - 144;
+};
+
+TEST_F(CommonDialogTest, ItClosesTenFramesAfterAClick) {
+  objCommonDialog& dialog = Open(1);
+  Ref<objCommonDialog> handle(dialog);
+  Frame(Tap(kCancel));
+  EXPECT_TRUE(dialog.isCancelClicked);
+  EXPECT_FALSE(dialog.isOkClicked);
+  EXPECT_EQ(dialog.GetAnimEase("com.dialog.no", 1), 0.8);
+  for (int frame = 0; frame < 9; ++frame) Frame();
+  EXPECT_TRUE(handle);
+  Frame();
+  EXPECT_FALSE(handle);
+}
+
+TEST_F(CommonDialogTest, CancelAfterOkCannotStopTheWayOut) {
+  int saves = 0;
+  int leaves = 0;
+  TheCommonDialogExits() = {.forceToLeave = [&] { ++leaves; },
+                            .exitRoom = [] {},
+                            .saveAndReturn = [&](double, double, double) { ++saves; }};
+  objCommonDialog& dialog = Open(3);
+  Frame(Tap(kOk));
+  Frame(Tap(kCancel));
+  Frame(Tap(kOk));
+  EXPECT_FALSE(dialog.isCancelClicked);
+  for (int frame = 0; frame < 40; ++frame) Frame();
+  EXPECT_EQ(leaves, 1);
+  EXPECT_EQ(saves, 1);
+  EXPECT_FALSE(CommonDialogOpen());
+  TheCommonDialogExits() = {};
+}
+
+}  // namespace

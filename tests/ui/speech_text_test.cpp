@@ -1,0 +1,78 @@
+#include "ui/speech_text.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/kind.h"
+#include "ui_fixture.h"
+
+namespace {
+
+class tstSpeaker : public Instance {};
+TILLWICK_KIND(tstSpeaker, {});
+
+class SpeechTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    TheSpeechHooks() = {.setTalking = [this](Instance&, bool talking) { talks.push_back(talking); },
+                        .endCutscene = [this] { ++cutscenesEnded; }};
+  }
+  void TearDown() override {
+    TheSpeechHooks() = {};
+    UiTest::TearDown();
+  }
+  Ref<objText> Say(Ref<tstSpeaker> speaker, std::initializer_list<const char*> lines) {
+    Ref<objText> bubble = Create<objText>(speaker->x, speaker->y, -99);
+    int i = 0;
+    for (const char* line : lines) bubble->dialogue[i++] = line;
+    bubble->owner = Ref<Instance>(speaker);
+    bubble->exitsCutscene = lines.size() > 1;
+    return bubble;
+  }
+  static UiInput Interact() {
+    UiInput input = PointerAt(-50, -50);
+    input.interactPressed = true;
+    return input;
+  }
+  std::vector<bool> talks;
+  int cutscenesEnded = 0;
+};
+
+TEST_F(SpeechTest, ACutsceneBubbleMovesOnWithInteractAndEndsTheCutscene) {
+  Ref<tstSpeaker> speaker = Create<tstSpeaker>(100, 100, 0);
+  Ref<objText> bubble = Say(speaker, {"Hello there", "Bye"});
+  Frame();
+  // A press while the line still types does nothing.
+  Frame(Interact());
+  EXPECT_FALSE(bubble->fade);
+  for (int frame = 0; frame < 20; ++frame) Frame();
+  EXPECT_GE(bubble->textSpd, 11);
+  Frame(Interact());
+  EXPECT_TRUE(bubble->fade);
+  EXPECT_EQ(talks, std::vector<bool>{true});
+  for (int frame = 0; frame < 60; ++frame) Frame();
+  EXPECT_EQ(bubble->text, 1);
+  EXPECT_FALSE(bubble->fade);
+  EXPECT_LT(bubble->textSpd, 1);
+  for (int frame = 0; frame < 10; ++frame) Frame();
+  Frame(Interact());
+  EXPECT_TRUE(bubble->kill);
+  for (int frame = 0; frame < 12 && bubble; ++frame) Frame();
+  EXPECT_FALSE(bubble);
+  EXPECT_EQ(cutscenesEnded, 1);
+  EXPECT_EQ(talks, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SpeechTest, ABubbleGoesAtOnceWithItsSpeaker) {
+  Ref<tstSpeaker> speaker = Create<tstSpeaker>(100, 100, 0);
+  Ref<objText> bubble = Say(speaker, {"Hm."});
+  for (int frame = 0; frame < 5; ++frame) Frame();
+  EXPECT_GT(bubble->alpha, 0);
+  DestroyInstance(*speaker);
+  Frame();
+  EXPECT_FALSE(bubble);
+  EXPECT_TRUE(talks.empty());
+  EXPECT_EQ(cutscenesEnded, 0);
+}
+
+}  // namespace

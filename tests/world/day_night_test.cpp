@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "../engine/runtime/fixture.h"
+#include "engine/runtime/room.h"
+#include "net/session/roles.h"
+#include "world/music_fader.h"
+#include "world/time_control.h"
+
+// The clock of the island room and the fader of its music.
+
+namespace {
+
+class DayNight : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    SetNetRole(NetRole::NotConnected);
+    Enter("rmGame");
+    clock = Create<TimeControl>(0, 0);
+  }
+  static void Enter(const std::string& name) {
+    RoomData room;
+    room.name = name;
+    room.width = room.height = 64;
+    TheRooms().Add(room);
+    EnterRoom(name);
+  }
+  Ref<TimeControl> clock;
+};
+
+TEST_F(DayNight, AGameBeginsByDayUnderTheMorningSky) {
+  EXPECT_TRUE(IsDay());
+  EXPECT_FALSE(IsNight());
+  EXPECT_EQ(clock->currentSkyColor, clock->morningColor);
+}
+
+TEST_F(DayNight, NightRunsFromTheMiddleOfDuskToTheMiddleOfDawn) {
+  struct Case {
+    LightState phase;
+    double timer;
+    bool night;
+  };
+  for (const Case& c : {Case{LightState::Dawn, 1800, true}, Case{LightState::Dawn, 1801, false},
+                        Case{LightState::Dusk, 1799, false}, Case{LightState::Dusk, 1800, true},
+                        Case{LightState::Night, 7000, true}, Case{LightState::Day, 0, false}}) {
+    clock->lightState = static_cast<int>(c.phase);
+    clock->timer = c.timer;
+    EXPECT_EQ(IsNight(), c.night) << static_cast<int>(c.phase) << " " << c.timer;
+    EXPECT_EQ(IsDay(), c.phase == LightState::Day);
+  }
+  Enter("tstDungeon");
+  EXPECT_FALSE(IsNight()) << "the clock is the island's alone";
+  EXPECT_FALSE(IsDay());
+}
+
+TEST_F(DayNight, PhasesFollowEachOtherAndASleeperNeverOverrunsTheSky) {
+  clock->lightState = static_cast<int>(LightState::Night);
+  clock->timer = 7199;
+  clock->speedToDay = true;
+  clock->OnStep();
+  EXPECT_EQ(clock->timer, 7234) << "the fast clock runs past the phase's length";
+  EXPECT_EQ(clock->currentSkyColor, clock->nightColor) << "and the sky stops at the night colour";
+  clock->OnStep();
+  EXPECT_EQ(clock->lightState, static_cast<int>(LightState::Dawn));
+  EXPECT_EQ(clock->timer, 0);
+  EXPECT_TRUE(clock->syncClientTimeChange);
+  EXPECT_EQ(clock->currentSkyColor, clock->nightColor);
+  clock->timer = 3600;
+  clock->OnStep();
+  EXPECT_EQ(clock->lightState, static_cast<int>(LightState::Day));
+  EXPECT_FALSE(clock->speedToDay) << "a new day wakes the sleeper";
+  clock->OnStep();
+  EXPECT_EQ(clock->timer, 1);
+  EXPECT_FALSE(clock->syncClientTimeChange);
+}
+
+TEST(MusicFader, ASecondTrackAskedForDuringTheFirstFadeInStillPlays) {
+  TheMusicFader() = {};
+  const SoundId first{1};
+  const SoundId second{2};
+  MusicFaderStep(0.25);
+  PlayMusic(first);
+  EXPECT_EQ(TheMusicFader().state, MusicState::FadingIn);
+  for (int frame = 0; frame < 30; ++frame) MusicFaderStep(0.25);
+  PlayMusic(second);
+  EXPECT_EQ(TheMusicFader().state, MusicState::FadingOut);
+  // Down from the gain reached, give or take a frame of rounding.
+  for (int frame = 0; frame < 31; ++frame) MusicFaderStep(0.25);
+  EXPECT_EQ(TheMusicFader().state, MusicState::FadingIn) << "not silence";
+  EXPECT_EQ(TheMusicFader().trackTarget, second);
+  for (int frame = 0; frame < 61; ++frame) MusicFaderStep(0.25);
+  EXPECT_EQ(TheMusicFader().state, MusicState::Playing);
+  EXPECT_EQ(TheMusicFader().gainMod, 1);
+  PlayMusic(second);
+  EXPECT_EQ(TheMusicFader().state, MusicState::Playing) << "the track that plays is left alone";
+  TheMusicFader() = {};
+}
+
+}  // namespace

@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../objects/objects_fixture.h"
+#include "core/game_options.h"
+#include "engine/graphics/draw.h"
+#include "engine/runtime/room.h"
+#include "mods/mod_events.h"
+#include "objects/creatures/parAlly.h"
+#include "objects/creatures/parCritter.h"
+#include "objects/creatures/parEnemy.h"
+#include "objects/creatures/parFamiliar.h"
+#include "objects/creatures/parNPC.h"
+#include "objects/placed/parHerb.h"
+#include "objects/placed/parNatural.h"
+#include "objects/placed/parResource.h"
+#include "objects/placed/parSpecialObject.h"
+#include "objects/placed/parStructure.h"
+#include "player/objPlayer.h"
+#include "world/game_world.h"
+#include "world/instance_registry.h"
+#include "world/world_camera.h"
+#include "world/world_control.h"
+
+// The world controller's frame: which system phase culls what, the registry's queries and the frame
+// seams, the camera, and the island room's start and end.
+
+class tstWlStructure : public parStructure {};
+TILLWICK_KIND(tstWlStructure, {.parent = "parStructure"});
+class tstWlResource : public parResource {};
+TILLWICK_KIND(tstWlResource, {.parent = "parResource"});
+class tstWlAlly : public parAlly {};
+TILLWICK_KIND(tstWlAlly, {.parent = "parAlly"});
+class tstWlHerb : public parHerb {};
+TILLWICK_KIND(tstWlHerb, {.parent = "parHerb"});
+class tstWlEnemy : public parEnemy {};
+TILLWICK_KIND(tstWlEnemy, {.parent = "parEnemy"});
+class tstWlSpecial : public parSpecialObject {};
+TILLWICK_KIND(tstWlSpecial, {.parent = "parSpecialObject"});
+class tstWlNatural : public parNatural {};
+TILLWICK_KIND(tstWlNatural, {.parent = "parNatural"});
+class tstWlCritter : public parCritter {};
+TILLWICK_KIND(tstWlCritter, {.parent = "parCritter"});
+class tstWlNPC : public parNPC {};
+TILLWICK_KIND(tstWlNPC, {.parent = "parNPC"});
+class tstWlFamiliar : public parFamiliar {};
+TILLWICK_KIND(tstWlFamiliar, {.parent = "parFamiliar"});
+
+void GiveSquare(Instance& instance) { instance.SetSprite(SquareSprite("sprSquare16", 16)); }
+TILLWICK_CREATION("tstWlSquare", GiveSquare);
+
+namespace {
+
+// Templates of a single chest ringed by ground, enough for every pool.
+LandTemplates SmallTemplates() {
+  LandTemplates templates;
+  for (int t = 0; t < kLandTemplatesNeeded; ++t)
+    templates.lands.push_back({.rows = {"....", ".?+.", ".++.", "...."}});
+  return templates;
+}
+
+class WorldLoop : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    RegistryClear();
+    ResetGameWorld();
+    TheGameWorld().templates = &templates_;
+    TheCameraRect() = {};
+    SetGuiSize(1280, 720);
+    GameOptions() = Options{};
+    GameOptions().zoom = 50;
+  }
+  void TearDown() override {
+    SetModEventListener({});
+    RegistryClear();
+    ResetGameWorld();
+    ObjectsTest::TearDown();
+  }
+
+  // A room of the name, the size of the island, with the island room's layers.
+  static void MakeRoom(const std::string& name, std::vector<PlacedInstance> instances = {}) {
+    RoomData room;
+    room.instances = std::move(instances);
+    room.name = name;
+    room.width = room.height = kRoomSize;
+    for (const char* layer : {"WaterEdges", "Floor", "Instances"}) room.layers.push_back({.name = layer});
+    TheRooms().Add(room);
+  }
+  WorldControl& Start(const std::string& room) {
+    MakeRoom(room);
+    WorldControlCreate();
+    EXPECT_TRUE(EnterRoom(room));
+    return *TheWorldControl();
+  }
+  // Whether a tile map of the room's floor layer shows ground in the starting land's first ground cell.
+  static bool FloorShowsStartLand() {
+    const Layer* floor = TheWorld().GetLayers().Find("Floor");
+    if (!floor) return false;
+    for (const Tilemap& map : floor->tilemaps)
+      if (map.Get(37, 37) != 0) return true;
+    return false;
+  }
+  static void LookAt(double left, double top, double right, double bottom) {
+    TheCameraRect() = {left, top, right, bottom};
+  }
+
+ private:
+  LandTemplates templates_ = SmallTemplates();
+};
+
+TEST_F(WorldLoop, EachSystemPhaseCullsItsKindOnceInTwentyFrames) {
+  WorldControl& control = Start("tstWlRoom");
+  std::map<std::string, GameObject*> far = {{"structure", &Place<tstWlStructure>(1200, 1200)},
+                                            {"resource", &Place<tstWlResource>(1200, 1200)},
+                                            {"ally", &Place<tstWlAlly>(1200, 1200)},
+                                            {"herb", &Place<tstWlHerb>(1200, 1200)},
+                                            {"enemy", &Place<tstWlEnemy>(1200, 1200)},
+                                            {"special", &Place<tstWlSpecial>(1200, 1200)},
+                                            {"natural", &Place<tstWlNatural>(1200, 1200)},
+                                            {"critter", &Place<tstWlCritter>(1200, 1200)},
+                                            {"npc", &Place<tstWlNPC>(1200, 1200)},
+                                            {"familiar", &Place<tstWlFamiliar>(1200, 1200)}};
+  GameObject& nearby = Place<tstWlNatural>(40, 40);
+  // A ground item without an item goes at once.
+  static_cast<tstWlResource*>(far["resource"])->item = Item::Stone;
+  for (auto& [name, object] : far) object->rainbow = 1000;
+  std::vector<int> systemSteps;
+  int current = 0;
+  SetModEventListener([&](std::string_view name, const auto&) {
+    if (name == "OnSystemStep") systemSteps.push_back(current);
+  });
+
+  std::map<std::string, int> culledAt;
+  std::map<std::string, int> tickedAt;
+  for (int frame = 0; frame < 20; ++frame) {
+    current = frame;
+    world().RunFrame();
+    for (auto& [name, object] : far) {
+      if (!object->Active() && !culledAt.contains(name)) culledAt[name] = frame;
+      if (object->rainbow < 1000 && !tickedAt.contains(name)) tickedAt[name] = frame;
+    }
+  }
+  const std::map<std::string, int> expected = {
+      {"structure", 0}, {"resource", 1}, {"ally", 2},    {"herb", 3}, {"enemy", 6},
+      {"special", 7},   {"natural", 8},  {"critter", 9}, {"npc", 11}, {"familiar", 12}};
+  EXPECT_EQ(culledAt, expected);
+  // Creatures tick at phase 16, placed things at 18, asleep or not, and are left asleep.
+  for (const char* creature : {"ally", "enemy", "critter", "npc", "familiar"})
+    EXPECT_EQ(tickedAt[creature], 16);
+  for (const char* placed : {"structure", "special", "natural"}) EXPECT_EQ(tickedAt[placed], 18);
+  for (auto& [name, object] : far) EXPECT_FALSE(object->Active()) << name;
+  EXPECT_TRUE(nearby.Active()) << "what the camera sees stays awake";
+  ASSERT_EQ(systemSteps.size(), 1u);
+  EXPECT_EQ(systemSteps[0], 19) << "in the frame of phase 19";
+  EXPECT_EQ(control.runSystemChecksTimer, 0);
+
+  // The camera comes to them at phase 0; the next re-activation pass is phase 4.
+  control.x = 1200;
+  control.y = 1200;
+  world().GetCamera().x = 1200 - world().GetCamera().width / 2;
+  world().GetCamera().y = 1200 - world().GetCamera().height / 2;
+  for (int frame = 0; frame < 5; ++frame) {
+    world().RunFrame();
+    EXPECT_EQ(far["natural"]->Active(), frame == 4) << frame;
+  }
+}
+
+TEST_F(WorldLoop, TheSkillGridHoldsThePhasesWhereTheyStood) {
+  WorldControl& control = Start("tstWlRoom");
+  for (int frame = 0; frame < 7; ++frame) world().RunFrame();
+  MakeRoom("rmSkillGrid");
+  RoomGoto("rmSkillGrid");
+  world().RunFrame();
+  ASSERT_EQ(CurrentRoomName(), "rmSkillGrid");
+  const int stood = control.runSystemChecksTimer;
+  for (int frame = 0; frame < 30; ++frame) world().RunFrame();
+  EXPECT_EQ(control.runSystemChecksTimer, stood);
+  RoomGoto("tstWlRoom");
+  world().RunFrame();
+  world().RunFrame();
+  EXPECT_EQ(control.runSystemChecksTimer, (stood + 1) % 20) << "one phase a frame once back";
+}
+
+TEST_F(WorldLoop, TheRegistryListsCulledInstancesAndWakesThemUntilTheSeam) {
+  tstWlStructure& building = Place<tstWlStructure>(500, 500);
+  LookAt(0, 0, 200, 200);
+  CullObject(KindOf<parStructure>());
+  ASSERT_FALSE(building.Active());
+  EXPECT_EQ(CullCellCount(CullCellOf(500, 500)), 1);
+
+  for (const KindId kind :
+       {KindOf<tstWlStructure>(), KindOf<parStructure>(), KindOf<parObject>(), KindOf<parSolid>()}) {
+    EXPECT_EQ(TrueInstanceNumber(kind), 1) << KindName(kind);
+  }
+  EXPECT_EQ(TrueInstanceNumber(KindOf<parNatural>()), 0);
+  EXPECT_EQ(TrueInstanceFindSafe(KindOf<parObject>(), 0), nullptr) << "asleep right now";
+  EXPECT_EQ(TrueInstanceFind(KindOf<parObject>(), 1), nullptr);
+
+  EXPECT_EQ(TrueInstanceFind(KindOf<parObject>(), 0), &building);
+  EXPECT_TRUE(building.Active());
+  EXPECT_TRUE(building.tempActive);
+  CullObject(KindOf<parStructure>());
+  EXPECT_EQ(CullCellCount(CullCellOf(500, 500)), 1) << "woken for now, never culled twice";
+
+  ClearTemporaryInstances();
+  EXPECT_FALSE(building.Active());
+  EXPECT_FALSE(building.tempActive);
+  EXPECT_EQ(CullCellCount(CullCellOf(500, 500)), 1) << "its record waits in its cell";
+
+  EXPECT_TRUE(TrueInstanceExists(Ref<GameObject>(building)));
+  EXPECT_TRUE(building.Active());
+  ClearTemporaryInstances();
+  EXPECT_EQ(TrueInstanceNearest(KindOf<parSolid>(), 0, 0), &building);
+  ClearTemporaryInstances();
+
+  // Gone while woken for now: out of its cell and every list.
+  TrueInstanceFind(KindOf<parSolid>(), 0);
+  DestroyInstance(building);
+  EXPECT_EQ(CullCellCount(CullCellOf(500, 500)), 0);
+  EXPECT_EQ(DeactivatedCount(), 0);
+  EXPECT_EQ(TrueInstanceNumber(KindOf<parSolid>()), 0);
+  EXPECT_FALSE(TrueInstanceExists(KindOf<parSolid>()));
+  ClearTemporaryInstances();
+}
+
+TEST_F(WorldLoop, AnInstanceWokenForNowAndBackOnScreenStaysAwake) {
+  tstWlNatural& rock = Place<tstWlNatural>(500, 500);
+  LookAt(0, 0, 200, 200);
+  CullObject(KindOf<parNatural>());
+  ASSERT_FALSE(rock.Active());
+  TrueInstanceFind(KindOf<parNatural>(), 0);
+  LookAt(400, 400, 700, 700);
+  ProcessCulls();
+  ClearTemporaryInstances();
+  EXPECT_TRUE(rock.Active()) << "the seam must not put it to sleep with no record left to wake it";
+  EXPECT_TRUE(rock.active);
+  EXPECT_EQ(DeactivatedCount(), 0);
+  EXPECT_EQ(rock.animTime, 100) << "back as it stood, without its appear animation";
+}
+
+TEST_F(WorldLoop, ThePaddedBoxCoversTheGlowAndFiveMorePixels) {
+  struct Case {
+    double lightRadius;
+    int size;
+    double pad;
+  };
+  for (const Case& c : {Case{0.1, 16, 9.8}, Case{0.1, 32, 5}, Case{1, 32, 117}}) {
+    GameObject& rock = Place<tstWlNatural>(500, 500, c.size);
+    rock.lightRadius = c.lightRadius;
+    const double right = 500 + c.size + c.pad;
+    // A box whose right edge equals the camera's left is off screen; a hair more and it is on.
+    LookAt(right - 0.01, 0, right + 300, 1000);
+    CullObject(KindOf<parNatural>());
+    EXPECT_TRUE(rock.Active()) << c.lightRadius << " " << c.size;
+    LookAt(right, 0, right + 300, 1000);
+    CullObject(KindOf<parNatural>());
+    EXPECT_FALSE(rock.Active()) << c.lightRadius << " " << c.size;
+    DestroyInstance(rock);
+  }
+}
+
+TEST_F(WorldLoop, ExemptInstancesAreNeverCulled) {
+  GameObject& kept = Place<tstWlNatural>(900, 900);
+  GameObject& targeted = Place<tstWlNatural>(900, 900);
+  kept.antiCull = true;
+  targeted.targetedByDroid = true;
+  LookAt(0, 0, 100, 100);
+  CullObject(KindOf<parNatural>());
+  EXPECT_TRUE(kept.Active());
+  EXPECT_TRUE(targeted.Active());
+}
+
+TEST_F(WorldLoop, TheReactivationPassLooksOnlyAtCellsTheWidenedViewTouches) {
+  GameObject& lamp = Place<tstWlNatural>(200, 100, 16);
+  lamp.lightRadius = 1;  // a box reaching 117 pixels to the left, into the first cell
+  LookAt(1000, 1000, 1100, 1100);
+  CullObject(KindOf<parNatural>());
+  ASSERT_FALSE(lamp.Active());
+  LookAt(0, 0, 150, 150);
+  ProcessCulls();
+  EXPECT_FALSE(lamp.Active()) << "its cell starts at 192, beyond the view widened by 25";
+  LookAt(0, 0, 170, 150);
+  ProcessCulls();
+  EXPECT_TRUE(lamp.Active());
+}
+
+TEST_F(WorldLoop, TheCameraFollowsThePlayerAtTheZoomOfTheOptions) {
+  WorldControl& control = Start("rmGame");
+  // The island's own player gives way to one placed where the test wants it.
+  if (objPlayer* islander = LocalPlayer()) DestroyInstance(*islander, false);
+  Players().clear();
+  tstWlAlly& player = Place<tstWlAlly>(700, 640);
+  Players().push_back(Ref<parEntity>(player));
+  Camera& camera = world().GetCamera();
+  const double width = control.defaultZoomWidth;
+  const double height = control.defaultZoomHeight;
+
+  // Between the option's steps the controller's own zoom holds: 0.75 on entering the island.
+  GameOptions().zoom = 60;
+  control.UpdateCamera();
+  EXPECT_NEAR(camera.width, width + 0.08 * (0.75 * width - width), 1e-9);
+
+  GameOptions().zoom = 50;
+  for (int frame = 0; frame < 400; ++frame) control.UpdateCamera();
+  EXPECT_NEAR(camera.width, width, 1e-6);
+  EXPECT_NEAR(camera.height, height, 1e-6);
+  EXPECT_NEAR(control.x, 702, 1e-6) << "the point snaps to 6 pixels";
+  EXPECT_NEAR(control.y, 642, 1e-6);
+  EXPECT_NEAR(TheCameraRect().left, 702 - width / 2, 1);
+  EXPECT_NEAR(TheCameraRect().right - TheCameraRect().left, width, 1);
+
+  GameOptions().zoom = 0;
+  const double before = camera.width;
+  control.UpdateCamera();
+  EXPECT_NEAR(camera.width, before + 0.08 * (1.75 * width - before), 1e-9);
+
+  // Near the corner the view stays inside the room.
+  GameOptions().zoom = 50;
+  player.x = 10;
+  player.y = 10;
+  for (int frame = 0; frame < 400; ++frame) control.UpdateCamera();
+  EXPECT_EQ(TheCameraRect().left, 0);
+  EXPECT_EQ(TheCameraRect().top, 0);
+  EXPECT_NEAR(TheCameraRect().right, width, 1e-6);
+}
+
+TEST_F(WorldLoop, WithoutScreenShakeHitsNeitherTurnNorZoomTheView) {
+  WorldControl& control = Start("rmGame");
+  Camera& camera = world().GetCamera();
+  GameOptions().screenShake = false;
+  for (int frame = 0; frame < 400; ++frame) control.UpdateCamera();
+  const double settled = camera.width;
+  control.shake = 3;
+  control.hitZoom = -0.2;
+  control.overlayAlpha = 1;
+  control.UpdateCamera();
+  EXPECT_EQ(camera.angle, 0);
+  EXPECT_NEAR(camera.width, settled, 1e-6);
+  EXPECT_NEAR(control.hitZoom, -0.19, 1e-9) << "the punch still wears off";
+  EXPECT_NEAR(control.overlayAlpha, 0.975, 1e-9);
+
+  GameOptions().screenShake = true;
+  control.shake = 3;
+  control.UpdateCamera();
+  EXPECT_EQ(camera.angle, 3);
+  EXPECT_NEAR(control.shake, 2.85, 1e-9);
+}
+
+TEST_F(WorldLoop, TheIslandRoomStartsANewGameOnTheStartingLand) {
+  int newGames = 0;
+  SetModEventListener([&](std::string_view name, const auto&) { newGames += name == "OnNewGame"; });
+  // A solid the room places where the land's ground goes is cleared away.
+  MakeRoom("rmGame", {{.id = 100001,
+                       .kind = "tstWlNatural",
+                       .x = 36 * kCellSize,
+                       .y = 36 * kCellSize,
+                       .creation = "tstWlSquare"}});
+  WorldControlCreate();
+  ASSERT_TRUE(EnterRoom("rmGame"));
+  WorldControl& control = *TheWorldControl();
+  EXPECT_FALSE(Ref<Instance>::FromId(100001));
+  GameWorld& game = TheGameWorld();
+  EXPECT_TRUE(game.terrain.lands.HasIsland(kStartLandColumn, kStartLandRow));
+  EXPECT_EQ(game.terrain.lands.GetLandsOwned(), 1);
+  EXPECT_EQ(newGames, 1);
+  EXPECT_EQ(control.zoom, 0.75);
+  EXPECT_EQ(control.currentDungeon, -4);
+  EXPECT_EQ(control.Alarm(1), 480);
+  EXPECT_TRUE(FloorShowsStartLand());
+  EXPECT_TRUE(world().GetLayers().Find("WaterEdges")->afterDraw);
+  EXPECT_TRUE(world().GetLayers().Find("Instances")->afterDraw);
+
+  // Leaving empties the registry; coming back shows the same island without a second start.
+  Place<tstWlNatural>(1200, 1200);
+  LookAt(0, 0, 100, 100);
+  CullObject(KindOf<parNatural>());
+  MakeRoom("tstWlRoom");
+  RoomGoto("tstWlRoom");
+  world().RunFrame();
+  EXPECT_EQ(DeactivatedCount(), 0);
+  EXPECT_EQ(TrueInstanceNumber(KindOf<parNatural>()), 0);
+  EXPECT_EQ(CullCellCount(CullCellOf(1200, 1200)), 0);
+  RoomGoto("rmGame");
+  world().RunFrame();
+  EXPECT_EQ(newGames, 1);
+  EXPECT_EQ(game.terrain.lands.GetLandsOwned(), 1);
+  EXPECT_TRUE(FloorShowsStartLand()) << "the new room's floor layer shows the island again";
+}
+
+TEST_F(WorldLoop, APartnerJoiningLaysNoLandOfItsOwn) {
+  int newGames = 0;
+  SetModEventListener([&](std::string_view name, const auto&) { newGames += name == "OnNewGame"; });
+  SetNetRole(NetRole::Client);
+  Start("rmGame");
+  EXPECT_EQ(TheGameWorld().terrain.lands.GetLandsOwned(), 0);
+  EXPECT_EQ(newGames, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldLoop, EveryRoomFadesInFromBlackButTheModCompilersKeepsItsBlack) {
+  WorldControl& control = Start("tstWlRoom");
+  for (int frame = 0; frame < 49; ++frame) control.OnGui();
+  EXPECT_GT(control.fadeIn, 0);
+  control.OnGui();
+  EXPECT_NEAR(control.fadeIn, 0, 1e-9) << "50 frames from 1 to 0";
+  MakeRoom("rmModCompile");
+  RoomGoto("rmModCompile");
+  world().RunFrame();
+  for (int frame = 0; frame < 60; ++frame) control.OnGui();
+  EXPECT_EQ(control.fadeIn, 1);
+}
+
+}  // namespace
