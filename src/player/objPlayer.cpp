@@ -131,6 +131,7 @@ void objPlayer::OnCreate() {
   if (const ContentRegistry* registry = ThePlayerWorld().registry) {
     for (int category = 0; category < static_cast<int>(gearCurrent.size()); ++category) {
       const GearCategoryRecord* record = GearCategoryGet(*registry, category);
+      if (record && record->toolbar) items.toolbarGearWhitelist.push_back(category);
       if (record && record->toolbar && gearCurrent[category] != -4) toolbar.push_back(gearCurrent[category]);
     }
   }
