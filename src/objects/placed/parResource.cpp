@@ -12,6 +12,7 @@
 #include "engine/base/format.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
+#include "engine/input/input.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -23,6 +24,7 @@
 #include "inventory/storage.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
+#include "player/objPlayer.h"
 #include "world/instance_registry.h"
 
 TILLWICK_KIND(parResource, {.parent = "parZOZavObject", .collidesWith = {"parResource"}});
@@ -39,6 +41,13 @@ const ItemRecord* RecordOf(Item item) { return GameItem(ToId(item)); }
 bool IsGearItem(Item item) {
   const ItemRecord* record = RecordOf(item);
   return record && record->type == ItemType::Gear;
+}
+
+// Whether the mouse lies within `reach` of (x, y) on both axes; never without the devices.
+bool PointerWithin(double x, double y, double reach) {
+  if (!ThePlayerWorld().devices) return false;
+  const Vec2 pointer = PointerInRoom();
+  return std::abs(pointer.x - x) <= reach && std::abs(pointer.y - y) <= reach;
 }
 
 bool RewardShowing() { return TheWorld().Any(KindOf<objItemGet>()); }
@@ -124,7 +133,19 @@ void parResource::OnStep() {
     if (autoCollect && PickUp()) return;
     double reach = kReach;
     if (GameOptions().inputMethod != InputMethod::KeyboardMouse) reach += 4;
-    if (parEntity* player = PlayerFind(0); player && DistanceToInstance(*this, *player) <= reach) PickUp();
+    if (parEntity* player = PlayerFind(0); player && DistanceToInstance(*this, *player) <= reach) {
+      PickUp();
+    } else if (GameOptions().inputMethod == InputMethod::KeyboardMouse && PointerWithin(x, y, kReach)) {
+      PickUp();
+    }
+  }
+  // A click or a tap on the item picks it up wherever the player stands.
+  if (const Input* devices = ThePlayerWorld().devices;
+      !kill && devices && devices->MousePressed(mouse::kLeft)) {
+    const Box box = BoundingBox();
+    const Vec2 pointer = PointerInRoom();
+    if (pointer.x >= box.left && pointer.x <= box.right && pointer.y >= box.top && pointer.y <= box.bottom)
+      PickUp();
   }
   depth = -y;
 }
