@@ -13,6 +13,7 @@
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -88,6 +89,10 @@ bool UseBottledFairy(int item, bool giveBottle) {
     AddHearts(*player, static_cast<int>(std::ceil(player->hpMax / 2)));
     const ItemRecord* record = GameItem(item);
     if (record && RaiseEnergyTarget(carrier->Carried(), record->energy)) player->blend = kHealedTint;
+  }
+  if (WorldControl* control = TheWorldControl()) {
+    control->overlayColor = 65535;
+    control->overlayAlpha = 0.5;
   }
   if (giveBottle) GainItem(ToId(Item::Bottle), 1);
   SoundPlay(sndFairyHeal);

@@ -21,6 +21,7 @@
 #include "inventory/toolbar.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
+#include "world/world_control.h"
 
 TILLWICK_KIND(objItemGet, {});
 
@@ -99,6 +100,7 @@ void HandleQueue() {
   const std::string_view room = CurrentRoomName();
   if (room == "rmSkillGrid" || room == "rmFeats") return;
   if (TheWorld().Any(KindOf<objItemGet>())) return;
+  if (const WorldControl* control = TheWorldControl(); control && control->cutscene) return;
   std::vector<RewardRecord>& queue = RewardQueue();
   if (queue.empty()) return;
   const RewardRecord record = queue.back();
@@ -121,6 +123,7 @@ void objItemGet::OnCreate() {
   targetY = GuiHeight() / 2.0;
   xstart = x;
   ystart = y;
+  if (WorldControl* control = TheWorldControl()) control->cutscene = true;
   SoundPlay(sndChestJingle);
 }
 
@@ -149,6 +152,11 @@ void objItemGet::OnStep() {
       hit = true;
       flash = 10;
       anim = 0;
+      if (WorldControl* control = TheWorldControl()) {
+        control->hitZoom = 0.1;
+        control->overlayColor = 0xFFFFFF;
+        control->overlayAlpha = 0.9;
+      }
     }
   } else {
     if (anim == 1) {
@@ -197,6 +205,7 @@ void objItemGet::OnGui() {
 }
 
 void objItemGet::OnDestroy() {
+  if (WorldControl* control = TheWorldControl()) control->cutscene = false;
   if (!IsSeal(item)) return;
   const int followUp = SealFollowUp();
   if (followUp == kNoItem) return;

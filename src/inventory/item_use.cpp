@@ -16,6 +16,7 @@
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ bool UseItem(int item) {
   ModEventFire("OnItemUse", {{"item", static_cast<double>(item)}});
   if (!record || !RunUseScript(*record, item)) return false;
   RemoveItem(item, 1);
+  // The camera's little kick of a use that worked.
+  if (WorldControl* control = TheWorldControl()) control->hitZoom = -0.1;
   if (item == ToId(Item::BottledMilk)) GainItem(ToId(Item::Bottle), 1);
   return true;
 }
