@@ -28,3 +28,5 @@ ContentRegistry* gameContent = nullptr;
 ContentRegistry* GameContent() { return gameContent; }
 
 void SetGameContent(ContentRegistry* registry) { gameContent = registry; }
+
+const ItemRecord* GameItem(int item) { return gameContent ? ItemGet(*gameContent, item) : nullptr; }

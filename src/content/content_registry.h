@@ -35,6 +35,8 @@ class ContentRegistry {
 // The registry the running game reads; nullptr before it is built. Whoever builds it sets it here.
 ContentRegistry* GameContent();
 void SetGameContent(ContentRegistry* registry);
+// The record of an item of the running game, or nullptr without a registry or such a record.
+const ItemRecord* GameItem(int item);
 
 // Stores `record` at its index, growing the table with holes as needed, and returns the index.
 template <class Record>

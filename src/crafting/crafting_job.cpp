@@ -44,7 +44,7 @@ double CraftingTimeOf(int item) {
 }
 
 void PayRecipe(const std::vector<RecipeRow>& recipe, int times) {
-  for (const RecipeRow& row : recipe) RemoveItem(static_cast<Item>(row.item), row.count * times);
+  for (const RecipeRow& row : recipe) RemoveItem(row.item, row.count * times);
 }
 
 // An endless job pays for its next unit when it can, and waits with nothing to make when it cannot.
@@ -134,7 +134,7 @@ CraftAmount Affordable(std::vector<RecipeRow> recipe) {
   for (const RecipeRow& row : amount.recipe) {
     if (row.count <= 0) continue;
     amount.times =
-        std::min(amount.times, std::floor(ItemCount(static_cast<Item>(row.item)) / double(row.count)));
+        std::min(amount.times, std::floor(ItemCount(row.item) / double(row.count)));
   }
   return amount;
 }

@@ -3,21 +3,18 @@
 #include <functional>
 #include <string>
 
-class ContentRegistry;
+// Using an item: the dispatch around each item's own use script. The player's use action, the rescue
+// from death with a bottled fairy and the inventory screen's Use button all come through here.
 
-// Using an item: whatever its record's use behaviour says, a function of the game's own or one of a
-// mod's. The use routines read the local player's selection and spend its energy themselves; the
-// caller only decides when a use may happen.
+// Runs the item's use script and, when the script reports success, takes one of the item. False when
+// the script refused, when the item has no script, or when the item is neither held nor worn gear.
+bool UseItem(int item);
+
+// Drops the worth of `quantity` items as coins at the player's feet, raised by the merchant buff and the
+// jewelry and artistry skills. It takes nothing away: its callers remove what was sold.
+void SellItem(int item, int quantity = 1);
 
 // Runs a mod's function for an item: the mod's ID, the function's name, the item. True when one item
-// was used up. The mod system installs it while mods are loaded.
+// was used up. The mod system installs it while mods are loaded; without it a mod's use is refused.
 using ModItemUse = std::function<bool(const std::string& mod, const std::string& function, int item)>;
-
-// The registry whose records name the use behaviours; the game installs it when it builds one, and
-// clears it with nullptr before it goes.
-void SetItemUseRegistry(const ContentRegistry* registry);
 void SetModItemUse(ModItemUse runner);
-
-// Uses `item`; true when one item was used up. An item without a use, an id with no record, or a mod
-// function while no mods are loaded does nothing and answers false.
-bool UseItem(int item);

@@ -14,4 +14,9 @@ void ModEventFire(std::string_view name, std::initializer_list<ModEventValue> va
   Listener()(name, std::vector<ModEventValue>(values));
 }
 
+void ModEventFire(std::string_view name, const std::vector<ModEventValue>& values) {
+  if (!Listener()) return;
+  Listener()(name, values);
+}
+
 void SetModEventListener(ModEventListener listener) { Listener() = std::move(listener); }

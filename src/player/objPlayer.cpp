@@ -131,6 +131,7 @@ void objPlayer::OnCreate() {
   if (const ContentRegistry* registry = ThePlayerWorld().registry) {
     for (int category = 0; category < static_cast<int>(gearCurrent.size()); ++category) {
       const GearCategoryRecord* record = GearCategoryGet(*registry, category);
+      if (record && record->toolbar) items.toolbarGearWhitelist.push_back(category);
       if (record && record->toolbar && gearCurrent[category] != -4) toolbar.push_back(gearCurrent[category]);
     }
   }
@@ -696,4 +697,37 @@ void objPlayer::OnDraw() {
   DrawSpriteExt(held->sprite, 0, xprevious - 5 * facing - 1.25 * toolSwing / 15,
                 yprevious - 2 - dodgeY + floatY, xscale * facing, yscale, angle + base + toolSwing,
                 colors::kWhite, alpha);
+}
+
+Holdings objPlayer::Carried() {
+  return {items.inventory,     inventorySize, coins,  coinGain,  toolbar, items.toolbarGearWhitelist,
+          items.toolbarLocked, toolSelected,  energy, energyMax, eat};
+}
+
+int objPlayer::WornGear(int category) const {
+  if (category < 0 || category >= static_cast<int>(gearCurrent.size())) return kNoItem;
+  return gearCurrent[category];
+}
+
+bool objPlayer::HasSkill(Skill skill) const { return ::HasSkill(skill); }
+
+bool objPlayer::HasBuff(int buff) const {
+  const PlayerWorld& world = ThePlayerWorld();
+  return world.hasBuff && world.hasBuff(buff);
+}
+
+void objPlayer::AnnounceBuff(int buff) {
+  if (const PlayerWorld& world = ThePlayerWorld(); world.announceBuff) world.announceBuff(buff);
+}
+
+void objPlayer::OnToolSwitch() { TheWorld().RunUserEvent(*this, 0); }
+
+void objPlayer::Wear(int category, int item) {
+  if (category < 0) return;
+  if (category >= static_cast<int>(gearCurrent.size())) gearCurrent.resize(category + 1, kNoItem);
+  gearCurrent[category] = item;
+}
+
+void objPlayer::OpenSpiritOrbScreen() {
+  if (const PlayerWorld& world = ThePlayerWorld(); world.openSpiritOrbScreen) world.openSpiritOrbScreen();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/base/math.h"
 #include "input/logical_input.h"
+#include "inventory/holdings.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/rewards.h"
 
@@ -18,7 +19,7 @@ class Terrain;
 // under the pointer (or along its aim) within reach, uses the held tool on it, spends energy, earns
 // experience and levels, and dies and comes back. It adds itself to the players on creation, so that
 // PlayerFind(0) answers it everywhere, and receives the experience of everything it destroys.
-class objPlayer : public parAlly, public XpReceiver {
+class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
  public:
   // What the selection found; see selectionData.
   enum SelectionKind {
@@ -85,6 +86,8 @@ class objPlayer : public parAlly, public XpReceiver {
   double coins = 0;
   // The usable slots of the inventory, 16 to 40.
   int inventorySize = 16;
+  // The inventory grid and what the toolbar is derived from.
+  CarriedItems items;
 
   void OnCreate() override;
   void OnCleanUp() override;
@@ -93,6 +96,16 @@ class objPlayer : public parAlly, public XpReceiver {
   void OnEndStep() override;
   void OnDraw() override;
   void OnUserEvent(int number) override;
+
+  // The item side of the player.
+  Holdings Carried() override;
+  int WornGear(int category) const override;
+  bool HasSkill(Skill skill) const override;
+  bool HasBuff(int buff) const override;
+  void AnnounceBuff(int buff) override;
+  void OnToolSwitch() override;
+  void Wear(int category, int item) override;
+  void OpenSpiritOrbScreen() override;
 
   // The experience side of the player.
   bool TakesXp() const override { return level < levelMax; }
@@ -174,6 +187,9 @@ struct PlayerWorld {
   // The items in the usable inventory slots, and adding to the inventory: the bottled fairy's rescue.
   std::function<int(int item)> usableCount;
   std::function<void(int item, int count)> gainItem;
+  // The announcement of a new buff that a potion grants, and the screen where a spirit orb is spent.
+  std::function<void(int buff)> announceBuff;
+  std::function<void()> openSpiritOrbScreen;
   // Runs after a real death has been counted: the save, and closing what was open.
   std::function<void()> onDeath;
   // Deaths so far this game.

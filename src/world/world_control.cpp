@@ -18,6 +18,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "input/input_update.h"
+#include "inventory/item_pop_up.h"
 #include "mods/mod_events.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
@@ -221,6 +222,7 @@ void WorldControl::RunSystemPhase(int phase) {
     case 0:
       CullObject(kind("parStructure"));
       PathfindProcess(EngagementPossible(*this));
+      HandleQueue();
       break;
     case 1: CullObject(kind("parResource")); break;
     case 2: CullObject(kind("parAlly")); break;
@@ -229,6 +231,7 @@ void WorldControl::RunSystemPhase(int phase) {
     case 5:
       if (const KindId bridge = kind("objBridge")) CullObject(bridge);
       PathfindProcess(EngagementPossible(*this));
+      HandleQueue();
       break;
     case 6: CullObject(kind("parEnemy")); break;
     case 7: CullObject(kind("parSpecialObject")); break;
@@ -238,12 +241,14 @@ void WorldControl::RunSystemPhase(int phase) {
       ProcessCulls();
       PathfindProcess(EngagementPossible(*this));
       PathRebuild();
+      HandleQueue();
       break;
     case 11: CullObject(kind("parNPC")); break;
     case 12: CullObject(kind("parFamiliar")); break;
     case 15:
       ProcessCulls();
       PathfindProcess(EngagementPossible(*this));
+      HandleQueue();
       break;
     case 16: StatusTicks(kind("parEntity")); break;
     case 18:

@@ -12,6 +12,7 @@
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
 #include "inventory/drop_item.h"
+#include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -28,10 +29,6 @@ class CraftingTest : public ObjectsTest {
  protected:
   void SetUp() override {
     ObjectsTest::SetUp();
-    // The inventory is the game's one grid; start each test with it empty.
-    for (int item = 0; item < ToId(Item::Count); ++item) {
-      RemoveItem(static_cast<Item>(item), ItemCount(static_cast<Item>(item)));
-    }
     ASSERT_TRUE(FilesOpen(data_.Path(), std::filesystem::path(TILLWICK_SOURCE_DIR) / "assets"));
     LoadLanguages(GameLanguages());
     GameOptions().language = "english";
@@ -39,12 +36,14 @@ class CraftingTest : public ObjectsTest {
     SetGameContent(&registry_);
     SkillsNewGame();
     ThePlayerWorld().hasBuff = [this](int buff) { return buff == kBuffBuilder && builder_; };
-    SetDropMaker([this](Instance&, Item item, int count, const DropOptions& options) {
+    SetDropWatcher([this](Instance&, Item item, int count, const DropOptions& options) {
       drops_.push_back({item, count, options.forced});
     });
+    // The player carries the inventory that stations pay from.
+    Create<objPlayer>(40, 40);
   }
   void TearDown() override {
-    SetDropMaker({});
+    SetDropWatcher({});
     ThePlayerWorld().hasBuff = {};
     SkillsNewGame();
     SetGameContent(nullptr);

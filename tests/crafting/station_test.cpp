@@ -57,9 +57,10 @@ TEST_F(StationTest, FurnaceSmeltsEachItemOverItsCraftingTime) {
   };
   for (const Case& c : cases) {
     objFurnace& furnace = Build<objFurnace>();
-    for (const auto& [item, count] : c.stock) ASSERT_TRUE(GainItem(item, count));
+    for (const auto& [item, count] : c.stock) GainItem(ToId(item), count);
     ASSERT_TRUE(StartCraftingJob(furnace, ToId(c.item), 2, false));
-    for (const auto& [item, count] : c.stock) EXPECT_EQ(ItemCount(item), 0) << "the recipe is paid up front";
+    for (const auto& [item, count] : c.stock)
+      EXPECT_EQ(ItemCount(ToId(item)), 0) << "the recipe is paid up front";
     drops_.clear();
 
     EXPECT_EQ(TicksToNextDrop(), c.ticks) << ToId(c.item);
@@ -76,7 +77,7 @@ TEST_F(StationTest, ANuclearFurnaceRunsOnlyOnFuelAndDoublesItsOutput) {
   objFurnace& furnace = Build<objFurnace>();
   furnace.isNuclear = true;
   furnace.fuelCells = 1;
-  ASSERT_TRUE(GainItem(Item::Wood, 4));
+  GainItem(ToId(Item::Wood), 4);
   ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Coal), 2, false));
   drops_.clear();
 
@@ -100,7 +101,7 @@ TEST_F(StationTest, ANuclearFurnaceRunsOnlyOnFuelAndDoublesItsOutput) {
 
 TEST_F(StationTest, ForgeMintsCoinsByTheHandful) {
   objForge& forge = Build<objForge>();
-  ASSERT_TRUE(GainItem(Item::GoldIngot, 2));
+  GainItem(ToId(Item::GoldIngot), 2);
   ASSERT_TRUE(StartCraftingJob(forge, ToId(Item::Coin), 2, false));
   drops_.clear();
   EXPECT_EQ(TicksToNextDrop(), 15);
@@ -131,15 +132,15 @@ TEST_F(StationTest, EachUnitDropsWhatItsItemAndTheStationMake) {
     objForge& station = Build<objForge>();
     station.isNuclear = c.nuclear;
     station.fuelCells = 1;
-    ASSERT_TRUE(GainItem(Item::Wood, 1));
-    ASSERT_TRUE(GainItem(Item::GoldIngot, 1));
+    GainItem(ToId(Item::Wood), 1);
+    GainItem(ToId(Item::GoldIngot), 1);
     ASSERT_TRUE(StartCraftingJob(station, ToId(c.item), 1, false));
     drops_.clear();
     ASSERT_GT(TicksToNextDrop(9000), 0);
     EXPECT_EQ(drops_.back(), c.drop) << ToId(c.item) << " nuclear " << c.nuclear;
     DestroyInstance(station, false);
     world().CollectGarbage();
-    RemoveItem(Item::GoldIngot, ItemCount(Item::GoldIngot));
+    RemoveItem(ToId(Item::GoldIngot), ItemCount(ToId(Item::GoldIngot)));
   }
 }
 
@@ -156,15 +157,15 @@ TEST_F(StationTest, ADemolishedNuclearStationGivesBackItsFuelAndMachinery) {
 
 TEST_F(StationTest, AJobThePlayerCannotPayIsNotStarted) {
   objFurnace& furnace = Build<objFurnace>();
-  ASSERT_TRUE(GainItem(Item::Stone, 3));
+  GainItem(ToId(Item::Stone), 3);
   EXPECT_FALSE(StartCraftingJob(furnace, ToId(Item::Brick), 2, false));
   EXPECT_FALSE(furnace.HasJob());
-  EXPECT_EQ(ItemCount(Item::Stone), 3);
+  EXPECT_EQ(ItemCount(ToId(Item::Stone)), 3);
 }
 
 TEST_F(StationTest, CancellingAndDemolishingRefundWhatIsQueued) {
   objFurnace& furnace = Build<objFurnace>();
-  ASSERT_TRUE(GainItem(Item::Stone, 6));
+  GainItem(ToId(Item::Stone), 6);
   ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Brick), 3, false));
   drops_.clear();
   CancelCraftingJob(furnace);
@@ -173,7 +174,7 @@ TEST_F(StationTest, CancellingAndDemolishingRefundWhatIsQueued) {
   EXPECT_EQ(furnace.craftingTimer, 0);
 
   // Demolished with one of two bricks done: its price comes back, then the queued brick's stone.
-  ASSERT_TRUE(GainItem(Item::Stone, 4));
+  GainItem(ToId(Item::Stone), 4);
   ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Brick), 2, false));
   EXPECT_EQ(TicksToNextDrop(), 30);
   StructureEdit(registry_, ToId(Structure::Furnace))->scaling = 1.15;
@@ -185,9 +186,9 @@ TEST_F(StationTest, CancellingAndDemolishingRefundWhatIsQueued) {
 
 TEST_F(StationTest, AnEndlessJobWaitsForMaterialsAndResumes) {
   objFurnace& furnace = Build<objFurnace>();
-  ASSERT_TRUE(GainItem(Item::Wood, 4));
+  GainItem(ToId(Item::Wood), 4);
   ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Coal), 1, true));
-  EXPECT_EQ(ItemCount(Item::Wood), 2) << "one unit is paid at a time";
+  EXPECT_EQ(ItemCount(ToId(Item::Wood)), 2) << "one unit is paid at a time";
   drops_.clear();
   EXPECT_EQ(TicksToNextDrop(), 15);
   EXPECT_EQ(TicksToNextDrop(), 15);
@@ -195,14 +196,14 @@ TEST_F(StationTest, AnEndlessJobWaitsForMaterialsAndResumes) {
   EXPECT_EQ(furnace.crafting[0], ToId(Item::Coal));
   EXPECT_EQ(furnace.crafting[1], 0);
 
-  ASSERT_TRUE(GainItem(Item::Wood, 2));
+  GainItem(ToId(Item::Wood), 2);
   EXPECT_EQ(TicksToNextDrop(), 15);
-  EXPECT_EQ(ItemCount(Item::Wood), 0);
+  EXPECT_EQ(ItemCount(ToId(Item::Wood)), 0);
 }
 
 TEST_F(StationTest, BoostsAndFreezingChangeThePace) {
   objFurnace& furnace = Build<objFurnace>();
-  ASSERT_TRUE(GainItem(Item::Stone, 8));
+  GainItem(ToId(Item::Stone), 8);
   ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Brick), 4, false));
   furnace.efficiency = 1.25;
   EXPECT_EQ(TicksToNextDrop(), 24);
@@ -226,7 +227,7 @@ TEST_F(StationTest, TheSpritePlaysOnlyWhileAJobIsSet) {
   furnace.OnStep();
   EXPECT_EQ(furnace.imageIndex, 0);
   EXPECT_EQ(furnace.imageSpeed, 0);
-  ASSERT_TRUE(GainItem(Item::Wood, 2));
+  GainItem(ToId(Item::Wood), 2);
   ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Coal), 1, false));
   furnace.OnStep();
   EXPECT_EQ(furnace.imageIndex, 1);
@@ -237,7 +238,7 @@ TEST_F(StationTest, TheSpritePlaysOnlyWhileAJobIsSet) {
 
 TEST_F(StationTest, AStationOffScreenKeepsWorkingAndStaysOffScreen) {
   objFurnace& furnace = Build<objFurnace>();
-  ASSERT_TRUE(GainItem(Item::Wood, 2));
+  GainItem(ToId(Item::Wood), 2);
   ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Coal), 1, false));
   world().Deactivate(furnace);
   drops_.clear();
@@ -246,7 +247,7 @@ TEST_F(StationTest, AStationOffScreenKeepsWorkingAndStaysOffScreen) {
 }
 
 TEST_F(StationTest, TheBuildingCostCountsWhatThePlayerCanAfford) {
-  ASSERT_TRUE(GainItem(Item::Stone, 25));
+  GainItem(ToId(Item::Stone), 25);
   EXPECT_EQ(GetStructureMaxCraftAmount(ToId(Structure::Furnace)).times, 2);
   builder_ = true;
   EXPECT_EQ(GetStructureMaxCraftAmount(ToId(Structure::Furnace)).times, 5);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/runtime/world.h"
 #include "objects/objects_fixture.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parResource.h"
@@ -17,47 +18,35 @@ TILLWICK_KIND(tstBarrel, {.parent = "parObject"});
 class tstPebble : public parResource {};
 TILLWICK_KIND(tstPebble, {.parent = "parResource"});
 
-class DropItemTest : public ObjectsTest {
- protected:
-  void SetUp() override {
-    ObjectsTest::SetUp();
-    SetDropMaker([this](Instance& caller, Item item, int count, const DropOptions&) {
-      drops.push_back({caller.Id(), item, count});
-    });
-  }
-  void TearDown() override {
-    SetDropMaker({});
-    ObjectsTest::TearDown();
-  }
-  struct Drop {
-    int caller;
-    Item item;
-    int count;
-  };
-  std::vector<Drop> drops;
-};
+using DropItemTest = ObjectsTest;
+
+// The stack sizes of all ground items of one item, in creation order.
+std::vector<int> Stacks(Item item) {
+  std::vector<int> stacks;
+  TheWorld().ForEach<parResource>([&](parResource& ground) {
+    if (ground.item == item) stacks.push_back(ground.stack);
+  });
+  return stacks;
+}
 
 TEST_F(DropItemTest, OnlineOnlyTheMachineHoldingTheDropRecordDrops) {
   tstBarrel& barrel = Place<tstBarrel>(0, 0);
-  DropItem(barrel, Item::Stone, 2);
-  ASSERT_EQ(drops.size(), 1u) << "offline everything drops";
-  EXPECT_EQ(drops[0].caller, barrel.Id());
+  EXPECT_EQ(DropItem(barrel, Item::Stone, 2).size(), 2u) << "offline everything drops";
 
   SetNetRole(NetRole::Client);
   SetOwnRelayId(7);
-  DropItem(barrel, Item::Stone, 1);
+  EXPECT_TRUE(DropItem(barrel, Item::Stone, 1).empty());
   SetDropItemRecord(DropRecord{.instanceUuid = barrel.zozav_uuid, .playerId = 8});
-  DropItem(barrel, Item::Stone, 1);
-  EXPECT_EQ(drops.size(), 1u);
+  EXPECT_TRUE(DropItem(barrel, Item::Stone, 1).empty());
   SetDropItemRecord(DropRecord{.instanceUuid = barrel.zozav_uuid, .playerId = 7});
-  DropItem(barrel, Item::Wood, 3);
+  EXPECT_EQ(DropItem(barrel, Item::Wood, 3).size(), 3u);
   // A forced drop passes; nothing at all is no drop.
   SetDropItemRecord(std::nullopt);
-  DropItem(barrel, Item::Coal, 1, {.forced = true});
-  DropItem(barrel, Item::Coal, 0, {.forced = true});
-  ASSERT_EQ(drops.size(), 3u);
-  EXPECT_EQ(drops[1].item, Item::Wood);
-  EXPECT_EQ(drops[2].item, Item::Coal);
+  EXPECT_EQ(DropItem(barrel, Item::Coal, 1, {.forced = true}).size(), 1u);
+  EXPECT_TRUE(DropItem(barrel, Item::Coal, 0, {.forced = true}).empty());
+  EXPECT_EQ(Stacks(Item::Stone), (std::vector<int>{1, 1}));
+  EXPECT_EQ(Stacks(Item::Wood), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(Stacks(Item::Coal), (std::vector<int>{1}));
 }
 
 TEST_F(DropItemTest, DropCountCountsTheGroundItemsOfOneItem) {

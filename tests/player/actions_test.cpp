@@ -75,7 +75,7 @@ TEST_F(ActionsTest, ABottledFairySavesThePlayerAndLeavesItsBottle) {
   auto registry = std::make_unique<ContentRegistry>();
   ItemCreate(*registry,
              {.index = ToId(Item::BottledFairy), .onUse = ScriptRef<ItemUseFunction>{.game = &DrinkFairy}});
-  SetItemUseRegistry(registry.get());
+  SetGameContent(registry.get());
   fairiesDrunk = 0;
   int bottles = 0;
   ThePlayerWorld().usableCount = [](int item) { return item == ToId(Item::BottledFairy) ? 2 : 0; };
@@ -83,6 +83,7 @@ TEST_F(ActionsTest, ABottledFairySavesThePlayerAndLeavesItsBottle) {
     if (item == ToId(Item::Bottle)) bottles += count;
   };
   objPlayer& player = Player(100, 100);
+  player.items.inventory[0] = {ToId(Item::BottledFairy), 2};
   player.hp = 0;
   Frame();
   EXPECT_EQ(fairiesDrunk, 1);
@@ -91,7 +92,7 @@ TEST_F(ActionsTest, ABottledFairySavesThePlayerAndLeavesItsBottle) {
   EXPECT_TRUE(player.visible);
   EXPECT_EQ(ThePlayerWorld().deathCount, 0);
   EXPECT_FALSE(world().Any(KindOf<objPlayerDeath>()));
-  SetItemUseRegistry(nullptr);
+  SetGameContent(nullptr);
 }
 
 TEST_F(ActionsTest, ExperienceMultipliersApplyInTurn) {

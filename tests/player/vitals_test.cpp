@@ -209,7 +209,9 @@ TEST_F(SelectionTest, AttackingUsesTheHeldItemOncePerAttackPeriod) {
   ItemCreate(*registry, {.index = ToId(Item::BasicPickaxe),
                          .onUse = ScriptRef<ItemUseFunction>{.game = &CountUse},
                          .damage = 3});
-  SetItemUseRegistry(registry.get());
+  // Worn gear is never in the grid; its category lets it be used.
+  ItemEdit(*registry, ToId(Item::BasicPickaxe))->gearCategory = ToId(Gear::Pickaxe);
+  SetGameContent(registry.get());
   ThePlayerWorld().registry = registry.get();
   usesSeen = 0;
   objPlayer& player = Player(96, 98);
@@ -222,7 +224,7 @@ TEST_F(SelectionTest, AttackingUsesTheHeldItemOncePerAttackPeriod) {
   EXPECT_EQ(usesSeen, 1);
   Frame();
   EXPECT_EQ(usesSeen, 2);
-  SetItemUseRegistry(nullptr);
+  SetGameContent(nullptr);
 }
 
 }  // namespace

@@ -73,13 +73,13 @@ class NodesTest : public ObjectsTest {
     SetProgressSource(&progress);
     SetCurrentLands(&lands);
     lands.owned.Set(kStartLandColumn, kStartLandRow, true);
-    SetDropMaker([this](Instance&, Item item, int count, const DropOptions& options) {
+    SetDropWatcher([this](Instance&, Item item, int count, const DropOptions& options) {
       drops.push_back({item, count, options.collectAtOnce});
     });
     SetRandomSeed(7);
   }
   void TearDown() override {
-    SetDropMaker({});
+    SetDropWatcher({});
     SetProgressSource(nullptr);
     SetCurrentLands(nullptr);
     SetLighthouseSource({});

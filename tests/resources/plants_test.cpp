@@ -44,13 +44,13 @@ class PlantsTest : public ObjectsTest {
     picker.dmg = 1;
     Players().push_back(Ref<parEntity>(&picker));
     SetXpReceiver(&xp);
-    SetDropMaker([this](Instance&, Item item, int count, const DropOptions&) {
+    SetDropWatcher([this](Instance&, Item item, int count, const DropOptions&) {
       drops.push_back({item, count});
     });
     SetRandomSeed(3);
   }
   void TearDown() override {
-    SetDropMaker({});
+    SetDropWatcher({});
     SetXpReceiver(nullptr);
     ObjectsTest::TearDown();
   }

@@ -23,13 +23,13 @@ class StarfallTest : public ObjectsTest {
     ObjectsTest::SetUp();
     const auto assets = FindAssetsFolder();
     ASSERT_TRUE(!assets.empty() && LoadSpriteBank(assets.string()));
-    SetDropMaker([this](Instance&, Item item, int count, const DropOptions&) {
+    SetDropWatcher([this](Instance&, Item item, int count, const DropOptions&) {
       drops.push_back({item, count});
     });
     SetRandomSeed(2);
   }
   void TearDown() override {
-    SetDropMaker({});
+    SetDropWatcher({});
     ObjectsTest::TearDown();
   }
   struct Drop {

@@ -125,6 +125,8 @@ TEST_F(WorldLoop, EachSystemPhaseCullsItsKindOnceInTwentyFrames) {
                                             {"npc", &Place<tstWlNPC>(1200, 1200)},
                                             {"familiar", &Place<tstWlFamiliar>(1200, 1200)}};
   GameObject& nearby = Place<tstWlNatural>(40, 40);
+  // A ground item without an item goes at once.
+  static_cast<tstWlResource*>(far["resource"])->item = Item::Stone;
   for (auto& [name, object] : far) object->rainbow = 1000;
   std::vector<int> systemSteps;
   int current = 0;

@@ -1,0 +1,214 @@
+#include "inventory/item_pop_up.h"
+
+#include <algorithm>
+
+#include "assets/sound/effects.h"
+#include "content/content_registry.h"
+#include "core/easing.h"
+#include "core/localization.h"
+#include "engine/audio/audio.h"
+#include "engine/base/format.h"
+#include "engine/graphics/draw.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
+#include "input/logical_input.h"
+#include "inventory/artifact_followers.h"
+#include "inventory/gain_item.h"
+#include "inventory/holdings.h"
+#include "inventory/inventory.h"
+#include "inventory/reward_queue.h"
+#include "inventory/toolbar.h"
+#include "objects/creatures/parEntity.h"
+#include "objects/player_find.h"
+#include "world/world_control.h"
+
+TILLWICK_KIND(objItemGet, {});
+
+namespace {
+
+constexpr double kMostHearts = 18;
+constexpr double kMostEnergy = 216;
+constexpr double kVesselEnergy = 24;
+
+bool IsSeal(int item) { return item >= ToId(Item::SealOne) && item <= ToId(Item::SealNine); }
+
+// The reward that follows a seal: an orb while there is room for it, else whichever body upgrade
+// still raises something.
+int SealFollowUp() {
+  parEntity* player = PlayerFind(0);
+  auto holdings = LocalHoldings();
+  if (HasEmptySlot(ToId(Item::SpiritOrb))) return ToId(Item::SpiritOrb);
+  if (player && player->hpMax < kMostHearts) return ToId(Item::Heart);
+  if (holdings && holdings->energyMax < kMostEnergy) return ToId(Item::StaminaVessel);
+  return kNoItem;
+}
+
+void ApplyGearCategory(int category, parEntity& player, const Holdings& holdings, int item) {
+  switch (static_cast<Gear>(category)) {
+    case Gear::Backpack:
+      holdings.inventorySize = std::clamp(holdings.inventorySize + 4, 0, kInventorySlots);
+      break;
+    case Gear::Gloves: player.atkSpd -= 2.7; break;
+    case Gear::Boots:
+      player.accel += 0.015;
+      player.fric += 0.015;
+      player.maxSpd +=
+          item == ToId(Item::SlimeBoots) || item == ToId(Item::GoldenBoots) ? player.maxSpd / 4 : 0.1;
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+std::string ApplyReward(int item) {
+  const ItemRecord* record = GameItem(item);
+  ItemCarrier* carrier = LocalCarrier();
+  parEntity* player = PlayerFind(0);
+  if (carrier && player) {
+    const Holdings holdings = carrier->Carried();
+    if (record && record->type == ItemType::Gear && record->gearCategory) {
+      carrier->Wear(*record->gearCategory, item);
+    }
+    if (item == ToId(Item::Heart)) {
+      if (player->hpMax < kMostHearts) player->hpMax += 1;
+      player->hp = player->hpMax;
+    } else if (item == ToId(Item::StaminaVessel)) {
+      if (holdings.energyMax < kMostEnergy) holdings.energyMax += kVesselEnergy;
+      holdings.energy = holdings.energyMax;
+    } else if (item == ToId(Item::SpiritOrb)) {
+      GainItem(item, 1);
+    }
+    ToolbarRefresh();
+    SummonArtifactFollower(item);
+    if (record && record->gearCategory) ApplyGearCategory(*record->gearCategory, *player, holdings, item);
+  }
+  if (!record) return {};
+  std::string caption = record->name;
+  if (record->damage > 1) {
+    std::string description = record->description;
+    description.erase(0, description.find_first_not_of('\n'));
+    caption += Format("\n\n{} {}\n{}", record->damage, Localize("uiAttackDamage"), description);
+  } else {
+    caption += "\n\n" + record->description;
+  }
+  return caption;
+}
+
+void HandleQueue() {
+  const std::string_view room = CurrentRoomName();
+  if (room == "rmSkillGrid" || room == "rmFeats") return;
+  if (TheWorld().Any(KindOf<objItemGet>())) return;
+  if (const WorldControl* control = TheWorldControl(); control && control->cutscene) return;
+  std::vector<RewardRecord>& queue = RewardQueue();
+  if (queue.empty()) return;
+  const RewardRecord record = queue.back();
+  if (record.kind == RewardKind::SpiritOrb) {
+    ItemCarrier* carrier = LocalCarrier();
+    // The screen belongs to the player; without one the orb waits.
+    if (!carrier) return;
+    queue.pop_back();
+    SoundPlay(sndSpiritOrbUse, {.pitch = RandomRange(0.9, 1.1)});
+    carrier->OpenSpiritOrbScreen();
+    return;
+  }
+  queue.pop_back();
+  const Camera& camera = TheWorld().GetCamera();
+  Create<objItemGet>(camera.x, camera.y)->item = record.item;
+}
+
+void objItemGet::OnCreate() {
+  targetX = GuiWidth() / 2.0;
+  targetY = GuiHeight() / 2.0;
+  xstart = x;
+  ystart = y;
+  if (WorldControl* control = TheWorldControl()) control->cutscene = true;
+  SoundPlay(sndChestJingle);
+}
+
+void objItemGet::OnBeginStep() {
+  if (applied || item == kNoItem) return;
+  applied = true;
+  const ItemRecord* record = GameItem(item);
+  text = ApplyReward(item);
+  // A reward that cannot be shown has done its work; the pop-up steps aside.
+  if (!record || !record->sprite) {
+    TheWorld().Destroy(*this);
+    return;
+  }
+  SetSprite(record->sprite);
+}
+
+void objItemGet::OnStep() {
+  anim += 1;
+  glowAngle += 1;
+  if (!hit) {
+    popScale = ElasticEaseOutShortcut(0, maxScale, anim, kFlyFrames);
+    popAngle = ElasticEaseOutShortcut(720, 0, anim, kFlyFrames);
+    x = EaseBetweenValues(xstart, targetX, anim, 90, Ease::ExpoOut, true);
+    y = EaseBetweenValues(ystart, targetY, anim, 90, Ease::ExpoOut, true);
+    if (anim >= kFlyFrames) {
+      hit = true;
+      flash = 10;
+      anim = 0;
+      if (WorldControl* control = TheWorldControl()) {
+        control->hitZoom = 0.1;
+        control->overlayColor = 0xFFFFFF;
+        control->overlayAlpha = 0.9;
+      }
+    }
+  } else {
+    if (anim == 1) {
+      SoundPlay(sndItemGet);
+    }
+    popScale = ElasticEaseOutShortcut(3, 9, std::min(anim, 60.0), 60);
+    popAngle = 0;
+    if (!kill) {
+      if (killDelay > 0) {
+        --killDelay;
+      } else if (InteractPress() || InputCheckPressed(LogicalInput::Menu)) {
+        kill = true;
+      }
+    }
+  }
+  if (kill) {
+    alpha -= 0.08;
+    textAlpha = std::max(0.0, textAlpha - 0.1);
+    if (alpha <= 0) TheWorld().Destroy(*this);
+  } else {
+    alpha = std::min(1.0, alpha + 0.08);
+    if (hit && anim >= 90) textAlpha = std::min(1.0, textAlpha + 0.1);
+  }
+}
+
+void objItemGet::OnGui() {
+  if (!Sprite()) return;
+  SetColor(colors::kBlack);
+  SetAlpha(alpha / 2);
+  DrawRectangle(0, 0, GuiWidth(), GuiHeight());
+  SetColor(colors::kWhite);
+  SetAlpha(1);
+  DrawSpriteExt(Sprite(), 0, x, y - 16 - 32 * textAlpha, popScale, popScale, popAngle, colors::kWhite, alpha);
+  SetHAlign(HAlign::Center);
+  SetAlpha(textAlpha);
+  DrawTextTransformed(x + 5, y + 72 + 72 * textAlpha, text, popScale / 6, popScale / 6, 0);
+  if (flash > 0) {
+    flash -= 1;
+    SetFlatColor(colors::kWhite);
+    DrawSpriteExt(Sprite(), 0, x, y - 16 - 32 * textAlpha, popScale, popScale, popAngle, colors::kWhite,
+                  flash / 10);
+    SetFlatColor(std::nullopt);
+  }
+  SetAlpha(1);
+  SetHAlign(HAlign::Left);
+}
+
+void objItemGet::OnDestroy() {
+  if (WorldControl* control = TheWorldControl()) control->cutscene = false;
+  if (!IsSeal(item)) return;
+  const int followUp = SealFollowUp();
+  if (followUp == kNoItem) return;
+  Ref<objItemGet> next = Create<objItemGet>(x, y, depth - 1);
+  next->item = followUp;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "content/item_ids.h"
+#include "engine/runtime/instance.h"
+
+// The full-screen pop-up that shows a gained piece of gear or a body upgrade. Showing is what applies
+// it: its first step puts on the gear, raises the maximum hearts or energy, widens the bag for a
+// backpack and speeds the player up for gloves and boots. It flies to the middle of the screen, waits a
+// second, and closes on interact or the menu input. After a seal a spirit orb, heart or stamina vessel
+// follows in a new pop-up.
+class objItemGet : public Instance {
+ public:
+  static constexpr int kFlyFrames = 120;
+  static constexpr int kWaitFrames = 60;
+
+  int item = kNoItem;
+  std::string text;
+  bool hit = false;
+  bool kill = false;
+  double anim = 0;
+  double glowAngle = 0;
+  double textAlpha = 0;
+  double targetX = 0;
+  double targetY = 0;
+  double maxScale = 6;
+  double flash = 0;
+  double killDelay = kWaitFrames;
+  bool applied = false;
+  double popScale = 0;
+  double popAngle = 720;
+
+  void OnCreate() override;
+  void OnBeginStep() override;
+  void OnStep() override;
+  void OnGui() override;
+  void OnDestroy() override;
+
+  TILLWICK_FIELDS(objItemGet, Instance, item, text, hit, kill, anim, glowAngle, textAlpha, targetX, targetY,
+                  maxScale, flash, killDelay, applied, popScale, popAngle)
+};
+
+// What showing the item does to the player, once: see objItemGet. Also builds the caption.
+std::string ApplyReward(int item);
+
+// Opens the newest waiting reward, unless a pop-up is already showing or the room has no place for it.
+// The world loop runs it every fifth frame.
+void HandleQueue();

@@ -1,0 +1,106 @@
+#include "inventory/item_pop_up.h"
+
+#include <gtest/gtest.h>
+
+#include "inventory/gain_item.h"
+#include "inventory/inventory.h"
+#include "inventory/inventory_fixture.h"
+
+namespace {
+
+class ItemPopUpTest : public InventoryTest {
+ protected:
+  void SetUp() override {
+    InventoryTest::SetUp();
+    for (Item gear : {Item::SlimeSword, Item::GoldenSword, Item::TycoonBackpack, Item::SlimeBoots}) {
+      ItemRecord& record = Define(gear);
+      record.type = ItemType::Gear;
+      record.gearCategory = gear == Item::TycoonBackpack ? ToId(Gear::Backpack)
+                            : gear == Item::SlimeBoots   ? ToId(Gear::Boots)
+                                                         : ToId(Gear::Sword);
+    }
+    Define(Item::SealOne).type = ItemType::Gear;
+    Define(Item::Heart);
+    Define(Item::StaminaVessel);
+  }
+  // The item of the pop-up showing now, kNoItem for none.
+  int Showing() {
+    objItemGet* shown = dynamic_cast<objItemGet*>(world().Nth(KindOf<objItemGet>(), 0));
+    return shown ? shown->item : kNoItem;
+  }
+  void CloseShowing() {
+    auto* shown = dynamic_cast<objItemGet*>(world().Nth(KindOf<objItemGet>(), 0));
+    shown->kill = true;
+    RunFrames(13);
+  }
+};
+
+TEST_F(ItemPopUpTest, RewardsShowOneAtATimeNewestFirstAndShowingPutsTheGearOn) {
+  GainItem(ToId(Item::BasicPickaxe));
+  GainItem(ToId(Item::SlimeSword));
+  GainItem(ToId(Item::GoldenSword));
+  HandleQueue();
+  HandleQueue();
+  EXPECT_EQ(Showing(), ToId(Item::GoldenSword));
+  EXPECT_EQ(RewardQueue().size(), 2u);
+  RunFrames(1);
+  EXPECT_EQ(player->worn[ToId(Gear::Sword)], ToId(Item::GoldenSword));
+
+  // Nothing is picked up while a reward is showing.
+  EXPECT_FALSE(Place<parResource>(400, 400, 8).PickUp());
+  CloseShowing();
+  HandleQueue();
+  EXPECT_EQ(Showing(), ToId(Item::SlimeSword));
+  CloseShowing();
+  HandleQueue();
+  RunFrames(1);
+  EXPECT_EQ(player->worn[ToId(Gear::Pickaxe)], ToId(Item::BasicPickaxe));
+}
+
+TEST_F(ItemPopUpTest, BodyUpgradesAndBackpacksStopAtTheirLimits) {
+  struct Case {
+    Item item;
+    double hpMax;
+    int inventorySize;
+    double wantHpMax;
+    int wantSize;
+  };
+  for (const Case& c :
+       {Case{Item::Heart, 17, 16, 18, 16}, Case{Item::Heart, 18, 16, 18, 16},
+        Case{Item::TycoonBackpack, 10, 36, 10, 40}, Case{Item::TycoonBackpack, 10, 40, 10, 40}}) {
+    player->hpMax = c.hpMax;
+    player->hp = 1;
+    held().inventorySize = c.inventorySize;
+    ApplyReward(ToId(c.item));
+    EXPECT_EQ(player->hpMax, c.wantHpMax) << ToId(c.item);
+    EXPECT_EQ(held().inventorySize, c.wantSize) << ToId(c.item);
+    if (c.item == Item::Heart) {
+      EXPECT_EQ(player->hp, player->hpMax);
+    }
+  }
+  held().energyMax = 200;
+  ApplyReward(ToId(Item::StaminaVessel));
+  EXPECT_EQ(held().energyMax, 224);
+  EXPECT_EQ(held().energy, 224);
+  player->maxSpd = 2;
+  ApplyReward(ToId(Item::SlimeBoots));
+  EXPECT_DOUBLE_EQ(player->maxSpd, 2.5);
+}
+
+TEST_F(ItemPopUpTest, ASealIsFollowedByASpiritOrbThatGoesIntoTheBag) {
+  AddToQueue(RewardKind::ItemPopUp, ToId(Item::SealOne));
+  HandleQueue();
+  RunFrames(1);
+  CloseShowing();
+  EXPECT_EQ(Showing(), ToId(Item::SpiritOrb));
+  RunFrames(1);
+  EXPECT_EQ(ItemCount(ToId(Item::SpiritOrb)), 1);
+
+  CloseShowing();
+  AddToQueue(RewardKind::SpiritOrb, kNoItem);
+  HandleQueue();
+  EXPECT_EQ(player->orbScreens, 1);
+  EXPECT_TRUE(RewardQueue().empty());
+}
+
+}  // namespace
