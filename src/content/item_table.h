@@ -12,3 +12,7 @@ void BuildItems(ContentRegistry& registry);
 
 // The lower-case internal names by item id, which the console completes item names from.
 std::vector<std::string> ItemNames();
+
+// The members of `Item` as mods and scripts write them (`Item.IronOre`), by id, for the game's fixed
+// range; the shared-chest scroll has no member.
+const std::vector<std::string>& ItemMemberNames();

@@ -10,6 +10,9 @@
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
+#include "inventory/food.h"
+#include "inventory/toolbar.h"
+#include "inventory/tools.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "ui/draw_state.h"
@@ -32,12 +35,15 @@ void GameInit(Input& devices) {
   // The texts first, so that the registry's names are in the player's language.
   LoadLanguages(GameLanguages());
   SelectLanguage(GameOptions().language);
+  RegisterToolUses();
   static ContentRegistry registry;
   registry = ContentRegistry{};
   BuildItems(registry);
   BuildGearCategories(registry);
   BuildStructures(registry);
+  AssignConsumableUses(registry);
   SetGameContent(&registry);
+  ToolbarInit();
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();
   PlayerWorld& player = ThePlayerWorld();

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/game_host.h"
+#include "content/item_table.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/runtime/camera.h"
@@ -13,6 +14,8 @@
 #include "engine/runtime/script_host.h"
 #include "engine/runtime/world.h"
 #include "engine/script/interpreter.h"
+#include "inventory/gain_item.h"
+#include "inventory/inventory.h"
 
 namespace {
 
@@ -59,6 +62,7 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
   interpreter_->SetHost(scriptHost_.get());
   errorWatch_ =
       AddLogListener([this](LogLevel level, std::string_view) { errorsLogged_ += level == LogLevel::Error; });
+  RegisterGameFunctions();
   // What drive expressions have beyond the language itself.
   interpreter_->RegisterFunction("count(kind:number)", [](script::NativeCall& call) {
     return script::Value(TheWorld().Count(KindId{ToInt(call.Number(0))}));
@@ -75,6 +79,20 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
 }
 
 DriveRunner::~DriveRunner() = default;
+
+void DriveRunner::RegisterGameFunctions() {
+  std::vector<std::pair<std::string, double>> items;
+  const auto& names = ItemMemberNames();
+  for (std::size_t id = 0; id < names.size(); ++id) items.emplace_back(names[id], static_cast<double>(id));
+  interpreter_->RegisterEnum("Item", items);
+  interpreter_->RegisterFunction("ItemCount(item:number)", [](script::NativeCall& call) {
+    return script::Value(ItemCount(ToInt(call.Number(0))));
+  });
+  interpreter_->RegisterFunction("GainItem(item:number, quantity:?number)", [](script::NativeCall& call) {
+    GainItem(ToInt(call.Number(0)), call.Arg(1).IsUndefined() ? 1 : ToInt(call.Number(1)));
+    return script::Value();
+  });
+}
 
 bool DriveRunner::Run(const DriveCommand& command) {
   const int before = errorsLogged_;

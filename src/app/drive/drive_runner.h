@@ -27,6 +27,8 @@ class DriveRunner {
   bool Run(const DriveCommand& command);
 
  private:
+  // The game's functions that mods call too, as far as the mod interface has them.
+  void RegisterGameFunctions();
   bool RunCommand(const DriveCommand& command);
   bool Fail(const DriveCommand& command, const std::string& what);
   void Frames(int count);

@@ -1,0 +1,12 @@
+#pragma once
+
+// The use scripts of the worn tools. They run as the local player while the attack input is held: the
+// pickaxe hits what the player aims at, the sword swings through whatever stands before it. Both count
+// nothing as used up, so they answer false.
+
+// Hits the targeted instance, unless it is one that is caught rather than hit: a mark that the player
+// did it, 0.35 energy, then the target's hit event.
+bool UsePickaxe(int item);
+
+// Registers the tool scripts under their names in the item table.
+void RegisterToolUses();
