@@ -29,8 +29,10 @@
 #include "objects/solid_grid.h"
 #include "objects/status_tick.h"
 #include "objects/world_flags.h"
+#include "player/objPlayer.h"
 #include "resources/resource_spawn.h"
 #include "world/game_world.h"
+#include "world/hud.h"
 #include "world/instance_registry.h"
 #include "world/land_spawner.h"
 #include "world/music_fader.h"
@@ -350,6 +352,13 @@ void WorldControl::OnGui() {
     SetColor(Color::FromNumber(static_cast<std::uint32_t>(overlayColor)));
     SetAlpha(overlayAlpha);
     DrawRectangle(0, 0, width, height);
+  }
+  // The status panel and the toolbar belong to the local player; the skill and feat rooms show neither.
+  if (const auto* player = dynamic_cast<const objPlayer*>(PlayerFind(0));
+      player && !InRoom("rmSkillGrid") && !InRoom("rmFeats")) {
+    SetColor(color);
+    SetAlpha(alpha);
+    DrawHud(*player);
   }
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {

@@ -1,0 +1,190 @@
+#include "world/hud.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assets/art/items.h"
+#include "assets/art/ui.h"
+#include "content/content_registry.h"
+#include "content/item.h"
+#include "engine/graphics/draw.h"
+#include "inventory/inventory.h"
+#include "player/objPlayer.h"
+#include "ui/box_draw.h"
+#include "ui/draw_state.h"
+#include "ui/number_text.h"
+
+namespace {
+
+// Half the portrait's face, its rim beyond that, and the portrait's scale.
+constexpr double kFace = 24;
+constexpr double kRim = kFace + 5;
+constexpr double kPortraitScale = 1.4;
+
+constexpr Color kAccentOrange = Color::Hex(0xFFC82E);
+constexpr Color kRimGrey = Color::Hex(0xC0C0C0);
+constexpr Color kFaceBack = Color::Hex(0x48457F);
+constexpr Color kInk = Color::Hex(0x241C33);
+constexpr Color kCountRed = Color::Hex(0xFF0000);
+
+// The bar's back: an inked, rounded trough a little longer than its fill.
+void DrawBarBack(double x, double y, double width) {
+  SetColor(kInk);
+  DrawRoundRectangle(x - 2, y - 2, x + width + 2, y + kHudBarHeight + 2, 6);
+  SetColor(Color::Hex(0x4F2F34));
+  DrawRectangle(x, y, x + width, y + kHudBarHeight);
+}
+
+void DrawNumber(double x, double y, const std::string& text, double scale) {
+  SetFont(Fonts().font);
+  DrawTextTransformed(x, y, text, scale, scale, 0);
+}
+
+}  // namespace
+
+HudLayout LayoutHud(double guiWidth, double guiHeight, int toolbarEntries, double safeLeft,
+                    double safeRight) {
+  HudLayout layout;
+  const double k = kPortraitScale;
+  layout.anchor = {safeLeft + 10 + kRim, 10 + kRim};
+  layout.portrait = layout.anchor + Vec2{0.4 * kRim, 0.4 * kRim};
+  layout.rimRadius = k * (kRim + 3);
+  layout.ringRadius = k * kRim;
+  layout.innerRadius = k * (kFace - 2);
+  layout.levelBadge = layout.anchor + Vec2{k * (kFace - 2) + 0.4 * kFace, k * (kFace - 2) + 0.4 * kFace};
+  layout.health = {layout.anchor.x + kRim + 65, layout.anchor.y - kRim + 5};
+  layout.energy = layout.health + Vec2{0, 32};
+  layout.coinsRight = {guiWidth - 24 - safeRight, 28};
+
+  const int n = std::max(toolbarEntries, 0);
+  if (n == 0) return layout;
+  const int line = std::min(n, kHudToolbarLine);
+  const int rows = (n + line - 1) / line;
+  layout.toolbarColumns = line;
+  const double plateWidth = line * kHudToolbarCell;
+  const double plateHeight = rows * kHudToolbarCell;
+  // The plate stands 6 pixels off the bottom edge, centred.
+  const double bottom = guiHeight - 6;
+  const double left = std::round(guiWidth / 2 - plateWidth / 2);
+  layout.toolbarPlate = {left, bottom - plateHeight, left + plateWidth, bottom};
+  for (int i = 0; i < n; ++i) {
+    const double x = left + (i % line) * kHudToolbarCell;
+    const double y = bottom - plateHeight + (i / line) * kHudToolbarCell;
+    layout.toolbarCells.push_back({x, y, x + kHudToolbarCell, y + kHudToolbarCell});
+  }
+  return layout;
+}
+
+double HealthFillWidth(double hp, double hpMax) {
+  const double share = std::clamp((hp + 0.00001) / (hpMax + 0.00001), 0.0, 1.0);
+  return kHudHealthLength * share + 2;
+}
+
+double EnergyFillWidth(double value, double energyMax) {
+  if (energyMax <= 0) return 0;
+  return kHudEnergyLength * std::clamp(value / energyMax, 0.0, 1.0);
+}
+
+double LevelNumberScale(int level) { return level < 10 ? 0.6 : 0.45; }
+
+int HudSelectedCell(int toolSelected, int entries) {
+  if (entries <= 0) return -1;
+  return toolSelected >= 0 && toolSelected < entries ? toolSelected : 0;
+}
+
+ToolbarCount ToolbarCountFor(int item) {
+  const ItemRecord* record = GameItem(item);
+  if (!record || record->type == ItemType::Gear) return {};
+  const int count = ItemCount(item);
+  return {"x" + NumDisplay(count), count == 0};
+}
+
+void DrawHud(const objPlayer& player) {
+  const HudLayout layout = LayoutHud(GuiWidth(), GuiHeight(), static_cast<int>(player.toolbar.size()));
+  const Vec2 o = layout.portrait;
+  DrawReset();
+
+  // The portrait: a grey rim, the experience band in orange, then the face with the player in it.
+  SetColor(kRimGrey);
+  DrawCircle(o.x, o.y, layout.rimRadius);
+  SetColor(colors::kBlack);
+  DrawCircle(o.x, o.y, kPortraitScale * (kRim + 2));
+  SetColor(kAccentOrange);
+  DrawSector(o.x, o.y, player.xp, player.xpCap, kAccentOrange, layout.ringRadius, 1);
+  SetColor(colors::kBlack);
+  DrawCircle(o.x, o.y, kPortraitScale * kFace);
+  SetColor(kFaceBack);
+  DrawCircle(o.x, o.y, layout.innerRadius);
+  SetColor(colors::kWhite);
+  if (player.Sprite()) {
+    DrawSpriteExt(player.Sprite(), player.imageIndex, o.x, o.y + 18, 3, 3, 0, colors::kWhite, 1);
+  }
+
+  // The level badge and its number.
+  const Vec2 badge = layout.levelBadge;
+  DrawSpriteExt(sprProfileLevel, 0, badge.x, badge.y, 2, 2, 0, colors::kWhite, 1);
+  SetColor(kAccentOrange);
+  SetHAlign(HAlign::Center);
+  SetVAlign(VAlign::Middle);
+  DrawNumber(badge.x + 16, badge.y + 14, std::to_string(player.level), LevelNumberScale(player.level));
+
+  // Health: the fill over its trough, the heart, and the numbers at the right end.
+  const Vec2 h = layout.health;
+  DrawBarBack(h.x - 15, h.y, kHudHealthLength + 17);
+  DrawSpriteStretched(sprProfileBarNew, 0, h.x, h.y, HealthFillWidth(player.hp, player.hpMax), kHudBarHeight);
+  DrawSpriteExt(sprProfileBarIcon, 0, h.x - 12, h.y + 10, 2, 2, 0, colors::kWhite, 1);
+  SetColor(colors::kWhite);
+  DrawNumber(h.x + 150, h.y + 11,
+             std::to_string(static_cast<int>(std::floor(player.hp))) + "/" +
+                 std::to_string(static_cast<int>(std::floor(player.hpMax))),
+             0.5);
+
+  // Energy: the trail of a loss, the refill target, then the energy itself on top.
+  const Vec2 e = layout.energy;
+  DrawBarBack(e.x - 15, e.y, kHudEnergyLength + 15);
+  DrawSpriteStretched(sprProfileBarNew, 1, e.x, e.y, EnergyFillWidth(player.energyDmg, player.energyMax),
+                      kHudBarHeight);
+  DrawSpriteStretched(sprProfileBarNew, 2, e.x, e.y, EnergyFillWidth(player.eat, player.energyMax),
+                      kHudBarHeight);
+  DrawSpriteStretched(sprProfileBarNew, 3, e.x, e.y, EnergyFillWidth(player.energy, player.energyMax),
+                      kHudBarHeight);
+  DrawSpriteExt(sprProfileBarIcon, 1, e.x - 12, e.y + 10, 2, 2, 0, colors::kWhite, 1);
+
+  // Coins at the top right, the count ending at the safe edge.
+  const std::string coins = NumDisplay(std::floor(player.coins));
+  SetFont(Fonts().font);
+  const double coinText = TextWidth(coins) * 0.6;
+  SetColor(colors::kWhite);
+  SetHAlign(HAlign::Right);
+  DrawNumber(layout.coinsRight.x, layout.coinsRight.y, coins, 0.6);
+  DrawSpriteExt(sprCoin, 0, layout.coinsRight.x - coinText - 24, layout.coinsRight.y, 2, 2, 0, colors::kWhite,
+                1);
+
+  // The toolbar: a dark plate, a cell per entry with the item and its count, the held cell framed.
+  if (!layout.toolbarCells.empty()) {
+    const HudRect plate = layout.toolbarPlate;
+    SetColor(colors::kBlack);
+    SetAlpha(0.5);
+    DrawRoundRectangle(plate.x1 - 4, plate.y1 - 4, plate.x2 + 4, plate.y2 + 4, 8);
+    SetAlpha(1);
+    const int selected = HudSelectedCell(player.toolSelected, static_cast<int>(player.toolbar.size()));
+    for (std::size_t i = 0; i < layout.toolbarCells.size(); ++i) {
+      const HudRect cell = layout.toolbarCells[i];
+      const bool held = static_cast<int>(i) == selected;
+      DrawSpriteNineSlice(sprToolbarSlot, held ? 1 : 0, cell.x1 + 2, cell.y1 + 2, kHudToolbarCell - 4,
+                          kHudToolbarCell - 4);
+      const int item = player.toolbar[i];
+      const Vec2 centre{(cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2};
+      if (const ItemRecord* record = GameItem(item)) {
+        DrawSpriteExt(record->sprite, 0, centre.x, centre.y, 3, 3, 0, colors::kWhite, 1);
+      }
+      const ToolbarCount count = ToolbarCountFor(item);
+      if (count.text.empty()) continue;
+      SetColor(count.empty ? kCountRed : colors::kWhite);
+      SetHAlign(HAlign::Right);
+      SetVAlign(VAlign::Bottom);
+      DrawNumber(cell.x2 - 6, cell.y2 - 5, count.text, 0.45);
+    }
+  }
+  DrawReset();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+
+class objPlayer;
+
+// The heads-up display of the world: the player's portrait with its experience ring and level badge,
+// the health and energy bars, the coins, and the toolbar row at the bottom centre. The layout is worked
+// out apart from the drawing so that it can be checked at any GUI size.
+
+// A rectangle in GUI pixels, corners included on the top left only.
+struct HudRect {
+  double x1 = 0;
+  double y1 = 0;
+  double x2 = 0;
+  double y2 = 0;
+};
+
+// Where everything of the status panel and the toolbar goes on a GUI of the given size.
+struct HudLayout {
+  // The portrait's anchor and its centre, and the radii of its rims and experience band.
+  Vec2 anchor;
+  Vec2 portrait;
+  double rimRadius = 0;
+  double ringRadius = 0;
+  double innerRadius = 0;
+  // The top left of the level badge, and of the fills of the two bars.
+  Vec2 levelBadge;
+  Vec2 health;
+  Vec2 energy;
+  // The right end of the coin count.
+  Vec2 coinsRight;
+  // The toolbar cells in toolbar order, and the plate behind them.
+  std::vector<HudRect> toolbarCells;
+  HudRect toolbarPlate;
+  int toolbarColumns = 0;
+};
+
+inline constexpr double kHudHealthLength = 180;
+inline constexpr double kHudEnergyLength = 184;
+inline constexpr double kHudBarHeight = 20;
+// A toolbar cell is 24 units of a plate drawn at 3, seven to a line.
+inline constexpr double kHudToolbarCell = 72;
+inline constexpr int kHudToolbarLine = 7;
+
+// `safeLeft` and `safeRight` are the screen's safe-area insets in GUI pixels.
+HudLayout LayoutHud(double guiWidth, double guiHeight, int toolbarEntries, double safeLeft = 0,
+                    double safeRight = 0);
+
+// The health fill: the 2-pixel line when empty, 182 pixels when full.
+double HealthFillWidth(double hp, double hpMax);
+// A share of the energy bar; nothing for a share below 0, the whole bar at most.
+double EnergyFillWidth(double value, double energyMax);
+
+// The scale of the level number on its badge: one digit large, two smaller so that they fit.
+double LevelNumberScale(int level);
+
+// The cell framed as held: the selection, the first entry when the selection is stale, -1 when there are
+// no entries.
+int HudSelectedCell(int toolSelected, int entries);
+
+// The count under a toolbar entry: "x" and the number held for materials and consumables, nothing for
+// worn gear. `empty` marks a count of 0, shown in red.
+struct ToolbarCount {
+  std::string text;
+  bool empty = false;
+};
+ToolbarCount ToolbarCountFor(int item);
+
+// Draws the status panel, coins and toolbar of `player` on the GUI layer.
+void DrawHud(const objPlayer& player);
