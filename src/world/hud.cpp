@@ -99,7 +99,7 @@ ToolbarCount ToolbarCountFor(int item) {
   return {"x" + NumDisplay(count), count == 0};
 }
 
-void DrawHud(const objPlayer& player) {
+void DrawHud(const objPlayer& player, bool showToolbar) {
   const HudLayout layout = LayoutHud(GuiWidth(), GuiHeight(), static_cast<int>(player.toolbar.size()));
   const Vec2 o = layout.portrait;
   DrawReset();
@@ -161,7 +161,7 @@ void DrawHud(const objPlayer& player) {
                 1);
 
   // The toolbar: a dark plate, a cell per entry with the item and its count, the held cell framed.
-  if (!layout.toolbarCells.empty()) {
+  if (showToolbar && !layout.toolbarCells.empty()) {
     const HudRect plate = layout.toolbarPlate;
     SetColor(colors::kBlack);
     SetAlpha(0.5);

@@ -70,5 +70,5 @@ struct ToolbarCount {
 };
 ToolbarCount ToolbarCountFor(int item);
 
-// Draws the status panel, coins and toolbar of `player` on the GUI layer.
-void DrawHud(const objPlayer& player);
+// Draws the status panel and coins of `player` on the GUI layer, and its toolbar unless a cutscene hides it.
+void DrawHud(const objPlayer& player, bool showToolbar);

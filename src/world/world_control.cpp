@@ -353,12 +353,13 @@ void WorldControl::OnGui() {
     SetAlpha(overlayAlpha);
     DrawRectangle(0, 0, width, height);
   }
-  // The status panel and the toolbar belong to the local player; the skill and feat rooms show neither.
+  // The status panel and the toolbar belong to the local player; the skill and feat rooms show neither,
+  // and a cutscene keeps the toolbar out of its picture.
   if (const auto* player = dynamic_cast<const objPlayer*>(PlayerFind(0));
       player && !InRoom("rmSkillGrid") && !InRoom("rmFeats")) {
     SetColor(color);
     SetAlpha(alpha);
-    DrawHud(*player);
+    DrawHud(*player, !cutscene);
   }
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {
