@@ -6,6 +6,7 @@
 #include "assets/art/items.h"
 #include "assets/art/ui.h"
 #include "content/content_registry.h"
+#include "content/gear.h"
 #include "content/item.h"
 #include "engine/graphics/draw.h"
 #include "inventory/inventory.h"
@@ -92,10 +93,15 @@ int HudSelectedCell(int toolSelected, int entries) {
   return toolSelected >= 0 && toolSelected < entries ? toolSelected : 0;
 }
 
-ToolbarCount ToolbarCountFor(int item) {
+ToolbarCount ToolbarCountFor(int item, bool quiverWorn) {
   const ItemRecord* record = GameItem(item);
-  if (!record || record->type == ItemType::Gear) return {};
-  const int count = ItemCount(item);
+  if (!record) return {};
+  int counted = item;
+  if (record->type == ItemType::Gear) {
+    if (record->gearCategory != ToId(Gear::Bow) || quiverWorn) return {};
+    counted = ToId(Item::Arrow);
+  }
+  const int count = ItemCount(counted);
   return {"x" + NumDisplay(count), count == 0};
 }
 
@@ -167,6 +173,7 @@ void DrawHud(const objPlayer& player, bool showToolbar) {
     SetAlpha(0.5);
     DrawRoundRectangle(plate.x1 - 4, plate.y1 - 4, plate.x2 + 4, plate.y2 + 4, 8);
     SetAlpha(1);
+    const bool quiverWorn = player.WornGear(ToId(Gear::Quiver)) != kNoItem;
     const int selected = HudSelectedCell(player.toolSelected, static_cast<int>(player.toolbar.size()));
     for (std::size_t i = 0; i < layout.toolbarCells.size(); ++i) {
       const HudRect cell = layout.toolbarCells[i];
@@ -177,8 +184,12 @@ void DrawHud(const objPlayer& player, bool showToolbar) {
       const Vec2 centre{(cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2};
       if (const ItemRecord* record = GameItem(item)) {
         DrawSpriteExt(record->sprite, 0, centre.x, centre.y, 3, 3, 0, colors::kWhite, 1);
+        // A bow carries an arrow on its picture, the ammunition its count stands for.
+        if (record->gearCategory == ToId(Gear::Bow)) {
+          DrawSpriteExt(sprItemArrow, 0, centre.x + 6, centre.y + 6, 2, 2, 0, colors::kWhite, 1);
+        }
       }
-      const ToolbarCount count = ToolbarCountFor(item);
+      const ToolbarCount count = ToolbarCountFor(item, quiverWorn);
       if (count.text.empty()) continue;
       SetColor(count.empty ? kCountRed : colors::kWhite);
       SetHAlign(HAlign::Right);

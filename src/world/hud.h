@@ -62,13 +62,14 @@ double LevelNumberScale(int level);
 // no entries.
 int HudSelectedCell(int toolSelected, int entries);
 
-// The count under a toolbar entry: "x" and the number held for materials and consumables, nothing for
-// worn gear. `empty` marks a count of 0, shown in red.
+// The count under a toolbar entry: "x" and the number held for materials and consumables, the arrows
+// left under a bow unless a quiver makes them endless, nothing for other gear. `empty` marks a count of
+// 0, shown in red.
 struct ToolbarCount {
   std::string text;
   bool empty = false;
 };
-ToolbarCount ToolbarCountFor(int item);
+ToolbarCount ToolbarCountFor(int item, bool quiverWorn);
 
 // Draws the status panel and coins of `player` on the GUI layer, and its toolbar unless a cutscene hides it.
 void DrawHud(const objPlayer& player, bool showToolbar);

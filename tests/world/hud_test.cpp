@@ -103,14 +103,27 @@ class HudCountTest : public InventoryTest {};
 TEST_F(HudCountTest, CountsUnderToolbarEntries) {
   Fill({{ToId(Item::Stone), 12}, {ToId(Item::Bomb), 1}});
   AddVault({{ToId(Item::Stone), 1500}});
-  const ToolbarCount stone = ToolbarCountFor(ToId(Item::Stone));
+  const ToolbarCount stone = ToolbarCountFor(ToId(Item::Stone), false);
   EXPECT_EQ(stone.text, "x1512");
   EXPECT_FALSE(stone.empty);
-  const ToolbarCount bottle = ToolbarCountFor(ToId(Item::Bottle));
+  const ToolbarCount bottle = ToolbarCountFor(ToId(Item::Bottle), false);
   EXPECT_EQ(bottle.text, "x0");
   EXPECT_TRUE(bottle.empty);
-  EXPECT_EQ(ToolbarCountFor(ToId(Item::BasicPickaxe)).text, "");
-  EXPECT_EQ(ToolbarCountFor(-4).text, "");
+  EXPECT_EQ(ToolbarCountFor(ToId(Item::BasicPickaxe), false).text, "");
+  EXPECT_EQ(ToolbarCountFor(kNoItem, false).text, "");
+}
+
+// A bow shows the arrows left, red when there are none, and nothing once a quiver makes them endless.
+TEST_F(HudCountTest, BowShowsItsArrows) {
+  ItemRecord& bow = Define(Item::SlimeBow);
+  bow.type = ItemType::Gear;
+  bow.gearCategory = ToId(Gear::Bow);
+  Define(Item::Arrow);
+  EXPECT_EQ(ToolbarCountFor(ToId(Item::SlimeBow), false).text, "x0");
+  EXPECT_TRUE(ToolbarCountFor(ToId(Item::SlimeBow), false).empty);
+  Fill({{ToId(Item::Arrow), 40}});
+  EXPECT_EQ(ToolbarCountFor(ToId(Item::SlimeBow), false).text, "x40");
+  EXPECT_EQ(ToolbarCountFor(ToId(Item::SlimeBow), true).text, "");
 }
 
 }  // namespace
