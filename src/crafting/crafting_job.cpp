@@ -133,8 +133,7 @@ CraftAmount Affordable(std::vector<RecipeRow> recipe) {
   amount.recipe = std::move(recipe);
   for (const RecipeRow& row : amount.recipe) {
     if (row.count <= 0) continue;
-    amount.times =
-        std::min(amount.times, std::floor(ItemCount(row.item) / double(row.count)));
+    amount.times = std::min(amount.times, std::floor(ItemCount(row.item) / double(row.count)));
   }
   return amount;
 }
