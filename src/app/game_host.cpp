@@ -164,10 +164,4 @@ void GameHost::Step() {
 
 bool GameHost::QuitRequested() const { return input_->QuitRequested(); }
 
-bool GameHost::SaveShot(const std::string& path) {
-  if (!DrawsPixels()) {
-    LogError("shot needs --render: {} was not written", path);
-    return false;
-  }
-  return SaveFramePng(path);
-}
+bool GameHost::SaveShot(const std::string& path) { return DrawsPixels() && SaveFramePng(path); }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The game in a real window on a private display: it opens, takes keys and the mouse, and closing the
-# window ends it cleanly.
+# The game in a real window on a private display: it opens showing the picture that the drive tool
+# renders without a display, takes keys and the mouse, and closing the window ends it cleanly.
 set -euo pipefail
 game=$1
-for tool in Xvfb xdotool; do
+drive=$2
+for tool in Xvfb xdotool xwd compare; do
   command -v "$tool" >/dev/null || { echo "$tool is missing; skipped"; exit 0; }
 done
 work=$(mktemp -d)
@@ -13,9 +14,22 @@ server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
 export DISPLAY=":$number"
 for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
-ALSOFT_DRIVERS=null "$game" --data-dir "$work/data" >"$work/log" 2>&1 &
+ALSOFT_DRIVERS=null "$game" --seed 7 --data-dir "$work/data" >"$work/log" 2>&1 &
 pid=$!
 window=$(xdotool search --sync --name '^Tillwick$' | head -n 1)
+
+# The window runs on the real clock and the water moves, so a shore line may be a frame apart: more
+# than one pixel in a hundred different is a different picture (another seed changes about one in ten).
+xdotool mousemove --window "$window" 900 500
+sleep 2
+xwd -silent -id "$window" >"$work/window.xwd"
+printf 'mouse move 900 500\nwait 120\nshot %s\n' "$work/drive.png" >"$work/picture.drive"
+env -u DISPLAY ALSOFT_DRIVERS=null "$drive" --seed 7 --render "$work/picture.drive"
+differing=$(compare -metric AE "xwd:$work/window.xwd" "$work/drive.png" null: 2>&1 || true)
+if ! [[ $differing =~ ^[0-9]+$ ]] || ((differing > 1280 * 720 / 100)); then
+  echo "the window and the drive tool's picture differ: $differing pixels"
+  exit 1
+fi
 xdotool windowfocus --sync "$window" key w mousemove --window "$window" 200 200 click 1
 sleep 0.5
 kill -0 "$pid"

@@ -6,6 +6,7 @@
 #include "app/game_host.h"
 #include "content/item_table.h"
 #include "engine/base/log.h"
+#include "engine/graphics/draw.h"
 #include "engine/input/input.h"
 #include "engine/runtime/camera.h"
 #include "engine/runtime/kind.h"
@@ -273,6 +274,7 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       return true;
     }
     case DriveVerb::Shot:
+      if (!DrawsPixels()) return Fail(command, "shot needs --render");
       if (!host_.SaveShot(command.words[0]))
         return Fail(command, "the picture " + command.words[0] + " was not written");
       return true;

@@ -29,6 +29,8 @@ void CellOf(const Tilemap& map, double roomX, double roomY, int& column, int& ro
   const int height = tiles.tileHeight > 0 ? tiles.tileHeight : 16;
   column = Floor((roomX - map.x) / width);
   row = Floor((roomY - map.y) / height);
+  // A position that is no number lies in no cell; Floor alone would make it the first.
+  if (roomX != roomX || roomY != roomY) column = row = -1;
 }
 
 }  // namespace

@@ -327,6 +327,11 @@ void World::SpriteChanged(Instance& instance) {
   sprited_.push_back(&instance);
 }
 
+void World::InCreationOrder(std::vector<Instance*>& list) {
+  const auto earlier = [](const Instance* a, const Instance* b) { return a->order_ < b->order_; };
+  if (!std::is_sorted(list.begin(), list.end(), earlier)) std::sort(list.begin(), list.end(), earlier);
+}
+
 void World::GridInsert(Instance& instance) {
   if (!instance.active_ || instance.gone_) return;
   instance.gridBox_ = instance.BoundingBox();
@@ -424,6 +429,7 @@ void World::RunBeginStep() {
 }
 
 void World::RunAlarms() {
+  InCreationOrder(alarmed_);
   const std::size_t count = alarmed_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Instance& instance = *alarmed_[i];
@@ -444,6 +450,7 @@ void World::RunAlarms() {
 }
 
 void World::RunMotion() {
+  InCreationOrder(movers_);
   const std::size_t count = movers_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Instance& instance = *movers_[i];
@@ -521,6 +528,7 @@ void World::RunAnimation() {
     instance->inSprited_ = false;
     return true;
   });
+  InCreationOrder(sprited_);
   const std::size_t count = sprited_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Instance& instance = *sprited_[i];

@@ -181,6 +181,8 @@ class World {
   void AlarmsChanged(Instance& instance);
   void MotionChanged(Instance& instance);
   void SpriteChanged(Instance& instance);
+  // Those lists fill in the order instances start to need a phase; a phase visits them in creation order.
+  static void InCreationOrder(std::vector<Instance*>& list);
   void GridInsert(Instance& instance);
   void GridRemove(Instance& instance);
   // Visits the instances of an event's list that existed when the phase began.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -99,8 +100,11 @@ TEST_F(RoomTest, RoomsPlaceInstancesWithFixedIdsAndCreationData) {
   EXPECT_EQ(map.Get(2, 1), 0);
   EXPECT_EQ(map.Get(3, 0), 0);
   EXPECT_EQ(map.GetAt(17, 1), 2);
+  EXPECT_EQ(map.GetAt(std::nan(""), 1), 0);
   floor->tilemaps.front().Set(-1, 0, 9);
+  floor->tilemaps.front().SetAt(1, std::nan(""), 9);
   EXPECT_EQ(map.Get(-1, 0), 0);
+  EXPECT_EQ(map.Get(0, 0), 1);
 }
 
 TEST_F(RoomTest, ChangingRoomsEndsTheOldOneAndKeepsThePersistent) {

@@ -62,8 +62,9 @@ TEST_F(RuntimeTest, OneFrameRunsItsPhasesInOrderAndDrawsByFallingDepth) {
   tstRecorder& front = Recorder("A", 0);
   tstRecorder& back = Recorder("B", 10);
   Create<tstController>(0, 0);
-  front.SetAlarm(0, 1);
+  // Set in the other order: alarms still run in creation order.
   back.SetAlarm(3, 1);
+  front.SetAlarm(0, 1);
   world().PostAsync({.kind = AsyncKind::Http});
   world().SetInputSource([](World& w) { w.DeliverInput({}); });
   Journal().clear();
