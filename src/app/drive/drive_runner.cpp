@@ -1,6 +1,7 @@
 #include "app/drive/drive_runner.h"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "app/game_host.h"
@@ -17,6 +18,7 @@
 #include "engine/script/interpreter.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
+#include "player/objPlayer.h"
 
 namespace {
 
@@ -158,8 +160,12 @@ bool DriveRunner::Mouse(const DriveCommand& command) {
   if (command.verb == DriveVerb::MouseOver) {
     const KindId kind = FindKind(command.words[1]);
     if (!kind) return Fail(command, "\"" + command.words[1] + "\" is no object kind");
+    // The one nearest the player, whom a player looks at; without one, nearest the middle of the view.
     const Camera& camera = TheWorld().GetCamera();
-    Instance* target = InstanceNearest(camera.x + camera.width / 2, camera.y + camera.height / 2, kind);
+    const objPlayer* player = LocalPlayer();
+    const double fromX = player ? player->x.Get() : camera.x + camera.width / 2;
+    const double fromY = player ? player->y.Get() : camera.y + camera.height / 2;
+    Instance* target = InstanceNearest(fromX, fromY, kind);
     if (!target) return Fail(command, "no " + command.words[1] + " is in the room");
     const Box box = target->BoundingBox();
     const double worldX = box.Empty() ? target->x.Get() : (box.left + box.right) / 2.0;
@@ -198,6 +204,76 @@ bool DriveRunner::Pad(const DriveCommand& command) {
   return true;
 }
 
+// The view follows the player a little behind; what the pointer then aims at is only certain once it
+// has caught up, as a player waits for the screen to stop moving before pointing.
+void DriveRunner::SettleCamera() {
+  const Camera& camera = TheWorld().GetCamera();
+  for (int frame = 0, still = 0; frame < kSettleFrames && still < 5; ++frame) {
+    const double x = camera.x;
+    const double y = camera.y;
+    Frames(1);
+    still = std::abs(camera.x - x) < 0.25 && std::abs(camera.y - y) < 0.25 ? still + 1 : 0;
+  }
+}
+
+bool DriveRunner::NewGame(const DriveCommand& command) {
+  // The game opens on the island of a new game; it is ready once its player can move.
+  for (int frame = 0; frame < kNewGameFrames; ++frame) {
+    if (const objPlayer* player = LocalPlayer(); player && player->canMove) {
+      SettleCamera();
+      return true;
+    }
+    Frames(1);
+  }
+  return Fail(command, "no player could move after " + std::to_string(kNewGameFrames) + " frames");
+}
+
+// Holds the keys of the direction toward the target, as a player would, until the player stands within
+// `near` pixels of it. Walls are walked along by the motion's own side step; a player held up for long
+// has met something it cannot pass.
+bool DriveRunner::WalkTo(const DriveCommand& command, double targetX, double targetY, double near) {
+  Input& input = host_.GetInput();
+  const int keys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D')};
+  const auto release = [&] {
+    for (const int key : keys) input.Push(InputEvent::Key(key, false));
+  };
+  double bestDistance = 1e18;
+  int sinceCloser = 0;
+  bool held[4] = {};
+  for (int frame = 0; frame < kWalkFrames; ++frame) {
+    const objPlayer* player = LocalPlayer();
+    if (!player) {
+      release();
+      return Fail(command, "there is no player to walk");
+    }
+    const double dx = targetX - player->x;
+    const double dy = targetY - player->y;
+    const double distance = std::hypot(dx, dy);
+    if (distance <= near) {
+      release();
+      SettleCamera();
+      return true;
+    }
+    if (distance < bestDistance - 0.5) {
+      bestDistance = distance;
+      sinceCloser = 0;
+    } else if (++sinceCloser > kWalkStuckFrames) {
+      release();
+      return Fail(command, Format("the player is stuck at ({}, {}), {} pixels short", NumberText(player->x),
+                                  NumberText(player->y), NumberText(distance)));
+    }
+    // Up, left, down, right; an axis that is nearly lined up is let go, so the walk does not zigzag.
+    const bool want[4] = {dy<-2, dx<-2, dy> 2, dx> 2};
+    for (int k = 0; k < 4; ++k) {
+      if (want[k] != held[k]) input.Push(InputEvent::Key(keys[k], want[k]));
+      held[k] = want[k];
+    }
+    Frames(1);
+  }
+  release();
+  return Fail(command, "the player did not get there within " + std::to_string(kWalkFrames) + " frames");
+}
+
 void DriveRunner::Monkey(int frames) {
   static const int kKeys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D'), vk::Key('E'),
                               vk::kSpace,   vk::kEscape,  vk::kEnter,   vk::Key('1'), vk::Key('2')};
@@ -225,11 +301,23 @@ void DriveRunner::Monkey(int frames) {
 
 bool DriveRunner::RunCommand(const DriveCommand& command) {
   switch (command.verb) {
-    case DriveVerb::NewGame:
+    case DriveVerb::NewGame: return NewGame(command);
     case DriveVerb::Continue:
-    case DriveVerb::WalkTo:
-    case DriveVerb::WalkToKind:
-      return Fail(command, "this build has no playable island yet, so there is no game to start or walk in");
+      return Fail(command, "this build has no saved games to continue: a new game starts on the island");
+    case DriveVerb::WalkTo: return WalkTo(command, command.numbers[0], command.numbers[1], 4);
+    case DriveVerb::WalkToKind: {
+      const KindId kind = FindKind(command.words[0]);
+      if (!kind) return Fail(command, "\"" + command.words[0] + "\" is no object kind");
+      const objPlayer* player = LocalPlayer();
+      if (!player) return Fail(command, "there is no player to walk");
+      Instance* target = InstanceNearest(player->x, player->y, kind);
+      if (!target) return Fail(command, "no " + command.words[0] + " is in the room");
+      // Beside it, well within the reach of a tool, is there: the thing itself may be solid.
+      const Box box = target->BoundingBox();
+      const double centreX = box.Empty() ? target->x.Get() : (box.left + box.right) / 2.0;
+      const double centreY = box.Empty() ? target->y.Get() : (box.top + box.bottom) / 2.0;
+      return WalkTo(command, centreX, centreY, 18);
+    }
     case DriveVerb::Wait: Frames(ToInt(command.numbers[0])); return true;
     case DriveVerb::Until: {
       const int limit = ToInt(command.numbers[0]);

@@ -38,6 +38,14 @@ class DriveRunner {
   bool Mouse(const DriveCommand& command);
   bool Pad(const DriveCommand& command);
   void Monkey(int frames);
+  bool NewGame(const DriveCommand& command);
+  void SettleCamera();
+  bool WalkTo(const DriveCommand& command, double targetX, double targetY, double near);
+
+  static constexpr int kNewGameFrames = 600;
+  static constexpr int kWalkFrames = 3600;
+  static constexpr int kWalkStuckFrames = 120;
+  static constexpr int kSettleFrames = 120;
   void PushGuiPointer(double x, double y);
 
   GameHost& host_;
