@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -69,6 +70,7 @@ inline bool Compare(Op op, const Value& a, const Value& b) {
     }
   }
   if (a.IsString() && b.IsString()) {
+    CountScriptWork(std::min(a.Text().size(), b.Text().size()));
     int order = a.Text().compare(b.Text());
     switch (op) {
       case Op::Less: return order < 0;
