@@ -111,7 +111,7 @@ void Compiler::DeclareFunction(const std::string& name, int line) {
     Error(line, "the function " + name + " is defined twice");
   }
   if (vm_.nativeIndex_.contains(name))
-    Error(line, "the function " + name + " has the name of a game function");
+    Error(line, "the function " + name + " has the name of a built-in or game function; give it another");
   int index = static_cast<int>(program_.functions.size());
   program_.functionIndex[name] = index;
   program_.functions.emplace_back();
@@ -804,6 +804,10 @@ Compiler::Expr Compiler::Expression() {
   Enter(Peek().line);
   Expr expr = Ternary();
   --nesting_;
+  // Both are statements of their own; said plainly, as C habits bring them here often.
+  if (Peek().token == Token::Assign) Error("'=' assigns only as a statement of its own; compare with '=='");
+  if (Peek().token == Token::Increment || Peek().token == Token::Decrement)
+    Error("++ and -- are statements of their own, not part of an expression");
   return expr;
 }
 
@@ -903,6 +907,11 @@ Compiler::Expr Compiler::Binary(int level) {
         } else {
           folded = script::Binary(found->op, left.value, right.value, vm_.limits_.stringBytes);
         }
+        if (folded.IsString()) {
+          foldedBytes_ += folded.Text().size();
+          if (foldedBytes_ > vm_.limits_.stringBytes)
+            Error(line, "the texts joined while compiling are too long");
+        }
         Truncate(left.start);
         left = ConstantExpr(std::move(folded));
         continue;
@@ -925,6 +934,8 @@ Compiler::Expr Compiler::Unary() {
     case Token::Minus: op = Op::Negate; break;
     case Token::Tilde: op = Op::BitNot; break;
     case Token::Plus: Next(); return Unary();
+    case Token::Increment:
+    case Token::Decrement: Error("++ and -- are statements of their own, not part of an expression");
     default: return Postfix();
   }
   int line = Next().line;

@@ -137,6 +137,8 @@ Value Interpreter::ReadField(const Value& target, const std::string& name, int f
     case FieldAccess::Ok: return value;
     case FieldAccess::NoInstance: Fail("instance " + std::to_string(instance) + " is gone");
     case FieldAccess::NoField: Fail("instance " + std::to_string(instance) + " has no field " + name);
+    case FieldAccess::WrongType:
+      Fail("the field " + name + " of instance " + std::to_string(instance) + " cannot be read");
   }
   return value;
 }
@@ -156,6 +158,9 @@ void Interpreter::WriteField(const Value& target, const std::string& name, int f
       case FieldAccess::Ok: break;
       case FieldAccess::NoInstance: Fail("instance " + std::to_string(instance) + " is gone");
       case FieldAccess::NoField: Fail("instance " + std::to_string(instance) + " has no field " + name);
+      case FieldAccess::WrongType:
+        Fail("the field " + name + " of instance " + std::to_string(instance) +
+             " cannot hold a value of type " + std::string(TypeName(value.Type())));
     }
   }
 }
@@ -594,7 +599,11 @@ Value Interpreter::Execute(CallRecord& record) {
   }
   op_WithNext : {
     WithState& state = withs_.back();
-    if (++state.next < state.ids.size()) {
+    // An instance that the body destroyed before its turn came is passed over.
+    while (++state.next < state.ids.size() && host_ != nullptr &&
+           host_->TargetOf(static_cast<double>(state.ids[state.next])).type != Target::Type::Instance) {
+    }
+    if (state.next < state.ids.size()) {
       frame->scope.self = state.ids[state.next];
       charge(pc - code - ip->a);
       pc = code + ip->a;

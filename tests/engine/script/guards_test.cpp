@@ -103,6 +103,14 @@ TEST(ScriptGuards, DeepNestingInTheSourceIsACompileError) {
   std::string blocks;
   for (int i = 0; i < 100000; ++i) blocks += "if (1) {";
   EXPECT_TRUE(Contains(Outcome(vm, blocks), "nests too deeply")) << Outcome(vm, blocks);
+  // Constants that double a text, then many that copy the biggest, would take memory and time.
+  std::string doubling = "const t0 = \"xxxxxxxxxxxxxxxx\";\n";
+  for (int i = 1; i < 2000; ++i) {
+    std::string from = "t" + std::to_string(i < 20 ? i - 1 : 19);
+    doubling += "const t" + std::to_string(i) + " = " + from + " + " + from + ";\n";
+  }
+  EXPECT_TRUE(Contains(Outcome(vm, doubling), "compile: test.vexl:21: the texts joined while compiling"))
+      << Outcome(vm, doubling).substr(0, 200);
 }
 
 TEST(ScriptGuards, TheBudgetCoversNestedCallsAndCanBeRaised) {

@@ -139,6 +139,10 @@ TEST(ScriptLanguage, CompileErrorsNameFileLineAndCause) {
       {"var q = 1; const k = q;", "compile: test.vexl:1: the value of k must be known when compiling"},
       {"\n@", "compile: test.vexl:2: unexpected character '@'"},
       {"/* never closed", "compile: test.vexl:1: unfinished /* comment"},
+      {"var x = 0;\nif (x = 1) {}", "compile: test.vexl:2: '=' assigns only as a statement of its own"},
+      {"var i = 0; return i++;", "compile: test.vexl:1: ++ and -- are statements of their own"},
+      {"var i = 0; var j = --i;", "compile: test.vexl:1: ++ and -- are statements of their own"},
+      {"function round(x) {}", "compile: test.vexl:1: the function round has the name of a built-in"},
   };
   Interpreter vm;
   for (const Case& c : cases) {

@@ -129,6 +129,13 @@ TEST(ScriptRegistration, AFunctionThatRunsAsAGoneInstanceFailsWithoutRunning) {
   EXPECT_EQ(Outcome(vm, "with (objTree) { remove(self); Caller(); Poke(); }", {100, kNoInstance}),
             "error: test.vexl:1: Poke runs as instance 200, which is gone");
   EXPECT_EQ(runs, 1);
+  // A with-block passes over the instances that its body destroyed before their turn.
+  host.instances[200] = {2, {}};
+  host.instances[201] = {2, {}};
+  host.instances[202] = {2, {}};
+  EXPECT_EQ(
+      Outcome(vm, "var seen = []; with (objTree) { remove(201); array_push(seen, self); } return seen;"),
+      "[200, 202]");
 }
 
 TEST(ScriptRegistration, ALaterRegistrationReplacesButKeepsAnEarlierMarker) {
