@@ -905,7 +905,7 @@ Compiler::Expr Compiler::Binary(int level) {
         } else if (found->op == Op::NotEqual) {
           folded = Value(!Equal(left.value, right.value));
         } else {
-          folded = script::Binary(found->op, left.value, right.value, vm_.limits_.stringBytes);
+          folded = script::Binary(found->op, left.value, right.value, vm_.limits_);
         }
         if (folded.IsString()) {
           foldedBytes_ += folded.Text().size();

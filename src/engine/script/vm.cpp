@@ -178,7 +178,8 @@ Value Interpreter::Execute(CallRecord& record) {
 
   // Charges a backward jump with the length of the loop it closes.
   auto charge = [&](std::int64_t cost) {
-    budget -= cost + TakeScriptWork();
+    budget -= cost;
+    if (detail::pendingWorkBytes >= 16) budget -= TakeScriptWork();
     if (budget < 0) {
       budget_ = 0;
       Fail("the call ran too long (an endless loop?)");
@@ -457,8 +458,7 @@ Value Interpreter::Execute(CallRecord& record) {
   op_GreaterEqual:
   op_Equal:
   op_NotEqual:
-    sp[-2] = Arith(ip->op, sp[-2], sp[-1], limits_.stringBytes);
-    if (sp[-2].IsString()) CheckString(0);
+    sp[-2] = Arith(ip->op, sp[-2], sp[-1], limits_);
     pop();
     NEXT;
   op_Negate:
@@ -489,20 +489,19 @@ Value Interpreter::Execute(CallRecord& record) {
     if (!Holds(ip->sub, base[ip->b], constants[ip->c])) pc = code + ip->a;
     NEXT;
   op_ArithLocalConstant:
-    *sp = Arith(ip->sub, base[ip->b], constants[ip->c], limits_.stringBytes);
-    if ((sp++)->IsString()) CheckString(0);
+    *sp = Arith(ip->sub, base[ip->b], constants[ip->c], limits_);
+    ++sp;
     NEXT;
   op_ArithLocalLocal:
-    *sp = Arith(ip->sub, base[ip->b], base[ip->c], limits_.stringBytes);
-    if ((sp++)->IsString()) CheckString(0);
+    *sp = Arith(ip->sub, base[ip->b], base[ip->c], limits_);
+    ++sp;
     NEXT;
   op_AddLocalConstant : {
     Value& local = base[ip->a];
     if (local.Type() == ValueType::Number) {
       local = Value(local.Number() + constants[ip->b].Number());
     } else {
-      local = Binary(Op::Add, local, constants[ip->b], limits_.stringBytes);
-      if (local.IsString()) CheckString(0);
+      local = Binary(Op::Add, local, constants[ip->b], limits_);
     }
     NEXT;
   }
