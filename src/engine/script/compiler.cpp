@@ -206,6 +206,7 @@ int StackEffect(const Instruction& instruction) {
     case Op::NewArray: return (instruction.b ? 0 : 1) - instruction.a;
     case Op::ArithLocalConstant:
     case Op::ArithLocalLocal: return 1;
+    case Op::ArithConstant: return 0;
     case Op::CompareJump: return -2;
     default: return 0;
   }
@@ -242,6 +243,15 @@ std::size_t Compiler::Emit(Op op, int a, int b, int c) {
                         first.a, second.a};
       return Push(fused);
     }
+    if (second.op == Op::Constant) {
+      Truncate(size - 1);
+      return Push({Op::ArithConstant, op, 0, 0, second.a});
+    }
+  } else if (IsFusable(op) && size >= 1 && state_->barrier <= size - 1 &&
+             function.code[size - 1].op == Op::Constant) {
+    int constant = function.code[size - 1].a;
+    Truncate(size - 1);
+    return Push({Op::ArithConstant, op, 0, 0, constant});
   }
   if (op == Op::JumpIfFalse && size >= 1 && state_->barrier <= size - 1) {
     Instruction last = function.code[size - 1];

@@ -282,6 +282,7 @@ Value Interpreter::Execute(CallRecord& record) {
                                             &&op_CompareLocalConstantJump,
                                             &&op_ArithLocalConstant,
                                             &&op_ArithLocalLocal,
+                                            &&op_ArithConstant,
                                             &&op_AddLocalConstant,
                                             &&op_Call,
                                             &&op_CallNative,
@@ -495,6 +496,9 @@ Value Interpreter::Execute(CallRecord& record) {
   op_ArithLocalLocal:
     *sp = Arith(ip->sub, base[ip->b], base[ip->c], limits_);
     ++sp;
+    NEXT;
+  op_ArithConstant:
+    sp[-1] = Arith(ip->sub, sp[-1], constants[ip->c], limits_);
     NEXT;
   op_AddLocalConstant : {
     Value& local = base[ip->a];
