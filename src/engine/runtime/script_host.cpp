@@ -70,16 +70,16 @@ script::FieldAccess WorldScriptHost::WriteField(script::InstanceId id, script::F
     } else if (value.IsNumeric()) {
       instance->SetExtraNumber(field.name, value.Number());
     } else {
-      return script::FieldAccess::NoField;
+      return script::FieldAccess::WrongType;
     }
     return script::FieldAccess::Ok;
   }
-  // A value of the wrong type for a listed field changes nothing.
+  // A value of the wrong type for a listed field changes nothing, and the mod is told why.
   bool written = false;
   if (slot.IsText()) {
     written = value.IsString() && slot.SetText(value.Text());
   } else if (value.IsNumeric()) {
     written = slot.SetNumber(value.Number());
   }
-  return written ? script::FieldAccess::Ok : script::FieldAccess::NoField;
+  return written ? script::FieldAccess::Ok : script::FieldAccess::WrongType;
 }

@@ -60,6 +60,7 @@ enum class Op : std::uint8_t {
   CompareLocalConstantJump,  // a: target when false, b: slot, c: constant
   ArithLocalConstant,        // b: slot, c: constant; pushes the result
   ArithLocalLocal,           // b: slot, c: slot; pushes the result
+  ArithConstant,             // c: constant; the top value becomes the result
   AddLocalConstant,          // a: slot, b: constant; the local grows in place
   Call,                      // a: function, b: arguments
   CallNative,                // a: registered function, b: arguments

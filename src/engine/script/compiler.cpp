@@ -111,7 +111,7 @@ void Compiler::DeclareFunction(const std::string& name, int line) {
     Error(line, "the function " + name + " is defined twice");
   }
   if (vm_.nativeIndex_.contains(name))
-    Error(line, "the function " + name + " has the name of a game function");
+    Error(line, "the function " + name + " has the name of a built-in or game function; give it another");
   int index = static_cast<int>(program_.functions.size());
   program_.functionIndex[name] = index;
   program_.functions.emplace_back();
@@ -206,6 +206,7 @@ int StackEffect(const Instruction& instruction) {
     case Op::NewArray: return (instruction.b ? 0 : 1) - instruction.a;
     case Op::ArithLocalConstant:
     case Op::ArithLocalLocal: return 1;
+    case Op::ArithConstant: return 0;
     case Op::CompareJump: return -2;
     default: return 0;
   }
@@ -242,6 +243,15 @@ std::size_t Compiler::Emit(Op op, int a, int b, int c) {
                         first.a, second.a};
       return Push(fused);
     }
+    if (second.op == Op::Constant) {
+      Truncate(size - 1);
+      return Push({Op::ArithConstant, op, 0, 0, second.a});
+    }
+  } else if (IsFusable(op) && size >= 1 && state_->barrier <= size - 1 &&
+             function.code[size - 1].op == Op::Constant) {
+    int constant = function.code[size - 1].a;
+    Truncate(size - 1);
+    return Push({Op::ArithConstant, op, 0, 0, constant});
   }
   if (op == Op::JumpIfFalse && size >= 1 && state_->barrier <= size - 1) {
     Instruction last = function.code[size - 1];
@@ -804,6 +814,10 @@ Compiler::Expr Compiler::Expression() {
   Enter(Peek().line);
   Expr expr = Ternary();
   --nesting_;
+  // Both are statements of their own; said plainly, as C habits bring them here often.
+  if (Peek().token == Token::Assign) Error("'=' assigns only as a statement of its own; compare with '=='");
+  if (Peek().token == Token::Increment || Peek().token == Token::Decrement)
+    Error("++ and -- are statements of their own, not part of an expression");
   return expr;
 }
 
@@ -901,7 +915,12 @@ Compiler::Expr Compiler::Binary(int level) {
         } else if (found->op == Op::NotEqual) {
           folded = Value(!Equal(left.value, right.value));
         } else {
-          folded = script::Binary(found->op, left.value, right.value, vm_.limits_.stringBytes);
+          folded = script::Binary(found->op, left.value, right.value, vm_.limits_);
+        }
+        if (folded.IsString()) {
+          foldedBytes_ += folded.Text().size();
+          if (foldedBytes_ > vm_.limits_.stringBytes)
+            Error(line, "the texts joined while compiling are too long");
         }
         Truncate(left.start);
         left = ConstantExpr(std::move(folded));
@@ -925,6 +944,8 @@ Compiler::Expr Compiler::Unary() {
     case Token::Minus: op = Op::Negate; break;
     case Token::Tilde: op = Op::BitNot; break;
     case Token::Plus: Next(); return Unary();
+    case Token::Increment:
+    case Token::Decrement: Error("++ and -- are statements of their own, not part of an expression");
     default: return Postfix();
   }
   int line = Next().line;

@@ -91,6 +91,7 @@ class Compiler {
   int nextFunction_ = 0;
   int lastLine_ = 1;
   int nesting_ = 0;
+  std::size_t foldedBytes_ = 0;  // text made by folding constants, which a hostile file could multiply
   FunctionState* state_ = nullptr;
   std::unordered_map<std::string, int> constantSlots_;
   std::unordered_map<std::string, int> nameSlots_;

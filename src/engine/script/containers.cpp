@@ -1,5 +1,7 @@
 #include "engine/script/containers.h"
 
+#include <cmath>
+
 #include "engine/script/error.h"
 
 namespace script {
@@ -64,9 +66,12 @@ void MemoryContainerStore::ListSet(std::int64_t list, std::size_t position, Valu
   Get(list).items.at(position) = std::move(value);
 }
 void MemoryContainerStore::ListInsert(std::int64_t list, std::size_t position, Value value) {
-  auto& items = Get(list).items;
+  Container& container = Get(list);
+  auto& items = container.items;
+  std::size_t capacity = items.capacity();
   items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(position, items.size())),
                std::move(value));
+  if (items.capacity() != capacity) Recount(container);
 }
 void MemoryContainerStore::ListErase(std::int64_t list, std::size_t position) {
   auto& items = Get(list).items;
@@ -80,8 +85,13 @@ void MemoryContainerStore::ListClear(std::int64_t list) {
 }
 
 MemoryContainerStore::Key MemoryContainerStore::KeyOf(const Value& key) {
-  if (key.IsString()) return {true, 0, std::string(key.Text())};
-  if (key.IsNumeric()) return {false, key.Number(), {}};
+  if (key.IsString()) {
+    CountScriptWork(key.Text().size());
+    return {true, 0, std::string(key.Text())};
+  }
+  // NaN equals nothing, which would leave the map's order undefined.
+  if (key.IsNumeric() && !std::isnan(key.Number())) return {false, key.Number(), {}};
+  if (key.IsNumeric()) throw ScriptError("a map key cannot be nan");
   throw ScriptError("a map key must be a number or a string, not " + std::string(TypeName(key.Type())));
 }
 

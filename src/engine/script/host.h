@@ -30,7 +30,8 @@ struct FieldName {
   std::string_view name;
 };
 
-enum class FieldAccess { Ok, NoInstance, NoField };
+// WrongType: the field is there but cannot hold a value of that type (a number field given text).
+enum class FieldAccess { Ok, NoInstance, NoField, WrongType };
 
 // What a number stands for before a dot or in a with-statement.
 struct Target {

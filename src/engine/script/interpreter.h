@@ -28,7 +28,8 @@ class Interpreter;
 struct Program;
 
 struct Limits {
-  // Work allowed to one call from the game, nested calls included; about one unit an instruction.
+  // Work allowed to one call from the game, nested calls included; about one unit an instruction, and
+  // one for every 16 bytes of text that the call copies, joins, compares or searches.
   std::int64_t instructions = 50'000'000;
   int callDepth = 400;   // script frames of one call from the game
   int hostNesting = 32;  // game -> script -> game -> script ...

@@ -17,6 +17,7 @@ using Call = NativeCall;
 
 // Byte offsets of each character of a UTF-8 text, with the text's length at the end.
 std::vector<std::size_t> CharacterStarts(std::string_view text) {
+  CountScriptWork(text.size());
   std::vector<std::size_t> starts;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
@@ -26,6 +27,7 @@ std::vector<std::size_t> CharacterStarts(std::string_view text) {
 }
 
 std::size_t CharacterCount(std::string_view text) {
+  CountScriptWork(text.size());
   std::size_t count = 0;
   for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return count;
@@ -153,6 +155,7 @@ const Entry kValues[] = {
        if (value.IsNumeric()) return Number(value.Number());
        if (!value.IsString()) c.interpreter.Fail("number() reads a number or a string");
        std::string_view text = value.Text();
+       CountScriptWork(text.size());
        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
        if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -197,6 +200,7 @@ const Entry kStrings[] = {
     {"string_pos(part:string, text:string)",
      [](Call& c) {
        std::string_view text = c.Arg(1).Text();
+       CountScriptWork(text.size());
        std::size_t at = text.find(c.Arg(0).Text());
        return Number(at == std::string_view::npos ? -1.0
                                                   : static_cast<double>(CharacterCount(text.substr(0, at))));
@@ -205,6 +209,7 @@ const Entry kStrings[] = {
      [](Call& c) {
        std::string_view part = c.Arg(0).Text(), text = c.Arg(1).Text();
        if (part.empty()) return Number(0);
+       CountScriptWork(text.size());
        double count = 0;
        for (std::size_t at = text.find(part); at != std::string_view::npos;
             at = text.find(part, at + part.size()))
@@ -228,6 +233,7 @@ const Entry kStrings[] = {
     {"string_trim(text:string)",
      [](Call& c) {
        std::string_view text = c.Arg(0).Text();
+       CountScriptWork(text.size());
        std::size_t first = text.find_first_not_of(" \t\r\n");
        if (first == std::string_view::npos) return Value("");
        return Value(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
@@ -275,6 +281,7 @@ const Entry kStrings[] = {
     {"string_split(text:string, separator:string)",
      [](Call& c) {
        std::string_view text = c.Arg(0).Text(), separator = c.Arg(1).Text();
+       CountScriptWork(text.size());
        std::vector<Value> parts;
        if (separator.empty()) {
          auto starts = CharacterStarts(text);
@@ -413,7 +420,8 @@ const Entry kArrays[] = {
     {"array_sort(items:array)",
      [](Call& c) {
        auto& items = ArrayArg(c, 0);
-       Charge(c, items.size() * 8);
+       // n log n comparisons, each about a unit.
+       Charge(c, items.size() * 16 * static_cast<std::size_t>(std::log2(items.size() + 1.0) + 1));
        // Checked first, so the comparison that sort sees is a strict order.
        for (std::size_t i = 1; i < items.size(); ++i) Less(c, items[0], items[i]);
        std::stable_sort(items.begin(), items.end(),
@@ -423,6 +431,7 @@ const Entry kArrays[] = {
     {"array_reverse(items:array)",
      [](Call& c) {
        auto& items = ArrayArg(c, 0);
+       Charge(c, items.size());
        std::reverse(items.begin(), items.end());
        return Value();
      }},
@@ -512,12 +521,13 @@ const Entry kContainers[] = {
      }},
     {"map_size(map)",
      [](Call& c) {
-       return Number(
-           static_cast<double>(c.interpreter.Containers().MapKeys(UnboxArg(c, 0, BoxKind::Map)).size()));
+       std::size_t size = c.interpreter.Containers().MapKeys(UnboxArg(c, 0, BoxKind::Map)).size();
+       Charge(c, size * 4);
+       return Number(static_cast<double>(size));
      }},
     {"map_set(map, key, value)",
      [](Call& c) {
-       if (c.Arg(1).IsString()) c.interpreter.CheckString(c.Arg(1).Text().size());
+       c.interpreter.CheckString(c.Arg(1).IsString() ? c.Arg(1).Text().size() : 0);
        c.interpreter.Containers().MapSet(UnboxArg(c, 0, BoxKind::Map), c.Arg(1), c.Arg(2));
        return Value();
      }},
@@ -608,7 +618,7 @@ const Entry kContainers[] = {
 }  // namespace
 
 void Interpreter::Charge(std::int64_t units) {
-  budget_ -= units;
+  budget_ -= units + TakeScriptWork();
   if (budget_ < 0) {
     budget_ = 0;
     Fail("the call ran too long");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -48,13 +49,13 @@ inline double Remainder(double x, double y) {
   return std::fmod(x, y);
 }
 
-// Joins two texts, refusing to pass the string limit.
-inline Value Concatenate(const Value& a, const Value& b, std::size_t limit) {
-  std::string left = ToText(a, limit);
-  std::string right = ToText(b, limit);
-  if (left.size() + right.size() > limit) {
-    throw ScriptError("string too long (" + std::to_string(left.size() + right.size()) + " bytes)");
-  }
+// Joins two texts, refusing to pass the string limit or the memory limit.
+inline Value Concatenate(const Value& a, const Value& b, const Limits& limits) {
+  std::string left = ToText(a, limits.stringBytes);
+  std::string right = ToText(b, limits.stringBytes);
+  std::size_t size = left.size() + right.size();
+  if (size > limits.stringBytes) throw ScriptError("string too long (" + std::to_string(size) + " bytes)");
+  if (LiveScriptBytes() + size > limits.memoryBytes) throw ScriptError("out of script memory");
   return Value(left + right);
 }
 
@@ -69,6 +70,7 @@ inline bool Compare(Op op, const Value& a, const Value& b) {
     }
   }
   if (a.IsString() && b.IsString()) {
+    CountScriptWork(std::min(a.Text().size(), b.Text().size()));
     int order = a.Text().compare(b.Text());
     switch (op) {
       case Op::Less: return order < 0;
@@ -81,8 +83,8 @@ inline bool Compare(Op op, const Value& a, const Value& b) {
 }
 
 // Every binary operator but the comparisons of equality.
-inline Value Binary(Op op, const Value& a, const Value& b, std::size_t stringLimit) {
-  if (op == Op::Add && (a.IsString() || b.IsString())) return Concatenate(a, b, stringLimit);
+inline Value Binary(Op op, const Value& a, const Value& b, const Limits& limits) {
+  if (op == Op::Add && (a.IsString() || b.IsString())) return Concatenate(a, b, limits);
   if (op == Op::Less || op == Op::LessEqual || op == Op::Greater || op == Op::GreaterEqual) {
     return Value(Compare(op, a, b));
   }
@@ -158,15 +160,15 @@ inline bool IsComparisonOp(Op op) {
 
 // Any binary operator. The arithmetic of two numbers is inlined into the virtual machine's loop; the
 // rest goes the long way.
-[[gnu::noinline]] inline Value ArithSlow(Op op, const Value& x, const Value& y, std::size_t stringLimit) {
+[[gnu::noinline]] inline Value ArithSlow(Op op, const Value& x, const Value& y, const Limits& limits) {
   if (IsComparisonOp(op)) return Value(Holds(op, x, y));
   if (x.IsNumeric() && y.IsNumeric() && (op == Op::Divide || op == Op::Modulo) && y.Number() == 0) {
     throw ScriptError("division by zero");
   }
-  return Binary(op, x, y, stringLimit);
+  return Binary(op, x, y, limits);
 }
 
-[[gnu::always_inline]] inline Value Arith(Op op, const Value& x, const Value& y, std::size_t stringLimit) {
+[[gnu::always_inline]] inline Value Arith(Op op, const Value& x, const Value& y, const Limits& limits) {
   if (x.Type() == ValueType::Number && y.Type() == ValueType::Number) {
     double a = x.Number(), b = y.Number();
     switch (op) {
@@ -186,7 +188,7 @@ inline bool IsComparisonOp(Op op) {
       default: break;
     }
   }
-  return ArithSlow(op, x, y, stringLimit);
+  return ArithSlow(op, x, y, limits);
 }
 
 }  // namespace script

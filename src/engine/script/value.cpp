@@ -58,6 +58,7 @@ void CountScriptBytes(std::ptrdiff_t change) { liveBytes += change; }
 Value::Value(std::string_view text) : type_(ValueType::String) {
   string_ = new StringObject{1, std::string(text)};
   liveBytes += text.size() + sizeof(StringObject);
+  CountScriptWork(text.size());
 }
 
 Value Value::Array(std::vector<Value> items) {
@@ -194,9 +195,13 @@ std::string NumberToText(double number) {
 }
 
 std::string ToText(const Value& value, std::size_t limit) {
-  if (value.IsString()) return std::string(value.Text());
+  if (value.IsString()) {
+    CountScriptWork(value.Text().size());
+    return std::string(value.Text());
+  }
   std::string out;
   AppendText(out, value, 0, limit);
+  CountScriptWork(out.size());
   return out;
 }
 
@@ -205,7 +210,11 @@ bool Equal(const Value& a, const Value& b) {
   if (a.Type() != b.Type()) return false;
   switch (a.Type()) {
     case ValueType::Undefined: return true;
-    case ValueType::String: return a.StringObj() == b.StringObj() || a.Text() == b.Text();
+    case ValueType::String:
+      if (a.StringObj() == b.StringObj()) return true;
+      if (a.Text().size() != b.Text().size()) return false;
+      CountScriptWork(a.Text().size());
+      return a.Text() == b.Text();
     default: return SameReference(a, b);
   }
 }

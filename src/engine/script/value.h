@@ -140,6 +140,19 @@ struct ArrayObject {
 std::size_t LiveScriptBytes();
 void CountScriptBytes(std::ptrdiff_t change);
 
+// Bytes walked by operations whose cost grows with their operands (long texts, mostly). The running
+// call pays for them from its budget at its next check, a unit for every 16 bytes, so that a loop
+// over a huge text ends like any endless loop instead of stalling the game.
+namespace detail {
+inline std::size_t pendingWorkBytes = 0;
+}
+inline void CountScriptWork(std::size_t bytes) { detail::pendingWorkBytes += bytes; }
+inline std::int64_t TakeScriptWork() {
+  auto units = static_cast<std::int64_t>(detail::pendingWorkBytes / 16);
+  detail::pendingWorkBytes %= 16;
+  return units;
+}
+
 std::string_view TypeName(ValueType type);
 std::string_view BoxKindName(BoxKind kind);
 

@@ -45,7 +45,10 @@ CallResult Interpreter::Run(Program& program, int function, std::span<const Valu
     return {CallStatus::Failed, {}, "calls between the game and mods nest too deeply"};
   }
   bool outermost = calls_.empty();
-  if (outermost) budget_ = limits_.instructions;
+  if (outermost) {
+    budget_ = limits_.instructions;
+    TakeScriptWork();  // what the game did between calls is not this call's to pay
+  }
   CallRecord record{&program, scope, frames_.size(), withs_.size()};
   std::size_t entry = stackTop_;
   calls_.push_back(&record);
@@ -134,6 +137,8 @@ Value Interpreter::ReadField(const Value& target, const std::string& name, int f
     case FieldAccess::Ok: return value;
     case FieldAccess::NoInstance: Fail("instance " + std::to_string(instance) + " is gone");
     case FieldAccess::NoField: Fail("instance " + std::to_string(instance) + " has no field " + name);
+    case FieldAccess::WrongType:
+      Fail("the field " + name + " of instance " + std::to_string(instance) + " cannot be read");
   }
   return value;
 }
@@ -153,6 +158,9 @@ void Interpreter::WriteField(const Value& target, const std::string& name, int f
       case FieldAccess::Ok: break;
       case FieldAccess::NoInstance: Fail("instance " + std::to_string(instance) + " is gone");
       case FieldAccess::NoField: Fail("instance " + std::to_string(instance) + " has no field " + name);
+      case FieldAccess::WrongType:
+        Fail("the field " + name + " of instance " + std::to_string(instance) +
+             " cannot hold a value of type " + std::string(TypeName(value.Type())));
     }
   }
 }
@@ -171,6 +179,7 @@ Value Interpreter::Execute(CallRecord& record) {
   // Charges a backward jump with the length of the loop it closes.
   auto charge = [&](std::int64_t cost) {
     budget -= cost;
+    if (detail::pendingWorkBytes >= 16) budget -= TakeScriptWork();
     if (budget < 0) {
       budget_ = 0;
       Fail("the call ran too long (an endless loop?)");
@@ -207,6 +216,12 @@ Value Interpreter::Execute(CallRecord& record) {
     Scope scope = native.signature.context >= 2   ? frame->scope
                   : native.signature.context == 1 ? Scope{frame->scope.self, record.scope.other}
                                                   : record.scope;
+    // A function that runs as the mod code's instance needs that instance to be there still: a
+    // with-block may have visited one that was destroyed since.
+    if (native.signature.context >= 1 && host_ != nullptr && scope.self != kNoInstance &&
+        host_->TargetOf(static_cast<double>(scope.self)).type != Target::Type::Instance) {
+      Fail(native.signature.name + " runs as instance " + std::to_string(scope.self) + ", which is gone");
+    }
     frame->pc = pc;
     budget_ = budget;
     stackTop_ = static_cast<std::size_t>(sp - stack_.data());
@@ -267,6 +282,7 @@ Value Interpreter::Execute(CallRecord& record) {
                                             &&op_CompareLocalConstantJump,
                                             &&op_ArithLocalConstant,
                                             &&op_ArithLocalLocal,
+                                            &&op_ArithConstant,
                                             &&op_AddLocalConstant,
                                             &&op_Call,
                                             &&op_CallNative,
@@ -402,7 +418,7 @@ Value Interpreter::Execute(CallRecord& record) {
         }
       } else if (container.IsBox() && container.Kind() == BoxKind::Map) {
         std::int64_t map = unbox(container, BoxKind::Map);
-        if (index.IsString()) CheckString(index.Text().size());
+        CheckString(index.IsString() ? index.Text().size() : 0);
         containers_->MapSet(map, index, std::move(sp[-1]));
       } else {
         Fail("cannot index " + std::string(TypeName(container.Type())));
@@ -443,7 +459,7 @@ Value Interpreter::Execute(CallRecord& record) {
   op_GreaterEqual:
   op_Equal:
   op_NotEqual:
-    sp[-2] = Arith(ip->op, sp[-2], sp[-1], limits_.stringBytes);
+    sp[-2] = Arith(ip->op, sp[-2], sp[-1], limits_);
     pop();
     NEXT;
   op_Negate:
@@ -474,19 +490,22 @@ Value Interpreter::Execute(CallRecord& record) {
     if (!Holds(ip->sub, base[ip->b], constants[ip->c])) pc = code + ip->a;
     NEXT;
   op_ArithLocalConstant:
-    *sp = Arith(ip->sub, base[ip->b], constants[ip->c], limits_.stringBytes);
+    *sp = Arith(ip->sub, base[ip->b], constants[ip->c], limits_);
     ++sp;
     NEXT;
   op_ArithLocalLocal:
-    *sp = Arith(ip->sub, base[ip->b], base[ip->c], limits_.stringBytes);
+    *sp = Arith(ip->sub, base[ip->b], base[ip->c], limits_);
     ++sp;
+    NEXT;
+  op_ArithConstant:
+    sp[-1] = Arith(ip->sub, sp[-1], constants[ip->c], limits_);
     NEXT;
   op_AddLocalConstant : {
     Value& local = base[ip->a];
     if (local.Type() == ValueType::Number) {
       local = Value(local.Number() + constants[ip->b].Number());
     } else {
-      local = Binary(Op::Add, local, constants[ip->b], limits_.stringBytes);
+      local = Binary(Op::Add, local, constants[ip->b], limits_);
     }
     NEXT;
   }
@@ -583,7 +602,11 @@ Value Interpreter::Execute(CallRecord& record) {
   }
   op_WithNext : {
     WithState& state = withs_.back();
-    if (++state.next < state.ids.size()) {
+    // An instance that the body destroyed before its turn came is passed over.
+    while (++state.next < state.ids.size() && host_ != nullptr &&
+           host_->TargetOf(static_cast<double>(state.ids[state.next])).type != Target::Type::Instance) {
+    }
+    if (state.next < state.ids.size()) {
       frame->scope.self = state.ids[state.next];
       charge(pc - code - ip->a);
       pc = code + ip->a;
@@ -599,6 +622,9 @@ Value Interpreter::Execute(CallRecord& record) {
     NEXT;
 #undef NEXT
   } catch (const ScriptError& error) {
+    // The work of a failed call counts too: a loop that keeps calling something that fails late
+    // must still run out of budget. A registered function may have charged budget_ meanwhile.
+    budget_ = std::min(budget_, budget);
     // Name the place: the instruction that failed is the one before pc in the innermost frame.
     const Frame& innermost = frames_.back();
     std::size_t at = static_cast<std::size_t>(std::max<std::ptrdiff_t>(pc - code - 1, 0));

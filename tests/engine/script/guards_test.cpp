@@ -25,7 +25,7 @@ TEST(ScriptGuards, RunawayScriptsEndInAnErrorAndTheInterpreterGoesOn) {
       {"function f(n) { var a = [n]; return f(a) + 1; } return f(0);", "too much recursion"},
       {"var a = array_create(1e12);", "array too long"},
       {"var a = []; a[1e9] = 1;", "array too long"},
-      {"var s = \"x\"; while (true) s += s;", "string too long"},
+      {"var s = string_repeat(\"x\", 9e6); s += s;", "string too long"},
       {"var s = string_repeat(\"ab\", 1e12);", "string too long"},
       {"var a = []; a[0] = a; return string(a);", "nests too deep"},
       {"var l = list_create(); list_destroy(l); list_add(l, 1);", "must be a live list"},
@@ -38,9 +38,6 @@ TEST(ScriptGuards, RunawayScriptsEndInAnErrorAndTheInterpreterGoesOn) {
       {"var big = string_repeat(\"x\", 1e6); var a = array_create(100, big); return string(a);",
        "string too long"},
       {"while (true) grid_create(2000, 2000);", "out of script memory"},
-      {"var m = map_create(); var k = string_repeat(\"x\", 1e6); var i = 0; while (true) { m[k + i] = 1; "
-       "i++; }",
-       "out of script memory"},
       {"var keep = []; while (true) array_push(keep, array_create(100000));", "out of script memory"},
   };
   Interpreter vm;
@@ -49,6 +46,51 @@ TEST(ScriptGuards, RunawayScriptsEndInAnErrorAndTheInterpreterGoesOn) {
   for (const Case& c : cases)
     EXPECT_TRUE(Contains(Outcome(vm, c.code), c.error)) << c.code << " -> " << Outcome(vm, c.code);
   EXPECT_EQ(Outcome(vm, "return 1 + 1;"), "2");
+}
+
+// Work and memory that grow with the size of texts, lists and maps count against the limits, whatever
+// makes them: an operator, the library or a map's keys.
+TEST(ScriptGuards, LongTextsAndContainersCountAgainstTimeAndMemory) {
+  struct Case {
+    std::string code;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"var s = \"\"; while (true) s += \"x\";", "ran too long"},  // quadratic copying
+      {"var s = string_repeat(\"x\", 1e6); while (true) string_length(s);", "ran too long"},
+      {"var a = string_repeat(\"x\", 1e6); var b = a + \"\"; while (true) if (a == b) {}", "ran too long"},
+      {"var s = string_repeat(\"x\", 1e6); var keep = []; while (true) array_push(keep, s + \"y\");",
+       "out of script memory"},
+      {"var m = map_create(); var k = string_repeat(\"x\", 1e5); var i = 0; while (true) { m[k + i] = 1; "
+       "i++; }",
+       "out of script memory"},
+      {"var m = map_create(); var i = 0; while (true) { m[i] = i; i++; }", "out of script memory"},
+      {"while (true) { var l = list_create(); repeat (1000) list_add(l, 0); }", "out of script memory"},
+      {"var m = map_create(); map_set(m, sqrt(-1), 1);", "map key cannot be nan"},
+  };
+  Interpreter vm;
+  vm.LimitsInForce().memoryBytes = 8 << 20;
+  for (const Case& c : cases)
+    EXPECT_TRUE(Contains(Outcome(vm, c.code), c.error)) << c.code << " -> " << Outcome(vm, c.code);
+}
+
+// A loop that keeps calling back into mod code which works a while and then fails pays for that work.
+TEST(ScriptGuards, WorkOfFailedNestedCallsCountsTowardsTheOuterCall) {
+  Interpreter vm;
+  vm.LimitsInForce().instructions = 1'000'000;
+  ProgramId program;
+  vm.RegisterFunction("call_back(name:string)", [&](NativeCall& call) {
+    return Value(call.interpreter.Call(program, call.Text(0), {}).status == CallStatus::Finished);
+  });
+  CompileResult compiled =
+      CompileOne(vm, "global turns = 0;\n"
+                     "function Burn() { var i = 0; while (i < 5000) i++; error(\"late\"); }\n"
+                     "while (true) { call_back(\"Burn\"); turns++; }\n");
+  ASSERT_TRUE(compiled.program) << compiled.error;
+  program = compiled.program;
+  CallResult result = vm.Call(program, "test", {});
+  EXPECT_TRUE(Contains(result.error, "ran too long")) << result.error;
+  EXPECT_LT(vm.Global(program, "turns")->Number(), 200);
 }
 
 TEST(ScriptGuards, DeepNestingInTheSourceIsACompileError) {
@@ -61,6 +103,14 @@ TEST(ScriptGuards, DeepNestingInTheSourceIsACompileError) {
   std::string blocks;
   for (int i = 0; i < 100000; ++i) blocks += "if (1) {";
   EXPECT_TRUE(Contains(Outcome(vm, blocks), "nests too deeply")) << Outcome(vm, blocks);
+  // Constants that double a text, then many that copy the biggest, would take memory and time.
+  std::string doubling = "const t0 = \"xxxxxxxxxxxxxxxx\";\n";
+  for (int i = 1; i < 2000; ++i) {
+    std::string from = "t" + std::to_string(i < 20 ? i - 1 : 19);
+    doubling += "const t" + std::to_string(i) + " = " + from + " + " + from + ";\n";
+  }
+  EXPECT_TRUE(Contains(Outcome(vm, doubling), "compile: test.vexl:21: the texts joined while compiling"))
+      << Outcome(vm, doubling).substr(0, 200);
 }
 
 TEST(ScriptGuards, TheBudgetCoversNestedCallsAndCanBeRaised) {

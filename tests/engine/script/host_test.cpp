@@ -59,6 +59,9 @@ TEST_F(ScriptHostTest, MissingInstancesAndFieldsAreErrors) {
   EXPECT_EQ(Outcome(vm, "return objPlayer.mana;"), "error: test.vexl:1: instance 100 has no field mana");
   host.instances.erase(100);
   EXPECT_EQ(Outcome(vm, "return objPlayer.hp;"), "error: test.vexl:1: no instance of kind 1 to read hp from");
+  host.instances[200].fields["name"] = Value("oak");
+  EXPECT_EQ(Outcome(vm, "var t = 200;\nt.name = [1];"),
+            "error: test.vexl:2: the field name of instance 200 cannot hold a value of type array");
   EXPECT_EQ(Outcome(vm, "var a = [1]; return a.hp;"),
             "error: test.vexl:1: expected an instance or a kind, not array");
 }

@@ -22,6 +22,13 @@ void ExpectAll(std::span<const Case> cases) {
 TEST(ScriptLanguage, ExpressionsFollowTheUsualPrecedenceAndTypes) {
   const Case cases[] = {
       {"return 1 + 2 * 3 - 4 / 2;", "5"},
+      // An operator with a constant on its right, after values of every other shape.
+      {"var i = 5; var a = [4]; function f() { return 9; }\n"
+       "return [i * 2 % 7, a[0] - 1, f() % 7, (i > 2 ? i : 0) * 2, \"n\" + 1 < \"n2\", 1 / 0 == 1];",
+       "error: test.vexl:2: division by zero"},
+      {"var i = 5; var a = [4]; function f() { return 9; }\n"
+       "return [i * 2 % 7, a[0] - 1, f() % 7, (i > 2 ? i : 0) * 2, (i < 2 ? i : 0) * 2, \"n\" + 1 < \"n2\"];",
+       "[3, 3, 2, 10, 0, true]"},
       {"return (1 + 2) * 3 % 4;", "1"},
       {"return -2 * -3 + ~0;", "5"},
       {"return 7 & 3 | 8 ^ 1;", "11"},
@@ -139,6 +146,10 @@ TEST(ScriptLanguage, CompileErrorsNameFileLineAndCause) {
       {"var q = 1; const k = q;", "compile: test.vexl:1: the value of k must be known when compiling"},
       {"\n@", "compile: test.vexl:2: unexpected character '@'"},
       {"/* never closed", "compile: test.vexl:1: unfinished /* comment"},
+      {"var x = 0;\nif (x = 1) {}", "compile: test.vexl:2: '=' assigns only as a statement of its own"},
+      {"var i = 0; return i++;", "compile: test.vexl:1: ++ and -- are statements of their own"},
+      {"var i = 0; var j = --i;", "compile: test.vexl:1: ++ and -- are statements of their own"},
+      {"function round(x) {}", "compile: test.vexl:1: the function round has the name of a built-in"},
   };
   Interpreter vm;
   for (const Case& c : cases) {

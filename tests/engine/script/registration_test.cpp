@@ -113,6 +113,31 @@ TEST(ScriptRegistration, ContextMarkersChooseTheInstanceAFunctionRunsAs) {
   EXPECT_EQ(seen, "Both:200/100 Own:200/7 Caller:100/7 ");
 }
 
+TEST(ScriptRegistration, AFunctionThatRunsAsAGoneInstanceFailsWithoutRunning) {
+  FakeHost host;
+  host.instances[100] = {1, {}};
+  host.instances[200] = {2, {}};
+  Interpreter vm;
+  vm.SetHost(&host);
+  int runs = 0;
+  vm.RegisterFunction("remove(id:number)", [&](NativeCall& call) {
+    host.instances.erase(static_cast<InstanceId>(call.Number(0)));
+    return Value();
+  });
+  vm.RegisterFunction("::Poke()", [&](NativeCall&) { return Value(++runs); });
+  vm.RegisterFunction("Caller()", [&](NativeCall&) { return Value(++runs); });
+  EXPECT_EQ(Outcome(vm, "with (objTree) { remove(self); Caller(); Poke(); }", {100, kNoInstance}),
+            "error: test.vexl:1: Poke runs as instance 200, which is gone");
+  EXPECT_EQ(runs, 1);
+  // A with-block passes over the instances that its body destroyed before their turn.
+  host.instances[200] = {2, {}};
+  host.instances[201] = {2, {}};
+  host.instances[202] = {2, {}};
+  EXPECT_EQ(
+      Outcome(vm, "var seen = []; with (objTree) { remove(201); array_push(seen, self); } return seen;"),
+      "[200, 202]");
+}
+
 TEST(ScriptRegistration, ALaterRegistrationReplacesButKeepsAnEarlierMarker) {
   Interpreter vm;
   vm.RegisterFunction(":place_free(x:number, y:number)", [](NativeCall&) { return Value(1); });

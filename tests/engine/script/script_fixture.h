@@ -51,7 +51,9 @@ class FakeHost : public ScriptHost {
   FieldAccess WriteField(InstanceId id, FieldName field, const Value& value) override {
     auto found = instances.find(id);
     if (found == instances.end()) return FieldAccess::NoInstance;
-    found->second.fields[std::string(field.name)] = value;
+    Value& slot = found->second.fields[std::string(field.name)];
+    if (slot.IsString() && !value.IsString()) return FieldAccess::WrongType;  // a text field stays text
+    slot = value;
     return FieldAccess::Ok;
   }
 
