@@ -316,7 +316,8 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       const Box box = target->BoundingBox();
       const double centreX = box.Empty() ? target->x.Get() : (box.left + box.right) / 2.0;
       const double centreY = box.Empty() ? target->y.Get() : (box.top + box.bottom) / 2.0;
-      return WalkTo(command, centreX, centreY, 10);
+      const double size = box.Empty() ? 0 : std::max(box.Width(), box.Height()) / 2.0;
+      return WalkTo(command, centreX, centreY, 10 + size);
     }
     case DriveVerb::Wait: Frames(ToInt(command.numbers[0])); return true;
     case DriveVerb::Until: {
