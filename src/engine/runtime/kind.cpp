@@ -86,6 +86,16 @@ void Settle(Registry& registry) {
       info.ancestors.push_back(parent);
     }
   }
+  // A child inherits its parents' collision partners along with their collision event.
+  for (KindInfo& info : registry.kinds) {
+    for (KindId ancestor : info.ancestors) {
+      for (KindId other : registry.kinds[ancestor.index].collidesWith) {
+        if (std::find(info.collidesWith.begin(), info.collidesWith.end(), other) == info.collidesWith.end()) {
+          info.collidesWith.push_back(other);
+        }
+      }
+    }
+  }
 }
 
 Registry& Settled() {

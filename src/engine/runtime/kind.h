@@ -46,7 +46,8 @@ struct KindSpec {
   bool persistent = false;
   // Runs its begin step before every other instance's (the world controller's privilege).
   bool beginStepFirst = false;
-  // Kinds whose overlapping instances raise this kind's collision event, descendants included.
+  // Kinds whose overlapping instances raise this kind's collision event, descendants included. A child
+  // kind also collides with whatever its parents name.
   std::vector<std::string_view> collidesWith;
 };
 

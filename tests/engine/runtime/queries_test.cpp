@@ -27,6 +27,10 @@ class tstToucher : public Instance {
 };
 TILLWICK_KIND(tstToucher, {.collidesWith = {"tstBlock"}});
 
+// Names nothing itself and inherits its parent's partners with its event.
+class tstSmallToucher : public tstToucher {};
+TILLWICK_KIND(tstSmallToucher, {.parent = "tstToucher"});
+
 class QueriesTest : public RuntimeTest {
  protected:
   Instance& Put(KindId kind, double x, double y, int size = 16) {
@@ -116,6 +120,9 @@ TEST_F(QueriesTest, CollisionEventsRunBetweenTheNamedKinds) {
   world().Deactivate(stone);
   world().RunFrame();
   EXPECT_EQ(static_cast<tstToucher&>(toucher).touched.size(), 1u);
+  Instance& small = Put(KindOf<tstSmallToucher>(), 40, 40);
+  world().RunFrame();
+  EXPECT_EQ(static_cast<tstToucher&>(small).touched.size(), 1u);
 }
 
 TEST_F(QueriesTest, ShapesAndMovementHelpers) {
