@@ -28,7 +28,8 @@
 class Instance;
 
 // A position or transform value. The collision grid must hear about every change, so writes go through
-// here; reads are plain doubles.
+// here; reads are plain doubles (take a copy as `double left = x;`, since `auto` would try to copy the
+// tracker itself, which is refused).
 class Tracked {
  public:
   explicit Tracked(Instance* owner, double value = 0) : owner_(owner), value_(value) {}
