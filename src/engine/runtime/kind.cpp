@@ -12,7 +12,7 @@ namespace {
 
 struct Pending {
   std::string name;
-  KindSpec spec;
+  KindSpec declared;
   std::unique_ptr<Instance> (*make)() = nullptr;
   EventMask events;
   const FieldTable* fields = nullptr;
@@ -43,13 +43,13 @@ void Settle(Registry& registry) {
     KindInfo info;
     info.name = pending->name;
     info.id = KindId{static_cast<int>(registry.kinds.size())};
-    info.sprite = pending->spec.sprite;
-    info.mask = pending->spec.mask;
-    info.depth = pending->spec.depth;
-    info.visible = pending->spec.visible;
-    info.solid = pending->spec.solid;
-    info.persistent = pending->spec.persistent;
-    info.beginStepFirst = pending->spec.beginStepFirst;
+    info.sprite = pending->declared.sprite;
+    info.mask = pending->declared.mask;
+    info.depth = pending->declared.depth;
+    info.visible = pending->declared.visible;
+    info.solid = pending->declared.solid;
+    info.persistent = pending->declared.persistent;
+    info.beginStepFirst = pending->declared.beginStepFirst;
     info.events = pending->events;
     info.make = pending->make;
     info.fields = pending->fields;
@@ -63,12 +63,12 @@ void Settle(Registry& registry) {
   };
   for (const Pending* pending : sorted) {
     KindInfo& info = registry.kinds[registry.bySlot[pending->slot].index];
-    if (!pending->spec.parent.empty()) {
-      info.parent = find(pending->spec.parent);
+    if (!pending->declared.parent.empty()) {
+      info.parent = find(pending->declared.parent);
       if (!info.parent)
-        LogError("kind {} names the parent {}, which is no kind", info.name, pending->spec.parent);
+        LogError("kind {} names the parent {}, which is no kind", info.name, pending->declared.parent);
     }
-    for (std::string_view other : pending->spec.collidesWith) {
+    for (std::string_view other : pending->declared.collidesWith) {
       const KindId kind = find(other);
       if (kind) {
         info.collidesWith.push_back(kind);
@@ -110,7 +110,7 @@ Registry& Settled() {
 
 namespace kinds {
 
-void Register(std::string_view name, const KindSpec& spec, std::unique_ptr<Instance> (*make)(),
+void Register(std::string_view name, const KindSpec& declared, std::unique_ptr<Instance> (*make)(),
               EventMask events, const FieldTable* fields, int* slot) {
   Registry& registry = TheRegistry();
   if (registry.settled) {
@@ -127,7 +127,7 @@ void Register(std::string_view name, const KindSpec& spec, std::unique_ptr<Insta
     }
   }
   *slot = static_cast<int>(registry.pending.size());
-  registry.pending.push_back({std::string(name), spec, make, events, fields, *slot});
+  registry.pending.push_back({std::string(name), declared, make, events, fields, *slot});
 }
 
 KindId FromSlot(int slot) {

@@ -88,7 +88,7 @@ inline bool IsKindOrChild(KindId kind, KindId filter) { return kind == filter ||
 
 namespace kinds {
 
-void Register(std::string_view name, const KindSpec& spec, std::unique_ptr<Instance> (*make)(),
+void Register(std::string_view name, const KindSpec& declared, std::unique_ptr<Instance> (*make)(),
               EventMask events, const FieldTable* fields, int* slot);
 // The kind of registration `slot`, once the numbering is settled.
 KindId FromSlot(int slot);
@@ -108,11 +108,11 @@ KindId KindOf() {
 
 template <class T>
 struct KindRegistration {
-  KindRegistration(std::string_view name, const KindSpec& spec) {
+  KindRegistration(std::string_view name, const KindSpec& declared) {
     const FieldTable* fields = nullptr;
     if constexpr (requires { T::ReflectedFields(); }) fields = &T::ReflectedFields();
     kinds::Register(
-        name, spec, []() -> std::unique_ptr<Instance> { return std::make_unique<T>(); }, EventsOf<T>(),
+        name, declared, []() -> std::unique_ptr<Instance> { return std::make_unique<T>(); }, EventsOf<T>(),
         fields, &kinds::Slot<T>::registration);
   }
 };
