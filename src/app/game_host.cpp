@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/edition.h"
 #include "core/game_init.h"
+#include "core/game_options.h"
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
@@ -71,6 +73,12 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
   if (const IoStatus opened = FilesOpen(host->dataFolder_, host->assetsFolder_); !opened) {
     error = "Tillwick cannot use its data folder: " + opened.error;
     return nullptr;
+  }
+  // The texts are in the language asked for on the command line, else in the edition's own.
+  if (!options.language.empty()) {
+    GameOptions().language = options.language;
+  } else if (const auto language = EditionText("language")) {
+    GameOptions().language = *language;
   }
   if (!LoadSpriteBank(host->assetsFolder_.string())) {
     error = "Tillwick cannot read its pictures in " + host->assetsFolder_.string() +
