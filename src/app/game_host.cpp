@@ -21,6 +21,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "input/logical_input.h"
 #include "world/land_templates.h"
 #include "world/world_control.h"
 
@@ -73,6 +74,17 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
   if (const IoStatus opened = FilesOpen(host->dataFolder_, host->assetsFolder_); !opened) {
     error = "Tillwick cannot use its data folder: " + opened.error;
     return nullptr;
+  }
+  // --platform decides which platform's paths of the game run, the input's among them.
+  static constexpr std::pair<Platform, GamePlatform> kInputPlatforms[] = {
+      {Platform::Linux, GamePlatform::Linux},     {Platform::Windows, GamePlatform::Windows},
+      {Platform::MacOs, GamePlatform::MacOs},     {Platform::Uwp, GamePlatform::Windows},
+      {Platform::Android, GamePlatform::Android}, {Platform::Ios, GamePlatform::Ios},
+      {Platform::Switch, GamePlatform::Switch},   {Platform::Ps4, GamePlatform::Ps4},
+      {Platform::XboxOne, GamePlatform::XboxOne},
+  };
+  for (const auto& [platform, input] : kInputPlatforms) {
+    if (platform == options.platform) GameInput().platform = input;
   }
   // The texts are in the language asked for on the command line, else in the edition's own.
   if (!options.language.empty()) {
