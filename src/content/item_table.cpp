@@ -1231,6 +1231,13 @@ void SetUseScriptFunction(UseScript script, ItemUseFunction* function) {
 
 ItemUseFunction* UseScriptFunction(UseScript script) { return UseFunctions()[static_cast<int>(script)]; }
 
+void AssignUseScripts(ContentRegistry& registry) {
+  for (const ItemRow& row : ItemTable()) {
+    ItemUseFunction* use = UseScriptFunction(row.use);
+    if (ItemRecord* record = ItemEdit(registry, row.index); record && use) record->onUse = {.game = use};
+  }
+}
+
 void BuildItems(ContentRegistry& registry) {
   registry.items.clear();
   registry.itemIdTranslations = SaveIdMap();
@@ -1255,6 +1262,7 @@ void BuildItems(ContentRegistry& registry) {
       ItemEdit(registry, id)->skillScalers = {Skill::Architecture, Skill::Masonry};
     }
   }
+  AssignUseScripts(registry);
 }
 
 std::vector<std::string> ItemNames() {

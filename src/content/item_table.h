@@ -10,6 +10,10 @@ class ContentRegistry;
 // registry's first table; the gear categories and the structures read it.
 void BuildItems(ContentRegistry& registry);
 
+// Gives every record of the game's items in `registry` the use that the item table names for it, as
+// far as its script is registered; a registry of a few items (a test's) takes them the same way.
+void AssignUseScripts(ContentRegistry& registry);
+
 // The lower-case internal names by item id, which the console completes item names from.
 std::vector<std::string> ItemNames();
 

@@ -36,12 +36,12 @@ void GameInit(Input& devices) {
   LoadLanguages(GameLanguages());
   SelectLanguage(GameOptions().language);
   RegisterToolUses();
+  RegisterConsumableUses();
   static ContentRegistry registry;
   registry = ContentRegistry{};
   BuildItems(registry);
   BuildGearCategories(registry);
   BuildStructures(registry);
-  AssignConsumableUses(registry);
   SetGameContent(&registry);
   ToolbarInit();
   ThePlayerWorld().registry = &registry;

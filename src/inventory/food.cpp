@@ -4,6 +4,7 @@
 
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
+#include "content/use_script.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
 #include "inventory/gain_item.h"
@@ -105,19 +106,9 @@ bool UseSpiritOrb(int item) {
   return true;
 }
 
-void AssignConsumableUses(ContentRegistry& registry) {
-  auto assign = [&](Item item, ItemUseFunction* use) {
-    if (ItemRecord* record = ItemEdit(registry, ToId(item))) record->onUse = {.game = use};
-  };
-  for (Item food : {Item::Berry, Item::Citrus, Item::Beet, Item::Egg, Item::BottledMilk, Item::Meat}) {
-    assign(food, UseConsume);
-  }
-  for (int food = ToId(Item::CactusFruit); food <= ToId(Item::CookedMeat); ++food) {
-    assign(static_cast<Item>(food), UseConsume);
-  }
-  for (int potion = ToId(Item::HealingPotion); potion <= ToId(Item::GreedyMixture); ++potion) {
-    assign(static_cast<Item>(potion), UsePotion);
-  }
-  assign(Item::BottledFairy, static_cast<bool (*)(int)>(UseBottledFairy));
-  assign(Item::SpiritOrb, UseSpiritOrb);
+void RegisterConsumableUses() {
+  SetUseScriptFunction(UseScript::Consume, UseConsume);
+  SetUseScriptFunction(UseScript::Potion, UsePotion);
+  SetUseScriptFunction(UseScript::BottledFairy, static_cast<bool (*)(int)>(UseBottledFairy));
+  SetUseScriptFunction(UseScript::SpiritOrb, UseSpiritOrb);
 }

@@ -18,5 +18,5 @@ bool UseBottledFairy(int item, bool giveBottle);
 // Queues the spirit orb's allocation screen; the orb is gone before the player has chosen.
 bool UseSpiritOrb(int item);
 
-// Gives the game's food, potions, the bottled fairy and the spirit orb these scripts as their use.
-void AssignConsumableUses(ContentRegistry& registry);
+// Registers these scripts under their names in the item table, which says which items use them.
+void RegisterConsumableUses();

@@ -7,6 +7,7 @@
 #include "content/content_registry.h"
 #include "content/gear.h"
 #include "engine/base/log.h"
+#include "inventory/food.h"
 
 TEST(ItemTable, TheGamesItemsHaveTheirKindsLocksPlacesAndDamage) {
   ContentRegistry registry;
@@ -49,4 +50,14 @@ TEST(ItemTable, TheGamesItemsHaveTheirKindsLocksPlacesAndDamage) {
             (std::vector<Skill>{Skill::Architecture, Skill::Masonry}));
   EXPECT_EQ(ItemGet(registry, ToId(Item::Road))->tilemap, 0);
   EXPECT_FALSE(ItemGet(registry, ToId(Item::Road))->structure);
+}
+
+TEST(ItemTable, TheTableSaysWhichItemsUseARegisteredScript) {
+  RegisterConsumableUses();
+  ContentRegistry registry;
+  BuildItems(registry);
+  EXPECT_FALSE(ItemGet(registry, ToId(Item::Berry))->onUse.Empty());
+  EXPECT_FALSE(ItemGet(registry, ToId(Item::HealingPotion))->onUse.Empty());
+  EXPECT_TRUE(ItemGet(registry, ToId(Item::Sugar))->onUse.Empty()) << "sugar heals but has no use";
+  EXPECT_TRUE(ItemGet(registry, ToId(Item::Stone))->onUse.Empty());
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/content_registry.h"
+#include "content/item_table.h"
 #include "core/game_options.h"
 #include "inventory/droids.h"
 #include "inventory/food.h"
@@ -101,7 +102,8 @@ class InventoryTest : public ObjectsTest {
       record.type = ItemType::Gear;
       record.gearCategory = gear == Item::BasicPickaxe ? ToId(Gear::Pickaxe) : ToId(Gear::NecroRod);
     }
-    AssignConsumableUses(content);
+    RegisterConsumableUses();
+    AssignUseScripts(content);
 
     player = &Place<tstCarrier>(400, 400);
     player->hp = player->hpMax = 10;
