@@ -76,16 +76,7 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
     return nullptr;
   }
   // --platform decides which platform's paths of the game run, the input's among them.
-  static constexpr std::pair<Platform, GamePlatform> kInputPlatforms[] = {
-      {Platform::Linux, GamePlatform::Linux},     {Platform::Windows, GamePlatform::Windows},
-      {Platform::MacOs, GamePlatform::MacOs},     {Platform::Uwp, GamePlatform::Windows},
-      {Platform::Android, GamePlatform::Android}, {Platform::Ios, GamePlatform::Ios},
-      {Platform::Switch, GamePlatform::Switch},   {Platform::Ps4, GamePlatform::Ps4},
-      {Platform::XboxOne, GamePlatform::XboxOne},
-  };
-  for (const auto& [platform, input] : kInputPlatforms) {
-    if (platform == options.platform) GameInput().platform = input;
-  }
+  GameInput().platform = options.platform;
   // The texts are in the language asked for on the command line, else in the edition's own.
   if (!options.language.empty()) {
     GameOptions().language = options.language;

@@ -8,10 +8,7 @@
 // What the game and the drive tool are told on their command lines. Both take the same options, so a
 // script runs the very game that a player starts; each adds a few of its own.
 
-enum class Platform { Linux, Windows, MacOs, Uwp, Android, Ios, Switch, Ps4, XboxOne };
-
-// The name that --platform takes, and that logs and mods see.
-const char* PlatformName(Platform platform);
+#include "core/platform.h"
 
 struct LaunchOptions {
   Platform platform = Platform::Linux;

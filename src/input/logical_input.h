@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/platform.h"
 #include "engine/io/json.h"
 
 // The game never asks a device whether the player wants to move up or attack: it asks for one of 20
@@ -43,8 +44,8 @@ inline constexpr int kUnbound = -4;
 // 0 idle, 1 the first frame down, 2 down for longer, 3 the first frame up again after being held.
 enum class InputState { Idle, Pressed, Held, Released };
 
-// The system the game runs on, as far as bindings and glyphs care.
-enum class GamePlatform { Windows, Linux, MacOs, Android, Ios, Switch, Ps4, XboxOne };
+// The system the game runs on, as far as bindings and glyphs care: the one `--platform` chose.
+using GamePlatform = Platform;
 
 // The system this build was made for.
 constexpr GamePlatform BuildPlatform() {

@@ -1,0 +1,8 @@
+#pragma once
+
+// The system the game runs as. `--platform` chooses it, so every platform's paths of the game run here:
+// bindings, glyphs, the input method, saves and services all ask it.
+enum class Platform { Linux, Windows, MacOs, Uwp, Android, Ios, Switch, Ps4, XboxOne };
+
+// The name that --platform takes, and that logs and mods see.
+const char* PlatformName(Platform platform);
