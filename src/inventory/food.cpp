@@ -14,6 +14,7 @@
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
+#include "player/skills.h"
 #include "world/world_control.h"
 
 namespace {
@@ -54,7 +55,7 @@ bool UseConsume(int item) {
   double energy = record->energy;
   if (record->subType == ItemSubType::None) {
     PlayAtRandomPitch(sndEat);
-    if (carrier->HasSkill(Skill::Gluttony)) {
+    if (HasSkill(Skill::Gluttony)) {
       energy *= 1.2;
       GainXp(*player, std::ceil(energy / 3), true);
     }
@@ -71,7 +72,7 @@ bool UsePotion(int item) {
   if (!UseConsume(item)) return false;
   ItemCarrier* carrier = LocalCarrier();
   parEntity* player = PlayerFind(0);
-  if (carrier && player && carrier->HasSkill(Skill::SpellBind)) GainXp(*player, 10, true);
+  if (carrier && player && HasSkill(Skill::SpellBind)) GainXp(*player, 10, true);
   PlayAtRandomPitch(sndDrinkPotion);
   const int potion = item - ToId(Item::Thunderbolt);
   if (carrier && potion >= 0 && potion < static_cast<int>(std::size(kPotionBuffs))) {

@@ -66,7 +66,6 @@ class ItemCarrier {
   virtual Holdings Carried() = 0;
   // The worn item of a gear category, kNoItem when nothing of it is worn.
   virtual int WornGear(int category) const = 0;
-  virtual bool HasSkill(Skill skill) const = 0;
   // Whether the buff's timer runs; the stronger shrine buffs count for the potion buffs they contain.
   virtual bool HasBuff(int buff) const = 0;
   // Shows the announcement of a new buff; closing it starts the buff.

@@ -16,6 +16,7 @@
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
+#include "player/skills.h"
 #include "world/world_control.h"
 
 namespace {
@@ -61,11 +62,10 @@ void SellItem(int item, int quantity) {
   ItemCarrier* carrier = LocalCarrier();
   parEntity* player = PlayerFind(0);
   if (carrier && carrier->HasBuff(buffs::kMerchant)) value *= 1.8;
-  if (carrier && carrier->HasSkill(Skill::Jewelry) && item >= ToId(Item::Ruby) &&
-      item <= ToId(Item::Amethyst)) {
+  if (carrier && HasSkill(Skill::Jewelry) && item >= ToId(Item::Ruby) && item <= ToId(Item::Amethyst)) {
     value += value * 20 / 100;
   }
-  if (carrier && carrier->HasSkill(Skill::Artistry) && GameContent() &&
+  if (carrier && HasSkill(Skill::Artistry) && GameContent() &&
       ItemCraftingTime(*GameContent(), item).value_or(0) > 0) {
     value += value * 25 / 100;
   }
@@ -73,7 +73,7 @@ void SellItem(int item, int quantity) {
       "OnItemSell",
       {{"item", static_cast<double>(item)}, {"quantity", static_cast<double>(quantity)}, {"value", value}});
   if (!player) return;
-  if (carrier && carrier->HasSkill(Skill::Capitalism)) GainXp(*player, std::ceil(value / 6) * quantity, true);
+  if (carrier && HasSkill(Skill::Capitalism)) GainXp(*player, std::ceil(value / 6) * quantity, true);
   // A sale is no kill: on both machines of a two-player game the seller's coins must fall.
   DropItem(*player, Item::Coin, static_cast<int>(std::ceil(value * quantity)), {.forced = true});
   SoundPlay(sndMarketSell, {.pitch = RandomRange(0.85, 1.15)});

@@ -709,8 +709,6 @@ int objPlayer::WornGear(int category) const {
   return gearCurrent[category];
 }
 
-bool objPlayer::HasSkill(Skill skill) const { return ::HasSkill(skill); }
-
 bool objPlayer::HasBuff(int buff) const {
   const PlayerWorld& world = ThePlayerWorld();
   return world.hasBuff && world.hasBuff(buff);

@@ -100,7 +100,6 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   // The item side of the player.
   Holdings Carried() override;
   int WornGear(int category) const override;
-  bool HasSkill(Skill skill) const override;
   bool HasBuff(int buff) const override;
   void AnnounceBuff(int buff) override;
   void OnToolSwitch() override;

@@ -35,7 +35,6 @@ class tstCarrier : public parEntity, public ItemCarrier {
   double energyMax = 100;
   double eat = -1;
   std::map<int, int> worn;
-  std::set<Skill> skills;
   std::set<int> buffsRunning;
   std::vector<int> announced;
   int toolSwitches = 0;
@@ -48,7 +47,6 @@ class tstCarrier : public parEntity, public ItemCarrier {
     auto found = worn.find(category);
     return found == worn.end() ? kNoItem : found->second;
   }
-  bool HasSkill(Skill skill) const override { return skills.contains(skill); }
   bool HasBuff(int buff) const override { return buffsRunning.contains(buff); }
   void AnnounceBuff(int buff) override { announced.push_back(buff); }
   void OnToolSwitch() override { ++toolSwitches; }

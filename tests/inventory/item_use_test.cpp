@@ -6,6 +6,7 @@
 #include "inventory/inventory.h"
 #include "inventory/inventory_fixture.h"
 #include "objects/rewards.h"
+#include "player/skills.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(ItemUseTest, FoodFillsHeartsAndRaisesThePendingEnergy) {
   EXPECT_TRUE(UseConsume(kBerry));
   EXPECT_EQ(held().eat, 35) << "a pending meal is added to, not the current energy";
 
-  player->skills.insert(Skill::Gluttony);
+  Skills().unlocked[static_cast<int>(Skill::Gluttony)] = SkillState::Learned;
   held().eat = -1;
   EXPECT_TRUE(UseConsume(kBerry));
   EXPECT_EQ(held().eat, 26);
@@ -106,7 +107,7 @@ TEST_F(ItemUseTest, PotionsAnnounceTheirBuffAndTheHealingPotionIsFood) {
   held().energy = 10;
   EXPECT_TRUE(UsePotion(kPotion));
   EXPECT_EQ(held().eat, 100);
-  player->skills.insert(Skill::SpellBind);
+  Skills().unlocked[static_cast<int>(Skill::SpellBind)] = SkillState::Learned;
   EXPECT_TRUE(UsePotion(ToId(Item::Thunderbolt)));
   EXPECT_TRUE(UsePotion(ToId(Item::GreedyMixture)));
   EXPECT_EQ(player->announced, (std::vector<int>{buffs::kThunderbound, buffs::kGreedy}));
@@ -137,12 +138,12 @@ TEST_F(ItemUseTest, TheSpiritOrbQueuesItsScreenAndIsGoneAtOnce) {
 TEST_F(ItemUseTest, SellingDropsTheRaisedWorthAsCoins) {
   Define(Item::Coal).value = 10;
   Define(Item::Bomb).value = 7;
-  player->skills.insert(Skill::Capitalism);
+  Skills().unlocked[static_cast<int>(Skill::Capitalism)] = SkillState::Learned;
   SellItem(ToId(Item::Coal), 3);
   EXPECT_EQ(Ground(Item::Coin), (std::vector<int>{30}));
   EXPECT_EQ(xp.gained, 6);
 
-  player->skills.clear();
+  Skills() = {};
   player->buffsRunning.insert(buffs::kMerchant);
   SellItem(ToId(Item::Bomb));
   EXPECT_EQ(Ground(Item::Coin), (std::vector<int>{30, 13}));
