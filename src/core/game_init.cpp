@@ -4,6 +4,8 @@
 #include "content/item_table.h"
 #include "content/structure.h"
 #include "core/game_options.h"
+#include "core/game_state.h"
+#include "core/game_state.h"
 #include "core/localization.h"
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
@@ -32,6 +34,7 @@ void GameInit(Input& devices) {
   const bool desktop =
       platform == GamePlatform::Windows || platform == GamePlatform::Linux || platform == GamePlatform::MacOs;
   GameOptions().inputMethod = desktop ? InputMethod::KeyboardMouse : InputMethod::Touch;
+  ResetGameState();
   // The texts first, so that the registry's names are in the player's language.
   LoadLanguages(GameLanguages());
   SelectLanguage(GameOptions().language);

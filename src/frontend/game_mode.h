@@ -1,18 +1,15 @@
 #pragma once
 
-#include "engine/runtime/reflection.h"
+#include "core/game_state.h"
 
-// The way the current game is played, chosen on the mode screen: one island instead of the grid of
-// lands, the classic rules, and the hard mode. Rules of the world ask it through the tests below.
-struct GameMode {
-  bool singleIsland = false;
-  bool classic = false;
-  bool hardMode = false;
-  TILLWICK_FIELDS(GameMode, NoFields, singleIsland, classic, hardMode)
-};
+// The way the current game is played, `TheGame().gameMode`, chosen on the mode screen and stored with the
+// save. Rules of the world ask it through these tests.
+inline constexpr int kModeClassic = 0;
+inline constexpr int kModeSingleIsland = 1;
+inline constexpr int kModeSpeedRun = 2;
+inline constexpr int kModeHard = 3;
 
-GameMode& TheGameMode();
-
-inline bool IsSingleIsland() { return TheGameMode().singleIsland; }
-inline bool IsClassic() { return TheGameMode().classic; }
-inline bool IsHardMode() { return TheGameMode().hardMode; }
+inline bool IsClassic() { return TheGame().gameMode == kModeClassic; }
+inline bool IsSingleIsland() { return TheGame().gameMode == kModeSingleIsland; }
+inline bool IsSpeedRun() { return TheGame().gameMode == kModeSpeedRun; }
+inline bool IsHardMode() { return TheGame().gameMode == kModeHard; }

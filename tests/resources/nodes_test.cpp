@@ -83,7 +83,7 @@ class NodesTest : public ObjectsTest {
     SetProgressSource(nullptr);
     SetCurrentLands(nullptr);
     SetLighthouseSource({});
-    TheGameMode() = {};
+    ResetGameState();
     ObjectsTest::TearDown();
   }
   // Made as the world makes it, with the kind's own sprite.

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/runtime/reflection.h"
+
+// The small per-game values that many subsystems share: which slot and mode the game is played in,
+// whether it came from a save or may be saved, and the counters that a new game starts again from.
+// `GameInit` resets the run state and `ResetGlobals` the counters; a loaded save then overwrites what it
+// stores. The larger per-game tables (skills, feats, lands, grids) live with the code that owns them.
+struct GameState {
+  // Run state.
+  int gameModifier = 0;
+  bool killVoidPortals = false;
+  bool loadedGame = false;
+  int saveFile = 0;
+  bool skillReset = false;
+  // 0 classic, 1 single island, 2 speed run, 3 hard mode.
+  int gameMode = 0;
+  double speedTime = 0;
+  bool speedRunComplete = false;
+  double uiScale = 2;
+  int pinnedRecipe = -4;
+  std::string pinnedRecipeType = "item";
+  double bankCoins = 0;
+  int deathCount = 0;
+  int deathMaximum = 5;
+  int petType = 0;
+
+  // The counters of ResetGlobals.
+  double playTime = 0;
+  int treasureChestsOpened = 0;
+  double spawnPlayerX = 672;
+  double spawnPlayerY = 672;
+  double freeScrollTimer = 0;
+  std::array<int, 4> skullGalaxySocket{-4, -4, -4, -4};
+  // Ten minutes of frames.
+  double marketRestock = 36000;
+  bool slimeRitual = false;
+  bool snailRitual = false;
+  int assignedDroids = 0;
+
+  TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
+                  gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,
+                  deathCount, deathMaximum, petType, playTime, treasureChestsOpened, spawnPlayerX,
+                  spawnPlayerY, freeScrollTimer, skullGalaxySocket, marketRestock, slimeRitual, snailRitual,
+                  assignedDroids)
+};
+
+GameState& TheGame();
+
+// Sets the counters above back to a new game's values; GameInit calls it after the run state.
+void ResetGlobals();
+// The run state and the counters both, as GameInit leaves them.
+void ResetGameState();
+
+// What the front end sets on its way into a game and the save system reads; it survives GameInit,
+// which runs before a game is chosen.
+struct GameEntry {
+  // The save id of the zone to enter when the game room starts ("Tillwick.main" for the main island).
+  std::string zoneLoadTarget;
+  // A multiplayer client does not write full saves.
+  bool doNotSave = false;
+  bool cheatsEnabled = false;
+  // Where a screen transition through the loading room goes next, by room name.
+  std::string roomGotoTarget;
+  // Cleared when the main menu first opens; later openings rebuild the content and the mods.
+  bool firstBootup = true;
+  TILLWICK_FIELDS(GameEntry, NoFields, zoneLoadTarget, doNotSave, cheatsEnabled, roomGotoTarget, firstBootup)
+};
+
+GameEntry& TheGameEntry();

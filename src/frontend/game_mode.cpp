@@ -1,6 +1,0 @@
-#include "frontend/game_mode.h"
-
-GameMode& TheGameMode() {
-  static GameMode mode;
-  return mode;
-}
