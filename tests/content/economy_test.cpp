@@ -43,8 +43,8 @@ std::vector<Yield> WorldYields() {
   add({BottledTorchbug, BottledBeetle, BottledButterfly, BottledDeathMoth, BottledFairy, BottledWater,
        BottledRainbow, BottledMilk},
       Bottle);
-  add({Fish, Seaweed, Anchor, SunkenAnkh, SkeletonFish, FrozenSquid, LavaEel}, FishingRod);
-  add({Fossil, Sphynx, Kapala, FrozenRelic, DinoEgg}, BasicShovel);
+  add({Fish, Seaweed, Sand, Anchor, SunkenAnkh, SkeletonFish, FrozenSquid, LavaEel}, FishingRod);
+  add({Sand, Fossil, Sphynx, Kapala, FrozenRelic, DinoEgg}, BasicShovel);
   add({StarFragment});
   // Bosses, dungeon chests and treasure chests, and the tools a new character starts with.
   add({LegendaryGem,   KrakenEye,   ToxicSludge,  Heart,
@@ -160,6 +160,7 @@ std::vector<int> FindRecipeCycle(const ContentRegistry& registry) {
 
 void LearnEverySkill(ContentRegistry& registry) {
   SkillsNewGame();
+  const SkillWorld before = TheSkillWorld();
   TheSkillWorld() = {.registry = &registry, .unlockStructure = [&](int structure) {
                        StructureEdit(registry, structure)->unlocked = true;
                      }};
@@ -173,7 +174,7 @@ void LearnEverySkill(ContentRegistry& registry) {
   }
   // Spirituality raises the spirit crystal at the next load rather than when learnt.
   StructureEdit(registry, ToId(Structure::SpiritCrystal))->unlocked = true;
-  TheSkillWorld() = {};
+  TheSkillWorld() = before;
 }
 
 }  // namespace
@@ -192,8 +193,7 @@ TEST_F(Economy, EveryObtainableItemGrowsFromTheWorldsYieldsWithoutCycles) {
 
   LearnEverySkill(registry);
   EXPECT_EQ(Skills().learnedSkills, kSkillCount);
-  std::vector<Yield> yields = WorldYields();
-  const std::set<int> reached = Reach(registry, yields);
+  const std::set<int> reached = Reach(registry, WorldYields());
   for (int item = 0; item < static_cast<int>(registry.items.size()); ++item) {
     if (!ItemGet(registry, item) || item == kSharedRepository) continue;
     EXPECT_EQ(reached.contains(item), !kUnobtainable.contains(item)) << "item " << item;
