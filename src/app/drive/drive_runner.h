@@ -45,6 +45,8 @@ class DriveRunner {
   bool WalkTo(const DriveCommand& command, double targetX, double targetY, double near, bool passing = false);
   // Walks a way found on foot around solids and water: to the point, or beside `around` when given.
   bool WalkPath(const DriveCommand& command, double targetX, double targetY, const Box* around);
+  // One step of a way, whose failure the way goes around.
+  bool TryStep(const DriveCommand& command, double targetX, double targetY, double near, bool passing);
   // The same without printing a failure, for the bot, which then tries something else.
   bool TryWalk(const DriveCommand& command, double targetX, double targetY, const Box* around);
   // `gather KIND LIMIT EXPR`: works the nearest KIND with the held tool, fetches what falls, and goes on
@@ -54,6 +56,8 @@ class DriveRunner {
   static constexpr int kNewGameFrames = 600;
   static constexpr int kWalkFrames = 3600;
   static constexpr int kWalkStuckFrames = 120;
+  // Ways found afresh around the cells a walk got stuck on, before it gives up.
+  static constexpr int kWalkAttempts = 4;
   static constexpr int kSettleFrames = 120;
   // How long the bot works one thing before it passes it over.
   static constexpr int kWorkFrames = 900;
