@@ -156,6 +156,7 @@ Ref<WorldControl> WorldControlCreate() {
 }
 
 void SetWorldInput(Input* devices) { WorldInput() = devices; }
+Input* WorldDevices() { return WorldInput(); }
 
 void WorldControl::OnCreate() {
   zoom = 1;
