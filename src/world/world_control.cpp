@@ -17,6 +17,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/error_handler.h"
 #include "input/input_update.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
@@ -159,6 +160,7 @@ Ref<WorldControl> WorldControlCreate() {
 }
 
 void SetWorldInput(Input* devices) { WorldInput() = devices; }
+Input* WorldDevices() { return WorldInput(); }
 
 void WorldControl::OnCreate() {
   TheWorldFlags().spawnResource = kFirstRespawnFrames;
@@ -389,6 +391,8 @@ void WorldControl::OnDrawBegin() { ClearTemporaryInstances(); }
 void WorldControl::OnDraw() { ClearTemporaryInstances(); }
 
 void WorldControl::OnPostDraw() {
+  // A caught error ends the game here and shows the error screen instead.
+  if (HandleCaughtErrors()) return;
   // The scheduler has already moved on to the next phase: every tenth frame the sounds may start again.
   if (runSystemChecksTimer % 10 == 0) PlaySoundProcess();
 }

@@ -88,3 +88,5 @@ Ref<WorldControl> WorldControlCreate();
 
 // The devices the begin step reads; without them it skips the input update (tests of the scheduler).
 void SetWorldInput(Input* devices);
+// Those devices, for screens that read fingers the logical inputs do not carry; nullptr without them.
+Input* WorldDevices();

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
 #include <thread>
 
 #include "app/game_host.h"
 #include "content/item_table.h"
+#include "core/game_options.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
@@ -91,6 +93,11 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("ItemCount(item:number)", [](script::NativeCall& call) {
     return script::Value(ItemCount(ToInt(call.Number(0))));
   });
+  interpreter_->RegisterFunction("OptionsGet(slot:number)", [](script::NativeCall& call) {
+    const OptionValue value = OptionSlot(GameOptions(), ToInt(call.Number(0)));
+    if (const auto* text = std::get_if<std::string>(&value)) return script::Value(*text);
+    return script::Value(std::get<double>(value));
+  });
   interpreter_->RegisterFunction("GainItem(item:number, quantity:?number)", [](script::NativeCall& call) {
     GainItem(ToInt(call.Number(0)), call.Arg(1).IsUndefined() ? 1 : ToInt(call.Number(1)));
     return script::Value();
@@ -100,6 +107,8 @@ void DriveRunner::RegisterGameFunctions() {
 bool DriveRunner::Run(const DriveCommand& command) {
   const int before = errorsLogged_;
   if (!RunCommand(command)) return false;
+  // The error a fault raises is the one the script asked for.
+  if (command.verb == DriveVerb::Fault) return true;
   if (errorsLogged_ != before) return Fail(command, "the game logged an error (above)");
   return true;
 }
@@ -365,6 +374,11 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       if (command.verb == DriveVerb::Expect && !truthy) {
         return Fail(command, "expected " + command.code + ", found " + text);
       }
+      return true;
+    }
+    case DriveVerb::Fault: {
+      const std::string text = command.words[0];
+      TheWorld().RunGuarded("drive fault", [&] { throw std::runtime_error(text); });
       return true;
     }
     case DriveVerb::Shot:
