@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/drive/drive_script_host.h"
 #include "app/game_host.h"
 #include "content/item_table.h"
 #include "core/game_options.h"
@@ -61,7 +62,7 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
       realtime_(realtime),
       out_(out),
       err_(err),
-      scriptHost_(std::make_unique<WorldScriptHost>()),
+      scriptHost_(std::make_unique<DriveScriptHost>()),
       interpreter_(std::make_unique<script::Interpreter>()),
       monkeyDice_(seed ^ 0x6d6f6e6b6579) {
   interpreter_->SetHost(scriptHost_.get());
