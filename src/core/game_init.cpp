@@ -5,7 +5,6 @@
 #include "content/structure.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
-#include "core/game_state.h"
 #include "core/localization.h"
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
@@ -17,6 +16,8 @@
 #include "inventory/tools.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "save/load/game_save.h"
+#include "save/load/save_state.h"
 #include "ui/draw_state.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
@@ -35,6 +36,8 @@ void GameInit(Input& devices) {
       platform == GamePlatform::Windows || platform == GamePlatform::Linux || platform == GamePlatform::MacOs;
   GameOptions().inputMethod = desktop ? InputMethod::KeyboardMouse : InputMethod::Touch;
   ResetGameState();
+  ResetKeptSaveState();
+  SetSlotWritesRefused(false);
   // The texts first, so that the registry's names are in the player's language.
   LoadLanguages(GameLanguages());
   SelectLanguage(GameOptions().language);
@@ -55,6 +58,8 @@ void GameInit(Input& devices) {
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
   player.inGameRoom = true;
   player.inMainZone = true;
+  // A death is kept at once, so that quitting cannot take it back.
+  player.onDeath = [] { SaveGameOptions(); };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;
     return TheGameWorld().terrain.WaterCollisionWithOffset(x, y, horizontal ? "Horizontal" : "Vertical",

@@ -7,6 +7,7 @@
 #include "assets/music.h"
 #include "core/game_init.h"
 #include "core/game_options.h"
+#include "core/game_state.h"
 #include "core/localization.h"
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
@@ -31,6 +32,9 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "resources/resource_spawn.h"
+#include "save/load/game_load.h"
+#include "save/load/game_save.h"
+#include "ui/draw_message.h"
 #include "world/game_world.h"
 #include "world/hud.h"
 #include "world/instance_registry.h"
@@ -408,6 +412,13 @@ void WorldControl::OnRoomStart() {
 
   Create<TimeControl>(0, 0, depth + 1);
 
+  // A game entered from a save starts from an empty island, which the save then fills.
+  const bool fromSave = TheGame().loadedGame && !isClient();
+  if (fromSave) {
+    const LandTemplates* templates = TheGameWorld().templates;
+    ResetGameWorld();
+    TheGameWorld().templates = templates;
+  }
   GameWorld& game = TheGameWorld();
   Layers& layers = world.GetLayers();
   if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
@@ -417,6 +428,15 @@ void WorldControl::OnRoomStart() {
   if (isClient()) {
     // The partner's island comes from the host.
     ModEventFire("OnNewGame", {});
+    return;
+  }
+  if (fromSave) {
+    PlacePlayerForNewGame();
+    if (ZoneLoadInit().outcome == LoadOutcome::Refused) {
+      // The slot stays as it is on disk; the player hears why and goes back to the menu.
+      DrawMessage(Localize("saveDamaged"));
+      if (TheRooms().Find("rmMainMenu") >= 0) RoomGoto("rmMainMenu");
+    }
     return;
   }
   // A new game: the starting land, unless this game's island already stands (a second visit).
@@ -434,6 +454,9 @@ void WorldControl::OnRoomStart() {
       SpawnLand(spawner, LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass, Rng())
           .waterEdges;
   PlacePlayerForNewGame();
+  // The new island is kept at once, so the slot holds the game from its first frame and every later
+  // start of this room comes back to it from the slot.
+  if (ClaimSlotForNewGame() && SaveGame() == SaveOutcome::Saved) TheGame().loadedGame = true;
   ModEventFire("OnNewGame", {});
 }
 

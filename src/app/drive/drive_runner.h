@@ -39,6 +39,7 @@ class DriveRunner {
   bool Pad(const DriveCommand& command);
   void Monkey(int frames);
   bool NewGame(const DriveCommand& command);
+  bool Continue(const DriveCommand& command, int slot);
   void SettleCamera();
   bool WalkTo(const DriveCommand& command, double targetX, double targetY, double near);
 
