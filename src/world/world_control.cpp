@@ -34,6 +34,7 @@
 #include "resources/resource_spawn.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
+#include "save/save_slots.h"
 #include "ui/draw_message.h"
 #include "world/game_world.h"
 #include "world/hud.h"
@@ -142,6 +143,17 @@ void PlaceStampStep(const StampStep& step) {
     });
   }
   for (Instance* instance : found) DestroyInstance(*instance);
+}
+
+// Rooms where the character is played, outside the island: not the menus, the skill and feat screens
+// or the credits, which never hold the saved character, nor the moment before the first room.
+bool KeepsCharacter() {
+  if (CurrentRoom() < 0) return false;
+  for (const std::string_view room : {"rmMainMenu", "rmSkillGrid", "rmFeats", "rmInputSelect", "rmModCompile",
+                                      "rmXboxLogin", "rmCredits"}) {
+    if (InRoom(room)) return false;
+  }
+  return true;
 }
 
 void DrawWaterEdgesLayer() {
@@ -404,6 +416,8 @@ void WorldControl::OnRoomStart() {
       if (InRoom(dungeon)) unscarred = true;
     }
     if (InRoom("rmMainMenu")) SetAlarm(3, 60);
+    // The player of any other playing room is the saved character.
+    if (KeepsCharacter() && LocalPlayer() && SaveFileExists(TheGame().saveFile)) LoadPlayer(false);
     return;
   }
   zoom = 0.75;
@@ -462,6 +476,9 @@ void WorldControl::OnRoomStart() {
 
 void WorldControl::OnRoomEnd() {
   TheWorldFlags().roomEnd = true;
+  // Leaving a playing room keeps the character, unless whoever left has just saved.
+  if (!InRoom(kGameRoom) && KeepsCharacter() && !TheGame().asyncExit) SaveGameOptions();
+  TheGame().asyncExit = false;
   if (Input* devices = WorldInput()) Vibrate(*devices, 0, 0);
   RegistryClear();
   ClearSolidGrid();

@@ -41,6 +41,12 @@ const std::vector<std::string>& ZoneMapping() {
 }
 
 bool WritesHeld() {
+  // Until a game has been loaded from its slot or written into it, a file there is another game's.
+  const int slot = TheGame().saveFile;
+  if (!TheGame().loadedGame && IsSlotNumber(slot) && SaveFileExists(slot)) {
+    LogWarning("Slot {} holds another game, which this one does not write over", slot);
+    return true;
+  }
   if (SlotRefused()) {
     LogWarning("Slot {} could not be loaded, so this game does not write over it", TheGame().saveFile);
     return true;

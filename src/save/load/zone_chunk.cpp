@@ -10,6 +10,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
+#include "inventory/artifact_followers.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
@@ -350,7 +351,12 @@ void ApplyZoneChunk(const SaveFields& data) {
     const KindId kind = ListedKind(f, entityBranch);
     const auto at = PositionOf(f);
     if (!kind || !at || Unsaved(KindName(kind))) return;
-    if (auto* made = CreateAt<parEntity>(kind, *at)) ReadEntity(f, *made);
+    auto* made = CreateAt<parEntity>(kind, *at);
+    if (!made) return;
+    ReadEntity(f, *made);
+    // A worn lantern or halo floats beside the player again.
+    if (auto* follower = dynamic_cast<ArtifactFollower*>(made); follower && PlayerFind(0))
+      follower->following = Ref<Instance>(*PlayerFind(0));
   });
   const KindId herbBranch = FindKind("parHerb");
   ForEachElement(data, "Herbs", [&](const SaveFields& f) {

@@ -230,8 +230,15 @@ TEST_F(GameSave, NothingIsSavedWhereOrWhileItMayNotBe) {
   EXPECT_EQ(SaveGame(), SaveOutcome::Failed);
   EXPECT_EQ(SaveGameOptions(), SaveOutcome::Failed);
   TheWorld().Errors().Clear();
+  // A game that was neither loaded from the slot nor written into it takes a free slot of its own.
+  TheGame().loadedGame = false;
+  EXPECT_EQ(SaveGame(), SaveOutcome::Failed);
+  EXPECT_EQ(SaveGameOptions(), SaveOutcome::Failed);
   EXPECT_EQ(ReadSlot(slot), before);
-  EXPECT_EQ(SaveGameOptions(), SaveOutcome::Saved);
+  ASSERT_TRUE(ClaimSlotForNewGame());
+  EXPECT_NE(TheGame().saveFile, slot);
+  EXPECT_EQ(SaveGame(), SaveOutcome::Saved);
+  EXPECT_EQ(ReadSlot(slot), before);
 }
 
 }  // namespace
