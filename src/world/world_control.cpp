@@ -5,6 +5,8 @@
 
 #include "assets/art/terrain.h"
 #include "assets/music.h"
+#include "content/content_registry.h"
+#include "content/gear.h"
 #include "core/game_init.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
@@ -154,6 +156,23 @@ bool KeepsCharacter() {
     if (InRoom(room)) return false;
   }
   return true;
+}
+
+// The upgrade of a worn rod can be made again: every load locks the upgrades, and wearing the base rod
+// is what earns its recipe.
+void UnlockUpgradedRods() {
+  const objPlayer* player = LocalPlayer();
+  ContentRegistry* content = GameContent();
+  if (!player || !content) return;
+  const std::pair<Gear, Item> kRods[] = {{Gear::FireRod, Item::MeteorRod},
+                                         {Gear::ThunderRod, Item::StormRod},
+                                         {Gear::IceRod, Item::BlizzardRod},
+                                         {Gear::NecroRod, Item::DeathRod}};
+  for (const auto& [category, upgrade] : kRods) {
+    const auto index = static_cast<std::size_t>(ToId(category));
+    if (index >= player->gearCurrent.size() || player->gearCurrent[index] == kNoItem) continue;
+    if (ItemRecord* record = ItemEdit(*content, ToId(upgrade))) record->unlocked = true;
+  }
 }
 
 void DrawWaterEdgesLayer() {
@@ -446,11 +465,14 @@ void WorldControl::OnRoomStart() {
   }
   if (fromSave) {
     PlacePlayerForNewGame();
+    bBackToGameMap = false;
     if (ZoneLoadInit().outcome == LoadOutcome::Refused) {
       // The slot stays as it is on disk; the player hears why and goes back to the menu.
       DrawMessage(Localize("saveDamaged"));
       if (TheRooms().Find("rmMainMenu") >= 0) RoomGoto("rmMainMenu");
+      return;
     }
+    UnlockUpgradedRods();
     return;
   }
   // A new game: the starting land, unless this game's island already stands (a second visit).
@@ -477,7 +499,7 @@ void WorldControl::OnRoomStart() {
 void WorldControl::OnRoomEnd() {
   TheWorldFlags().roomEnd = true;
   // Leaving a playing room keeps the character, unless whoever left has just saved.
-  if (!InRoom(kGameRoom) && KeepsCharacter() && !TheGame().asyncExit) SaveGameOptions();
+  if (!InRoom(kGameRoom) && KeepsCharacter() && LocalPlayer() && !TheGame().asyncExit) SaveGameOptions();
   TheGame().asyncExit = false;
   if (Input* devices = WorldInput()) Vibrate(*devices, 0, 0);
   RegistryClear();

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 #include "content/content_registry.h"
 #include "content/item_ids.h"
 #include "core/game_state.h"
 #include "crafting/station.h"
+#include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
 #include "game_run.h"
 #include "inventory/gain_item.h"
@@ -126,6 +128,43 @@ TEST_F(GameSave, ASavedWorldComesBackWholeAndSavesTheSameRecords) {
   EXPECT_EQ(again.global, saved.global);
   EXPECT_EQ(again.character, saved.character);
   EXPECT_EQ(again.zone, saved.zone);
+}
+
+TEST_F(GameSave, EveryKindOfTheIslandComesBack) {
+  // One of each kind that a zone file holds, the game's own (not the kinds tests make for themselves).
+  std::vector<KindId> kinds;
+  for (const KindInfo& info : Kinds()) {
+    const KindId kind = FindKind(info.name);
+    const bool listed = DescendsFrom(kind, FindKind("parObject")) ||
+                        DescendsFrom(kind, FindKind("parHerb")) ||
+                        DescendsFrom(kind, FindKind("parEntity")) || kind == FindKind("parResource");
+    if (listed && info.make && !info.name.starts_with("tst") && info.name != "objPlayer")
+      kinds.push_back(kind);
+  }
+  ASSERT_GE(kinds.size(), 30u);
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    Instance* made = TheWorld().Create(kinds[i], 560 + 32 * (i % 8), 560 + 32 * static_cast<double>(i / 8));
+    if (auto* ground = dynamic_cast<parResource*>(made)) ground->item = Item::Wood;
+  }
+  // Each kind by itself, parents apart from their children.
+  const auto census = [] {
+    std::map<std::string, int> counts;
+    TheWorld().ForEachInstance([&](Instance& instance) { ++counts[std::string(instance.KindName())]; });
+    return counts;
+  };
+  const std::map<std::string, int> before = census();
+
+  const int slot = TheGame().saveFile;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const SlotRecords saved = ReadSlot(slot);
+  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  std::map<std::string, int> after = census();
+  for (const KindId kind : kinds) {
+    const std::string name(KindName(kind));
+    EXPECT_EQ(after[name], before.at(name)) << name;
+  }
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  EXPECT_EQ(ReadSlot(slot).zone, saved.zone);
 }
 
 TEST_F(GameSave, TheSlotStillLoadsAfterAFailureAtAnyFileOperationOfASave) {
