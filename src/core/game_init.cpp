@@ -16,6 +16,7 @@
 #include "inventory/tools.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "save/game_config.h"
 #include "save/load/game_save.h"
 #include "save/load/save_state.h"
 #include "ui/draw_state.h"
@@ -24,6 +25,8 @@
 
 void InitTillwick() {
   InputInit();
+  // The stored settings and bindings replace the defaults just made.
+  LoadGameConfig();
   TouchControllerCreate();
   BuildGameFonts();
 }

@@ -51,7 +51,9 @@ bool WritesHeld() {
     LogWarning("Slot {} could not be loaded, so this game does not write over it", TheGame().saveFile);
     return true;
   }
-  return TheWorld().Errors().Pending() || SaveWritesBlocked();
+  // The state that a caught error or the error screen stands over may be the broken one.
+  const KindId errorScreen = FindKind("objErrorHandler");
+  return TheWorld().Errors().Pending() || SaveWritesBlocked() || (errorScreen && TheWorld().Any(errorScreen));
 }
 
 void TellFailure(const std::string& why) {
