@@ -17,6 +17,8 @@
 #include "objects/placed/parResource.h"
 #include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
+#include "objects/solid_grid.h"
+#include "objects/world_flags.h"
 #include "save/save_container.h"
 #include "save/save_record.h"
 #include "world/game_world.h"
@@ -155,12 +157,12 @@ int CountOr(const SaveFields& fields, std::string_view key, int fallback) {
 }
 
 // The kind a record names, when it is a kind this list may make.
-KindId ListedKind(const SaveFields& fields, KindId branch, bool exact = false) {
+KindId ListedKind(const SaveFields& fields, KindId branch) {
   const std::string* name = fields.Text("Name");
   if (!name || !branch) return {};
   const KindId kind = FindKind(*name);
   if (!kind || !GetKind(kind).make) return {};
-  if (exact ? kind != branch : !IsKindOrChild(kind, branch)) return {};
+  if (!IsKindOrChild(kind, branch)) return {};
   return kind;
 }
 
@@ -226,6 +228,94 @@ void ForEachElement(const SaveFields& data, std::string_view key, Visit visit) {
   const SaveValue::List* list = data.Elements(key);
   if (!list) return;
   for (const SaveFields& element : *list) visit(element);
+}
+
+void CreateZoneInstances(const SaveFields& data) {
+  const ContentRegistry* content = GameContent();
+  if (const auto at = PositionOf(data)) {
+    if (parEntity* player = PlayerFind(0)) {
+      player->x = at->x;
+      player->y = at->y;
+    }
+    if (WorldControl* control = TheWorldControl()) {
+      control->x = at->x;
+      control->y = at->y;
+    }
+  }
+  const KindId objectBranch = FindKind("parObject");
+  ForEachElement(data, "Instances", [&](const SaveFields& f) {
+    const KindId kind = ListedKind(f, objectBranch);
+    const auto at = PositionOf(f);
+    if (!kind || !at) return;
+    if (auto* made = CreateAt<parObject>(kind, *at)) ReadInstance(f, *made, content);
+  });
+  for (const auto& [list, name] : {std::pair{"Bridges", "objBridge"}, std::pair{"Bombs", "objBomb"},
+                                   std::pair{"NoSave", "objDontSaveHere"}}) {
+    const KindId kind = FindKind(name);
+    if (!kind) continue;
+    ForEachElement(data, list, [&](const SaveFields& f) {
+      if (const auto at = PositionOf(f)) TheWorld().Create(kind, at->x, at->y);
+    });
+  }
+  const KindId entityBranch = FindKind("parEntity");
+  ForEachElement(data, "Entities", [&](const SaveFields& f) {
+    const KindId kind = ListedKind(f, entityBranch);
+    const auto at = PositionOf(f);
+    if (!kind || !at || Unsaved(KindName(kind))) return;
+    auto* made = CreateAt<parEntity>(kind, *at);
+    if (!made) return;
+    ReadEntity(f, *made);
+    // A worn lantern or halo floats beside the player again.
+    if (auto* follower = dynamic_cast<ArtifactFollower*>(made); follower && PlayerFind(0))
+      follower->following = Ref<Instance>(*PlayerFind(0));
+  });
+  const KindId herbBranch = FindKind("parHerb");
+  ForEachElement(data, "Herbs", [&](const SaveFields& f) {
+    const KindId kind = ListedKind(f, herbBranch);
+    const auto at = PositionOf(f);
+    if (!kind || !at) return;
+    auto* herb = CreateAt<parHerb>(kind, *at);
+    if (!herb) return;
+    herb->imageIndex = NumberOr(f, "Image", herb->imageIndex);
+    if (const double* grows = f.Number("Grows")) herb->grows = *grows != 0;
+  });
+  const KindId resourceKind = FindKind("parResource");
+  ForEachElement(data, "Resources", [&](const SaveFields& f) {
+    const auto at = PositionOf(f);
+    const int item = ToInt(NumberOr(f, "Item", kNoItem));
+    const int stack = CountOr(f, "Stack", 0);
+    // Items of content that is gone, and empty stacks, are not laid back down.
+    if (!resourceKind || !at || item == kNoItem || stack <= 0 || item == ToId(kSharedRepositoryItem)) return;
+    if (content && !ItemGet(*content, item)) return;
+    auto* made = CreateAt<parResource>(resourceKind, *at);
+    if (!made) return;
+    made->item = static_cast<Item>(item);
+    made->stack = stack;
+    made->autoCollect = NumberOr(f, "Collect", 0) != 0;
+    // It lies where it was, already landed.
+    made->startX = made->targetX = at->x;
+    made->startY = made->targetY = at->y;
+    made->yy = at->y;
+    made->timer = made->length;
+  });
+}
+
+void SetTerrain(const SaveFields& data) {
+  GameWorld& world = TheGameWorld();
+  Terrain& terrain = world.terrain;
+  if (const SaveValue::Numbers* cells = data.NumberArray("TerrainData")) {
+    for (int row = 0; row < kRoomCells; ++row) {
+      for (int column = 0; column < kRoomCells; ++column) {
+        const int packed = ToInt((*cells)[static_cast<std::size_t>(column * kRoomCells + row)]);
+        const double x = column * kCellSize + kCellSize / 2.0, y = row * kCellSize + kCellSize / 2.0;
+        const Biome biome = terrain.lands.GetBiome(x, y);
+        const int floor = packed & 0xFF;
+        if (floor != 0) terrain.AddTile(x, y, std::min(floor, 47), biome);
+        terrain.SetDetail(x, y, std::min((packed >> 8) & 0xFF, kDetailKinds), biome);
+      }
+    }
+    world.waterEdges = terrain.RefreshTiles();
+  }
 }
 
 }  // namespace
@@ -320,87 +410,15 @@ IoResult<SaveFields> ReadZoneFile(std::span<const std::uint8_t> bytes, const Con
 }
 
 void ApplyZoneChunk(const SaveFields& data) {
-  const ContentRegistry* content = GameContent();
-  if (const auto at = PositionOf(data)) {
-    if (parEntity* player = PlayerFind(0)) {
-      player->x = at->x;
-      player->y = at->y;
-    }
-    if (WorldControl* control = TheWorldControl()) {
-      control->x = at->x;
-      control->y = at->y;
-    }
+  // While the zone is made, solids and plants leave the solid grid to the one pass at the end.
+  TheWorldFlags().loading = true;
+  CreateZoneInstances(data);
+  TheWorldFlags().loading = false;
+  for (const char* kind : {"parSolid", "parHerb", "objBridge"}) {
+    if (const KindId found = FindKind(kind))
+      TheWorld().ForEach(found, [](Instance& instance) {
+        if (auto* object = dynamic_cast<GameObject*>(&instance)) SolidInit(*object);
+      });
   }
-  const KindId objectBranch = FindKind("parObject");
-  ForEachElement(data, "Instances", [&](const SaveFields& f) {
-    const KindId kind = ListedKind(f, objectBranch);
-    const auto at = PositionOf(f);
-    if (!kind || !at) return;
-    if (auto* made = CreateAt<parObject>(kind, *at)) ReadInstance(f, *made, content);
-  });
-  for (const auto& [list, name] : {std::pair{"Bridges", "objBridge"}, std::pair{"Bombs", "objBomb"},
-                                   std::pair{"NoSave", "objDontSaveHere"}}) {
-    const KindId kind = FindKind(name);
-    if (!kind) continue;
-    ForEachElement(data, list, [&](const SaveFields& f) {
-      if (const auto at = PositionOf(f)) TheWorld().Create(kind, at->x, at->y);
-    });
-  }
-  const KindId entityBranch = FindKind("parEntity");
-  ForEachElement(data, "Entities", [&](const SaveFields& f) {
-    const KindId kind = ListedKind(f, entityBranch);
-    const auto at = PositionOf(f);
-    if (!kind || !at || Unsaved(KindName(kind))) return;
-    auto* made = CreateAt<parEntity>(kind, *at);
-    if (!made) return;
-    ReadEntity(f, *made);
-    // A worn lantern or halo floats beside the player again.
-    if (auto* follower = dynamic_cast<ArtifactFollower*>(made); follower && PlayerFind(0))
-      follower->following = Ref<Instance>(*PlayerFind(0));
-  });
-  const KindId herbBranch = FindKind("parHerb");
-  ForEachElement(data, "Herbs", [&](const SaveFields& f) {
-    const KindId kind = ListedKind(f, herbBranch);
-    const auto at = PositionOf(f);
-    if (!kind || !at) return;
-    auto* herb = CreateAt<parHerb>(kind, *at);
-    if (!herb) return;
-    herb->imageIndex = NumberOr(f, "Image", herb->imageIndex);
-    if (const double* grows = f.Number("Grows")) herb->grows = *grows != 0;
-  });
-  const KindId resourceKind = FindKind("parResource");
-  ForEachElement(data, "Resources", [&](const SaveFields& f) {
-    const auto at = PositionOf(f);
-    const int item = ToInt(NumberOr(f, "Item", kNoItem));
-    const int stack = CountOr(f, "Stack", 0);
-    // Items of content that is gone, and empty stacks, are not laid back down.
-    if (!resourceKind || !at || item == kNoItem || stack <= 0 || item == ToId(kSharedRepositoryItem)) return;
-    if (content && !ItemGet(*content, item)) return;
-    auto* made = CreateAt<parResource>(resourceKind, *at);
-    if (!made) return;
-    made->item = static_cast<Item>(item);
-    made->stack = stack;
-    made->autoCollect = NumberOr(f, "Collect", 0) != 0;
-    // It lies where it was, already landed.
-    made->startX = made->targetX = at->x;
-    made->startY = made->targetY = at->y;
-    made->yy = at->y;
-    made->timer = made->length;
-  });
-
-  GameWorld& world = TheGameWorld();
-  Terrain& terrain = world.terrain;
-  if (const SaveValue::Numbers* cells = data.NumberArray("TerrainData")) {
-    for (int row = 0; row < kRoomCells; ++row) {
-      for (int column = 0; column < kRoomCells; ++column) {
-        const int packed = ToInt((*cells)[static_cast<std::size_t>(column * kRoomCells + row)]);
-        const double x = column * kCellSize + kCellSize / 2.0, y = row * kCellSize + kCellSize / 2.0;
-        const Biome biome = terrain.lands.GetBiome(x, y);
-        const int floor = packed & 0xFF;
-        if (floor != 0) terrain.AddTile(x, y, std::min(floor, 47), biome);
-        terrain.SetDetail(x, y, std::min((packed >> 8) & 0xFF, kDetailKinds), biome);
-      }
-    }
-    world.waterEdges = terrain.RefreshTiles();
-  }
+  SetTerrain(data);
 }

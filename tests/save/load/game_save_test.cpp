@@ -15,6 +15,7 @@
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "objects/placed/parResource.h"
+#include "objects/solid_grid.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/character_chunk.h"
@@ -118,6 +119,9 @@ TEST_F(GameSave, ASavedWorldComesBackWholeAndSavesTheSameRecords) {
   EXPECT_EQ(station->x, 700);
   EXPECT_EQ(station->crafting, (std::array<int, 2>{ToId(Item::IronIngot), 3}));
   EXPECT_EQ(station->craftingTimer, 40);
+  // It stands in the solid grid again, where building and spawning look.
+  EXPECT_EQ(WorldSolidGrid().Get(station->solidX1, station->solidY1), station->Id());
+  EXPECT_LT(station->solidX1, station->solidX2);
   const auto* item = dynamic_cast<parResource*>(TheWorld().Nth(KindOf<parResource>(), 0));
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->item, Item::Stone);
