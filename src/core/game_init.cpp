@@ -17,6 +17,8 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "save/game_config.h"
+#include "save/load/game_save.h"
+#include "save/load/save_state.h"
 #include "ui/draw_state.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
@@ -37,6 +39,8 @@ void GameInit(Input& devices) {
       platform == GamePlatform::Windows || platform == GamePlatform::Linux || platform == GamePlatform::MacOs;
   GameOptions().inputMethod = desktop ? InputMethod::KeyboardMouse : InputMethod::Touch;
   ResetGameState();
+  ResetKeptSaveState();
+  SetSlotWritesRefused(false);
   // The texts first, so that the registry's names are in the player's language.
   LoadLanguages(GameLanguages());
   SelectLanguage(GameOptions().language);
@@ -57,6 +61,8 @@ void GameInit(Input& devices) {
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
   player.inGameRoom = true;
   player.inMainZone = true;
+  // A death is kept at once, so that quitting cannot take it back.
+  player.onDeath = [] { SaveGameOptions(); };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;
     return TheGameWorld().terrain.WaterCollisionWithOffset(x, y, horizontal ? "Horizontal" : "Vertical",

@@ -5,8 +5,11 @@
 
 #include "assets/art/terrain.h"
 #include "assets/music.h"
+#include "content/content_registry.h"
+#include "content/gear.h"
 #include "core/game_init.h"
 #include "core/game_options.h"
+#include "core/game_state.h"
 #include "core/localization.h"
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
@@ -34,6 +37,10 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "resources/resource_spawn.h"
+#include "save/load/game_load.h"
+#include "save/load/game_save.h"
+#include "save/save_slots.h"
+#include "ui/draw_message.h"
 #include "world/current_lands.h"
 #include "world/game_world.h"
 #include "world/hud.h"
@@ -142,6 +149,34 @@ void PlaceStampStep(const StampStep& step) {
     });
   }
   for (Instance* instance : found) DestroyInstance(*instance);
+}
+
+// Rooms where the character is played, outside the island: not the menus, the skill and feat screens
+// or the credits, which never hold the saved character, nor the moment before the first room.
+bool KeepsCharacter() {
+  if (CurrentRoom() < 0) return false;
+  for (const std::string_view room : {"rmMainMenu", "rmSkillGrid", "rmFeats", "rmInputSelect", "rmModCompile",
+                                      "rmXboxLogin", "rmCredits"}) {
+    if (InRoom(room)) return false;
+  }
+  return true;
+}
+
+// The upgrade of a worn rod can be made again: every load locks the upgrades, and wearing the base rod
+// is what earns its recipe.
+void UnlockUpgradedRods() {
+  const objPlayer* player = LocalPlayer();
+  ContentRegistry* content = GameContent();
+  if (!player || !content) return;
+  const std::pair<Gear, Item> kRods[] = {{Gear::FireRod, Item::MeteorRod},
+                                         {Gear::ThunderRod, Item::StormRod},
+                                         {Gear::IceRod, Item::BlizzardRod},
+                                         {Gear::NecroRod, Item::DeathRod}};
+  for (const auto& [category, upgrade] : kRods) {
+    const auto index = static_cast<std::size_t>(ToId(category));
+    if (index >= player->gearCurrent.size() || player->gearCurrent[index] == kNoItem) continue;
+    if (ItemRecord* record = ItemEdit(*content, ToId(upgrade))) record->unlocked = true;
+  }
 }
 
 void DrawWaterEdgesLayer() {
@@ -456,6 +491,8 @@ void WorldControl::OnRoomStart() {
       if (InRoom(dungeon)) unscarred = true;
     }
     if (InRoom("rmMainMenu")) SetAlarm(3, 60);
+    // The player of any other playing room is the saved character.
+    if (KeepsCharacter() && LocalPlayer() && SaveFileExists(TheGame().saveFile)) LoadPlayer(false);
     return;
   }
   zoom = 0.75;
@@ -464,6 +501,13 @@ void WorldControl::OnRoomStart() {
 
   Create<TimeControl>(0, 0, depth + 1);
 
+  // A game entered from a save starts from an empty island, which the save then fills.
+  const bool fromSave = TheGame().loadedGame && !isClient();
+  if (fromSave) {
+    const LandTemplates* templates = TheGameWorld().templates;
+    ResetGameWorld();
+    TheGameWorld().templates = templates;
+  }
   GameWorld& game = TheGameWorld();
   SetCurrentLands(&game.terrain.lands);
   SetSpawnGroundSource([] {
@@ -484,6 +528,18 @@ void WorldControl::OnRoomStart() {
     ModEventFire("OnNewGame", {});
     return;
   }
+  if (fromSave) {
+    PlacePlayerForNewGame();
+    bBackToGameMap = false;
+    if (ZoneLoadInit().outcome == LoadOutcome::Refused) {
+      // The slot stays as it is on disk; the player hears why and goes back to the menu.
+      DrawMessage(Localize("saveDamaged"));
+      if (TheRooms().Find("rmMainMenu") >= 0) RoomGoto("rmMainMenu");
+      return;
+    }
+    UnlockUpgradedRods();
+    return;
+  }
   // A new game: the starting land, unless this game's island already stands (a second visit).
   if (game.terrain.lands.HasIsland(kStartLandColumn, kStartLandRow)) {
     PlacePlayerForNewGame();
@@ -499,11 +555,17 @@ void WorldControl::OnRoomStart() {
       SpawnLand(spawner, LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass, Rng())
           .waterEdges;
   PlacePlayerForNewGame();
+  // The new island is kept at once, so the slot holds the game from its first frame and every later
+  // start of this room comes back to it from the slot.
+  if (ClaimSlotForNewGame() && SaveGame() == SaveOutcome::Saved) TheGame().loadedGame = true;
   ModEventFire("OnNewGame", {});
 }
 
 void WorldControl::OnRoomEnd() {
   TheWorldFlags().roomEnd = true;
+  // Leaving a playing room keeps the character, unless whoever left has just saved.
+  if (!InRoom(kGameRoom) && KeepsCharacter() && LocalPlayer() && !TheGame().asyncExit) SaveGameOptions();
+  TheGame().asyncExit = false;
   if (Input* devices = WorldInput()) Vibrate(*devices, 0, 0);
   RegistryClear();
   ClearSolidGrid();

@@ -22,6 +22,8 @@
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "player/objPlayer.h"
+#include "save/load/game_load.h"
+#include "save/load/game_save.h"
 
 namespace {
 
@@ -94,6 +96,8 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("ItemCount(item:number)", [](script::NativeCall& call) {
     return script::Value(ItemCount(ToInt(call.Number(0))));
   });
+  interpreter_->RegisterFunction(
+      "SaveGame()", [](script::NativeCall&) { return script::Value(SaveGame() == SaveOutcome::Saved); });
   interpreter_->RegisterFunction("OptionsGet(slot:number)", [](script::NativeCall& call) {
     const OptionValue value = OptionSlot(GameOptions(), ToInt(call.Number(0)));
     if (const auto* text = std::get_if<std::string>(&value)) return script::Value(*text);
@@ -240,6 +244,15 @@ bool DriveRunner::NewGame(const DriveCommand& command) {
   return Fail(command, "no player could move after " + std::to_string(kNewGameFrames) + " frames");
 }
 
+// Loads the slot through the game's own way in from a save, and waits, as NewGame does, for the player.
+bool DriveRunner::Continue(const DriveCommand& command, int slot) {
+  if (!ContinueGame(slot)) return Fail(command, "save slot " + std::to_string(slot) + " holds no saved game");
+  Frames(1);
+  if (LastLoad().outcome == LoadOutcome::Refused)
+    return Fail(command, "save slot " + std::to_string(slot) + " could not be loaded: " + LastLoad().error);
+  return NewGame(command);
+}
+
 // Holds the keys of the direction toward the target, as a player would, until the player stands within
 // `near` pixels of it. Walls are walked along by the motion's own side step; a player held up for long
 // has met something it cannot pass.
@@ -316,8 +329,7 @@ void DriveRunner::Monkey(int frames) {
 bool DriveRunner::RunCommand(const DriveCommand& command) {
   switch (command.verb) {
     case DriveVerb::NewGame: return NewGame(command);
-    case DriveVerb::Continue:
-      return Fail(command, "this build has no saved games to continue: a new game starts on the island");
+    case DriveVerb::Continue: return Continue(command, ToInt(command.numbers[0]));
     case DriveVerb::WalkTo: return WalkTo(command, command.numbers[0], command.numbers[1], 4);
     case DriveVerb::WalkToKind: {
       const KindId kind = FindKind(command.words[0]);

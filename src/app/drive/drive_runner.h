@@ -40,6 +40,7 @@ class DriveRunner {
   bool Pad(const DriveCommand& command);
   void Monkey(int frames);
   bool NewGame(const DriveCommand& command);
+  bool Continue(const DriveCommand& command, int slot);
   void SettleCamera();
   // `passing`: a waypoint on the way, where the keys stay held and the view is not waited for.
   bool WalkTo(const DriveCommand& command, double targetX, double targetY, double near, bool passing = false);
