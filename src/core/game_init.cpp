@@ -5,11 +5,11 @@
 #include "content/structure.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
-#include "core/game_state.h"
 #include "core/localization.h"
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/menu_state.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/food.h"
@@ -18,6 +18,7 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "ui/draw_state.h"
+#include "ui/ui_input.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
 
@@ -53,6 +54,9 @@ void GameInit(Input& devices) {
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
+  // Play input stands still while any menu is up.
+  player.holdsPlayer = [] { return IsMenuOpen(); };
+  SetUiContent(&registry);
   player.inGameRoom = true;
   player.inMainZone = true;
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
