@@ -245,7 +245,8 @@ void uiInventory::OnStep() {
 
 void uiInventory::OnAlarm(int index) {
   if (index == kGuardAlarm) isCanClose = true;
-  if (index == kCloseAlarm && isCanClose) CloseWholeMenu();
+  // A menu already fading out closes nothing more.
+  if (index == kCloseAlarm && isCanClose && !kill) CloseWholeMenu();
 }
 
 void uiInventory::CloseWholeMenu() {
