@@ -86,7 +86,7 @@ void uiInventory::OnCreate() {
 
   canvas = UIAddRectNode(*this,
                          {.name = "canvas", .horzJustify = J::Center, .vertJustify = J::Center, .alpha = 0.6},
-                         GuiWidth(), GuiHeight(), colors::kBlack);
+                         GuiWidth(), GuiHeight(), colors::kBlack, true);
   itemGrid = UIAddItemGridNode(*this,
                                {.parent = canvas,
                                 .name = "uiInventoryItemGrid",

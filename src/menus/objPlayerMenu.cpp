@@ -44,7 +44,7 @@ constexpr double kIconPitch = 92;
 constexpr double kIconScale = 3;
 
 const std::array<const char*, objPlayerMenu::kTabs> kTabLabels{"uiGear", "uiItems", "uiBuild", "uiBuyLand",
-                                                              "uiConfig"};
+                                                               "uiConfig"};
 
 SpriteId TabIcon(int index) {
   switch (index) {
@@ -341,10 +341,12 @@ void objPlayerMenu::BuyLandStep() {
   if (PointerMode()) {
     // The direction keys pan the view over the island; the pointer leans it up to a third of the view.
     const double pan = 6;
-    cameraDragX = std::clamp(cameraDragX + pan * (InputCheckDown(LogicalInput::Right) - InputCheckDown(LogicalInput::Left)),
-                             0.0, static_cast<double>(kRoomSize));
-    cameraDragY = std::clamp(cameraDragY + pan * (InputCheckDown(LogicalInput::Down) - InputCheckDown(LogicalInput::Up)),
-                             0.0, static_cast<double>(kRoomSize));
+    cameraDragX = std::clamp(
+        cameraDragX + pan * (InputCheckDown(LogicalInput::Right) - InputCheckDown(LogicalInput::Left)), 0.0,
+        static_cast<double>(kRoomSize));
+    cameraDragY = std::clamp(
+        cameraDragY + pan * (InputCheckDown(LogicalInput::Down) - InputCheckDown(LogicalInput::Up)), 0.0,
+        static_cast<double>(kRoomSize));
     const Camera& camera = TheWorld().GetCamera();
     if (GuiWidth() > 0 && GuiHeight() > 0) {
       const Vec2 p = TheUiInput().pointer;
@@ -453,7 +455,8 @@ void objPlayerMenu::TabBarPointer() {
   for (int index : OfferedTabs()) {
     TabLook& look = tab[index];
     const Vec2 at = TabIconPosition(index);
-    const bool over = std::abs(input.pointer.x - at.x) <= 16 * u && std::abs(input.pointer.y - at.y) <= 16 * u;
+    const bool over =
+        std::abs(input.pointer.x - at.x) <= 16 * u && std::abs(input.pointer.y - at.y) <= 16 * u;
     if (!over) {
       look.hover = Toward(look.hover, 0, 0.1);
       if (index != tabSelected) look.labelAlpha = Toward(look.labelAlpha, 0, 0.1);
@@ -518,8 +521,8 @@ void objPlayerMenu::DrawTabBar() {
     if (CurrentLayout() != Layout::Three) {
       if (index == kGear) attention = GetPlayerSkillPoints() > 0;
       if (index == kBuild)
-        attention = (!AnyOf("objFurnace") || !AnyOf("objForge")) &&
-                    TheGameWorld().terrain.lands.GetLandsOwned() <= 2;
+        attention =
+            (!AnyOf("objFurnace") || !AnyOf("objForge")) && TheGameWorld().terrain.lands.GetLandsOwned() <= 2;
       if (index == kBuyLand)
         attention = player && player->coins >= 30 && TheGameWorld().terrain.lands.GetLandsOwned() == 1;
     }

@@ -117,3 +117,19 @@ TEST_F(MenuTest, APressOnTheTabBarChangesTheTabAndBuysNothing) {
   Frames(12);
   EXPECT_EQ(AllMarkers(), 0) << "leaving the tab sends the markers away";
 }
+
+TEST_F(MenuTest, AHeldPadDirectionStepsTheCursorALandEveryTenFramesUpToTheEdge) {
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  Frame({InputEvent::PadConnected(0, "pad")});
+  objPlayerMenu& menu = OpenBuyLand();
+  EXPECT_TRUE(menu.selectedLand) << "away from the mouse the first offered land is chosen at once";
+  Frame({InputEvent::PadButton(0, pad::kPadRight, true)});
+  EXPECT_DOUBLE_EQ(menu.selectLandX, LandCentre(4));
+  Frames(9);
+  EXPECT_DOUBLE_EQ(menu.selectLandX, LandCentre(4));
+  Frames(1);
+  EXPECT_DOUBLE_EQ(menu.selectLandX, LandCentre(5));
+  Frames(60);
+  EXPECT_DOUBLE_EQ(menu.selectLandX, LandCentre(6)) << "it stops at the last column";
+  EXPECT_EQ(menu.selectedLand.Get(), nullptr) << "no marker stands out there";
+}
