@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/menu_state.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/food.h"
@@ -20,6 +21,7 @@
 #include "save/load/game_save.h"
 #include "save/load/save_state.h"
 #include "ui/draw_state.h"
+#include "ui/ui_input.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
 
@@ -59,6 +61,9 @@ void GameInit(Input& devices) {
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
+  // Play input stands still while any menu is up.
+  player.holdsPlayer = [] { return IsMenuOpen(); };
+  SetUiContent(&registry);
   player.inGameRoom = true;
   player.inMainZone = true;
   // A death is kept at once, so that quitting cannot take it back.
