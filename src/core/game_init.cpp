@@ -5,11 +5,12 @@
 #include "content/structure.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
-#include "core/game_state.h"
 #include "core/localization.h"
+#include "crafting/placement_ghost.h"
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/menu_state.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/food.h"
@@ -18,6 +19,7 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "ui/draw_state.h"
+#include "ui/ui_input.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
 
@@ -46,6 +48,7 @@ void GameInit(Input& devices) {
   BuildGearCategories(registry);
   BuildStructures(registry);
   SetGameContent(&registry);
+  SetUiContent(&registry);
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();
@@ -55,6 +58,8 @@ void GameInit(Input& devices) {
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
   player.inGameRoom = true;
   player.inMainZone = true;
+  // A menu or a placement ghost takes the player's input: no walking, swinging or switching meanwhile.
+  player.holdsPlayer = [] { return IsMenuOpen() || PlacementGhostOpen(); };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;
     return TheGameWorld().terrain.WaterCollisionWithOffset(x, y, horizontal ? "Horizontal" : "Vertical",

@@ -17,7 +17,9 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/menu_state.h"
 #include "input/input_update.h"
+#include "input/logical_input.h"
 #include "inventory/item_pop_up.h"
 #include "mods/mod_events.h"
 #include "net/session/roles.h"
@@ -31,6 +33,8 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "resources/resource_spawn.h"
+#include "ui/screen_buttons.h"
+#include "ui/ui_input.h"
 #include "world/game_world.h"
 #include "world/hud.h"
 #include "world/instance_registry.h"
@@ -204,7 +208,19 @@ void WorldControl::OnBeginStep() {
       facts.playerCanMove = !sleeping && !cutscene;
       facts.playerFacing = player->facing;
     }
+    facts.menuOpen = IsMenuOpen();
+    facts.exitButtonPressed = ExitButtonPressed();
     InputUpdate(*devices, facts);
+    // The menus read the pointer and the logical inputs of this same step.
+    UiInput& ui = TheUiInput();
+    ui = UiInputFromDevices(*devices);
+    ui.up = InputCheckDown(LogicalInput::Up);
+    ui.right = InputCheckDown(LogicalInput::Right);
+    ui.down = InputCheckDown(LogicalInput::Down);
+    ui.left = InputCheckDown(LogicalInput::Left);
+    ui.interactPressed = InputCheckPressed(LogicalInput::Interact);
+    ui.interactHeld = InputCheckDown(LogicalInput::Interact);
+    ui.interactReleased = InputCheckReleased(LogicalInput::Interact);
   }
   ModEventFire("OnStepBegin", {});
   ClearTemporaryInstances();
