@@ -32,7 +32,6 @@
 #include "player/skills.h"
 #include "ui/draw_message.h"
 #include "ui/screen_buttons.h"
-#include "world/current_lands.h"
 #include "world/game_world.h"
 #include "world/world_camera.h"
 #include "world/world_control.h"
@@ -258,8 +257,8 @@ bool objNewBuilding::BlockedAt(double left, double top) const {
   // A bridge or a fish trap on the main island's own floor would sit on land that a zone hides.
   if (structure == ToId(Structure::Bridge) || structure == ToId(Structure::FishTrap)) {
     const Terrain& terrain = TheGameWorld().terrain;
-    if (terrain.inGameRoom &&
-        terrain.Floor(GetBiome(left + 8, top + 8)).Get(Floor(left / kCell), Floor(top / kCell)) != 0) {
+    if (terrain.inGameRoom && terrain.Floor(terrain.lands.GetBiome(left + 8, top + 8))
+                                      .Get(Floor(left / kCell), Floor(top / kCell)) != 0) {
       return true;
     }
   }
