@@ -14,6 +14,7 @@
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/food.h"
+#include "inventory/place_item.h"
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
 #include "objects/world_flags.h"
@@ -42,6 +43,7 @@ void GameInit(Input& devices) {
   SelectLanguage(GameOptions().language);
   RegisterToolUses();
   RegisterConsumableUses();
+  RegisterPlacingUses();
   static ContentRegistry registry;
   registry = ContentRegistry{};
   BuildItems(registry);

@@ -7,6 +7,8 @@
 #include "crafting_fixture.h"
 #include "engine/graphics/renderer.h"
 #include "engine/runtime/world.h"
+#include "inventory/place_item.h"
+#include "objects/solid_grid.h"
 #include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
 #include "world/game_world.h"
@@ -224,6 +226,59 @@ TEST_F(PlacementTest, TheMenuOpensTheGhostOnlyForWhatThePlayerCanPayAndComesBack
   UIFireManagerEvent(&menu, "onClose", menu.categoryButtons[0]);
   Frames(40);
   EXPECT_EQ(Count(KindOf<uiBuild>()), 0);
+}
+
+// A structure straight from the toolbar, aimed with a pad at cell (10, 10): a footprint of two stands at
+// (176, 176) and needs cells 10 and 11 free on both axes, dry ground and no creature.
+TEST_F(PlacementTest, AToolbarItemPlacesItsStructureOnlyOnAFreeDryCell) {
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  ItemCreate(
+      registry_,
+      {.index = ToId(Item::Bed), .name = std::string("kiln kit"), .structure = ToId(Structure::Furnace)});
+  objPlayer& player = *LocalPlayer();
+  const auto aimAt = [&](double cellX, double cellY) {
+    player.hitScanX = cellX * kCell + 4;
+    player.hitScanY = cellY * kCell + 4;
+    player.selectionData = {-4, objPlayer::kSelFreeCell};
+  };
+  aimAt(10, 10);
+  WorldSolidGrid().Set(11, 11, player.Id());
+  EXPECT_FALSE(UsePlaceableItem(ToId(Item::Bed))) << "a taken cell";
+  WorldSolidGrid().Set(11, 11, kFreeCell);
+  aimAt(19, 10);
+  EXPECT_FALSE(UsePlaceableItem(ToId(Item::Bed))) << "the sea";
+  aimAt(2, 2);
+  EXPECT_FALSE(UsePlaceableItem(ToId(Item::Bed))) << "on the player";
+  EXPECT_TRUE(Furnaces().empty()) << "a refused structure leaves nothing behind";
+  aimAt(10, 10);
+  player.selectionData[1] = objPlayer::kSelWater;
+  EXPECT_FALSE(UsePlaceableItem(ToId(Item::Bed))) << "the selection is water";
+  aimAt(10, 10);
+  ASSERT_TRUE(UsePlaceableItem(ToId(Item::Bed)));
+  ASSERT_EQ(Furnaces().size(), 1u);
+  EXPECT_EQ(Furnaces().front()->x, 176);
+  EXPECT_EQ(Furnaces().front()->y, 176);
+  EXPECT_TRUE(Furnaces().front()->myMaterials.empty());
+  EXPECT_DOUBLE_EQ(Scaling(Structure::Furnace), 1) << "no build-menu price rise";
+}
+
+TEST_F(PlacementTest, NuclearMachineryUpgradesAStationOnce) {
+  objPlayer& player = *LocalPlayer();
+  objForge& forge = *Create<objForge>(160, 160).Get();
+  objFurnace& furnace = *Create<objFurnace>(208, 160).Get();
+  player.selectionData = {forge.Id(), objPlayer::kSelStructure};
+  ASSERT_TRUE(UseNuclearMachinery(ToId(Item::NuclearMachinery)));
+  EXPECT_EQ(forge.structure, ToId(Structure::NuclearForge));
+  EXPECT_TRUE(forge.isNuclear);
+  EXPECT_FALSE(UseNuclearMachinery(ToId(Item::NuclearMachinery))) << "already nuclear";
+  player.selectionData = {furnace.Id(), objPlayer::kSelStructure};
+  furnace.structure = ToId(Structure::Vault);
+  EXPECT_FALSE(UseNuclearMachinery(ToId(Item::NuclearMachinery))) << "a vault has no nuclear form";
+  furnace.structure = ToId(Structure::Furnace);
+  EXPECT_TRUE(UseNuclearMachinery(ToId(Item::NuclearMachinery)));
+  EXPECT_EQ(furnace.structure, ToId(Structure::NuclearFurnace));
+  player.selectionData = {-4, objPlayer::kSelNothing};
+  EXPECT_FALSE(UseNuclearMachinery(ToId(Item::NuclearMachinery)));
 }
 
 }  // namespace
