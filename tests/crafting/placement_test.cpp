@@ -9,6 +9,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/place_item.h"
 #include "objects/solid_grid.h"
+#include "resources/objBush.h"
 #include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
 #include "world/game_world.h"
@@ -279,6 +280,16 @@ TEST_F(PlacementTest, NuclearMachineryUpgradesAStationOnce) {
   EXPECT_EQ(furnace.structure, ToId(Structure::NuclearFurnace));
   player.selectionData = {-4, objPlayer::kSelNothing};
   EXPECT_FALSE(UseNuclearMachinery(ToId(Item::NuclearMachinery)));
+}
+
+TEST_F(PlacementTest, AStructureBuiltOverAPlantClearsItWithoutDrops) {
+  const Ref<objBush> under = Create<objBush>(176, 180);
+  const Ref<objBush> beside = Create<objBush>(240, 180);
+  drops_.clear();
+  Create<objFurnace>(176, 176);
+  EXPECT_EQ(under.Get(), nullptr);
+  EXPECT_NE(beside.Get(), nullptr);
+  EXPECT_TRUE(drops_.empty());
 }
 
 }  // namespace
