@@ -26,6 +26,7 @@
 #include "mods/mod_events.h"
 #include "net/session/permissions.h"
 #include "net/session/roles.h"
+#include "objects/placed/footprint.h"
 #include "objects/placed/parStructure.h"
 #include "objects/rewards.h"
 #include "player/objPlayer.h"
@@ -77,20 +78,6 @@ bool StandsOnWater(int structure) {
 // Bridges and sprinklers are sold at one price however many stand.
 bool PriceRises(int structure) {
   return structure != ToId(Structure::Bridge) && structure != ToId(Structure::Sprinkler);
-}
-
-SpriteId CursorFor(int size) {
-  switch (size) {
-    case 2: return sprCursor2x2;
-    case 3: return sprCursor3x3;
-    case 4: return sprCursor4x4;
-    default: return sprCursor1x1;
-  }
-}
-
-bool BridgeAt(double x, double y) {
-  const KindId bridge = FindKind("objBridge");
-  return bridge && CollisionPoint(x, y, bridge, false, nullptr) != nullptr;
 }
 
 bool WaterCell(double x, double y) {
@@ -241,7 +228,7 @@ bool objNewBuilding::BlockedAt(double left, double top) const {
     for (int j = 0; j < objectSize; ++j) {
       const double px = left + kCell * i;
       const double py = top + kCell * j;
-      const bool bridge = BridgeAt(px, py);
+      const bool bridge = BridgeStandsAt(px, py);
       // A bridge counts as land: land structures may stand on it, water structures not.
       if (water ? (!WaterCell(px, py) || bridge) : (WaterCell(px, py) && !bridge)) return true;
     }
@@ -413,7 +400,7 @@ void objNewBuilding::OnDraw() {
   const double centreX = drawX + side / 2;
   const double centreY = drawY + side / 2;
   const objPlayer* player = LocalPlayer();
-  DrawSpriteExt(CursorFor(objectSize), player ? player->imageIndex : 0, centreX, centreY, 1, 1, 0,
+  DrawSpriteExt(FootprintCursor(objectSize), player ? player->imageIndex : 0, centreX, centreY, 1, 1, 0,
                 colors::kWhite, 1);
   DrawSpriteExt(Sprite(), 0, centreX, centreY, scale, scale, 0, blend, alpha);
   if (aoe > 0) {

@@ -13,6 +13,7 @@
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "inventory/tools.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/parStructure.h"
 #include "objects/solid_grid.h"
@@ -46,11 +47,6 @@ constexpr NuclearStep kNuclearUpgrades[] = {
     {Structure::MasonryTable, Structure::NuclearMasonryTable},
 };
 
-void PlaySwing() {
-  const SoundId swings[] = {sndSwing1, sndSwing2, sndSwing3};
-  SoundPlay(swings[IRandom(2)], {.pitch = RandomRange(0.8, 1.0)});
-}
-
 // The energy, the pause before the next action, the sound and the jolt of every placement.
 void PlacementEffects(objPlayer& player) {
   player.EnergyDmg(kPlacingEnergy);
@@ -81,7 +77,7 @@ bool CellTaken(int column, int row) {
 }  // namespace
 
 bool UsePlaceableItem(int item) {
-  PlaySwing();
+  PlaySwing(0.8, 1.0);
   objPlayer* player = LocalPlayer();
   const ContentRegistry* content = GameContent();
   const ItemRecord* record = content ? ItemGet(*content, item) : nullptr;
@@ -136,7 +132,7 @@ bool UsePlaceableItem(int item) {
 }
 
 bool UseNuclearMachinery(int) {
-  PlaySwing();
+  PlaySwing(0.8, 1.0);
   objPlayer* player = LocalPlayer();
   auto* target = dynamic_cast<parStructure*>(TheWorld().Find(GetSelectionData(0)));
   const ContentRegistry* content = GameContent();

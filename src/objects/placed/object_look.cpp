@@ -17,6 +17,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "objects/placed/footprint.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parStructure.h"
 #include "player/objPlayer.h"
@@ -33,18 +34,6 @@ const Color kElectricCyan = Color::FromNumber(16776960);
 constexpr double kHealthBarShown = 0.95;
 constexpr double kHealthBarWidth = 12;
 constexpr double kHealthBarHeight = 4;
-
-SpriteId CursorFor(double size) {
-  if (size == 2) return sprCursor2x2;
-  if (size == 3) return sprCursor3x3;
-  if (size == 4) return sprCursor4x4;
-  return sprCursor1x1;
-}
-
-bool BridgeAt(double x, double y) {
-  const KindId bridge = FindKind("objBridge");
-  return bridge && CollisionPoint(x, y, bridge, false, nullptr) != nullptr;
-}
 
 bool KindIs(const Instance& instance, std::string_view name) { return KindName(instance.Kind()) == name; }
 
@@ -114,7 +103,7 @@ void parObject::OnPlaced() {
         const double py = y - d + kCell * j;
         const bool water = floor.Get(static_cast<int>(std::floor(px / kCell)),
                                      static_cast<int>(std::floor(py / kCell))) == 0;
-        allBridged = water && BridgeAt(px, py);
+        allBridged = water && BridgeStandsAt(px, py);
       }
     }
     if (allBridged) floats = true;
@@ -144,7 +133,7 @@ void parObject::OnDraw() {
   if (const objPlayer* player = LocalPlayer(); player && GetSelectionData(0) == Id()) {
     const bool usableStructure = structure && usable;
     if (usableStructure || HeldToolMarksObjects(*player)) {
-      DrawSpriteExt(CursorFor(selectionSize), player->imageIndex, x, drawY, 1, 1, 0, colors::kWhite, 1);
+      DrawSpriteExt(FootprintCursor(selectionSize), player->imageIndex, x, drawY, 1, 1, 0, colors::kWhite, 1);
     }
   }
   // 3. The sprite itself.
