@@ -7,6 +7,7 @@
 #include "crafting_fixture.h"
 #include "engine/graphics/renderer.h"
 #include "engine/runtime/world.h"
+#include "input/logical_input.h"
 #include "inventory/place_item.h"
 #include "objects/solid_grid.h"
 #include "resources/objBush.h"
@@ -14,6 +15,7 @@
 #include "ui/ui_input.h"
 #include "world/game_world.h"
 #include "world/terrain.h"
+#include "world/world_camera.h"
 
 namespace {
 
@@ -290,6 +292,57 @@ TEST_F(PlacementTest, AStructureBuiltOverAPlantClearsItWithoutDrops) {
   EXPECT_EQ(under.Get(), nullptr);
   EXPECT_NE(beside.Get(), nullptr);
   EXPECT_TRUE(drops_.empty());
+}
+
+// With a pad a held direction steps the ghost a cell at once and then every seventh step; the
+// footprint never leaves the view.
+TEST_F(PlacementTest, APadStepsTheGhostCellByCellInsideTheView) {
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  TheCameraRect() = {.left = 0, .top = 0, .right = 240, .bottom = 240};
+  objNewBuilding& ghost = Open(Structure::Furnace, 160, 160);
+  Frames(2);
+  Status(LogicalInput::Right)[0] = InputState::Held;
+  Status(LogicalInput::Down)[0] = InputState::Held;
+  std::vector<double> xs;
+  for (int step = 0; step < 15; ++step) {
+    Frames(1);
+    xs.push_back(ghost.x);
+  }
+  Status(LogicalInput::Right)[0] = InputState::Idle;
+  Status(LogicalInput::Down)[0] = InputState::Idle;
+  TheCameraRect() = {};
+  // 176 at once, 192 seven steps later, then the right edge: 240 less the two cells of the footprint.
+  EXPECT_EQ(xs.front(), 176);
+  EXPECT_EQ(xs[6], 176);
+  EXPECT_EQ(xs[7], 192);
+  EXPECT_EQ(xs[14], 208);
+  EXPECT_EQ(ghost.y, 208) << "both directions held step diagonally";
+}
+
+// The pad walks the menu: Interact opens the highlighted category, which selects its first open
+// structure and shows its price; Menu closes the list again.
+TEST_F(PlacementTest, APadOpensAListSelectsItsFirstStructureAndMenuClosesIt) {
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  uiBuild& menu = *Create<uiBuild>(0, 0, -1).Get();
+  Frames(2);
+  ASSERT_EQ(menu.selectedNode, menu.categoryButtons[0]);
+  UiInput press;
+  press.interactPressed = true;
+  TheUiInput() = press;
+  Frames(1);
+  TheUiInput() = {};
+  Frames(25);
+  ASSERT_EQ(menu.state, "listOpen");
+  EXPECT_EQ(menu.StructureOf(menu.selectedNode), ToId(Structure::Furnace));
+  EXPECT_EQ(menu.itemButtonHovered, menu.selectedNode);
+  EXPECT_TRUE(menu.descBackplate->enabled);
+  Status(LogicalInput::Menu)[0] = InputState::Pressed;
+  Frames(1);
+  Status(LogicalInput::Menu)[0] = InputState::Idle;
+  Frames(25);
+  EXPECT_EQ(menu.state, "listClosed");
+  EXPECT_EQ(menu.selectedNode, menu.categoryButtons[0]);
+  EXPECT_TRUE(menu.Exists()) << "Menu with the list closed is the player menu's to handle";
 }
 
 }  // namespace
