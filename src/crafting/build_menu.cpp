@@ -394,13 +394,14 @@ void uiBuild::OnNodeHover() {
     if (PadPlay()) {
       target = -kScrollPerItem * currentListIndex;
     } else {
-      // Under the mouse the menu moves only as far as it takes to bring the hovered button wholly on
-      // screen: moving it further would slide the next button under a resting pointer, hover that,
-      // and run the list away.
-      const double top = node->trueY;
-      const double bottom = node->trueY + node->trueHeight;
-      if (bottom > GuiHeight() - kScreenMargin) target -= bottom - (GuiHeight() - kScreenMargin);
-      if (top < kScreenMargin) target += kScreenMargin - top;
+      // Under the mouse the menu moves only as far as it takes to bring the neighbours of the hovered
+      // button on screen, so that the pointer can reach them: moving it by whole places would slide
+      // the next button under a resting pointer and run the list far past where the player looked.
+      const bool last = currentListIndex + 1 >= static_cast<int>(itemButtonList.size());
+      const double above = node->trueY - kItemStep;
+      const double below = node->trueY + node->trueHeight + (last ? 0 : kItemStep);
+      if (below > GuiHeight() - kScreenMargin) target -= below - (GuiHeight() - kScreenMargin);
+      if (above < kScreenMargin) target += kScreenMargin - above;
       target = std::min(0.0, target);
     }
     if (target != canvas->vertOffset) {

@@ -345,4 +345,26 @@ TEST_F(PlacementTest, APadOpensAListSelectsItsFirstStructureAndMenuClosesIt) {
   EXPECT_TRUE(menu.Exists()) << "Menu with the list closed is the player menu's to handle";
 }
 
+// Under the mouse the list scrolls only to bring the hovered button's neighbour on screen, so the
+// last structures of a long list can be reached and a resting pointer does not run the list away.
+TEST_F(PlacementTest, TheMouseScrollsALongListOneNeighbourAtATime) {
+  GameOptions().inputMethod = InputMethod::KeyboardMouse;
+  for (int structure : registry_.structureCategory[0]) StructureEdit(registry_, structure)->unlocked = true;
+  uiBuild& menu = *Create<uiBuild>(0, 0, -1).Get();
+  UIFireManagerEvent(&menu, "onClick", menu.categoryButtons[0]);
+  Frames(25);
+  ASSERT_EQ(menu.itemButtonList.size(), 9u);
+  const auto hover = [&](int index) {
+    UIFireManagerEvent(&menu, "onHover", menu.itemButtonList[index]);
+    Frames(15);
+    return menu.canvas->vertOffset;
+  };
+  EXPECT_NEAR(hover(2), 0, 1) << "its neighbours are on screen already";
+  EXPECT_NEAR(hover(6), -80, 1) << "the eighth comes into view";
+  EXPECT_NEAR(hover(7), -160, 1) << "and then the last";
+  EXPECT_NEAR(hover(8), -160, 1) << "nothing lies beyond the last";
+  EXPECT_NEAR(hover(0), -80, 1) << "back up until the category button above it shows";
+  EXPECT_NEAR(menu.categoryButtons[0]->trueY, 10, 1);
+}
+
 }  // namespace
