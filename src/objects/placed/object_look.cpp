@@ -17,6 +17,9 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "input/glyphs.h"
+#include "input/logical_input.h"
+#include "input/touch_routing.h"
 #include "objects/placed/footprint.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parStructure.h"
@@ -87,6 +90,21 @@ void DrawJob(const parStructure& station, double y) {
   SetVAlign(VAlign::Middle);
 }
 
+// The use prompt: the glyph of Interact rising over the object as it fades in. On touch screens the
+// HUD's interact button shows instead of a glyph nobody can press.
+void DrawUsePrompt(const parObject& self) {
+  const double shown = self.usePrompt[9];
+  if (shown <= 0) return;
+  if (GameOptions().inputMethod == InputMethod::Touch) {
+    Mobile().showInteract = true;
+    return;
+  }
+  const int frame = GlyphFind(LogicalInput::Interact);
+  if (frame < 0) return;
+  DrawSpriteExt(Glyph(), frame, self.x, self.y + 8 - 16 * shown, self.usePrompt[4] / 6, self.usePrompt[5] / 6,
+                0, colors::kWhite, shown);
+}
+
 }  // namespace
 
 void parObject::OnPlaced() {
@@ -153,6 +171,8 @@ void parObject::OnDraw() {
   if (flash > 0) DrawTinted(*this, sprite, x, drawY, colors::kWhite, flash / 5);
   // 7. The job under way.
   if (structure) DrawJob(*structure, drawY);
+  // 10. The use prompt.
+  DrawUsePrompt(*this);
   // 12. The health bar, once a hit has taken a twentieth; special objects keep theirs hidden.
   const KindId special = FindKind("parSpecialObject");
   const bool hiddenBar = special && IsKindOrChild(Kind(), special) && !KindIs(*this, "objLocomotive");
