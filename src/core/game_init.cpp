@@ -6,6 +6,7 @@
 #include "core/game_options.h"
 #include "core/game_state.h"
 #include "core/localization.h"
+#include "crafting/placement_ghost.h"
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -13,6 +14,7 @@
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/food.h"
+#include "inventory/place_item.h"
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
 #include "objects/world_flags.h"
@@ -48,12 +50,14 @@ void GameInit(Input& devices) {
   SelectLanguage(GameOptions().language);
   RegisterToolUses();
   RegisterConsumableUses();
+  RegisterPlacingUses();
   static ContentRegistry registry;
   registry = ContentRegistry{};
   BuildItems(registry);
   BuildGearCategories(registry);
   BuildStructures(registry);
   SetGameContent(&registry);
+  SetUiContent(&registry);
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();
@@ -61,13 +65,13 @@ void GameInit(Input& devices) {
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
-  // Play input stands still while any menu is up.
-  player.holdsPlayer = [] { return IsMenuOpen(); };
   SetUiContent(&registry);
   player.inGameRoom = true;
   player.inMainZone = true;
   // A death is kept at once, so that quitting cannot take it back.
   player.onDeath = [] { SaveGameOptions(); };
+  // A menu or a placement ghost takes the player's input: no walking, swinging or switching meanwhile.
+  player.holdsPlayer = [] { return IsMenuOpen() || PlacementGhostOpen(); };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;
     return TheGameWorld().terrain.WaterCollisionWithOffset(x, y, horizontal ? "Horizontal" : "Vertical",

@@ -46,6 +46,7 @@
 #include "save/load/game_save.h"
 #include "save/save_slots.h"
 #include "ui/draw_message.h"
+#include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
 #include "world/current_lands.h"
 #include "world/game_world.h"
@@ -259,8 +260,10 @@ void WorldControl::OnBeginStep() {
       facts.playerCanMove = !sleeping && !cutscene;
       facts.playerFacing = player->facing;
     }
+    facts.menuOpen = IsMenuOpen();
+    facts.exitButtonPressed = ExitButtonPressed();
     InputUpdate(*devices, facts);
-    // The menus read the pointer and the five inputs that move and confirm their selection.
+    // The menus read the pointer and the logical inputs of this same step.
     UiInput ui = UiInputFromDevices(*devices);
     ui.up = InputCheckDown(LogicalInput::Up);
     ui.right = InputCheckDown(LogicalInput::Right);
