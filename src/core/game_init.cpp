@@ -5,11 +5,11 @@
 #include "content/structure.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
-#include "core/game_state.h"
 #include "core/localization.h"
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/menu_state.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/food.h"
@@ -18,6 +18,7 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "ui/draw_state.h"
+#include "ui/ui_input.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
 
@@ -48,6 +49,7 @@ void GameInit(Input& devices) {
   SetGameContent(&registry);
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
+  SetUiContent(&registry);
   ResetGameWorld();
   PlayerWorld& player = ThePlayerWorld();
   player.devices = &devices;
@@ -55,6 +57,8 @@ void GameInit(Input& devices) {
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
   player.inGameRoom = true;
   player.inMainZone = true;
+  // An open menu takes the player's input: no walking, swinging or using meanwhile.
+  player.holdsPlayer = [] { return IsMenuOpen(); };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;
     return TheGameWorld().terrain.WaterCollisionWithOffset(x, y, horizontal ? "Horizontal" : "Vertical",

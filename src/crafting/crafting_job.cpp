@@ -9,11 +9,14 @@
 #include "crafting/player_cost.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "inventory/droids.h"
 #include "inventory/drop_item.h"
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
 #include "objects/placed/parResource.h"
 #include "objects/placed/parStructure.h"
+#include "objects/rewards.h"
+#include "player/objPlayer.h"
 #include "player/skills.h"
 
 namespace {
@@ -34,7 +37,8 @@ const ItemRecord* Record(int item) {
 
 std::vector<RecipeRow> Recipe(int item) {
   const ContentRegistry* content = GameContent();
-  return content ? ItemRecipe(*content, item, 0) : std::vector<RecipeRow>{};
+  const int droids = static_cast<int>(FollowingDroids().size()) + AssignedDroids();
+  return content ? ItemRecipe(*content, item, droids) : std::vector<RecipeRow>{};
 }
 
 double CraftingTimeOf(int item) {
@@ -43,8 +47,22 @@ double CraftingTimeOf(int item) {
   return ItemCraftingTime(*content, item).value_or(0);
 }
 
-void PayRecipe(const std::vector<RecipeRow>& recipe, int times) {
-  for (const RecipeRow& row : recipe) RemoveItem(row.item, row.count * times);
+constexpr int kBuffCrafting = 11;
+constexpr int kBuffIndustrious = 14;
+
+bool CraftingBuffRuns() {
+  const auto& hasBuff = ThePlayerWorld().hasBuff;
+  return hasBuff && (hasBuff(kBuffCrafting) || hasBuff(kBuffIndustrious));
+}
+
+// Takes `times` units of the recipe and remembers one unit of it as what the job was paid with.
+void PayRecipe(parStructure& station, const std::vector<RecipeRow>& recipe, int times) {
+  station.craftingPaid.clear();
+  for (const RecipeRow& row : recipe) {
+    if (row.item == kNoItem || row.count <= 0) continue;
+    RemoveItem(row.item, row.count * times);
+    station.craftingPaid.push_back(row);
+  }
 }
 
 // An endless job pays for its next unit when it can, and waits with nothing to make when it cannot.
@@ -52,7 +70,7 @@ void RefillEndless(parStructure& station) {
   const CraftAmount amount = GetItemMaxCraftAmount(station.JobItem());
   if (amount.times <= 0) return;
   station.crafting[1] = 1;
-  PayRecipe(amount.recipe, 1);
+  PayRecipe(station, amount.recipe, 1);
 }
 
 bool IsGem(int item) { return item >= ToId(Item::Ruby) && item <= ToId(Item::Amethyst); }
@@ -90,7 +108,9 @@ void CompleteUnit(parStructure& station, double inc) {
   if (outputRecord && outputRecord->gearCategory) times = 1;
 
   DropItem(station, static_cast<Item>(output), times,
-           {.collectAtOnce = HasSkill(Skill::Automation), .forced = true});
+           {.collectAtOnce = HasSkill(Skill::Automation),
+            .forced = true,
+            .landing = Vec2{station.x, station.y + kLandingDrop}});
   ModEventFire("OnStructureCraft", {{"station", static_cast<double>(station.Id())},
                                     {"item", static_cast<double>(output)},
                                     {"quantity", static_cast<double>(times)},
@@ -100,6 +120,7 @@ void CompleteUnit(parStructure& station, double inc) {
   } else if (station.craftSnd) {
     PlaySoundBalanced(station.craftSnd);
   }
+  if (CraftingBuffRuns() && made) GainXp(station, std::ceil(made->value / 2), true);
 
   station.craftingTimer = 0;
   station.craftingTimerVisual = 0;
@@ -154,7 +175,7 @@ bool StartCraftingJob(parStructure& station, int item, int quantity, bool endles
   const CraftAmount amount = GetItemMaxCraftAmount(item);
   if (amount.times < units) return false;
   CancelCraftingJob(station);
-  PayRecipe(amount.recipe, units);
+  PayRecipe(station, amount.recipe, units);
   station.crafting = {item, units};
   station.craftingOriginal = item;
   station.craftingTime = CraftingTimeOf(item);
@@ -164,9 +185,11 @@ bool StartCraftingJob(parStructure& station, int item, int quantity, bool endles
 
 void CancelCraftingJob(parStructure& station) {
   if (!station.HasJob()) return;
-  for (const RecipeRow& row : Recipe(station.JobItem())) {
-    if (row.item != kNoItem) DropItem(station, static_cast<Item>(row.item), row.count * station.crafting[1]);
+  // The refund is not the fruit of a kill, so it drops in a two-player game as well.
+  for (const RecipeRow& row : station.QueuedRefund()) {
+    DropItem(station, static_cast<Item>(row.item), row.count, {.forced = true});
   }
+  station.craftingPaid.clear();
   station.crafting = {kNoItem, 0};
   station.craftingTimer = 0;
   station.craftingTimerVisual = 0;

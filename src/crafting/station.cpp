@@ -5,9 +5,17 @@
 #include "content/content_registry.h"
 #include "content/structure.h"
 #include "core/sound_throttle.h"
+#include "crafting/crafting_menu.h"
+#include "engine/audio/audio.h"
+#include "engine/graphics/draw.h"
+#include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
+#include "input/glyphs.h"
 #include "objects/player_find.h"
+#include "player/objPlayer.h"
 #include "player/skills.h"
+#include "ui/box_draw.h"
+#include "ui/draw_state.h"
 
 TILLWICK_KIND(objFurnace, {.parent = "parStructure", .sprite = sprFurnace});
 TILLWICK_KIND(objForge, {.parent = "parStructure", .sprite = sprForge});
@@ -17,6 +25,10 @@ namespace {
 constexpr double kHitPointsPerDamage = 10;
 constexpr double kRestFrame = 0;
 constexpr double kFirstWorkingFrame = 1;
+constexpr double kRingRise = 10;
+constexpr double kPromptRise = 16;
+constexpr Color kRingStart{230, 120, 60};
+constexpr Color kRingEnd{120, 220, 90};
 
 }  // namespace
 
@@ -64,6 +76,56 @@ void CraftingStation::OnAnimationEnd() {
   if (!HasJob()) return;
   imageIndex = kFirstWorkingFrame;
   if (workingSound_) PlaySoundBalanced(workingSound_);
+}
+
+// The player stops where it stands and the station's crafting menu opens.
+void CraftingStation::OnUse() {
+  if (objPlayer* player = LocalPlayer()) {
+    player->h = 0;
+    player->v = 0;
+  }
+  SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+  CreateCraftingMenu(*this);
+}
+
+void CraftingStation::OnDraw() {
+  const SpriteId body = Sprite();
+  if (!body) return;
+  const SpriteInfo& info = GetSprite(body);
+  DrawSpriteExt(body, imageIndex, x, y, xscale * facing, yscale, 0, blend, alpha);
+  if (flash > 0) {
+    SetFlatColor(colors::kWhite);
+    DrawSpriteExt(body, imageIndex, x, y, xscale * facing, yscale, 0, colors::kWhite,
+                  std::min(1.0, flash / 5));
+    SetFlatColor(std::nullopt);
+  }
+  const double top = y - info.originY;
+  if (HasJob()) {
+    // Measured against the time of what was chosen: a transmutation's gems share its time.
+    const double time = craftingTime.value_or(0);
+    const double part = time > 0 ? std::clamp(craftingTimerVisual / time, 0.0, 1.0) : 0;
+    const double ringY = top - kRingRise;
+    SetColor(colors::kBlack);
+    SetAlpha(0.5);
+    DrawCircle(x, ringY, 10);
+    DrawReset();
+    DrawTimerFast(x, ringY, MergeColor(kRingStart, kRingEnd, part), part * 360);
+    if (const ItemRecord* made = GameItem(crafting[0])) {
+      if (made->sprite) DrawSpriteExt(made->sprite, 0, x, ringY, 0.6, 0.6, 0, colors::kWhite, 1);
+    }
+    SetFont(GetMainFont());
+    SetHAlign(HAlign::Left);
+    SetVAlign(VAlign::Middle);
+    const std::string count = infiniteCraft ? std::string("\u221E") : "x" + std::to_string(crafting[1]);
+    DrawTextTransformed(x + 12, ringY, count, 0.4, 0.4, 0);
+    DrawReset();
+  }
+  if (usePrompt[9] > 0) {
+    const int frame = GlyphFind(LogicalInput::Interact);
+    if (frame >= 0)
+      DrawSpriteExt(Glyph(), frame, x, top - kPromptRise * usePrompt[9], usePrompt[4] * 0.5,
+                    usePrompt[5] * 0.5, 0, colors::kWhite, usePrompt[9]);
+  }
 }
 
 CraftingStation::Look objFurnace::StationLook() const {

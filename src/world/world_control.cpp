@@ -17,7 +17,9 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/menu_state.h"
 #include "input/input_update.h"
+#include "input/logical_input.h"
 #include "inventory/item_pop_up.h"
 #include "mods/mod_events.h"
 #include "net/session/roles.h"
@@ -31,6 +33,7 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "resources/resource_spawn.h"
+#include "ui/ui_input.h"
 #include "world/game_world.h"
 #include "world/hud.h"
 #include "world/instance_registry.h"
@@ -43,6 +46,20 @@
 TILLWICK_KIND(WorldControl, {.depth = -9999, .persistent = true, .beginStepFirst = true});
 
 namespace {
+
+// What the node menus read this step: the pointer and typing from the devices, the four directions and
+// Interact from the logical inputs.
+void UiInputUpdate(Input& devices) {
+  UiInput input = UiInputFromDevices(devices);
+  input.up = InputCheckDown(LogicalInput::Up);
+  input.right = InputCheckDown(LogicalInput::Right);
+  input.down = InputCheckDown(LogicalInput::Down);
+  input.left = InputCheckDown(LogicalInput::Left);
+  input.interactPressed = InputCheckPressed(LogicalInput::Interact);
+  input.interactHeld = InputCheckDown(LogicalInput::Interact);
+  input.interactReleased = InputCheckReleased(LogicalInput::Interact);
+  TheUiInput() = std::move(input);
+}
 
 constexpr std::string_view kGameRoom = "rmGame";
 constexpr int kSystemPhases = 20;
@@ -204,7 +221,9 @@ void WorldControl::OnBeginStep() {
       facts.playerCanMove = !sleeping && !cutscene;
       facts.playerFacing = player->facing;
     }
+    facts.menuOpen = IsMenuOpen();
     InputUpdate(*devices, facts);
+    UiInputUpdate(*devices);
   }
   ModEventFire("OnStepBegin", {});
   ClearTemporaryInstances();
@@ -359,7 +378,8 @@ void WorldControl::OnGui() {
       player && !InRoom("rmSkillGrid") && !InRoom("rmFeats")) {
     SetColor(color);
     SetAlpha(alpha);
-    DrawHud(*player, !cutscene);
+    // The toolbar stands back while a menu is up.
+    DrawHud(*player, !cutscene && !IsMenuOpen());
   }
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {

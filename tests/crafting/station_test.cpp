@@ -167,9 +167,13 @@ TEST_F(StationTest, CancellingAndDemolishingRefundWhatIsQueued) {
   objFurnace& furnace = Build<objFurnace>();
   GainItem(ToId(Item::Stone), 6);
   ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Brick), 3, false));
+  // What was paid comes back, whatever the recipe says by now; the refund is no kill's drop, so it
+  // passes the two-player gate.
+  ItemEdit(registry_, ToId(Item::Brick))->blueprint = {{ToId(Item::Stone), 5}};
   drops_.clear();
   CancelCraftingJob(furnace);
-  EXPECT_EQ(drops_, (std::vector<Drop>{{Item::Stone, 6, false}}));
+  EXPECT_EQ(drops_, (std::vector<Drop>{{Item::Stone, 6, true}}));
+  ItemEdit(registry_, ToId(Item::Brick))->blueprint = {{ToId(Item::Stone), 2}};
   EXPECT_FALSE(furnace.HasJob());
   EXPECT_EQ(furnace.craftingTimer, 0);
 

@@ -34,5 +34,6 @@ class parObject : public parSolid {
 
  private:
   void SquashBack();
+  void UsePromptStep();
   void AwardExperience();
 };
