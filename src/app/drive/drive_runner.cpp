@@ -105,6 +105,7 @@ bool DriveRunner::Run(const DriveCommand& command) {
 }
 
 bool DriveRunner::Fail(const DriveCommand& command, const std::string& what) {
+  if (quiet_) return false;
   std::fprintf(err_, "line %d: %s\n", command.line, what.c_str());
   return false;
 }
@@ -114,6 +115,7 @@ void DriveRunner::Frames(int count) {
   auto next = Clock::now();
   for (int i = 0; i < count && !host_.QuitRequested(); ++i) {
     host_.Step();
+    ++framesRun_;
     if (realtime_) {
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
@@ -231,7 +233,8 @@ bool DriveRunner::NewGame(const DriveCommand& command) {
 // Holds the keys of the direction toward the target, as a player would, until the player stands within
 // `near` pixels of it. Walls are walked along by the motion's own side step; a player held up for long
 // has met something it cannot pass.
-bool DriveRunner::WalkTo(const DriveCommand& command, double targetX, double targetY, double near) {
+bool DriveRunner::WalkTo(const DriveCommand& command, double targetX, double targetY, double near,
+                         bool passing) {
   Input& input = host_.GetInput();
   const int keys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D')};
   const auto release = [&] {
@@ -250,6 +253,7 @@ bool DriveRunner::WalkTo(const DriveCommand& command, double targetX, double tar
     const double dy = targetY - player->y;
     const double distance = std::hypot(dx, dy);
     if (distance <= near) {
+      if (passing) return true;
       release();
       SettleCamera();
       return true;
@@ -312,13 +316,14 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       if (!player) return Fail(command, "there is no player to walk");
       Instance* target = InstanceNearest(player->x, player->y, kind);
       if (!target) return Fail(command, "no " + command.words[0] + " is in the room");
-      // Beside it, well within the reach of a tool, is there: the thing itself may be solid.
-      const Box box = target->BoundingBox();
-      const double centreX = box.Empty() ? target->x.Get() : (box.left + box.right) / 2.0;
-      const double centreY = box.Empty() ? target->y.Get() : (box.top + box.bottom) / 2.0;
-      const double size = box.Empty() ? 0 : std::max(box.Width(), box.Height()) / 2.0;
-      return WalkTo(command, centreX, centreY, 10 + size);
+      // Beside it, within the reach of a tool, is there: the thing itself may be solid.
+      Box box = target->BoundingBox();
+      if (box.Empty())
+        box = {ToInt(target->x.Get()), ToInt(target->y.Get()), ToInt(target->x.Get()),
+               ToInt(target->y.Get())};
+      return WalkPath(command, (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0, &box);
     }
+    case DriveVerb::Gather: return Gather(command);
     case DriveVerb::Wait: Frames(ToInt(command.numbers[0])); return true;
     case DriveVerb::Until: {
       const int limit = ToInt(command.numbers[0]);

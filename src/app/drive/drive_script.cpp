@@ -154,6 +154,10 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
     if (p.NextIsNumber()) return c.verb = DriveVerb::WalkTo, p.Real("X") && p.Real("Y") && p.End();
     return c.verb = DriveVerb::WalkToKind, p.Name("X Y or an object kind") && p.End();
   }
+  if (verb == "gather") {
+    return c.verb = DriveVerb::Gather,
+           p.Name("an object kind") && p.Count("a limit in frames") && p.Rest("an expression", true);
+  }
   if (verb == "monkey") return c.verb = DriveVerb::Monkey, p.Count("a number of frames") && p.End();
   if (verb == "print") return c.verb = DriveVerb::Print, p.Rest("an expression", true);
   if (verb == "expect") return c.verb = DriveVerb::Expect, p.Rest("an expression", true);

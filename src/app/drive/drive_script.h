@@ -24,6 +24,7 @@ enum class DriveVerb {
   Pad,
   WalkTo,
   WalkToKind,
+  Gather,
   Monkey,
   Print,
   Expect,
