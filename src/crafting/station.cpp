@@ -27,8 +27,9 @@ constexpr double kRestFrame = 0;
 constexpr double kFirstWorkingFrame = 1;
 constexpr double kRingRise = 10;
 constexpr double kPromptRise = 16;
-constexpr Color kRingStart{230, 120, 60};
-constexpr Color kRingEnd{120, 220, 90};
+constexpr double kPromptScale = 0.5;
+constexpr Color kRingStart{255, 214, 90};
+constexpr Color kRingEnd{140, 236, 100};
 
 }  // namespace
 
@@ -106,8 +107,11 @@ void CraftingStation::OnDraw() {
     const double part = time > 0 ? std::clamp(craftingTimerVisual / time, 0.0, 1.0) : 0;
     const double ringY = top - kRingRise;
     SetColor(colors::kBlack);
-    SetAlpha(0.5);
+    SetAlpha(0.6);
     DrawCircle(x, ringY, 10);
+    SetColor(colors::kWhite);
+    SetAlpha(0.8);
+    DrawCircle(x, ringY, 10, true);
     DrawReset();
     DrawTimerFast(x, ringY, MergeColor(kRingStart, kRingEnd, part), part * 360);
     if (const ItemRecord* made = GameItem(crafting[0])) {
@@ -122,9 +126,15 @@ void CraftingStation::OnDraw() {
   }
   if (usePrompt[9] > 0) {
     const int frame = GlyphFind(LogicalInput::Interact);
-    if (frame >= 0)
-      DrawSpriteExt(Glyph(), frame, x, top - kPromptRise * usePrompt[9], usePrompt[4] * 0.5,
-                    usePrompt[5] * 0.5, 0, colors::kWhite, usePrompt[9]);
+    if (frame >= 0) {
+      // Centred over the station, and over the pie while one shows.
+      const SpriteInfo& glyph = GetSprite(Glyph());
+      const double sx = usePrompt[4] * kPromptScale;
+      const double sy = usePrompt[5] * kPromptScale;
+      const double above = top - (HasJob() ? kRingRise + 12 : 0) - kPromptRise * usePrompt[9];
+      DrawSpriteExt(Glyph(), frame, x - (glyph.width / 2.0 - glyph.originX) * sx,
+                    above - (glyph.height - glyph.originY) * sy, sx, sy, 0, colors::kWhite, usePrompt[9]);
+    }
   }
 }
 

@@ -256,6 +256,9 @@ TEST_F(StationTest, TheBuildingCostCountsWhatThePlayerCanAfford) {
   builder_ = true;
   EXPECT_EQ(GetStructureMaxCraftAmount(ToId(Structure::Furnace)).times, 5);
   EXPECT_TRUE(std::isinf(GetItemMaxCraftAmount(ToId(Item::Wood)).times)) << "nothing to pay";
+  // A row that asks for none of something (a mod's, or a reduced one) counts for nothing.
+  AddItem(Item::Glass, 5, {{ToId(Item::Stone), 5}, {ToId(Item::Wood), 0}});
+  EXPECT_EQ(GetItemMaxCraftAmount(ToId(Item::Glass)).times, 5);
 }
 
 TEST_F(StationTest, SmeltingCountsForFurnacesOnceRecomputed) {
