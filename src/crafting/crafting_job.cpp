@@ -1,5 +1,6 @@
 #include "crafting/crafting_job.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/sound/effects.h"
@@ -12,6 +13,7 @@
 #include "inventory/droids.h"
 #include "inventory/drop_item.h"
 #include "inventory/inventory.h"
+#include "inventory/storage.h"
 #include "mods/mod_events.h"
 #include "objects/placed/parResource.h"
 #include "objects/placed/parStructure.h"
@@ -73,6 +75,9 @@ void RefillEndless(parStructure& station) {
   PayRecipe(station, amount.recipe, 1);
 }
 
+// Set while the object tick runs a station that was culled and is only woken for its tick.
+bool stationCulled = false;
+
 bool IsGem(int item) { return item >= ToId(Item::Ruby) && item <= ToId(Item::Amethyst); }
 
 int DrawGem() { return ToId(Item::Ruby) + static_cast<int>(IRandom(4)); }
@@ -93,6 +98,28 @@ int UnitCount(const parStructure& station) {
   return times;
 }
 
+// Off screen nobody is there to pick the output up: it goes straight into the first vault that already
+// stores that item. A slot only locked to the item does not count.
+void DeliverToVault(const std::vector<Ref<parResource>>& dropped) {
+  const parResource* first = dropped.empty() ? nullptr : dropped.front().Get();
+  if (!first) return;
+  const int item = ToId(first->item);
+  for (StorageOwner* vault : Vaults()) {
+    const bool stores =
+        std::ranges::any_of(vault->Used(), [&](const StorageSlot& slot) { return slot.item == item; });
+    auto* vaultInstance = dynamic_cast<Instance*>(vault);
+    if (!stores || !vaultInstance) continue;
+    for (const Ref<parResource>& ground : dropped) {
+      parResource* resource = ground.Get();
+      if (!resource || resource->kill) continue;
+      resource->target = Ref<Instance>(vaultInstance);
+      resource->OnUserEvent(1);
+      DestroyInstance(*resource, false);
+    }
+    return;
+  }
+}
+
 void CompleteUnit(parStructure& station, double inc) {
   int times = UnitCount(station);
   const ItemRecord* made = Record(station.crafting[0]);
@@ -107,14 +134,16 @@ void CompleteUnit(parStructure& station, double inc) {
   // A gear item is one of a kind for the player, whatever bonuses say.
   if (outputRecord && outputRecord->gearCategory) times = 1;
 
-  DropItem(station, static_cast<Item>(output), times,
-           {.collectAtOnce = HasSkill(Skill::Automation),
-            .forced = true,
-            .landing = Vec2{station.x, station.y + kLandingDrop}});
+  const std::vector<Ref<parResource>> dropped =
+      DropItem(station, static_cast<Item>(output), times,
+               {.collectAtOnce = HasSkill(Skill::Automation),
+                .forced = true,
+                .landing = Vec2{station.x, station.y + kLandingDrop}});
   ModEventFire("OnStructureCraft", {{"station", static_cast<double>(station.Id())},
                                     {"item", static_cast<double>(output)},
                                     {"quantity", static_cast<double>(times)},
                                     {"remaining", static_cast<double>(station.crafting[1] - 1)}});
+  if (stationCulled) DeliverToVault(dropped);
   if (station.isNuclear) {
     PlaySoundBalanced(sndCraftNuclear);
   } else if (station.craftSnd) {
@@ -258,7 +287,9 @@ void CraftingTick() {
     if (!structure || !structure->Exists()) continue;
     const bool culled = !structure->Active();
     if (culled) world.Activate(*structure);
+    stationCulled = culled;
     if (Produces(*structure)) HandleCrafting(*structure);
+    stationCulled = false;
     // The general cooldown of every structure: the builder scroll runs down here as well.
     if (structure->builderScroll > 0) structure->builderScroll -= kTickFrames;
     if (culled && structure->Exists()) world.Deactivate(*structure);

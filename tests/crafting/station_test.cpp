@@ -9,8 +9,16 @@
 #include "crafting_fixture.h"
 #include "engine/runtime/world.h"
 #include "inventory/inventory.h"
+#include "inventory/storage.h"
+#include "objects/placed/parResource.h"
 
 namespace {
+
+class tstCoalStore : public parObject, public StorageOwner {
+ public:
+  bool IsVault() const override { return true; }
+};
+TILLWICK_KIND(tstCoalStore, {.parent = "parObject"});
 
 // Stations on a registry whose items have small recipes: coal from wood, bricks from stone, ingots from
 // ore and coal, coins from gold.
@@ -248,6 +256,30 @@ TEST_F(StationTest, AStationOffScreenKeepsWorkingAndStaysOffScreen) {
   drops_.clear();
   EXPECT_EQ(TicksToNextDrop(), 15);
   EXPECT_FALSE(furnace.Active());
+}
+
+TEST_F(StationTest, OffScreenOutputGoesIntoTheVaultThatStoresIt) {
+  objFurnace& furnace = Build<objFurnace>();
+  tstCoalStore& locked = *Create<tstCoalStore>(400, 400).Get();
+  locked.maxSlots = 1;
+  locked.slot[0] = {.item = kNoItem, .count = 0, .lock = ToId(Item::Coal)};
+  tstCoalStore& store = *Create<tstCoalStore>(400, 440).Get();
+  store.maxSlots = 2;
+  store.slot[1] = {.item = ToId(Item::Coal), .count = 3};
+  GainItem(ToId(Item::Wood), 4);
+  ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Coal), 2, false));
+  ASSERT_EQ(TicksToNextDrop(), 15);
+  EXPECT_EQ(world().Count(KindOf<parResource>()), 1) << "on screen it lies at the furnace's feet";
+  EXPECT_EQ(store.slot[1].count, 3);
+  // Picked up meanwhile: an off-screen drop would join a ground item still lying there.
+  world().ForEach<parResource>([](parResource& ground) { DestroyInstance(ground, false); });
+  world().CollectGarbage();
+  world().Deactivate(furnace);
+  ASSERT_EQ(TicksToNextDrop(), 15);
+  world().CollectGarbage();
+  EXPECT_EQ(store.slot[1].count, 4) << "a slot only locked to coal does not take it";
+  EXPECT_EQ(locked.slot[0].count, 0);
+  EXPECT_EQ(world().Count(KindOf<parResource>()), 0);
 }
 
 TEST_F(StationTest, TheBuildingCostCountsWhatThePlayerCanAfford) {
