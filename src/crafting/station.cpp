@@ -43,6 +43,9 @@ void CraftingStation::OnCreate() {
   selectionSize = look.size;
   craftSnd = look.craftSound;
   workingSound_ = look.workingSound;
+  sprite_ = look.sprite;
+  nuclearSprite_ = look.nuclearSprite ? look.nuclearSprite : look.sprite;
+  neutralSprite_ = look.neutralSprite ? look.neutralSprite : look.sprite;
   hitSounds_[0] = look.hitSounds[0];
   hitSounds_[1] = look.hitSounds[1];
   lightRadius = look.light;
@@ -58,6 +61,12 @@ void CraftingStation::OnCreate() {
 void CraftingStation::OnStep() {
   parStructure::OnStep();
   if (!Exists()) return;
+  // The machinery glows only while a cell feeds a running job; the rest of the time it stands dark.
+  if (isNuclear) {
+    SetSprite(JobRuns() && fuelTimer > 0 ? nuclearSprite_ : neutralSprite_);
+  } else {
+    SetSprite(sprite_);
+  }
   if (HasJob()) {
     if (imageIndex < kFirstWorkingFrame) imageIndex = kFirstWorkingFrame;
     imageSpeed = 1;
@@ -142,6 +151,8 @@ CraftingStation::Look objFurnace::StationLook() const {
   return {.structure = ToId(Structure::Furnace),
           .size = 2,
           .sprite = sprFurnace,
+          .nuclearSprite = sprNuclearFurnace,
+          .neutralSprite = sprNuclearFurnaceNeutral,
           .craftSound = sndCraftFurnace,
           .workingSound = sndFurnaceWorking,
           .hitSounds = {sndHitRock1, sndHitRock2},
@@ -152,6 +163,8 @@ CraftingStation::Look objForge::StationLook() const {
   return {.structure = ToId(Structure::Forge),
           .size = 2,
           .sprite = sprForge,
+          .nuclearSprite = sprNuclearForge,
+          .neutralSprite = sprNuclearForgeNeutral,
           .craftSound = sndCraftForge,
           .workingSound = sndForgeWorking,
           .hitSounds = {sndHitRock1, sndHitRock2}};

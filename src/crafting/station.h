@@ -26,6 +26,9 @@ class CraftingStation : public parStructure {
     int structure = 0;
     int size = 2;
     SpriteId sprite;
+    // Shown by a nuclear station while its job runs on fuel, and otherwise.
+    SpriteId nuclearSprite;
+    SpriteId neutralSprite;
     SoundId craftSound;
     SoundId workingSound;
     SoundId hitSounds[2];
@@ -35,6 +38,9 @@ class CraftingStation : public parStructure {
   virtual Look StationLook() const = 0;
 
  private:
+  SpriteId sprite_;
+  SpriteId nuclearSprite_;
+  SpriteId neutralSprite_;
   SoundId workingSound_;
   SoundId hitSounds_[2];
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "assets/art/structures.h"
 #include "content/gear.h"
 #include "crafting/crafting_job.h"
 #include "crafting_fixture.h"
@@ -246,6 +247,24 @@ TEST_F(StationTest, TheSpritePlaysOnlyWhileAJobIsSet) {
   EXPECT_EQ(furnace.imageSpeed, 1);
   furnace.OnAnimationEnd();
   EXPECT_EQ(furnace.imageIndex, 1) << "the rest frame is not part of the loop";
+}
+
+TEST_F(StationTest, ANuclearForgeGlowsOnlyWhileACellFeedsItsJob) {
+  objForge& forge = Build<objForge>();
+  forge.hp = forge.hpMax = 10;
+  forge.isNuclear = true;
+  GainItem(ToId(Item::GoldIngot), 1);
+  ASSERT_TRUE(StartCraftingJob(forge, ToId(Item::Coin), 1, false));
+  forge.OnStep();
+  EXPECT_EQ(forge.Sprite(), sprNuclearForgeNeutral);
+  EXPECT_EQ(forge.imageSpeed, 1) << "a job without fuel still plays";
+  forge.fuelCells = 1;
+  CraftingTick();
+  forge.OnStep();
+  EXPECT_EQ(forge.Sprite(), sprNuclearForge);
+  forge.isNuclear = false;
+  forge.OnStep();
+  EXPECT_EQ(forge.Sprite(), sprForge);
 }
 
 TEST_F(StationTest, AStationOffScreenKeepsWorkingAndStaysOffScreen) {
