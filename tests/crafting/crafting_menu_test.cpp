@@ -241,3 +241,64 @@ TEST_F(CraftingMenuTest, AMenuWhoseStationIsGoneCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CraftingMenuTest, TheFuelPanelMovesOnlyTheCellsThatExist) {
+  AddItem(Item::NuclearFuelCell, 50);
+  furnace_->isNuclear = true;
+  furnace_->fuelCells = 9;
+  GainItem(ToId(Item::NuclearFuelCell), 99);
+  GainItem(ToId(Item::Wood), 2);
+  uiCrafting& menu = Open();
+  Frames(1);
+  struct Case {
+    const char* button;
+    bool usable;
+  };
+  const Case cases[] = {{"fuelAddOne", true},    {"fuelAddTen", true},     {"fuelAddHundred", false},
+                        {"fuelRemoveOne", true}, {"fuelRemoveTen", false}, {"fuelRemoveHundred", false}};
+  for (const Case& c : cases) EXPECT_EQ(menu.Node(c.button)->interactable, c.usable) << c.button;
+  EXPECT_FALSE(menu.RecipeButton(ToId(Item::Coal))->interactable) << "no recipe without running fuel";
+  Click(menu, "fuelAddTen");
+  EXPECT_EQ(furnace_->fuelCells, 19);
+  EXPECT_EQ(ItemCount(ToId(Item::NuclearFuelCell)), 89);
+  Click(menu, "fuelRemoveHundred");
+  EXPECT_EQ(furnace_->fuelCells, 19) << "a hundred are not there to take";
+  Click(menu, "fuelRemoveOne");
+  EXPECT_EQ(furnace_->fuelCells, 18);
+  EXPECT_EQ(ItemCount(ToId(Item::NuclearFuelCell)), 90);
+  // Once a cell burns, the recipes open up at the next check.
+  CraftingTick();
+  EXPECT_GT(furnace_->fuelTimer, 0);
+  Frames(20);
+  EXPECT_TRUE(menu.RecipeButton(ToId(Item::Coal))->interactable);
+}
+
+TEST_F(CraftingMenuTest, APadStepsRoundTheOpenRecipe) {
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  GainItem(ToId(Item::Wood), 4);
+  uiCrafting& menu = Open();
+  OpenRecipe(menu, Item::Coal);
+  EXPECT_EQ(menu.selectedNode, menu.Node("craftButton"));
+  auto press = [&](bool UiInput::*direction) {
+    Frames(12);
+    TheUiInput().*direction = true;
+    Frames(1);
+    TheUiInput().*direction = false;
+  };
+  press(&UiInput::down);
+  EXPECT_EQ(menu.selectedNode, menu.Node("craftHalfButton"));
+  press(&UiInput::right);
+  EXPECT_EQ(menu.selectedNode, menu.Node("craftMaxButton"));
+  press(&UiInput::down);
+  EXPECT_EQ(menu.selectedNode, menu.Node("craftPinButton"));
+  press(&UiInput::up);
+  EXPECT_EQ(menu.selectedNode, menu.Node("craftMaxButton"));
+  press(&UiInput::up);
+  EXPECT_EQ(menu.selectedNode, menu.Node("craftButton"));
+  press(&UiInput::right);
+  EXPECT_EQ(menu.quantitySelected, 2) << "right on the craft button steps the amount";
+}
+
+}  // namespace
