@@ -60,6 +60,7 @@ void GameInit(Input& devices) {
   SetUiContent(&registry);
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
+  SetUiContent(&registry);
   ResetGameWorld();
   PlayerWorld& player = ThePlayerWorld();
   player.devices = &devices;

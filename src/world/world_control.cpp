@@ -62,6 +62,21 @@ TILLWICK_KIND(WorldControl, {.depth = -9999, .persistent = true, .beginStepFirst
 
 namespace {
 
+// What the node menus read this step: the pointer and typing from the devices, the four directions and
+// Interact from the logical inputs.
+void UiInputUpdate(Input& devices) {
+  UiInput input = UiInputFromDevices(devices);
+  input.up = InputCheckDown(LogicalInput::Up);
+  input.right = InputCheckDown(LogicalInput::Right);
+  input.down = InputCheckDown(LogicalInput::Down);
+  input.left = InputCheckDown(LogicalInput::Left);
+  input.interactPressed = InputCheckPressed(LogicalInput::Interact);
+  input.interactHeld = InputCheckDown(LogicalInput::Interact);
+  input.interactReleased = InputCheckReleased(LogicalInput::Interact);
+  input.onSwitch = GameInput().platform == GamePlatform::Switch;
+  TheUiInput() = std::move(input);
+}
+
 constexpr std::string_view kGameRoom = "rmGame";
 constexpr int kSystemPhases = 20;
 
@@ -263,17 +278,7 @@ void WorldControl::OnBeginStep() {
     facts.menuOpen = IsMenuOpen();
     facts.exitButtonPressed = ExitButtonPressed();
     InputUpdate(*devices, facts);
-    // The menus read the pointer and the logical inputs of this same step.
-    UiInput ui = UiInputFromDevices(*devices);
-    ui.up = InputCheckDown(LogicalInput::Up);
-    ui.right = InputCheckDown(LogicalInput::Right);
-    ui.down = InputCheckDown(LogicalInput::Down);
-    ui.left = InputCheckDown(LogicalInput::Left);
-    ui.interactPressed = InputCheckPressed(LogicalInput::Interact);
-    ui.interactHeld = InputCheckDown(LogicalInput::Interact);
-    ui.interactReleased = InputCheckReleased(LogicalInput::Interact);
-    ui.onSwitch = GameInput().platform == GamePlatform::Switch;
-    TheUiInput() = std::move(ui);
+    UiInputUpdate(*devices);
   }
   ModEventFire("OnStepBegin", {});
   ClearTemporaryInstances();

@@ -43,5 +43,6 @@ class parObject : public parSolid {
 
  private:
   void SquashBack();
+  void UsePromptStep();
   void AwardExperience();
 };
