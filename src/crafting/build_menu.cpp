@@ -507,7 +507,8 @@ void uiBuild::StructureBuy() {
   const int structure = StructureOf(button);
   const ContentRegistry* content = GameContent();
   const StructureRecord* record = content ? StructureGet(*content, structure) : nullptr;
-  if (!record) return;
+  // The last ghost may still be fading out when the menu comes back; one ghost at a time.
+  if (!record || PlacementGhostOpen()) return;
   // A structure whose object this build does not have yet cannot be placed, however rich the player.
   const bool placeable = static_cast<bool>(FindKind(record->object));
   if (!placeable || GetStructureMaxCraftAmount(structure).times <= 0) {
