@@ -191,7 +191,8 @@ void objNewBuilding::MoveByInput() {
     return;
   }
   const Input* devices = ThePlayerWorld().devices;
-  const bool onButton = exitPressed_ || buildPending_;
+  // The buttons see a tap only at the next begin step, so a tap on them is told by where it lands.
+  const bool onButton = exitPressed_ || buildPending_ || PointerOnScreenButton();
   if (TouchPlay() && devices && !onButton && devices->TouchPressed(0)) {
     const Vec2 pointer = PointerInRoom();
     const double cellX = std::floor(pointer.x / kCell) * kCell;
