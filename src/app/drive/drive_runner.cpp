@@ -20,10 +20,13 @@
 #include "engine/runtime/world.h"
 #include "engine/script/interpreter.h"
 #include "inventory/gain_item.h"
+#include "inventory/holdings.h"
 #include "inventory/inventory.h"
+#include "inventory/uiInventory.h"
 #include "player/objPlayer.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
+#include "ui/ui_node.h"
 
 namespace {
 
@@ -197,6 +200,55 @@ bool DriveRunner::Mouse(const DriveCommand& command) {
   return true;
 }
 
+// Points at what a player sees on a menu: a node by its name, or the bag slot that holds an item.
+bool DriveRunner::MouseOverMenu(const DriveCommand& command) {
+  const std::string& what = command.words[1];
+  const std::string& name = command.words[2];
+  if (what == "slot") {
+    const auto& items = ItemMemberNames();
+    const auto found = std::find(items.begin(), items.end(), name);
+    if (found == items.end()) return Fail(command, "\"" + name + "\" is no item");
+    const int item = static_cast<int>(found - items.begin());
+    uiInventory* bag = nullptr;
+    TheWorld().ForEach<uiInventory>([&](uiInventory& menu) { bag = &menu; });
+    if (!bag || !bag->itemGrid) return Fail(command, "the bag is not open");
+    const std::optional<Holdings> holdings = LocalHoldings();
+    if (!holdings) return Fail(command, "there is no player to hold the bag");
+    const auto slots = holdings->Usable();
+    const auto at =
+        std::find_if(slots.begin(), slots.end(), [&](const InventorySlot& s) { return s.item == item; });
+    if (at == slots.end()) return Fail(command, "no " + name + " is in the bag");
+    const uiNode& grid = *bag->itemGrid;
+    const int slot = static_cast<int>(at - slots.begin());
+    const int columns = std::max(1, grid.gridWidth);
+    const int rows = std::max(1, grid.gridHeight);
+    const UiRect& area = grid.gridFullArea;
+    PushGuiPointer(area.left + (slot % columns + 0.5) * (area.right - area.left) / columns,
+                   area.top + (slot / columns + 0.5) * (area.bottom - area.top) / rows);
+    return true;
+  }
+  const uiNode* node = nullptr;
+  TheWorld().ForEach<uiManager>([&](uiManager& menu) {
+    for (const uiNode* candidate : menu.LiveNodes()) {
+      if (candidate->name == name && candidate->alpha > 0) node = candidate;
+    }
+  });
+  if (!node) {
+    // What is there instead, to tell a renamed node from a closed menu.
+    std::string shown;
+    TheWorld().ForEach<uiManager>([&](uiManager& menu) {
+      for (const uiNode* candidate : menu.LiveNodes()) {
+        if (!candidate->name.empty() && candidate->alpha > 0 && shown.size() < 600)
+          shown += " \"" + candidate->name + "\"";
+      }
+    });
+    return Fail(command, "no menu shows a node named " + name +
+                             (shown.empty() ? "; no menu is open" : "; shown:" + shown));
+  }
+  PushGuiPointer(node->trueX + node->trueWidth / 2, node->trueY + node->trueHeight / 2);
+  return true;
+}
+
 bool DriveRunner::Pad(const DriveCommand& command) {
   Input& input = host_.GetInput();
   const std::string& action = command.words[0];
@@ -351,6 +403,8 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       return WalkPath(command, centreX, centreY, isSolid ? &box : nullptr);
     }
     case DriveVerb::Gather: return Gather(command);
+    case DriveVerb::Place: return Place(command);
+    case DriveVerb::CloseMenus: return CloseMenus(command);
     case DriveVerb::Wait: Frames(ToInt(command.numbers[0])); return true;
     case DriveVerb::Until: {
       const int limit = ToInt(command.numbers[0]);
@@ -369,6 +423,7 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
     case DriveVerb::MouseMove:
     case DriveVerb::MouseOver:
     case DriveVerb::MouseButton: return Mouse(command);
+    case DriveVerb::MouseOverMenu: return MouseOverMenu(command);
     case DriveVerb::Wheel: host_.GetInput().Push(InputEvent::Wheel(command.numbers[0])); return true;
     case DriveVerb::Touch: {
       const std::string& action = command.words[0];
