@@ -9,6 +9,7 @@
 #include "content/gear.h"
 #include "content/item.h"
 #include "engine/graphics/draw.h"
+#include "engine/runtime/room.h"
 #include "frontend/menu_state.h"
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
@@ -138,6 +139,9 @@ bool HudToolbarStep(objPlayer& player) {
     const HudRect& p = state.plate;
     Input_UpdateTouchMask(p.x1 - 2, p.y1 - 2, p.x2 - p.x1 + 4, p.y2 - p.y1 + 4);
   }
+  // The skill and feat rooms show no toolbar, and a menu has the pointer to itself.
+  const std::string_view room = CurrentRoomName();
+  if (room == "rmSkillGrid" || room == "rmFeats") return false;
   if (!input.pointerPressed || IsMenuOpen()) return state.hoverActive;
   if (hasFolder && InsideRect(input.pointer, folder)) {
     state.folded = !state.folded;
