@@ -237,7 +237,8 @@ void objPlayerMenu::OnStep() {
   if (tabSelected == kBuild) {
     depth = worldDepth - 1;
   } else if (tabSelected == kItems) {
-    TheWorld().ForEach<uiInventory>([&](uiInventory& inventory) { depth = inventory.depth + 1; });
+    // In front of the bag, so that the tab bar stays clear of the bag's dimmed backdrop.
+    TheWorld().ForEach<uiInventory>([&](uiInventory& inventory) { depth = inventory.depth - 1; });
   } else {
     depth = worldDepth + 1;
   }
