@@ -26,11 +26,13 @@
 #include "inventory/storage.h"
 #include "inventory/toolbar.h"
 #include "menus/objPlayerMenu.h"
+#include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/save_game.h"
 #include "ui/number_text.h"
 #include "ui/ui_input.h"
 #include "world/hud.h"
+#include "world/world_control.h"
 
 TILLWICK_KIND(uiInventory, {.parent = "uiManager"});
 
@@ -240,6 +242,18 @@ void uiInventory::OnStep() {
   if (InputCheckPressed(LogicalInput::Menu) && state == "itemMenuOpen") {
     UIFireManagerEvent(this, "itemMenuClose");
     if (itemGrid) itemGrid->slotSelected = {};
+  }
+}
+
+void uiInventory::OnGui() {
+  uiManager::OnGui();
+  if (!Exists()) return;
+  // Inside the player menu the toolbar stays in sight over the bag, the way it is held.
+  const objPlayerMenu* menu = ThePlayerMenu();
+  const auto* player = dynamic_cast<const objPlayer*>(LocalCarrier());
+  const bool cutscene = TheWorldControl() && TheWorldControl()->cutscene;
+  if (menu && !menu->kill && menu->tabSelected == objPlayerMenu::kItems && player && !cutscene) {
+    DrawHudToolbar(*player, canvas ? std::clamp(canvas->trueAlpha / 0.6, 0.0, 1.0) : 1);
   }
 }
 
