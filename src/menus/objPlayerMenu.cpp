@@ -449,6 +449,21 @@ void objPlayerMenu::OnDraw() {
   DrawReset();
 }
 
+bool objPlayerMenu::Attention(int index) const {
+  // Skill points to spend, no furnace or forge yet, or a first land to buy.
+  if (CurrentLayout() == Layout::Three) return false;
+  const int owned = TheGameWorld().terrain.lands.GetLandsOwned();
+  switch (index) {
+    case kGear: return GetPlayerSkillPoints() > 0;
+    case kBuild: return (!AnyOf("objFurnace") || !AnyOf("objForge")) && owned <= 2;
+    case kBuyLand: {
+      const objPlayer* player = LocalPlayer();
+      return player && player->coins >= 30 && owned == 1;
+    }
+    default: return false;
+  }
+}
+
 void objPlayerMenu::TabBarPointer() {
   const UiInput& input = TheUiInput();
   if (!PointerMode() && !input.pointerPressed) return;
@@ -516,17 +531,7 @@ void objPlayerMenu::DrawTabBar() {
                   iconScale, 0, tint, iconAlpha);
     SetFlatColor(std::nullopt);
 
-    // The attention marker: skill points to spend, no furnace or forge yet, or a first land to buy.
-    bool attention = false;
-    const objPlayer* player = LocalPlayer();
-    if (CurrentLayout() != Layout::Three) {
-      if (index == kGear) attention = GetPlayerSkillPoints() > 0;
-      if (index == kBuild)
-        attention =
-            (!AnyOf("objFurnace") || !AnyOf("objForge")) && TheGameWorld().terrain.lands.GetLandsOwned() <= 2;
-      if (index == kBuyLand)
-        attention = player && player->coins >= 30 && TheGameWorld().terrain.lands.GetLandsOwned() == 1;
-    }
+    const bool attention = Attention(index);
     if (attention) {
       SetFlatColor(attentionColor);
       DrawSpriteExt(TabIcon(index), 0, at.x, at.y, iconScale, iconScale, 0, colors::kWhite,

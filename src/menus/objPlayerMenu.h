@@ -87,6 +87,8 @@ class objPlayerMenu : public parMenu, public LandOfferHost {
   void SelectTab(int next, bool byShoulder);
   // The screen centre of a tab's icon on the bar.
   Vec2 TabIconPosition(int index) const;
+  // Whether a tab's icon calls for attention.
+  bool Attention(int index) const;
   // The close button's centre and half size.
   Vec2 CloseButtonPosition() const;
   double CloseButtonHalf() const;
