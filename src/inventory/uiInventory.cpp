@@ -31,6 +31,7 @@
 #include "save/game_config.h"
 #include "save/load/game_save.h"
 #include "ui/number_text.h"
+#include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
 #include "world/hud.h"
 #include "world/world_control.h"
@@ -238,6 +239,16 @@ void uiInventory::OnStep() {
       UIFireManagerEvent(this, "itemMenuOpen");
       break;
     }
+  }
+
+  // The exit button closes the bag at once, as a press outside it does once the guard is over.
+  if (ExitButtonPressed()) {
+    TheWorld().ForEach<objExitButton>([](objExitButton& exit) {
+      exit.pressed = false;
+      exit.kill = true;
+    });
+    CloseWholeMenu();
+    return;
   }
 
   if (InputCheckPressed(LogicalInput::Menu) && state == "itemMenuOpen") {
