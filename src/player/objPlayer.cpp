@@ -215,6 +215,8 @@ void objPlayer::DeathCheck() {
     return;
   }
   world.deathCount += 1;
+  // The death screen takes over from any menu.
+  if (objPlayerMenu* menu = ThePlayerMenu()) menu->kill = true;
   if (world.onDeath) world.onDeath();
   Create<objPlayerDeath>(0, 0);
 }

@@ -489,11 +489,8 @@ void WorldControl::OnGui() {
       player && !InRoom("rmSkillGrid") && !InRoom("rmFeats")) {
     SetColor(color);
     SetAlpha(alpha);
-    // Over the inventory the toolbar stays in sight; behind any other menu it fades away.
-    const objPlayerMenu* menu = ThePlayerMenu();
-    const double toolbarAlpha =
-        !IsMenuOpen() || (menu && menu->tabSelected == objPlayerMenu::kItems && !menu->kill) ? 1 : 0;
-    DrawHud(*player, !cutscene, toolbarAlpha);
+    // Behind a menu the toolbar goes; the bag of the player menu shows it over its own backdrop.
+    DrawHud(*player, !cutscene, IsMenuOpen() ? 0 : 1);
   }
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {
