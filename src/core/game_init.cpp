@@ -61,6 +61,7 @@ void GameInit(Input& devices) {
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
   player.inGameRoom = true;
   player.inMainZone = true;
+  player.deathCount = 0;
   // A death is kept at once, so that quitting cannot take it back.
   player.onDeath = [] { SaveGameOptions(); };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {

@@ -144,6 +144,7 @@ bool ContinueGame(int slot) {
   ToolbarInit();
   FollowingDroids().clear();
   AssignedDroids() = 0;
+  ThePlayerWorld().deathCount = 0;
   ResetKeptSaveState();
   SetSlotWritesRefused(false);
   if (CurrentRoomName() == "rmGame") {

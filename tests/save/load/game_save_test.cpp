@@ -74,6 +74,7 @@ TEST_F(GameSave, ASavedWorldComesBackWholeAndSavesTheSameRecords) {
   player.level = 3;
   player.skills = 2;
   player.hp = 2;
+  ThePlayerWorld().deathCount = 2;
   Skills().unlocked[0] = SkillState::Learned;
   Skills().learnedSkills = 1;
   TheGameWorld().terrain.lands.owned.Set(2, 3, true);
@@ -107,6 +108,7 @@ TEST_F(GameSave, ASavedWorldComesBackWholeAndSavesTheSameRecords) {
   EXPECT_EQ(back.level, 3);
   EXPECT_EQ(back.skills, 2);
   EXPECT_EQ(back.hp, 2);
+  EXPECT_EQ(ThePlayerWorld().deathCount, 2);
   EXPECT_EQ(Skills().unlocked[0], SkillState::Learned);
   EXPECT_TRUE(TheGameWorld().terrain.lands.HasIsland(2, 3));
   EXPECT_TRUE(TheGameWorld().terrain.lands.HasIsland(kStartLandColumn, kStartLandRow));
