@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "assets/art/terrain.h"
 #include "assets/music.h"
@@ -21,9 +23,12 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/error_handler.h"
+#include "frontend/menu_state.h"
 #include "input/input_update.h"
+#include "input/logical_input.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
+#include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
@@ -41,6 +46,8 @@
 #include "save/load/game_save.h"
 #include "save/save_slots.h"
 #include "ui/draw_message.h"
+#include "ui/screen_buttons.h"
+#include "ui/ui_input.h"
 #include "world/current_lands.h"
 #include "world/game_world.h"
 #include "world/hud.h"
@@ -54,6 +61,21 @@
 TILLWICK_KIND(WorldControl, {.depth = -9999, .persistent = true, .beginStepFirst = true});
 
 namespace {
+
+// What the node menus read this step: the pointer and typing from the devices, the four directions and
+// Interact from the logical inputs.
+void UiInputUpdate(Input& devices) {
+  UiInput input = UiInputFromDevices(devices);
+  input.up = InputCheckDown(LogicalInput::Up);
+  input.right = InputCheckDown(LogicalInput::Right);
+  input.down = InputCheckDown(LogicalInput::Down);
+  input.left = InputCheckDown(LogicalInput::Left);
+  input.interactPressed = InputCheckPressed(LogicalInput::Interact);
+  input.interactHeld = InputCheckDown(LogicalInput::Interact);
+  input.interactReleased = InputCheckReleased(LogicalInput::Interact);
+  input.onSwitch = GameInput().platform == GamePlatform::Switch;
+  TheUiInput() = std::move(input);
+}
 
 constexpr std::string_view kGameRoom = "rmGame";
 constexpr int kSystemPhases = 20;
@@ -197,6 +219,13 @@ Ref<WorldControl> WorldControlCreate() {
 void SetWorldInput(Input* devices) { WorldInput() = devices; }
 Input* WorldDevices() { return WorldInput(); }
 
+void SpawnOwnedLand(double x, double y, Biome biome) {
+  GameWorld& game = TheGameWorld();
+  LandSpawner spawner{game.terrain,          game.pools,    *game.templates, false, Localize("signpost0"),
+                      Localize("signpost1"), PlaceStampStep};
+  game.waterEdges = SpawnLand(spawner, x, y, biome, Rng()).waterEdges;
+}
+
 void WorldControl::OnCreate() {
   TheWorldFlags().spawnResource = kFirstRespawnFrames;
   TheWorldFlags().starfallTimer = 0;
@@ -246,7 +275,10 @@ void WorldControl::OnBeginStep() {
       facts.playerCanMove = !sleeping && !cutscene;
       facts.playerFacing = player->facing;
     }
+    facts.menuOpen = IsMenuOpen();
+    facts.exitButtonPressed = ExitButtonPressed();
     InputUpdate(*devices, facts);
+    UiInputUpdate(*devices);
   }
   ModEventFire("OnStepBegin", {});
   ClearTemporaryInstances();
@@ -377,6 +409,8 @@ void WorldControl::UpdateCamera() {
   overlayAlpha = Approach(overlayAlpha, 0, 0.025);
   cutsceneAlpha = Approach(cutsceneAlpha, cutscene ? 1 : 0, 0.08);
   z = std::clamp(z, 0.5, 2.25);
+  // The player menu looks wider over the island on its Build and Buy Land tabs.
+  z *= PlayerMenuZoomFactor();
 
   const double factor = options.screenShake ? z + hitZoom : z;
   const double width = std::lerp(camera.width, factor * defaultZoomWidth, 0.08);
@@ -392,6 +426,11 @@ void WorldControl::UpdateCamera() {
     // where it will appear.
     pointX = TheGameWorld().spawnPlayerX;
     pointY = TheGameWorld().spawnPlayerY;
+  }
+  // The Buy Land tab looks at its cursor, or where a drag took the view.
+  if (const std::optional<Vec2> menuPoint = PlayerMenuCameraPoint()) {
+    pointX = menuPoint->x;
+    pointY = menuPoint->y;
   }
   pointX = std::round(pointX / 6) * 6;
   pointY = std::round(pointY / 6) * 6;
@@ -450,7 +489,11 @@ void WorldControl::OnGui() {
       player && !InRoom("rmSkillGrid") && !InRoom("rmFeats")) {
     SetColor(color);
     SetAlpha(alpha);
-    DrawHud(*player, !cutscene);
+    // Over the inventory the toolbar stays in sight; behind any other menu it fades away.
+    const objPlayerMenu* menu = ThePlayerMenu();
+    const double toolbarAlpha =
+        !IsMenuOpen() || (menu && menu->tabSelected == objPlayerMenu::kItems && !menu->kill) ? 1 : 0;
+    DrawHud(*player, !cutscene, toolbarAlpha);
   }
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {
@@ -549,11 +592,7 @@ void WorldControl::OnRoomStart() {
     LogError("A new game needs the land templates, and they are not there: {}", game.templates->error);
     return;
   }
-  LandSpawner spawner{game.terrain,          game.pools,    *game.templates, false, Localize("signpost0"),
-                      Localize("signpost1"), PlaceStampStep};
-  game.waterEdges =
-      SpawnLand(spawner, LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass, Rng())
-          .waterEdges;
+  SpawnOwnedLand(LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass);
   PlacePlayerForNewGame();
   // The new island is kept at once, so the slot holds the game from its first frame and every later
   // start of this room comes back to it from the slot.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/drive/drive_script_host.h"
 #include "app/game_host.h"
 #include "content/item_table.h"
 #include "core/game_options.h"
@@ -63,7 +64,7 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
       realtime_(realtime),
       out_(out),
       err_(err),
-      scriptHost_(std::make_unique<WorldScriptHost>()),
+      scriptHost_(std::make_unique<DriveScriptHost>()),
       interpreter_(std::make_unique<script::Interpreter>()),
       monkeyDice_(seed ^ 0x6d6f6e6b6579) {
   interpreter_->SetHost(scriptHost_.get());
@@ -337,12 +338,17 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       if (!player) return Fail(command, "there is no player to walk");
       Instance* target = InstanceNearest(player->x, player->y, kind);
       if (!target) return Fail(command, "no " + command.words[0] + " is in the room");
-      // Beside it, within the reach of a tool, is there: the thing itself may be solid.
+      // Beside a solid thing, within the reach of a tool; onto anything else, such as an item lying
+      // on the ground.
       Box box = target->BoundingBox();
       if (box.Empty())
         box = {ToInt(target->x.Get()), ToInt(target->y.Get()), ToInt(target->x.Get()),
                ToInt(target->y.Get())};
-      return WalkPath(command, (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0, &box);
+      const double centreX = (box.left + box.right) / 2.0;
+      const double centreY = (box.top + box.bottom) / 2.0;
+      const KindId solid = FindKind("parSolid");
+      const bool isSolid = solid && IsKindOrChild(target->Kind(), solid);
+      return WalkPath(command, centreX, centreY, isSolid ? &box : nullptr);
     }
     case DriveVerb::Gather: return Gather(command);
     case DriveVerb::Wait: Frames(ToInt(command.numbers[0])); return true;
