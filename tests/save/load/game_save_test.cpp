@@ -8,6 +8,7 @@
 #include "content/content_registry.h"
 #include "content/item_ids.h"
 #include "core/game_state.h"
+#include "crafting/pinned_recipe.h"
 #include "crafting/station.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
@@ -88,6 +89,7 @@ TEST_F(GameSave, ASavedWorldComesBackWholeAndSavesTheSameRecords) {
     StructureRecord* record = StructureEdit(*GameContent(), structure);
     if (record && record->object == "objFurnace") record->scaling = 1.15;
   }
+  PinRecipe(ToId(Item::IronIngot), "item");
   auto& ground = *Create<parResource>(640, 700);
   ground.item = Item::Stone;
   ground.stack = 4;
@@ -128,6 +130,8 @@ TEST_F(GameSave, ASavedWorldComesBackWholeAndSavesTheSameRecords) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->item, Item::Stone);
   EXPECT_EQ(item->stack, 4);
+  EXPECT_TRUE(IsPinned(ToId(Item::IronIngot), "item"));
+  EXPECT_EQ(TheWorld().Count(FindKind("uiPinnedRecipe")), 1);
 
   ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
   const SlotRecords again = ReadSlot(slot);
