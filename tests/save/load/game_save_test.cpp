@@ -263,6 +263,21 @@ TEST_F(GameSave, ADamagedSlotIsNeitherLoadedNorWrittenOver) {
   EXPECT_EQ(LocalPlayer()->coins, 5);
 }
 
+TEST_F(GameSave, AQuickSaveWithoutThePlayerKeepsTheCharacterLastKnown) {
+  const int slot = TheGame().saveFile;
+  GainItem(ToId(Item::Stone), 5);
+  LocalPlayer()->level = 4;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const SlotRecords saved = ReadSlot(slot);
+  DestroyInstance(*LocalPlayer());
+  Frames(1);
+  ASSERT_EQ(LocalPlayer(), nullptr);
+  ASSERT_EQ(SaveGameOptions(), SaveOutcome::Saved);
+  const SlotRecords quick = ReadSlot(slot);
+  EXPECT_EQ(quick.character, saved.character);
+  EXPECT_NE(quick.global.find("PlayerLevel=4"), std::string::npos);
+}
+
 TEST_F(GameSave, NothingIsSavedWhereOrWhileItMayNotBe) {
   const int slot = TheGame().saveFile;
   const SlotRecords before = ReadSlot(slot);
