@@ -263,6 +263,25 @@ TEST_F(GameSave, ADamagedSlotIsNeitherLoadedNorWrittenOver) {
   EXPECT_EQ(LocalPlayer()->coins, 5);
 }
 
+TEST_F(GameSave, TheCharacterAloneComesBackWhereThePlayerStands) {
+  objPlayer& player = *LocalPlayer();
+  GainItem(ToId(Item::Stone), 5);
+  player.coins = 12;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const int objects = TheWorld().Count(FindKind("parObject"));
+  RemoveItem(ToId(Item::Stone), 5);
+  player.coins = 0;
+  player.x = player.x + 50;
+  const double x = player.x;
+  Create<objFurnace>(300, 300);
+
+  ASSERT_TRUE(LoadPlayer(false));
+  EXPECT_EQ(ItemCount(ToId(Item::Stone)), 5);
+  EXPECT_EQ(player.coins, 12);
+  EXPECT_EQ(player.x, x);
+  EXPECT_EQ(TheWorld().Count(FindKind("parObject")), objects + 1);
+}
+
 TEST_F(GameSave, AQuickSaveWithoutThePlayerKeepsTheCharacterLastKnown) {
   const int slot = TheGame().saveFile;
   GainItem(ToId(Item::Stone), 5);
