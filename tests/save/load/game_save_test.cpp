@@ -297,6 +297,22 @@ TEST_F(GameSave, AQuickSaveWithoutThePlayerKeepsTheCharacterLastKnown) {
   EXPECT_NE(quick.global.find("PlayerLevel=4"), std::string::npos);
 }
 
+TEST_F(GameSave, APartnerInTheHostsWorldKeepsOnlyItsCharacter) {
+  const int slot = TheGame().saveFile;
+  const SlotRecords before = ReadSlot(slot);
+  TheGameEntry().doNotSave = true;
+  GainItem(ToId(Item::Stone), 9);
+  LocalPlayer()->level = 6;
+  Clock().timer = 900;
+  Create<objFurnace>(300, 300);
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const SlotRecords after = ReadSlot(slot);
+  EXPECT_EQ(after.global, before.global);
+  EXPECT_EQ(after.zone, before.zone);
+  EXPECT_NE(after.character, before.character);
+  EXPECT_NE(after.character.find("InventoryCounts=[\"9\""), std::string::npos);
+}
+
 TEST_F(GameSave, NothingIsSavedWhereOrWhileItMayNotBe) {
   const int slot = TheGame().saveFile;
   const SlotRecords before = ReadSlot(slot);
