@@ -67,6 +67,7 @@ void GameInit(Input& devices) {
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
   player.inGameRoom = true;
   player.inMainZone = true;
+  player.deathCount = 0;
   // A death is kept at once, so that quitting cannot take it back.
   player.onDeath = [] { SaveGameOptions(); };
   // A menu or a placement ghost takes the player's input: no walking, swinging or switching meanwhile.

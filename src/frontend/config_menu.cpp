@@ -23,8 +23,10 @@
 #include "input/logical_input.h"
 #include "net/session/client_permissions.h"
 #include "net/session/roles.h"
+#include "player/objPlayer.h"
 #include "save/config_files.h"
 #include "save/game_config.h"
+#include "save/load/game_save.h"
 #include "ui/box_draw.h"
 #include "ui/common_dialog.h"
 #include "ui/draw_state.h"
@@ -126,6 +128,8 @@ void objConfigMenu::OnCreate() {
 
 void objConfigMenu::OnDestroy() {
   SaveGameConfig();
+  // Closed during play, the settings keep the game's state too.
+  if (LocalPlayer()) SaveGameOptions();
   // The rows never change the language; a page that did would relabel the game here.
   if (GameOptions().language != startLanguage && !gameExit) SelectLanguage(GameOptions().language);
 }
