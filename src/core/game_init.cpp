@@ -5,8 +5,8 @@
 #include "content/structure.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
-#include "core/game_state.h"
 #include "core/localization.h"
+#include "effects/glow_orders.h"
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -35,6 +35,7 @@ void GameInit(Input& devices) {
       platform == GamePlatform::Windows || platform == GamePlatform::Linux || platform == GamePlatform::MacOs;
   GameOptions().inputMethod = desktop ? InputMethod::KeyboardMouse : InputMethod::Touch;
   ResetGameState();
+  GlowOrders().clear();
   // The texts first, so that the registry's names are in the player's language.
   LoadLanguages(GameLanguages());
   SelectLanguage(GameOptions().language);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/easing.h"
+#include "effects/objDamageNumber.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
@@ -52,7 +53,13 @@ void parEntity::OnCreate() {
   burn = poison = freeze = 0;
 }
 
+void parEntity::OnBeginStep() {
+  DustEntityStep(dustParticles);
+  HandleDamageNumbers(*this);
+}
+
 void parEntity::OnEndStep() {
+  HandleDamageNumbers(*this);
   SettleLook();
   if (isClient() && hp < 1) hp = 1;
   if (hpMax > 0 && hp < 0.95 * hpMax) {
@@ -123,22 +130,8 @@ void parEntity::MoveAxis(Axis axis) {
 }
 
 void parEntity::OnDraw() {
-  const SpriteId sprite = Sprite();
-  if (!sprite) return;
-  const double drawY = y + floatY;
-  const double drawXscale = xscale * facing;
-  DrawSpriteExt(sprite, imageIndex, x, drawY, drawXscale, yscale, angle, blend, alpha);
-  if (electrified) {
-    SetBlendMode(BlendMode::Add);
-    DrawSpriteExt(sprite, imageIndex, x + RandomRange(-2, 2), drawY + RandomRange(-2, 2), drawXscale, yscale,
-                  angle, Color{0, 255, 255}, alpha / 2);
-    SetBlendMode(BlendMode::Normal);
-  }
-  if (flash > 0) {
-    SetFlatColor(colors::kWhite);
-    DrawSpriteExt(sprite, imageIndex, x, drawY, drawXscale, yscale, angle, colors::kWhite, flash / 5);
-    SetFlatColor(std::nullopt);
-  }
+  DustEntityDraw(dustParticles);
+  DrawGameObject(*this);
 }
 
 bool parEntity::EntityCollision(double atX, double atY, bool horizontal, double lookAhead) const {

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "effects/dust_record.h"
 #include "engine/runtime/ref.h"
 #include "objects/parZOZavObject.h"
 
@@ -36,11 +37,15 @@ class parEntity : public parZOZavObject {
   bool disappear = false;
   bool talking = false;
   double useOffset = 0;
+  // The creature's own motes of dust: footfalls, glitter.
+  DustList dustParticles;
 
   void OnCreate() override;
+  // Moves the dust and shows a number for hit points lost since the last look.
+  void OnBeginStep() override;
   void OnCleanUp() override;
   void OnEndStep() override;
-  // The sprite mirrored by `facing`, with its electric double and its white hit flash.
+  // The dust, then the sprite mirrored by `facing`, with its electric double and its white hit flash.
   void OnDraw() override;
   void OnCollision(Instance& other) override;
 

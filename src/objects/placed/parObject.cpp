@@ -3,11 +3,17 @@
 #include <cmath>
 
 #include "core/easing.h"
+#include "effects/fire_effect.h"
+#include "effects/objCircle.h"
+#include "effects/objDissolveKill.h"
+#include "effects/objSmallWhiteCircle.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "net/session/roles.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
+#include "world/world_control.h"
 
 TILLWICK_KIND(parObject, {.parent = "parSolid"});
 
@@ -16,6 +22,24 @@ namespace {
 constexpr double kRegenDelayAfterHit = 300;
 constexpr double kSquashFrames = 60;
 constexpr double kSquashSettled = 100;
+constexpr Color kPoisonGreen = Color::FromNumber(32768);
+
+// A little kick of the camera for a blow; a bigger one, with a punch of zoom, for a break.
+void Shake(double amount, double zoom = 0) {
+  WorldControl* control = TheWorldControl();
+  if (!control) return;
+  control->shake = Choose({-amount, amount});
+  if (zoom != 0) control->hitZoom = zoom;
+}
+
+// A green bubble rising off a poisoned thing.
+void PoisonBubble(const GameObject& thing) {
+  Ref<objSmallWhiteCircle> bubble = SingleCircleSpawn(
+      thing.x + RandomRange(-6, 6), thing.y + RandomRange(-6, 4) + thing.floatY, thing.depth);
+  bubble->SetMotion(90 + RandomRange(-60, 60), RandomRange(0.2, 0.6));
+  bubble->colorOne = kPoisonGreen;
+  bubble->maxScale = RandomRange(3, 6);
+}
 
 }  // namespace
 
@@ -37,14 +61,17 @@ void parObject::OnCreate() {
 }
 
 void parObject::OnHit() {
+  Shake(0.2);
   animTime = 0;
   flash = 8;
   if (!canAttack) return;
   // The wizard's tower keeps its furniture whatever the player swings.
-  if (CurrentRoomName() == "rmWizardTowerInterior") return;
-  hpWhite = hp;
-  hp -= PlayerDamage();
-  if (crafted) regenDelay = kRegenDelayAfterHit;
+  if (CurrentRoomName() != "rmWizardTowerInterior") {
+    hpWhite = hp;
+    hp -= PlayerDamage();
+    if (crafted) regenDelay = kRegenDelayAfterHit;
+  }
+  CircleSpawnPreset(*this);
 }
 
 void parObject::OnStep() {
@@ -52,7 +79,11 @@ void parObject::OnStep() {
   if (isClient() && hp < 1) hp = 1;
   if (!runStepEvent) return;
   if (killedByPlayer > 0) killedByPlayer -= 1;
-  if (burn > 0) hp -= 0.02;
+  if (burn > 0) {
+    hp -= 0.02;
+    FireEffect(*this);
+  }
+  if (poison > 0) PoisonBubble(*this);
   if (rainbow <= 0 && dye != colors::kWhite) blend = dye;
   if (reflectLaser > 0) reflectLaser -= 1;
   if (freeze > 0) freeze -= 1;
@@ -81,6 +112,8 @@ void parObject::SquashBack() {
 
 void parObject::OnDestroy() {
   if (!runDestroyEvent || noDrops) return;
+  Shake(1, -0.15);
+  DissolveKill(*this);
   AwardExperience();
 }
 
@@ -89,6 +122,8 @@ void parObject::AwardExperience() {
   if (xp <= 0) return;
   GainXp(*this, killedByPlayer > 0 ? xp : std::ceil(xp / 2));
 }
+
+void parObject::OnDraw() { DrawGameObject(*this); }
 
 void parObject::OnCleanUp() {
   // A mod that takes over the clean-up keeps the cells and the registry entry to itself.

@@ -28,6 +28,9 @@ class parObject : public parSolid {
   void OnStep() override;
   void OnDestroy() override;
   void OnCleanUp() override;
+  // The sprite with its squash, facing, tint and float, an electric double while it is zapped, and
+  // the white flash of a fresh blow.
+  void OnDraw() override;
 
   TILLWICK_FIELDS(parObject, parSolid, animTime, canAttack, crafted, movementCollide, reflectLaser,
                   runStepEvent, runDestroyEvent, runCleanUpEvent)
