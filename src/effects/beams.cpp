@@ -180,16 +180,23 @@ void DrawLightning(const Instance& caller, double x1, double y1, double x2, doub
   SetColor(colors::kWhite);
 }
 
+std::vector<Vec2> ChainLinks(double x1, double y1, double x2, double y2) {
+  const int count = std::max(2, int(std::floor(PointDistance(x1, y1, x2, y2) / 8)));
+  std::vector<Vec2> links;
+  for (int i = 0; i < count; ++i) {
+    const double along = double(i) / (count - 1);
+    links.push_back({Lerp(x1, x2, along), Lerp(y1, y2, along)});
+  }
+  return links;
+}
+
 void DrawChain(const Instance& caller, double x1, double y1, double x2, double y2, SpriteId sprite) {
-  const double distance = PointDistance(x1, y1, x2, y2);
-  const int count = std::max(2, int(std::floor(distance / 8)));
   const double direction = PointDirection(x1, y1, x2, y2);
   const auto* thing = dynamic_cast<const GameObject*>(&caller);
   const double xscale = thing ? thing->xscale : caller.xscale.Get();
   const double yscale = thing ? thing->yscale : caller.yscale.Get();
-  for (int i = 0; i < count; ++i) {
-    const double along = double(i) / (count - 1);
-    DrawSpriteExt(sprite, caller.imageIndex, Lerp(x1, x2, along), Lerp(y1, y2, along), xscale, yscale,
-                  direction, colors::kWhite, caller.alpha + 0.2);
+  for (const Vec2 link : ChainLinks(x1, y1, x2, y2)) {
+    DrawSpriteExt(sprite, caller.imageIndex, link.x, link.y, xscale, yscale, direction, colors::kWhite,
+                  caller.alpha + 0.2);
   }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/asset_ids.h"
 #include "engine/base/color.h"
+#include "engine/base/math.h"
 #include "engine/runtime/ref.h"
 
 class Instance;
@@ -43,3 +46,5 @@ void DrawLightning(const Instance& caller, double x1, double y1, double x2, doub
 // A row of sprites from one point to another, about 8 pixels apart and one at each end, with the caller's
 // frame, scale and opacity (a little brighter).
 void DrawChain(const Instance& caller, double x1, double y1, double x2, double y2, SpriteId sprite);
+// Where DrawChain puts its links.
+std::vector<Vec2> ChainLinks(double x1, double y1, double x2, double y2);

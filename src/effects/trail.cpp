@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/math.h"
-#include "engine/graphics/draw.h"
 
 void TrailCalculate(Trail& trail, double x, double y, int maxLength) {
   std::vector<TrailPoint>& points = trail.points;
@@ -19,8 +18,13 @@ void TrailCalculate(Trail& trail, double x, double y, int maxLength) {
 
 void DrawTrailExt(const Trail& trail, double width, Color color, SpriteId texture, double slim,
                   double alpha) {
+  const std::vector<Vertex> strip = TrailStrip(trail, width, color, slim, alpha);
+  if (!strip.empty()) DrawPrimitive(Primitive::TriangleStrip, strip, texture, 0);
+}
+
+std::vector<Vertex> TrailStrip(const Trail& trail, double width, Color color, double slim, double alpha) {
   const std::vector<TrailPoint>& points = trail.points;
-  if (points.size() < 2) return;
+  if (points.size() < 2) return {};
   const int last = int(points.size()) - 1;
   std::vector<Vertex> strip;
   strip.reserve(std::size_t(last) * 2);
@@ -33,10 +37,11 @@ void DrawTrailExt(const Trail& trail, double width, Color color, SpriteId textur
     const double half = width / 2 - double(i + 1) / last * width / 2 * slim;
     const double offsetX = LengthDirX(half, direction + 90);
     const double offsetY = LengthDirY(half, direction + 90);
+    // Twice the alpha at the head, falling away toward the tail.
     const double opacity = std::min(1.0, (last - i) / (last / 2.0) * alpha);
     const double u = here.length / width;
     strip.push_back({here.x + offsetX, here.y + offsetY, color, opacity, u, 0});
     strip.push_back({here.x - offsetX, here.y - offsetY, color, opacity, u, 1});
   }
-  DrawPrimitive(Primitive::TriangleStrip, strip, texture, 0);
+  return strip;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/asset_ids.h"
 #include "engine/base/color.h"
+#include "engine/graphics/draw.h"
 
 // A trail is the short history of where a moving thing has been: arrows, venom bolts, thunder spirits
 // and the healing fairy leave one. The owner keeps it by value, records its position once a step and
@@ -30,3 +31,5 @@ void TrailCalculate(Trail& trail, double x, double y, int maxLength);
 // tapers toward the tail; the head is drawn at twice `alpha`, falling off toward the tail. A texture of
 // none leaves the strip flat; otherwise frame 0 of it runs along the trail, one width per repeat.
 void DrawTrailExt(const Trail& trail, double width, Color color, SpriteId texture, double slim, double alpha);
+// The triangle strip that DrawTrailExt draws: two vertices for each point but the oldest.
+std::vector<Vertex> TrailStrip(const Trail& trail, double width, Color color, double slim, double alpha);
