@@ -13,12 +13,12 @@
 namespace {
 
 // Something a beam can strike; it counts its hits.
-class tstTarget : public GameObject {
+class tstBeamTarget : public GameObject {
  public:
   int hits = 0;
   void OnHit() override { ++hits; }
 };
-TILLWICK_KIND(tstTarget, {});
+TILLWICK_KIND(tstBeamTarget, {});
 
 class LinesTest : public EffectsTest {
  protected:
@@ -69,7 +69,7 @@ TEST_F(LinesTest, AChainPutsALinkAtEachEndAndOneEveryEightPixels) {
 }
 
 TEST_F(LinesTest, ADroidsBeamStrikesOnceAShotAndALearnedSkillDoublesIt) {
-  tstTarget& target = Place<tstTarget>(50, 0);
+  tstBeamTarget& target = Place<tstBeamTarget>(50, 0);
   target.hp = 10;
   Skills().unlocked[static_cast<int>(Skill::Lasers)] = SkillState::Learned;
   bool laserHit = false;
@@ -95,7 +95,7 @@ TEST_F(LinesTest, ABeamEndsAtTheLastWholePixelBelowItsLength) {
   };
   for (const Case c : {Case{50.5, true}, Case{50, false}, Case{0, false}}) {
     SCOPED_TRACE(c.maxLength);
-    tstTarget& target = Place<tstTarget>(50, 0);
+    tstBeamTarget& target = Place<tstBeamTarget>(50, 0);
     bool laserHit = false;
     DrawLaser({.x = 0, .y = 8, .maxLength = c.maxLength, .target = Ref<Instance>(target)}, &laserHit);
     EXPECT_EQ(laserHit, c.reaches);
@@ -104,7 +104,7 @@ TEST_F(LinesTest, ABeamEndsAtTheLastWholePixelBelowItsLength) {
 }
 
 TEST_F(LinesTest, ABoltLeavesOneFlashWhereItLands) {
-  tstTarget& caller = Place<tstTarget>(0, 0);
+  tstBeamTarget& caller = Place<tstBeamTarget>(0, 0);
   DrawLightning(caller, 0, 0, 120, 40, false, colors::kAqua);
   DrawLightning(caller, 0, 0, 120, 40, false, colors::kAqua);
   ASSERT_EQ(Count<objLightUpSfx>(), 1) << "a flash already covers the spot";
@@ -115,17 +115,17 @@ TEST_F(LinesTest, ABoltLeavesOneFlashWhereItLands) {
 }
 
 TEST_F(LinesTest, TheFirstContactAlongALineIsFoundWithinHalfAPixel) {
-  tstTarget& wall = Place<tstTarget>(100, 0);
-  const LineContact met = CollisionLinePoint(0, 8, 200, 8, KindOf<tstTarget>(), false, nullptr);
+  tstBeamTarget& wall = Place<tstBeamTarget>(100, 0);
+  const LineContact met = CollisionLinePoint(0, 8, 200, 8, KindOf<tstBeamTarget>(), false, nullptr);
   EXPECT_EQ(met.instance, &wall);
   EXPECT_GE(met.x, 100);
   EXPECT_LE(met.x, 100.5);
   EXPECT_EQ(met.y, 8);
 
-  const LineContact missed = CollisionLinePoint(0, 80, 200, 80, KindOf<tstTarget>(), false, nullptr);
+  const LineContact missed = CollisionLinePoint(0, 80, 200, 80, KindOf<tstBeamTarget>(), false, nullptr);
   EXPECT_EQ(missed.instance, nullptr);
   EXPECT_EQ(missed.x, 200);
-  EXPECT_EQ(CollisionLinePoint(0, 8, 200, 8, KindOf<tstTarget>(), false, &wall).instance, nullptr);
+  EXPECT_EQ(CollisionLinePoint(0, 8, 200, 8, KindOf<tstBeamTarget>(), false, &wall).instance, nullptr);
 }
 
 }  // namespace

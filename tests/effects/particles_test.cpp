@@ -13,8 +13,8 @@
 
 namespace {
 
-class tstThing : public Instance {};
-TILLWICK_KIND(tstThing, {});
+class tstFxThing : public Instance {};
+TILLWICK_KIND(tstFxThing, {});
 
 using ParticlesTest = EffectsTest;
 
@@ -65,7 +65,7 @@ TEST_F(ParticlesTest, DustRecordsGrowSpinMoveAndFade) {
 }
 
 TEST_F(ParticlesTest, ThePresetRingFliesOutEveryFortyFiveDegrees) {
-  tstThing& thing = *Create<tstThing>(40, 30, 7);
+  tstFxThing& thing = *Create<tstFxThing>(40, 30, 7);
   CircleSpawnPreset(thing);
   Ref<objCircle> ring;
   world().ForEach<objCircle>([&](objCircle& found) { ring = Ref<objCircle>(found); });
@@ -168,7 +168,7 @@ TEST_F(ParticlesTest, APuffRisesDriftsSwellsAndStopsOnItsLastFrame) {
 }
 
 TEST_F(ParticlesTest, FireThrowsGlowingSparksFromYellowToWhiteAndSomeSmoke) {
-  tstThing& thing = *Create<tstThing>(0, 0, 0);
+  tstFxThing& thing = *Create<tstFxThing>(0, 0, 0);
   for (int i = 0; i < 60; ++i) FireEffect(thing);
   int sparks = 0;
   world().ForEach<objSmallWhiteCircle>([&](objSmallWhiteCircle& spark) {
@@ -185,8 +185,8 @@ TEST_F(ParticlesTest, FireThrowsGlowingSparksFromYellowToWhiteAndSomeSmoke) {
 }
 
 TEST_F(ParticlesTest, GlowOrdersAreTakenBackOneAtATimeAndForgottenWithTheirInstance) {
-  tstThing& lamp = *Create<tstThing>(0, 0, 0);
-  tstThing& other = *Create<tstThing>(0, 0, 0);
+  tstFxThing& lamp = *Create<tstFxThing>(0, 0, 0);
+  tstFxThing& other = *Create<tstFxThing>(0, 0, 0);
   GlowOrderCreate(lamp, 0.5, colors::kYellow);
   GlowOrderCreate(lamp, 1, colors::kRed);
   GlowOrderCreate(other, 1, colors::kRed);
