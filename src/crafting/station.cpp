@@ -5,7 +5,9 @@
 #include "content/content_registry.h"
 #include "content/structure.h"
 #include "core/sound_throttle.h"
+#include "effects/objSmoke.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
 #include "objects/player_find.h"
 #include "player/skills.h"
 
@@ -64,6 +66,17 @@ void CraftingStation::OnAnimationEnd() {
   if (!HasJob()) return;
   imageIndex = kFirstWorkingFrame;
   if (workingSound_) PlaySoundBalanced(workingSound_);
+}
+
+void objFurnace::OnAnimationEnd() {
+  CraftingStation::OnAnimationEnd();
+  if (!HasJob()) return;
+  if (!isNuclear) {
+    Create<objSmoke>(x, y - 24, depth - 9);
+  } else if (JobRuns() && fuelTimer > 0) {
+    Ref<objSmoke> puff = Create<objSmoke>(x, y - 30, depth - 9);
+    puff->blend = Color{74, 208, 90};
+  }
 }
 
 CraftingStation::Look objFurnace::StationLook() const {
