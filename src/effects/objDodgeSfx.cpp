@@ -3,6 +3,7 @@
 #include "assets/sound/effects.h"
 #include "core/easing.h"
 #include "core/localization.h"
+#include "effects/spring.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
@@ -32,10 +33,7 @@ void objDodgeSfx::OnCreate() {
 void objDodgeSfx::OnStep() {
   if (scaleAnim < kSettled) {
     scaleAnim += 1;
-    const double size = ElasticEaseOutShortcut(0, 0.5, scaleAnim, kSpringSteps);
-    xscale = size;
-    yscale = size;
-    angle = ElasticEaseOutShortcut(-90, 0, scaleAnim, kSpringSteps);
+    SpringIn(*this, scaleAnim, kSpringSteps, 0.5, -90);
   } else {
     alpha = Approach(alpha, 0, 0.05);
     y -= 0.5;

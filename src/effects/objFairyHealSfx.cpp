@@ -5,6 +5,7 @@
 #include "core/easing.h"
 #include "effects/glow_orders.h"
 #include "effects/objDust.h"
+#include "effects/spring.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/clock.h"
@@ -62,10 +63,7 @@ void objFairyHealSfx::OnStep() {
   if (anim < 100) anim += 1;
   yOffset += 0.5;
   ShedGlitter();
-  const double scale = ElasticEaseOutShortcut(0, 1.2, anim, kSpringSteps);
-  xscale = scale;
-  yscale = scale;
-  angle = ElasticEaseOutShortcut(-90, 0, anim, kSpringSteps);
+  SpringIn(*this, anim, kSpringSteps, 1.2, -90);
   blend = MergeColor(colors::kWhite, kGold, anim / 120);
   player->blend = blend;
   if (yOffset >= kClimb) {

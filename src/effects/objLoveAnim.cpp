@@ -2,6 +2,7 @@
 
 #include "assets/art/effects.h"
 #include "core/easing.h"
+#include "effects/spring.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -25,10 +26,7 @@ void objLoveAnim::OnCreate() {
 void objLoveAnim::OnStep() {
   if (anim < kSettled) {
     anim += 1;
-    const double scale = ElasticEaseOutShortcut(0, size, anim, kSpringSteps);
-    xscale = scale;
-    yscale = scale;
-    angle = ElasticEaseOutShortcut(startAngle, 0, anim, kSpringSteps);
+    SpringIn(*this, anim, kSpringSteps, size, startAngle);
   }
   // Bigger hearts sway more slowly.
   xOffset = Wave(-0.8, 0.8, size * 0.75, 0, Clock().Milliseconds() / 1000);

@@ -1,6 +1,7 @@
 #include "effects/objXpPopUp.h"
 
 #include "core/easing.h"
+#include "effects/spring.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -28,10 +29,7 @@ void objXpPopUp::OnAlarm(int index) {
 
 void objXpPopUp::OnStep() {
   anim += 1;
-  const double size = ElasticEaseOutShortcut(0, scale, anim, kSpringSteps);
-  xscale = size;
-  yscale = size;
-  angle = ElasticEaseOutShortcut(startAngle, 0, anim, kSpringSteps);
+  SpringIn(*this, anim, kSpringSteps, scale, startAngle);
   if (leaving) {
     y -= 1;
     alpha = Approach(alpha, 0, 0.05);
