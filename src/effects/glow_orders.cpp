@@ -9,8 +9,8 @@
 
 namespace {
 
-// The radius of a glow of scale 1, in pixels.
-constexpr double kGlowRadius = 160;
+// A glow of scale 1 is 256 pixels across, as the light of the world reckons it.
+constexpr double kGlowRadius = 128;
 constexpr double kSparkGlow = 0.1;
 
 double Flicker() { return RandomRange(0.95, 1); }
