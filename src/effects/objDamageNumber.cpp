@@ -32,11 +32,6 @@ bool IsAPlayer(const Instance& instance) {
 
 }  // namespace
 
-EffectSwitchState& EffectSwitches() {
-  static EffectSwitchState switches;
-  return switches;
-}
-
 void objDamageNumber::OnCreate() {
   xscale = 0;
   yscale = 0;
