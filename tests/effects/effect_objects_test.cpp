@@ -71,6 +71,17 @@ TEST_F(EffectObjectsTest, ACreatureShowsWhatEachBlowTookAndNothingForHealing) {
   EXPECT_TRUE(NewNumbers().empty());
 }
 
+TEST_F(EffectObjectsTest, TheFinalBlowShowsOnlyForACreatureThatDropsItsLoot) {
+  EffectSwitches().damageNumbers = true;
+  tstCritterFx& looted = Creature(10);
+  tstCritterFx& bare = Creature(10);
+  bare.noDrops = true;
+  looted.hp = bare.hp = 4;
+  DestroyInstance(looted);
+  DestroyInstance(bare);
+  EXPECT_EQ(NewNumbers(), Texts{"6"});
+}
+
 TEST_F(EffectObjectsTest, ADamageNumberIsFullFromItsFourthStepAndGoneInItsFortyEighth) {
   Ref<objDamageNumber> number = Create<objDamageNumber>(0, 0, 0);
   for (int i = 0; i < 3; ++i) world().RunFrame();

@@ -58,6 +58,11 @@ void parEntity::OnBeginStep() {
   HandleDamageNumbers(*this);
 }
 
+void parEntity::OnDestroy() {
+  parZOZavObject::OnDestroy();
+  if (!noDrops && !disappear) HandleDamageNumbers(*this);
+}
+
 void parEntity::OnEndStep() {
   HandleDamageNumbers(*this);
   SettleLook();

@@ -43,6 +43,8 @@ class parEntity : public parZOZavObject {
   void OnCreate() override;
   // Moves the dust and shows a number for hit points lost since the last look.
   void OnBeginStep() override;
+  // A creature that dies with its loot still shows the number of the last blow.
+  void OnDestroy() override;
   void OnCleanUp() override;
   void OnEndStep() override;
   // The dust, then the sprite mirrored by `facing`, with its electric double and its white hit flash.
