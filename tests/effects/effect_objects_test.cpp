@@ -27,9 +27,11 @@ class EffectObjectsTest : public EffectsTest {
     SetShownSkillTest({});
     EffectsTest::TearDown();
   }
+  // Made as a child kind makes it: the hit points are set after the parent's creation.
   tstCritterFx& Creature(double hp) {
     tstCritterFx& creature = Place<tstCritterFx>(200, 200);
-    creature.hp = creature.hpMax = creature.hpLast = hp;
+    creature.hp = creature.hpMax = hp;
+    world().RunFrame();
     return creature;
   }
   // The texts of the damage numbers made since the last call.
@@ -50,6 +52,8 @@ using Texts = std::vector<std::string>;
 
 TEST_F(EffectObjectsTest, ACreatureShowsWhatEachBlowTookAndNothingForHealing) {
   EffectSwitches().damageNumbers = true;
+  Creature(1);
+  EXPECT_TRUE(NewNumbers().empty()) << "hit points a child sets at its creation are no blow";
   tstCritterFx& creature = Creature(10);
   struct Step {
     double hp;

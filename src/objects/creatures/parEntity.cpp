@@ -55,6 +55,10 @@ void parEntity::OnCreate() {
 
 void parEntity::OnBeginStep() {
   DustEntityStep(dustParticles);
+  if (!hpSettled_) {
+    hpLast = hp;
+    hpSettled_ = true;
+  }
   HandleDamageNumbers(*this);
 }
 

@@ -65,6 +65,10 @@ class parEntity : public parZOZavObject {
                   onMinecart, rotate, hpLast, atkSpd, disappear, talking, useOffset)
 
  private:
+  // Set at the first begin step: children and loaders set the hit points after the parent's creation,
+  // and a number for that would be a blow nobody struck.
+  bool hpSettled_ = false;
+
   void SettleLook();
   void Thaw();
   void Move();
