@@ -46,7 +46,7 @@ void objXpPopUp::OnStep() {
     const Box theirs = other.Extent();
     const bool overlap = mine.left <= theirs.right && theirs.left <= mine.right &&
                          mine.top <= theirs.bottom && theirs.top <= mine.bottom;
-    if (!overlap || (other.x == x && other.y == y)) return;
+    if (!overlap) return;
     const double away = PointDirection(other.x, other.y, x, y);
     x += LengthDirX(1, away);
     y += LengthDirY(1, away);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,13 @@ TEST_F(EffectObjectsTest, OverlappingPopUpsPushEachOtherApartUntilTheyAreClear) 
   EXPECT_GT(apart, 4);
   world().RunFrame();
   EXPECT_EQ(right->x - left->x, apart) << "clear of each other they stay put";
+
+  // Two gains at once start on the very same spot, and still come apart.
+  Ref<objXpPopUp> first = Create<objXpPopUp>(300, 300, 0);
+  Ref<objXpPopUp> second = Create<objXpPopUp>(300, 300, 0);
+  first->txt = second->txt = "+1";
+  for (int i = 0; i < 40; ++i) world().RunFrame();
+  EXPECT_GT(std::abs(first->x - second->x), 4);
 }
 
 TEST_F(EffectObjectsTest, HowLongTheShortLivedEffectsLast) {
