@@ -6,7 +6,6 @@
 #include "core/game_options.h"
 #include "core/game_state.h"
 #include "core/localization.h"
-#include "effects/glow_orders.h"
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -18,6 +17,7 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "ui/draw_state.h"
+#include "ui/effects/glow_orders.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
 

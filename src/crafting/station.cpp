@@ -5,11 +5,11 @@
 #include "content/content_registry.h"
 #include "content/structure.h"
 #include "core/sound_throttle.h"
-#include "effects/objSmoke.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "objects/player_find.h"
 #include "player/skills.h"
+#include "ui/effects/objSmoke.h"
 
 TILLWICK_KIND(objFurnace, {.parent = "parStructure", .sprite = sprFurnace});
 TILLWICK_KIND(objForge, {.parent = "parStructure", .sprite = sprForge});

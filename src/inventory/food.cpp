@@ -5,7 +5,6 @@
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
 #include "content/use_script.h"
-#include "effects/objFairyHealSfx.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -17,6 +16,7 @@
 #include "objects/player_find.h"
 #include "objects/rewards.h"
 #include "player/skills.h"
+#include "ui/effects/objFairyHealSfx.h"
 #include "world/world_control.h"
 
 namespace {

@@ -11,8 +11,6 @@
 #include "core/easing.h"
 #include "core/game_options.h"
 #include "core/localization.h"
-#include "effects/beams.h"
-#include "effects/objXpPopUp.h"
 #include "engine/audio/audio.h"
 #include "engine/base/format.h"
 #include "engine/graphics/draw.h"
@@ -34,6 +32,8 @@
 #include "player/selection.h"
 #include "player/skills.h"
 #include "ui/draw_state.h"
+#include "ui/effects/beams.h"
+#include "ui/effects/objXpPopUp.h"
 #include "world/terrain.h"
 
 TILLWICK_KIND(objPlayer, {.parent = "parAlly"});

@@ -4,8 +4,6 @@
 
 #include "assets/art/resources.h"
 #include "assets/sound/effects.h"
-#include "effects/objCircle.h"
-#include "effects/objSmallWhiteCircle.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -16,6 +14,8 @@
 #include "objects/player_find.h"
 #include "player/progress_queries.h"
 #include "resources/yield.h"
+#include "ui/effects/objCircle.h"
+#include "ui/effects/objSmallWhiteCircle.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objStarfall, {.parent = "parNatural", .sprite = sprStarfall, .collidesWith = {"parStructure"}});

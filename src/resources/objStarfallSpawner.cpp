@@ -5,13 +5,13 @@
 #include "assets/art/resources.h"
 #include "assets/sound/effects.h"
 #include "core/easing.h"
-#include "effects/objSmallWhiteCircle.h"
-#include "effects/objSmoke.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "resources/objStarfall.h"
+#include "ui/effects/objSmallWhiteCircle.h"
+#include "ui/effects/objSmoke.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objStarfallSpawner, {.sprite = sprStarfall});

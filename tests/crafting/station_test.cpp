@@ -7,9 +7,9 @@
 #include "content/gear.h"
 #include "crafting/crafting_job.h"
 #include "crafting_fixture.h"
-#include "effects/objSmoke.h"
 #include "engine/runtime/world.h"
 #include "inventory/inventory.h"
+#include "ui/effects/objSmoke.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "effects/objCircle.h"
-#include "effects/objDissolveKill.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/hit_object.h"
 #include "objects/objects_fixture.h"
@@ -11,6 +9,8 @@
 #include "objects/placed/parNatural.h"
 #include "objects/placed/parSpecialObject.h"
 #include "objects/rewards.h"
+#include "ui/effects/objCircle.h"
+#include "ui/effects/objDissolveKill.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "app/game_host.h"
-#include "effects/objSmallWhiteCircle.h"
-#include "effects/objSmoke.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "inventory/drop_item.h"
@@ -14,6 +12,8 @@
 #include "resources/objRock.h"
 #include "resources/objStarfall.h"
 #include "resources/objStarfallSpawner.h"
+#include "ui/effects/objSmallWhiteCircle.h"
+#include "ui/effects/objSmoke.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/easing.h"
-#include "effects/objDamageNumber.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
@@ -15,6 +14,7 @@
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/parObject.h"
 #include "objects/world_flags.h"
+#include "ui/effects/objDamageNumber.h"
 #include "world/instance_registry.h"
 
 TILLWICK_KIND(parEntity, {.parent = "parZOZavObject", .collidesWith = {"parEntity"}});

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "effects/dust_record.h"
 #include "engine/runtime/ref.h"
 #include "objects/parZOZavObject.h"
+#include "ui/effects/dust_record.h"
 
 // Every creature that moves in the world: the player, enemies, critters, livestock, companions and the
 // island's people. Children set the velocity `h`, `v` in their steps; the end step here turns it into

@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "core/easing.h"
-#include "effects/objCircle.h"
-#include "effects/objDissolveKill.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "net/session/roles.h"
@@ -14,6 +12,8 @@
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"
 #include "player/progress_queries.h"
+#include "ui/effects/objCircle.h"
+#include "ui/effects/objDissolveKill.h"
 #include "world/instance_registry.h"
 #include "world/world_control.h"
 

@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "core/easing.h"
-#include "effects/fire_effect.h"
-#include "effects/objCircle.h"
-#include "effects/objDissolveKill.h"
-#include "effects/objSmallWhiteCircle.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "net/session/roles.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
+#include "ui/effects/fire_effect.h"
+#include "ui/effects/objCircle.h"
+#include "ui/effects/objDissolveKill.h"
+#include "ui/effects/objSmallWhiteCircle.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(parObject, {.parent = "parSolid"});

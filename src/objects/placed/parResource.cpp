@@ -10,8 +10,6 @@
 #include "core/easing.h"
 #include "core/game_options.h"
 #include "core/sound_throttle.h"
-#include "effects/objDust.h"
-#include "effects/objSmallWhiteCircle.h"
 #include "engine/base/format.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
@@ -28,6 +26,8 @@
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
+#include "ui/effects/objDust.h"
+#include "ui/effects/objSmallWhiteCircle.h"
 #include "world/instance_registry.h"
 
 TILLWICK_KIND(parResource, {.parent = "parZOZavObject", .collidesWith = {"parResource"}});

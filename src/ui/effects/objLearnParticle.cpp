@@ -1,4 +1,4 @@
-#include "effects/objLearnParticle.h"
+#include "ui/effects/objLearnParticle.h"
 
 #include "core/easing.h"
 #include "engine/base/math.h"

@@ -1,15 +1,15 @@
-#include "effects/objDodgeSfx.h"
+#include "ui/effects/objDodgeSfx.h"
 
 #include "assets/sound/effects.h"
 #include "core/easing.h"
 #include "core/localization.h"
-#include "effects/spring.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "ui/draw_state.h"
+#include "ui/effects/spring.h"
 
 TILLWICK_KIND(objDodgeSfx, {});
 

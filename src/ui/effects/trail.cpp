@@ -1,4 +1,4 @@
-#include "effects/trail.h"
+#include "ui/effects/trail.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "assets/art/effects.h"
-#include "effects/dust_record.h"
-#include "effects/effects_fixture.h"
-#include "effects/fire_effect.h"
-#include "effects/glow_orders.h"
-#include "effects/objCircle.h"
-#include "effects/objDust.h"
-#include "effects/objSmallWhiteCircle.h"
-#include "effects/objSmoke.h"
 #include "engine/runtime/world.h"
+#include "ui/effects/dust_record.h"
+#include "ui/effects/effects_fixture.h"
+#include "ui/effects/fire_effect.h"
+#include "ui/effects/glow_orders.h"
+#include "ui/effects/objCircle.h"
+#include "ui/effects/objDust.h"
+#include "ui/effects/objSmallWhiteCircle.h"
+#include "ui/effects/objSmoke.h"
 
 namespace {
 

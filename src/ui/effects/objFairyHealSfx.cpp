@@ -1,11 +1,8 @@
-#include "effects/objFairyHealSfx.h"
+#include "ui/effects/objFairyHealSfx.h"
 
 #include "assets/art/effects.h"
 #include "assets/sound/effects.h"
 #include "core/easing.h"
-#include "effects/glow_orders.h"
-#include "effects/objDust.h"
-#include "effects/spring.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/clock.h"
@@ -13,6 +10,9 @@
 #include "engine/runtime/world.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
+#include "ui/effects/glow_orders.h"
+#include "ui/effects/objDust.h"
+#include "ui/effects/spring.h"
 
 TILLWICK_KIND(objFairyHealSfx, {.sprite = sprFairyHeal});
 

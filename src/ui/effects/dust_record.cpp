@@ -1,4 +1,4 @@
-#include "effects/dust_record.h"
+#include "ui/effects/dust_record.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "effects/beams.h"
+#include "ui/effects/beams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,6 @@
 #include "assets/art/effects.h"
 #include "assets/sound/effects.h"
 #include "core/sound_throttle.h"
-#include "effects/effect_switches.h"
-#include "effects/objDust.h"
-#include "effects/objLightUpSfx.h"
 #include "engine/audio/audio.h"
 #include "engine/base/math.h"
 #include "engine/graphics/draw.h"
@@ -19,6 +16,9 @@
 #include "objects/game_object.h"
 #include "player/skills.h"
 #include "ui/draw_state.h"
+#include "ui/effects/effect_switches.h"
+#include "ui/effects/objDust.h"
+#include "ui/effects/objLightUpSfx.h"
 
 namespace {
 

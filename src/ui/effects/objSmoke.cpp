@@ -1,4 +1,4 @@
-#include "effects/objSmoke.h"
+#include "ui/effects/objSmoke.h"
 
 #include "assets/art/effects.h"
 #include "core/easing.h"

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "effects/effects_fixture.h"
-#include "effects/objDamageNumber.h"
-#include "effects/objDissolveKill.h"
-#include "effects/objDodgeSfx.h"
-#include "effects/objFairyHealSfx.h"
-#include "effects/objLearnParticle.h"
-#include "effects/objLoveAnim.h"
-#include "effects/objXpPopUp.h"
 #include "objects/creatures/parEntity.h"
+#include "ui/effects/effects_fixture.h"
+#include "ui/effects/objDamageNumber.h"
+#include "ui/effects/objDissolveKill.h"
+#include "ui/effects/objDodgeSfx.h"
+#include "ui/effects/objFairyHealSfx.h"
+#include "ui/effects/objLearnParticle.h"
+#include "ui/effects/objLoveAnim.h"
+#include "ui/effects/objXpPopUp.h"
 
 namespace {
 

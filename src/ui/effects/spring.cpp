@@ -1,4 +1,4 @@
-#include "effects/spring.h"
+#include "ui/effects/spring.h"
 
 #include "core/easing.h"
 #include "engine/runtime/instance.h"

@@ -1,4 +1,4 @@
-#include "effects/objCircle.h"
+#include "ui/effects/objCircle.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "effects/objDissolveKill.h"
+#include "ui/effects/objDissolveKill.h"
 
 #include "core/easing.h"
 #include "engine/graphics/draw.h"

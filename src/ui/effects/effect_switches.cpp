@@ -1,4 +1,4 @@
-#include "effects/effect_switches.h"
+#include "ui/effects/effect_switches.h"
 
 EffectSwitchState& EffectSwitches() {
   static EffectSwitchState switches;

@@ -1,4 +1,4 @@
-#include "effects/objLightUpSfx.h"
+#include "ui/effects/objLightUpSfx.h"
 
 #include "assets/art/effects.h"
 #include "core/easing.h"

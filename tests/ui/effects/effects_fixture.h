@@ -6,13 +6,13 @@
 
 #include "app/game_host.h"
 #include "core/game_options.h"
-#include "effects/effect_switches.h"
-#include "effects/glow_orders.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "objects/objects_fixture.h"
 #include "ui/draw_state.h"
+#include "ui/effects/effect_switches.h"
+#include "ui/effects/glow_orders.h"
 
 // A world with the baked sprites and fonts, a renderer that draws nothing but measures text, bouncy
 // animations on, both hidden switches off and no glow orders.

@@ -1,4 +1,4 @@
-#include "effects/line_contact.h"
+#include "ui/effects/line_contact.h"
 
 #include <cmath>
 

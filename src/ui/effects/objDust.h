@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "effects/dust_record.h"
 #include "engine/runtime/instance.h"
 #include "engine/runtime/ref.h"
+#include "ui/effects/dust_record.h"
 
 // A burst of dust: one object carrying a handful of dust records, which it moves and draws together and
 // which end it once they have all faded. Blows, breaks, pick-ups and captures throw one. The count of

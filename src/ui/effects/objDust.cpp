@@ -1,4 +1,4 @@
-#include "effects/objDust.h"
+#include "ui/effects/objDust.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "effects/fire_effect.h"
+#include "ui/effects/fire_effect.h"
 
-#include "effects/objSmallWhiteCircle.h"
-#include "effects/objSmoke.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "objects/game_object.h"
+#include "ui/effects/objSmallWhiteCircle.h"
+#include "ui/effects/objSmoke.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "effects/glow_orders.h"
+#include "ui/effects/glow_orders.h"
 
-#include "effects/objCircle.h"
-#include "effects/objLightUpSfx.h"
-#include "effects/objSmallWhiteCircle.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "ui/effects/objCircle.h"
+#include "ui/effects/objLightUpSfx.h"
+#include "ui/effects/objSmallWhiteCircle.h"
 
 namespace {
 

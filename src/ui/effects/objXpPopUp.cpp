@@ -1,11 +1,11 @@
-#include "effects/objXpPopUp.h"
+#include "ui/effects/objXpPopUp.h"
 
 #include "core/easing.h"
-#include "effects/spring.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "ui/draw_state.h"
+#include "ui/effects/spring.h"
 
 TILLWICK_KIND(objXpPopUp, {});
 

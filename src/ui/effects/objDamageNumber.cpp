@@ -1,9 +1,8 @@
-#include "effects/objDamageNumber.h"
+#include "ui/effects/objDamageNumber.h"
 
 #include <cmath>
 
 #include "core/easing.h"
-#include "effects/effect_switches.h"
 #include "engine/base/format.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
@@ -11,6 +10,7 @@
 #include "engine/runtime/world.h"
 #include "objects/creatures/parEntity.h"
 #include "ui/draw_state.h"
+#include "ui/effects/effect_switches.h"
 #include "ui/number_text.h"
 
 TILLWICK_KIND(objDamageNumber, {});

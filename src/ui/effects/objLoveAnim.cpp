@@ -1,11 +1,11 @@
-#include "effects/objLoveAnim.h"
+#include "ui/effects/objLoveAnim.h"
 
 #include "assets/art/effects.h"
 #include "core/easing.h"
-#include "effects/spring.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "ui/effects/spring.h"
 
 TILLWICK_KIND(objLoveAnim, {.sprite = sprLoveHeart});
 

@@ -1,4 +1,4 @@
-#include "effects/objSmallWhiteCircle.h"
+#include "ui/effects/objSmallWhiteCircle.h"
 
 #include "assets/art/effects.h"
 #include "core/easing.h"

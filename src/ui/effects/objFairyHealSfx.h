@@ -1,7 +1,7 @@
 #pragma once
 
-#include "effects/trail.h"
 #include "engine/runtime/instance.h"
+#include "ui/effects/trail.h"
 
 // The fairy let out of a bottle: it swings round the player as it climbs, trailing light and glitter,
 // tints the player gold while it is there, and is gone once it has risen past the player's head.

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "assets/art/effects.h"
-#include "effects/beams.h"
-#include "effects/effects_fixture.h"
-#include "effects/line_contact.h"
-#include "effects/objDust.h"
-#include "effects/objLightUpSfx.h"
-#include "effects/trail.h"
 #include "objects/game_object.h"
 #include "player/skills.h"
+#include "ui/effects/beams.h"
+#include "ui/effects/effects_fixture.h"
+#include "ui/effects/line_contact.h"
+#include "ui/effects/objDust.h"
+#include "ui/effects/objLightUpSfx.h"
+#include "ui/effects/trail.h"
 
 namespace {
 
