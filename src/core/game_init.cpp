@@ -6,23 +6,32 @@
 #include "core/game_options.h"
 #include "core/game_state.h"
 #include "core/localization.h"
+#include "crafting/placement_ghost.h"
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/menu_state.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/food.h"
+#include "inventory/place_item.h"
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "save/game_config.h"
+#include "save/load/game_save.h"
+#include "save/load/save_state.h"
 #include "ui/draw_state.h"
 #include "ui/effects/glow_orders.h"
+#include "ui/ui_input.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
 
 void InitTillwick() {
   InputInit();
+  // The stored settings and bindings replace the defaults just made.
+  LoadGameConfig();
   TouchControllerCreate();
   BuildGameFonts();
 }
@@ -36,26 +45,36 @@ void GameInit(Input& devices) {
   GameOptions().inputMethod = desktop ? InputMethod::KeyboardMouse : InputMethod::Touch;
   ResetGameState();
   GlowOrders().clear();
+  ResetKeptSaveState();
+  SetSlotWritesRefused(false);
   // The texts first, so that the registry's names are in the player's language.
   LoadLanguages(GameLanguages());
   SelectLanguage(GameOptions().language);
   RegisterToolUses();
   RegisterConsumableUses();
+  RegisterPlacingUses();
   static ContentRegistry registry;
   registry = ContentRegistry{};
   BuildItems(registry);
   BuildGearCategories(registry);
   BuildStructures(registry);
   SetGameContent(&registry);
+  SetUiContent(&registry);
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
+  SetUiContent(&registry);
   ResetGameWorld();
   PlayerWorld& player = ThePlayerWorld();
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
+  SetUiContent(&registry);
   player.inGameRoom = true;
   player.inMainZone = true;
+  // A death is kept at once, so that quitting cannot take it back.
+  player.onDeath = [] { SaveGameOptions(); };
+  // A menu or a placement ghost takes the player's input: no walking, swinging or switching meanwhile.
+  player.holdsPlayer = [] { return IsMenuOpen() || PlacementGhostOpen(); };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;
     return TheGameWorld().terrain.WaterCollisionWithOffset(x, y, horizontal ? "Horizontal" : "Vertical",

@@ -9,6 +9,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "objects/world_flags.h"
 #include "resources/objStarfall.h"
 #include "ui/effects/objSmallWhiteCircle.h"
 #include "ui/effects/objSmoke.h"
@@ -54,6 +55,8 @@ void Landing(const Instance& star) {
 }  // namespace
 
 void objStarfallSpawner::OnCreate() {
+  // Every falling star, however it came, puts the forced one back by a whole interval.
+  TheWorldFlags().starfallTimer = 0;
   const double width = TheWorld().RoomWidth(), height = TheWorld().RoomHeight();
   x = std::clamp(double(x), kEdge, std::max(kEdge, width - kEdge));
   y = std::clamp(double(y), kEdge, std::max(kEdge, height - kEdge));

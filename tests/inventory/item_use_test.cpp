@@ -26,8 +26,6 @@ class ItemUseTest : public InventoryTest {
   void TearDown() override {
     SetXpReceiver(nullptr);
     SetModItemUse({});
-    // Skills live on the one grid: what a test learned must not carry into the next.
-    Skills() = {};
     InventoryTest::TearDown();
   }
   struct Receiver : XpReceiver {

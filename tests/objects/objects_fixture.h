@@ -5,14 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "core/game_state.h"
 #include "engine/runtime/fixture.h"
 #include "engine/runtime/paths/path_grid.h"
 #include "net/session/kill_credit.h"
 #include "net/session/roles.h"
 #include "objects/path_rebuild.h"
 #include "objects/player_find.h"
+#include "objects/rewards.h"
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"
+#include "player/skills.h"
 
 // A fresh world with empty grids, no players and no session for every test.
 class ObjectsTest : public RuntimeTest {
@@ -58,11 +61,16 @@ class ObjectsTest : public RuntimeTest {
   static void Reset() {
     ClearSolidGrid();
     Players().clear();
+    // A world reset frees the player without its clean-up, so nothing else forgets it as the receiver.
+    SetXpReceiver(nullptr);
     SetNetRole(NetRole::NotConnected);
     SetOwnRelayId(0);
     SetGainXpTarget(std::nullopt);
     SetDropItemRecord(std::nullopt);
     TheWorldFlags() = {};
+    // Nothing learned or chosen in one test carries into the next.
+    SkillsNewGame();
+    ResetGameState();
     ResizePathGrid(kSolidGridCells * kSolidCellSize, kSolidGridCells * kSolidCellSize);
     WorldPathGrid().Refresh();
   }

@@ -84,8 +84,6 @@ class NodesTest : public ObjectsTest {
     SetCurrentLands(nullptr);
     SetLighthouseSource({});
     ResetGameState();
-    // Skills live on the one grid: what a test learned must not carry into the next.
-    Skills() = {};
     ObjectsTest::TearDown();
   }
   // Made as the world makes it, with the kind's own sprite.

@@ -2,17 +2,29 @@
 
 #include <cmath>
 
+#include "assets/sound/effects.h"
 #include "core/easing.h"
+#include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/menu_state.h"
+#include "input/logical_input.h"
+#include "mods/mod_events.h"
 #include "net/session/roles.h"
+#include "objects/placed/parNatural.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
+#include "objects/world_flags.h"
+#include "player/objPlayer.h"
+#include "player/selection.h"
 #include "ui/effects/fire_effect.h"
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDissolveKill.h"
 #include "ui/effects/objSmallWhiteCircle.h"
+#include "world/current_lands.h"
+#include "world/instance_registry.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(parObject, {.parent = "parSolid"});
@@ -39,6 +51,17 @@ void PoisonBubble(const GameObject& thing) {
   bubble->SetMotion(90 + RandomRange(-60, 60), RandomRange(0.2, 0.6));
   bubble->colorOne = kPoisonGreen;
   bubble->maxScale = RandomRange(3, 6);
+}
+
+constexpr double kPromptReach = 8;
+constexpr double kPromptFade = 0.1;
+constexpr double kPromptSpringFrames = 60;
+
+// The gap between two boxes, 0 when they touch or overlap.
+double BoxGap(const Box& a, const Box& b) {
+  const double dx = std::max({0, a.left - b.right, b.left - a.right});
+  const double dy = std::max({0, a.top - b.bottom, b.top - a.bottom});
+  return std::hypot(dx, dy);
 }
 
 }  // namespace
@@ -101,6 +124,38 @@ void parObject::OnStep() {
     return;
   }
   depth = -y;
+  UsePromptStep();
+}
+
+// The player may use what it aims at from close by; the prompt over it grows in and fades out.
+void parObject::UsePromptStep() {
+  if (IsMenuOpen() || freeze > 0) return;
+  objPlayer* player = LocalPlayer();
+  const bool inReach = usable && player != nullptr && GetSelectionData(0) == Id() &&
+                       BoxGap(player->BoundingBox(), BoundingBox()) <= kPromptReach * (1 + selectionSize);
+  if (!inReach) {
+    usePrompt[9] = std::max(0.0, usePrompt[9] - kPromptFade);
+    usePrompt[10] = 0;
+    playedPromptSnd = false;
+    return;
+  }
+  usePrompt[9] = std::min(1.0, usePrompt[9] + kPromptFade);
+  usePrompt[10] += 1;
+  usePrompt[4] = ElasticEaseOutShortcut(1.75, 1, usePrompt[10], kPromptSpringFrames);
+  usePrompt[5] = ElasticEaseOutShortcut(0.5, 1, usePrompt[10], kPromptSpringFrames);
+  if (!playedPromptSnd) {
+    playedPromptSnd = true;
+    SoundPlay(sndUiPrompt, {.pitch = RandomRange(0.9, 1.1)});
+  }
+  if (!InputCheckPressed(LogicalInput::Interact) || !player->canMove) return;
+  const Ref<parObject> self(*this);
+  OnUserEvent(kUse);
+  if (!self.Get()) return;
+  const auto* asStructure = dynamic_cast<const parStructure*>(this);
+  ModEventFire("OnStructureInteract",
+               {{"type", 0},
+                {"structure", asStructure ? static_cast<double>(asStructure->structure) : -1},
+                {"inst", static_cast<double>(Id())}});
 }
 
 void parObject::SquashBack() {
@@ -115,6 +170,9 @@ void parObject::OnDestroy() {
   Shake(1, -0.15);
   DissolveKill(*this);
   AwardExperience();
+  // Fewer natural resources than owned lands (this one still counts): the next wave of regrowth comes
+  // at once.
+  if (TrueInstanceNumber(KindOf<parNatural>()) < GetLandsOwned()) TheWorldFlags().spawnResource = 0;
 }
 
 // Full experience for a kill the player made; half, rounded up, for one that burning or others did.
@@ -122,8 +180,6 @@ void parObject::AwardExperience() {
   if (xp <= 0) return;
   GainXp(*this, killedByPlayer > 0 ? xp : std::ceil(xp / 2));
 }
-
-void parObject::OnDraw() { DrawGameObject(*this); }
 
 void parObject::OnCleanUp() {
   // A mod that takes over the clean-up keeps the cells and the registry entry to itself.

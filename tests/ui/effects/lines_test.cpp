@@ -20,13 +20,7 @@ class tstBeamTarget : public GameObject {
 };
 TILLWICK_KIND(tstBeamTarget, {});
 
-class LinesTest : public EffectsTest {
- protected:
-  void TearDown() override {
-    Skills() = {};
-    EffectsTest::TearDown();
-  }
-};
+using LinesTest = EffectsTest;
 
 TEST_F(LinesTest, ATrailKeepsItsLastThirtyTwoSegmentsAndAGrowingLength) {
   Trail trail;
