@@ -62,13 +62,11 @@ void GameInit(Input& devices) {
   SetUiContent(&registry);
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
-  SetUiContent(&registry);
   ResetGameWorld();
   PlayerWorld& player = ThePlayerWorld();
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
-  SetUiContent(&registry);
   player.inGameRoom = true;
   player.inMainZone = true;
   // A death is kept at once, so that quitting cannot take it back.

@@ -24,7 +24,7 @@
 #include "input/logical_input.h"
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
-#include "net/session/permissions.h"
+#include "net/session/client_permissions.h"
 #include "net/session/roles.h"
 #include "objects/placed/footprint.h"
 #include "objects/placed/parStructure.h"
@@ -268,7 +268,7 @@ bool objNewBuilding::BuildRequested() {
 
 void objNewBuilding::TryBuild() {
   // A guest builds only with the host's leave.
-  if (!isNotConnect() && isClient() && !ThePermissions().clientCanBuilding) {
+  if (!isNotConnect() && isClient() && !TheClientPermissions().canBuild) {
     DrawMessage(Localize("client_can_not_building"));
     Refuse();
     return;
