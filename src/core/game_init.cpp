@@ -23,6 +23,7 @@
 #include "save/load/game_save.h"
 #include "save/load/save_state.h"
 #include "ui/draw_state.h"
+#include "ui/effects/glow_orders.h"
 #include "ui/ui_input.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
@@ -43,6 +44,7 @@ void GameInit(Input& devices) {
       platform == GamePlatform::Windows || platform == GamePlatform::Linux || platform == GamePlatform::MacOs;
   GameOptions().inputMethod = desktop ? InputMethod::KeyboardMouse : InputMethod::Touch;
   ResetGameState();
+  GlowOrders().clear();
   ResetKeptSaveState();
   SetSlotWritesRefused(false);
   // The texts first, so that the registry's names are in the player's language.

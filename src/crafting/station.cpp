@@ -10,12 +10,14 @@
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
 #include "input/glyphs.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
+#include "ui/effects/objSmoke.h"
 
 TILLWICK_KIND(objFurnace, {.parent = "parStructure", .sprite = sprFurnace});
 TILLWICK_KIND(objForge, {.parent = "parStructure", .sprite = sprForge});
@@ -144,6 +146,17 @@ void CraftingStation::OnDraw() {
       DrawSpriteExt(Glyph(), frame, x - (glyph.width / 2.0 - glyph.originX) * sx,
                     above - (glyph.height - glyph.originY) * sy, sx, sy, 0, colors::kWhite, usePrompt[9]);
     }
+  }
+}
+
+void objFurnace::OnAnimationEnd() {
+  CraftingStation::OnAnimationEnd();
+  if (!HasJob()) return;
+  if (!isNuclear) {
+    Create<objSmoke>(x, y - 24, depth - 9);
+  } else if (JobRuns() && fuelTimer > 0) {
+    Ref<objSmoke> puff = Create<objSmoke>(x, y - 30, depth - 9);
+    puff->blend = Color{74, 208, 90};
   }
 }
 

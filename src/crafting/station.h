@@ -45,7 +45,12 @@ class CraftingStation : public parStructure {
   SoundId hitSounds_[2];
 };
 
+// The furnace puffs smoke from its chimney at the end of each working loop: grey from coal, green from
+// the nuclear core while it has fuel.
 class objFurnace : public CraftingStation {
+ public:
+  void OnAnimationEnd() override;
+
  protected:
   Look StationLook() const override;
 };

@@ -12,6 +12,7 @@
 #include "inventory/inventory.h"
 #include "inventory/storage.h"
 #include "objects/placed/parResource.h"
+#include "ui/effects/objSmoke.h"
 
 namespace {
 
@@ -247,6 +248,28 @@ TEST_F(StationTest, TheSpritePlaysOnlyWhileAJobIsSet) {
   EXPECT_EQ(furnace.imageSpeed, 1);
   furnace.OnAnimationEnd();
   EXPECT_EQ(furnace.imageIndex, 1) << "the rest frame is not part of the loop";
+}
+
+TEST_F(StationTest, AWorkingFurnacePuffsSmokeAtTheEndOfEachLoop) {
+  objFurnace& furnace = Build<objFurnace>();
+  furnace.OnAnimationEnd();
+  EXPECT_EQ(TheWorld().Count(KindOf<objSmoke>()), 0) << "no job, no fire";
+  GainItem(ToId(Item::Wood), 4);
+  ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Coal), 2, false));
+  furnace.OnAnimationEnd();
+  ASSERT_EQ(TheWorld().Count(KindOf<objSmoke>()), 1);
+  const Instance& puff = *TheWorld().Nth(KindOf<objSmoke>(), 0);
+  EXPECT_EQ(puff.y, furnace.y - 24);
+  EXPECT_EQ(puff.blend, colors::kWhite);
+
+  furnace.isNuclear = true;
+  furnace.fuelTimer = 0;
+  furnace.OnAnimationEnd();
+  EXPECT_EQ(TheWorld().Count(KindOf<objSmoke>()), 1) << "a nuclear core without fuel gives none";
+  furnace.fuelTimer = 100;
+  furnace.OnAnimationEnd();
+  ASSERT_EQ(TheWorld().Count(KindOf<objSmoke>()), 2);
+  EXPECT_EQ(TheWorld().Nth(KindOf<objSmoke>(), 1)->blend, (Color{74, 208, 90}));
 }
 
 TEST_F(StationTest, ANuclearForgeGlowsOnlyWhileACellFeedsItsJob) {
