@@ -19,6 +19,9 @@
 #include "engine/runtime/world.h"
 #include "frontend/error_handler.h"
 #include "input/input_update.h"
+#include "input/onscreen_buttons.h"
+#include "input/touch_layout.h"
+#include "input/touch_routing.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
 #include "mods/mod_events.h"
@@ -185,6 +188,8 @@ void WorldControl::MakeView(double height) {
   camera.follow.Reset();
   defaultZoomWidth = viewWidth;
   defaultZoomHeight = viewHeight;
+  // The first game of an installation lays out the touch controls for this screen.
+  FirstRunTouchLayout(GameOptions(), Mobile().art, GuiWidth(), GuiHeight(), 0);
 }
 
 void WorldControl::OnUserEvent(int number) {
@@ -211,6 +216,7 @@ void WorldControl::OnBeginStep() {
       facts.playerCanMove = !sleeping && !cutscene;
       facts.playerFacing = player->facing;
     }
+    facts.exitButtonPressed = ExitButtonPressed();
     InputUpdate(*devices, facts);
   }
   ModEventFire("OnStepBegin", {});
