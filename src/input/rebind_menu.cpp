@@ -10,6 +10,7 @@
 #include "core/game_options.h"
 #include "core/localization.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/sprite.h"
 #include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
 #include "engine/input/vk.h"
@@ -31,10 +32,15 @@ constexpr double kRowHeight = 58;
 constexpr double kColumnWidth = 250;
 constexpr double kTableTop = 130;
 constexpr int kCooldown = 8;
-// The glyph art is 16 pixels a side, so it is drawn larger than the rows' own scale.
-constexpr double kGlyphScale = 2.5;
-constexpr double kHeaderGlyphScale = 2;
-constexpr double kResetGlyphScale = 3;
+// Glyphs are drawn at a height in pixels, whatever the size of the sheet they come from.
+constexpr double kGlyphHeight = 40;
+constexpr double kHeaderGlyphHeight = 32;
+constexpr double kResetGlyphHeight = 48;
+
+double GlyphScale(SpriteId sheet, double height) {
+  const double own = GetSprite(sheet).height;
+  return own > 0 ? height / own : 1;
+}
 constexpr int kResetKeyFrame = 21;
 constexpr int kResetPadFrame = 16;
 constexpr int kDodgeStickFrame = 6;
@@ -321,11 +327,12 @@ void objRebindMenu::OnGui() {
   SetAlpha(a);
   DrawRectangle(cx + 0.5 * kColumnWidth - 1, kTableTop + 4, cx + 0.5 * kColumnWidth + 1, bottom - 4);
   DrawReset();
-  for (int row = 0; row < kRows; ++row) DrawRow(row, a, s);
+  for (int row = 0; row < kRows; ++row) DrawRow(row, a);
 
   const double resetGlyph = KeyboardPage() ? kResetKeyFrame : kResetPadFrame;
-  DrawSpriteExt(KeyboardPage() ? sprGlyphsKeyboardNew : PadSheet(), resetGlyph, 50, h - 40, kResetGlyphScale,
-                kResetGlyphScale, resetAngle, colors::kWhite, a);
+  const SpriteId resetSheet = KeyboardPage() ? sprGlyphsKeyboardNew : PadSheet();
+  const double resetScale = GlyphScale(resetSheet, kResetGlyphHeight);
+  DrawSpriteExt(resetSheet, resetGlyph, 50, h - 40, resetScale, resetScale, resetAngle, colors::kWhite, a);
   SetHAlign(HAlign::Left);
   DrawTextOutline(100, h - 40 - s, Localize("configDefault"), colors::kWhite, a, 1.3, 1.3, resetAngle);
   DrawReset();
@@ -340,11 +347,12 @@ void objRebindMenu::DrawHeader(double a) const {
     DrawSpriteExt(sprController, 0, cx + 60, 46 * a, a, a, 0, colors::kWhite, gamepadAlpha * a);
     SetFlatColor(std::nullopt);
     const SpriteId sheet = Glyph();
-    DrawSpriteExt(sheet, GlyphFind(LogicalInput::LB), cx - 175 + arrowAnim, 50 * a, kHeaderGlyphScale,
-                  kHeaderGlyphScale, 0, colors::kWhite, a);
+    const double headerScale = GlyphScale(sheet, kHeaderGlyphHeight);
+    DrawSpriteExt(sheet, GlyphFind(LogicalInput::LB), cx - 175 + arrowAnim, 50 * a, headerScale, headerScale,
+                  0, colors::kWhite, a);
     DrawSpriteExt(sprArrow, 0, cx - 225 + arrowAnim, 50 * a, -2, 2, 0, colors::kWhite, a);
-    DrawSpriteExt(sheet, GlyphFind(LogicalInput::RB), cx + 175 - arrowAnim, 50 * a, kHeaderGlyphScale,
-                  kHeaderGlyphScale, 0, colors::kWhite, a);
+    DrawSpriteExt(sheet, GlyphFind(LogicalInput::RB), cx + 175 - arrowAnim, 50 * a, headerScale, headerScale,
+                  0, colors::kWhite, a);
     DrawSpriteExt(sprArrow, 0, cx + 225 - arrowAnim, 50 * a, 2, 2, 0, colors::kWhite, a);
   } else {
     DrawBoxExt(sprTextBox, 1, cx - 60 * a, 15, cx + 60 * a, 100 * a, a, kDeepSlate);
@@ -356,7 +364,7 @@ void objRebindMenu::DrawHeader(double a) const {
   DrawReset();
 }
 
-void objRebindMenu::DrawRow(int row, double a, double s) const {
+void objRebindMenu::DrawRow(int row, double a) const {
   const double cx = GuiWidth() / 2.0;
   const Cell primary = CellOf(row, 0);
   const double top = primary.top;
@@ -370,11 +378,11 @@ void objRebindMenu::DrawRow(int row, double a, double s) const {
   }
   const double scale = actionScale[row];
   const double labelAlpha = disabled ? a * 0.5 : a;
-  DrawTextOutline(cx - kColumnWidth, top + (kRowHeight / 2) * a - s / 2, Localize(kLabels[row]),
-                  colors::kWhite, labelAlpha, scale, scale, 0);
+  DrawTextOutline(cx - kColumnWidth, top + (kRowHeight / 2) * a, Localize(kLabels[row]), colors::kWhite,
+                  labelAlpha, scale, scale, 0);
 
   const LogicalInput input = RowInput(row);
-  const double glyph = scale * kGlyphScale;
+  const double glyph = scale * GlyphScale(KeyboardPage() ? sprGlyphsKeyboardNew : PadSheet(), kGlyphHeight);
   const double middle = top + (kRowHeight / 2) * a;
   for (int slot = 0; slot < 2; ++slot) {
     const Cell cell = CellOf(row, slot);

@@ -79,7 +79,7 @@ class objRebindMenu : public parMenu {
   void StartCapture(int row, int slot);
   void Select(int row, int slot);
   void DrawHeader(double a) const;
-  void DrawRow(int row, double a, double s) const;
+  void DrawRow(int row, double a) const;
   SpriteId PadSheet() const;
 
   VoiceId resetVoice_;
