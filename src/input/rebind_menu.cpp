@@ -278,13 +278,13 @@ void objRebindMenu::UpdateRows() {
     if (OnKeyboard()) {
       if (onPrimary) StartCapture(row, 0);
       if (onSecondary) StartCapture(row, 1);
-    } else if (platform == Platform::Switch) {
-      if (onPrimary) {
-        StartCapture(row, 0);
-      } else if (InputCheckPressed(LogicalInput::Interact) && moveInputCd == 0) {
-        StartCapture(row, slotActive);
-      }
-    } else if (InteractPress() && moveInputCd == 0) {
+    } else if (onPrimary || onSecondary) {
+      // A press on a cell is the Interact press for that very cell, not for the row chosen before;
+      // a tap on the Switch's screen needs no wait.
+      const bool ready = moveInputCd == 0 || platform == Platform::Switch;
+      if (ready && InteractPress()) StartCapture(row, onPrimary ? 0 : 1);
+    } else if (InputCheckPressed(LogicalInput::Interact) && moveInputCd == 0) {
+      // A press anywhere else starts nothing: on a phone every tap is an Interact press.
       StartCapture(row, slotActive);
     }
   }

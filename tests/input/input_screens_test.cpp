@@ -205,6 +205,27 @@ TEST_F(ScreenTest, RebindMenuBindsAClickedMouseButtonWithoutSelectingAnotherCell
   EXPECT_EQ(menu.actionActive, objRebindMenu::kNoRow);
 }
 
+TEST_F(ScreenTest, OnAPhoneATapCapturesTheCellItLandsOnAndNothingElsewhere) {
+  GameInput().platform = Platform::Android;
+  GameOptions().inputMethod = InputMethod::Touch;
+  objRebindMenu& menu = *Create<objRebindMenu>(0, 0, 0);
+  EXPECT_TRUE(menu.gamepadOnly);
+  EXPECT_FALSE(menu.KeyboardPage());
+  Frames(20);
+  Tap(0, 100, 690);
+  EXPECT_FALSE(menu.Capturing());
+  const objRebindMenu::Cell cell = menu.CellOf(7, 1);
+  Tap(0, (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  EXPECT_EQ(menu.actionActive, 7);
+  EXPECT_EQ(menu.slotActive, 1);
+  // The disabled Dodge row takes no tap at all.
+  menu.actionActive = objRebindMenu::kNoRow;
+  const objRebindMenu::Cell dodge = menu.CellOf(objRebindMenu::kDodgeRow, 0);
+  Tap(0, (dodge.left + dodge.right) / 2, (dodge.top + dodge.bottom) / 2);
+  EXPECT_FALSE(menu.Capturing());
+  EXPECT_EQ(menu.actionSelected, 7);
+}
+
 class EditorTest : public ScreenTest {
  protected:
   void SetUp() override {
