@@ -9,6 +9,9 @@
 #include "engine/graphics/sprite.h"
 #include "engine/input/input.h"
 #include "engine/input/vk.h"
+#include "engine/io/files.h"
+#include "engine/io/temp_folder.h"
+#include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "input/binding_capture.h"
 #include "input/custom_edit_control.h"
@@ -98,6 +101,30 @@ TEST(InputSelect, DesktopsGetKeyboardAndMouseEverythingElseTouch) {
       {Platform::MacOs, InputMethod::KeyboardMouse},   {Platform::Uwp, InputMethod::Touch},
       {Platform::Android, InputMethod::Touch},         {Platform::Switch, InputMethod::Touch}};
   for (const auto& [platform, method] : cases) EXPECT_EQ(PlatformInputMethod(platform), method);
+}
+
+TEST_F(ScreenTest, EveryPassThroughInputSelectSetsThePlatformsMethodWritesItAndMovesOn) {
+  TempFolder folder;
+  ASSERT_TRUE(FilesOpen(folder.Path() / "data", folder.Path() / "assets"));
+  TheRooms().Clear();
+  TheRooms().Add({.name = "rmInputSelect",
+                  .width = 1280,
+                  .height = 720,
+                  .instances = {{.id = 100950, .kind = "objInputSelect"}}});
+  TheRooms().Add({.name = "rmGame", .width = 1280, .height = 720});
+  GameInput().platform = Platform::Android;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    // A pad found in the last game does not outlast the title.
+    GameOptions().inputMethod = InputMethod::Gamepad1;
+    ASSERT_TRUE(EnterRoom("rmInputSelect"));
+    Frame();
+    Frame();
+    EXPECT_EQ(GameOptions().inputMethod, InputMethod::Touch);
+    EXPECT_EQ(CurrentRoomName(), "rmGame");
+    EXPECT_TRUE(FileExists("config.txt"));
+  }
+  TheRooms().Clear();
 }
 
 TEST_F(ScreenTest, ExitButtonTakesASecondFingerAndGoesWithItsOwner) {
