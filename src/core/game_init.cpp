@@ -11,6 +11,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
+#include "input/input_select.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/food.h"
@@ -39,10 +40,7 @@ void InitTillwick() {
 void GameInit(Input& devices) {
   // What the input-select screen decides on every pass: keyboard and mouse on the desktops, touch
   // everywhere else.
-  const GamePlatform platform = GameInput().platform;
-  const bool desktop =
-      platform == GamePlatform::Windows || platform == GamePlatform::Linux || platform == GamePlatform::MacOs;
-  GameOptions().inputMethod = desktop ? InputMethod::KeyboardMouse : InputMethod::Touch;
+  GameOptions().inputMethod = PlatformInputMethod(GameInput().platform);
   ResetGameState();
   GlowOrders().clear();
   ResetKeptSaveState();

@@ -26,6 +26,8 @@
 #include "frontend/menu_state.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
+#include "input/touch_layout.h"
+#include "input/touch_routing.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
 #include "menus/objPlayerMenu.h"
@@ -249,6 +251,8 @@ void WorldControl::MakeView(double height) {
   camera.follow.Reset();
   defaultZoomWidth = viewWidth;
   defaultZoomHeight = viewHeight;
+  // The first game of an installation lays out the touch controls for this screen.
+  FirstRunTouchLayout(GameOptions(), Mobile().art, GuiWidth(), GuiHeight(), 0);
 }
 
 void WorldControl::OnUserEvent(int number) {

@@ -19,6 +19,8 @@
 #include "engine/runtime/script_host.h"
 #include "engine/runtime/world.h"
 #include "engine/script/interpreter.h"
+#include "input/glyphs.h"
+#include "input/logical_input.h"
 #include "inventory/gain_item.h"
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
@@ -105,6 +107,26 @@ void DriveRunner::RegisterGameFunctions() {
     const OptionValue value = OptionSlot(GameOptions(), ToInt(call.Number(0)));
     if (const auto* text = std::get_if<std::string>(&value)) return script::Value(*text);
     return script::Value(std::get<double>(value));
+  });
+  // The bindings as the input layer holds them, and the glyph frame a prompt for an input shows now.
+  for (const bool pad : {false, true}) {
+    interpreter_->RegisterFunction(
+        pad ? "PadBinding(input:number, slot:number)" : "KeyBinding(input:number, slot:number)",
+        [pad](script::NativeCall& call) {
+          const int input = ToInt(call.Number(0));
+          const int slot = ToInt(call.Number(1));
+          if (input < 0 || input >= kInputCount || slot < 0 || slot > 1) return script::Value();
+          const InputGlobals& globals = GameInput();
+          return script::Value((pad ? globals.gamepadInputs : globals.keyboardInputs)[input][slot]);
+        });
+  }
+  interpreter_->RegisterFunction("PromptGlyph(input:number)", [](script::NativeCall& call) {
+    const int input = ToInt(call.Number(0));
+    if (input < 0 || input >= kInputCount) return script::Value();
+    return script::Value(GlyphFind(static_cast<LogicalInput>(input)));
+  });
+  interpreter_->RegisterFunction("KeyGlyph(code:number)", [](script::NativeCall& call) {
+    return script::Value(GlyphFrameForCode(ToInt(call.Number(0)), true));
   });
   interpreter_->RegisterFunction("GainItem(item:number, quantity:?number)", [](script::NativeCall& call) {
     GainItem(ToInt(call.Number(0)), call.Arg(1).IsUndefined() ? 1 : ToInt(call.Number(1)));
