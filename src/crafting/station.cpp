@@ -4,6 +4,7 @@
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
 #include "content/structure.h"
+#include "core/localization.h"
 #include "core/sound_throttle.h"
 #include "crafting/crafting_menu.h"
 #include "engine/audio/audio.h"
@@ -30,6 +31,13 @@ constexpr double kPromptRise = 16;
 constexpr double kPromptScale = 0.5;
 constexpr Color kRingStart{255, 214, 90};
 constexpr Color kRingEnd{140, 236, 100};
+constexpr Color kScrollGlow{255, 150, 40};
+constexpr Color kElectricGlow{80, 230, 255};
+constexpr Color kDoubleColour{0, 255, 255};
+constexpr Color kHealthLow{238, 95, 79};
+constexpr Color kHealthHigh{88, 171, 78};
+constexpr double kHealthBarBelow = 0.95;
+constexpr double kDoubleFrames = 90;
 
 }  // namespace
 
@@ -67,6 +75,14 @@ void CraftingStation::OnStep() {
   } else {
     SetSprite(sprite_);
   }
+  // The pie moves every frame; the tick, every 20 frames, sets where it truly stands.
+  const bool advancing = JobRuns() && freeze <= 0 && !(isNuclear && fuelTimer <= 0);
+  if (advancing && craftingTime) {
+    const double rate = efficiency + (builderScroll > 0 ? 8 : 0) + (electrified ? 4 : 0) + droidEfficiency;
+    craftingTimerVisual = std::min(craftingTimerVisual + rate, *craftingTime);
+  }
+  if (doubleItems && doubleShown_ <= 0) doubleShown_ = kDoubleFrames;
+  if (doubleShown_ > 0 && --doubleShown_ <= 0) doubleItems = false;
   if (HasJob()) {
     if (imageIndex < kFirstWorkingFrame) imageIndex = kFirstWorkingFrame;
     imageSpeed = 1;
@@ -103,6 +119,15 @@ void CraftingStation::OnDraw() {
   if (!body) return;
   const SpriteInfo& info = GetSprite(body);
   DrawSpriteExt(body, imageIndex, x, y, xscale * facing, yscale, 0, blend, alpha);
+  // A builder scroll glows orange over the body and a thunder-rod beam cyan, each a jittering copy.
+  const auto shimmer = [&](Color colour) {
+    SetBlendMode(BlendMode::Add);
+    DrawSpriteExt(body, imageIndex, x + RandomRange(-2, 2), y + RandomRange(-2, 2), xscale * facing, yscale,
+                  0, colour, 0.5);
+    SetBlendMode(BlendMode::Normal);
+  };
+  if (builderScroll > 0) shimmer(kScrollGlow);
+  if (electrified) shimmer(kElectricGlow);
   if (flash > 0) {
     SetFlatColor(colors::kWhite);
     DrawSpriteExt(body, imageIndex, x, y, xscale * facing, yscale, 0, colors::kWhite,
@@ -132,6 +157,22 @@ void CraftingStation::OnDraw() {
     const std::string count = infiniteCraft ? std::string("\u221E") : "x" + std::to_string(crafting[1]);
     DrawTextTransformed(x + 12, ringY, count, 0.4, 0.4, 0);
     DrawReset();
+  }
+  if (doubleItems) {
+    // A lucky double rises over the station while it lasts.
+    SetFont(GetMainFont());
+    SetHAlign(HAlign::Center);
+    SetVAlign(VAlign::Bottom);
+    SetColor(kDoubleColour);
+    SetAlpha(std::min(1.0, doubleShown_ / 15));
+    DrawTextTransformed(x, top - kRingRise - 12 - (kDoubleFrames - doubleShown_) / 6,
+                        Localize("effectDoubleItems"), 0.4, 0.4, 0);
+    DrawReset();
+  }
+  if (hp < kHealthBarBelow * hpMax) {
+    const double barY = y + info.height - info.originY + 2;
+    DrawHealthBar(x - 6, barY, x + 6, barY + 2, 100 * hp / hpMax, colors::kBlack, kHealthLow, kHealthHigh, 0,
+                  true, false);
   }
   if (usePrompt[9] > 0) {
     const int frame = GlyphFind(LogicalInput::Interact);

@@ -38,6 +38,8 @@ class CraftingStation : public parStructure {
   virtual Look StationLook() const = 0;
 
  private:
+  // Frames left of the double-output text.
+  double doubleShown_ = 0;
   SpriteId sprite_;
   SpriteId nuclearSprite_;
   SpriteId neutralSprite_;
