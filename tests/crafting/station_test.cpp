@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "assets/art/structures.h"
 #include "content/gear.h"
@@ -319,6 +320,48 @@ TEST_F(StationTest, SmeltingCountsForFurnacesOnceRecomputed) {
   EXPECT_DOUBLE_EQ(furnace.efficiency, 1);
   RecomputeStructureEfficiency();
   EXPECT_DOUBLE_EQ(furnace.efficiency, 1.5);
+}
+
+}  // namespace
+
+namespace {
+
+// Jobs started, cancelled, finished and refilled in a random order never make or lose wood: what lies
+// in the bag, on the ground and paid into the queue always adds up to what the player began with.
+TEST_F(StationTest, JobsConserveTheirMaterialsWhateverThePlayerDoes) {
+  objFurnace& furnace = Build<objFurnace>();
+  constexpr int kWood = 40;
+  GainItem(ToId(Item::Wood), kWood);
+  auto onGround = [&](Item item) {
+    int count = 0;
+    world().ForEach<parResource>([&](parResource& ground) {
+      if (ground.item == item && !ground.kill) count += ground.stack;
+    });
+    return count;
+  };
+  auto total = [&] {
+    const int coal = ItemCount(ToId(Item::Coal)) + onGround(Item::Coal);
+    const int queued = furnace.HasJob() ? furnace.crafting[1] : 0;
+    return ItemCount(ToId(Item::Wood)) + onGround(Item::Wood) + 2 * (coal + queued);
+  };
+  std::mt19937 dice(9);
+  for (int step = 0; step < 400; ++step) {
+    const int roll = static_cast<int>(dice() % 8);
+    if (roll == 0) {
+      StartCraftingJob(furnace, ToId(Item::Coal), 1 + static_cast<int>(dice() % 5), dice() % 3 == 0);
+    } else if (roll == 1) {
+      CancelCraftingJob(furnace);
+    } else if (roll == 2 && onGround(Item::Wood) > 0) {
+      // The player gathers the refund again.
+      world().ForEach<parResource>([](parResource& ground) {
+        if (ground.item == Item::Wood && !ground.kill) ground.PickUp();
+      });
+    } else {
+      CraftingTick();
+    }
+    world().CollectGarbage();
+    ASSERT_EQ(total(), kWood) << "step " << step;
+  }
 }
 
 }  // namespace
