@@ -20,6 +20,10 @@
 
 TILLWICK_KIND(objFurnace, {.parent = "parStructure", .sprite = sprFurnace});
 TILLWICK_KIND(objForge, {.parent = "parStructure", .sprite = sprForge});
+TILLWICK_KIND(objSewingStation, {.parent = "parStructure", .sprite = sprSewingStation});
+TILLWICK_KIND(objCarpentryStation, {.parent = "parStructure", .sprite = sprCarpentryStation});
+TILLWICK_KIND(objMasonryTable, {.parent = "parStructure", .sprite = sprMasonryTable});
+TILLWICK_KIND(objCookpot, {.parent = "parStructure", .sprite = sprCookpot});
 
 namespace {
 
@@ -52,6 +56,7 @@ void CraftingStation::OnCreate() {
   craftSnd = look.craftSound;
   workingSound_ = look.workingSound;
   sprite_ = look.sprite;
+  workingSprite_ = look.workingSprite;
   nuclearSprite_ = look.nuclearSprite ? look.nuclearSprite : look.sprite;
   neutralSprite_ = look.neutralSprite ? look.neutralSprite : look.sprite;
   hitSounds_[0] = look.hitSounds[0];
@@ -73,7 +78,7 @@ void CraftingStation::OnStep() {
   if (isNuclear) {
     SetSprite(JobRuns() && fuelTimer > 0 ? nuclearSprite_ : neutralSprite_);
   } else {
-    SetSprite(sprite_);
+    SetSprite(workingSprite_ && HasJob() ? workingSprite_ : sprite_);
   }
   // The pie moves every frame; the tick, every 20 frames, sets where it truly stands.
   const bool advancing = JobRuns() && freeze <= 0 && !(isNuclear && fuelTimer <= 0);
@@ -84,7 +89,7 @@ void CraftingStation::OnStep() {
   if (doubleItems && doubleShown_ <= 0) doubleShown_ = kDoubleFrames;
   if (doubleShown_ > 0 && --doubleShown_ <= 0) doubleItems = false;
   if (HasJob()) {
-    if (imageIndex < kFirstWorkingFrame) imageIndex = kFirstWorkingFrame;
+    if (imageIndex < FirstWorkingFrame()) imageIndex = FirstWorkingFrame();
     imageSpeed = 1;
   } else {
     imageIndex = kRestFrame;
@@ -100,8 +105,13 @@ void CraftingStation::OnHit() {
 // The rest frame is not part of the working loop.
 void CraftingStation::OnAnimationEnd() {
   if (!HasJob()) return;
-  imageIndex = kFirstWorkingFrame;
+  imageIndex = FirstWorkingFrame();
   if (workingSound_) PlaySoundBalanced(workingSound_);
+}
+
+// A station with a working sprite of its own works on every frame of it.
+double CraftingStation::FirstWorkingFrame() const {
+  return workingSprite_ && Sprite() == workingSprite_ ? 0 : kFirstWorkingFrame;
 }
 
 // The player stops where it stands and the station's crafting menu opens.
@@ -209,4 +219,46 @@ CraftingStation::Look objForge::StationLook() const {
           .craftSound = sndCraftForge,
           .workingSound = sndForgeWorking,
           .hitSounds = {sndHitRock1, sndHitRock2}};
+}
+
+CraftingStation::Look objSewingStation::StationLook() const {
+  return {.structure = ToId(Structure::SewingStation),
+          .size = 2,
+          .sprite = sprSewingStation,
+          .nuclearSprite = sprNuclearSewingStation,
+          .neutralSprite = sprNuclearSewingStationNeutral,
+          .craftSound = sndCraftSewingStation,
+          .hitSounds = {sndHitWood1, sndHitWood2}};
+}
+
+CraftingStation::Look objCarpentryStation::StationLook() const {
+  return {.structure = ToId(Structure::CarpentryStation),
+          .size = 2,
+          .sprite = sprCarpentryStation,
+          .nuclearSprite = sprNuclearCarpentry,
+          .neutralSprite = sprNuclearCarpentryNeutral,
+          .craftSound = sndCraftFurnace,
+          .hitSounds = {sndHitWood1, sndHitWood2},
+          .light = 0.4};
+}
+
+CraftingStation::Look objMasonryTable::StationLook() const {
+  return {.structure = ToId(Structure::MasonryTable),
+          .size = 2,
+          .sprite = sprMasonryTable,
+          .nuclearSprite = sprNuclearMasonry,
+          .neutralSprite = sprNuclearMasonryNeutral,
+          .craftSound = sndCraftForge,
+          .hitSounds = {sndHitRock1, sndHitRock2},
+          .light = 0.4};
+}
+
+CraftingStation::Look objCookpot::StationLook() const {
+  return {.structure = ToId(Structure::Cookpot),
+          .size = 2,
+          .sprite = sprCookpot,
+          .workingSprite = sprCookpotCraft,
+          .craftSound = sndCraftCook,
+          .hitSounds = {sndHitRock1, sndHitRock2},
+          .light = 0.5};
 }

@@ -26,6 +26,9 @@ class CraftingStation : public parStructure {
     int structure = 0;
     int size = 2;
     SpriteId sprite;
+    // Shown in place of `sprite` while a job is set, every frame of it a working frame; none when the
+    // station animates its own sprite.
+    SpriteId workingSprite;
     // Shown by a nuclear station while its job runs on fuel, and otherwise.
     SpriteId nuclearSprite;
     SpriteId neutralSprite;
@@ -38,9 +41,11 @@ class CraftingStation : public parStructure {
   virtual Look StationLook() const = 0;
 
  private:
+  double FirstWorkingFrame() const;
   // Frames left of the double-output text.
   double doubleShown_ = 0;
   SpriteId sprite_;
+  SpriteId workingSprite_;
   SpriteId nuclearSprite_;
   SpriteId neutralSprite_;
   SoundId workingSound_;
@@ -53,6 +58,27 @@ class objFurnace : public CraftingStation {
 };
 
 class objForge : public CraftingStation {
+ protected:
+  Look StationLook() const override;
+};
+
+class objSewingStation : public CraftingStation {
+ protected:
+  Look StationLook() const override;
+};
+
+class objCarpentryStation : public CraftingStation {
+ protected:
+  Look StationLook() const override;
+};
+
+class objMasonryTable : public CraftingStation {
+ protected:
+  Look StationLook() const override;
+};
+
+// The pot itself never moves: a job lights the fire under it, which is a sprite of its own.
+class objCookpot : public CraftingStation {
  protected:
   Look StationLook() const override;
 };

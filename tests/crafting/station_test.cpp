@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "assets/art/structures.h"
@@ -266,6 +267,44 @@ TEST_F(StationTest, ANuclearForgeGlowsOnlyWhileACellFeedsItsJob) {
   forge.isNuclear = false;
   forge.OnStep();
   EXPECT_EQ(forge.Sprite(), sprForge);
+}
+
+TEST_F(StationTest, EachStationIsItsStructureAndShowsWhenItWorks) {
+  struct Case {
+    std::function<CraftingStation&()> build;
+    Structure structure;
+    SpriteId idle;
+    SpriteId working;
+    double firstWorkingFrame;
+  };
+  const Case cases[] = {
+      {[&]() -> CraftingStation& { return Build<objSewingStation>(); }, Structure::SewingStation,
+       sprSewingStation, sprSewingStation, 1},
+      {[&]() -> CraftingStation& { return Build<objCarpentryStation>(); }, Structure::CarpentryStation,
+       sprCarpentryStation, sprCarpentryStation, 1},
+      {[&]() -> CraftingStation& { return Build<objMasonryTable>(); }, Structure::MasonryTable,
+       sprMasonryTable, sprMasonryTable, 1},
+      {[&]() -> CraftingStation& { return Build<objCookpot>(); }, Structure::Cookpot, sprCookpot,
+       sprCookpotCraft, 0},
+  };
+  for (const Case& c : cases) {
+    CraftingStation& station = c.build();
+    SCOPED_TRACE(ToId(c.structure));
+    station.hp = station.hpMax = 10;
+    EXPECT_EQ(station.structure, ToId(c.structure));
+    EXPECT_EQ(station.selectionSize, 2);
+    station.OnStep();
+    EXPECT_EQ(station.Sprite(), c.idle);
+    EXPECT_EQ(station.imageSpeed, 0);
+    GainItem(ToId(Item::Wood), 2);
+    ASSERT_TRUE(StartCraftingJob(station, ToId(Item::Coal), 1, false));
+    station.OnStep();
+    EXPECT_EQ(station.Sprite(), c.working);
+    EXPECT_EQ(station.imageIndex, c.firstWorkingFrame);
+    EXPECT_EQ(station.imageSpeed, 1);
+    DestroyInstance(station, false);
+    world().CollectGarbage();
+  }
 }
 
 TEST_F(StationTest, AStationOffScreenKeepsWorkingAndStaysOffScreen) {
