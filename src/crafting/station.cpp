@@ -24,6 +24,10 @@ TILLWICK_KIND(objSewingStation, {.parent = "parStructure", .sprite = sprSewingSt
 TILLWICK_KIND(objCarpentryStation, {.parent = "parStructure", .sprite = sprCarpentryStation});
 TILLWICK_KIND(objMasonryTable, {.parent = "parStructure", .sprite = sprMasonryTable});
 TILLWICK_KIND(objCookpot, {.parent = "parStructure", .sprite = sprCookpot});
+TILLWICK_KIND(objInscriptionTable, {.parent = "parStructure", .sprite = sprInscriptionTable});
+TILLWICK_KIND(objCauldron, {.parent = "parStructure", .sprite = sprCauldron});
+TILLWICK_KIND(objSpiritCrystal, {.parent = "parStructure", .sprite = sprSpiritCrystal});
+TILLWICK_KIND(objSigilMaker, {.parent = "parStructure", .sprite = sprSigilMaker});
 
 namespace {
 
@@ -55,6 +59,7 @@ void CraftingStation::OnCreate() {
   selectionSize = look.size;
   craftSnd = look.craftSound;
   workingSound_ = look.workingSound;
+  animation_ = look.animation;
   sprite_ = look.sprite;
   workingSprite_ = look.workingSprite;
   nuclearSprite_ = look.nuclearSprite ? look.nuclearSprite : look.sprite;
@@ -88,7 +93,9 @@ void CraftingStation::OnStep() {
   }
   if (doubleItems && doubleShown_ <= 0) doubleShown_ = kDoubleFrames;
   if (doubleShown_ > 0 && --doubleShown_ <= 0) doubleItems = false;
-  if (HasJob()) {
+  if (animation_ == Animation::Always) {
+    imageSpeed = 1;
+  } else if (HasJob() && animation_ == Animation::WhileWorking) {
     if (imageIndex < FirstWorkingFrame()) imageIndex = FirstWorkingFrame();
     imageSpeed = 1;
   } else {
@@ -104,6 +111,10 @@ void CraftingStation::OnHit() {
 
 // The rest frame is not part of the working loop.
 void CraftingStation::OnAnimationEnd() {
+  if (animation_ == Animation::Always) {
+    imageIndex = 0;
+    return;
+  }
   if (!HasJob()) return;
   imageIndex = FirstWorkingFrame();
   if (workingSound_) PlaySoundBalanced(workingSound_);
@@ -261,4 +272,40 @@ CraftingStation::Look objCookpot::StationLook() const {
           .craftSound = sndCraftCook,
           .hitSounds = {sndHitRock1, sndHitRock2},
           .light = 0.5};
+}
+
+CraftingStation::Look objInscriptionTable::StationLook() const {
+  return {.structure = ToId(Structure::InscriptionTable),
+          .size = 2,
+          .sprite = sprInscriptionTable,
+          .craftSound = sndCraftInscriptionTable,
+          .hitSounds = {sndHitWood1, sndHitWood2},
+          .animation = Animation::Always};
+}
+
+CraftingStation::Look objCauldron::StationLook() const {
+  return {.structure = ToId(Structure::Cauldron),
+          .size = 2,
+          .sprite = sprCauldron,
+          .craftSound = sndBottleLiquid,
+          .hitSounds = {sndHitRock1, sndHitRock2},
+          .animation = Animation::Never};
+}
+
+CraftingStation::Look objSpiritCrystal::StationLook() const {
+  return {.structure = ToId(Structure::SpiritCrystal),
+          .size = 2,
+          .sprite = sprSpiritCrystal,
+          .craftSound = sndCraftSpiritCrystal,
+          .hitSounds = {sndHitRock1, sndHitRock2},
+          .animation = Animation::Always};
+}
+
+CraftingStation::Look objSigilMaker::StationLook() const {
+  return {.structure = ToId(Structure::SigilMaker),
+          .size = 2,
+          .sprite = sprSigilMaker,
+          .craftSound = sndCraftSpiritCrystal,
+          .hitSounds = {sndHitWood1, sndHitWood2},
+          .animation = Animation::Always};
 }

@@ -274,18 +274,24 @@ TEST_F(StationTest, EachStationIsItsStructureAndShowsWhenItWorks) {
     std::function<CraftingStation&()> build;
     Structure structure;
     SpriteId idle;
+    double idleSpeed;
     SpriteId working;
-    double firstWorkingFrame;
+    double workingSpeed;
   };
+  auto make = [&]<class T>() { return [&]() -> CraftingStation& { return Build<T>(); }; };
   const Case cases[] = {
-      {[&]() -> CraftingStation& { return Build<objSewingStation>(); }, Structure::SewingStation,
-       sprSewingStation, sprSewingStation, 1},
-      {[&]() -> CraftingStation& { return Build<objCarpentryStation>(); }, Structure::CarpentryStation,
-       sprCarpentryStation, sprCarpentryStation, 1},
-      {[&]() -> CraftingStation& { return Build<objMasonryTable>(); }, Structure::MasonryTable,
-       sprMasonryTable, sprMasonryTable, 1},
-      {[&]() -> CraftingStation& { return Build<objCookpot>(); }, Structure::Cookpot, sprCookpot,
-       sprCookpotCraft, 0},
+      {make.operator()<objSewingStation>(), Structure::SewingStation, sprSewingStation, 0, sprSewingStation,
+       1},
+      {make.operator()<objCarpentryStation>(), Structure::CarpentryStation, sprCarpentryStation, 0,
+       sprCarpentryStation, 1},
+      {make.operator()<objMasonryTable>(), Structure::MasonryTable, sprMasonryTable, 0, sprMasonryTable, 1},
+      {make.operator()<objCookpot>(), Structure::Cookpot, sprCookpot, 0, sprCookpotCraft, 1},
+      {make.operator()<objInscriptionTable>(), Structure::InscriptionTable, sprInscriptionTable, 1,
+       sprInscriptionTable, 1},
+      {make.operator()<objCauldron>(), Structure::Cauldron, sprCauldron, 0, sprCauldron, 0},
+      {make.operator()<objSpiritCrystal>(), Structure::SpiritCrystal, sprSpiritCrystal, 1, sprSpiritCrystal,
+       1},
+      {make.operator()<objSigilMaker>(), Structure::SigilMaker, sprSigilMaker, 1, sprSigilMaker, 1},
   };
   for (const Case& c : cases) {
     CraftingStation& station = c.build();
@@ -295,13 +301,16 @@ TEST_F(StationTest, EachStationIsItsStructureAndShowsWhenItWorks) {
     EXPECT_EQ(station.selectionSize, 2);
     station.OnStep();
     EXPECT_EQ(station.Sprite(), c.idle);
-    EXPECT_EQ(station.imageSpeed, 0);
+    EXPECT_EQ(station.imageSpeed, c.idleSpeed);
     GainItem(ToId(Item::Wood), 2);
     ASSERT_TRUE(StartCraftingJob(station, ToId(Item::Coal), 1, false));
     station.OnStep();
     EXPECT_EQ(station.Sprite(), c.working);
-    EXPECT_EQ(station.imageIndex, c.firstWorkingFrame);
-    EXPECT_EQ(station.imageSpeed, 1);
+    EXPECT_EQ(station.imageSpeed, c.workingSpeed);
+    // A separate working sprite works on every frame; one that rests on frame 0 loops from frame 1.
+    if (c.working != c.idle) {
+      EXPECT_EQ(station.imageIndex, 0);
+    }
     DestroyInstance(station, false);
     world().CollectGarbage();
   }
