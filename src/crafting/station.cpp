@@ -4,6 +4,7 @@
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
 #include "content/structure.h"
+#include "core/easing.h"
 #include "core/localization.h"
 #include "core/sound_throttle.h"
 #include "crafting/crafting_menu.h"
@@ -12,9 +13,11 @@
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "input/glyphs.h"
+#include "inventory/drop_item.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "resources/yield.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
 
@@ -28,6 +31,10 @@ TILLWICK_KIND(objInscriptionTable, {.parent = "parStructure", .sprite = sprInscr
 TILLWICK_KIND(objCauldron, {.parent = "parStructure", .sprite = sprCauldron});
 TILLWICK_KIND(objSpiritCrystal, {.parent = "parStructure", .sprite = sprSpiritCrystal});
 TILLWICK_KIND(objSigilMaker, {.parent = "parStructure", .sprite = sprSigilMaker});
+TILLWICK_KIND(objFactory, {.parent = "parStructure", .sprite = sprFactory});
+TILLWICK_KIND(objMill, {.parent = "parStructure", .sprite = sprMill});
+TILLWICK_KIND(objFlowerPress, {.parent = "parStructure", .sprite = sprFlowerPress});
+TILLWICK_KIND(objOffshoreDrill, {.parent = "parStructure", .sprite = sprOffshoreDrill});
 
 namespace {
 
@@ -46,6 +53,14 @@ constexpr Color kHealthLow{238, 95, 79};
 constexpr Color kHealthHigh{88, 171, 78};
 constexpr double kHealthBarBelow = 0.95;
 constexpr double kDoubleFrames = 90;
+constexpr double kSeeThroughAlpha = 0.5;
+constexpr double kSeeThroughStep = 0.08;
+constexpr double kBladeAcceleration = 0.05;
+constexpr double kBladesRise = 46;
+constexpr double kPressRise = 36;
+constexpr double kPressDepth = 5;
+constexpr double kPressLift = 2;
+constexpr int kSandDropEvent = 5;
 
 }  // namespace
 
@@ -60,6 +75,7 @@ void CraftingStation::OnCreate() {
   craftSnd = look.craftSound;
   workingSound_ = look.workingSound;
   animation_ = look.animation;
+  seeThrough_ = look.seeThrough;
   sprite_ = look.sprite;
   workingSprite_ = look.workingSprite;
   nuclearSprite_ = look.nuclearSprite ? look.nuclearSprite : look.sprite;
@@ -91,6 +107,7 @@ void CraftingStation::OnStep() {
     const double rate = efficiency + (builderScroll > 0 ? 8 : 0) + (electrified ? 4 : 0) + droidEfficiency;
     craftingTimerVisual = std::min(craftingTimerVisual + rate, *craftingTime);
   }
+  FadeForThePlayer();
   if (doubleItems && doubleShown_ <= 0) doubleShown_ = kDoubleFrames;
   if (doubleShown_ > 0 && --doubleShown_ <= 0) doubleItems = false;
   if (animation_ == Animation::Always) {
@@ -118,6 +135,13 @@ void CraftingStation::OnAnimationEnd() {
   if (!HasJob()) return;
   imageIndex = FirstWorkingFrame();
   if (workingSound_) PlaySoundBalanced(workingSound_);
+}
+
+void CraftingStation::FadeForThePlayer() {
+  if (seeThrough_.Empty()) return;
+  const objPlayer* player = LocalPlayer();
+  const bool behind = player && seeThrough_.Contains(ToInt(player->x - x), ToInt(player->y - y));
+  alpha = Approach(alpha, behind ? kSeeThroughAlpha : 1, kSeeThroughStep);
 }
 
 // A station with a working sprite of its own works on every frame of it.
@@ -149,6 +173,7 @@ void CraftingStation::OnDraw() {
   };
   if (builderScroll > 0) shimmer(kScrollGlow);
   if (electrified) shimmer(kElectricGlow);
+  DrawParts();
   if (flash > 0) {
     SetFlatColor(colors::kWhite);
     DrawSpriteExt(body, imageIndex, x, y, xscale * facing, yscale, 0, colors::kWhite,
@@ -308,4 +333,115 @@ CraftingStation::Look objSigilMaker::StationLook() const {
           .craftSound = sndCraftSpiritCrystal,
           .hitSounds = {sndHitWood1, sndHitWood2},
           .animation = Animation::Always};
+}
+
+CraftingStation::Look objFactory::StationLook() const {
+  return {.structure = ToId(Structure::Factory),
+          .size = 3,
+          .sprite = sprFactory,
+          .nuclearSprite = sprNuclearFactory,
+          .neutralSprite = sprNuclearFactoryNeutral,
+          .craftSound = sndCraftFactory,
+          .hitSounds = {sndHitRock1, sndHitRock2},
+          .light = 0.6,
+          .seeThrough = {-24, -52, 24, -23}};
+}
+
+CraftingStation::Look objMill::StationLook() const {
+  return {.structure = ToId(Structure::Mill),
+          .size = 3,
+          .sprite = sprMill,
+          .craftSound = sndCraftMill,
+          .hitSounds = {sndHitWood1, sndHitWood2},
+          .animation = Animation::Never,
+          .seeThrough = {-22, -60, 22, 0}};
+}
+
+void objMill::OnStep() {
+  CraftingStation::OnStep();
+  if (!Exists()) return;
+  double target = 0;
+  if (HasJob()) {
+    target = (efficiency + droidEfficiency) * 2 + (builderScroll > 0 ? 4 : 0) + (electrified ? 4 : 0);
+  }
+  millBlades = Approach(millBlades, target, kBladeAcceleration);
+  bladesAngle = std::fmod(bladesAngle + millBlades, 360.0);
+}
+
+void objMill::DrawParts() {
+  DrawSpriteExt(sprMillBlades, 0, x, y - kBladesRise, xscale, yscale, bladesAngle, blend, alpha);
+}
+
+CraftingStation::Look objFlowerPress::StationLook() const {
+  return {.structure = ToId(Structure::FlowerPress),
+          .size = 2,
+          .sprite = sprFlowerPress,
+          .nuclearSprite = sprNuclearFlowerPress,
+          .neutralSprite = sprNuclearFlowerPressNeutral,
+          .craftSound = sndCraftPress,
+          .hitSounds = {sndHitRock1, sndHitRock2},
+          .seeThrough = {-15, -52, 15, -14}};
+}
+
+void objFlowerPress::OnStep() {
+  CraftingStation::OnStep();
+  if (!Exists()) return;
+  if (HasJob()) {
+    // Down and up once a second.
+    frames_ += 1;
+    pressY = kPressDepth * (0.5 - 0.5 * std::cos(frames_ / 60 * 2 * kPi));
+  } else {
+    frames_ = 0;
+    pressY = Approach(pressY, 0, kPressLift);
+  }
+}
+
+void objFlowerPress::DrawParts() {
+  const double dx = isNuclear ? 0.5 : 0;
+  const double dy = isNuclear ? 10 : 0;
+  DrawSpriteExt(sprFlowerPressTop, 0, x + dx, y - kPressRise + pressY + dy, xscale * facing, yscale, 0, blend,
+                alpha);
+}
+
+CraftingStation::Look objOffshoreDrill::StationLook() const {
+  return {.structure = ToId(Structure::OffshoreDrill),
+          .size = 4,
+          .sprite = sprOffshoreDrill,
+          .nuclearSprite = sprNuclearOffshoreDrill,
+          .neutralSprite = sprNuclearOffshoreDrillNeutral,
+          .craftSound = sndBottleLiquid,
+          .hitSounds = {sndHitRock1, sndHitRock2}};
+}
+
+void objOffshoreDrill::OnCreate() {
+  CraftingStation::OnCreate();
+  sandTick = 0;
+  sandTimer = 60.0 * static_cast<double>(IRandomRange(30, 45));
+}
+
+void objOffshoreDrill::OnStep() {
+  CraftingStation::OnStep();
+  if (!Exists()) return;
+  // A waiting endless job still pumps; a nuclear drill only on fuel.
+  if (!HasJob() || (isNuclear && fuelTimer <= 0)) return;
+  sandTick += 1;
+  if (sandTick < sandTimer) return;
+  sandTick = 0;
+  OnUserEvent(kSandDropEvent);
+}
+
+void objOffshoreDrill::OnUserEvent(int number) {
+  if (number != kSandDropEvent) {
+    CraftingStation::OnUserEvent(number);
+    return;
+  }
+  const double n = RoundN(YieldCount(*this, static_cast<double>(IRandomRange(1, 2))), 1);
+  const int sand = static_cast<int>(n) * (isNuclear ? 3 : 2);
+  if (sand > 0) DropItem(*this, Item::Sand, sand);
+  NextSandTimer();
+}
+
+void objOffshoreDrill::NextSandTimer() {
+  const double seconds = static_cast<double>(IRandomRange(30, 45));
+  sandTimer = 60 * seconds / (isNuclear ? RandomRange(2, 2.3) : RandomRange(1, 1.15));
 }

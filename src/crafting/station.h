@@ -40,15 +40,24 @@ class CraftingStation : public parStructure {
     SoundId hitSounds[2];
     double light = 0.1;
     Animation animation = Animation::WhileWorking;
+    // Tall stations fade to half while the player stands behind their upper part: the rectangle,
+    // relative to the station's position; empty for none.
+    Box seeThrough;
   };
   // The station's identity, read once at its creation.
   virtual Look StationLook() const = 0;
 
+ protected:
+  // What a station draws over its body and under the job's pie: sails, a press plate.
+  virtual void DrawParts() {}
+
  private:
   double FirstWorkingFrame() const;
+  void FadeForThePlayer();
   // Frames left of the double-output text.
   double doubleShown_ = 0;
   Animation animation_ = Animation::WhileWorking;
+  Box seeThrough_;
   SpriteId sprite_;
   SpriteId workingSprite_;
   SpriteId nuclearSprite_;
@@ -108,4 +117,65 @@ class objSpiritCrystal : public CraftingStation {
 class objSigilMaker : public CraftingStation {
  protected:
   Look StationLook() const override;
+};
+
+class objFactory : public CraftingStation {
+ protected:
+  Look StationLook() const override;
+};
+
+// The mill's body stands still; its sails turn faster the harder it works and slow down when idle.
+class objMill : public CraftingStation {
+ public:
+  // Degrees a frame, and where the sails have turned to.
+  double millBlades = 0;
+  double bladesAngle = 0;
+
+  void OnStep() override;
+
+  TILLWICK_FIELDS(objMill, CraftingStation, millBlades, bladesAngle)
+
+ protected:
+  Look StationLook() const override;
+  void DrawParts() override;
+};
+
+// While it works the plate above the bed presses down once a second; idle, it rises back.
+class objFlowerPress : public CraftingStation {
+ public:
+  // How far the plate is lowered, in pixels.
+  double pressY = 0;
+
+  void OnStep() override;
+
+  TILLWICK_FIELDS(objFlowerPress, CraftingStation, pressY)
+
+ protected:
+  Look StationLook() const override;
+  void DrawParts() override;
+
+ private:
+  double frames_ = 0;
+};
+
+// Besides its oil the drill pumps up sand every half minute or so while a job is set, whatever the
+// job's progress.
+class objOffshoreDrill : public CraftingStation {
+ public:
+  double sandTick = 0;
+  // Frames between two sand drops.
+  double sandTimer = 0;
+
+  void OnCreate() override;
+  void OnStep() override;
+  // The sand drop.
+  void OnUserEvent(int number) override;
+
+  TILLWICK_FIELDS(objOffshoreDrill, CraftingStation, sandTick, sandTimer)
+
+ protected:
+  Look StationLook() const override;
+
+ private:
+  void NextSandTimer();
 };

@@ -292,13 +292,18 @@ TEST_F(StationTest, EachStationIsItsStructureAndShowsWhenItWorks) {
       {make.operator()<objSpiritCrystal>(), Structure::SpiritCrystal, sprSpiritCrystal, 1, sprSpiritCrystal,
        1},
       {make.operator()<objSigilMaker>(), Structure::SigilMaker, sprSigilMaker, 1, sprSigilMaker, 1},
+      {make.operator()<objFactory>(), Structure::Factory, sprFactory, 0, sprFactory, 1},
+      {make.operator()<objMill>(), Structure::Mill, sprMill, 0, sprMill, 0},
+      {make.operator()<objFlowerPress>(), Structure::FlowerPress, sprFlowerPress, 0, sprFlowerPress, 1},
+      {make.operator()<objOffshoreDrill>(), Structure::OffshoreDrill, sprOffshoreDrill, 0, sprOffshoreDrill,
+       1},
   };
   for (const Case& c : cases) {
     CraftingStation& station = c.build();
     SCOPED_TRACE(ToId(c.structure));
     station.hp = station.hpMax = 10;
     EXPECT_EQ(station.structure, ToId(c.structure));
-    EXPECT_EQ(station.selectionSize, 2);
+    EXPECT_EQ(station.selectionSize, StructureGet(registry_, ToId(c.structure))->size);
     station.OnStep();
     EXPECT_EQ(station.Sprite(), c.idle);
     EXPECT_EQ(station.imageSpeed, c.idleSpeed);
@@ -314,6 +319,51 @@ TEST_F(StationTest, EachStationIsItsStructureAndShowsWhenItWorks) {
     DestroyInstance(station, false);
     world().CollectGarbage();
   }
+}
+
+TEST_F(StationTest, TheMillsSailsAndThePressPlateFollowTheJob) {
+  objMill& mill = Build<objMill>();
+  objFlowerPress& press = Build<objFlowerPress>();
+  for (CraftingStation* station :
+       {static_cast<CraftingStation*>(&mill), static_cast<CraftingStation*>(&press)}) {
+    station->hp = station->hpMax = 10;
+    GainItem(ToId(Item::Wood), 2);
+    ASSERT_TRUE(StartCraftingJob(*station, ToId(Item::Coal), 1, false));
+  }
+  mill.droidEfficiency = 1;
+  double deepest = 0;
+  for (int frame = 0; frame < 100; ++frame) {
+    mill.OnStep();
+    press.OnStep();
+    deepest = std::max(deepest, press.pressY);
+  }
+  EXPECT_DOUBLE_EQ(mill.millBlades, 4)
+      << "efficiency 1 and a droid: towards 4 degrees a frame, 0.05 at a time";
+  EXPECT_NEAR(deepest, 5, 0.01);
+  CancelCraftingJob(mill);
+  CancelCraftingJob(press);
+  mill.OnStep();
+  EXPECT_DOUBLE_EQ(mill.millBlades, 3.95) << "idle sails slow down gently";
+  for (int frame = 0; frame < 3; ++frame) press.OnStep();
+  EXPECT_EQ(press.pressY, 0);
+}
+
+TEST_F(StationTest, TheDrillPumpsSandEveryHalfMinuteWhileAJobIsSet) {
+  AddItem(Item::Sand, 1);
+  objOffshoreDrill& drill = Build<objOffshoreDrill>();
+  drill.hp = drill.hpMax = 10;
+  EXPECT_GE(drill.sandTimer, 30 * 60);
+  EXPECT_LE(drill.sandTimer, 45 * 60);
+  for (int frame = 0; frame < 46 * 60; ++frame) drill.OnStep();
+  EXPECT_TRUE(drops_.empty()) << "no job, no sand";
+  GainItem(ToId(Item::Wood), 2);
+  ASSERT_TRUE(StartCraftingJob(drill, ToId(Item::Coal), 1, false));
+  for (int frame = 0; frame < 46 * 60 && drops_.empty(); ++frame) drill.OnStep();
+  ASSERT_EQ(drops_.size(), 1u);
+  EXPECT_EQ(drops_[0].item, Item::Sand);
+  EXPECT_TRUE(drops_[0].count == 2 || drops_[0].count == 4) << drops_[0].count;
+  EXPECT_GE(drill.sandTimer, 60 * 30 / 1.15);
+  EXPECT_LE(drill.sandTimer, 60 * 45);
 }
 
 TEST_F(StationTest, AStationOffScreenKeepsWorkingAndStaysOffScreen) {
