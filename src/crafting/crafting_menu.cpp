@@ -516,6 +516,11 @@ void uiCrafting::RefreshRows() {
     name->color = count->color = colour;
     temporaryNodes.insert(temporaryNodes.end(), {icon, name, count});
   }
+  // The wide glyphs of the CJK font leave the label less room beside a long amount.
+  if (uiNode* label = Node("craftButtonText"); label && !IsFontWestern()) {
+    const uiNode* amount = Node("craftButtonAmount");
+    label->xscale = label->yscale = amount && amount->str.size() < 4 ? 0.8 : 0.65;
+  }
 }
 
 void uiCrafting::CloseRecipe() {
