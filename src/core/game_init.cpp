@@ -6,6 +6,7 @@
 #include "core/game_options.h"
 #include "core/game_state.h"
 #include "core/localization.h"
+#include "crafting/placement_ghost.h"
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -13,10 +14,14 @@
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/food.h"
+#include "inventory/place_item.h"
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "save/game_config.h"
+#include "save/load/game_save.h"
+#include "save/load/save_state.h"
 #include "ui/draw_state.h"
 #include "ui/ui_input.h"
 #include "world/game_world.h"
@@ -24,6 +29,8 @@
 
 void InitTillwick() {
   InputInit();
+  // The stored settings and bindings replace the defaults just made.
+  LoadGameConfig();
   TouchControllerCreate();
   BuildGameFonts();
 }
@@ -36,20 +43,23 @@ void GameInit(Input& devices) {
       platform == GamePlatform::Windows || platform == GamePlatform::Linux || platform == GamePlatform::MacOs;
   GameOptions().inputMethod = desktop ? InputMethod::KeyboardMouse : InputMethod::Touch;
   ResetGameState();
+  ResetKeptSaveState();
+  SetSlotWritesRefused(false);
   // The texts first, so that the registry's names are in the player's language.
   LoadLanguages(GameLanguages());
   SelectLanguage(GameOptions().language);
   RegisterToolUses();
   RegisterConsumableUses();
+  RegisterPlacingUses();
   static ContentRegistry registry;
   registry = ContentRegistry{};
   BuildItems(registry);
   BuildGearCategories(registry);
   BuildStructures(registry);
   SetGameContent(&registry);
+  SetUiContent(&registry);
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
-  SetUiContent(&registry);
   ResetGameWorld();
   PlayerWorld& player = ThePlayerWorld();
   player.devices = &devices;
@@ -57,8 +67,10 @@ void GameInit(Input& devices) {
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
   player.inGameRoom = true;
   player.inMainZone = true;
-  // An open menu takes the player's input: no walking, swinging or using meanwhile.
-  player.holdsPlayer = [] { return IsMenuOpen(); };
+  // A death is kept at once, so that quitting cannot take it back.
+  player.onDeath = [] { SaveGameOptions(); };
+  // A menu or a placement ghost takes the player's input: no walking, swinging or switching meanwhile.
+  player.holdsPlayer = [] { return IsMenuOpen() || PlacementGhostOpen(); };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;
     return TheGameWorld().terrain.WaterCollisionWithOffset(x, y, horizontal ? "Horizontal" : "Vertical",

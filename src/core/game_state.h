@@ -27,6 +27,8 @@ struct GameState {
   int deathCount = 0;
   int deathMaximum = 5;
   int petType = 0;
+  // Set by code that has just saved on its way out of a room, so the room end does not save again.
+  bool asyncExit = false;
 
   // The counters of ResetGlobals.
   double playTime = 0;
@@ -43,7 +45,7 @@ struct GameState {
 
   TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
                   gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,
-                  deathCount, deathMaximum, petType, playTime, treasureChestsOpened, spawnPlayerX,
+                  deathCount, deathMaximum, petType, asyncExit, playTime, treasureChestsOpened, spawnPlayerX,
                   spawnPlayerY, freeScrollTimer, skullGalaxySocket, marketRestock, slimeRitual, snailRitual,
                   assignedDroids)
 };

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "assets/art/terrain.h"
 #include "assets/music.h"
+#include "content/content_registry.h"
+#include "content/gear.h"
 #include "core/game_init.h"
 #include "core/game_options.h"
+#include "core/game_state.h"
 #include "core/localization.h"
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
@@ -17,15 +22,19 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/error_handler.h"
 #include "frontend/menu_state.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
+#include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
+#include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parPathfind.h"
 #include "objects/path_rebuild.h"
+#include "objects/placed/parNatural.h"
 #include "objects/placed/parObject.h"
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
@@ -33,7 +42,13 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "resources/resource_spawn.h"
+#include "save/load/game_load.h"
+#include "save/load/game_save.h"
+#include "save/save_slots.h"
+#include "ui/draw_message.h"
+#include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
+#include "world/current_lands.h"
 #include "world/game_world.h"
 #include "world/hud.h"
 #include "world/instance_registry.h"
@@ -58,6 +73,7 @@ void UiInputUpdate(Input& devices) {
   input.interactPressed = InputCheckPressed(LogicalInput::Interact);
   input.interactHeld = InputCheckDown(LogicalInput::Interact);
   input.interactReleased = InputCheckReleased(LogicalInput::Interact);
+  input.onSwitch = GameInput().platform == GamePlatform::Switch;
   TheUiInput() = std::move(input);
 }
 
@@ -157,6 +173,34 @@ void PlaceStampStep(const StampStep& step) {
   for (Instance* instance : found) DestroyInstance(*instance);
 }
 
+// Rooms where the character is played, outside the island: not the menus, the skill and feat screens
+// or the credits, which never hold the saved character, nor the moment before the first room.
+bool KeepsCharacter() {
+  if (CurrentRoom() < 0) return false;
+  for (const std::string_view room : {"rmMainMenu", "rmSkillGrid", "rmFeats", "rmInputSelect", "rmModCompile",
+                                      "rmXboxLogin", "rmCredits"}) {
+    if (InRoom(room)) return false;
+  }
+  return true;
+}
+
+// The upgrade of a worn rod can be made again: every load locks the upgrades, and wearing the base rod
+// is what earns its recipe.
+void UnlockUpgradedRods() {
+  const objPlayer* player = LocalPlayer();
+  ContentRegistry* content = GameContent();
+  if (!player || !content) return;
+  const std::pair<Gear, Item> kRods[] = {{Gear::FireRod, Item::MeteorRod},
+                                         {Gear::ThunderRod, Item::StormRod},
+                                         {Gear::IceRod, Item::BlizzardRod},
+                                         {Gear::NecroRod, Item::DeathRod}};
+  for (const auto& [category, upgrade] : kRods) {
+    const auto index = static_cast<std::size_t>(ToId(category));
+    if (index >= player->gearCurrent.size() || player->gearCurrent[index] == kNoItem) continue;
+    if (ItemRecord* record = ItemEdit(*content, ToId(upgrade))) record->unlocked = true;
+  }
+}
+
 void DrawWaterEdgesLayer() {
   const std::vector<Vec2>& edges = TheGameWorld().waterEdges;
   if (!edges.empty()) DrawWaterEdges(edges, {.sprite = sprWaterTile});
@@ -173,8 +217,18 @@ Ref<WorldControl> WorldControlCreate() {
 }
 
 void SetWorldInput(Input* devices) { WorldInput() = devices; }
+Input* WorldDevices() { return WorldInput(); }
+
+void SpawnOwnedLand(double x, double y, Biome biome) {
+  GameWorld& game = TheGameWorld();
+  LandSpawner spawner{game.terrain,          game.pools,    *game.templates, false, Localize("signpost0"),
+                      Localize("signpost1"), PlaceStampStep};
+  game.waterEdges = SpawnLand(spawner, x, y, biome, Rng()).waterEdges;
+}
 
 void WorldControl::OnCreate() {
+  TheWorldFlags().spawnResource = kFirstRespawnFrames;
+  TheWorldFlags().starfallTimer = 0;
   zoom = 1;
   MakeView(kViewHeight);
   OnUserEvent(0);
@@ -222,6 +276,7 @@ void WorldControl::OnBeginStep() {
       facts.playerFacing = player->facing;
     }
     facts.menuOpen = IsMenuOpen();
+    facts.exitButtonPressed = ExitButtonPressed();
     InputUpdate(*devices, facts);
     UiInputUpdate(*devices);
   }
@@ -283,6 +338,53 @@ void WorldControl::RunSystemPhase(int phase) {
 void WorldControl::OnStep() {
   ClearTemporaryInstances();
   ModEventFire("OnStep", {});
+  KeepOneFollower<objLanternArtifact>();
+  KeepOneFollower<objHaloArtifact>();
+  if (!InRoom(kGameRoom)) return;
+  RespawnResources();
+  ForceStarfall();
+}
+
+template <class Follower>
+void WorldControl::KeepOneFollower() {
+  const KindId kind = KindOf<Follower>();
+  while (TrueInstanceNumber(kind) >= 2) {
+    GameObject* first = TrueInstanceFind(kind, 0);
+    if (!first) break;
+    DestroyInstance(*first);
+  }
+}
+
+// What was worked grows back on the owned lands in waves, every 5 to 15 seconds while there is less of
+// it than 18 things a land; more lands bring bigger waves.
+void WorldControl::RespawnResources() {
+  WorldFlags& flags = TheWorldFlags();
+  if (isClient()) {
+    // The host's world grows; the partner's is sent.
+    flags.spawnResource = 999;
+    return;
+  }
+  SpawnGround ground = CurrentSpawnGround();
+  const int lands = GetLandsOwned();
+  const int wave = lands > 2 ? 1 + static_cast<int>(std::ceil(lands / 8.0)) : 1;
+  const int cap = ground.singleZone ? kSingleZoneResourceCap : kResourcesPerLand * lands;
+  if (TrueInstanceNumber(KindOf<parNatural>()) >= cap) return;
+  if (--flags.spawnResource > 0) return;
+  if (MainZoneSpawns().size() <= 1) return;
+  flags.spawnResource = 60 * RandomRange(5, 15);
+  OccupancySnapshot snapshot = ResourceSnapshot(ground);
+  for (int i = 0; i < wave; ++i) ResourceSpawn(snapshot, ground, std::nullopt);
+}
+
+// A star falls at least once every 75 minutes of play; one that finds no place tries again a quarter of
+// that later.
+void WorldControl::ForceStarfall() {
+  WorldFlags& flags = TheWorldFlags();
+  const double waited = flags.starfallTimer++;
+  if (waited < kStarfallTimeout) return;
+  SpawnGround ground = CurrentSpawnGround();
+  const bool fell = ResourceSpawnSingle(ground, static_cast<int>(Spawn::Starfall), {}, false, false);
+  flags.starfallTimer = fell ? 0 : std::ceil(kStarfallTimeout * 0.75);
 }
 
 void WorldControl::OnEndStep() {
@@ -307,6 +409,8 @@ void WorldControl::UpdateCamera() {
   overlayAlpha = Approach(overlayAlpha, 0, 0.025);
   cutsceneAlpha = Approach(cutsceneAlpha, cutscene ? 1 : 0, 0.08);
   z = std::clamp(z, 0.5, 2.25);
+  // The player menu looks wider over the island on its Build and Buy Land tabs.
+  z *= PlayerMenuZoomFactor();
 
   const double factor = options.screenShake ? z + hitZoom : z;
   const double width = std::lerp(camera.width, factor * defaultZoomWidth, 0.08);
@@ -322,6 +426,11 @@ void WorldControl::UpdateCamera() {
     // where it will appear.
     pointX = TheGameWorld().spawnPlayerX;
     pointY = TheGameWorld().spawnPlayerY;
+  }
+  // The Buy Land tab looks at its cursor, or where a drag took the view.
+  if (const std::optional<Vec2> menuPoint = PlayerMenuCameraPoint()) {
+    pointX = menuPoint->x;
+    pointY = menuPoint->y;
   }
   pointX = std::round(pointX / 6) * 6;
   pointY = std::round(pointY / 6) * 6;
@@ -356,6 +465,8 @@ void WorldControl::OnDrawBegin() { ClearTemporaryInstances(); }
 void WorldControl::OnDraw() { ClearTemporaryInstances(); }
 
 void WorldControl::OnPostDraw() {
+  // A caught error ends the game here and shows the error screen instead.
+  if (HandleCaughtErrors()) return;
   // The scheduler has already moved on to the next phase: every tenth frame the sounds may start again.
   if (runSystemChecksTimer % 10 == 0) PlaySoundProcess();
 }
@@ -378,8 +489,11 @@ void WorldControl::OnGui() {
       player && !InRoom("rmSkillGrid") && !InRoom("rmFeats")) {
     SetColor(color);
     SetAlpha(alpha);
-    // The toolbar stands back while a menu is up.
-    DrawHud(*player, !cutscene && !IsMenuOpen());
+    // Over the inventory the toolbar stays in sight; behind any other menu it fades away.
+    const objPlayerMenu* menu = ThePlayerMenu();
+    const double toolbarAlpha =
+        !IsMenuOpen() || (menu && menu->tabSelected == objPlayerMenu::kItems && !menu->kill) ? 1 : 0;
+    DrawHud(*player, !cutscene, toolbarAlpha);
   }
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {
@@ -420,6 +534,8 @@ void WorldControl::OnRoomStart() {
       if (InRoom(dungeon)) unscarred = true;
     }
     if (InRoom("rmMainMenu")) SetAlarm(3, 60);
+    // The player of any other playing room is the saved character.
+    if (KeepsCharacter() && LocalPlayer() && SaveFileExists(TheGame().saveFile)) LoadPlayer(false);
     return;
   }
   zoom = 0.75;
@@ -428,7 +544,23 @@ void WorldControl::OnRoomStart() {
 
   Create<TimeControl>(0, 0, depth + 1);
 
+  // A game entered from a save starts from an empty island, which the save then fills.
+  const bool fromSave = TheGame().loadedGame && !isClient();
+  if (fromSave) {
+    const LandTemplates* templates = TheGameWorld().templates;
+    ResetGameWorld();
+    TheGameWorld().templates = templates;
+  }
   GameWorld& game = TheGameWorld();
+  SetCurrentLands(&game.terrain.lands);
+  SetSpawnGroundSource([] {
+    SpawnGround ground;
+    Terrain& terrain = TheGameWorld().terrain;
+    ground.lands = &terrain.lands;
+    ground.facts = GatherSpawnFacts(terrain.lands);
+    ground.water = [&terrain](double px, double py) { return terrain.WaterCollision(px, py); };
+    return ground;
+  });
   Layers& layers = world.GetLayers();
   if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
   if (Layer* edges = layers.Find("WaterEdges")) edges->afterDraw = DrawWaterEdgesLayer;
@@ -437,6 +569,18 @@ void WorldControl::OnRoomStart() {
   if (isClient()) {
     // The partner's island comes from the host.
     ModEventFire("OnNewGame", {});
+    return;
+  }
+  if (fromSave) {
+    PlacePlayerForNewGame();
+    bBackToGameMap = false;
+    if (ZoneLoadInit().outcome == LoadOutcome::Refused) {
+      // The slot stays as it is on disk; the player hears why and goes back to the menu.
+      DrawMessage(Localize("saveDamaged"));
+      if (TheRooms().Find("rmMainMenu") >= 0) RoomGoto("rmMainMenu");
+      return;
+    }
+    UnlockUpgradedRods();
     return;
   }
   // A new game: the starting land, unless this game's island already stands (a second visit).
@@ -448,17 +592,19 @@ void WorldControl::OnRoomStart() {
     LogError("A new game needs the land templates, and they are not there: {}", game.templates->error);
     return;
   }
-  LandSpawner spawner{game.terrain,          game.pools,    *game.templates, false, Localize("signpost0"),
-                      Localize("signpost1"), PlaceStampStep};
-  game.waterEdges =
-      SpawnLand(spawner, LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass, Rng())
-          .waterEdges;
+  SpawnOwnedLand(LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass);
   PlacePlayerForNewGame();
+  // The new island is kept at once, so the slot holds the game from its first frame and every later
+  // start of this room comes back to it from the slot.
+  if (ClaimSlotForNewGame() && SaveGame() == SaveOutcome::Saved) TheGame().loadedGame = true;
   ModEventFire("OnNewGame", {});
 }
 
 void WorldControl::OnRoomEnd() {
   TheWorldFlags().roomEnd = true;
+  // Leaving a playing room keeps the character, unless whoever left has just saved.
+  if (!InRoom(kGameRoom) && KeepsCharacter() && LocalPlayer() && !TheGame().asyncExit) SaveGameOptions();
+  TheGame().asyncExit = false;
   if (Input* devices = WorldInput()) Vibrate(*devices, 0, 0);
   RegistryClear();
   ClearSolidGrid();

@@ -45,9 +45,8 @@ struct WalkGrid {
   bool FreeAt(int column, int row) const { return Inside(column, row) && free[Index(column, row)]; }
 };
 
-WalkGrid ReadGround(double fromX, double fromY) {
-  PathGrid& paths = WorldPathGrid();
-  paths.Refresh();
+WalkGrid ReadGround(double fromX, double fromY, const std::set<int>& avoid) {
+  const PathGrid& paths = WorldPathGrid();
   WalkGrid grid;
   grid.left = paths.Left();
   grid.top = paths.Top();
@@ -59,9 +58,24 @@ WalkGrid ReadGround(double fromX, double fromY) {
   const Terrain& terrain = TheGameWorld().terrain;
   for (int i = 0; i < cells; ++i) {
     const Vec2 centre = grid.Centre(i);
-    grid.free[i] =
-        !paths.Blocked(i % grid.columns, i / grid.columns) && !terrain.WaterCollision(centre.x, centre.y);
+    grid.free[i] = !terrain.WaterCollision(centre.x, centre.y);
   }
+  // What stands in the way, by its whole box: the player bumps into boxes, not into the drawn shape.
+  const KindId solid = FindKind("parSolid");
+  const KindId entity = FindKind("parEntity");
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (!IsKindOrChild(instance.Kind(), solid) || IsKindOrChild(instance.Kind(), entity)) return;
+    const Box box = instance.BoundingBox();
+    if (box.Empty()) return;
+    for (int r = std::max(0, grid.RowAt(box.top)); r <= std::min(grid.rows - 1, grid.RowAt(box.bottom));
+         ++r) {
+      for (int c = std::max(0, grid.ColumnAt(box.left));
+           c <= std::min(grid.columns - 1, grid.ColumnAt(box.right)); ++c) {
+        grid.free[grid.Index(c, r)] = 0;
+      }
+    }
+  });
+  for (const int cell : avoid) grid.free[cell] = 0;
   // A breadth-first walk from the player's own cell, which counts as free whatever it holds.
   grid.steps.assign(cells, -1);
   grid.from.assign(cells, -1);
@@ -126,34 +140,80 @@ bool InView(const Box& box) {
          box.top <= camera.y + camera.height;
 }
 
+// The nearest on foot of the kind that the bot has not given up on: of those in view, else of all in the
+// room. Those out of view are asleep but still there, and a player walks over to them.
+Instance* NearestWorkable(const WalkGrid& grid, KindId kind, const std::set<int>& passedOver) {
+  Instance* target = nullptr;
+  int targetSteps = 0;
+  bool targetInView = false;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (!IsKindOrChild(instance.Kind(), kind) || passedOver.contains(instance.Id())) return;
+    const Box box = BoxOf(instance);
+    const int cell = ApproachCell(grid, box);
+    if (cell < 0) return;
+    const bool inView = InView(box);
+    const int steps = grid.steps[cell];
+    if (!target || (inView && !targetInView) || (inView == targetInView && steps < targetSteps)) {
+      target = &instance;
+      targetSteps = steps;
+      targetInView = inView;
+    }
+  });
+  return target;
+}
+
 }  // namespace
 
 bool DriveRunner::WalkPath(const DriveCommand& command, double targetX, double targetY, const Box* around) {
-  const objPlayer* player = LocalPlayer();
-  if (!player) return Fail(command, "there is no player to walk");
-  const WalkGrid grid = ReadGround(player->x, player->y);
   const int x = ToInt(targetX);
   const int y = ToInt(targetY);
   const Box goal = around ? *around : Box{x, y, x, y};
-  const int end = ApproachCell(grid, goal);
-  if (end < 0) return Fail(command, Format("there is no way on foot to ({}, {})", targetX, targetY));
-  std::vector<Vec2> waypoints;
-  for (int at = end; at >= 0 && grid.from[at] >= 0; at = grid.from[at]) waypoints.push_back(grid.Centre(at));
-  std::reverse(waypoints.begin(), waypoints.end());
-  // Without something to stand beside, the point itself is the last step.
-  if (!around) waypoints.push_back({targetX, targetY});
-  for (std::size_t i = 0; i < waypoints.size(); ++i) {
-    const bool last = i + 1 == waypoints.size();
-    // Corners are cut a little: a waypoint counts as reached once the player is within half a cell.
-    if (!WalkTo(command, waypoints[i].x, waypoints[i].y, last ? 4 : grid.cell / 2.0, !last)) return false;
+  // Cells the player got stuck on; the next way is found around them.
+  std::set<int> avoid;
+  for (int attempt = 0;; ++attempt) {
+    const objPlayer* player = LocalPlayer();
+    if (!player) return Fail(command, "there is no player to walk");
+    const WalkGrid grid = ReadGround(player->x, player->y, avoid);
+    const int end = ApproachCell(grid, goal);
+    if (end < 0) return Fail(command, Format("there is no way on foot to ({}, {})", targetX, targetY));
+    std::vector<int> cells;
+    for (int at = end; at >= 0 && grid.from[at] >= 0; at = grid.from[at]) cells.push_back(at);
+    std::reverse(cells.begin(), cells.end());
+    bool stuck = false;
+    const bool lastTry = attempt + 1 >= kWalkAttempts;
+    for (std::size_t i = 0; i < cells.size() && !stuck; ++i) {
+      const Vec2 point = grid.Centre(cells[i]);
+      const bool last = i + 1 == cells.size() && around;
+      // Corners are cut a little: a waypoint counts as reached once the player is within half a cell.
+      const bool walked = lastTry ? WalkTo(command, point.x, point.y, last ? 4 : grid.cell / 2.0, !last)
+                                  : TryStep(command, point.x, point.y, last ? 4 : grid.cell / 2.0, !last);
+      if (!walked) {
+        if (lastTry) return false;
+        avoid.insert(cells[i]);
+        stuck = true;
+      }
+    }
+    if (stuck) continue;
+    // Without something to stand beside, the point itself is the last step.
+    if (!around) return WalkTo(command, targetX, targetY, 4);
+    return true;
   }
-  return true;
+}
+
+bool DriveRunner::TryStep(const DriveCommand& command, double targetX, double targetY, double near,
+                          bool passing) {
+  const bool wasQuiet = quiet_;
+  quiet_ = true;
+  const bool walked = WalkTo(command, targetX, targetY, near, passing);
+  quiet_ = wasQuiet;
+  return walked;
 }
 
 bool DriveRunner::TryWalk(const DriveCommand& command, double targetX, double targetY, const Box* around) {
+  const bool wasQuiet = quiet_;
   quiet_ = true;
   const bool walked = WalkPath(command, targetX, targetY, around);
-  quiet_ = false;
+  quiet_ = wasQuiet;
   if (!walked) {
     // Whatever was held is let go before the next try.
     Input& input = host_.GetInput();
@@ -167,6 +227,7 @@ bool DriveRunner::Gather(const DriveCommand& command) {
   if (!kind) return Fail(command, "\"" + command.words[0] + "\" is no object kind");
   const long long limit = framesRun_ + ToInt(command.numbers[0]);
   const KindId groundItem = FindKind("parResource");
+  const KindId natural = FindKind("parNatural");
   std::set<int> passedOver;
   Input& input = host_.GetInput();
   for (;;) {
@@ -175,8 +236,15 @@ bool DriveRunner::Gather(const DriveCommand& command) {
     if (!Evaluate(command, true, text, truthy)) return Fail(command, text);
     if (truthy) return true;
     if (framesRun_ > limit) {
+      int left = 0;
+      TheWorld().ForEachInstance([&](Instance& instance) { left += IsKindOrChild(instance.Kind(), kind); });
+      const objPlayer* player = LocalPlayer();
       return Fail(command,
-                  "still " + text + " after " + std::to_string(ToInt(command.numbers[0])) + " frames");
+                  Format("still {} after {} frames; {} {} left, {} passed over, the player at ({}, {}) "
+                         "with energy {}",
+                         text, ToInt(command.numbers[0]), left, command.words[0], passedOver.size(),
+                         player ? ToInt(player->x.Get()) : 0, player ? ToInt(player->y.Get()) : 0,
+                         player ? NumberText(player->energy) : "none"));
     }
     const objPlayer* player = LocalPlayer();
     if (!player) return Fail(command, "there is no player to gather with");
@@ -196,27 +264,14 @@ bool DriveRunner::Gather(const DriveCommand& command) {
         continue;
       }
     }
-    // The nearest on foot of those in view, else of all in the room.
-    const WalkGrid grid = ReadGround(player->x, player->y);
-    Instance* target = nullptr;
-    int targetSteps = 0;
-    bool targetInView = false;
-    // Those out of view are asleep but still there, and a player walks over to them.
-    TheWorld().ForEachInstance([&](Instance& instance) {
-      if (!IsKindOrChild(instance.Kind(), kind) || passedOver.contains(instance.Id())) return;
-      const Box box = BoxOf(instance);
-      const int cell = ApproachCell(grid, box);
-      if (cell < 0) return;
-      const bool inView = InView(box);
-      const int steps = grid.steps[cell];
-      if (!target || (inView && !targetInView) || (inView == targetInView && steps < targetSteps)) {
-        target = &instance;
-        targetSteps = steps;
-        targetInView = inView;
-      }
-    });
+    // The nearest on foot of those in view, else of all in the room. When none is left, the ground is
+    // cleared of other things that grew, so that there is room for more of it: the island grows only so
+    // much at a time.
+    const WalkGrid grid = ReadGround(player->x, player->y, {});
+    Instance* target = NearestWorkable(grid, kind, passedOver);
+    if (!target) target = NearestWorkable(grid, natural, passedOver);
     if (!target) {
-      // Nothing left to work: wait for the island to grow more, as a player would stroll about.
+      // Nothing at all to work: wait for the island to grow more.
       Frames(kRegrowWaitFrames);
       continue;
     }

@@ -2,10 +2,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
 #include <thread>
 
+#include "app/drive/drive_script_host.h"
 #include "app/game_host.h"
 #include "content/item_table.h"
+#include "core/game_options.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
@@ -19,6 +22,8 @@
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "player/objPlayer.h"
+#include "save/load/game_load.h"
+#include "save/load/game_save.h"
 
 namespace {
 
@@ -59,7 +64,7 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
       realtime_(realtime),
       out_(out),
       err_(err),
-      scriptHost_(std::make_unique<WorldScriptHost>()),
+      scriptHost_(std::make_unique<DriveScriptHost>()),
       interpreter_(std::make_unique<script::Interpreter>()),
       monkeyDice_(seed ^ 0x6d6f6e6b6579) {
   interpreter_->SetHost(scriptHost_.get());
@@ -91,6 +96,13 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("ItemCount(item:number)", [](script::NativeCall& call) {
     return script::Value(ItemCount(ToInt(call.Number(0))));
   });
+  interpreter_->RegisterFunction(
+      "SaveGame()", [](script::NativeCall&) { return script::Value(SaveGame() == SaveOutcome::Saved); });
+  interpreter_->RegisterFunction("OptionsGet(slot:number)", [](script::NativeCall& call) {
+    const OptionValue value = OptionSlot(GameOptions(), ToInt(call.Number(0)));
+    if (const auto* text = std::get_if<std::string>(&value)) return script::Value(*text);
+    return script::Value(std::get<double>(value));
+  });
   interpreter_->RegisterFunction("GainItem(item:number, quantity:?number)", [](script::NativeCall& call) {
     GainItem(ToInt(call.Number(0)), call.Arg(1).IsUndefined() ? 1 : ToInt(call.Number(1)));
     return script::Value();
@@ -100,6 +112,8 @@ void DriveRunner::RegisterGameFunctions() {
 bool DriveRunner::Run(const DriveCommand& command) {
   const int before = errorsLogged_;
   if (!RunCommand(command)) return false;
+  // The error a fault raises is the one the script asked for.
+  if (command.verb == DriveVerb::Fault) return true;
   if (errorsLogged_ != before) return Fail(command, "the game logged an error (above)");
   return true;
 }
@@ -230,6 +244,15 @@ bool DriveRunner::NewGame(const DriveCommand& command) {
   return Fail(command, "no player could move after " + std::to_string(kNewGameFrames) + " frames");
 }
 
+// Loads the slot through the game's own way in from a save, and waits, as NewGame does, for the player.
+bool DriveRunner::Continue(const DriveCommand& command, int slot) {
+  if (!ContinueGame(slot)) return Fail(command, "save slot " + std::to_string(slot) + " holds no saved game");
+  Frames(1);
+  if (LastLoad().outcome == LoadOutcome::Refused)
+    return Fail(command, "save slot " + std::to_string(slot) + " could not be loaded: " + LastLoad().error);
+  return NewGame(command);
+}
+
 // Holds the keys of the direction toward the target, as a player would, until the player stands within
 // `near` pixels of it. Walls are walked along by the motion's own side step; a player held up for long
 // has met something it cannot pass.
@@ -306,8 +329,7 @@ void DriveRunner::Monkey(int frames) {
 bool DriveRunner::RunCommand(const DriveCommand& command) {
   switch (command.verb) {
     case DriveVerb::NewGame: return NewGame(command);
-    case DriveVerb::Continue:
-      return Fail(command, "this build has no saved games to continue: a new game starts on the island");
+    case DriveVerb::Continue: return Continue(command, ToInt(command.numbers[0]));
     case DriveVerb::WalkTo: return WalkTo(command, command.numbers[0], command.numbers[1], 4);
     case DriveVerb::WalkToKind: {
       const KindId kind = FindKind(command.words[0]);
@@ -316,12 +338,17 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       if (!player) return Fail(command, "there is no player to walk");
       Instance* target = InstanceNearest(player->x, player->y, kind);
       if (!target) return Fail(command, "no " + command.words[0] + " is in the room");
-      // Beside it, within the reach of a tool, is there: the thing itself may be solid.
+      // Beside a solid thing, within the reach of a tool; onto anything else, such as an item lying
+      // on the ground.
       Box box = target->BoundingBox();
       if (box.Empty())
         box = {ToInt(target->x.Get()), ToInt(target->y.Get()), ToInt(target->x.Get()),
                ToInt(target->y.Get())};
-      return WalkPath(command, (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0, &box);
+      const double centreX = (box.left + box.right) / 2.0;
+      const double centreY = (box.top + box.bottom) / 2.0;
+      const KindId solid = FindKind("parSolid");
+      const bool isSolid = solid && IsKindOrChild(target->Kind(), solid);
+      return WalkPath(command, centreX, centreY, isSolid ? &box : nullptr);
     }
     case DriveVerb::Gather: return Gather(command);
     case DriveVerb::Wait: Frames(ToInt(command.numbers[0])); return true;
@@ -365,6 +392,11 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       if (command.verb == DriveVerb::Expect && !truthy) {
         return Fail(command, "expected " + command.code + ", found " + text);
       }
+      return true;
+    }
+    case DriveVerb::Fault: {
+      const std::string text = command.words[0];
+      TheWorld().RunGuarded("drive fault", [&] { throw std::runtime_error(text); });
       return true;
     }
     case DriveVerb::Shot:

@@ -13,7 +13,7 @@ class GameHost;
 namespace script {
 class Interpreter;
 }
-class WorldScriptHost;
+class DriveScriptHost;
 
 // Plays a drive script against a running game: input goes in as the devices would send it, frames run
 // one at a time, and expressions look at the world through the script language. The first command that
@@ -40,11 +40,14 @@ class DriveRunner {
   bool Pad(const DriveCommand& command);
   void Monkey(int frames);
   bool NewGame(const DriveCommand& command);
+  bool Continue(const DriveCommand& command, int slot);
   void SettleCamera();
   // `passing`: a waypoint on the way, where the keys stay held and the view is not waited for.
   bool WalkTo(const DriveCommand& command, double targetX, double targetY, double near, bool passing = false);
   // Walks a way found on foot around solids and water: to the point, or beside `around` when given.
   bool WalkPath(const DriveCommand& command, double targetX, double targetY, const Box* around);
+  // One step of a way, whose failure the way goes around.
+  bool TryStep(const DriveCommand& command, double targetX, double targetY, double near, bool passing);
   // The same without printing a failure, for the bot, which then tries something else.
   bool TryWalk(const DriveCommand& command, double targetX, double targetY, const Box* around);
   // `gather KIND LIMIT EXPR`: works the nearest KIND with the held tool, fetches what falls, and goes on
@@ -54,6 +57,8 @@ class DriveRunner {
   static constexpr int kNewGameFrames = 600;
   static constexpr int kWalkFrames = 3600;
   static constexpr int kWalkStuckFrames = 120;
+  // Ways found afresh around the cells a walk got stuck on, before it gives up.
+  static constexpr int kWalkAttempts = 4;
   static constexpr int kSettleFrames = 120;
   // How long the bot works one thing before it passes it over.
   static constexpr int kWorkFrames = 900;
@@ -65,7 +70,7 @@ class DriveRunner {
   bool realtime_;
   std::FILE* out_;
   std::FILE* err_;
-  std::unique_ptr<WorldScriptHost> scriptHost_;
+  std::unique_ptr<DriveScriptHost> scriptHost_;
   std::unique_ptr<script::Interpreter> interpreter_;
   // The monkey's own dice, so that its input does not shift the game's random draws.
   RandomSource monkeyDice_;

@@ -126,6 +126,7 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
            p.Word({"tap", "down", "up"}, "tap, down or up") && p.Name("a key name such as Space") && p.End();
   }
   if (verb == "type") return c.verb = DriveVerb::Type, p.Rest("the text to type", false);
+  if (verb == "fault") return c.verb = DriveVerb::Fault, p.Rest("the text of the error", false);
   if (verb == "mouse") {
     if (!p.Word({"move", "over", "click", "down", "up"}, "move, over, click, down or up")) return false;
     const std::string action = c.words.back();

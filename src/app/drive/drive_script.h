@@ -30,6 +30,8 @@ enum class DriveVerb {
   Expect,
   Do,
   Shot,
+  // An error raised inside the game as a bug would raise it, for the error catcher to take.
+  Fault,
 };
 
 struct DriveCommand {

@@ -57,6 +57,7 @@ void parStructure::OnAlarm(int index) {
 // Production efficiency: 1 plus what skills and the place add. Learning a skill counts from the next
 // recomputation, which building, demolishing and the player's restore bring.
 void parStructure::OnPlaced() {
+  parObject::OnPlaced();
   double addOns = 0;
   if (KindIs(*this, "objSewingStation") && HasSkill(Skill::Sewing)) addOns += kSkillAddOn;
   if ((KindIs(*this, "objForge") || KindIs(*this, "objFurnace")) && HasSkill(Skill::Smelting)) {
