@@ -12,13 +12,11 @@
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
-#include "input/glyphs.h"
 #include "inventory/drop_item.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "resources/yield.h"
-#include "ui/box_draw.h"
 #include "ui/draw_state.h"
 
 TILLWICK_KIND(objFurnace, {.parent = "parStructure", .sprite = sprFurnace});
@@ -41,17 +39,7 @@ namespace {
 constexpr double kHitPointsPerDamage = 10;
 constexpr double kRestFrame = 0;
 constexpr double kFirstWorkingFrame = 1;
-constexpr double kRingRise = 10;
-constexpr double kPromptRise = 16;
-constexpr double kPromptScale = 0.5;
-constexpr Color kRingStart{255, 214, 90};
-constexpr Color kRingEnd{140, 236, 100};
-constexpr Color kScrollGlow{255, 150, 40};
-constexpr Color kElectricGlow{80, 230, 255};
 constexpr Color kDoubleColour{0, 255, 255};
-constexpr Color kHealthLow{238, 95, 79};
-constexpr Color kHealthHigh{88, 171, 78};
-constexpr double kHealthBarBelow = 0.95;
 constexpr double kDoubleFrames = 90;
 constexpr double kSeeThroughAlpha = 0.5;
 constexpr double kSeeThroughStep = 0.08;
@@ -159,79 +147,21 @@ void CraftingStation::OnUse() {
   CreateCraftingMenu(*this);
 }
 
+// The common layers of a placed object, then the station's own parts and a lucky double's text.
 void CraftingStation::OnDraw() {
-  const SpriteId body = Sprite();
-  if (!body) return;
-  const SpriteInfo& info = GetSprite(body);
-  DrawSpriteExt(body, imageIndex, x, y, xscale * facing, yscale, 0, blend, alpha);
-  // A builder scroll glows orange over the body and a thunder-rod beam cyan, each a jittering copy.
-  const auto shimmer = [&](Color colour) {
-    SetBlendMode(BlendMode::Add);
-    DrawSpriteExt(body, imageIndex, x + RandomRange(-2, 2), y + RandomRange(-2, 2), xscale * facing, yscale,
-                  0, colour, 0.5);
-    SetBlendMode(BlendMode::Normal);
-  };
-  if (builderScroll > 0) shimmer(kScrollGlow);
-  if (electrified) shimmer(kElectricGlow);
+  parObject::OnDraw();
   DrawParts();
-  if (flash > 0) {
-    SetFlatColor(colors::kWhite);
-    DrawSpriteExt(body, imageIndex, x, y, xscale * facing, yscale, 0, colors::kWhite,
-                  std::min(1.0, flash / 5));
-    SetFlatColor(std::nullopt);
-  }
-  const double top = y - info.originY;
-  if (HasJob()) {
-    // Measured against the time of what was chosen: a transmutation's gems share its time.
-    const double time = craftingTime.value_or(0);
-    const double part = time > 0 ? std::clamp(craftingTimerVisual / time, 0.0, 1.0) : 0;
-    const double ringY = top - kRingRise;
-    SetColor(colors::kBlack);
-    SetAlpha(0.6);
-    DrawCircle(x, ringY, 10);
-    SetColor(colors::kWhite);
-    SetAlpha(0.8);
-    DrawCircle(x, ringY, 10, true);
-    DrawReset();
-    DrawTimerFast(x, ringY, MergeColor(kRingStart, kRingEnd, part), part * 360);
-    if (const ItemRecord* made = GameItem(crafting[0])) {
-      if (made->sprite) DrawSpriteExt(made->sprite, 0, x, ringY, 0.6, 0.6, 0, colors::kWhite, 1);
-    }
-    SetFont(GetMainFont());
-    SetHAlign(HAlign::Left);
-    SetVAlign(VAlign::Middle);
-    const std::string count = infiniteCraft ? std::string("\u221E") : "x" + std::to_string(crafting[1]);
-    DrawTextTransformed(x + 12, ringY, count, 0.4, 0.4, 0);
-    DrawReset();
-  }
-  if (doubleItems) {
-    // A lucky double rises over the station while it lasts.
-    SetFont(GetMainFont());
-    SetHAlign(HAlign::Center);
-    SetVAlign(VAlign::Bottom);
-    SetColor(kDoubleColour);
-    SetAlpha(std::min(1.0, doubleShown_ / 15));
-    DrawTextTransformed(x, top - kRingRise - 12 - (kDoubleFrames - doubleShown_) / 6,
-                        Localize("effectDoubleItems"), 0.4, 0.4, 0);
-    DrawReset();
-  }
-  if (hp < kHealthBarBelow * hpMax) {
-    const double barY = y + info.height - info.originY + 2;
-    DrawHealthBar(x - 6, barY, x + 6, barY + 2, 100 * hp / hpMax, colors::kBlack, kHealthLow, kHealthHigh, 0,
-                  true, false);
-  }
-  if (usePrompt[9] > 0) {
-    const int frame = GlyphFind(LogicalInput::Interact);
-    if (frame >= 0) {
-      // Centred over the station, and over the pie while one shows.
-      const SpriteInfo& glyph = GetSprite(Glyph());
-      const double sx = usePrompt[4] * kPromptScale;
-      const double sy = usePrompt[5] * kPromptScale;
-      const double above = top - (HasJob() ? kRingRise + 12 : 0) - kPromptRise * usePrompt[9];
-      DrawSpriteExt(Glyph(), frame, x - (glyph.width / 2.0 - glyph.originX) * sx,
-                    above - (glyph.height - glyph.originY) * sy, sx, sy, 0, colors::kWhite, usePrompt[9]);
-    }
-  }
+  if (!doubleItems) return;
+  const SpriteId body = Sprite();
+  const double top = body ? y - GetSprite(body).originY : y;
+  SetFont(GetMainFont());
+  SetHAlign(HAlign::Center);
+  SetVAlign(VAlign::Bottom);
+  SetColor(kDoubleColour);
+  SetAlpha(std::min(1.0, doubleShown_ / 15));
+  DrawTextTransformed(x, top - (kDoubleFrames - doubleShown_) / 6, Localize("effectDoubleItems"), 0.4, 0.4,
+                      0);
+  DrawReset();
 }
 
 CraftingStation::Look objFurnace::StationLook() const {
