@@ -114,7 +114,7 @@ void CraftingStation::OnStep() {
 
 void CraftingStation::OnHit() {
   parStructure::OnHit();
-  PlaySoundBalanced(hitSounds_[IRandom(2)]);
+  PlaySoundBalanced(hitSounds_[IRandom(1)]);
 }
 
 // The rest frame is not part of the working loop.
