@@ -26,6 +26,7 @@ class TimeControl : public Instance {
   Color dayColor = colors::kWhite;
   Color duskColor{186, 61, 117};
   Color nightColor{34, 27, 46};
+  Color voidColor{246, 71, 224};
   Color currentSkyColor = morningColor;
   // A sleeper skips the night: the clock runs 35 times faster until the next day.
   bool speedToDay = false;
@@ -34,6 +35,8 @@ class TimeControl : public Instance {
 
   // The sky of the phase at its timer, from the phase's start colour to its end colour.
   Color SkyColor() const;
+  // Fraction of the phase gone, 0 to 1, whatever the timer reads.
+  double PhaseProgress() const;
 
   TILLWICK_FIELDS(TimeControl, Instance, lightState, timer, speedToDay, syncClientTimeChange,
                   syncClientResourceSpawn)
@@ -43,3 +46,10 @@ class TimeControl : public Instance {
 // outside the island room and without a time controller.
 bool IsNight();
 bool IsDay();
+
+// The island's time controller, or nullptr outside the island room and before it exists.
+TimeControl* TheTimeControl();
+
+// A new game opens two thirds into its first day, so that its first minute is spent in daylight
+// instead of under the dim red morning sky.
+inline constexpr double kNewGameDayTimer = 7200;

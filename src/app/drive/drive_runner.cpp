@@ -21,6 +21,7 @@
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "player/objPlayer.h"
+#include "world/weather_control.h"
 
 namespace {
 
@@ -100,6 +101,23 @@ void DriveRunner::RegisterGameFunctions() {
   });
   interpreter_->RegisterFunction("GainItem(item:number, quantity:?number)", [](script::NativeCall& call) {
     GainItem(ToInt(call.Number(0)), call.Arg(1).IsUndefined() ? 1 : ToInt(call.Number(1)));
+    return script::Value();
+  });
+  // The weather as mods make it, so that a script can bring a spell where the camera looks.
+  interpreter_->RegisterEnum(
+      "WeatherType",
+      {{"Clear", 0}, {"Fog", 1}, {"Rain", 2}, {"Snow", 3}, {"Dust", 4}, {"Smoke", 5}, {"CoinRain", 6}});
+  interpreter_->RegisterFunction(
+      "WeatherInstanceCreate(type:number, strength:number, timer:number, x1:number, y1:number, x2:number, "
+      "y2:number, fadeSpeed:?number)",
+      [](script::NativeCall& call) {
+        const double fade = call.Arg(7).IsUndefined() ? WeatherRecord::kDefaultFadeSpeed : call.Number(7);
+        return script::Value(WeatherInstanceCreate(static_cast<WeatherType>(ToInt(call.Number(0))),
+                                                   call.Number(1), call.Number(2), call.Number(3),
+                                                   call.Number(4), call.Number(5), call.Number(6), fade));
+      });
+  interpreter_->RegisterFunction("WeatherInstanceStopAll()", [](script::NativeCall&) {
+    WeatherInstanceStopAll();
     return script::Value();
   });
 }
