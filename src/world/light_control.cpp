@@ -228,6 +228,13 @@ bool GlowOrderRemove(int instance) {
   return true;
 }
 
+void PruneGlowOrders() {
+  std::erase_if(GlowOrders(), [](const GlowOrder& order) {
+    const Instance* instance = TheWorld().Find(order.instance);
+    return !instance || !instance->Exists();
+  });
+}
+
 void LightControl::OnRoomStart() {
   if (RoomBeforeGame()) DestroyInstance(*this);
 }
@@ -266,13 +273,9 @@ void LightControl::OnDraw() {
   for (const Glow& glow : GatherGlows(flicker, Clock().Milliseconds())) {
     DrawGlow(glow.x - left, glow.y - top, glow.xscale, glow.yscale, glow.color, glow.alpha);
   }
-  std::vector<GlowOrder>& orders = GlowOrders();
-  for (std::size_t i = 0; i < orders.size();) {
-    Instance* instance = TheWorld().Find(orders[i].instance);
-    if (!instance || !instance->Exists()) {
-      orders.erase(orders.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
+  PruneGlowOrders();
+  for (const GlowOrder& order : GlowOrders()) {
+    Instance* instance = TheWorld().Find(order.instance);
     const double gx = instance->x.Get() - left;
     const double gy = instance->y.Get() - top;
     if (instance->Sprite()) {
@@ -284,9 +287,7 @@ void LightControl::OnDraw() {
                     colors::kWhite, instance->alpha);
       SetFlatColor(std::nullopt);
     }
-    DrawGlow(gx, gy, orders[i].scale * flicker(), orders[i].scale * flicker(), orders[i].color,
-             instance->alpha);
-    ++i;
+    DrawGlow(gx, gy, order.scale * flicker(), order.scale * flicker(), order.color, instance->alpha);
   }
   SetColorWriteMask(true, true, true, true);
   SetBlendMode(BlendMode::Normal);

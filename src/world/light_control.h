@@ -62,3 +62,5 @@ std::vector<GlowOrder>& GlowOrders();
 void GlowOrderCreate(int instance, double scale, Color color);
 // Removes the first order of the instance; false when it had none.
 bool GlowOrderRemove(int instance);
+// Drops the orders of instances that no longer exist; each light pass does this first.
+void PruneGlowOrders();
