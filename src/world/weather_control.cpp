@@ -1,6 +1,7 @@
 #include "world/weather_control.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -369,17 +370,18 @@ void objLightning::OnDraw() {
   const double x2 = x1 + xoff;
   const double y2 = TheCameraRect().top - 10;
   constexpr int kKinks = 12;
-  const Color savedColor = GetColor();
-  SetColor(colors::kYellow);
-  double px = x1;
-  double py = y1;
-  for (int i = 1; i <= kKinks; ++i) {
+  std::array<Vec2, kKinks + 1> points;
+  for (int i = 0; i <= kKinks; ++i) {
     const double t = static_cast<double>(i) / kKinks;
-    const double nx = Lerp(x1, x2, t) + (i < kKinks ? RandomRange(-6, 6) : 0);
-    const double ny = Lerp(y1, y2, t);
-    DrawLine(px, py, nx, ny, 2);
-    px = nx;
-    py = ny;
+    const double wander = i > 0 && i < kKinks ? RandomRange(-6, 6) : 0;
+    points[static_cast<std::size_t>(i)] = {Lerp(x1, x2, t) + wander, Lerp(y1, y2, t)};
+  }
+  // A yellow bolt with a white-hot core.
+  const Color savedColor = GetColor();
+  for (const auto& [color, width] : {std::pair{colors::kYellow, 3.0}, std::pair{colors::kWhite, 1.0}}) {
+    SetColor(color);
+    for (std::size_t i = 0; i < kKinks; ++i)
+      DrawLine(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, width);
   }
   SetColor(savedColor);
 }

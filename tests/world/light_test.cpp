@@ -144,6 +144,8 @@ TEST_F(Light, GlowOrdersLastAsLongAsTheirInstance) {
 }
 
 TEST_F(Light, TheLightControllerLeavesInRoomsBeforeTheIsland) {
+  // Without the world controller, whose room start would build an island.
+  DestroyInstance(*control);
   TheRooms().Clear();
   Enter("rmTitle");
   Enter("rmGame");

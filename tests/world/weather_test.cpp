@@ -5,6 +5,8 @@
 #include "core/game_state.h"
 #include "engine/runtime/room.h"
 #include "objects/creatures/parEntity.h"
+#include "world/day_weather_state.h"
+#include "world/time_control.h"
 #include "world/weather_control.h"
 #include "world/world_camera.h"
 #include "world/world_control.h"
@@ -184,6 +186,30 @@ TEST_F(Weather, StrongRainStrikesAndTheBoltFlashesByItsNearness) {
   EXPECT_EQ(LightningNearness(1200), -0.2);
   EXPECT_GE(near->boltLife, 20);
   EXPECT_LE(near->boltLife, 40);
+}
+
+TEST_F(Weather, ABandSavedInItsSpellStartsANewOneAfterTheLoad) {
+  control->rainTimer = 0;
+  Frame();
+  Ref<TimeControl> clock = Create<TimeControl>(0, 0);
+  clock->lightState = static_cast<int>(LightState::Dusk);
+  clock->timer = 123;
+  const DayAndWeather saved = CurrentDayAndWeather({});
+  EXPECT_EQ(saved.rainTimer, 0);
+  EXPECT_EQ(saved.lightState, 2);
+  EXPECT_EQ(saved.timer, 123);
+
+  DestroyInstance(*control);
+  DestroyInstance(*clock);
+  EXPECT_EQ(CurrentDayAndWeather(saved).timer, 123) << "outside the island the stored values stand";
+  clock = Create<TimeControl>(0, 0);
+  control = Create<WeatherControl>(0, 0);
+  control->snowTimer = control->dustTimer = control->smokeTimer = 1e9;
+  RestoreDayAndWeather({.timer = 50, .lightState = 3, .snowTimer = 1e9, .smokeTimer = 1e9, .dustTimer = 1e9});
+  EXPECT_EQ(clock->lightState, 3);
+  EXPECT_EQ(clock->timer, 50);
+  Frame();
+  EXPECT_EQ(control->rainInst, 0);
 }
 
 }  // namespace
