@@ -127,10 +127,19 @@ bool RoomBeforeGame() {
   return game >= 0 && CurrentRoom() < game;
 }
 
+// The surfaces cover the view in room pixels and only ever grow, in steps, so that a zoom punch does
+// not make them again every frame.
+int SurfaceSpan(double viewSpan) {
+  constexpr int kStep = 32;
+  const int needed = static_cast<int>(std::ceil(std::max(viewSpan, 1.0))) + 2 * kMargin;
+  return (needed + kStep - 1) / kStep * kStep;
+}
+
 bool EnsureSurface(SurfaceId& surface, int width, int height) {
   if (surface && SurfaceExists(surface)) {
-    if (SurfaceWidth(surface) != width || SurfaceHeight(surface) != height)
-      ResizeSurface(surface, width, height);
+    const int w = SurfaceWidth(surface);
+    const int h = SurfaceHeight(surface);
+    if (w < width || h < height) ResizeSurface(surface, std::max(w, width), std::max(h, height));
     return true;
   }
   surface = CreateSurface(width, height);
@@ -254,10 +263,10 @@ void LightControl::OnDraw() {
   }
   overlayAlpha = DarknessStrength(overlayAlpha);
   if (overlayAlpha <= 0) return;
-  const int width = GuiWidth() + 2 * kMargin;
-  const int height = GuiHeight() + 2 * kMargin;
-  if (!EnsureSurface(lightSurf, width, height) || !EnsureSurface(overlaySurf, width, height)) return;
   const CameraRect& camera = TheCameraRect();
+  const int width = SurfaceSpan(camera.right - camera.left);
+  const int height = SurfaceSpan(camera.bottom - camera.top);
+  if (!EnsureSurface(lightSurf, width, height) || !EnsureSurface(overlaySurf, width, height)) return;
   const double left = camera.left - kMargin;
   const double top = camera.top - kMargin;
   const Color savedColor = GetColor();

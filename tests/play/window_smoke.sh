@@ -20,12 +20,14 @@ window=$(xdotool search --sync --name '^Tillwick$' | head -n 1)
 
 # The window runs on the real clock and the water moves, so a shore line may be a frame apart: more
 # than one pixel in a hundred different is a different picture (another seed changes about one in ten).
+# The lights flicker from frame to frame, so a shade a step or two apart counts as the same; the wait
+# lets the camera settle on the player even where a software renderer draws slowly.
 xdotool mousemove --window "$window" 900 500
-sleep 2
+sleep 3
 xwd -silent -id "$window" >"$work/window.xwd"
 printf 'mouse move 900 500\nwait 120\nshot %s\n' "$work/drive.png" >"$work/picture.drive"
 env -u DISPLAY ALSOFT_DRIVERS=null "$drive" --seed 7 --render "$work/picture.drive"
-differing=$(compare -metric AE "xwd:$work/window.xwd" "$work/drive.png" null: 2>&1 || true)
+differing=$(compare -metric AE -fuzz 2% "xwd:$work/window.xwd" "$work/drive.png" null: 2>&1 || true)
 if ! [[ $differing =~ ^[0-9]+$ ]] || ((differing > 1280 * 720 / 100)); then
   echo "the window and the drive tool's picture differ: $differing pixels"
   exit 1
