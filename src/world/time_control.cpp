@@ -27,8 +27,10 @@ bool BossAround() {
 
 constexpr int kLandsForTrader = 8;
 
+SoundId ForestAir() { return Choose({musicForest, musicForest2, musicForest3, musicForest4}); }
+
 void EnterDay(TimeControl& clock) {
-  if (!BossAround()) PlayMusic(Choose({musicForest, musicForest2, musicForest3, musicForest4}));
+  if (!BossAround()) PlayMusic(ForestAir());
   clock.speedToDay = false;
 }
 
@@ -78,6 +80,10 @@ Color TimeControl::SkyColor() const {
 }
 
 void TimeControl::OnStep() {
+  if (!musicChosen_) {
+    musicChosen_ = true;
+    PlayMusicOfTheHour();
+  }
   // Connected in neither role: the clock and the sky stand still.
   if (!isNotConnect() && !isHost() && !isClient()) return;
   if (isClient()) {
@@ -115,6 +121,8 @@ void TimeControl::OnUserEvent(int number) {
   syncClientTimeChange = false;
   syncClientResourceSpawn = false;
 }
+
+void PlayMusicOfTheHour() { PlayMusic(IsNight() ? musicNight : ForestAir()); }
 
 TimeControl* TheTimeControl() {
   if (CurrentRoomName() != "rmGame") return nullptr;

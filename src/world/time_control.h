@@ -40,12 +40,19 @@ class TimeControl : public Instance {
 
   TILLWICK_FIELDS(TimeControl, Instance, lightState, timer, speedToDay, syncClientTimeChange,
                   syncClientResourceSpawn)
+
+ private:
+  // The island room opens with the music of its hour, once a loaded save has set the clock.
+  bool musicChosen_ = false;
 };
 
 // Night runs from the middle of dusk to the middle of dawn; day is the day phase alone. Both are false
 // outside the island room and without a time controller.
 bool IsNight();
 bool IsDay();
+
+// Asks for the music of the hour: the night's at night, else one of the forest airs.
+void PlayMusicOfTheHour();
 
 // The island's time controller, or nullptr outside the island room and before it exists.
 TimeControl* TheTimeControl();

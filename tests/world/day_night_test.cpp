@@ -39,10 +39,19 @@ class DayNight : public RuntimeTest {
   Ref<TimeControl> clock;
 };
 
-TEST_F(DayNight, AGameBeginsByDayUnderTheMorningSky) {
+bool IsForestAir(SoundId track) {
+  const SoundId forest[] = {musicForest, musicForest2, musicForest3, musicForest4};
+  return std::ranges::find(forest, track) != std::end(forest);
+}
+
+TEST_F(DayNight, AGameBeginsByDayUnderTheMorningSkyToAForestAir) {
+  TheMusicFader() = {};
   EXPECT_TRUE(IsDay());
   EXPECT_FALSE(IsNight());
   EXPECT_EQ(clock->currentSkyColor, clock->morningColor);
+  clock->OnStep();
+  EXPECT_TRUE(IsForestAir(TheMusicFader().trackTarget)) << "the island opens with the music of its hour";
+  TheMusicFader() = {};
 }
 
 TEST_F(DayNight, NightRunsFromTheMiddleOfDuskToTheMiddleOfDawn) {
@@ -96,8 +105,7 @@ TEST_F(DayNight, NightfallPlaysTheNightMusicAndDaybreakAForestAir) {
   clock->lightState = static_cast<int>(LightState::Dawn);
   clock->timer = 3600;
   clock->OnStep();
-  const SoundId forest[] = {musicForest, musicForest2, musicForest3, musicForest4};
-  EXPECT_NE(std::ranges::find(forest, TheMusicFader().trackTarget), std::end(forest));
+  EXPECT_TRUE(IsForestAir(TheMusicFader().trackTarget));
 
   // A partner does not keep time; it replays the phase change the host sent.
   SetNetRole(NetRole::Client);
@@ -122,6 +130,8 @@ TEST_F(DayNight, TheVoidHoldsTheNightWithoutItsArrivals) {
   EXPECT_EQ(clock->lightState, static_cast<int>(LightState::Night));
   EXPECT_EQ(clock->currentSkyColor, clock->voidColor);
   EXPECT_TRUE(IsNight());
+  EXPECT_EQ(TheMusicFader().trackTarget, musicNight) << "the void opens to the night's music";
+  TheMusicFader() = {};
   clock->timer = 7200;
   clock->OnStep();
   EXPECT_EQ(clock->lightState, static_cast<int>(LightState::Night)) << "dawn comes and is put back at once";
