@@ -80,10 +80,16 @@ Color TimeControl::SkyColor() const {
 }
 
 void TimeControl::OnStep() {
+  const int before = lightState;
+  Tick();
   if (!musicChosen_) {
     musicChosen_ = true;
-    PlayMusicOfTheHour();
+    // A phase that began in this very step has asked for its own music already.
+    if (lightState == before || IsVoidZone()) PlayMusicOfTheHour();
   }
+}
+
+void TimeControl::Tick() {
   // Connected in neither role: the clock and the sky stand still.
   if (!isNotConnect() && !isHost() && !isClient()) return;
   if (isClient()) {

@@ -42,6 +42,8 @@ class TimeControl : public Instance {
                   syncClientResourceSpawn)
 
  private:
+  // One step of the clock by the session's role.
+  void Tick();
   // The island room opens with the music of its hour, once a loaded save has set the clock.
   bool musicChosen_ = false;
 };
