@@ -7,6 +7,7 @@
 #include "assets/music.h"
 #include "core/game_state.h"
 #include "engine/runtime/room.h"
+#include "frontend/game_mode.h"
 #include "net/session/roles.h"
 #include "world/music_fader.h"
 #include "world/time_control.h"
@@ -26,6 +27,7 @@ class DayNight : public RuntimeTest {
   }
   void TearDown() override {
     TheGame().zoneCurrent = "main";
+    TheGame().gameMode = kModeClassic;
     SetNetRole(NetRole::NotConnected);
     RuntimeTest::TearDown();
   }
@@ -120,6 +122,24 @@ TEST_F(DayNight, NightfallPlaysTheNightMusicAndDaybreakAForestAir) {
   EXPECT_FALSE(clock->syncClientTimeChange);
   EXPECT_EQ(clock->currentSkyColor, clock->nightColor);
   TheMusicFader() = {};
+}
+
+TEST_F(DayNight, ATraderMayComeAtNightfallOnlyToALargeIslandOrASingleOne) {
+  auto nightfalls = [&] {
+    int traders = 0;
+    for (int night = 0; night < 40; ++night) {
+      clock->lightState = static_cast<int>(LightState::Dusk);
+      clock->timer = 3600;
+      clock->OnStep();
+      traders += clock->syncClientResourceSpawn;
+    }
+    return traders;
+  };
+  EXPECT_EQ(nightfalls(), 0) << "a classic game with few lands";
+  TheGame().gameMode = kModeSingleIsland;
+  const int traders = nightfalls();
+  EXPECT_GT(traders, 5) << "about half the nights";
+  EXPECT_LT(traders, 35);
 }
 
 TEST_F(DayNight, TheVoidHoldsTheNightWithoutItsArrivals) {
