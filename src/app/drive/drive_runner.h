@@ -66,6 +66,9 @@ class DriveRunner {
   static constexpr int kWalkStuckFrames = 120;
   // Ways found afresh around the cells a walk got stuck on, before it gives up.
   static constexpr int kWalkAttempts = 4;
+  // A thing on the ground is followed while it rolls, this often, until the player is this near.
+  static constexpr int kFollowAttempts = 4;
+  static constexpr double kFollowNear = 6;
   static constexpr int kSettleFrames = 120;
   // How long the bot works one thing before it passes it over.
   static constexpr int kWorkFrames = 900;
