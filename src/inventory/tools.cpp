@@ -1,6 +1,7 @@
 #include "inventory/tools.h"
 
 #include "assets/sound/effects.h"
+#include "combat/objSwordCollision.h"
 #include "content/use_script.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
@@ -34,4 +35,7 @@ bool UsePickaxe(int) {
   return false;
 }
 
-void RegisterToolUses() { SetUseScriptFunction(UseScript::Pickaxe, UsePickaxe); }
+void RegisterToolUses() {
+  SetUseScriptFunction(UseScript::Pickaxe, UsePickaxe);
+  SetUseScriptFunction(UseScript::Sword, UseSword);
+}

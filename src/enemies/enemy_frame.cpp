@@ -1,0 +1,51 @@
+#include "enemies/enemy_frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/damage.h"
+#include "engine/runtime/queries.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
+#include "frontend/menu_state.h"
+#include "objects/creatures/parAlly.h"
+#include "objects/creatures/parEnemy.h"
+#include "player/objPlayer.h"
+#include "world/world_control.h"
+
+namespace {
+
+double BoxGap(const Box& a, const Box& b) {
+  const double dx = std::max({double(a.left - b.right), double(b.left - a.right), 0.0});
+  const double dy = std::max({double(a.top - b.bottom), double(b.top - a.bottom), 0.0});
+  return std::hypot(dx, dy);
+}
+
+}  // namespace
+
+Instance* EngagedPlayer(const parEnemy& self, double range, bool anyDistance) {
+  Instance* nearest = InstanceNearest(self.x, self.y, KindOf<parAlly>());
+  if (!nearest) return nullptr;
+  if (anyDistance || BoxGap(self.BoundingBox(), nearest->BoundingBox()) <= range) return nearest;
+  return nullptr;
+}
+
+bool AttackAllowed(bool ignoreMenus) {
+  const WorldControl* control = TheWorldControl();
+  if (control && (control->sleeping || control->cutscene)) return false;
+  return ignoreMenus || !IsMenuOpen();
+}
+
+bool HurtTouchedPlayer(parEnemy& self, double dmg) {
+  objPlayer* player = LocalPlayer();
+  if (!player || player->invulFrames > 0) return false;
+  if (!PlaceMeeting(self, self.x, self.y, player->Kind())) return false;
+  std::vector<Instance*> touched;
+  InstancePlaceList(self, self.x, self.y, player->Kind(), touched);
+  if (std::ranges::find(touched, player) == touched.end()) return false;
+  return DmgPlayer(dmg);
+}
+
+double DriftSpeed(double low, double high, double factor) {
+  return RandomRange(low, high) * Choose({-factor, 0.0, factor});
+}

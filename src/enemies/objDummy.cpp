@@ -1,0 +1,142 @@
+#include "enemies/objDummy.h"
+
+#include <algorithm>
+
+#include "assets/art/enemies.h"
+#include "assets/sound/effects.h"
+#include "combat/gear_held.h"
+#include "combat/hit_feedback.h"
+#include "core/easing.h"
+#include "engine/audio/audio.h"
+#include "engine/base/format.h"
+#include "engine/graphics/draw.h"
+#include "engine/graphics/sprite.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
+#include "inventory/drop_item.h"
+#include "net/session/roles.h"
+#include "objects/creatures/parEntity.h"
+#include "objects/player_find.h"
+#include "objects/solid_grid.h"
+#include "ui/draw_state.h"
+#include "world/world_control.h"
+
+TILLWICK_KIND(objDummy, {.parent = "parEnemy", .sprite = sprDummy});
+TILLWICK_KIND(objDamageNumber, {.depth = -999});
+
+namespace {
+
+constexpr double kHurtFrames = 15;
+constexpr double kMaxTilt = 85;
+constexpr double kTiltReturn = 1.5;
+constexpr double kNumberLife = 50;
+
+// The demon pickaxe and every pickaxe above it set what they strike alight.
+bool HoldsFirePickaxe() {
+  for (const Item pickaxe :
+       {Item::DemonPickaxe, Item::VoidPickaxe, Item::CosmicPickaxe, Item::NuclearPickaxe}) {
+    if (HoldsGear(pickaxe)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void objDummy::OnCreate() {
+  enemy = int(Enemy::Dummy);
+  parEnemy::OnCreate();
+  behaviourEngage = false;
+  behaviourWander = false;
+  // Starting from the numbers as made (hard mode included), a fresh or loaded dummy shows no phantom hit.
+  hpLast = hp;
+  xp = 0;
+  imageSpeed = 0;
+  rotate = false;
+  usable = true;
+  useOffset = 16;
+  movementOverride = true;
+  SolidInit(*this);
+}
+
+void objDummy::OnPlaced() { SolidInit(*this); }
+
+void objDummy::OnCleanUp() {
+  SolidClean(*this);
+  parEnemy::OnCleanUp();
+}
+
+void objDummy::OnStep() {
+  if (isClient() && hp < 1) hp = 1;
+  if (hp != hpLast) {
+    const double loss = hpLast - hp;
+    hp = hpLast = kDummyRestHp;
+    const parEntity* player = PlayerFind(0);
+    const double away = player ? -player->facing : 1;
+    hurtAngle = std::clamp(hurtAngle + loss * RandomRange(0.8, 1) * 5 * away, -kMaxTilt, kMaxTilt);
+    hurtTime = kHurtFrames;
+    const double top = BoundingBox().top - GetSprite(sprDummy).height / 2.0;
+    if (Ref<objDamageNumber> number = Create<objDamageNumber>(x + 2, top, -999)) {
+      number->text = NumberText(std::round(loss * 100) / 100);
+      number->rotation = Choose({-15.0, 15.0});
+    }
+  }
+  angle = hurtAngle;
+  hurtAngle = Approach(hurtAngle, 0, kTiltReturn);
+  imageIndex = hurtTime > 0 ? 1 : 0;
+  hurtTime -= 1;
+  usable = hurtTime <= -5;
+}
+
+void objDummy::OnHit() {
+  SoundPlay(sndHitMeat, {.pitch = RandomRange(0.9, 1.1)});
+  if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.2, 0.2});
+  flash = 8;
+  xscale = 1.25 * scale;
+  yscale = scale / 1.25;
+  hp -= PlayerDamage();
+  if (killedByPlayer > 0 && HoldsFirePickaxe()) {
+    burn = 300;
+    blend = Color{255, 0, 0};
+    HitBurst(x, y - 2, Color{90, 90, 90}, 8);
+  }
+  HitBurst(x, y - 2, colors::kWhite, 8);
+}
+
+void objDummy::OnUse() {
+  DropItem(*this, Item::TrainingDummy, 1, {.forced = true});
+  DestroyInstance(*this, false);
+}
+
+// The sprite's origin is the foot of its post, so the tilt leans the dummy rather than spinning it.
+void objDummy::OnDraw() {
+  const double drawX = x;
+  const double drawY = y + floatY;
+  DrawSpriteExt(sprDummy, imageIndex, drawX, drawY, xscale * facing, yscale, angle, blend, alpha);
+  if (flash > 0) {
+    SetFlatColor(colors::kWhite);
+    DrawSpriteExt(sprDummy, imageIndex, drawX, drawY, xscale * facing, yscale, angle, colors::kWhite,
+                  flash / 5);
+    SetFlatColor(std::nullopt);
+  }
+}
+
+void objDamageNumber::OnStep() {
+  life += 1;
+  y -= 0.5 * std::max(0.0, 1 - life / kNumberLife);
+  if (life >= kNumberLife) DestroyInstance(*this);
+}
+
+void objDamageNumber::OnDraw() {
+  DrawReset();
+  SetFont(Fonts().font);
+  const double spring = life < 8 ? ElasticEaseOutShortcut(0.4, 1, life, 8) : 1;
+  const double fade = std::clamp((kNumberLife - life) / 15, 0.0, 1.0);
+  SetAlpha(fade);
+  SetColor(colors::kBlack);
+  for (const auto& [ox, oy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+    DrawTextTransformed(x + ox, y + oy, text, spring, spring, rotation);
+  }
+  SetColor(Color{255, 230, 90});
+  DrawTextTransformed(x, y, text, spring, spring, rotation);
+  DrawReset();
+}

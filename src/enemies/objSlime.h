@@ -1,0 +1,55 @@
+#pragma once
+
+#include "objects/creatures/parEnemy.h"
+
+// The weakest enemy of the islands: a jelly that breathes in place, drifts about and attacks by hopping
+// onto the nearest player in an arc, hurting whoever it lands on. While a slime king lives every slime
+// turns red and hops at the player from anywhere, faster and higher the more the king is hurt.
+class objSlime : public parEnemy {
+ public:
+  double moveH = 0;
+  double moveV = 0;
+  double fricDelay = 0;
+  bool engaged = false;
+  double targetX = 0;
+  double targetY = 0;
+  // The hop: take-off and landing points, progress up to `length`, height above the ground.
+  double start_x = 0;
+  double start_y = 0;
+  double target_x = 0;
+  double target_y = 0;
+  double timer = 0;
+  double length = 0;
+  double z = 0;
+  bool grounded = true;
+  double shadow_scale = 0.5;
+  // Frames of the hit wobble left, and frames since the last take-off or hit.
+  double hitDelayAnim = 0;
+  double hitAnim = 0;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnStep() override;
+  void OnEndStep() override;
+  void OnCollision(Instance& other) override;
+  void OnHit() override;
+  void OnDraw() override;
+
+  // The height of a hop at its top, and how many steps of the hop pass in a frame: 32 and 1 without a
+  // king, more as a living king loses its hit points.
+  double HopPeak() const;
+  double HopPace() const;
+
+  TILLWICK_FIELDS(objSlime, parEnemy, moveH, moveV, fricDelay, engaged, targetX, targetY, start_x, start_y,
+                  target_x, target_y, timer, length, z, grounded, shadow_scale, hitDelayAnim, hitAnim)
+
+ private:
+  void Land();
+  void StartHop();
+  void Shape();
+  void MoveAxis(bool vertical);
+};
+
+// How hurt the living slime king is, as its maximum over its hit points halved: 0.5 at full health,
+// rising as it weakens; 0 while no king lives. A king at 0 hit points counts as worst hurt.
+double SlimeKingRage();
