@@ -15,6 +15,9 @@
 
 namespace {
 
+// Creatures stop a pixel short of the player, who blocks their steps: a touch reaches that far.
+constexpr int kContactReach = 2;
+
 double BoxGap(const Box& a, const Box& b) {
   const double dx = std::max({double(a.left - b.right), double(b.left - a.right), 0.0});
   const double dy = std::max({double(a.top - b.bottom), double(b.top - a.bottom), 0.0});
@@ -38,12 +41,16 @@ bool AttackAllowed(bool ignoreMenus) {
 
 bool HurtTouchedPlayer(parEnemy& self, double dmg) {
   objPlayer* player = LocalPlayer();
-  if (!player || player->invulFrames > 0) return false;
-  if (!PlaceMeeting(self, self.x, self.y, player->Kind())) return false;
-  std::vector<Instance*> touched;
-  InstancePlaceList(self, self.x, self.y, player->Kind(), touched);
-  if (std::ranges::find(touched, player) == touched.end()) return false;
+  if (!player || player->invulFrames > 0 || !Touching(self, *player)) return false;
   return DmgPlayer(dmg);
+}
+
+bool Touching(const Instance& self, const Instance& other) {
+  const Box a = self.BoundingBox();
+  const Box b = other.BoundingBox();
+  const Box reach{a.left - kContactReach, a.top - kContactReach, a.right + kContactReach,
+                  a.bottom + kContactReach};
+  return reach.Overlaps(b);
 }
 
 double DriftSpeed(double low, double high, double factor) {

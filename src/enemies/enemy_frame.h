@@ -14,5 +14,7 @@ Instance* EngagedPlayer(const parEnemy& self, double range, bool anyDistance = f
 bool AttackAllowed(bool ignoreMenus = false);
 // Hurts the local player when the enemy's shape touches it and it is not blinking; true when it landed.
 bool HurtTouchedPlayer(parEnemy& self, double dmg);
+// Whether two boxes touch or lie within two pixels of each other.
+bool Touching(const Instance& self, const Instance& other);
 // A random drift speed in [low, high] times -factor, 0 or factor, for one axis.
 double DriftSpeed(double low, double high, double factor);

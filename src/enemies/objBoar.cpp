@@ -9,6 +9,7 @@
 #include "core/easing.h"
 #include "enemies/enemy_frame.h"
 #include "engine/audio/audio.h"
+#include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "net/session/roles.h"
@@ -82,6 +83,7 @@ void BoarBody::OnStep() {
     charging = false;
   }
   if (freeze > 0) h = v = 0;
+  Touch();
   if (Sprite() != look.idle && Random(100) < 35) DustPuff(x + RandomRange(-8, 8), y, 1);
 }
 
@@ -100,21 +102,29 @@ void BoarBody::Charge() {
   facing = moveH >= 0 ? 1 : -1;
 }
 
-void BoarBody::OnCollision(Instance& other) {
-  if (other.Is<objPlayer>()) {
-    auto* player = static_cast<objPlayer*>(&other);
-    if (player != LocalPlayer() || Sprite() != Looks().charge || player->invulFrames > 0) return;
-    if (std::ranges::any_of(targets, [&](const Ref<Instance>& hurt) { return hurt.Get() == player; })) return;
-    targets.emplace_back(*player);
-    DmgPlayer(dmg);
-    return;
+// What the boar runs into this frame: a player while the charge shows, once a charge, and for the
+// undead boar every object and crop under it, every frame of the charge.
+void BoarBody::Touch() {
+  objPlayer* player = LocalPlayer();
+  if (player && Sprite() == Looks().charge && player->invulFrames <= 0 &&
+      std::ranges::none_of(targets, [&](const Ref<Instance>& hurt) { return hurt.Get() == player; })) {
+    if (Touching(*this, *player)) {
+      targets.emplace_back(*player);
+      DmgPlayer(dmg);
+    }
   }
   if (!Tramples() || !charging) return;
-  if (!other.Is<parObject>() && !other.Is<parHerb>()) return;
-  auto* thing = dynamic_cast<GameObject*>(&other);
-  if (!thing) return;
-  thing->hpWhite = thing->hp;
-  thing->hp -= dmg;
+  std::vector<Instance*> trampled;
+  InstancePlaceList(*this, x, y, KindOf<parObject>(), trampled);
+  std::vector<Instance*> crops;
+  InstancePlaceList(*this, x, y, KindOf<parHerb>(), crops);
+  trampled.insert(trampled.end(), crops.begin(), crops.end());
+  for (Instance* instance : trampled) {
+    auto* thing = dynamic_cast<GameObject*>(instance);
+    if (!thing) continue;
+    thing->hpWhite = thing->hp;
+    thing->hp -= dmg;
+  }
 }
 
 void BoarBody::OnHit() { StandardHit({.forgetTarget = false}); }

@@ -26,7 +26,6 @@ class BoarBody : public parEnemy {
   void OnCreate() override;
   void OnDestroy() override;
   void OnStep() override;
-  void OnCollision(Instance& other) override;
   void OnHit() override;
   bool PushesApart() const override { return false; }
 
@@ -48,6 +47,7 @@ class BoarBody : public parEnemy {
 
  private:
   void Charge();
+  void Touch();
 };
 
 class objBoar : public BoarBody {

@@ -8,7 +8,6 @@
 #include "combat/hit_feedback.h"
 #include "core/easing.h"
 #include "engine/audio/audio.h"
-#include "engine/base/format.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
@@ -19,6 +18,7 @@
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "ui/draw_state.h"
+#include "ui/number_text.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objDummy, {.parent = "parEnemy", .sprite = sprDummy});
@@ -76,7 +76,7 @@ void objDummy::OnStep() {
     hurtTime = kHurtFrames;
     const double top = BoundingBox().top - GetSprite(sprDummy).height / 2.0;
     if (Ref<objDamageNumber> number = Create<objDamageNumber>(x + 2, top, -999)) {
-      number->text = NumberText(std::round(loss * 100) / 100);
+      number->text = NumDisplay(std::round(loss * 100) / 100);
       number->rotation = Choose({-15.0, 15.0});
     }
   }
@@ -129,7 +129,8 @@ void objDamageNumber::OnStep() {
 void objDamageNumber::OnDraw() {
   DrawReset();
   SetFont(Fonts().font);
-  const double spring = life < 8 ? ElasticEaseOutShortcut(0.4, 1, life, 8) : 1;
+  // The sprite font is drawn at a third of its size, as the world's other small numbers are.
+  const double spring = (life < 8 ? ElasticEaseOutShortcut(0.4, 1, life, 8) : 1) / 3;
   const double fade = std::clamp((kNumberLife - life) / 15, 0.0, 1.0);
   SetAlpha(fade);
   SetColor(colors::kBlack);
