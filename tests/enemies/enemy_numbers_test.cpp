@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "../objects/objects_fixture.h"
+#include "combat/damage.h"
+#include "core/game_state.h"
+#include "enemies/objDummy.h"
+#include "enemies/objSlime.h"
+#include "frontend/game_mode.h"
+#include "player/objPlayer.h"
+
+namespace {
+
+class EnemyTest : public ObjectsTest {
+ protected:
+  void TearDown() override {
+    TheGame().gameMode = kModeClassic;
+    ObjectsTest::TearDown();
+  }
+};
+
+// The slime's row fixes its ranges; hard mode raises its hit points and quickens its attacks but leaves
+// the experience, which comes from the hit points before the increase.
+TEST_F(EnemyTest, TheSlimesNumbersComeFromItsRowAndHardModeChangesThem) {
+  struct Case {
+    int mode;
+    double hp;
+    double atkLow;
+    double atkHigh;
+  };
+  for (const Case c : {Case{kModeClassic, 5, 180, 300}, Case{kModeHard, 6.25, 135, 225}}) {
+    TheGame().gameMode = c.mode;
+    for (int i = 0; i < 20; ++i) {
+      objSlime& slime = Place<objSlime>(100, 100);
+      EXPECT_EQ(slime.hp, c.hp);
+      EXPECT_EQ(slime.hpMax, c.hp);
+      EXPECT_GE(slime.atkSpd, c.atkLow);
+      EXPECT_LE(slime.atkSpd, c.atkHigh);
+      EXPECT_GE(slime.xp, 5);
+      EXPECT_LE(slime.xp, 10);
+      EXPECT_EQ(slime.dmg, 1);
+    }
+  }
+}
+
+// A hard-mode dummy starts from its own raised hit points, so it shows no hit that never happened.
+TEST_F(EnemyTest, AFreshDummyShowsNoPhantomHitInHardMode) {
+  TheGame().gameMode = kModeHard;
+  objDummy& dummy = Place<objDummy>(100, 100);
+  dummy.OnStep();
+  EXPECT_EQ(world().Count(KindOf<objDamageNumber>()), 0);
+  dummy.hp -= 2.5;
+  dummy.OnStep();
+  EXPECT_EQ(world().Count(KindOf<objDamageNumber>()), 1);
+  EXPECT_EQ(dummy.hp, kDummyRestHp);
+}
+
+// A landed hit blinks the player for two seconds, and nothing lands during the blink or on the dead.
+TEST_F(EnemyTest, DmgPlayerLandsOnceThenRefusesWhileBlinkingOrDead) {
+  objPlayer& player = Place<objPlayer>(50, 50);
+  player.hp = 3;
+  player.invulFrames = 0;
+  EXPECT_TRUE(DmgPlayer(1));
+  EXPECT_EQ(player.hp, 2);
+  EXPECT_EQ(player.invulFrames, kHurtInvulnerability);
+  EXPECT_FALSE(DmgPlayer(1));
+  EXPECT_EQ(player.hp, 2);
+  player.invulFrames = 0;
+  EXPECT_TRUE(DmgPlayer(5, true));
+  EXPECT_EQ(player.hp, 0) << "damage past the last heart stops at none";
+  player.invulFrames = 0;
+  EXPECT_FALSE(DmgPlayer(1));
+}
+
+}  // namespace
