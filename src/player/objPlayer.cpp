@@ -456,7 +456,7 @@ void objPlayer::Attack() {
   const bool attackHeld =
       Down(LogicalInput::X) || (!PointerMode() && Down(LogicalInput::RT)) || GameInput().singleAttackActive;
   const int held = HeldItem();
-  const bool bowHeld = held >= 0 && held == gearCurrent[ToId(Gear::Bow)];
+  const bool bowHeld = held >= 0 && held == WornGear(ToId(Gear::Bow));
   const bool attackReleased =
       InputCheckReleased(LogicalInput::X) || (!PointerMode() && InputCheckReleased(LogicalInput::RT));
   if (bowHeld && bowCharge >= kBowReady && attackReleased) LooseBow();
@@ -502,14 +502,14 @@ void objPlayer::LooseBow() {
   LooseArrows(x, y, depth + 1, AimDirection());
   bowCharge = 0;
   if (WorldControl* control = TheWorldControl()) control->hitZoom = 0;
-  if (gearCurrent[ToId(Gear::Quiver)] == kNoItem) RemoveItem(ToId(Item::Arrow), 1);
+  if (WornGear(ToId(Gear::Quiver)) == kNoItem) RemoveItem(ToId(Item::Arrow), 1);
   SoundStop(sndBowDraw);
 }
 
 // Drawing the bow while the attack is held and there is an arrow to shoot: the camera leans in as the
 // draw grows, a chime tells when it is ready, and a ping repeats while the full draw is held.
 void objPlayer::DrawBow() {
-  const bool quiver = gearCurrent[ToId(Gear::Quiver)] != kNoItem;
+  const bool quiver = WornGear(ToId(Gear::Quiver)) != kNoItem;
   if (!quiver && ItemCount(ToId(Item::Arrow), false) < 1) return;
   if (bowCharge > 0) {
     if (WorldControl* control = TheWorldControl()) control->hitZoom = std::clamp(bowCharge / 270, 0.0, 1.0);
