@@ -45,7 +45,7 @@ double SlimeKingRage() {
 }
 
 void objSlime::OnCreate() {
-  enemy = int(Enemy::Slime);
+  enemy = int(Row());
   parEnemy::OnCreate();
   behaviourEngage = false;
   behaviourWander = false;
@@ -69,8 +69,7 @@ double objSlime::HopPeak() const {
 
 void objSlime::OnStep() {
   if (isClient() && hp < 1) hp = 1;
-  const double rage = SlimeKingRage();
-  SetSprite(rage > 0 ? sprSlimeRed : sprSlime);
+  SetSprite(BodySprite());
   // The hop.
   if (timer < length) {
     timer = std::min(length, timer + HopPace());
@@ -85,15 +84,15 @@ void objSlime::OnStep() {
   // Who to hop at.
   if (OwningMachine()) {
     engaged = false;
-    if (Instance* player = EngagedPlayer(*this, kEngageRange, rage > 0)) {
+    if (Instance* player = EngagedPlayer(*this, kEngageRange, EngagesAnywhere())) {
       engaged = true;
       targetX = player->x;
       targetY = player->y;
     }
   }
   Shape();
-  if (engaged && freeze <= 0 && Alarm(1) <= 0 && grounded && AttackAllowed(rage > 0)) StartHop();
-  if (grounded && freeze <= 0 && Alarm(0) <= 0) {
+  if (MayHop()) StartHop();
+  if (Wanders() && grounded && freeze <= 0 && Alarm(0) <= 0) {
     SetAlarm(0, 120 + Random(120));
     fricDelay = 60;
     moveH = DriftSpeed(2 * maxSpd, 4 * maxSpd, 0.1);
@@ -112,6 +111,14 @@ void objSlime::OnStep() {
   if (freeze > 0) h = v = 0;
 }
 
+SpriteId objSlime::BodySprite() const { return SlimeKingRage() > 0 ? sprSlimeRed : sprSlime; }
+
+bool objSlime::EngagesAnywhere() const { return SlimeKingRage() > 0; }
+
+bool objSlime::MayHop() const {
+  return engaged && freeze <= 0 && Alarm(1) <= 0 && grounded && AttackAllowed(SlimeKingRage() > 0);
+}
+
 void objSlime::Land() {
   timer = length;
   x = target_x;
@@ -119,7 +126,7 @@ void objSlime::Land() {
   z = 0;
   grounded = true;
   shadow_scale = kShadowGround;
-  SoundPlay(sndSlimeLand, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndSlimeLand, {.pitch = RandomRange(VoiceLow(), VoiceHigh())});
   if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.5, 0.5});
   DustPuff(x + RandomRange(-4, 4), y, 8);
   HurtTouchedPlayer(*this, dmg);
@@ -143,25 +150,25 @@ void objSlime::StartHop() {
   length = kHopLength;
   timer = 0;
   blend = Color{255, 255, 0};
-  SoundPlay(sndSlimeJump, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndSlimeJump, {.pitch = RandomRange(VoiceLow(), VoiceHigh())});
 }
 
 // Breathing on the ground, the elastic wobble of a hit, the stretch of a take-off.
 void objSlime::Shape() {
+  const Squash squash = Squashes();
   if (grounded && hitDelayAnim <= 0) {
     const double now = Clock().Milliseconds() / 1000;
-    const double amount = std::clamp(maxSpd * 0.75, 0.8, 1.5);
-    xscale = Wave(amount * scale, scale, 0.8, 0, now);
-    yscale = Wave(scale, amount * scale, 0.8, 0, now);
+    xscale = Wave(squash.breathe * scale, scale, 0.8, 0, now);
+    yscale = Wave(scale, squash.breathe * scale, 0.8, 0, now);
   } else if (grounded) {
     hitDelayAnim -= 1;
     hitAnim += 1;
-    xscale = ElasticEaseOutShortcut(1.75 * scale, scale, hitAnim, 60);
-    yscale = ElasticEaseOutShortcut(0.5 * scale, scale, hitAnim, 60);
+    xscale = ElasticEaseOutShortcut(squash.hitX * scale, scale, hitAnim, 60);
+    yscale = ElasticEaseOutShortcut(squash.hitY * scale, scale, hitAnim, 60);
   } else {
     hitAnim += 1;
-    xscale = ElasticEaseOutShortcut(2 * scale, scale, hitAnim, 120);
-    yscale = ElasticEaseOutShortcut(0.25 * scale, scale, hitAnim, 120);
+    xscale = ElasticEaseOutShortcut(squash.airX * scale, scale, hitAnim, 120);
+    yscale = ElasticEaseOutShortcut(squash.airY * scale, scale, hitAnim, 120);
   }
 }
 
@@ -225,9 +232,13 @@ void objSlime::OnDestroy() {
   DropByRule(Item::Jelly, 1, 2, true, true);
 }
 
-void objSlime::OnDraw() {
+void objSlime::DrawShadow() {
   DrawSpriteExt(sprShadow, 0, x, y + 3, shadow_scale * (0.5 + xscale / 2), shadow_scale * (0.5 + yscale / 2),
                 0, colors::kWhite, 0.5 * alpha);
+}
+
+void objSlime::OnDraw() {
+  DrawShadow();
   const SpriteId body = Sprite();
   const double drawY = y - z + floatY;
   DrawSpriteExt(body, 0, x, drawY, xscale * facing, yscale, angle, blend, alpha);
@@ -242,9 +253,9 @@ void objSlime::OnDraw() {
     DrawSpriteExt(body, 0, x, drawY, xscale * facing, yscale, angle, colors::kWhite, flash / 5);
     SetFlatColor(std::nullopt);
   }
-  if (freeze > 0) {
+  if (freeze > 0 && DrawsFreeze()) {
     DrawSpriteExt(sprFreezeEffect, 0, x, y - z, xscale * selectionSize, yscale * selectionSize, 0,
                   colors::kWhite, freeze / 180);
   }
-  DrawHealthBar(10, 8);
+  DrawHealthBar(BarBelow(), BarBelow() - 2);
 }

@@ -37,15 +37,40 @@ class objSlime : public parEnemy {
 
   // The height of a hop at its top, and how many steps of the hop pass in a frame: 32 and 1 without a
   // king, more as a living king loses its hit points.
-  double HopPeak() const;
-  double HopPace() const;
+  virtual double HopPeak() const;
+  virtual double HopPace() const;
 
   TILLWICK_FIELDS(objSlime, parEnemy, moveH, moveV, fricDelay, engaged, targetX, targetY, start_x, start_y,
                   target_x, target_y, timer, length, z, grounded, shadow_scale, hitDelayAnim, hitAnim)
 
+ protected:
+  // The row of the enemy table this jelly reads.
+  virtual Enemy Row() const { return Enemy::Slime; }
+  // How far the jelly squashes: breathing, after a hit and at take-off, as x and y factors of `scale`.
+  struct Squash {
+    double breathe = 0.8;
+    double hitX = 1.75;
+    double hitY = 0.5;
+    double airX = 2;
+    double airY = 0.25;
+  };
+  virtual Squash Squashes() const { return {}; }
+  // The pitch range of its jump and landing sounds.
+  virtual double VoiceLow() const { return 0.9; }
+  virtual double VoiceHigh() const { return 1.1; }
+  // The slime: whether it may take off now, and how it does.
+  virtual bool MayHop() const;
+  virtual void StartHop();
+  virtual void Land();
+  virtual bool EngagesAnywhere() const;
+  virtual SpriteId BodySprite() const;
+  virtual bool Wanders() const { return true; }
+  // The shadow below the body and the health bar below that, in pixels, and how the shadow widens.
+  virtual void DrawShadow();
+  virtual double BarBelow() const { return 10; }
+  virtual bool DrawsFreeze() const { return true; }
+
  private:
-  void Land();
-  void StartHop();
   void Shape();
   void MoveAxis(bool vertical);
 };

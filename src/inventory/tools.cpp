@@ -3,6 +3,7 @@
 #include "assets/sound/effects.h"
 #include "combat/objSwordCollision.h"
 #include "content/use_script.h"
+#include "enemies/objSlimeKing.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -38,4 +39,5 @@ bool UsePickaxe(int) {
 void RegisterToolUses() {
   SetUseScriptFunction(UseScript::Pickaxe, UsePickaxe);
   SetUseScriptFunction(UseScript::Sword, UseSword);
+  SetUseScriptFunction(UseScript::Sigil, UseSigil);
 }

@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "enemies/objDummy.h"
 #include "enemies/objSlime.h"
+#include "enemies/objSlimeKing.h"
 #include "frontend/game_mode.h"
 #include "player/objPlayer.h"
 
@@ -69,6 +70,26 @@ TEST_F(EnemyTest, DmgPlayerLandsOnceThenRefusesWhileBlinkingOrDead) {
   EXPECT_EQ(player.hp, 0) << "damage past the last heart stops at none";
   player.invulFrames = 0;
   EXPECT_FALSE(DmgPlayer(1));
+}
+
+}  // namespace
+
+namespace {
+
+// At full health the king hops at the slime's pace, rising 48 pixels; at a tenth it hops three times
+// as fast and twice as high; a king at no hit points does not divide by nothing.
+TEST_F(EnemyTest, TheSlimeKingHopsFasterAndHigherAsItWeakens) {
+  objSlimeKing& king = Place<objSlimeKing>(100, 100);
+  EXPECT_EQ(king.hpMax, 1500);
+  EXPECT_EQ(king.HopPace(), 1);
+  EXPECT_EQ(king.HopPeak(), 48);
+  king.hp = 150;
+  EXPECT_EQ(king.HopPace(), 3);
+  EXPECT_EQ(king.HopPeak(), 96);
+  king.hp = 0;
+  EXPECT_EQ(king.HopPace(), 3);
+  objSlime& slime = Place<objSlime>(200, 200);
+  EXPECT_EQ(slime.HopPace(), 3) << "while the king lives every slime hops at its pace";
 }
 
 }  // namespace

@@ -133,10 +133,13 @@ void parEnemy::DrawHealthBar(double below, double partsBelow) const {
   }
 }
 
+int parEnemy::CountByRule(int low, int high, Coverage coverage) {
+  return Round(YieldCount(*this, double(IRandomRange(low, high)), coverage));
+}
+
 int parEnemy::DropByRule(Item item, int low, int high, bool lighthouses, bool toLighthouseBox) {
-  const double base = double(IRandomRange(low, high));
   const Coverage coverage = !lighthouses ? Coverage::None : toLighthouseBox ? Coverage::Box : Coverage::Point;
-  const int count = Round(YieldCount(*this, base, coverage));
+  const int count = CountByRule(low, high, coverage);
   if (count > 0) DropItem(*this, item, count);
   return count;
 }

@@ -3,6 +3,7 @@
 #include "content/enemy.h"
 #include "content/item_ids.h"
 #include "objects/creatures/parPathfind.h"
+#include "resources/yield.h"
 
 // Everything that fights the player: table-driven enemies and the bosses. A child names its row of the
 // enemy table in `enemy` before it runs this create, which turns the row into the creature's numbers
@@ -36,6 +37,8 @@ class parEnemy : public parPathfind {
   // Drops a count drawn from [low, high] of `item` through the amulet, the lighthouses (unless
   // `lighthouses` is false, measured to the lighthouse's foot or its box) and luck, rounded.
   int DropByRule(Item item, int low, int high, bool lighthouses = true, bool toLighthouseBox = false);
+  // The count alone: drawn from [low, high] and passed through the same chain.
+  int CountByRule(int low, int high, Coverage coverage);
 
   TILLWICK_FIELDS(parEnemy, parPathfind, enemy, type)
 };
