@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "assets/art/enemies.h"
+#include "assets/music.h"
 #include "assets/sound/effects.h"
 #include "combat/gear_held.h"
 #include "combat/hit_feedback.h"
 #include "content/skill_ids.h"
+#include "core/localization.h"
 #include "enemies/enemy_frame.h"
+#include "enemies/objDungeonIntro.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/queries.h"
@@ -21,6 +24,7 @@
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "resources/yield.h"
+#include "world/music_fader.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objSlimeKing, {.parent = "parBoss", .sprite = sprSlimeKing});
@@ -46,6 +50,8 @@ void objSlimeKing::OnCreate() {
   selectionSize = 2;
   lightRadius = 1;
   deaths = ThePlayerWorld().deathCount;
+  ShowNameBanner(Localize("bossName3"));
+  PlayMusic(musBossfight);
   SetAlarm(0, -1);
   SetAlarm(1, atkSpd);
 }
@@ -143,6 +149,12 @@ void objSlimeKing::OnDestroy() {
     for (const Item gem : {Item::Ruby, Item::Emerald, Item::Amethyst, Item::Topaz}) DropItem(*this, gem, n);
   }
   DropItem(*this, Item::LegendaryGem, 1);
+  // Back to the island's tune, faded out over a second first.
+  if (CurrentRoomName() == "rmGame") {
+    MusicFader& fader = TheMusicFader();
+    fader.trackTarget = musIslandDay;
+    fader.state = MusicState::FadingOut;
+  }
 }
 
 void objSlimeKing::DrawShadow() {
