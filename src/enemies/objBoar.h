@@ -12,10 +12,7 @@
 // tramples the objects and crops in its way. Both share this body; each kind gives its numbers.
 class BoarBody : public parEnemy {
  public:
-  double moveH = 0;
-  double moveV = 0;
   double fricDelay = 0;
-  bool engaged = false;
   double targetPosX = 0;
   double targetPosY = 0;
   // From the start of a charge until the boar is at rest again.
@@ -29,7 +26,7 @@ class BoarBody : public parEnemy {
   void OnHit() override;
   bool PushesApart() const override { return false; }
 
-  TILLWICK_FIELDS(BoarBody, parEnemy, moveH, moveV, fricDelay, engaged, targetPosX, targetPosY, charging)
+  TILLWICK_FIELDS(BoarBody, parEnemy, fricDelay, targetPosX, targetPosY, charging)
 
  protected:
   struct Look {

@@ -7,10 +7,7 @@
 // turns red and hops at the player from anywhere, faster and higher the more the king is hurt.
 class objSlime : public parEnemy {
  public:
-  double moveH = 0;
-  double moveV = 0;
   double fricDelay = 0;
-  bool engaged = false;
   double targetX = 0;
   double targetY = 0;
   // The hop: take-off and landing points, progress up to `length`, height above the ground.
@@ -40,8 +37,8 @@ class objSlime : public parEnemy {
   virtual double HopPeak() const;
   virtual double HopPace() const;
 
-  TILLWICK_FIELDS(objSlime, parEnemy, moveH, moveV, fricDelay, engaged, targetX, targetY, start_x, start_y,
-                  target_x, target_y, timer, length, z, grounded, shadow_scale, hitDelayAnim, hitAnim)
+  TILLWICK_FIELDS(objSlime, parEnemy, fricDelay, targetX, targetY, start_x, start_y, target_x, target_y,
+                  timer, length, z, grounded, shadow_scale, hitDelayAnim, hitAnim)
 
  protected:
   // The row of the enemy table this jelly reads.

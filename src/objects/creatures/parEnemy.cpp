@@ -8,15 +8,18 @@
 #include "combat/gear_held.h"
 #include "combat/hit_feedback.h"
 #include "content/skill_ids.h"
+#include "core/easing.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
+#include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "frontend/game_mode.h"
 #include "inventory/drop_item.h"
 #include "inventory/holdings.h"
 #include "mods/mod_events.h"
 #include "net/session/roles.h"
+#include "objects/creatures/parAlly.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
 #include "player/objPlayer.h"
@@ -56,6 +59,50 @@ void parEnemy::OnCreate() {
     hpMax = hpLast = hp;
     atkSpd *= kHardModeAttack;
   }
+  if (!IsRaider()) return;
+  // A raider ambles: its wander and its steering are both slow, with the divisors the other way round.
+  movementMaximum = RandomRange(0.2, 0.3);
+  movementAcceleration = movementMaximum / 6;
+  movementFriction = movementMaximum / 4;
+  behaviourAttackTime = 50;
+  maxSpd = RandomRange(0.2, 0.3);
+  fric = maxSpd / 6;
+  accel = maxSpd / 4;
+  SetAlarm(0, 5);
+  SetAlarm(1, 60);
+  moveH = moveV = 0;
+  engaged = false;
+  drawWeapon = true;
+  toolSwing = weaponScale = swingAnim = toSwing = 0;
+  attackDelay = -1;
+}
+
+// A raider's next steering choice: a random drift while it has not noticed the player, else a rush at
+// the player with a little spread. Alarm 1 only holds it back.
+void parEnemy::OnAlarm(int index) {
+  if (index != 0 || !IsRaider()) return;
+  if (toolSwing != 0 || Alarm(1) > 0 || freeze > 0 || disappear) return;
+  if (!engaged) {
+    moveH = RandomRange(maxSpd / 2, maxSpd) * Choose({-1.0, 0.0, 1.0});
+    moveV = RandomRange(maxSpd / 2, maxSpd) * Choose({-1.0, 0.0, 1.0});
+    SetAlarm(0, IRandomRange(15, 45));
+    return;
+  }
+  if (const Instance* ally = InstanceNearest(x, y, KindOf<parAlly>())) {
+    const double toward = PointDirection(x, y, ally->x, ally->y);
+    moveH = LengthDirX(RandomRange(maxSpd / 3, maxSpd), toward + RandomRange(-30, 30));
+    moveV = LengthDirY(RandomRange(maxSpd / 3, maxSpd), toward + RandomRange(-30, 30));
+  }
+  SetAlarm(0, IRandomRange(9, 21));
+}
+
+void parEnemy::OnEndStep() {
+  if (IsRaider()) {
+    swingAnim = std::min(100.0, swingAnim + 1);
+    toolSwing = EaseBetweenValues(-120 * facing, 0, swingAnim, 50, Ease::ExpoOut, true);
+    weaponScale = EaseBetweenValues(0.8, 0, swingAnim, 50, Ease::ExpoOut, true);
+  }
+  parPathfind::OnEndStep();
 }
 
 void parEnemy::OnStep() {
@@ -114,6 +161,13 @@ void parEnemy::OnDestroy() {
 
 void parEnemy::OnDraw() {
   parPathfind::OnDraw();
+  if (IsRaider() && drawWeapon && sprWeapon) {
+    const double offset = -8 * facing;
+    const double reach = 8 * facing;
+    DrawSpriteExt(sprWeapon, 0, xprevious + reach - std::clamp(toolSwing, -4.0, 4.0), yprevious - 1 + floatY,
+                  (xscale + weaponScale) * facing, yscale + weaponScale, angle + offset + toolSwing, blend,
+                  alpha);
+  }
   const SpriteId sprite = Sprite();
   const double below = sprite ? GetSprite(sprite).height / 2.0 + 2 : 10;
   DrawHealthBar(below, below - 2);

@@ -23,12 +23,24 @@ class parEnemy : public parPathfind {
 
   int enemy = 0;
   int type = 0;
+  // Raiders: the velocity they steer toward, whether they have noticed the player, and their weapon:
+  // whether it is drawn, its swing angle and extra scale, and the swing bookkeeping of the child.
+  double moveH = 0;
+  double moveV = 0;
+  bool engaged = false;
+  bool drawWeapon = true;
+  double toolSwing = 0;
+  double weaponScale = 0;
+  double toSwing = 0;
+  double attackDelay = -1;
 
   void OnCreate() override;
   void OnDestroy() override;
   void OnStep() override;
   void OnHit() override;
   void OnDraw() override;
+  void OnAlarm(int index) override;
+  void OnEndStep() override;
 
   // The standard hit, with the player's current damage; it never destroys the enemy itself.
   void StandardHit(const HitSteps& steps);
@@ -40,7 +52,10 @@ class parEnemy : public parPathfind {
   // The count alone: drawn from [low, high] and passed through the same chain.
   int CountByRule(int low, int high, Coverage coverage);
 
-  TILLWICK_FIELDS(parEnemy, parPathfind, enemy, type)
+  bool IsRaider() const { return type == int(EnemyType::Raider); }
+
+  TILLWICK_FIELDS(parEnemy, parPathfind, enemy, type, moveH, moveV, engaged, drawWeapon, toolSwing,
+                  weaponScale, toSwing, attackDelay)
 };
 
 // The experience of a row: a whole number between the row's two multiples of its hit points.
