@@ -7,6 +7,7 @@
 #include "assets/sound/effects.h"
 #include "combat/gear_held.h"
 #include "combat/hit_feedback.h"
+#include "combat/livestock.h"
 #include "content/skill_ids.h"
 #include "core/easing.h"
 #include "engine/audio/audio.h"
@@ -36,11 +37,6 @@ constexpr std::array kBowTiers = {Item::SlimeBow, Item::GoldenBow, Item::SkullBo
 int Tier(int bow) {
   const auto found = std::ranges::find(kBowTiers, static_cast<Item>(bow));
   return found == kBowTiers.end() ? -1 : static_cast<int>(found - kBowTiers.begin());
-}
-
-bool Livestock(const Instance& instance) {
-  const std::string_view name = instance.KindName();
-  return name == "objCow" || name == "objSheep" || name == "objChicken" || name == "objMagicDeer";
 }
 
 void FireArrowHit(const Instance& arrow, const Instance& target) {
@@ -125,7 +121,7 @@ void objArrow::OnEndStep() {
       continue;
     }
     const bool enemy = other->Is<parEnemy>();
-    const bool animal = other->Is<parCritter>() && Livestock(*other);
+    const bool animal = other->Is<parCritter>() && IsLivestock(*other);
     if (enemy || animal) {
       if (!HitOnce(*other)) continue;
       if (!pierces) DestroyInstance(*this);

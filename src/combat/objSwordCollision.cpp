@@ -6,6 +6,7 @@
 #include "assets/sound/effects.h"
 #include "combat/gear_held.h"
 #include "combat/hit_feedback.h"
+#include "combat/livestock.h"
 #include "core/game_options.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
@@ -27,11 +28,6 @@ namespace {
 constexpr double kPlayerMark = 60;
 constexpr double kSwordReach = 16;
 constexpr double kSwordEnergy = 0.25;
-
-bool Livestock(const Instance& instance) {
-  const std::string_view name = instance.KindName();
-  return name == "objCow" || name == "objSheep" || name == "objChicken" || name == "objMagicDeer";
-}
 
 }  // namespace
 
@@ -76,7 +72,7 @@ void objSwordCollision::OnCollision(Instance& other) {
     }
     return;
   }
-  if (other.Is<parCritter>() && Livestock(other)) target->OnHit();
+  if (other.Is<parCritter>() && IsLivestock(other)) target->OnHit();
 }
 
 bool UseSword(int) {

@@ -8,6 +8,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
+#include "net/session/roles.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parEnemy.h"
 #include "player/objPlayer.h"
@@ -25,6 +26,8 @@ double BoxGap(const Box& a, const Box& b) {
 }
 
 }  // namespace
+
+bool OwningMachine() { return isNotConnect() || isHost(); }
 
 Instance* EngagedPlayer(const parEnemy& self, double range, bool anyDistance) {
   Instance* nearest = InstanceNearest(self.x, self.y, KindOf<parAlly>());

@@ -6,6 +6,8 @@ class Instance;
 // The pieces that the enemies which decide for themselves share: who they engage, when they may
 // strike, how they drift about and how their velocity follows what they want.
 
+// Whether this machine takes the enemies' decisions: offline, or the host of a two-player game.
+bool OwningMachine();
 // The nearest player character whose box lies within `range` pixels of the enemy's box (any distance
 // when `anyDistance`), or nullptr.
 Instance* EngagedPlayer(const parEnemy& self, double range, bool anyDistance = false);

@@ -29,8 +29,6 @@ namespace {
 constexpr double kChargeSpeed = 4;
 constexpr Color kChargeTint{255, 0, 0};
 
-bool OwningMachine() { return isNotConnect() || isHost(); }
-
 }  // namespace
 
 void BoarBody::OnCreate() {

@@ -108,17 +108,7 @@ void objDummy::OnUse() {
 }
 
 // The sprite's origin is the foot of its post, so the tilt leans the dummy rather than spinning it.
-void objDummy::OnDraw() {
-  const double drawX = x;
-  const double drawY = y + floatY;
-  DrawSpriteExt(sprDummy, imageIndex, drawX, drawY, xscale * facing, yscale, angle, blend, alpha);
-  if (flash > 0) {
-    SetFlatColor(colors::kWhite);
-    DrawSpriteExt(sprDummy, imageIndex, drawX, drawY, xscale * facing, yscale, angle, colors::kWhite,
-                  flash / 5);
-    SetFlatColor(std::nullopt);
-  }
-}
+void objDummy::OnDraw() { DrawBody(sprDummy, imageIndex, x, y + floatY); }
 
 void objDamageNumber::OnStep() {
   life += 1;

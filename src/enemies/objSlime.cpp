@@ -31,8 +31,6 @@ constexpr double kSideProbe = 8;
 // The worst a king's rage can grow: a king at 0 hit points would otherwise divide by nothing.
 constexpr double kRageCap = 1000;
 
-bool OwningMachine() { return isNotConnect() || isHost(); }
-
 }  // namespace
 
 double SlimeKingRage() {
@@ -239,20 +237,7 @@ void objSlime::DrawShadow() {
 
 void objSlime::OnDraw() {
   DrawShadow();
-  const SpriteId body = Sprite();
-  const double drawY = y - z + floatY;
-  DrawSpriteExt(body, 0, x, drawY, xscale * facing, yscale, angle, blend, alpha);
-  if (electrified) {
-    SetBlendMode(BlendMode::Add);
-    DrawSpriteExt(body, 0, x + RandomRange(-2, 2), drawY + RandomRange(-2, 2), xscale * facing, yscale, angle,
-                  Color{0, 255, 255}, alpha / 2);
-    SetBlendMode(BlendMode::Normal);
-  }
-  if (flash > 0) {
-    SetFlatColor(colors::kWhite);
-    DrawSpriteExt(body, 0, x, drawY, xscale * facing, yscale, angle, colors::kWhite, flash / 5);
-    SetFlatColor(std::nullopt);
-  }
+  DrawBody(Sprite(), 0, x, y - z + floatY);
   if (freeze > 0 && DrawsFreeze()) {
     DrawSpriteExt(sprFreezeEffect, 0, x, y - z, xscale * selectionSize, yscale * selectionSize, 0,
                   colors::kWhite, freeze / 180);

@@ -125,18 +125,21 @@ void parEntity::MoveAxis(Axis axis) {
 void parEntity::OnDraw() {
   const SpriteId sprite = Sprite();
   if (!sprite) return;
-  const double drawY = y + floatY;
+  DrawBody(sprite, imageIndex, x, y + floatY);
+}
+
+void parEntity::DrawBody(SpriteId sprite, double frame, double atX, double atY) const {
   const double drawXscale = xscale * facing;
-  DrawSpriteExt(sprite, imageIndex, x, drawY, drawXscale, yscale, angle, blend, alpha);
+  DrawSpriteExt(sprite, frame, atX, atY, drawXscale, yscale, angle, blend, alpha);
   if (electrified) {
     SetBlendMode(BlendMode::Add);
-    DrawSpriteExt(sprite, imageIndex, x + RandomRange(-2, 2), drawY + RandomRange(-2, 2), drawXscale, yscale,
+    DrawSpriteExt(sprite, frame, atX + RandomRange(-2, 2), atY + RandomRange(-2, 2), drawXscale, yscale,
                   angle, Color{0, 255, 255}, alpha / 2);
     SetBlendMode(BlendMode::Normal);
   }
   if (flash > 0) {
     SetFlatColor(colors::kWhite);
-    DrawSpriteExt(sprite, imageIndex, x, drawY, drawXscale, yscale, angle, colors::kWhite, flash / 5);
+    DrawSpriteExt(sprite, frame, atX, atY, drawXscale, yscale, angle, colors::kWhite, flash / 5);
     SetFlatColor(std::nullopt);
   }
 }

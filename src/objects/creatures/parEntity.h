@@ -42,6 +42,8 @@ class parEntity : public parZOZavObject {
   void OnEndStep() override;
   // The sprite mirrored by `facing`, with its electric double and its white hit flash.
   void OnDraw() override;
+  // The same body drawing for children that place or pick the frame themselves (a hop's height, a pose).
+  void DrawBody(SpriteId sprite, double frame, double atX, double atY) const;
   void OnCollision(Instance& other) override;
 
   // Whether the creature's box placed at (x, y) is blocked: by a gate or the like that decides alone,
