@@ -2,12 +2,16 @@
 
 #include "../objects/objects_fixture.h"
 #include "combat/damage.h"
+#include "content/gear.h"
 #include "core/game_state.h"
 #include "enemies/objDummy.h"
 #include "enemies/objSlime.h"
 #include "enemies/objSlimeKing.h"
 #include "frontend/game_mode.h"
+#include "inventory/holdings.h"
 #include "player/objPlayer.h"
+#include "player/skills.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -90,6 +94,41 @@ TEST_F(EnemyTest, TheSlimeKingHopsFasterAndHigherAsItWeakens) {
   EXPECT_EQ(king.HopPace(), 3);
   objSlime& slime = Place<objSlime>(200, 200);
   EXPECT_EQ(slime.HopPace(), 3) << "while the king lives every slime hops at its pace";
+}
+
+}  // namespace
+
+namespace {
+
+// The dodge chance adds up from the boots, the evasion skill, a shield and the dragon's heart.
+TEST_F(EnemyTest, TheDodgeChanceAddsUpToNinetyWithEverythingWorn) {
+  objPlayer& player = Place<objPlayer>(50, 50);
+  player.gearCurrent.assign(ToId(Gear::Count), -4);
+  EXPECT_EQ(PlayerDodgeChance(), 0);
+  player.gearCurrent[ToId(Gear::Boots)] = ToId(Item::NuclearBoots);
+  EXPECT_EQ(PlayerDodgeChance(), 40);
+  player.gearCurrent[ToId(Gear::Shield)] = ToId(Item::NuclearBoots);
+  EXPECT_EQ(PlayerDodgeChance(), 55);
+  LearnSkill(static_cast<int>(Skill::Evasion));
+  ThePlayerWorld().hasBuff = [](int buff) { return buff == buffs::kDragonheart; };
+  EXPECT_EQ(PlayerDodgeChance(), 90);
+  ThePlayerWorld().hasBuff = nullptr;
+}
+
+// During a cutscene a refused hit lengthens the blink by half a second and takes nothing; the hits that
+// follow meet the blink first, so the grace is not piled up.
+TEST_F(EnemyTest, HitsDuringACutsceneOnlyLengthenTheBlink) {
+  objPlayer& player = Place<objPlayer>(50, 50);
+  player.hp = 3;
+  player.invulFrames = 0;
+  Ref<WorldControl> control = WorldControlCreate();
+  control->cutscene = true;
+  EXPECT_FALSE(DmgPlayer(1, true));
+  EXPECT_EQ(player.invulFrames, kCutsceneGrace);
+  player.invulFrames = 0;
+  for (int i = 0; i < 3; ++i) DmgPlayer(1, true);
+  EXPECT_EQ(player.invulFrames, kCutsceneGrace) << "a blinking player refuses before the cutscene adds more";
+  EXPECT_EQ(player.hp, 3);
 }
 
 }  // namespace
