@@ -47,8 +47,9 @@ void objDummy::OnCreate() {
   parEnemy::OnCreate();
   behaviourEngage = false;
   behaviourWander = false;
-  // Starting from the numbers as made (hard mode included), a fresh or loaded dummy shows no phantom hit.
-  hpLast = hp;
+  // It stands at its resting hit points from the start, whatever the mode, so the first hit reads from
+  // the same base as every later one.
+  hp = hpLast = kDummyRestHp;
   xp = 0;
   imageSpeed = 0;
   rotate = false;
@@ -67,7 +68,9 @@ void objDummy::OnCleanUp() {
 
 void objDummy::OnStep() {
   if (isClient() && hp < 1) hp = 1;
-  if (hp != hpLast) {
+  // Only a loss is a hit: hit points put back from a save or a mirror are taken as the new rest.
+  if (hp > hpLast) hpLast = hp;
+  if (hp < hpLast) {
     const double loss = hpLast - hp;
     hp = hpLast = kDummyRestHp;
     const parEntity* player = PlayerFind(0);

@@ -47,12 +47,17 @@ TEST_F(EnemyTest, TheSlimesNumbersComeFromItsRowAndHardModeChangesThem) {
   }
 }
 
-// A hard-mode dummy starts from its own raised hit points, so it shows no hit that never happened.
-TEST_F(EnemyTest, AFreshDummyShowsNoPhantomHitInHardMode) {
+// A dummy shows no hit that never happened: not when made in hard mode, nor when its hit points are put
+// back from a save; a real hit then reads from the resting hit points.
+TEST_F(EnemyTest, TheDummyShowsNoPhantomHitInHardModeOrAfterALoad) {
   TheGame().gameMode = kModeHard;
   objDummy& dummy = Place<objDummy>(100, 100);
   dummy.OnStep();
   EXPECT_EQ(world().Count(KindOf<objDamageNumber>()), 0);
+  dummy.hp = 125000;
+  dummy.OnStep();
+  EXPECT_EQ(world().Count(KindOf<objDamageNumber>()), 0);
+  dummy.hp = dummy.hpLast = kDummyRestHp;
   dummy.hp -= 2.5;
   dummy.OnStep();
   EXPECT_EQ(world().Count(KindOf<objDamageNumber>()), 1);
