@@ -17,6 +17,7 @@
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
+#include "objects/use_prompt.h"
 #include "ui/draw_state.h"
 #include "ui/number_text.h"
 #include "world/world_control.h"
@@ -88,6 +89,7 @@ void objDummy::OnStep() {
   imageIndex = hurtTime > 0 ? 1 : 0;
   hurtTime -= 1;
   usable = hurtTime <= -5;
+  if (UsePromptStep(*this)) OnUse();
 }
 
 void objDummy::OnHit() {
