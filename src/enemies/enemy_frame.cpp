@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/damage.h"
+#include "core/box_gap.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -18,12 +19,6 @@ namespace {
 
 // Creatures stop a pixel short of the player, who blocks their steps: a touch reaches that far.
 constexpr int kContactReach = 2;
-
-double BoxGap(const Box& a, const Box& b) {
-  const double dx = std::max({double(a.left - b.right), double(b.left - a.right), 0.0});
-  const double dy = std::max({double(a.top - b.bottom), double(b.top - a.bottom), 0.0});
-  return std::hypot(dx, dy);
-}
 
 }  // namespace
 

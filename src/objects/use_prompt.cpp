@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assets/sound/effects.h"
+#include "core/box_gap.h"
 #include "core/easing.h"
 #include "core/game_options.h"
 #include "engine/audio/audio.h"
@@ -22,12 +23,6 @@ namespace {
 constexpr double kPromptReach = 8;
 constexpr double kPromptFade = 0.1;
 constexpr double kPromptSpringFrames = 60;
-
-double BoxGap(const Box& a, const Box& b) {
-  const double dx = std::max({double(a.left - b.right), double(b.left - a.right), 0.0});
-  const double dy = std::max({double(a.top - b.bottom), double(b.top - a.bottom), 0.0});
-  return std::hypot(dx, dy);
-}
 
 }  // namespace
 
