@@ -19,6 +19,8 @@
 #include "objects/creatures/parEnemy.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "ui/effects/objCircle.h"
+#include "ui/effects/objDodgeSfx.h"
 #include "world/world_control.h"
 
 namespace {
@@ -74,6 +76,7 @@ bool DmgPlayer(double dmg, bool avoidDodge) {
   }
   const double chance = PlayerDodgeChance();
   if (!avoidDodge && chance > 0 && Random(100) <= chance) {
+    Create<objDodgeSfx>(player->x, player->y, player->depth);
     ModEventFire("OnPlayerDamage", {{"dodge", 1}, {"damage", dmg}});
     return false;
   }
@@ -109,7 +112,7 @@ void DmgEntity(Instance* instance, double dmg) {
   creature->flash = 8;
   creature->xscale = 1.25 * creature->scale;
   creature->yscale = creature->scale / 1.25;
-  HitBurst(creature->x, creature->y - 2, colors::kWhite, 8);
+  CircleSpawnPreset(*creature);
   creature->hpWhite = dmg;
   creature->hp -= dmg;
 }

@@ -24,7 +24,7 @@
 #include "objects/placed/parSolid.h"
 #include "player/skills.h"
 
-TILLWICK_KIND(objArrow, {.sprite = sprArrow});
+TILLWICK_KIND(objArrow, {.sprite = sprArrowShot});
 
 namespace {
 
@@ -161,14 +161,14 @@ void objArrow::OnDraw() {
     DrawLine(trail[i - 1].x, trail[i - 1].y, trail[i].x, trail[i].y, 6 * fade * scale);
   }
   SetAlpha(1);
-  DrawSpriteExt(sprArrow, 0, x, y, scale, scale, angle, colors::kWhite, alpha);
+  DrawSpriteExt(sprArrowShot, 0, x, y, scale, scale, angle, colors::kWhite, alpha);
   SetBlendMode(BlendMode::Add);
-  DrawSpriteExt(sprArrow, 0, x + RandomRange(-2, 2), y + RandomRange(-2, 2), scale, scale, angle,
+  DrawSpriteExt(sprArrowShot, 0, x + RandomRange(-2, 2), y + RandomRange(-2, 2), scale, scale, angle,
                 Color{255, 0, 0}, alpha / 3);
   SetBlendMode(BlendMode::Normal);
   if (flash > 0) {
     SetFlatColor(colors::kWhite);
-    DrawSpriteExt(sprArrow, 0, x, y, scale, scale, angle, colors::kWhite, flash / 15);
+    DrawSpriteExt(sprArrowShot, 0, x, y, scale, scale, angle, colors::kWhite, flash / 15);
     SetFlatColor(std::nullopt);
   }
 }

@@ -11,6 +11,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
+#include "input/input_select.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/food.h"
@@ -23,8 +24,10 @@
 #include "save/load/game_save.h"
 #include "save/load/save_state.h"
 #include "ui/draw_state.h"
+#include "ui/effects/glow_orders.h"
 #include "ui/ui_input.h"
 #include "world/game_world.h"
+#include "world/light_control.h"
 #include "world/world_control.h"
 
 void InitTillwick() {
@@ -38,11 +41,9 @@ void InitTillwick() {
 void GameInit(Input& devices) {
   // What the input-select screen decides on every pass: keyboard and mouse on the desktops, touch
   // everywhere else.
-  const GamePlatform platform = GameInput().platform;
-  const bool desktop =
-      platform == GamePlatform::Windows || platform == GamePlatform::Linux || platform == GamePlatform::MacOs;
-  GameOptions().inputMethod = desktop ? InputMethod::KeyboardMouse : InputMethod::Touch;
+  GameOptions().inputMethod = PlatformInputMethod(GameInput().platform);
   ResetGameState();
+  GlowOrders().clear();
   ResetKeptSaveState();
   SetSlotWritesRefused(false);
   // The texts first, so that the registry's names are in the player's language.
@@ -61,12 +62,14 @@ void GameInit(Input& devices) {
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();
+  GlowOrders().clear();
   PlayerWorld& player = ThePlayerWorld();
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
   player.inGameRoom = true;
   player.inMainZone = true;
+  player.deathCount = 0;
   // A death is kept at once, so that quitting cannot take it back.
   player.onDeath = [] { SaveGameOptions(); };
   // A menu or a placement ghost takes the player's input: no walking, swinging or switching meanwhile.

@@ -18,19 +18,17 @@
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "objects/use_prompt.h"
-#include "ui/draw_state.h"
-#include "ui/number_text.h"
+#include "ui/effects/objCircle.h"
+#include "ui/effects/objDamageNumber.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objDummy, {.parent = "parEnemy", .sprite = sprDummy});
-TILLWICK_KIND(objDamageNumber, {.depth = -999});
 
 namespace {
 
 constexpr double kHurtFrames = 15;
 constexpr double kMaxTilt = 85;
 constexpr double kTiltReturn = 1.5;
-constexpr double kNumberLife = 50;
 
 // The demon pickaxe and every pickaxe above it set what they strike alight.
 bool HoldsFirePickaxe() {
@@ -80,8 +78,8 @@ void objDummy::OnStep() {
     hurtTime = kHurtFrames;
     const double top = BoundingBox().top - GetSprite(sprDummy).height / 2.0;
     if (Ref<objDamageNumber> number = Create<objDamageNumber>(x + 2, top, -999)) {
-      number->text = NumDisplay(std::round(loss * 100) / 100);
-      number->rotation = Choose({-15.0, 15.0});
+      number->val = DamageText(loss);
+      number->angle = Choose({-15.0, 15.0});
     }
   }
   angle = hurtAngle;
@@ -104,7 +102,7 @@ void objDummy::OnHit() {
     blend = Color{255, 0, 0};
     HitBurst(x, y - 2, Color{90, 90, 90}, 8);
   }
-  HitBurst(x, y - 2, colors::kWhite, 8);
+  CircleSpawnPreset(*this);
 }
 
 void objDummy::OnUse() {
@@ -113,26 +111,4 @@ void objDummy::OnUse() {
 }
 
 // The sprite's origin is the foot of its post, so the tilt leans the dummy rather than spinning it.
-void objDummy::OnDraw() { DrawBody(sprDummy, imageIndex, x, y + floatY); }
-
-void objDamageNumber::OnStep() {
-  life += 1;
-  y -= 0.5 * std::max(0.0, 1 - life / kNumberLife);
-  if (life >= kNumberLife) DestroyInstance(*this);
-}
-
-void objDamageNumber::OnDraw() {
-  DrawReset();
-  SetFont(Fonts().font);
-  // The sprite font is drawn at a third of its size, as the world's other small numbers are.
-  const double spring = (life < 8 ? ElasticEaseOutShortcut(0.4, 1, life, 8) : 1) / 3;
-  const double fade = std::clamp((kNumberLife - life) / 15, 0.0, 1.0);
-  SetAlpha(fade);
-  SetColor(colors::kBlack);
-  for (const auto& [ox, oy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-    DrawTextTransformed(x + ox, y + oy, text, spring, spring, rotation);
-  }
-  SetColor(Color{255, 230, 90});
-  DrawTextTransformed(x, y, text, spring, spring, rotation);
-  DrawReset();
-}
+void objDummy::OnDraw() { DrawGameObjectAt(*this, sprDummy, imageIndex, x, y + floatY); }

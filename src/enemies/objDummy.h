@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "objects/creatures/parEnemy.h"
 
 // The training dummy the player builds to test damage. It never dies: each hit shows its damage as a
@@ -14,6 +12,9 @@ class objDummy : public parEnemy {
   double hurtAngle = 0;
 
   void OnCreate() override;
+  // The dummy shows its own numbers, measured from its resting hit points; the creatures' general
+  // damage numbers leave it alone.
+  void OnBeginStep() override {}
   void OnStep() override;
   void OnHit() override;
   void OnUse() override;
@@ -23,19 +24,6 @@ class objDummy : public parEnemy {
   bool DiesOfHitPoints() const override { return false; }
 
   TILLWICK_FIELDS(objDummy, parEnemy, hurtTime, hurtAngle)
-};
-
-// A number that springs up above a hit, drifts upward and fades.
-class objDamageNumber : public Instance {
- public:
-  std::string text;
-  double life = 0;
-  double rotation = 0;
-
-  void OnStep() override;
-  void OnDraw() override;
-
-  TILLWICK_FIELDS(objDamageNumber, Instance, text, life, rotation)
 };
 
 // The dummy keeps its hit points here after every hit, so that every hit reads from the same base.

@@ -16,6 +16,7 @@
 #include "engine/runtime/world.h"
 #include "net/session/roles.h"
 #include "resources/yield.h"
+#include "ui/effects/objDamageNumber.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objSlime, {.parent = "parEnemy", .sprite = sprSlime});
@@ -171,6 +172,7 @@ void objSlime::Shape() {
 }
 
 void objSlime::OnEndStep() {
+  HandleDamageNumbers(*this);
   if (flash > 0) flash -= 1;
   blend = MergeColor(blend, colors::kWhite, 0.05);
   if (isClient() && hp < 1) hp = 1;
@@ -237,7 +239,7 @@ void objSlime::DrawShadow() {
 
 void objSlime::OnDraw() {
   DrawShadow();
-  DrawBody(Sprite(), 0, x, y - z + floatY);
+  DrawGameObjectAt(*this, Sprite(), 0, x, y - z + floatY);
   if (freeze > 0 && DrawsFreeze()) {
     DrawSpriteExt(sprFreezeEffect, 0, x, y - z, xscale * selectionSize, yscale * selectionSize, 0,
                   colors::kWhite, freeze / 180);

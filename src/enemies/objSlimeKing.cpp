@@ -152,7 +152,7 @@ void objSlimeKing::OnDestroy() {
   // Back to the island's tune, faded out over a second first.
   if (CurrentRoomName() == "rmGame") {
     MusicFader& fader = TheMusicFader();
-    fader.trackTarget = musIslandDay;
+    fader.trackTarget = musicForest;
     fader.state = MusicState::FadingOut;
   }
 }

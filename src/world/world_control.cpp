@@ -26,6 +26,8 @@
 #include "frontend/menu_state.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
+#include "input/touch_layout.h"
+#include "input/touch_routing.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
 #include "menus/objPlayerMenu.h"
@@ -53,9 +55,11 @@
 #include "world/hud.h"
 #include "world/instance_registry.h"
 #include "world/land_spawner.h"
+#include "world/light_control.h"
 #include "world/music_fader.h"
 #include "world/time_control.h"
 #include "world/water.h"
+#include "world/weather_control.h"
 #include "world/world_camera.h"
 
 TILLWICK_KIND(WorldControl, {.depth = -9999, .persistent = true, .beginStepFirst = true});
@@ -249,6 +253,8 @@ void WorldControl::MakeView(double height) {
   camera.follow.Reset();
   defaultZoomWidth = viewWidth;
   defaultZoomHeight = viewHeight;
+  // The first game of an installation lays out the touch controls for this screen.
+  FirstRunTouchLayout(GameOptions(), Mobile().art, GuiWidth(), GuiHeight(), 0);
 }
 
 void WorldControl::OnUserEvent(int number) {
@@ -259,7 +265,7 @@ void WorldControl::OnUserEvent(int number) {
 
 void WorldControl::OnAlarm(int index) {
   if (index == 0 && WorldInput()) Vibrate(*WorldInput(), 0, 0);
-  if (index == 3) PlayMusic(musIslandDay);
+  if (index == 3) PlayMusic(musicForest);
 }
 
 void WorldControl::OnAsync(const AsyncEvent& event) {
@@ -489,11 +495,8 @@ void WorldControl::OnGui() {
       player && !InRoom("rmSkillGrid") && !InRoom("rmFeats")) {
     SetColor(color);
     SetAlpha(alpha);
-    // Over the inventory the toolbar stays in sight; behind any other menu it fades away.
-    const objPlayerMenu* menu = ThePlayerMenu();
-    const double toolbarAlpha =
-        !IsMenuOpen() || (menu && menu->tabSelected == objPlayerMenu::kItems && !menu->kill) ? 1 : 0;
-    DrawHud(*player, !cutscene, toolbarAlpha);
+    // Behind a menu the toolbar goes; the bag of the player menu shows it over its own backdrop.
+    DrawHud(*player, !cutscene, IsMenuOpen() ? 0 : 1);
   }
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {
@@ -542,7 +545,9 @@ void WorldControl::OnRoomStart() {
   currentDungeon = -4;
   SetAlarm(1, 480);
 
-  Create<TimeControl>(0, 0, depth + 1);
+  Ref<TimeControl> clock = Create<TimeControl>(0, 0, depth + 1);
+  Create<WeatherControl>(0, 0, depth + 1);
+  if (!TheWorld().Any(KindOf<LightControl>())) Create<LightControl>(0, 0, depth + 1);
 
   // A game entered from a save starts from an empty island, which the save then fills.
   const bool fromSave = TheGame().loadedGame && !isClient();
@@ -593,6 +598,7 @@ void WorldControl::OnRoomStart() {
     return;
   }
   SpawnOwnedLand(LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass);
+  if (clock) clock->timer = kNewGameDayTimer;
   PlacePlayerForNewGame();
   // The new island is kept at once, so the slot holds the game from its first frame and every later
   // start of this room comes back to it from the slot.

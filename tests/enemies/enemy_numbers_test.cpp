@@ -5,6 +5,7 @@
 #include "content/gear.h"
 #include "core/game_state.h"
 #include "enemies/objDummy.h"
+#include "ui/effects/objDamageNumber.h"
 #include "enemies/objSlime.h"
 #include "enemies/objSlimeKing.h"
 #include "frontend/game_mode.h"

@@ -37,6 +37,7 @@ class DriveRunner {
   bool Evaluate(const DriveCommand& command, bool expression, std::string& text, bool& truthy);
   bool Key(const DriveCommand& command);
   bool Mouse(const DriveCommand& command);
+  bool MouseOverMenu(const DriveCommand& command);
   bool Pad(const DriveCommand& command);
   void Monkey(int frames);
   bool NewGame(const DriveCommand& command);
@@ -53,17 +54,32 @@ class DriveRunner {
   // `gather KIND LIMIT EXPR`: works the nearest KIND with the held tool, fetches what falls, and goes on
   // to the next until EXPR holds.
   bool Gather(const DriveCommand& command);
+  // `place`: moves the placement ghost over the nearest free ground around the player and builds there.
+  bool Place(const DriveCommand& command);
+  // Opens the bag, eats one of the item by its Use button and closes the menus again.
+  bool EatFromBag(const DriveCommand& command, int item);
+  // `close-menus`: Escape, as often as it takes, until no menu is open.
+  bool CloseMenus(const DriveCommand& command);
 
   static constexpr int kNewGameFrames = 600;
   static constexpr int kWalkFrames = 3600;
   static constexpr int kWalkStuckFrames = 120;
   // Ways found afresh around the cells a walk got stuck on, before it gives up.
   static constexpr int kWalkAttempts = 4;
+  // A thing on the ground is followed while it rolls, this often, until the player is this near.
+  static constexpr int kFollowAttempts = 4;
+  static constexpr double kFollowNear = 6;
   static constexpr int kSettleFrames = 120;
   // How long the bot works one thing before it passes it over.
   static constexpr int kWorkFrames = 900;
   // How long it waits for more to grow when nothing is left to work.
   static constexpr int kRegrowWaitFrames = 60;
+  // How far from the player the bot looks for ground to build on, in pixels.
+  static constexpr int kPlaceReach = 112;
+  static constexpr int kMenuClosePresses = 5;
+  // Below this the bot eats before it works on.
+  static constexpr double kTiredEnergy = 16;
+  static constexpr int kMenuCloseFrames = 30;
   void PushGuiPointer(double x, double y);
 
   GameHost& host_;

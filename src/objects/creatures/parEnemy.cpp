@@ -6,7 +6,6 @@
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "combat/gear_held.h"
-#include "combat/hit_feedback.h"
 #include "content/skill_ids.h"
 #include "core/easing.h"
 #include "engine/audio/audio.h"
@@ -25,6 +24,8 @@
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "resources/yield.h"
+#include "ui/effects/objCircle.h"
+#include "ui/effects/objDissolveKill.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(parEnemy, {.parent = "parPathfind"});
@@ -124,7 +125,7 @@ void parEnemy::StandardHit(const HitSteps& steps) {
   hpWhite = hp;
   hp -= PlayerDamage();
   if (steps.obliterate && killedByPlayer > 0 && HoldsGear(Item::Obliterator)) hp = 0;
-  HitBurst(x, y - 2, colors::kWhite, 8);
+  CircleSpawnPreset(*this);
   if (PlayerHasBuff(buffs::kGreedy) && Random(100) < 75) {
     DropItem(*this, Item::Coin, 1, {.collectAtOnce = killedByPlayer <= 0 && HasSkill(Skill::Automation)});
     SoundPlay(sndCoinSpawn, {.pitch = RandomRange(0.9, 1.1)});
@@ -134,6 +135,7 @@ void parEnemy::StandardHit(const HitSteps& steps) {
 void parEnemy::OnDestroy() {
   parPathfind::OnDestroy();
   ModEventFire("OnMobDeath", {{"inst", double(Id())}});
+  DissolveKill(*this);
   if (xp > 0) GainXp(*this, PlayerHasBuff(kBuffCombat) ? xp * 1.5 : xp, false);
   if (KindName() != "objSpikes" && (HasSkill(Skill::Hunting) || HoldsGear(Item::GoldenSword))) {
     double coins = double(IRandomRange(1, 3));
