@@ -5,13 +5,13 @@
 #include "content/gear.h"
 #include "core/game_state.h"
 #include "enemies/objDummy.h"
-#include "ui/effects/objDamageNumber.h"
 #include "enemies/objSlime.h"
 #include "enemies/objSlimeKing.h"
 #include "frontend/game_mode.h"
 #include "inventory/holdings.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "ui/effects/objDamageNumber.h"
 #include "world/world_control.h"
 
 namespace {
