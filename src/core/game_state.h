@@ -27,6 +27,8 @@ struct GameState {
   int deathCount = 0;
   int deathMaximum = 5;
   int petType = 0;
+  // The index in the zone table of the zone being played; 0 is the main island.
+  int zoneCurrent = 0;
 
   // The counters of ResetGlobals.
   double playTime = 0;
@@ -43,9 +45,9 @@ struct GameState {
 
   TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
                   gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,
-                  deathCount, deathMaximum, petType, playTime, treasureChestsOpened, spawnPlayerX,
-                  spawnPlayerY, freeScrollTimer, skullGalaxySocket, marketRestock, slimeRitual, snailRitual,
-                  assignedDroids)
+                  deathCount, deathMaximum, petType, zoneCurrent, playTime, treasureChestsOpened,
+                  spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket, marketRestock, slimeRitual,
+                  snailRitual, assignedDroids)
 };
 
 GameState& TheGame();

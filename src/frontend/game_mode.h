@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "core/game_state.h"
 
 // The way the current game is played, `TheGame().gameMode`, chosen on the mode screen and stored with the
@@ -13,3 +17,12 @@ inline bool IsClassic() { return TheGame().gameMode == kModeClassic; }
 inline bool IsSingleIsland() { return TheGame().gameMode == kModeSingleIsland; }
 inline bool IsSpeedRun() { return TheGame().gameMode == kModeSpeedRun; }
 inline bool IsHardMode() { return TheGame().gameMode == kModeHard; }
+
+// The localised name of a mode; any number that is none of the four is named classic.
+std::string GetGamemodeName(double mode);
+
+// Whether the zone being played, `TheGame().zoneCurrent`, is the main island or the void. The zone
+// table registers how to name a zone by its index; an index it does not know is neither.
+bool IsMainZone();
+bool IsVoidZone();
+void SetZoneNameLookup(std::function<std::optional<std::string>(int)> lookup);

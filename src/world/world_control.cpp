@@ -18,6 +18,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "input/input_update.h"
+#include "input/logical_input.h"
 #include "inventory/item_pop_up.h"
 #include "mods/mod_events.h"
 #include "net/session/roles.h"
@@ -31,6 +32,7 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "resources/resource_spawn.h"
+#include "ui/ui_input.h"
 #include "world/game_world.h"
 #include "world/hud.h"
 #include "world/instance_registry.h"
@@ -157,6 +159,8 @@ Ref<WorldControl> WorldControlCreate() {
 
 void SetWorldInput(Input* devices) { WorldInput() = devices; }
 
+Input* WorldDevices() { return WorldInput(); }
+
 void WorldControl::OnCreate() {
   zoom = 1;
   MakeView(kViewHeight);
@@ -205,6 +209,17 @@ void WorldControl::OnBeginStep() {
       facts.playerFacing = player->facing;
     }
     InputUpdate(*devices, facts);
+    // The menus read this frame's pointer and logical inputs from one place.
+    UiInput menuInput = UiInputFromDevices(*devices);
+    menuInput.up = InputCheckDown(LogicalInput::Up);
+    menuInput.right = InputCheckDown(LogicalInput::Right);
+    menuInput.down = InputCheckDown(LogicalInput::Down);
+    menuInput.left = InputCheckDown(LogicalInput::Left);
+    menuInput.interactPressed = InteractPress();
+    menuInput.interactHeld = InteractDown();
+    menuInput.interactReleased = InteractRelease();
+    menuInput.onSwitch = GameInput().platform == Platform::Switch;
+    TheUiInput() = std::move(menuInput);
   }
   ModEventFire("OnStepBegin", {});
   ClearTemporaryInstances();

@@ -77,3 +77,5 @@ Ref<WorldControl> WorldControlCreate();
 
 // The devices the begin step reads; without them it skips the input update (tests of the scheduler).
 void SetWorldInput(Input* devices);
+// Those devices; null before the game has tied them in.
+Input* WorldDevices();

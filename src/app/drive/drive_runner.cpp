@@ -16,6 +16,13 @@
 #include "engine/runtime/script_host.h"
 #include "engine/runtime/world.h"
 #include "engine/script/interpreter.h"
+#include "frontend/game_mode.h"
+#include "frontend/main_menu.h"
+#include "frontend/mode_select.h"
+#include "frontend/restart_game.h"
+#include "frontend/room_names.h"
+#include "frontend/save_select.h"
+#include "frontend/transition.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "player/objPlayer.h"
@@ -90,6 +97,10 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterEnum("Item", items);
   interpreter_->RegisterFunction("ItemCount(item:number)", [](script::NativeCall& call) {
     return script::Value(ItemCount(ToInt(call.Number(0))));
+  });
+  interpreter_->RegisterFunction("RestartGame()", [](script::NativeCall&) {
+    RestartGame();
+    return script::Value();
   });
   interpreter_->RegisterFunction("GainItem(item:number, quantity:?number)", [](script::NativeCall& call) {
     GainItem(ToInt(call.Number(0)), call.Arg(1).IsUndefined() ? 1 : ToInt(call.Number(1)));
@@ -216,12 +227,93 @@ void DriveRunner::SettleCamera() {
   }
 }
 
-bool DriveRunner::NewGame(const DriveCommand& command) {
-  // The game opens on the island of a new game; it is ready once its player can move.
+void DriveRunner::ClickGui(double x, double y) {
+  Input& input = host_.GetInput();
+  PushGuiPointer(x, y);
+  Frames(8);
+  input.Push(InputEvent::MouseButton(mouse::kLeft, true));
+  Frames(1);
+  input.Push(InputEvent::MouseButton(mouse::kLeft, false));
+  Frames(1);
+}
+
+namespace {
+
+// The centre of a node as last laid out, once it is in view and no longer moving.
+std::optional<Vec2> Clickable(const uiNode* node) {
+  if (!node || node->destroyed || UINodeEaseIsActive(*node) || node->trueAlpha < 0.99) return std::nullopt;
+  if (node->bbox.right <= node->bbox.left) return std::nullopt;
+  return Vec2{(node->bbox.left + node->bbox.right) / 2, (node->bbox.top + node->bbox.bottom) / 2};
+}
+
+template <class T>
+T* First() {
+  T* found = nullptr;
+  TheWorld().ForEach<T>([&](T& instance) {
+    if (!found) found = &instance;
+  });
+  return found;
+}
+
+}  // namespace
+
+bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot) {
+  Input& input = host_.GetInput();
   for (int frame = 0; frame < kNewGameFrames; ++frame) {
-    if (const objPlayer* player = LocalPlayer(); player && player->canMove) {
-      SettleCamera();
-      return true;
+    const std::string_view room = CurrentRoomName();
+    if (room == kGameRoomName && !TransitionRunning()) {
+      if (const objPlayer* player = LocalPlayer(); player && player->canMove) {
+        SettleCamera();
+        return true;
+      }
+    }
+    if (room != kMainMenuRoomName || TransitionRunning()) {
+      // The start-up screens: a key now and then, as an impatient player skips them where they may.
+      if (room != kGameRoomName && frame % 15 == 0) {
+        input.Push(InputEvent::Key(vk::kSpace, true));
+        input.Push(InputEvent::Key(vk::kSpace, false));
+      }
+      Frames(1);
+      continue;
+    }
+    if (uiModeSelect* modes = First<uiModeSelect>()) {
+      if (slot) return Fail(command, "the mode selection opened on the way to a saved slot");
+      const uiNode* icon = modes->ModeIcon(kModeClassic);
+      const uiNode* play = modes->PlayButton();
+      std::optional<Vec2> at;
+      if (modes->state == "selectMode" && icon && icon->interactable) at = Clickable(icon);
+      if (modes->state == "modeDetail" && play && play->interactable) at = Clickable(play);
+      if (at && !modes->kill) {
+        ClickGui(at->x, at->y);
+      } else {
+        Frames(1);
+      }
+      continue;
+    }
+    if (uiSaveSelect* list = First<uiSaveSelect>(); list && !list->kill) {
+      const uiNode* target = slot ? list->PlayButtonOf(*slot) : list->NewGameEntry();
+      if (!target &&
+          list->saveButtonList.size() == static_cast<std::size_t>(list->saveCount) + (slot ? 0 : 1)) {
+        return Fail(command, slot ? "slot " + std::to_string(*slot) + " is not in the save list"
+                                  : "the save list offers no new game");
+      }
+      if (const auto at = Clickable(target)) {
+        ClickGui(at->x, at->y);
+      } else {
+        Frames(1);
+      }
+      continue;
+    }
+    const objMainMenuControl* control = First<objMainMenuControl>();
+    objNewMainMenuButton* playButton = nullptr;
+    TheWorld().ForEach<objNewMainMenuButton>([&](objNewMainMenuButton& button) {
+      if (button.role == MainMenuRole::Play) playButton = &button;
+    });
+    if (control && !control->Locked() && playButton && !playButton->hide && playButton->xOff <= 0 &&
+        !TheWorld().Any(KindOf<uiSaveSelect>())) {
+      const double s = MainMenuScale();
+      ClickGui(playButton->x * s, playButton->y * s);
+      continue;
     }
     Frames(1);
   }
@@ -301,9 +393,8 @@ void DriveRunner::Monkey(int frames) {
 
 bool DriveRunner::RunCommand(const DriveCommand& command) {
   switch (command.verb) {
-    case DriveVerb::NewGame: return NewGame(command);
-    case DriveVerb::Continue:
-      return Fail(command, "this build has no saved games to continue: a new game starts on the island");
+    case DriveVerb::NewGame: return IntoGame(command, std::nullopt);
+    case DriveVerb::Continue: return IntoGame(command, ToInt(command.numbers[0]));
     case DriveVerb::WalkTo: return WalkTo(command, command.numbers[0], command.numbers[1], 4);
     case DriveVerb::WalkToKind: {
       const KindId kind = FindKind(command.words[0]);

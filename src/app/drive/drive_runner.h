@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/drive/drive_script.h"
@@ -38,11 +39,17 @@ class DriveRunner {
   bool Mouse(const DriveCommand& command);
   bool Pad(const DriveCommand& command);
   void Monkey(int frames);
-  bool NewGame(const DriveCommand& command);
+  // From wherever the game stands, through the start-up screens and the menus by their own input, into
+  // a game: a new one in classic mode, or the saved `slot`.
+  bool IntoGame(const DriveCommand& command, std::optional<int> slot);
+  // Points at a GUI position, waits as a player would for the screen to notice, and clicks.
+  void ClickGui(double x, double y);
   void SettleCamera();
   bool WalkTo(const DriveCommand& command, double targetX, double targetY, double near);
 
-  static constexpr int kNewGameFrames = 600;
+  // The start-up screens cannot be skipped before a configuration file exists: they need about 600
+  // frames, the menus a few hundred more.
+  static constexpr int kNewGameFrames = 3000;
   static constexpr int kWalkFrames = 3600;
   static constexpr int kWalkStuckFrames = 120;
   static constexpr int kSettleFrames = 120;
