@@ -150,6 +150,7 @@ objNewMainMenuButton* MakeButton(MainMenuRole role, double x, double y, bool hid
   button->role = role;
   button->hide = hidden;
   button->SetSprite(RoleSprite(role));
+  button->imageSpeed = 0;
   return button;
 }
 
@@ -269,9 +270,10 @@ void objMainMenuControl::OnGui() {
   if (!bDrawLog) return;
   const double s = MainMenuScale();
   const double frame = LanguageIs("chinese") ? 1 : LanguageIs("japanese") ? 2 : 0;
-  const double k = 1.25 * scale / 0.3;
-  DrawSpriteExt(sprTillwickLogo, frame, GuiWidth() / 2.0, (40 - yOff) * s, k * s * 0.75, k * s * 0.75, 0,
-                colors::kWhite, imageAlpha * displayAlpha);
+  // The logo springs to its full size as `scale` reaches 0.3; it spans a third of the screen then.
+  const double k = 1.25 * scale / 0.3 * s * 0.56;
+  DrawSpriteExt(sprTillwickLogo, frame, GuiWidth() / 2.0, (36 - yOff) * s, k, k, 0, colors::kWhite,
+                imageAlpha * displayAlpha);
 }
 
 // --- Buttons ------------------------------------------------------------------------------------------
@@ -423,17 +425,18 @@ void objNewMainMenuButton::OnGui() {
   const double gx = dx * s;
   const double gy = dy * s;
   const double k = scale * size * s;
-  DrawSpriteExt(Sprite(), 0, gx, gy, k, k, 0, colors::kWhite, alpha);
+  const double frame = std::min<double>(imageIndex, GetSprite(Sprite()).FrameCount() - 1);
+  DrawSpriteExt(Sprite(), frame, gx, gy, k, k, 0, colors::kWhite, alpha);
   if (flash > 0) {
     SetFlatColor(colors::kWhite);
-    DrawSpriteExt(Sprite(), 0, gx, gy, k, k, 0, colors::kWhite, alpha * flash / 30);
+    DrawSpriteExt(Sprite(), frame, gx, gy, k, k, 0, colors::kWhite, alpha * flash / 30);
     SetFlatColor(std::nullopt);
   }
   if (attention) {
     const double pulse = Wave(0, 1, 1, 0, Clock().Milliseconds() / 1000);
     const Color badge = MergeColor(Color{0, 255, 255}, Color{255, 255, 0}, pulse);
     SetFlatColor(badge);
-    DrawSpriteExt(Sprite(), 0, gx, gy, k, k, 0, colors::kWhite, pulse / 2);
+    DrawSpriteExt(Sprite(), frame, gx, gy, k, k, 0, colors::kWhite, pulse / 2);
     SetFlatColor(std::nullopt);
     DrawTextOutline(gx - GetSprite(Sprite()).width / 2.0 * s, gy - 3 * s, "!", badge, 1,
                     (0.75 + pulse) * s / 2, (0.75 + pulse) * s / 2,

@@ -20,6 +20,8 @@ namespace {
 
 constexpr double kEaseFrames = 20;
 constexpr double kIconScale = 5;
+// The play button at this size stands clear of the description on every window.
+constexpr double kPlayScale = 3;
 // The zone text that makes the transition start the main island.
 constexpr std::string_view kMainZoneText = "main";
 
@@ -45,25 +47,25 @@ void uiModeSelect::OnCreate() {
   place.name = "hardModeButton";
   place.horzOffset = w;
   hard_ = UIAddSpriteNode(*this, place, sprGameModeIcons, 3, true);
-  // The names under the icons, placed in the icons' own units.
-  const double titleDown = (h - 60) / kIconScale;
+  // The names stand just under the icons, whose art fills the whole frame.
+  const double titleDown = h + 8;
   classicTitle_ = UIAddTextNode(*this,
                                 {.parent = classic_,
                                  .name = "title",
                                  .horzJustify = UiJustify::Center,
                                  .vertOffset = titleDown,
-                                 .xscale = 2.0 / kIconScale,
-                                 .yscale = 2.0 / kIconScale},
-                                Localize("uiClassicName"), std::nullopt, 24);
+                                 .xscale = 2,
+                                 .yscale = 2},
+                                Localize("uiClassicName"), 400, 24);
   hardTitle_ = UIAddTextNode(*this,
                              {.parent = hard_,
                               .name = "title",
                               .horzJustify = UiJustify::Center,
                               .vertOffset = titleDown,
                               .alpha = 0,
-                              .xscale = 2.0 / kIconScale,
-                              .yscale = 2.0 / kIconScale},
-                             Localize("uiHardModeName"), std::nullopt, 24);
+                              .xscale = 2,
+                              .yscale = 2},
+                             Localize("uiHardModeName"), 400, 24);
   description_ = UIAddTextNode(*this,
                                {.parent = canvas_,
                                 .name = "description",
@@ -77,8 +79,17 @@ void uiModeSelect::OnCreate() {
   place.name = "playButton";
   place.vertOffset = 270;
   place.alpha = 0;
-  place.xscale = place.yscale = 4;
+  place.xscale = place.yscale = kPlayScale;
   play_ = UIAddSpriteNode(*this, place, sprMainMenuPlay, 0, false);
+  playText_ = UIAddTextNode(*this,
+                            {.parent = play_,
+                             .name = "playButtonText",
+                             .horzJustify = UiJustify::Center,
+                             .vertJustify = UiJustify::Center,
+                             .horzOffset = 15,
+                             .xscale = 2,
+                             .yscale = 2},
+                            Localize("uiPlayStart"), 400, 24);
 
   for (uiNode* node : {classic_, hard_, classicTitle_, hardTitle_, description_, play_}) {
     node->startHorzOffset = node->horzOffset;
@@ -157,7 +168,7 @@ void uiModeSelect::OnMenuEvent() {
     description_->vertOffset = description_->startVertOffset;
     play_->vertOffset = play_->startVertOffset;
     Ease(*selectedModeNode, UiVar::HorzOffset, 0, "detailFadeIn");
-    Ease(*selectedModeNode, UiVar::VertOffset, -250 * yRatioCorrection / kIconScale, "detailFadeIn");
+    Ease(*selectedModeNode, UiVar::VertOffset, -250 * yRatioCorrection, "detailFadeIn");
   } else if (event == "detailFadeIn") {
     if (state != "modeDetail" || UINodeEaseIsActive(*description_) || UINodeEaseIsActive(*play_)) return;
     if (selectedModeNode && UINodeEaseIsActive(*selectedModeNode)) return;

@@ -46,4 +46,5 @@ class uiModeSelect : public uiManager {
   uiNode* hardTitle_ = nullptr;
   uiNode* description_ = nullptr;
   uiNode* play_ = nullptr;
+  uiNode* playText_ = nullptr;
 };
