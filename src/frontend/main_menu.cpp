@@ -135,7 +135,7 @@ void PlayConfirmSound() { SoundPlay(sndUiSelectFinal, {.pitch = RandomRange(0.9,
 Vec2 PointerInMenu() {
   const Vec2 p = TheUiInput().pointer;
   const double s = MainMenuScale();
-  return {p.x / s, p.y / s};
+  return {p.x / s, (p.y - MainMenuTop()) / s};
 }
 
 void SetTitleAlpha(double alpha) {
@@ -156,8 +156,13 @@ objNewMainMenuButton* MakeButton(MainMenuRole role, double x, double y, bool hid
 
 }  // namespace
 
-double MainMenuScale() { return GuiHeight() > 0 ? GuiHeight() / kMainMenuHeight : 4; }
+double MainMenuScale() {
+  if (GuiHeight() <= 0 || GuiWidth() <= 0) return 4;
+  return std::min(GuiHeight() / kMainMenuHeight, GuiWidth() / kMainMenuBaseWidth);
+}
 double MainMenuWidth() { return GuiWidth() / MainMenuScale(); }
+double MainMenuTop() { return (GuiHeight() - kMainMenuHeight * MainMenuScale()) / 2; }
+Vec2 MainMenuToGui(double x, double y) { return {x * MainMenuScale(), y * MainMenuScale() + MainMenuTop()}; }
 
 // --- Controller ---------------------------------------------------------------------------------------
 
@@ -272,8 +277,8 @@ void objMainMenuControl::OnGui() {
   const double frame = LanguageIs("chinese") ? 1 : LanguageIs("japanese") ? 2 : 0;
   // The logo springs to its full size as `scale` reaches 0.3; it spans a third of the screen then.
   const double k = 1.25 * scale / 0.3 * s * 0.56;
-  DrawSpriteExt(sprTillwickLogo, frame, GuiWidth() / 2.0, (36 - yOff) * s, k, k, 0, colors::kWhite,
-                imageAlpha * displayAlpha);
+  DrawSpriteExt(sprTillwickLogo, frame, GuiWidth() / 2.0, (36 - yOff) * s + MainMenuTop(), k, k, 0,
+                colors::kWhite, imageAlpha * displayAlpha);
 }
 
 // --- Buttons ------------------------------------------------------------------------------------------
@@ -422,8 +427,9 @@ void objNewMainMenuButton::OnGui() {
   const double size = large ? 1 : 0.75;
   const double dx = large ? x - xOff : x;
   const double dy = large ? y : y - yOff;
-  const double gx = dx * s;
-  const double gy = dy * s;
+  const Vec2 at = MainMenuToGui(dx, dy);
+  const double gx = at.x;
+  const double gy = at.y;
   const double k = scale * size * s;
   const double frame = std::min<double>(imageIndex, GetSprite(Sprite()).FrameCount() - 1);
   DrawSpriteExt(Sprite(), frame, gx, gy, k, k, 0, colors::kWhite, alpha);
@@ -451,8 +457,9 @@ void objNewMainMenuButton::OnGui() {
       DrawTextOutline(gx + 5 * s, gy - 1 * s, text, colors::kWhite, alpha, textScale * s / 4 * 1.6,
                       textScale * s / 4 * 1.6, 0);
     } else {
-      const double t = textScale * 0.7 * s / 4 * 2.2;
-      DrawTextOutline(gx, (dy + 8 + 3) * s, text, colors::kWhite, alpha, t, t, 0);
+      // The small labels at 0.7 of the large ones, big enough to read under the 18-pixel icons.
+      const double t = textScale * 0.7 * s / 4 * 3.2;
+      DrawTextOutline(gx, gy + 11 * s, text, colors::kWhite, alpha, t, t, 0);
     }
     DrawReset();
   }
@@ -493,23 +500,21 @@ void ObjMainMenuFolder::OnStep() {
 
 void ObjMainMenuFolder::OnGui() {
   const double s = MainMenuScale();
-  DrawSpriteExt(sprFoldSettingBtn, imageIndex, x * s, y * s, s * 0.75, s * 0.75, 0, colors::kWhite, 1);
+  const Vec2 at = MainMenuToGui(x, y);
+  DrawSpriteExt(sprFoldSettingBtn, imageIndex, at.x, at.y, s * 0.75, s * 0.75, 0, colors::kWhite, 1);
 }
 
 // --- Title scene --------------------------------------------------------------------------------------
 
 void objTitleMenuAnim::OnGui() {
-  const double s = MainMenuScale();
   const SpriteInfo& scene = GetSprite(sprTitleMenuAnim);
-  // The scene fills the screen's height and is centred; a wider screen sees more sea at the sides.
-  const double k = GuiHeight() / static_cast<double>(scene.height);
+  // The scene covers the whole screen, centred; a screen of another shape loses a little at its edges.
+  const double k = std::max(GuiHeight() / static_cast<double>(scene.height),
+                            GuiWidth() / static_cast<double>(scene.width));
   const double left = (GuiWidth() - scene.width * k) / 2;
-  SetColor(Color{38, 104, 168});
-  DrawRectangle(0, 0, GuiWidth(), GuiHeight());
-  SetColor(colors::kWhite);
+  const double top = (GuiHeight() - scene.height * k) / 2;
   const double frame = std::fmod(Clock().Milliseconds() / 1000 * scene.framesPerSecond, scene.FrameCount());
-  DrawSpriteExt(sprTitleMenuAnim, frame, left, 0, k, k, 0, colors::kWhite, alpha);
-  (void)s;
+  DrawSpriteExt(sprTitleMenuAnim, frame, left, top, k, k, 0, colors::kWhite, alpha);
 }
 
 // --- Sub-menu switches ------------------------------------------------------------------------------

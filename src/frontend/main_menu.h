@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/runtime/instance.h"
 #include "engine/runtime/ref.h"
 #include "engine/runtime/reflection.h"
@@ -132,7 +133,14 @@ void ChangeToCreateOrJoinRoom(bool open);
 // What closing the mod screen does: the buttons of the level on show come back, and only those.
 void MainMenuModdingClosed();
 
-// The menu's screen: the factor from menu pixels to GUI pixels, and the menu's width in menu pixels.
-double MainMenuScale();
-double MainMenuWidth();
+// The menu's screen: 180 menu pixels high and at least 320 wide, as large as the GUI allows. On a wider
+// GUI the menu reaches further right; on a taller one it stands in the middle.
 inline constexpr double kMainMenuHeight = 180;
+inline constexpr double kMainMenuBaseWidth = 320;
+// GUI pixels per menu pixel.
+double MainMenuScale();
+// The menu's width in menu pixels.
+double MainMenuWidth();
+// Where the menu's top edge is on the GUI.
+double MainMenuTop();
+Vec2 MainMenuToGui(double x, double y);

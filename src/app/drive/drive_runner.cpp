@@ -311,8 +311,8 @@ bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot)
     });
     if (control && !control->Locked() && playButton && !playButton->hide && playButton->xOff <= 0 &&
         !TheWorld().Any(KindOf<uiSaveSelect>())) {
-      const double s = MainMenuScale();
-      ClickGui(playButton->x * s, playButton->y * s);
+      const Vec2 at = MainMenuToGui(playButton->x, playButton->y);
+      ClickGui(at.x, at.y);
       continue;
     }
     Frames(1);
