@@ -5,7 +5,6 @@
 #include "content/structure.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
-#include "core/game_state.h"
 #include "core/localization.h"
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"

@@ -14,6 +14,7 @@
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/text_outline.h"
+#include "engine/input/input.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
@@ -23,6 +24,7 @@
 #include "frontend/room_names.h"
 #include "frontend/save_select.h"
 #include "frontend/transition.h"
+#include "input/logical_input.h"
 #include "ui/box_draw.h"
 #include "ui/common_dialog.h"
 #include "ui/draw_state.h"
@@ -33,6 +35,7 @@ TILLWICK_KIND(objMainMenuControl, {});
 TILLWICK_KIND(objNewMainMenuButton, {.depth = -1});
 TILLWICK_KIND(ObjMainMenuFolder, {.parent = "objAnimEase", .depth = -2});
 TILLWICK_KIND(objTitleMenuAnim, {.depth = 100});
+TILLWICK_KIND(objMainMenuButton, {.depth = -1});
 
 namespace {
 
@@ -191,6 +194,15 @@ void objMainMenuControl::OnCreate() {
   for (const MainMenuRole role :
        {MainMenuRole::Settings, MainMenuRole::Notice, MainMenuRole::Community, MainMenuRole::Credits}) {
     MakeButton(role, MainMenuWidth() - 16, 10, false);
+  }
+  // A desktop game is left from its title; phones and consoles have their own way out.
+  const Platform platform = GameInput().platform;
+  if (platform == Platform::Windows || platform == Platform::Linux || platform == Platform::MacOs) {
+    if (objMainMenuButton* quit = Create<objMainMenuButton>(MainMenuWidth() - 44, H - 12).Get()) {
+      quit->SetSprite(sprMainMenuCornerButtons);
+      quit->imageIndex = 2;
+      quit->imageSpeed = 0;
+    }
   }
 }
 
@@ -469,6 +481,75 @@ void objNewMainMenuButton::OnGui() {
     const double pulse = Wave(1, 1.1, 0.6, 0, Clock().Milliseconds() / 1000);
     DrawBox(sprCursorBig, 1, gx - collX * pulse * s * size, gy - collY * pulse * s * size,
             gx + collX * pulse * s * size, gy + collY * pulse * s * size, 1);
+  }
+}
+
+// --- Corner buttons --------------------------------------------------------------------------------
+
+bool objMainMenuButton::Inside(Vec2 p) const {
+  return std::abs(p.x - x) <= 32 && std::abs(p.y - y) <= 16 / 2.0 + 2;
+}
+
+void objMainMenuButton::Run() {
+  if (TransitionRunning()) return;
+  switch (static_cast<int>(imageIndex)) {
+    case 0:
+      if (!KindOpen(kSettingsScreen)) OpenScreen(kSettingsScreen);
+      break;
+    case 1:
+      if (TheRooms().Find(kCreditsRoom) >= 0) TransitionThroughLoading(kCreditsRoom);
+      break;
+    default:
+      if (Input* devices = WorldDevices()) devices->Push(InputEvent::Close());
+      break;
+  }
+}
+
+void objMainMenuButton::OnStep() {
+  grow = Approach(grow, selected ? 0.1 : 0, 0.01);
+  const objMainMenuControl* control = Control();
+  if (!control || KindOpen(kSettingsScreen) || CoveringScreenOpen() || control->bDrawLog == false) {
+    selected = false;
+    return;
+  }
+  const UiInput& input = TheUiInput();
+  const Vec2 p = PointerInMenu();
+  const bool inside = Inside(p);
+  if (GameOptions().inputMethod == InputMethod::Touch) {
+    if (input.pointerPressed && inside) {
+      if (selected) {
+        Run();
+      } else {
+        selected = true;
+      }
+    } else if (input.pointerPressed) {
+      selected = false;
+    }
+    return;
+  }
+  if (inside && !selected) SoundPlay(sndDialogue, {.pitch = RandomRange(0.9, 1.1)});
+  selected = inside;
+  if (selected && input.pointerPressed) Run();
+}
+
+void objMainMenuButton::OnGui() {
+  const objMainMenuControl* control = Control();
+  if (!control || !control->bDrawLog) return;
+  const double s = MainMenuScale();
+  const Vec2 at = MainMenuToGui(x, y);
+  const double k = (1 + grow) * s * 0.75;
+  static const char* kLabels[] = {"uiConfig", "uiCredits", "uiExit"};
+  const int frame = std::clamp(static_cast<int>(imageIndex), 0, 2);
+  DrawSpriteExt(sprMainMenuCornerButtons, frame, at.x - 16 * s * 0.75, at.y, k, k, 0, colors::kWhite, 1);
+  SetFont(GetMainFont());
+  SetHAlign(HAlign::Left);
+  DrawTextOutline(at.x - 4 * s * 0.75, at.y, Localize(kLabels[frame]), colors::kWhite, 1,
+                  (1 + grow) * s / 4 * 1.4, (1 + grow) * s / 4 * 1.4, 0);
+  DrawReset();
+  if (selected && GameOptions().inputMethod != InputMethod::Touch) {
+    const double pulse = Wave(1.2, 1.4, 1, 0, Clock().Milliseconds() / 1000);
+    DrawBox(sprCursorBig, 1, at.x - 32 * pulse * s * 0.6, at.y - 16 * pulse * s * 0.4,
+            at.x + 32 * pulse * s * 0.6, at.y + 16 * pulse * s * 0.4, 1);
   }
 }
 

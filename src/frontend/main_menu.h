@@ -118,6 +118,25 @@ class ObjMainMenuFolder : public objAnimEase {
   TILLWICK_FIELDS(ObjMainMenuFolder, objAnimEase, open, hide, homeY, fade)
 };
 
+// The older corner buttons, told apart by their frame: 0 settings, 1 credits, 2 quit. The desktops show
+// the quit button at the lower right; pointing selects it, a click runs it, and with touch a first tap
+// selects and a second runs.
+class objMainMenuButton : public Instance {
+ public:
+  double grow = 0;
+  bool selected = false;
+
+  void OnStep() override;
+  void OnDraw() override {}
+  void OnGui() override;
+
+  TILLWICK_FIELDS(objMainMenuButton, Instance, grow, selected)
+
+ private:
+  bool Inside(Vec2 menuPoint) const;
+  void Run();
+};
+
 // The animated scene behind the menu; the sub-menu switches make it transparent.
 class objTitleMenuAnim : public Instance {
  public:
