@@ -16,12 +16,15 @@
 #include "inventory/tools.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "save/game_config.h"
 #include "ui/draw_state.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
 
 void InitTillwick() {
   InputInit();
+  // The stored settings and bindings replace the defaults just made.
+  LoadGameConfig();
   TouchControllerCreate();
   BuildGameFonts();
 }

@@ -3,7 +3,7 @@
 class Input;
 
 // What the program builds once, after its pictures are loaded: the input tables with their default
-// bindings, the touch controller and the sprite fonts.
+// bindings, then the stored configuration over them, the touch controller and the sprite fonts.
 void InitTillwick();
 
 // Builds the state of a new game and ties the game's subsystems to each other and to the devices: the

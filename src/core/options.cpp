@@ -1,6 +1,7 @@
 #include "core/options.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/base/math.h"
 
@@ -171,6 +172,18 @@ bool StepOption(Options& options, Option option, int direction, const OptionStep
       return false;
     }
     case Option::InputMethod: {
+      if (context.desktop) {
+        // Keyboard, gamepad and touch in a ring; the gamepad is passed over while none is connected.
+        std::vector<InputMethod> ring = {InputMethod::KeyboardMouse};
+        if (context.gamepadConnected) ring.push_back(InputMethod::Gamepad1);
+        ring.push_back(InputMethod::Touch);
+        const InputMethod now = options.IsGamepad() ? InputMethod::Gamepad1 : options.inputMethod;
+        const auto found = std::find(ring.begin(), ring.end(), now);
+        const int at = found == ring.end() ? 0 : static_cast<int>(found - ring.begin());
+        const int count = static_cast<int>(ring.size());
+        options.inputMethod = ring[((at + step) % count + count) % count];
+        return now != options.inputMethod && now == InputMethod::Gamepad1;
+      }
       // The desktop's row offers only a gamepad (1) or touch (4).
       const int value = static_cast<int>(options.inputMethod) + step;
       int held = value;
@@ -191,4 +204,38 @@ bool StepOption(Options& options, Option option, int direction, const OptionStep
   }
   if (bool* flag = BooleanSlot(options, static_cast<int>(option))) *flag = !*flag;
   return false;
+}
+
+bool NormalizeInputMethod(Options& options, const OptionStepContext& context) {
+  const int value = static_cast<int>(options.inputMethod);
+  if (context.desktop) {
+    if (options.IsGamepad() && !context.gamepadConnected) {
+      options.inputMethod = InputMethod::KeyboardMouse;
+      return true;
+    }
+    if (options.IsGamepad()) options.inputMethod = InputMethod::Gamepad1;
+    if (value > 4) {
+      options.inputMethod = InputMethod::KeyboardMouse;
+      return true;
+    }
+    if (value < 0 && value != static_cast<int>(InputMethod::NotChosen))
+      options.inputMethod = InputMethod::Touch;
+    return false;
+  }
+  int held = value;
+  bool stopVibration = false;
+  if (held == 0) held = 1;
+  if (held < 1) held = 4;
+  if (held == 3) held = 1;
+  if (held == 2) held = 4;
+  if (held > 4) {
+    stopVibration = true;
+    held = 1;
+  }
+  if (held >= 1 && held <= 3 && !context.console && !context.gamepadConnected) {
+    stopVibration = true;
+    held = 4;
+  }
+  options.inputMethod = static_cast<InputMethod>(held);
+  return stopVibration;
 }

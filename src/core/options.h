@@ -124,9 +124,19 @@ struct OptionStepContext {
   std::span<const std::string> languages;
   bool gamepadConnected = false;
   bool console = false;
+  // A desktop keeps keyboard and mouse among its methods: its row steps through keyboard, the gamepad
+  // (while one is connected) and touch.
+  bool desktop = false;
 };
 
 // One press left (-1) or right (+1) on a row of the desktop settings screen: volumes by a tenth,
 // zoom by 25, texts through their cycles, languages in the order they were loaded, switches flipped.
 // Returns whether the controller should stop vibrating, which the input-method row asks for.
+// Elsewhere the input method is held to the gamepad (1) or touch (4), as a phone or console has no
+// keyboard to fall back on.
 bool StepOption(Options& options, Option option, int direction, const OptionStepContext& context);
+
+// What the settings page holds the input method to every step: on a desktop keyboard and mouse stays,
+// the gamepad values fold into 1 and a gamepad without a pad connected falls back to the keyboard; on
+// the other systems the rules of StepOption. Returns whether the controller should stop vibrating.
+bool NormalizeInputMethod(Options& options, const OptionStepContext& context);

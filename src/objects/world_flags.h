@@ -12,7 +12,12 @@ struct WorldFlags {
   bool loading = false;
   bool roomEnd = false;
   bool invulnerableAnimals = false;
-  TILLWICK_FIELDS(WorldFlags, NoFields, loading, roomEnd, invulnerableAnimals)
+  // Frames until the next wave of resources grows back; a destruction that leaves fewer natural
+  // resources than owned lands sets it to 0 so that the wave comes at once.
+  double spawnResource = 1800;
+  // Frames since the last falling star; every falling star sets it back to 0.
+  double starfallTimer = 0;
+  TILLWICK_FIELDS(WorldFlags, NoFields, loading, roomEnd, invulnerableAnimals, spawnResource, starfallTimer)
 };
 
 WorldFlags& TheWorldFlags();

@@ -7,6 +7,7 @@
 #include "core/easing.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/world.h"
+#include "objects/world_flags.h"
 #include "resources/objStarfall.h"
 
 TILLWICK_KIND(objStarfallSpawner, {.sprite = sprStarfall});
@@ -20,6 +21,8 @@ constexpr double kFallingAngle = 315;
 }  // namespace
 
 void objStarfallSpawner::OnCreate() {
+  // Every falling star, however it came, puts the forced one back by a whole interval.
+  TheWorldFlags().starfallTimer = 0;
   const double width = TheWorld().RoomWidth(), height = TheWorld().RoomHeight();
   x = std::clamp(double(x), kEdge, std::max(kEdge, width - kEdge));
   y = std::clamp(double(y), kEdge, std::max(kEdge, height - kEdge));

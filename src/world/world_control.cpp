@@ -17,14 +17,17 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/error_handler.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
+#include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
 #include "mods/mod_events.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parPathfind.h"
 #include "objects/path_rebuild.h"
+#include "objects/placed/parNatural.h"
 #include "objects/placed/parObject.h"
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
@@ -33,6 +36,7 @@
 #include "player/objPlayer.h"
 #include "resources/resource_spawn.h"
 #include "ui/ui_input.h"
+#include "world/current_lands.h"
 #include "world/game_world.h"
 #include "world/hud.h"
 #include "world/instance_registry.h"
@@ -158,10 +162,11 @@ Ref<WorldControl> WorldControlCreate() {
 }
 
 void SetWorldInput(Input* devices) { WorldInput() = devices; }
-
 Input* WorldDevices() { return WorldInput(); }
 
 void WorldControl::OnCreate() {
+  TheWorldFlags().spawnResource = kFirstRespawnFrames;
+  TheWorldFlags().starfallTimer = 0;
   zoom = 1;
   MakeView(kViewHeight);
   OnUserEvent(0);
@@ -279,6 +284,53 @@ void WorldControl::RunSystemPhase(int phase) {
 void WorldControl::OnStep() {
   ClearTemporaryInstances();
   ModEventFire("OnStep", {});
+  KeepOneFollower<objLanternArtifact>();
+  KeepOneFollower<objHaloArtifact>();
+  if (!InRoom(kGameRoom)) return;
+  RespawnResources();
+  ForceStarfall();
+}
+
+template <class Follower>
+void WorldControl::KeepOneFollower() {
+  const KindId kind = KindOf<Follower>();
+  while (TrueInstanceNumber(kind) >= 2) {
+    GameObject* first = TrueInstanceFind(kind, 0);
+    if (!first) break;
+    DestroyInstance(*first);
+  }
+}
+
+// What was worked grows back on the owned lands in waves, every 5 to 15 seconds while there is less of
+// it than 18 things a land; more lands bring bigger waves.
+void WorldControl::RespawnResources() {
+  WorldFlags& flags = TheWorldFlags();
+  if (isClient()) {
+    // The host's world grows; the partner's is sent.
+    flags.spawnResource = 999;
+    return;
+  }
+  SpawnGround ground = CurrentSpawnGround();
+  const int lands = GetLandsOwned();
+  const int wave = lands > 2 ? 1 + static_cast<int>(std::ceil(lands / 8.0)) : 1;
+  const int cap = ground.singleZone ? kSingleZoneResourceCap : kResourcesPerLand * lands;
+  if (TrueInstanceNumber(KindOf<parNatural>()) >= cap) return;
+  if (--flags.spawnResource > 0) return;
+  if (MainZoneSpawns().size() <= 1) return;
+  flags.spawnResource = 60 * RandomRange(5, 15);
+  OccupancySnapshot snapshot = ResourceSnapshot(ground);
+  for (int i = 0; i < wave; ++i) ResourceSpawn(snapshot, ground, std::nullopt);
+}
+
+// A star falls at least once every 75 minutes of play; one that finds no place tries again a quarter of
+// that later.
+void WorldControl::ForceStarfall() {
+  WorldFlags& flags = TheWorldFlags();
+  const double waited = flags.starfallTimer++;
+  if (waited < kStarfallTimeout) return;
+  SpawnGround ground = CurrentSpawnGround();
+  const bool fell = ResourceSpawnSingle(ground, static_cast<int>(Spawn::Starfall), {}, false, false);
+  flags.starfallTimer = fell ? 0 : std::ceil(kStarfallTimeout * 0.75);
 }
 
 void WorldControl::OnEndStep() {
@@ -352,6 +404,8 @@ void WorldControl::OnDrawBegin() { ClearTemporaryInstances(); }
 void WorldControl::OnDraw() { ClearTemporaryInstances(); }
 
 void WorldControl::OnPostDraw() {
+  // A caught error ends the game here and shows the error screen instead.
+  if (HandleCaughtErrors()) return;
   // The scheduler has already moved on to the next phase: every tenth frame the sounds may start again.
   if (runSystemChecksTimer % 10 == 0) PlaySoundProcess();
 }
@@ -424,6 +478,15 @@ void WorldControl::OnRoomStart() {
   Create<TimeControl>(0, 0, depth + 1);
 
   GameWorld& game = TheGameWorld();
+  SetCurrentLands(&game.terrain.lands);
+  SetSpawnGroundSource([] {
+    SpawnGround ground;
+    Terrain& terrain = TheGameWorld().terrain;
+    ground.lands = &terrain.lands;
+    ground.facts = GatherSpawnFacts(terrain.lands);
+    ground.water = [&terrain](double px, double py) { return terrain.WaterCollision(px, py); };
+    return ground;
+  });
   Layers& layers = world.GetLayers();
   if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
   if (Layer* edges = layers.Find("WaterEdges")) edges->afterDraw = DrawWaterEdgesLayer;

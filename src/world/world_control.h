@@ -64,6 +64,17 @@ class WorldControl : public Instance {
   // A view of the base size at this height, centred on the controller.
   void MakeView(double height);
 
+  // The step's rules of the island room.
+  static constexpr double kFirstRespawnFrames = 1800;
+  static constexpr int kResourcesPerLand = 18;
+  static constexpr int kSingleZoneResourceCap = 18 * 49;
+  static constexpr double kStarfallTimeout = 270000;
+  void RespawnResources();
+  void ForceStarfall();
+  // At most one lantern and one halo follow the player.
+  template <class Follower>
+  void KeepOneFollower();
+
   TILLWICK_FIELDS(WorldControl, Instance, viewWidth, viewHeight, zoom, defaultZoomWidth, defaultZoomHeight,
                   shake, hitZoom, overlayAlpha, overlayColor, cutscene, cutsceneAlpha, fadeIn,
                   runSystemChecksTimer, currentDungeon, unscarred, nightBegin, sleeping, bBackToGameMap)
@@ -77,5 +88,5 @@ Ref<WorldControl> WorldControlCreate();
 
 // The devices the begin step reads; without them it skips the input update (tests of the scheduler).
 void SetWorldInput(Input* devices);
-// Those devices; null before the game has tied them in.
+// Those devices, for screens that read fingers the logical inputs do not carry; nullptr without them.
 Input* WorldDevices();

@@ -93,3 +93,58 @@ TEST(Options, SettingsArrowsStepByTheirRules) {
   StepOption(options, Option::InputMethod, -1, context);
   EXPECT_EQ(options.inputMethod, InputMethod::Touch);
 }
+
+TEST(Options, ADesktopKeepsKeyboardAndMouseAmongItsInputMethods) {
+  using M = InputMethod;
+  struct Case {
+    const char* name;
+    M from;
+    int direction;
+    bool pad;
+    M to;
+  };
+  const Case cases[] = {
+      {"keyboard right, no pad: touch", M::KeyboardMouse, +1, false, M::Touch},
+      {"keyboard right, a pad: gamepad", M::KeyboardMouse, +1, true, M::Gamepad1},
+      {"keyboard left wraps to touch", M::KeyboardMouse, -1, true, M::Touch},
+      {"touch right wraps to keyboard", M::Touch, +1, false, M::KeyboardMouse},
+      {"touch left, a pad: gamepad", M::Touch, -1, true, M::Gamepad1},
+      {"a stored third pad value steps as the gamepad", M::Gamepad3, +1, true, M::Touch},
+  };
+  for (const Case& test : cases) {
+    Options options;
+    options.inputMethod = test.from;
+    StepOption(options, Option::InputMethod, test.direction, {.gamepadConnected = test.pad, .desktop = true});
+    EXPECT_EQ(options.inputMethod, test.to) << test.name;
+  }
+}
+
+TEST(Options, TheSettingsPageHoldsTheInputMethodEveryStep) {
+  using M = InputMethod;
+  struct Case {
+    const char* name;
+    M from;
+    OptionStepContext context;
+    M to;
+    bool stopsVibration;
+  };
+  const Case cases[] = {
+      {"desktop keyboard stays", M::KeyboardMouse, {.desktop = true}, M::KeyboardMouse, false},
+      {"desktop pad pulled out: keyboard", M::Gamepad1, {.desktop = true}, M::KeyboardMouse, true},
+      {"desktop pad values fold into one",
+       M::Gamepad2,
+       {.gamepadConnected = true, .desktop = true},
+       M::Gamepad1,
+       false},
+      {"phone keyboard becomes the pad", M::KeyboardMouse, {.gamepadConnected = true}, M::Gamepad1, false},
+      {"phone pad without a pad: touch", M::Gamepad1, {}, M::Touch, true},
+      {"phone 2 becomes touch", M::Gamepad2, {.gamepadConnected = true}, M::Touch, false},
+      {"console keeps its pad", M::Gamepad1, {.console = true}, M::Gamepad1, false},
+  };
+  for (const Case& test : cases) {
+    Options options;
+    options.inputMethod = test.from;
+    EXPECT_EQ(NormalizeInputMethod(options, test.context), test.stopsVibration) << test.name;
+    EXPECT_EQ(options.inputMethod, test.to) << test.name;
+  }
+}

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
 #include <thread>
 
 #include "app/game_host.h"
 #include "content/item_table.h"
+#include "core/game_options.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
@@ -102,6 +104,11 @@ void DriveRunner::RegisterGameFunctions() {
     RestartGame();
     return script::Value();
   });
+  interpreter_->RegisterFunction("OptionsGet(slot:number)", [](script::NativeCall& call) {
+    const OptionValue value = OptionSlot(GameOptions(), ToInt(call.Number(0)));
+    if (const auto* text = std::get_if<std::string>(&value)) return script::Value(*text);
+    return script::Value(std::get<double>(value));
+  });
   interpreter_->RegisterFunction("GainItem(item:number, quantity:?number)", [](script::NativeCall& call) {
     GainItem(ToInt(call.Number(0)), call.Arg(1).IsUndefined() ? 1 : ToInt(call.Number(1)));
     return script::Value();
@@ -111,11 +118,14 @@ void DriveRunner::RegisterGameFunctions() {
 bool DriveRunner::Run(const DriveCommand& command) {
   const int before = errorsLogged_;
   if (!RunCommand(command)) return false;
+  // The error a fault raises is the one the script asked for.
+  if (command.verb == DriveVerb::Fault) return true;
   if (errorsLogged_ != before) return Fail(command, "the game logged an error (above)");
   return true;
 }
 
 bool DriveRunner::Fail(const DriveCommand& command, const std::string& what) {
+  if (quiet_) return false;
   std::fprintf(err_, "line %d: %s\n", command.line, what.c_str());
   return false;
 }
@@ -125,6 +135,7 @@ void DriveRunner::Frames(int count) {
   auto next = Clock::now();
   for (int i = 0; i < count && !host_.QuitRequested(); ++i) {
     host_.Step();
+    ++framesRun_;
     if (realtime_) {
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
@@ -323,7 +334,8 @@ bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot)
 // Holds the keys of the direction toward the target, as a player would, until the player stands within
 // `near` pixels of it. Walls are walked along by the motion's own side step; a player held up for long
 // has met something it cannot pass.
-bool DriveRunner::WalkTo(const DriveCommand& command, double targetX, double targetY, double near) {
+bool DriveRunner::WalkTo(const DriveCommand& command, double targetX, double targetY, double near,
+                         bool passing) {
   Input& input = host_.GetInput();
   const int keys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D')};
   const auto release = [&] {
@@ -342,6 +354,7 @@ bool DriveRunner::WalkTo(const DriveCommand& command, double targetX, double tar
     const double dy = targetY - player->y;
     const double distance = std::hypot(dx, dy);
     if (distance <= near) {
+      if (passing) return true;
       release();
       SettleCamera();
       return true;
@@ -403,13 +416,14 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       if (!player) return Fail(command, "there is no player to walk");
       Instance* target = InstanceNearest(player->x, player->y, kind);
       if (!target) return Fail(command, "no " + command.words[0] + " is in the room");
-      // Beside it, well within the reach of a tool, is there: the thing itself may be solid.
-      const Box box = target->BoundingBox();
-      const double centreX = box.Empty() ? target->x.Get() : (box.left + box.right) / 2.0;
-      const double centreY = box.Empty() ? target->y.Get() : (box.top + box.bottom) / 2.0;
-      const double size = box.Empty() ? 0 : std::max(box.Width(), box.Height()) / 2.0;
-      return WalkTo(command, centreX, centreY, 10 + size);
+      // Beside it, within the reach of a tool, is there: the thing itself may be solid.
+      Box box = target->BoundingBox();
+      if (box.Empty())
+        box = {ToInt(target->x.Get()), ToInt(target->y.Get()), ToInt(target->x.Get()),
+               ToInt(target->y.Get())};
+      return WalkPath(command, (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0, &box);
     }
+    case DriveVerb::Gather: return Gather(command);
     case DriveVerb::Wait: Frames(ToInt(command.numbers[0])); return true;
     case DriveVerb::Until: {
       const int limit = ToInt(command.numbers[0]);
@@ -451,6 +465,11 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       if (command.verb == DriveVerb::Expect && !truthy) {
         return Fail(command, "expected " + command.code + ", found " + text);
       }
+      return true;
+    }
+    case DriveVerb::Fault: {
+      const std::string text = command.words[0];
+      TheWorld().RunGuarded("drive fault", [&] { throw std::runtime_error(text); });
       return true;
     }
     case DriveVerb::Shot:

@@ -7,6 +7,7 @@
 
 #include "app/drive/drive_script.h"
 #include "engine/base/log.h"
+#include "engine/base/math.h"
 #include "engine/runtime/random.h"
 
 class GameHost;
@@ -45,14 +46,30 @@ class DriveRunner {
   // Points at a GUI position, waits as a player would for the screen to notice, and clicks.
   void ClickGui(double x, double y);
   void SettleCamera();
-  bool WalkTo(const DriveCommand& command, double targetX, double targetY, double near);
+  // `passing`: a waypoint on the way, where the keys stay held and the view is not waited for.
+  bool WalkTo(const DriveCommand& command, double targetX, double targetY, double near, bool passing = false);
+  // Walks a way found on foot around solids and water: to the point, or beside `around` when given.
+  bool WalkPath(const DriveCommand& command, double targetX, double targetY, const Box* around);
+  // One step of a way, whose failure the way goes around.
+  bool TryStep(const DriveCommand& command, double targetX, double targetY, double near, bool passing);
+  // The same without printing a failure, for the bot, which then tries something else.
+  bool TryWalk(const DriveCommand& command, double targetX, double targetY, const Box* around);
+  // `gather KIND LIMIT EXPR`: works the nearest KIND with the held tool, fetches what falls, and goes on
+  // to the next until EXPR holds.
+  bool Gather(const DriveCommand& command);
 
   // The start-up screens cannot be skipped before a configuration file exists: they need about 600
   // frames, the menus a few hundred more.
   static constexpr int kNewGameFrames = 3000;
   static constexpr int kWalkFrames = 3600;
   static constexpr int kWalkStuckFrames = 120;
+  // Ways found afresh around the cells a walk got stuck on, before it gives up.
+  static constexpr int kWalkAttempts = 4;
   static constexpr int kSettleFrames = 120;
+  // How long the bot works one thing before it passes it over.
+  static constexpr int kWorkFrames = 900;
+  // How long it waits for more to grow when nothing is left to work.
+  static constexpr int kRegrowWaitFrames = 60;
   void PushGuiPointer(double x, double y);
 
   GameHost& host_;
@@ -64,5 +81,9 @@ class DriveRunner {
   // The monkey's own dice, so that its input does not shift the game's random draws.
   RandomSource monkeyDice_;
   int errorsLogged_ = 0;
+  // While set, a failing step is not printed: the bot tries something else.
+  bool quiet_ = false;
+  // Frames run since the script began.
+  long long framesRun_ = 0;
   LogListener errorWatch_;
 };

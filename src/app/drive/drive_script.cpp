@@ -126,6 +126,7 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
            p.Word({"tap", "down", "up"}, "tap, down or up") && p.Name("a key name such as Space") && p.End();
   }
   if (verb == "type") return c.verb = DriveVerb::Type, p.Rest("the text to type", false);
+  if (verb == "fault") return c.verb = DriveVerb::Fault, p.Rest("the text of the error", false);
   if (verb == "mouse") {
     if (!p.Word({"move", "over", "click", "down", "up"}, "move, over, click, down or up")) return false;
     const std::string action = c.words.back();
@@ -153,6 +154,10 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
   if (verb == "walk") {
     if (p.NextIsNumber()) return c.verb = DriveVerb::WalkTo, p.Real("X") && p.Real("Y") && p.End();
     return c.verb = DriveVerb::WalkToKind, p.Name("X Y or an object kind") && p.End();
+  }
+  if (verb == "gather") {
+    return c.verb = DriveVerb::Gather,
+           p.Name("an object kind") && p.Count("a limit in frames") && p.Rest("an expression", true);
   }
   if (verb == "monkey") return c.verb = DriveVerb::Monkey, p.Count("a number of frames") && p.End();
   if (verb == "print") return c.verb = DriveVerb::Print, p.Rest("an expression", true);

@@ -24,11 +24,14 @@ enum class DriveVerb {
   Pad,
   WalkTo,
   WalkToKind,
+  Gather,
   Monkey,
   Print,
   Expect,
   Do,
   Shot,
+  // An error raised inside the game as a bug would raise it, for the error catcher to take.
+  Fault,
 };
 
 struct DriveCommand {

@@ -6,8 +6,12 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "net/session/roles.h"
+#include "objects/placed/parNatural.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
+#include "objects/world_flags.h"
+#include "world/current_lands.h"
+#include "world/instance_registry.h"
 
 TILLWICK_KIND(parObject, {.parent = "parSolid"});
 
@@ -82,6 +86,9 @@ void parObject::SquashBack() {
 void parObject::OnDestroy() {
   if (!runDestroyEvent || noDrops) return;
   AwardExperience();
+  // Fewer natural resources than owned lands (this one still counts): the next wave of regrowth comes
+  // at once.
+  if (TrueInstanceNumber(KindOf<parNatural>()) < GetLandsOwned()) TheWorldFlags().spawnResource = 0;
 }
 
 // Full experience for a kill the player made; half, rounded up, for one that burning or others did.

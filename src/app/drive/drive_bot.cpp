@@ -1,0 +1,303 @@
+// The drive tool's little bot: what a player does over and over on the island, done by the keys and the
+// mouse. It looks at the room as the player sees it (what stands where, which ground is water), finds a
+// way on foot, and works or fetches what it went for. Nothing is arranged: it survives other random
+// draws because it chooses its targets from what is there.
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <set>
+
+#include "app/drive/drive_runner.h"
+#include "app/game_host.h"
+#include "engine/input/input.h"
+#include "engine/runtime/camera.h"
+#include "engine/runtime/kind.h"
+#include "engine/runtime/paths/path_grid.h"
+#include "engine/runtime/queries.h"
+#include "engine/runtime/world.h"
+#include "objects/path_rebuild.h"
+#include "player/objPlayer.h"
+#include "world/game_world.h"
+
+namespace {
+
+// The ground as the bot reads it: one cell per path cell, free where nothing solid stands and there
+// is no water.
+struct WalkGrid {
+  double left = 0;
+  double top = 0;
+  int columns = 0;
+  int rows = 0;
+  int cell = kPathCellSize;
+  std::vector<char> free;
+  // Steps from the player's cell, and the cell each was reached from; -1 where unreached.
+  std::vector<int> steps;
+  std::vector<int> from;
+
+  int Index(int column, int row) const { return row * columns + column; }
+  bool Inside(int column, int row) const { return column >= 0 && row >= 0 && column < columns && row < rows; }
+  int ColumnAt(double x) const { return static_cast<int>(std::floor((x - left) / cell)); }
+  int RowAt(double y) const { return static_cast<int>(std::floor((y - top) / cell)); }
+  Vec2 Centre(int index) const {
+    return {left + (index % columns + 0.5) * cell, top + (index / columns + 0.5) * cell};
+  }
+  bool FreeAt(int column, int row) const { return Inside(column, row) && free[Index(column, row)]; }
+};
+
+WalkGrid ReadGround(double fromX, double fromY, const std::set<int>& avoid) {
+  const PathGrid& paths = WorldPathGrid();
+  WalkGrid grid;
+  grid.left = paths.Left();
+  grid.top = paths.Top();
+  grid.columns = paths.Columns();
+  grid.rows = paths.Rows();
+  grid.cell = paths.CellWidth();
+  const int cells = grid.columns * grid.rows;
+  grid.free.assign(cells, 0);
+  const Terrain& terrain = TheGameWorld().terrain;
+  for (int i = 0; i < cells; ++i) {
+    const Vec2 centre = grid.Centre(i);
+    grid.free[i] = !terrain.WaterCollision(centre.x, centre.y);
+  }
+  // What stands in the way, by its whole box: the player bumps into boxes, not into the drawn shape.
+  const KindId solid = FindKind("parSolid");
+  const KindId entity = FindKind("parEntity");
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (!IsKindOrChild(instance.Kind(), solid) || IsKindOrChild(instance.Kind(), entity)) return;
+    const Box box = instance.BoundingBox();
+    if (box.Empty()) return;
+    for (int r = std::max(0, grid.RowAt(box.top)); r <= std::min(grid.rows - 1, grid.RowAt(box.bottom));
+         ++r) {
+      for (int c = std::max(0, grid.ColumnAt(box.left));
+           c <= std::min(grid.columns - 1, grid.ColumnAt(box.right)); ++c) {
+        grid.free[grid.Index(c, r)] = 0;
+      }
+    }
+  });
+  for (const int cell : avoid) grid.free[cell] = 0;
+  // A breadth-first walk from the player's own cell, which counts as free whatever it holds.
+  grid.steps.assign(cells, -1);
+  grid.from.assign(cells, -1);
+  const int startColumn = grid.ColumnAt(fromX);
+  const int startRow = grid.RowAt(fromY);
+  if (!grid.Inside(startColumn, startRow)) return grid;
+  std::deque<int> open{grid.Index(startColumn, startRow)};
+  grid.steps[open.front()] = 0;
+  while (!open.empty()) {
+    const int at = open.front();
+    open.pop_front();
+    const int column = at % grid.columns;
+    const int row = at / grid.columns;
+    static constexpr int kSides[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& side : kSides) {
+      const int c = column + side[0];
+      const int r = row + side[1];
+      if (!grid.FreeAt(c, r)) continue;
+      const int next = grid.Index(c, r);
+      if (grid.steps[next] >= 0) continue;
+      grid.steps[next] = grid.steps[at] + 1;
+      grid.from[next] = at;
+      open.push_back(next);
+    }
+  }
+  return grid;
+}
+
+// The reachable cell nearest on foot that touches the box (one cell around it), or -1.
+int ApproachCell(const WalkGrid& grid, const Box& box) {
+  const int c1 = grid.ColumnAt(box.left) - 1;
+  const int c2 = grid.ColumnAt(box.right) + 1;
+  const int r1 = grid.RowAt(box.top) - 1;
+  const int r2 = grid.RowAt(box.bottom) + 1;
+  int best = -1;
+  for (int r = r1; r <= r2; ++r) {
+    for (int c = c1; c <= c2; ++c) {
+      if (!grid.Inside(c, r)) continue;
+      const int index = grid.Index(c, r);
+      if (grid.steps[index] < 0) continue;
+      if (best < 0 || grid.steps[index] < grid.steps[best]) best = index;
+    }
+  }
+  return best;
+}
+
+Box BoxOf(const Instance& instance) {
+  Box box = instance.BoundingBox();
+  if (box.Empty()) {
+    const int x = ToInt(instance.x.Get());
+    const int y = ToInt(instance.y.Get());
+    box = {x, y, x, y};
+  }
+  return box;
+}
+
+Vec2 CentreOf(const Box& box) { return {(box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0}; }
+
+bool InView(const Box& box) {
+  const Camera& camera = TheWorld().GetCamera();
+  return box.right >= camera.x && box.left <= camera.x + camera.width && box.bottom >= camera.y &&
+         box.top <= camera.y + camera.height;
+}
+
+// The nearest on foot of the kind that the bot has not given up on: of those in view, else of all in the
+// room. Those out of view are asleep but still there, and a player walks over to them.
+Instance* NearestWorkable(const WalkGrid& grid, KindId kind, const std::set<int>& passedOver) {
+  Instance* target = nullptr;
+  int targetSteps = 0;
+  bool targetInView = false;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (!IsKindOrChild(instance.Kind(), kind) || passedOver.contains(instance.Id())) return;
+    const Box box = BoxOf(instance);
+    const int cell = ApproachCell(grid, box);
+    if (cell < 0) return;
+    const bool inView = InView(box);
+    const int steps = grid.steps[cell];
+    if (!target || (inView && !targetInView) || (inView == targetInView && steps < targetSteps)) {
+      target = &instance;
+      targetSteps = steps;
+      targetInView = inView;
+    }
+  });
+  return target;
+}
+
+}  // namespace
+
+bool DriveRunner::WalkPath(const DriveCommand& command, double targetX, double targetY, const Box* around) {
+  const int x = ToInt(targetX);
+  const int y = ToInt(targetY);
+  const Box goal = around ? *around : Box{x, y, x, y};
+  // Cells the player got stuck on; the next way is found around them.
+  std::set<int> avoid;
+  for (int attempt = 0;; ++attempt) {
+    const objPlayer* player = LocalPlayer();
+    if (!player) return Fail(command, "there is no player to walk");
+    const WalkGrid grid = ReadGround(player->x, player->y, avoid);
+    const int end = ApproachCell(grid, goal);
+    if (end < 0) return Fail(command, Format("there is no way on foot to ({}, {})", targetX, targetY));
+    std::vector<int> cells;
+    for (int at = end; at >= 0 && grid.from[at] >= 0; at = grid.from[at]) cells.push_back(at);
+    std::reverse(cells.begin(), cells.end());
+    bool stuck = false;
+    const bool lastTry = attempt + 1 >= kWalkAttempts;
+    for (std::size_t i = 0; i < cells.size() && !stuck; ++i) {
+      const Vec2 point = grid.Centre(cells[i]);
+      const bool last = i + 1 == cells.size() && around;
+      // Corners are cut a little: a waypoint counts as reached once the player is within half a cell.
+      const bool walked = lastTry ? WalkTo(command, point.x, point.y, last ? 4 : grid.cell / 2.0, !last)
+                                  : TryStep(command, point.x, point.y, last ? 4 : grid.cell / 2.0, !last);
+      if (!walked) {
+        if (lastTry) return false;
+        avoid.insert(cells[i]);
+        stuck = true;
+      }
+    }
+    if (stuck) continue;
+    // Without something to stand beside, the point itself is the last step.
+    if (!around) return WalkTo(command, targetX, targetY, 4);
+    return true;
+  }
+}
+
+bool DriveRunner::TryStep(const DriveCommand& command, double targetX, double targetY, double near,
+                          bool passing) {
+  const bool wasQuiet = quiet_;
+  quiet_ = true;
+  const bool walked = WalkTo(command, targetX, targetY, near, passing);
+  quiet_ = wasQuiet;
+  return walked;
+}
+
+bool DriveRunner::TryWalk(const DriveCommand& command, double targetX, double targetY, const Box* around) {
+  const bool wasQuiet = quiet_;
+  quiet_ = true;
+  const bool walked = WalkPath(command, targetX, targetY, around);
+  quiet_ = wasQuiet;
+  if (!walked) {
+    // Whatever was held is let go before the next try.
+    Input& input = host_.GetInput();
+    for (const char key : {'W', 'A', 'S', 'D'}) input.Push(InputEvent::Key(vk::Key(key), false));
+  }
+  return walked;
+}
+
+bool DriveRunner::Gather(const DriveCommand& command) {
+  const KindId kind = FindKind(command.words[0]);
+  if (!kind) return Fail(command, "\"" + command.words[0] + "\" is no object kind");
+  const long long limit = framesRun_ + ToInt(command.numbers[0]);
+  const KindId groundItem = FindKind("parResource");
+  const KindId natural = FindKind("parNatural");
+  std::set<int> passedOver;
+  Input& input = host_.GetInput();
+  for (;;) {
+    std::string text;
+    bool truthy = false;
+    if (!Evaluate(command, true, text, truthy)) return Fail(command, text);
+    if (truthy) return true;
+    if (framesRun_ > limit) {
+      int left = 0;
+      TheWorld().ForEachInstance([&](Instance& instance) { left += IsKindOrChild(instance.Kind(), kind); });
+      const objPlayer* player = LocalPlayer();
+      return Fail(command,
+                  Format("still {} after {} frames; {} {} left, {} passed over, the player at ({}, {}) "
+                         "with energy {}",
+                         text, ToInt(command.numbers[0]), left, command.words[0], passedOver.size(),
+                         player ? ToInt(player->x.Get()) : 0, player ? ToInt(player->y.Get()) : 0,
+                         player ? NumberText(player->energy) : "none"));
+    }
+    const objPlayer* player = LocalPlayer();
+    if (!player) return Fail(command, "there is no player to gather with");
+    // What lies on the ground nearby is fetched first; it flies to the player once close.
+    if (groundItem) {
+      if (Instance* item = InstanceNearest(player->x, player->y, groundItem);
+          item && !passedOver.contains(item->Id()) &&
+          std::hypot(item->x - player->x, item->y - player->y) < 200) {
+        const int id = item->Id();
+        const Box box = BoxOf(*item);
+        if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, nullptr)) {
+          passedOver.insert(id);
+          continue;
+        }
+        for (int frame = 0; frame < 60 && TheWorld().Find(id); ++frame) Frames(1);
+        if (TheWorld().Find(id)) passedOver.insert(id);
+        continue;
+      }
+    }
+    // The nearest on foot of those in view, else of all in the room. When none is left, the ground is
+    // cleared of other things that grew, so that there is room for more of it: the island grows only so
+    // much at a time.
+    const WalkGrid grid = ReadGround(player->x, player->y, {});
+    Instance* target = NearestWorkable(grid, kind, passedOver);
+    if (!target) target = NearestWorkable(grid, natural, passedOver);
+    if (!target) {
+      // Nothing at all to work: wait for the island to grow more.
+      Frames(kRegrowWaitFrames);
+      continue;
+    }
+    const int id = target->Id();
+    const Box box = BoxOf(*target);
+    if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box)) {
+      passedOver.insert(id);
+      continue;
+    }
+    // Work it with the held tool until it is gone, pointing at it as the view moves.
+    bool gone = false;
+    for (int frame = 0; frame < kWorkFrames; ++frame) {
+      Instance* still = TheWorld().Find(id);
+      if (!still) {
+        gone = true;
+        break;
+      }
+      const Camera& camera = TheWorld().GetCamera();
+      const Vec2 centre = CentreOf(BoxOf(*still));
+      PushGuiPointer((centre.x - camera.x) * input.GuiWidth() / camera.width,
+                     (centre.y - camera.y) * input.GuiHeight() / camera.height);
+      if (frame == 0) input.Push(InputEvent::MouseButton(mouse::kLeft, true));
+      Frames(1);
+    }
+    input.Push(InputEvent::MouseButton(mouse::kLeft, false));
+    Frames(1);
+    if (!gone) passedOver.insert(id);
+  }
+}

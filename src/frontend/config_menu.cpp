@@ -1,0 +1,489 @@
+#include "frontend/config_menu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assets/art/ui.h"
+#include "assets/sound/effects.h"
+#include "core/easing.h"
+#include "core/game_options.h"
+#include "core/localization.h"
+#include "engine/audio/audio.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/graphics/draw.h"
+#include "engine/graphics/text_outline.h"
+#include "engine/input/input.h"
+#include "engine/runtime/clock.h"
+#include "engine/runtime/kind.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
+#include "input/input_update.h"
+#include "input/logical_input.h"
+#include "net/session/client_permissions.h"
+#include "net/session/roles.h"
+#include "save/config_files.h"
+#include "save/game_config.h"
+#include "ui/box_draw.h"
+#include "ui/common_dialog.h"
+#include "ui/draw_state.h"
+#include "world/world_control.h"
+
+TILLWICK_KIND(objConfigMenu, {.parent = "parMenu"});
+
+namespace {
+
+enum Alarm { kExitNextFrame = 0, kLeaveRoom = 1, kExitAfterLeave = 2 };
+
+constexpr int kFirstRow = 3;
+constexpr int kPermissionRows[] = {19, 20, 21};
+constexpr int kForceLeaveRow = 22;
+constexpr int kRebindRow = 23;
+constexpr int kExitRow = 24;
+constexpr int kBaseRowsPerColumn = 9;
+constexpr double kRowSpacing = 50;
+constexpr double kColumnGap = 550;
+
+constexpr const char* kNameKeys[objConfigMenu::kRows] = {nullptr,
+                                                         nullptr,
+                                                         nullptr,
+                                                         "configSound",
+                                                         "configMusic",
+                                                         "configInput",
+                                                         nullptr,
+                                                         nullptr,
+                                                         "configToast",
+                                                         "configGlyph",
+                                                         "configAOE",
+                                                         "configZoom",
+                                                         "configScreenFlash",
+                                                         "configScreenShake",
+                                                         "configXP",
+                                                         "configFloat",
+                                                         "configBounce",
+                                                         "configCameraPan",
+                                                         "configWeather",
+                                                         "configCanBuilding",
+                                                         "configCanBuyIsland",
+                                                         "configCanUseStorehouse",
+                                                         nullptr,
+                                                         "configRebind",
+                                                         nullptr};
+
+Platform CurrentPlatform() { return GameInput().platform; }
+bool OnConsole() { return GroupOf(CurrentPlatform()) == PlatformGroup::Console; }
+bool OnDesktop() { return GroupOf(CurrentPlatform()) == PlatformGroup::Desktop; }
+
+bool GamepadConnected() {
+  const Input* devices = WorldDevices();
+  return devices && devices->PadConnected(GameInput().gamepadIndex);
+}
+
+OptionStepContext StepContext() {
+  return {.languages = GameLanguages().order,
+          .gamepadConnected = GamepadConnected(),
+          .console = OnConsole(),
+          .desktop = OnDesktop()};
+}
+
+bool* PermissionOf(int row) {
+  ClientPermissions& permissions = TheClientPermissions();
+  switch (row) {
+    case 19: return &permissions.canBuild;
+    case 20: return &permissions.canBuyLand;
+    case 21: return &permissions.canUseStorehouse;
+    default: return nullptr;
+  }
+}
+
+std::string YesNo(bool value) { return Localize(value ? "configYes" : "configNo"); }
+
+double Pitch() { return RandomRange(0.85, 1.15); }
+
+bool Controller() { return GameOptions().IsGamepad(); }
+
+// Outlined in every language: the rows stand on a pale sheet.
+void DrawRowText(double x, double y, std::string_view text, double scale, Color color, double alpha) {
+  DrawTextOutline(x, y, text, color, alpha, scale, scale, 0);
+}
+
+}  // namespace
+
+objConfigMenu* OpenConfigMenu(const Instance& opener) {
+  objConfigMenu* found = nullptr;
+  TheWorld().ForEach<objConfigMenu>([&](objConfigMenu& page) { found = &page; });
+  if (found) return found;
+  return Create<objConfigMenu>(0, 0, opener.depth - 1).Get();
+}
+
+void objConfigMenu::OnCreate() {
+  if (const WorldControl* world = TheWorldControl()) depth = std::min(depth, world->depth - 1);
+  currentVsync = GameOptions().vsync;
+  startLanguage = GameOptions().language;
+  optionSelected = kFirstRow;
+}
+
+void objConfigMenu::OnDestroy() {
+  SaveGameConfig();
+  // The rows never change the language; a page that did would relabel the game here.
+  if (GameOptions().language != startLanguage && !gameExit) SelectLanguage(GameOptions().language);
+}
+
+bool objConfigMenu::InSession() const { return !isNotConnect(); }
+bool objConfigMenu::Host() const { return InSession() && isHost(); }
+
+bool objConfigMenu::RebindOpen() const {
+  const KindId rebind = FindKind("objRebindMenu");
+  return rebind && TheWorld().Any(rebind);
+}
+
+bool objConfigMenu::RowTakesSlot(int row) const {
+  switch (row) {
+    case 1:
+    case 2:
+    case 6:
+    case 7: return false;
+    // The key bindings are a keyboard and pad matter: only desktops list them, once their screen exists.
+    case kRebindRow: return OnDesktop() && FindKind("objRebindMenu");
+    case 5:
+      // Keyboard and mouse stay a choice on a desktop, so its row is always there.
+      if (OnConsole()) return false;
+      return OnDesktop() || GamepadConnected();
+    case 9: return !OnConsole() && GameOptions().inputMethod != InputMethod::Touch;
+    default: return row >= 0 && row < kRows;
+  }
+}
+
+int objConfigMenu::RowsPerColumn() const {
+  int taken = 0;
+  for (int row = 0; row < kRows; ++row) taken += RowTakesSlot(row) ? 1 : 0;
+  // Two columns always; a longer list makes them longer rather than running off the side.
+  return std::max(kBaseRowsPerColumn, (taken + 1) / 2);
+}
+
+double objConfigMenu::RowSpacing() const {
+  const double top = GuiHeight() / 122.0 + 135;
+  const int perColumn = RowsPerColumn();
+  // The last row keeps its whole rectangle on the screen.
+  const double room = (GuiHeight() - 30 - top) / std::max(1, perColumn - 1);
+  return std::min(kRowSpacing, room);
+}
+
+bool objConfigMenu::RowPlace(int row, Place& place) const {
+  if (!RowTakesSlot(row)) return false;
+  int slot = 0;
+  for (int before = 0; before < row; ++before) slot += RowTakesSlot(before) ? 1 : 0;
+  const int perColumn = RowsPerColumn();
+  const int column = slot / perColumn;
+  const int k = slot % perColumn;
+  place.x = GuiWidth() / 2.0 - kColumnGap / 2 + kColumnGap * column;
+  place.y = GuiHeight() / 122.0 + 135 + RowSpacing() * k;
+  return true;
+}
+
+bool objConfigMenu::RowShowsName(int row) const {
+  if (row == 0 || row == kForceLeaveRow || row == kExitRow) return false;
+  if (row >= 19 && row <= 21) return InSession() && CurrentRoomName() == "rmGame";
+  return kNameKeys[row] != nullptr && RowTakesSlot(row);
+}
+
+bool objConfigMenu::RowHasArrows(int row) const {
+  if (row == kRebindRow) return false;
+  if (row >= 19 && row <= 21) return RowShowsName(row) && Host();
+  return RowShowsName(row);
+}
+
+std::string objConfigMenu::RowValue(int row) const {
+  const Options& options = GameOptions();
+  switch (row) {
+    case 5:
+      if (options.inputMethod == InputMethod::Touch) return "touch";
+      if (OnDesktop() && options.inputMethod == InputMethod::KeyboardMouse) return Localize("configKeyboard");
+      return Localize("configController");
+    case 8:
+      return options.toastNotifications == ToastMode::Yes  ? Localize("configYes")
+             : options.toastNotifications == ToastMode::No ? Localize("configNo")
+                                                           : Localize("configNewOnly");
+    case 9:
+      return options.glyphFormat == GlyphStyle::Xbox  ? "xbox"
+             : options.glyphFormat == GlyphStyle::Ps4 ? "ps4"
+                                                      : "switch";
+    case 10:
+      return options.showAoe == AoeMode::Yes  ? Localize("configYes")
+             : options.showAoe == AoeMode::No ? Localize("configNo")
+                                              : Localize("configOnlyBuilding");
+    case 12: return YesNo(options.screenFlash);
+    case 13: return YesNo(options.screenShake);
+    case 14: return YesNo(options.xpPopups);
+    case 15: return YesNo(options.floatAnimations);
+    case 16: return YesNo(options.bouncyAnimations);
+    case 17: return YesNo(options.cameraPan);
+    case 18: return YesNo(options.weather);
+    case 19:
+    case 20:
+    case 21: return RowShowsName(row) ? YesNo(*PermissionOf(row)) : "";
+    case kForceLeaveRow: return Host() && CurrentRoomName() == "rmGame" ? Localize("configForceToLeave") : "";
+    case kExitRow: return Localize("configExit");
+    default: return "";
+  }
+}
+
+void objConfigMenu::HandleArrow(int row, int direction) {
+  if (row >= kFirstRow && row <= 18) {
+    if (StepOption(GameOptions(), static_cast<Option>(row), direction, StepContext())) {
+      if (Input* devices = WorldDevices()) Vibrate(*devices, 0, 0);
+    }
+    Pop(row);
+    SoundPlay(sndUiScroll, {.pitch = Pitch()});
+  }
+  if (Host()) {
+    if (bool* permission = PermissionOf(row)) {
+      *permission = !*permission;
+      Pop(row);
+      SoundPlay(sndUiScroll, {.pitch = Pitch()});
+    }
+    // Whatever changed, the partner hears the permissions again.
+    SyncRoomInfo();
+  }
+}
+
+void objConfigMenu::Select(int row) {
+  if (row == optionSelected) return;
+  optionSelected = row;
+  Pop(row);
+  SoundPlay(sndDialogue, {.pitch = Pitch()});
+}
+
+void objConfigMenu::MoveSelection(int direction) {
+  // Rows 3 to 24 in order; Up from the exit goes to the last option row, as the exit closes the list.
+  if (direction < 0 && optionSelected == kExitRow) {
+    Select(18);
+    return;
+  }
+  int row = optionSelected;
+  for (int tries = 0; tries < kRows; ++tries) {
+    row += direction;
+    if (row > kExitRow) row = kFirstRow;
+    if (row < kFirstRow) row = kExitRow;
+    if (RowTakesSlot(row)) break;
+  }
+  Select(row);
+}
+
+void objConfigMenu::Normalize() {
+  Options& options = GameOptions();
+  options.soundVolume = std::clamp(options.soundVolume, 0.0, 1.0);
+  options.musicVolume = std::clamp(options.musicVolume, 0.0, 1.0);
+  if (NormalizeInputMethod(options, StepContext())) {
+    if (Input* devices = WorldDevices()) Vibrate(*devices, 0, 0);
+  }
+  if (options.vsync != currentVsync) currentVsync = options.vsync;
+  AudioGroupSetGain(AudioGroup::Effects, options.soundVolume);
+  AudioGroupSetGain(AudioGroup::Music, options.musicVolume);
+}
+
+void objConfigMenu::Activate(int row) {
+  if (row == kRebindRow) {
+    if (const KindId rebind = FindKind("objRebindMenu"); rebind && !RebindOpen()) {
+      TheWorld().Create(rebind, 0, 0, depth - 1);
+    }
+    return;
+  }
+  if (row == kForceLeaveRow && Host()) {
+    if (TheCommonDialogExits().forceToLeave) TheCommonDialogExits().forceToLeave();
+    return;
+  }
+  if (row != kExitRow) return;
+  if (InSession()) {
+    gameExitWhenConfirm = true;
+  } else {
+    SetAlarm(kExitNextFrame, 1);
+  }
+}
+
+void objConfigMenu::StartExit() {
+  const CommonDialogExits& exits = TheCommonDialogExits();
+  if (!exits.saveAndReturn) {
+    LogWarning("The settings page cannot leave for the title: nothing is connected to save and leave");
+    return;
+  }
+  Pop(optionSelected);
+  SoundPlay(sndUiScroll, {.pitch = Pitch()});
+  if (const KindId playerMenu = FindKind("objPlayerMenu")) {
+    TheWorld().ForEach(playerMenu, [](Instance& menu) {
+      if (auto* parent = dynamic_cast<parMenu*>(&menu)) parent->kill = true;
+    });
+  }
+  kill = true;
+  gameExit = true;
+  exits.saveAndReturn(x, y, depth);
+}
+
+void objConfigMenu::OnAlarm(int index) {
+  switch (index) {
+    case kExitNextFrame:
+    case kExitAfterLeave: StartExit(); break;
+    case kLeaveRoom:
+      if (TheCommonDialogExits().exitRoom) TheCommonDialogExits().exitRoom();
+      SetAlarm(kExitAfterLeave, 10);
+      break;
+    default: break;
+  }
+}
+
+void objConfigMenu::OnStep() {
+  if (RebindOpen()) return;
+  Input* devices = WorldDevices();
+  const bool pressed = devices && (devices->TouchPressed(0) || devices->TouchPressed(1));
+  const Vec2 point = devices ? devices->TouchGui(devices->TouchPressed(0) ? 0 : 1) : Vec2{};
+  const double cx = GuiWidth() / 2.0;
+  const double h = GuiHeight();
+
+  if (gameExitWhenConfirm) {
+    if (pressed && point.y >= h / 2 + 29 && point.y <= h / 2 + 127) {
+      if (point.x >= cx - 309 && point.x <= cx - 15) {
+        gameExitWhenConfirm = false;
+      } else if (point.x >= cx + 15 && point.x <= cx + 309) {
+        gameExitWhenConfirm = false;
+        if (isHost() && TheCommonDialogExits().forceToLeave) TheCommonDialogExits().forceToLeave();
+        SetAlarm(kLeaveRoom, 10);
+      }
+    }
+    return;
+  }
+
+  if (kill) {
+    imageAlpha -= 0.1;
+    if (imageAlpha <= 0) {
+      DestroyInstance(*this);
+      return;
+    }
+  } else {
+    imageAlpha = std::min(1.0, imageAlpha + 0.08);
+  }
+  arrowAnim = Wave(0, 1, 2, 0, Clock().Milliseconds() / 1000);
+  for (int row = 0; row < kRows; ++row) {
+    if (optionAnim[row] < 100) optionAnim[row] += 1;
+    optionScale[row] = ElasticEaseOutShortcut(0.5, 1, optionAnim[row], 60);
+  }
+
+  // Held directions repeat every 10 frames; the first held of Down, Up, Left, Right acts.
+  if (moveInputCd > 0) {
+    --moveInputCd;
+  } else if (Controller() && InputCheckDown(LogicalInput::Down)) {
+    MoveSelection(+1);
+    moveInputCd = 10;
+  } else if (Controller() && InputCheckDown(LogicalInput::Up)) {
+    MoveSelection(-1);
+    moveInputCd = 10;
+  } else if (InputCheckDown(LogicalInput::Left) || InputCheckDown(LogicalInput::Right)) {
+    if (RowHasArrows(optionSelected)) {
+      HandleArrow(optionSelected, InputCheckDown(LogicalInput::Left) ? -1 : +1);
+    }
+    moveInputCd = 10;
+  }
+
+  // Pointer: a press on a row selects it, a press by an arrow steps it.
+  int tappedRow = -1;
+  if (pressed) {
+    for (int row = 0; row < kRows; ++row) {
+      Place place;
+      if (!RowPlace(row, place)) continue;
+      if (RowHasArrows(row)) {
+        if (std::abs(point.x - (place.x + 180)) <= 25 && std::abs(point.y - place.y) <= 25)
+          HandleArrow(row, +1);
+        if (std::abs(point.x - place.x) <= 25 && std::abs(point.y - place.y) <= 25) HandleArrow(row, -1);
+      }
+      if (point.x < place.x - 200 || point.x > place.x + 200 || std::abs(point.y - place.y) > 25) continue;
+      const bool selectable =
+          RowShowsName(row) || row == kExitRow || (row == kForceLeaveRow && Host() && !RowValue(row).empty());
+      if (!selectable) continue;
+      Select(row);
+      tappedRow = row;
+    }
+  }
+
+  Normalize();
+
+  // Commands: Interact on the selected row with a pad; a tap or click on the row itself otherwise.
+  if (TheWorld().RoomChangePending()) return;
+  int activated = -1;
+  if (Controller()) {
+    if (InteractPress() && moveInputCd == 0) activated = optionSelected;
+  } else if (tappedRow >= 0) {
+    activated = tappedRow;
+  }
+  if (activated == kExitRow || activated == kForceLeaveRow || activated == kRebindRow) Activate(activated);
+}
+
+void objConfigMenu::OnGui() {
+  const double w = GuiWidth();
+  const double h = GuiHeight();
+  const double cx = w / 2;
+  const double a = imageAlpha;
+  DrawReset();
+  SetColor(colors::kBlack);
+  SetAlpha(a / 1.5);
+  DrawRectangle(0, 0, w, h);
+  SetColor(colors::kWhite);
+  SetAlpha(1);
+  if (gameExitWhenConfirm) {
+    DrawSprite(sprNetExitGame, 0, cx, h / 2);
+    DrawTextOutlineColor(cx, h / 2 - 60, Localize("uiCommonDialogNetTitle"), 1.6, 1.6, colors::kBlack,
+                         colors::kWhite);
+    DrawTextOutlineColor(cx - 162, h / 2 + 78, Localize("uiCancel"), 1.6, 1.6, colors::kBlack,
+                         colors::kWhite);
+    DrawTextOutlineColor(cx + 162, h / 2 + 78, Localize("uiOk"), 1.6, 1.6, colors::kBlack, colors::kWhite);
+    DrawReset();
+    return;
+  }
+  const bool console = OnConsole();
+  const double top = console ? h / 122 - 1 : h / 122 + 83;
+  // The slate panel of the kit: the rows' white text needs a dark ground.
+  DrawBox(sprTextBox, 1, cx - 550 * a, top, cx + 550 * a, top + (console ? 3120 : 3000) * a, a);
+  for (int row = 0; row < kRows; ++row) {
+    Place place;
+    if (!RowPlace(row, place)) continue;
+    const double x = place.x;
+    const double y = place.y;
+    if (row == optionSelected) {
+      SetColor(Color{128, 128, 128});
+      SetAlpha(a / 2);
+      DrawRoundRectangle(x - 215, y - 25, x + 215, y + 25, 8);
+      SetColor(colors::kWhite);
+      SetAlpha(1);
+    }
+    const double offset = row == kForceLeaveRow || row == kExitRow ? 75 : 0;
+    const Color color = row == kExitRow                        ? Color{255, 160, 64}
+                        : row == kForceLeaveRow                ? Color{0, 128, 0}
+                        : row >= 19 && row <= 21 && isClient() ? Color{128, 128, 128}
+                                                               : colors::kWhite;
+    const double scale = optionScale[row];
+    if (RowShowsName(row)) DrawRowText(x - 130 - offset, y, Localize(kNameKeys[row]), scale, color, a);
+    if (row == 3 || row == 4 || row == 11) {
+      const Options& options = GameOptions();
+      const double fraction = row == 3   ? options.soundVolume
+                              : row == 4 ? options.musicVolume
+                                         : options.zoom / 100;
+      const double f = std::clamp(fraction, 0.0, 1.0);
+      SetAlpha(a);
+      SetColor(colors::kBlack);
+      DrawRectangle(x + 40, y - 10, x + 140, y + 10);
+      const auto mix = [&](int from) {
+        return static_cast<std::uint8_t>(std::lround(from + (255 - from) * f));
+      };
+      SetColor(Color{mix(192), mix(192), mix(192)});
+      if (f > 0) DrawRectangle(x + 40, y - 10, x + 40 + 100 * f, y + 10);
+      SetColor(colors::kWhite);
+      SetAlpha(1);
+    } else if (const std::string value = RowValue(row); !value.empty()) {
+      DrawRowText(x + 100 - offset, y, value, scale, color, a);
+    }
+    if (RowHasArrows(row)) {
+      DrawSpriteExt(sprArrowSmall, 0, x + 180 + 5 * arrowAnim, y, scale, scale, 0, colors::kWhite, a);
+      DrawSpriteExt(sprArrowSmall, 0, x - 5 * arrowAnim, y, -scale, scale, 0, colors::kWhite, a);
+    }
+  }
+  DrawReset();
+}

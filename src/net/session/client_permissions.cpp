@@ -1,0 +1,21 @@
+#include "net/session/client_permissions.h"
+
+namespace {
+
+PermissionsSender& Sender() {
+  static PermissionsSender sender = nullptr;
+  return sender;
+}
+
+}  // namespace
+
+ClientPermissions& TheClientPermissions() {
+  static ClientPermissions permissions;
+  return permissions;
+}
+
+void SetPermissionsSender(PermissionsSender sender) { Sender() = sender; }
+
+void SyncRoomInfo() {
+  if (Sender()) Sender()();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The crash-report client, served by this program itself: a captured report is written to
+// "crashReports/" in the data folder, with the breadcrumbs gathered before it, and is answered a few
+// frames later as a service would answer. It reaches no outside service. Tests can make it fail.
+
+void CrashReportBreadcrumb(std::string_view category, std::string_view message);
+// Starts a report of `text`; the number names the request.
+int CrashReportCapture(std::string_view text);
+// Whether the request has its answer, and whether that answer is a failure.
+bool CrashReportHasResult(int request);
+bool CrashReportFailed(int request);
+// Later captures fail (the folder cannot be written, the service says no).
+void CrashReportsSetFailing(bool failing);
+// One frame of the service: requests in flight come nearer their answer.
+void CrashReportsStep();
