@@ -18,6 +18,7 @@
 #include "player/objPlayer.h"
 #include "save/game_config.h"
 #include "ui/draw_state.h"
+#include "world/current_lands.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
 
@@ -51,6 +52,8 @@ void GameInit(Input& devices) {
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();
+  // The lands of the game that went with the old world are no longer there to be asked about.
+  SetCurrentLands(nullptr);
   PlayerWorld& player = ThePlayerWorld();
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;

@@ -132,8 +132,8 @@ bool SubMenuRole(MainMenuRole role) {
   return role == MainMenuRole::CreateRoom || role == MainMenuRole::JoinRoom || role == MainMenuRole::Back;
 }
 
-void PlaySelectSound() { SoundPlay(sndDialogue, {.pitch = RandomRange(0.85, 1.15)}); }
-void PlayConfirmSound() { SoundPlay(sndUiSelectFinal, {.pitch = RandomRange(0.9, 1.1)}); }
+void PlaySelectSound() { SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.85, 1.15)}); }
+void PlayConfirmSound() { SoundPlay(sndUiSelectFinal, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 Vec2 PointerInMenu() {
   const Vec2 p = TheUiInput().pointer;
@@ -527,7 +527,7 @@ void objMainMenuButton::OnStep() {
     }
     return;
   }
-  if (inside && !selected) SoundPlay(sndDialogue, {.pitch = RandomRange(0.9, 1.1)});
+  if (inside && !selected) SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.9, 1.1)});
   selected = inside;
   if (selected && input.pointerPressed) Run();
 }

@@ -273,7 +273,7 @@ void uiSaveSelect::StartSlot(int slot) { StartSavedSlot(slot); }
 
 void uiSaveSelect::Close(bool withSound) {
   if (kill) return;
-  if (withSound) SoundPlay(sndMenuClose, {.pitch = RandomRange(0.9, 1.1)});
+  if (withSound) SoundPlay(sndMenuClose, {.pitch = CosmeticRange(0.9, 1.1)});
   UIFireManagerEvent(this, "destroy", canvas_);
 }
 

@@ -18,7 +18,7 @@ namespace {
 constexpr double kTolerance = 1e-5;
 
 void PlayVaried(std::optional<SoundId> sound) {
-  if (sound) SoundPlay(*sound, {.pitch = RandomRange(0.9, 1.1)});
+  if (sound) SoundPlay(*sound, {.pitch = CosmeticRange(0.9, 1.1)});
 }
 
 }  // namespace
