@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/screenshot.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/food.h"
@@ -23,6 +24,8 @@
 #include "world/world_control.h"
 
 void InitTillwick() {
+  // The capture tool lives for the whole run; world and HUD code read whether it is at work.
+  ScreenshotCreate();
   InputInit();
   // The stored settings and bindings replace the defaults just made.
   LoadGameConfig();
