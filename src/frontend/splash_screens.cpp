@@ -167,7 +167,9 @@ void objLoadingControl::OnGui() {
   const double s = ArtScale();
   const double cx = GuiWidth() / 2.0;
   const double cy = GuiHeight() / 2.0;
-  DrawSpriteExt(sprLoadingBg, 0, cx, cy, s, s, 0, colors::kWhite, 1);
+  // The night sky covers any window; the bar keeps the size of the art.
+  const double cover = std::max(s, GuiWidth() / 320.0);
+  DrawSpriteExt(sprLoadingBg, 0, cx, cy, cover, cover, 0, colors::kWhite, 1);
   DrawSpriteExt(sprLoadingBar, std::floor(anim), cx, cy, s, s, 0, colors::kWhite, 1);
 }
 
