@@ -4,6 +4,7 @@
 
 #include "app/game_host.h"
 #include "app/launch_options.h"
+#include "save/load/game_save.h"
 
 // The game: a window, real time, and frames at a fixed 60 a second. A frame that comes late is still
 // run, never skipped; after a long stall (a debugger, a suspended laptop) the clock starts afresh
@@ -33,5 +34,7 @@ int main(int argc, char** argv) {
       next = now;
     }
   }
+  // Closing the window keeps the game, as players expect.
+  SaveGame();
   return 0;
 }

@@ -6,19 +6,25 @@
 #include "core/game_options.h"
 #include "core/game_state.h"
 #include "core/localization.h"
+#include "crafting/placement_ghost.h"
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/menu_state.h"
 #include "frontend/screenshot.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/food.h"
+#include "inventory/place_item.h"
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "save/game_config.h"
+#include "save/load/game_save.h"
+#include "save/load/save_state.h"
 #include "ui/draw_state.h"
+#include "ui/ui_input.h"
 #include "world/current_lands.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
@@ -41,19 +47,24 @@ void GameInit(Input& devices) {
       platform == GamePlatform::Windows || platform == GamePlatform::Linux || platform == GamePlatform::MacOs;
   GameOptions().inputMethod = desktop ? InputMethod::KeyboardMouse : InputMethod::Touch;
   ResetGameState();
+  ResetKeptSaveState();
+  SetSlotWritesRefused(false);
   // The texts first, so that the registry's names are in the player's language.
   LoadLanguages(GameLanguages());
   SelectLanguage(GameOptions().language);
   RegisterToolUses();
   RegisterConsumableUses();
+  RegisterPlacingUses();
   static ContentRegistry registry;
   registry = ContentRegistry{};
   BuildItems(registry);
   BuildGearCategories(registry);
   BuildStructures(registry);
   SetGameContent(&registry);
+  SetUiContent(&registry);
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
+  SetUiContent(&registry);
   ResetGameWorld();
   // The lands of the game that went with the old world are no longer there to be asked about.
   SetCurrentLands(nullptr);
@@ -61,8 +72,13 @@ void GameInit(Input& devices) {
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
+  SetUiContent(&registry);
   player.inGameRoom = true;
   player.inMainZone = true;
+  // A death is kept at once, so that quitting cannot take it back.
+  player.onDeath = [] { SaveGameOptions(); };
+  // A menu or a placement ghost takes the player's input: no walking, swinging or switching meanwhile.
+  player.holdsPlayer = [] { return IsMenuOpen() || PlacementGhostOpen(); };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;
     return TheGameWorld().terrain.WaterCollisionWithOffset(x, y, horizontal ? "Horizontal" : "Vertical",

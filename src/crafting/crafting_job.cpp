@@ -1,5 +1,6 @@
 #include "crafting/crafting_job.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/sound/effects.h"
@@ -9,11 +10,15 @@
 #include "crafting/player_cost.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "inventory/droids.h"
 #include "inventory/drop_item.h"
 #include "inventory/inventory.h"
+#include "inventory/storage.h"
 #include "mods/mod_events.h"
 #include "objects/placed/parResource.h"
 #include "objects/placed/parStructure.h"
+#include "objects/rewards.h"
+#include "player/objPlayer.h"
 #include "player/skills.h"
 
 namespace {
@@ -34,7 +39,8 @@ const ItemRecord* Record(int item) {
 
 std::vector<RecipeRow> Recipe(int item) {
   const ContentRegistry* content = GameContent();
-  return content ? ItemRecipe(*content, item, 0) : std::vector<RecipeRow>{};
+  const int droids = static_cast<int>(FollowingDroids().size()) + AssignedDroids();
+  return content ? ItemRecipe(*content, item, droids) : std::vector<RecipeRow>{};
 }
 
 double CraftingTimeOf(int item) {
@@ -43,8 +49,22 @@ double CraftingTimeOf(int item) {
   return ItemCraftingTime(*content, item).value_or(0);
 }
 
-void PayRecipe(const std::vector<RecipeRow>& recipe, int times) {
-  for (const RecipeRow& row : recipe) RemoveItem(row.item, row.count * times);
+constexpr int kBuffCrafting = 11;
+constexpr int kBuffIndustrious = 14;
+
+bool CraftingBuffRuns() {
+  const auto& hasBuff = ThePlayerWorld().hasBuff;
+  return hasBuff && (hasBuff(kBuffCrafting) || hasBuff(kBuffIndustrious));
+}
+
+// Takes `times` units of the recipe and remembers one unit of it as what the job was paid with.
+void PayRecipe(parStructure& station, const std::vector<RecipeRow>& recipe, int times) {
+  station.craftingPaid.clear();
+  for (const RecipeRow& row : recipe) {
+    if (row.item == kNoItem || row.count <= 0) continue;
+    RemoveItem(row.item, row.count * times);
+    station.craftingPaid.push_back(row);
+  }
 }
 
 // An endless job pays for its next unit when it can, and waits with nothing to make when it cannot.
@@ -52,8 +72,11 @@ void RefillEndless(parStructure& station) {
   const CraftAmount amount = GetItemMaxCraftAmount(station.JobItem());
   if (amount.times <= 0) return;
   station.crafting[1] = 1;
-  PayRecipe(amount.recipe, 1);
+  PayRecipe(station, amount.recipe, 1);
 }
+
+// Set while the object tick runs a station that was culled and is only woken for its tick.
+bool stationCulled = false;
 
 bool IsGem(int item) { return item >= ToId(Item::Ruby) && item <= ToId(Item::Amethyst); }
 
@@ -75,6 +98,28 @@ int UnitCount(const parStructure& station) {
   return times;
 }
 
+// Off screen nobody is there to pick the output up: it goes straight into the first vault that already
+// stores that item. A slot only locked to the item does not count.
+void DeliverToVault(const std::vector<Ref<parResource>>& dropped) {
+  const parResource* first = dropped.empty() ? nullptr : dropped.front().Get();
+  if (!first) return;
+  const int item = ToId(first->item);
+  for (StorageOwner* vault : Vaults()) {
+    const bool stores =
+        std::ranges::any_of(vault->Used(), [&](const StorageSlot& slot) { return slot.item == item; });
+    auto* vaultInstance = dynamic_cast<Instance*>(vault);
+    if (!stores || !vaultInstance) continue;
+    for (const Ref<parResource>& ground : dropped) {
+      parResource* resource = ground.Get();
+      if (!resource || resource->kill) continue;
+      resource->target = Ref<Instance>(vaultInstance);
+      resource->OnUserEvent(1);
+      DestroyInstance(*resource, false);
+    }
+    return;
+  }
+}
+
 void CompleteUnit(parStructure& station, double inc) {
   int times = UnitCount(station);
   const ItemRecord* made = Record(station.crafting[0]);
@@ -89,17 +134,22 @@ void CompleteUnit(parStructure& station, double inc) {
   // A gear item is one of a kind for the player, whatever bonuses say.
   if (outputRecord && outputRecord->gearCategory) times = 1;
 
-  DropItem(station, static_cast<Item>(output), times,
-           {.collectAtOnce = HasSkill(Skill::Automation), .forced = true});
+  const std::vector<Ref<parResource>> dropped =
+      DropItem(station, static_cast<Item>(output), times,
+               {.collectAtOnce = HasSkill(Skill::Automation),
+                .forced = true,
+                .landing = Vec2{station.x, station.y + kLandingDrop}});
   ModEventFire("OnStructureCraft", {{"station", static_cast<double>(station.Id())},
                                     {"item", static_cast<double>(output)},
                                     {"quantity", static_cast<double>(times)},
                                     {"remaining", static_cast<double>(station.crafting[1] - 1)}});
+  if (stationCulled) DeliverToVault(dropped);
   if (station.isNuclear) {
     PlaySoundBalanced(sndCraftNuclear);
   } else if (station.craftSnd) {
     PlaySoundBalanced(station.craftSnd);
   }
+  if (CraftingBuffRuns() && made) GainXp(station, std::ceil(made->value / 2), true);
 
   station.craftingTimer = 0;
   station.craftingTimerVisual = 0;
@@ -154,7 +204,7 @@ bool StartCraftingJob(parStructure& station, int item, int quantity, bool endles
   const CraftAmount amount = GetItemMaxCraftAmount(item);
   if (amount.times < units) return false;
   CancelCraftingJob(station);
-  PayRecipe(amount.recipe, units);
+  PayRecipe(station, amount.recipe, units);
   station.crafting = {item, units};
   station.craftingOriginal = item;
   station.craftingTime = CraftingTimeOf(item);
@@ -164,9 +214,11 @@ bool StartCraftingJob(parStructure& station, int item, int quantity, bool endles
 
 void CancelCraftingJob(parStructure& station) {
   if (!station.HasJob()) return;
-  for (const RecipeRow& row : Recipe(station.JobItem())) {
-    if (row.item != kNoItem) DropItem(station, static_cast<Item>(row.item), row.count * station.crafting[1]);
+  // The refund is not the fruit of a kill, so it drops in a two-player game as well.
+  for (const RecipeRow& row : station.QueuedRefund()) {
+    DropItem(station, static_cast<Item>(row.item), row.count, {.forced = true});
   }
+  station.craftingPaid.clear();
   station.crafting = {kNoItem, 0};
   station.craftingTimer = 0;
   station.craftingTimerVisual = 0;
@@ -235,7 +287,9 @@ void CraftingTick() {
     if (!structure || !structure->Exists()) continue;
     const bool culled = !structure->Active();
     if (culled) world.Activate(*structure);
+    stationCulled = culled;
     if (Produces(*structure)) HandleCrafting(*structure);
+    stationCulled = false;
     // The general cooldown of every structure: the builder scroll runs down here as well.
     if (structure->builderScroll > 0) structure->builderScroll -= kTickFrames;
     if (culled && structure->Exists()) world.Deactivate(*structure);

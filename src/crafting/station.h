@@ -6,7 +6,8 @@
 // What every crafting station shares: it is used to open its crafting menu, a droid may work at it,
 // its hit points follow the player's damage when it is built, and its sprite plays while a job is set.
 // Frame 0 is the station at rest; frames 1 to the last loop while it works, with the working sound at
-// the end of each loop.
+// the end of each loop. Over a station with a job floats a pie of the current unit's progress with the
+// item and the units still to come.
 class CraftingStation : public parStructure {
  public:
   bool assignDroid = false;
@@ -15,6 +16,8 @@ class CraftingStation : public parStructure {
   void OnStep() override;
   void OnHit() override;
   void OnAnimationEnd() override;
+  void OnUse() override;
+  void OnDraw() override;
 
   TILLWICK_FIELDS(CraftingStation, parStructure, assignDroid)
 
@@ -23,6 +26,9 @@ class CraftingStation : public parStructure {
     int structure = 0;
     int size = 2;
     SpriteId sprite;
+    // Shown by a nuclear station while its job runs on fuel, and otherwise.
+    SpriteId nuclearSprite;
+    SpriteId neutralSprite;
     SoundId craftSound;
     SoundId workingSound;
     SoundId hitSounds[2];
@@ -32,6 +38,9 @@ class CraftingStation : public parStructure {
   virtual Look StationLook() const = 0;
 
  private:
+  SpriteId sprite_;
+  SpriteId nuclearSprite_;
+  SpriteId neutralSprite_;
   SoundId workingSound_;
   SoundId hitSounds_[2];
 };

@@ -481,8 +481,8 @@ void objConfigMenu::OnGui() {
       DrawRowText(x + 100 - offset, y, value, scale, color, a);
     }
     if (RowHasArrows(row)) {
-      DrawSpriteExt(sprArrowSmall, 0, x + 180 + 5 * arrowAnim, y, scale, scale, 0, colors::kWhite, a);
-      DrawSpriteExt(sprArrowSmall, 0, x - 5 * arrowAnim, y, -scale, scale, 0, colors::kWhite, a);
+      DrawSpriteExt(sprSettingArrow, 0, x + 180 + 5 * arrowAnim, y, scale, scale, 0, colors::kWhite, a);
+      DrawSpriteExt(sprSettingArrow, 0, x - 5 * arrowAnim, y, -scale, scale, 0, colors::kWhite, a);
     }
   }
   DrawReset();

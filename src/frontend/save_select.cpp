@@ -23,6 +23,7 @@
 #include "frontend/room_names.h"
 #include "frontend/transition.h"
 #include "input/logical_input.h"
+#include "save/load/game_load.h"
 #include "ui/common_dialog.h"
 #include "ui/number_text.h"
 #include "ui/ui_input.h"
@@ -55,17 +56,14 @@ bool StartSavedSlot(int slot) {
       LogWarning("Slot {} cannot be loaded: {}", slot, valid.error);
       if (objCommonDialog* dialog = Create<objCommonDialog>(0, 0, FrontDepth() - 1).Get()) {
         dialog->btnType = 0;
-        dialog->dialogText = Localize("uiSaveDamaged");
+        dialog->dialogText = Localize("saveDamaged");
       }
       return false;
     }
   }
-  GameState& game = TheGame();
-  game.saveFile = slot;
-  game.loadedGame = true;
   TheGameEntry().doNotSave = false;
-  RoomGoto(kGameRoomName);
-  return true;
+  // The save system's way in: a fresh per-game state in the slot, then the game room, whose start loads it.
+  return ContinueGame(slot);
 }
 
 // --- The list -----------------------------------------------------------------------------------------

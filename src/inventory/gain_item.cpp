@@ -23,6 +23,12 @@
 
 namespace {
 
+GainListener gainListener = nullptr;
+
+void TellListener() {
+  if (gainListener) gainListener();
+}
+
 bool IsGear(int item) {
   const ItemRecord* record = GameItem(item);
   return record && record->type == ItemType::Gear;
@@ -93,6 +99,7 @@ void GainItem(int item, int quantity) {
   found->item = item;
   found->count = std::max(found->count, 0) + quantity;
   ToolbarRefresh();
+  TellListener();
 }
 
 void GainItem(int item, int quantity, StorageOwner& owner) {
@@ -110,4 +117,7 @@ void GainItem(int item, int quantity, StorageOwner& owner) {
   if (found == slots.end()) return;
   found->item = item;
   found->count = std::max(found->count, 0) + quantity;
+  TellListener();
 }
+
+void SetGainListener(GainListener listener) { gainListener = listener; }

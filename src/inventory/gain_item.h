@@ -11,3 +11,8 @@ void GainItem(int item, int quantity = 1);
 // Into a store's slots: one that holds or is reserved for the item first, then an empty one (for a vault
 // only one whose lock allows it). Stores nothing when no slot qualifies: callers ask HasEmptySlot first.
 void GainItem(int item, int quantity, StorageOwner& owner);
+
+// Told after every item added to the grid or to a store's slot: what the player can make may have
+// changed. One listener; none by default.
+using GainListener = void (*)();
+void SetGainListener(GainListener listener);

@@ -19,6 +19,8 @@
 #include "inventory/inventory.h"
 #include "inventory/reward_queue.h"
 #include "inventory/toolbar.h"
+#include "menus/land_offer.h"
+#include "menus/objPlayerMenu.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 #include "world/world_control.h"
@@ -124,6 +126,9 @@ void objItemGet::OnCreate() {
   xstart = x;
   ystart = y;
   if (WorldControl* control = TheWorldControl()) control->cutscene = true;
+  // The pop-up takes the whole screen: the player menu and the land markers make way.
+  if (objPlayerMenu* menu = ThePlayerMenu()) menu->kill = true;
+  KillLandMarkers();
   SoundPlay(sndChestJingle);
 }
 

@@ -15,12 +15,12 @@ namespace {
 constexpr double kPlayerMarkFrames = 60;
 constexpr double kPickaxeEnergy = 0.35;
 
+}  // namespace
+
 void PlaySwing(double lowPitch, double highPitch) {
   const SoundId swings[] = {sndSwing1, sndSwing2, sndSwing3};
   SoundPlay(swings[IRandom(2)], {.pitch = RandomRange(lowPitch, highPitch)});
 }
-
-}  // namespace
 
 bool UsePickaxe(int) {
   PlaySwing(0.9, 1.1);

@@ -8,5 +8,8 @@
 // did it, 0.35 energy, then the target's hit event.
 bool UsePickaxe(int item);
 
+// One of the three swing sounds at a pitch between the two; the placing scripts swing too.
+void PlaySwing(double lowPitch, double highPitch);
+
 // Registers the tool scripts under their names in the item table.
 void RegisterToolUses();

@@ -18,6 +18,7 @@
 #include "engine/runtime/world.h"
 #include "input/touch_routing.h"
 #include "inventory/item_use.h"
+#include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/placed/parObject.h"
@@ -28,6 +29,7 @@
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
 #include "player/skills.h"
+#include "world/hud.h"
 #include "world/terrain.h"
 
 TILLWICK_KIND(objPlayer, {.parent = "parAlly"});
@@ -249,10 +251,13 @@ void objPlayer::OnStep() {
   dodgeY = Approach(dodgeY, 0, 0.5);
   if (PlayerFind(0) != this) return;
 
+  // The Menu input opens and closes the player menu; the toolbar takes presses on itself.
+  PlayerMenuKey(*this);
+  const bool overToolbar = HudToolbarStep(*this);
   canMove = ComputeCanMove();
   Walk();
   Dodge();
-  Attack();
+  if (!(overToolbar && PointerMode())) Attack();
   Friction();
   SelectTarget(*this);
   SwitchTools();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "inventory/holdings.h"
+
 class ContentRegistry;
 class SaveChunk;
 struct SaveFields;
@@ -14,7 +16,6 @@ struct SaveFields;
 // CharacterSaveState before a save and applies it after a load; the unlock flags and the gear
 // categories' toolbar flags go straight to and from the content registry.
 
-inline constexpr int kInventorySlots = 40;
 inline constexpr int kSavedBuffs = 21;
 inline constexpr int kGameStructures = 92;
 

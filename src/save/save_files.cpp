@@ -9,6 +9,12 @@
 namespace {
 
 bool saveWritesBlocked = false;
+int faultAt = 0;
+int operations = 0;
+
+// Counts one file operation of a staged write; true when it is the one that is to fail.
+bool Faulted() { return ++operations == faultAt; }
+constexpr const char* kDiskFull = "no space left on the device";
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -63,6 +69,12 @@ bool IsSlotFilePath(std::string_view path) {
   return IsPlainSaveId(path);
 }
 
+void SetStagedWriteFault(int failAt) {
+  faultAt = failAt;
+  operations = 0;
+}
+int StagedWriteOperations() { return operations; }
+
 void SetSaveWritesBlocked(bool blocked) { saveWritesBlocked = blocked; }
 bool SaveWritesBlocked() { return saveWritesBlocked; }
 
@@ -85,7 +97,8 @@ IoStatus WriteFilesStaged(std::span<const FileWrite> files) {
       discard();
       return IoStatus::Fail(Format("{}: {}", file.path, target ? stage.error : target.error));
     }
-    if (IoStatus written = FileWriteBytes(stagePath, file.bytes); !written) {
+    IoStatus written = Faulted() ? IoStatus::Fail(kDiskFull) : FileWriteBytes(stagePath, file.bytes);
+    if (!written) {
       discard();
       return IoStatus::Fail(Format("{}: {}", file.path, written.error));
     }
@@ -108,7 +121,10 @@ IoStatus WriteFilesStaged(std::span<const FileWrite> files) {
     std::filesystem::remove(kept[i], error);
     std::filesystem::create_hard_link(staged[i].to, kept[i], error);
     if (error) std::filesystem::copy_file(staged[i].to, kept[i], error);
+    if (Faulted()) error = std::make_error_code(std::errc::no_space_on_device);
     if (error) {
+      std::error_code ignored;
+      std::filesystem::remove(kept[i], ignored);
       kept[i].clear();
       dropKept();
       discard();
@@ -117,7 +133,11 @@ IoStatus WriteFilesStaged(std::span<const FileWrite> files) {
   }
   for (std::size_t i = 0; i < staged.size(); ++i) {
     std::error_code error;
-    std::filesystem::rename(staged[i].from, staged[i].to, error);
+    if (Faulted()) {
+      error = std::make_error_code(std::errc::no_space_on_device);
+    } else {
+      std::filesystem::rename(staged[i].from, staged[i].to, error);
+    }
     if (!error) continue;
     std::error_code ignored;
     for (std::size_t done = 0; done < i; ++done) {

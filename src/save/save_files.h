@@ -45,3 +45,10 @@ struct FileWrite {
 // already moved back as they were, so a failure leaves every target unchanged; the error says which
 // file and why.
 IoStatus WriteFilesStaged(std::span<const FileWrite> files);
+
+// The disk failing under a staged write, on purpose: from now on the file operation numbered `failAt`
+// (counted from 1 over every staged write, each staging, keeping and moving of a file) fails as a full
+// disk would. 0 lets every operation through. Saving must survive a failure at any one of them.
+void SetStagedWriteFault(int failAt);
+// The operations counted since the fault was last set.
+int StagedWriteOperations();

@@ -28,6 +28,8 @@ UiInput UiInputFromDevices(Input& devices) {
     input.pointerPressed = devices.MousePressed(mouse::kLeft);
     input.pointerHeld = devices.MouseDown(mouse::kLeft);
     input.pointerReleased = devices.MouseReleased(mouse::kLeft);
+    input.wheelUp = devices.WheelUp();
+    input.wheelDown = devices.WheelDown();
   }
   input.typed = devices.TypedText();
   devices.SetTypedText({});

@@ -15,6 +15,9 @@ struct UiInput {
   bool pointerPressed = false;
   bool pointerHeld = false;
   bool pointerReleased = false;
+  // The mouse wheel this step.
+  bool wheelUp = false;
+  bool wheelDown = false;
   // Taken by the first text box that reads it in a step.
   std::string typed;
   bool backspacePressed = false;

@@ -9,11 +9,14 @@
 #include "content/gear.h"
 #include "content/item.h"
 #include "engine/graphics/draw.h"
+#include "frontend/menu_state.h"
+#include "input/touch_routing.h"
 #include "inventory/inventory.h"
 #include "player/objPlayer.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
 #include "ui/number_text.h"
+#include "ui/ui_input.h"
 
 namespace {
 
@@ -76,6 +79,80 @@ HudLayout LayoutHud(double guiWidth, double guiHeight, int toolbarEntries, doubl
   return layout;
 }
 
+void FoldToolbar(HudLayout& layout, int toolSelected) {
+  const int line = layout.toolbarColumns;
+  if (line <= 0 || layout.toolbarCells.empty()) return;
+  const int selectedLine = std::max(toolSelected, 0) / line;
+  HudRect& plate = layout.toolbarPlate;
+  plate.y1 = plate.y2 - kHudToolbarCell;
+  for (std::size_t i = 0; i < layout.toolbarCells.size(); ++i) {
+    HudRect& cell = layout.toolbarCells[i];
+    cell.y1 = plate.y1;
+    cell.y2 = plate.y2;
+    if (static_cast<int>(i) / line != selectedLine) {
+      const double cx = (cell.x1 + cell.x2) / 2, cy = (cell.y1 + cell.y2) / 2;
+      cell = {cx, cy, cx, cy};
+    }
+  }
+}
+
+HudRect ToolbarFolderButton(const HudLayout& layout) {
+  const HudRect& plate = layout.toolbarPlate;
+  return {plate.x2 + 8, plate.y2 - 28, plate.x2 + 36, plate.y2};
+}
+
+HudToolbarState& TheHudToolbar() {
+  static HudToolbarState state;
+  return state;
+}
+
+namespace {
+
+bool InsideRect(Vec2 p, const HudRect& r) { return p.x > r.x1 && p.x < r.x2 && p.y > r.y1 && p.y < r.y2; }
+
+HudLayout ToolbarLayoutOf(const objPlayer& player) {
+  HudLayout layout = LayoutHud(GuiWidth(), GuiHeight(), static_cast<int>(player.toolbar.size()));
+  if (TheHudToolbar().folded && player.toolbar.size() > kHudToolbarLine)
+    FoldToolbar(layout, player.toolSelected);
+  return layout;
+}
+
+}  // namespace
+
+bool PointerOverHudToolbar() {
+  const HudToolbarState& state = TheHudToolbar();
+  return state.hasPlate && InsideRect(TheUiInput().pointer, state.plate);
+}
+
+bool HudToolbarStep(objPlayer& player) {
+  HudToolbarState& state = TheHudToolbar();
+  const HudLayout layout = ToolbarLayoutOf(player);
+  state.hasPlate = !layout.toolbarCells.empty();
+  state.plate = layout.toolbarPlate;
+  const UiInput& input = TheUiInput();
+  const HudRect folder = ToolbarFolderButton(layout);
+  const bool hasFolder = player.toolbar.size() > kHudToolbarLine;
+  state.hoverActive = PointerOverHudToolbar() || (hasFolder && InsideRect(input.pointer, folder));
+  // A touch that starts on the toolbar does not reach the stick and buttons.
+  if (state.hasPlate) {
+    const HudRect& p = state.plate;
+    Input_UpdateTouchMask(p.x1 - 2, p.y1 - 2, p.x2 - p.x1 + 4, p.y2 - p.y1 + 4);
+  }
+  if (!input.pointerPressed || IsMenuOpen()) return state.hoverActive;
+  if (hasFolder && InsideRect(input.pointer, folder)) {
+    state.folded = !state.folded;
+    return true;
+  }
+  for (std::size_t i = 0; i < layout.toolbarCells.size(); ++i) {
+    const HudRect& cell = layout.toolbarCells[i];
+    if (cell.x2 - cell.x1 <= 0 || !InsideRect(input.pointer, cell)) continue;
+    player.toolSelected = static_cast<int>(i);
+    player.OnToolSwitch();
+    return true;
+  }
+  return state.hoverActive;
+}
+
 double HealthFillWidth(double hp, double hpMax) {
   const double share = std::clamp((hp + 0.00001) / (hpMax + 0.00001), 0.0, 1.0);
   return kHudHealthLength * share + 2;
@@ -105,8 +182,8 @@ ToolbarCount ToolbarCountFor(int item, bool quiverWorn) {
   return {"x" + NumDisplay(count), count == 0};
 }
 
-void DrawHud(const objPlayer& player, bool showToolbar) {
-  const HudLayout layout = LayoutHud(GuiWidth(), GuiHeight(), static_cast<int>(player.toolbar.size()));
+void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
+  const HudLayout layout = ToolbarLayoutOf(player);
   const Vec2 o = layout.portrait;
   DrawReset();
 
@@ -167,26 +244,28 @@ void DrawHud(const objPlayer& player, bool showToolbar) {
                 1);
 
   // The toolbar: a dark plate, a cell per entry with the item and its count, the held cell framed.
-  if (showToolbar && !layout.toolbarCells.empty()) {
+  if (showToolbar && toolbarAlpha > 0 && !layout.toolbarCells.empty()) {
     const HudRect plate = layout.toolbarPlate;
     SetColor(colors::kBlack);
-    SetAlpha(0.5);
+    SetAlpha(0.5 * toolbarAlpha);
     DrawRoundRectangle(plate.x1 - 4, plate.y1 - 4, plate.x2 + 4, plate.y2 + 4, 8);
-    SetAlpha(1);
+    SetAlpha(toolbarAlpha);
     const bool quiverWorn = player.WornGear(ToId(Gear::Quiver)) != kNoItem;
     const int selected = HudSelectedCell(player.toolSelected, static_cast<int>(player.toolbar.size()));
     for (std::size_t i = 0; i < layout.toolbarCells.size(); ++i) {
       const HudRect cell = layout.toolbarCells[i];
+      // A folded line's cells have no size.
+      if (cell.x2 - cell.x1 <= 0) continue;
       const bool held = static_cast<int>(i) == selected;
       DrawSpriteNineSlice(sprToolbarSlot, held ? 1 : 0, cell.x1 + 2, cell.y1 + 2, kHudToolbarCell - 4,
                           kHudToolbarCell - 4);
       const int item = player.toolbar[i];
       const Vec2 centre{(cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2};
       if (const ItemRecord* record = GameItem(item)) {
-        DrawSpriteExt(record->sprite, 0, centre.x, centre.y, 3, 3, 0, colors::kWhite, 1);
+        DrawSpriteExt(record->sprite, 0, centre.x, centre.y, 3, 3, 0, colors::kWhite, toolbarAlpha);
         // A bow carries an arrow on its picture, the ammunition its count stands for.
         if (record->gearCategory == ToId(Gear::Bow)) {
-          DrawSpriteExt(sprItemArrow, 0, centre.x + 6, centre.y + 6, 2, 2, 0, colors::kWhite, 1);
+          DrawSpriteExt(sprItemArrow, 0, centre.x + 6, centre.y + 6, 2, 2, 0, colors::kWhite, toolbarAlpha);
         }
       }
       const ToolbarCount count = ToolbarCountFor(item, quiverWorn);
@@ -195,6 +274,18 @@ void DrawHud(const objPlayer& player, bool showToolbar) {
       SetHAlign(HAlign::Right);
       SetVAlign(VAlign::Bottom);
       DrawNumber(cell.x2 - 6, cell.y2 - 5, count.text, 0.45);
+    }
+    // The folder button: its arrow points the way the toolbar will go.
+    if (player.toolbar.size() > kHudToolbarLine) {
+      const HudRect folder = ToolbarFolderButton(layout);
+      DrawSpriteNineSlice(sprButton, 0, folder.x1, folder.y1, folder.x2 - folder.x1, folder.y2 - folder.y1);
+      SetColor(kInk);
+      const double cx = (folder.x1 + folder.x2) / 2, cy = (folder.y1 + folder.y2) / 2 - 2;
+      if (TheHudToolbar().folded) {
+        DrawTriangle(cx - 6, cy + 3, cx + 6, cy + 3, cx, cy - 4, false);
+      } else {
+        DrawTriangle(cx - 6, cy - 3, cx + 6, cy - 3, cx, cy + 4, false);
+      }
     }
   }
   DrawReset();

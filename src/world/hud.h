@@ -71,5 +71,28 @@ struct ToolbarCount {
 };
 ToolbarCount ToolbarCountFor(int item, bool quiverWorn);
 
-// Draws the status panel and coins of `player` on the GUI layer, and its toolbar unless a cutscene hides it.
-void DrawHud(const objPlayer& player, bool showToolbar);
+// Past seven entries the toolbar folds down to the line of the held entry, one row high: the other
+// lines' cells shrink to nothing where they stand. The folder button sits at the plate's lower right.
+void FoldToolbar(HudLayout& layout, int toolSelected);
+HudRect ToolbarFolderButton(const HudLayout& layout);
+
+// What the toolbar knows between frames: the fold, and whether the pointer is over it, where the player
+// does not swing. The fold starts open in every room.
+struct HudToolbarState {
+  bool folded = false;
+  bool hoverActive = false;
+  // The plate of the last frame, for the touch mask and the hover test.
+  HudRect plate;
+  bool hasPlate = false;
+};
+HudToolbarState& TheHudToolbar();
+
+// The toolbar's input, once a step before the player acts: a click or tap on an entry holds it, one on
+// the folder button folds or unfolds. True when the pointer is over the toolbar.
+bool HudToolbarStep(objPlayer& player);
+// Whether the pointer is over last frame's toolbar plate; presses there belong to the toolbar.
+bool PointerOverHudToolbar();
+
+// Draws the status panel and coins of `player` on the GUI layer, and its toolbar unless a cutscene hides
+// it. `toolbarAlpha` fades the toolbar while a menu is up.
+void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha = 1);

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "assets/art/terrain.h"
 #include "assets/music.h"
+#include "content/content_registry.h"
+#include "content/gear.h"
 #include "core/game_init.h"
 #include "core/game_options.h"
+#include "core/game_state.h"
 #include "core/localization.h"
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
@@ -18,10 +23,12 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/error_handler.h"
+#include "frontend/menu_state.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
+#include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
@@ -35,6 +42,11 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "resources/resource_spawn.h"
+#include "save/load/game_load.h"
+#include "save/load/game_save.h"
+#include "save/save_slots.h"
+#include "ui/draw_message.h"
+#include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
 #include "world/current_lands.h"
 #include "world/game_world.h"
@@ -49,6 +61,21 @@
 TILLWICK_KIND(WorldControl, {.depth = -9999, .persistent = true, .beginStepFirst = true});
 
 namespace {
+
+// What the node menus read this step: the pointer and typing from the devices, the four directions and
+// Interact from the logical inputs.
+void UiInputUpdate(Input& devices) {
+  UiInput input = UiInputFromDevices(devices);
+  input.up = InputCheckDown(LogicalInput::Up);
+  input.right = InputCheckDown(LogicalInput::Right);
+  input.down = InputCheckDown(LogicalInput::Down);
+  input.left = InputCheckDown(LogicalInput::Left);
+  input.interactPressed = InputCheckPressed(LogicalInput::Interact);
+  input.interactHeld = InputCheckDown(LogicalInput::Interact);
+  input.interactReleased = InputCheckReleased(LogicalInput::Interact);
+  input.onSwitch = GameInput().platform == GamePlatform::Switch;
+  TheUiInput() = std::move(input);
+}
 
 constexpr std::string_view kGameRoom = "rmGame";
 constexpr int kSystemPhases = 20;
@@ -146,6 +173,34 @@ void PlaceStampStep(const StampStep& step) {
   for (Instance* instance : found) DestroyInstance(*instance);
 }
 
+// Rooms where the character is played, outside the island: not the menus, the skill and feat screens
+// or the credits, which never hold the saved character, nor the moment before the first room.
+bool KeepsCharacter() {
+  if (CurrentRoom() < 0) return false;
+  for (const std::string_view room : {"rmMainMenu", "rmSkillGrid", "rmFeats", "rmInputSelect", "rmModCompile",
+                                      "rmXboxLogin", "rmCredits"}) {
+    if (InRoom(room)) return false;
+  }
+  return true;
+}
+
+// The upgrade of a worn rod can be made again: every load locks the upgrades, and wearing the base rod
+// is what earns its recipe.
+void UnlockUpgradedRods() {
+  const objPlayer* player = LocalPlayer();
+  ContentRegistry* content = GameContent();
+  if (!player || !content) return;
+  const std::pair<Gear, Item> kRods[] = {{Gear::FireRod, Item::MeteorRod},
+                                         {Gear::ThunderRod, Item::StormRod},
+                                         {Gear::IceRod, Item::BlizzardRod},
+                                         {Gear::NecroRod, Item::DeathRod}};
+  for (const auto& [category, upgrade] : kRods) {
+    const auto index = static_cast<std::size_t>(ToId(category));
+    if (index >= player->gearCurrent.size() || player->gearCurrent[index] == kNoItem) continue;
+    if (ItemRecord* record = ItemEdit(*content, ToId(upgrade))) record->unlocked = true;
+  }
+}
+
 void DrawWaterEdgesLayer() {
   const std::vector<Vec2>& edges = TheGameWorld().waterEdges;
   if (!edges.empty()) DrawWaterEdges(edges, {.sprite = sprWaterTile});
@@ -163,6 +218,13 @@ Ref<WorldControl> WorldControlCreate() {
 
 void SetWorldInput(Input* devices) { WorldInput() = devices; }
 Input* WorldDevices() { return WorldInput(); }
+
+void SpawnOwnedLand(double x, double y, Biome biome) {
+  GameWorld& game = TheGameWorld();
+  LandSpawner spawner{game.terrain,          game.pools,    *game.templates, false, Localize("signpost0"),
+                      Localize("signpost1"), PlaceStampStep};
+  game.waterEdges = SpawnLand(spawner, x, y, biome, Rng()).waterEdges;
+}
 
 void WorldControl::OnCreate() {
   TheWorldFlags().spawnResource = kFirstRespawnFrames;
@@ -213,18 +275,10 @@ void WorldControl::OnBeginStep() {
       facts.playerCanMove = !sleeping && !cutscene;
       facts.playerFacing = player->facing;
     }
+    facts.menuOpen = IsMenuOpen();
+    facts.exitButtonPressed = ExitButtonPressed();
     InputUpdate(*devices, facts);
-    // The menus read this frame's pointer and logical inputs from one place.
-    UiInput menuInput = UiInputFromDevices(*devices);
-    menuInput.up = InputCheckDown(LogicalInput::Up);
-    menuInput.right = InputCheckDown(LogicalInput::Right);
-    menuInput.down = InputCheckDown(LogicalInput::Down);
-    menuInput.left = InputCheckDown(LogicalInput::Left);
-    menuInput.interactPressed = InteractPress();
-    menuInput.interactHeld = InteractDown();
-    menuInput.interactReleased = InteractRelease();
-    menuInput.onSwitch = GameInput().platform == Platform::Switch;
-    TheUiInput() = std::move(menuInput);
+    UiInputUpdate(*devices);
   }
   ModEventFire("OnStepBegin", {});
   ClearTemporaryInstances();
@@ -355,6 +409,8 @@ void WorldControl::UpdateCamera() {
   overlayAlpha = Approach(overlayAlpha, 0, 0.025);
   cutsceneAlpha = Approach(cutsceneAlpha, cutscene ? 1 : 0, 0.08);
   z = std::clamp(z, 0.5, 2.25);
+  // The player menu looks wider over the island on its Build and Buy Land tabs.
+  z *= PlayerMenuZoomFactor();
 
   const double factor = options.screenShake ? z + hitZoom : z;
   const double width = std::lerp(camera.width, factor * defaultZoomWidth, 0.08);
@@ -370,6 +426,11 @@ void WorldControl::UpdateCamera() {
     // where it will appear.
     pointX = TheGameWorld().spawnPlayerX;
     pointY = TheGameWorld().spawnPlayerY;
+  }
+  // The Buy Land tab looks at its cursor, or where a drag took the view.
+  if (const std::optional<Vec2> menuPoint = PlayerMenuCameraPoint()) {
+    pointX = menuPoint->x;
+    pointY = menuPoint->y;
   }
   pointX = std::round(pointX / 6) * 6;
   pointY = std::round(pointY / 6) * 6;
@@ -428,7 +489,11 @@ void WorldControl::OnGui() {
       player && !InRoom("rmSkillGrid") && !InRoom("rmFeats")) {
     SetColor(color);
     SetAlpha(alpha);
-    DrawHud(*player, !cutscene);
+    // Over the inventory the toolbar stays in sight; behind any other menu it fades away.
+    const objPlayerMenu* menu = ThePlayerMenu();
+    const double toolbarAlpha =
+        !IsMenuOpen() || (menu && menu->tabSelected == objPlayerMenu::kItems && !menu->kill) ? 1 : 0;
+    DrawHud(*player, !cutscene, toolbarAlpha);
   }
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {
@@ -469,6 +534,8 @@ void WorldControl::OnRoomStart() {
       if (InRoom(dungeon)) unscarred = true;
     }
     if (InRoom("rmMainMenu")) SetAlarm(3, 60);
+    // The player of any other playing room is the saved character.
+    if (KeepsCharacter() && LocalPlayer() && SaveFileExists(TheGame().saveFile)) LoadPlayer(false);
     return;
   }
   zoom = 0.75;
@@ -477,6 +544,13 @@ void WorldControl::OnRoomStart() {
 
   Create<TimeControl>(0, 0, depth + 1);
 
+  // A game entered from a save starts from an empty island, which the save then fills.
+  const bool fromSave = TheGame().loadedGame && !isClient();
+  if (fromSave) {
+    const LandTemplates* templates = TheGameWorld().templates;
+    ResetGameWorld();
+    TheGameWorld().templates = templates;
+  }
   GameWorld& game = TheGameWorld();
   SetCurrentLands(&game.terrain.lands);
   SetSpawnGroundSource([] {
@@ -497,6 +571,18 @@ void WorldControl::OnRoomStart() {
     ModEventFire("OnNewGame", {});
     return;
   }
+  if (fromSave) {
+    PlacePlayerForNewGame();
+    bBackToGameMap = false;
+    if (ZoneLoadInit().outcome == LoadOutcome::Refused) {
+      // The slot stays as it is on disk; the player hears why and goes back to the menu.
+      DrawMessage(Localize("saveDamaged"));
+      if (TheRooms().Find("rmMainMenu") >= 0) RoomGoto("rmMainMenu");
+      return;
+    }
+    UnlockUpgradedRods();
+    return;
+  }
   // A new game: the starting land, unless this game's island already stands (a second visit).
   if (game.terrain.lands.HasIsland(kStartLandColumn, kStartLandRow)) {
     PlacePlayerForNewGame();
@@ -506,17 +592,19 @@ void WorldControl::OnRoomStart() {
     LogError("A new game needs the land templates, and they are not there: {}", game.templates->error);
     return;
   }
-  LandSpawner spawner{game.terrain,          game.pools,    *game.templates, false, Localize("signpost0"),
-                      Localize("signpost1"), PlaceStampStep};
-  game.waterEdges =
-      SpawnLand(spawner, LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass, Rng())
-          .waterEdges;
+  SpawnOwnedLand(LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass);
   PlacePlayerForNewGame();
+  // The new island is kept at once, so the slot holds the game from its first frame and every later
+  // start of this room comes back to it from the slot.
+  if (ClaimSlotForNewGame() && SaveGame() == SaveOutcome::Saved) TheGame().loadedGame = true;
   ModEventFire("OnNewGame", {});
 }
 
 void WorldControl::OnRoomEnd() {
   TheWorldFlags().roomEnd = true;
+  // Leaving a playing room keeps the character, unless whoever left has just saved.
+  if (!InRoom(kGameRoom) && KeepsCharacter() && LocalPlayer() && !TheGame().asyncExit) SaveGameOptions();
+  TheGame().asyncExit = false;
   if (Input* devices = WorldInput()) Vibrate(*devices, 0, 0);
   RegistryClear();
   ClearSolidGrid();

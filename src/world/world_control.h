@@ -4,6 +4,7 @@
 
 #include "engine/runtime/instance.h"
 #include "engine/runtime/ref.h"
+#include "world/land_grid.h"
 
 class Input;
 
@@ -85,6 +86,10 @@ WorldControl* TheWorldControl();
 // The last step of setting up a game: any old controller goes and a fresh one stands at (0, 0). Its
 // first room start is that of the next room entered.
 Ref<WorldControl> WorldControlCreate();
+
+// Spawns land (column, row) of the island for a purchase, with its objects, centred on (x, y): offline
+// and on the host only. The water edges are worked out again for the whole island.
+void SpawnOwnedLand(double x, double y, Biome biome);
 
 // The devices the begin step reads; without them it skips the input update (tests of the scheduler).
 void SetWorldInput(Input* devices);

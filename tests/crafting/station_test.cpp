@@ -4,13 +4,22 @@
 
 #include <cmath>
 
+#include "assets/art/structures.h"
 #include "content/gear.h"
 #include "crafting/crafting_job.h"
 #include "crafting_fixture.h"
 #include "engine/runtime/world.h"
 #include "inventory/inventory.h"
+#include "inventory/storage.h"
+#include "objects/placed/parResource.h"
 
 namespace {
+
+class tstCoalStore : public parObject, public StorageOwner {
+ public:
+  bool IsVault() const override { return true; }
+};
+TILLWICK_KIND(tstCoalStore, {.parent = "parObject"});
 
 // Stations on a registry whose items have small recipes: coal from wood, bricks from stone, ingots from
 // ore and coal, coins from gold.
@@ -167,9 +176,13 @@ TEST_F(StationTest, CancellingAndDemolishingRefundWhatIsQueued) {
   objFurnace& furnace = Build<objFurnace>();
   GainItem(ToId(Item::Stone), 6);
   ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Brick), 3, false));
+  // What was paid comes back, whatever the recipe says by now; the refund is no kill's drop, so it
+  // passes the two-player gate.
+  ItemEdit(registry_, ToId(Item::Brick))->blueprint = {{ToId(Item::Stone), 5}};
   drops_.clear();
   CancelCraftingJob(furnace);
-  EXPECT_EQ(drops_, (std::vector<Drop>{{Item::Stone, 6, false}}));
+  EXPECT_EQ(drops_, (std::vector<Drop>{{Item::Stone, 6, true}}));
+  ItemEdit(registry_, ToId(Item::Brick))->blueprint = {{ToId(Item::Stone), 2}};
   EXPECT_FALSE(furnace.HasJob());
   EXPECT_EQ(furnace.craftingTimer, 0);
 
@@ -236,6 +249,24 @@ TEST_F(StationTest, TheSpritePlaysOnlyWhileAJobIsSet) {
   EXPECT_EQ(furnace.imageIndex, 1) << "the rest frame is not part of the loop";
 }
 
+TEST_F(StationTest, ANuclearForgeGlowsOnlyWhileACellFeedsItsJob) {
+  objForge& forge = Build<objForge>();
+  forge.hp = forge.hpMax = 10;
+  forge.isNuclear = true;
+  GainItem(ToId(Item::GoldIngot), 1);
+  ASSERT_TRUE(StartCraftingJob(forge, ToId(Item::Coin), 1, false));
+  forge.OnStep();
+  EXPECT_EQ(forge.Sprite(), sprNuclearForgeNeutral);
+  EXPECT_EQ(forge.imageSpeed, 1) << "a job without fuel still plays";
+  forge.fuelCells = 1;
+  CraftingTick();
+  forge.OnStep();
+  EXPECT_EQ(forge.Sprite(), sprNuclearForge);
+  forge.isNuclear = false;
+  forge.OnStep();
+  EXPECT_EQ(forge.Sprite(), sprForge);
+}
+
 TEST_F(StationTest, AStationOffScreenKeepsWorkingAndStaysOffScreen) {
   objFurnace& furnace = Build<objFurnace>();
   GainItem(ToId(Item::Wood), 2);
@@ -246,12 +277,39 @@ TEST_F(StationTest, AStationOffScreenKeepsWorkingAndStaysOffScreen) {
   EXPECT_FALSE(furnace.Active());
 }
 
+TEST_F(StationTest, OffScreenOutputGoesIntoTheVaultThatStoresIt) {
+  objFurnace& furnace = Build<objFurnace>();
+  tstCoalStore& locked = *Create<tstCoalStore>(400, 400).Get();
+  locked.maxSlots = 1;
+  locked.slot[0] = {.item = kNoItem, .count = 0, .lock = ToId(Item::Coal)};
+  tstCoalStore& store = *Create<tstCoalStore>(400, 440).Get();
+  store.maxSlots = 2;
+  store.slot[1] = {.item = ToId(Item::Coal), .count = 3};
+  GainItem(ToId(Item::Wood), 4);
+  ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Coal), 2, false));
+  ASSERT_EQ(TicksToNextDrop(), 15);
+  EXPECT_EQ(world().Count(KindOf<parResource>()), 1) << "on screen it lies at the furnace's feet";
+  EXPECT_EQ(store.slot[1].count, 3);
+  // Picked up meanwhile: an off-screen drop would join a ground item still lying there.
+  world().ForEach<parResource>([](parResource& ground) { DestroyInstance(ground, false); });
+  world().CollectGarbage();
+  world().Deactivate(furnace);
+  ASSERT_EQ(TicksToNextDrop(), 15);
+  world().CollectGarbage();
+  EXPECT_EQ(store.slot[1].count, 4) << "a slot only locked to coal does not take it";
+  EXPECT_EQ(locked.slot[0].count, 0);
+  EXPECT_EQ(world().Count(KindOf<parResource>()), 0);
+}
+
 TEST_F(StationTest, TheBuildingCostCountsWhatThePlayerCanAfford) {
   GainItem(ToId(Item::Stone), 25);
   EXPECT_EQ(GetStructureMaxCraftAmount(ToId(Structure::Furnace)).times, 2);
   builder_ = true;
   EXPECT_EQ(GetStructureMaxCraftAmount(ToId(Structure::Furnace)).times, 5);
   EXPECT_TRUE(std::isinf(GetItemMaxCraftAmount(ToId(Item::Wood)).times)) << "nothing to pay";
+  // A row that asks for none of something (a mod's, or a reduced one) counts for nothing.
+  AddItem(Item::Glass, 5, {{ToId(Item::Stone), 5}, {ToId(Item::Wood), 0}});
+  EXPECT_EQ(GetItemMaxCraftAmount(ToId(Item::Glass)).times, 5);
 }
 
 TEST_F(StationTest, SmeltingCountsForFurnacesOnceRecomputed) {

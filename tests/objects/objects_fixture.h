@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/game_state.h"
 #include "engine/runtime/fixture.h"
 #include "engine/runtime/paths/path_grid.h"
 #include "net/session/kill_credit.h"
@@ -13,6 +14,7 @@
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"
+#include "player/skills.h"
 
 // A fresh world with empty grids, no players and no session for every test.
 class ObjectsTest : public RuntimeTest {
@@ -63,6 +65,9 @@ class ObjectsTest : public RuntimeTest {
     SetGainXpTarget(std::nullopt);
     SetDropItemRecord(std::nullopt);
     TheWorldFlags() = {};
+    // Nothing learned or chosen in one test carries into the next.
+    Skills() = {};
+    ResetGameState();
     ResizePathGrid(kSolidGridCells * kSolidCellSize, kSolidGridCells * kSolidCellSize);
     WorldPathGrid().Refresh();
   }

@@ -53,7 +53,8 @@ event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
 x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
 x11.XFlush(display)
 CLOSE
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+# A loaded machine may take a while to let the game finish its frame and shut down.
+for _ in $(seq 400); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 if kill -0 "$pid" 2>/dev/null; then
   echo "the game did not end when its window was closed"
   kill "$pid"

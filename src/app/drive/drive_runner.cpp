@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/drive/drive_script_host.h"
 #include "app/game_host.h"
 #include "content/item_table.h"
 #include "core/game_options.h"
@@ -28,6 +29,8 @@
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "player/objPlayer.h"
+#include "save/load/game_load.h"
+#include "save/load/game_save.h"
 
 namespace {
 
@@ -68,7 +71,7 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
       realtime_(realtime),
       out_(out),
       err_(err),
-      scriptHost_(std::make_unique<WorldScriptHost>()),
+      scriptHost_(std::make_unique<DriveScriptHost>()),
       interpreter_(std::make_unique<script::Interpreter>()),
       monkeyDice_(seed ^ 0x6d6f6e6b6579) {
   interpreter_->SetHost(scriptHost_.get());
@@ -104,6 +107,8 @@ void DriveRunner::RegisterGameFunctions() {
     RestartGame();
     return script::Value();
   });
+  interpreter_->RegisterFunction(
+      "SaveGame()", [](script::NativeCall&) { return script::Value(SaveGame() == SaveOutcome::Saved); });
   interpreter_->RegisterFunction("OptionsGet(slot:number)", [](script::NativeCall& call) {
     const OptionValue value = OptionSlot(GameOptions(), ToInt(call.Number(0)));
     if (const auto* text = std::get_if<std::string>(&value)) return script::Value(*text);
@@ -273,6 +278,10 @@ bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot)
   for (int frame = 0; frame < kNewGameFrames; ++frame) {
     const std::string_view room = CurrentRoomName();
     if (room == kGameRoomName && !TransitionRunning()) {
+      if (slot && LastLoad().outcome == LoadOutcome::Refused) {
+        return Fail(command,
+                    "save slot " + std::to_string(*slot) + " could not be loaded: " + LastLoad().error);
+      }
       if (const objPlayer* player = LocalPlayer(); player && player->canMove) {
         SettleCamera();
         return true;
@@ -416,12 +425,17 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       if (!player) return Fail(command, "there is no player to walk");
       Instance* target = InstanceNearest(player->x, player->y, kind);
       if (!target) return Fail(command, "no " + command.words[0] + " is in the room");
-      // Beside it, within the reach of a tool, is there: the thing itself may be solid.
+      // Beside a solid thing, within the reach of a tool; onto anything else, such as an item lying
+      // on the ground.
       Box box = target->BoundingBox();
       if (box.Empty())
         box = {ToInt(target->x.Get()), ToInt(target->y.Get()), ToInt(target->x.Get()),
                ToInt(target->y.Get())};
-      return WalkPath(command, (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0, &box);
+      const double centreX = (box.left + box.right) / 2.0;
+      const double centreY = (box.top + box.bottom) / 2.0;
+      const KindId solid = FindKind("parSolid");
+      const bool isSolid = solid && IsKindOrChild(target->Kind(), solid);
+      return WalkPath(command, centreX, centreY, isSolid ? &box : nullptr);
     }
     case DriveVerb::Gather: return Gather(command);
     case DriveVerb::Wait: Frames(ToInt(command.numbers[0])); return true;

@@ -14,7 +14,7 @@ class GameHost;
 namespace script {
 class Interpreter;
 }
-class WorldScriptHost;
+class DriveScriptHost;
 
 // Plays a drive script against a running game: input goes in as the devices would send it, frames run
 // one at a time, and expressions look at the world through the script language. The first command that
@@ -76,7 +76,7 @@ class DriveRunner {
   bool realtime_;
   std::FILE* out_;
   std::FILE* err_;
-  std::unique_ptr<WorldScriptHost> scriptHost_;
+  std::unique_ptr<DriveScriptHost> scriptHost_;
   std::unique_ptr<script::Interpreter> interpreter_;
   // The monkey's own dice, so that its input does not shift the game's random draws.
   RandomSource monkeyDice_;

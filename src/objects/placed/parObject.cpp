@@ -2,14 +2,23 @@
 
 #include <cmath>
 
+#include "assets/sound/effects.h"
 #include "core/easing.h"
+#include "engine/audio/audio.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/menu_state.h"
+#include "input/logical_input.h"
+#include "mods/mod_events.h"
 #include "net/session/roles.h"
 #include "objects/placed/parNatural.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
 #include "objects/world_flags.h"
+#include "player/objPlayer.h"
+#include "player/selection.h"
 #include "world/current_lands.h"
 #include "world/instance_registry.h"
 
@@ -20,6 +29,16 @@ namespace {
 constexpr double kRegenDelayAfterHit = 300;
 constexpr double kSquashFrames = 60;
 constexpr double kSquashSettled = 100;
+constexpr double kPromptReach = 8;
+constexpr double kPromptFade = 0.1;
+constexpr double kPromptSpringFrames = 60;
+
+// The gap between two boxes, 0 when they touch or overlap.
+double BoxGap(const Box& a, const Box& b) {
+  const double dx = std::max({0, a.left - b.right, b.left - a.right});
+  const double dy = std::max({0, a.top - b.bottom, b.top - a.bottom});
+  return std::hypot(dx, dy);
+}
 
 }  // namespace
 
@@ -74,6 +93,38 @@ void parObject::OnStep() {
     return;
   }
   depth = -y;
+  UsePromptStep();
+}
+
+// The player may use what it aims at from close by; the prompt over it grows in and fades out.
+void parObject::UsePromptStep() {
+  if (IsMenuOpen() || freeze > 0) return;
+  objPlayer* player = LocalPlayer();
+  const bool inReach = usable && player != nullptr && GetSelectionData(0) == Id() &&
+                       BoxGap(player->BoundingBox(), BoundingBox()) <= kPromptReach * (1 + selectionSize);
+  if (!inReach) {
+    usePrompt[9] = std::max(0.0, usePrompt[9] - kPromptFade);
+    usePrompt[10] = 0;
+    playedPromptSnd = false;
+    return;
+  }
+  usePrompt[9] = std::min(1.0, usePrompt[9] + kPromptFade);
+  usePrompt[10] += 1;
+  usePrompt[4] = ElasticEaseOutShortcut(1.75, 1, usePrompt[10], kPromptSpringFrames);
+  usePrompt[5] = ElasticEaseOutShortcut(0.5, 1, usePrompt[10], kPromptSpringFrames);
+  if (!playedPromptSnd) {
+    playedPromptSnd = true;
+    SoundPlay(sndUiPrompt, {.pitch = RandomRange(0.9, 1.1)});
+  }
+  if (!InputCheckPressed(LogicalInput::Interact) || !player->canMove) return;
+  const Ref<parObject> self(*this);
+  OnUserEvent(kUse);
+  if (!self.Get()) return;
+  const auto* asStructure = dynamic_cast<const parStructure*>(this);
+  ModEventFire("OnStructureInteract",
+               {{"type", 0},
+                {"structure", asStructure ? static_cast<double>(asStructure->structure) : -1},
+                {"inst", static_cast<double>(Id())}});
 }
 
 void parObject::SquashBack() {

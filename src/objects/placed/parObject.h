@@ -28,11 +28,21 @@ class parObject : public parSolid {
   void OnStep() override;
   void OnDestroy() override;
   void OnCleanUp() override;
+  // After placement: it starts to float when every cell of its footprint is a bridge over water, and
+  // it clears the first plant it stands on.
+  void OnPlaced() override;
+  // The sprite with its squash, tints and flash, the selection cursor, a station's job timer and the
+  // health bar of a struck object.
+  void OnDraw() override;
+
+  // Bobs with the bridge it stands on; never cleared once set.
+  bool floats = false;
 
   TILLWICK_FIELDS(parObject, parSolid, animTime, canAttack, crafted, movementCollide, reflectLaser,
-                  runStepEvent, runDestroyEvent, runCleanUpEvent)
+                  runStepEvent, runDestroyEvent, runCleanUpEvent, floats)
 
  private:
   void SquashBack();
+  void UsePromptStep();
   void AwardExperience();
 };

@@ -57,6 +57,7 @@ void parStructure::OnAlarm(int index) {
 // Production efficiency: 1 plus what skills and the place add. Learning a skill counts from the next
 // recomputation, which building, demolishing and the player's restore bring.
 void parStructure::OnPlaced() {
+  parObject::OnPlaced();
   double addOns = 0;
   if (KindIs(*this, "objSewingStation") && HasSkill(Skill::Sewing)) addOns += kSkillAddOn;
   if ((KindIs(*this, "objForge") || KindIs(*this, "objFurnace")) && HasSkill(Skill::Smelting)) {
@@ -92,7 +93,7 @@ void parStructure::OnDestroy() {
   }
   if (fuelCells > 0) DropItem(*this, Item::NuclearFuelCell, fuelCells);
   if (isNuclear) DropItem(*this, Item::NuclearMachinery, 1);
-  if (HasJob()) RefundQueuedJob();
+  for (const RecipeRow& row : QueuedRefund()) DropItem(*this, static_cast<Item>(row.item), row.count);
   // This one still counts as a neighbour in this pass; its absence counts from the next.
   RecomputeStructureEfficiency();
   ModEventFire("OnStructureDestroy",
@@ -109,17 +110,23 @@ void parStructure::RefundCost() {
   for (const RecipeRow& row : cost.recipe) DropItem(*this, static_cast<Item>(row.item), row.count);
 }
 
-void parStructure::RefundQueuedJob() {
-  const ContentRegistry* content = GameContent();
-  if (!content) return;
-  for (const RecipeRow& row : ItemRecipe(*content, JobItem(), 0)) {
-    if (row.item != kNoItem) DropItem(*this, static_cast<Item>(row.item), row.count * crafting[1]);
+std::vector<RecipeRow> parStructure::QueuedRefund() const {
+  std::vector<RecipeRow> refund;
+  if (!HasJob() || crafting[1] <= 0) return refund;
+  std::vector<RecipeRow> unit = craftingPaid;
+  if (unit.empty()) {
+    if (const ContentRegistry* content = GameContent()) unit = ItemRecipe(*content, JobItem(), 0);
   }
+  for (const RecipeRow& row : unit) {
+    if (row.item != kNoItem && row.count > 0) refund.push_back({row.item, row.count * crafting[1]});
+  }
+  return refund;
 }
 
 void parStructure::OnCleanUp() {
   parObject::OnCleanUp();
   myMaterials.clear();
+  craftingPaid.clear();
   PathRebuildAfterRemoval();
 }
 

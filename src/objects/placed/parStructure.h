@@ -31,6 +31,10 @@ class parStructure : public parObject {
   // The item chosen in the menu; differs from crafting[0] only for transmutation, which draws a gem.
   int craftingOriginal = kNoItem;
   bool infiniteCraft = false;
+  // What one unit of the job was paid with, so that a cancel gives back exactly that even when the
+  // recipe has changed since (the droid price rises with every droid). Empty after a load: today's
+  // recipe stands in for it then.
+  std::vector<RecipeRow> craftingPaid;
   // Progress of the current unit, in frames of crafting time.
   double craftingTimer = 0;
   double craftingTimerVisual = 0;
@@ -64,6 +68,9 @@ class parStructure : public parObject {
   bool JobRuns() const { return HasJob() && crafting[1] != 0; }
   // The item whose recipe a job pays: the one chosen, or the one being made when none was.
   int JobItem() const { return craftingOriginal != kNoItem ? craftingOriginal : crafting[0]; }
+  // The materials of the units still queued, the one in progress included; nothing without a job or
+  // while an endless job waits.
+  std::vector<RecipeRow> QueuedRefund() const;
 
   TILLWICK_FIELDS(parStructure, parObject, structure, type, facedir, crafting, craftingOriginal,
                   infiniteCraft, craftingTimer, craftingTimerVisual, builderScroll, droidEfficiency,
@@ -71,7 +78,6 @@ class parStructure : public parObject {
 
  private:
   void RefundCost();
-  void RefundQueuedJob();
 };
 
 // Recomputes the production efficiency of every structure, after one is built or demolished.

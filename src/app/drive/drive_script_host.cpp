@@ -1,0 +1,65 @@
+#include "app/drive/drive_script_host.h"
+
+#include "engine/runtime/kind.h"
+#include "engine/runtime/reflection.h"
+
+namespace {
+
+// `game` is numbered as the kind after the last real one, and its one instance with an id that no
+// instance of the world has.
+int GameKind() { return static_cast<int>(Kinds().size()); }
+constexpr script::InstanceId kGameInstance = -2;
+
+}  // namespace
+
+std::optional<int> DriveScriptHost::FindKind(std::string_view name) const {
+  if (name == "game") return GameKind();
+  return world_.FindKind(name);
+}
+
+std::optional<int> DriveScriptHost::FindField(int kind, std::string_view name) const {
+  return world_.FindField(kind, name);
+}
+
+script::Target DriveScriptHost::TargetOf(double number) const {
+  if (number == GameKind()) return {script::Target::Type::Kind, GameKind()};
+  if (number == kGameInstance) return {script::Target::Type::Instance, kGameInstance};
+  return world_.TargetOf(number);
+}
+
+void DriveScriptHost::InstancesOf(int kind, std::vector<script::InstanceId>& out) const {
+  if (kind == GameKind()) {
+    out.push_back(kGameInstance);
+    return;
+  }
+  world_.InstancesOf(kind, out);
+}
+
+script::FieldAccess DriveScriptHost::ReadField(script::InstanceId instance, script::FieldName field,
+                                               script::Value& out) {
+  if (instance != kGameInstance) return world_.ReadField(instance, field, out);
+  const FieldSlot slot = FindGlobal(field.name);
+  if (!slot) return script::FieldAccess::NoField;
+  if (slot.IsText()) {
+    out = script::Value(slot.GetText().value_or(""));
+  } else if (slot.Type() == FieldType::List) {
+    std::vector<script::Value> items;
+    for (int i = 0; i < slot.Length(); ++i) items.emplace_back(slot.GetElement(i).value_or(0));
+    out = script::Value::Array(std::move(items));
+  } else if (slot.Type() == FieldType::Bool) {
+    out = script::Value(slot.GetBool().value_or(false));
+  } else {
+    out = script::Value(slot.GetNumber().value_or(0));
+  }
+  return script::FieldAccess::Ok;
+}
+
+script::FieldAccess DriveScriptHost::WriteField(script::InstanceId instance, script::FieldName field,
+                                                const script::Value& value) {
+  if (instance != kGameInstance) return world_.WriteField(instance, field, value);
+  const FieldSlot slot = FindGlobal(field.name);
+  if (!slot) return script::FieldAccess::NoField;
+  const bool written = slot.IsText() ? value.IsString() && slot.SetText(value.Text())
+                                     : value.IsNumeric() && slot.SetNumber(value.Number());
+  return written ? script::FieldAccess::Ok : script::FieldAccess::WrongType;
+}

@@ -1,0 +1,161 @@
+#include "inventory/place_item.h"
+
+#include <cmath>
+
+#include "assets/sound/effects.h"
+#include "content/content_registry.h"
+#include "content/structure.h"
+#include "content/use_script.h"
+#include "core/game_options.h"
+#include "engine/audio/audio.h"
+#include "engine/graphics/sprite.h"
+#include "engine/runtime/kind.h"
+#include "engine/runtime/queries.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
+#include "inventory/tools.h"
+#include "objects/creatures/parEntity.h"
+#include "objects/placed/parStructure.h"
+#include "objects/solid_grid.h"
+#include "player/objPlayer.h"
+#include "player/selection.h"
+#include "world/game_world.h"
+#include "world/world_control.h"
+
+namespace {
+
+constexpr double kCell = 16;
+constexpr double kPlacingEnergy = 0.35;
+constexpr double kAttackLock = 15;
+constexpr double kFlashFrames = 5;
+
+struct NuclearStep {
+  Structure from;
+  Structure to;
+};
+constexpr NuclearStep kNuclearUpgrades[] = {
+    {Structure::Furnace, Structure::NuclearFurnace},
+    {Structure::Forge, Structure::NuclearForge},
+    {Structure::SewingStation, Structure::NuclearSewingStation},
+    {Structure::MiningRod, Structure::NuclearMiningRod},
+    {Structure::OffshoreDrill, Structure::NuclearOffshoreDrill},
+    {Structure::FlowerPress, Structure::NuclearFlowerPress},
+    {Structure::Factory, Structure::NuclearFactory},
+    {Structure::PowerPlant, Structure::NuclearPowerPlant},
+    {Structure::Ballista, Structure::NuclearBallista},
+    {Structure::CarpentryStation, Structure::NuclearCarpentryStation},
+    {Structure::MasonryTable, Structure::NuclearMasonryTable},
+};
+
+// The energy, the pause before the next action, the sound and the jolt of every placement.
+void PlacementEffects(objPlayer& player) {
+  player.EnergyDmg(kPlacingEnergy);
+  player.atkCd = kAttackLock;
+  SoundPlay(sndPlantSeed, {.pitch = RandomRange(0.9, 1.1)});
+  if (WorldControl* control = TheWorldControl()) control->shake = IRandom(2) == 0 ? -1 : 1;
+}
+
+// The top-left cell of the footprint: under the mouse, or at the aim point.
+Vec2 AimedCell(const objPlayer& player) {
+  const Vec2 aim = GameOptions().inputMethod == InputMethod::KeyboardMouse
+                       ? PointerInRoom()
+                       : Vec2{player.hitScanX, player.hitScanY};
+  return {std::floor(aim.x / kCell), std::floor(aim.y / kCell)};
+}
+
+// A cell of the footprint is taken by an instance standing inside the room; one left outside it by a
+// spawn gone wrong does not block.
+bool CellTaken(int column, int row) {
+  const int occupant = WorldSolidGrid().Get(column, row);
+  if (occupant == kFreeCell) return false;
+  const Instance* found = TheWorld().Find(occupant);
+  if (!found) return false;
+  const double size = kSolidGridCells * kSolidCellSize;
+  return found->x > 0 && found->x < size && found->y > 0 && found->y < size;
+}
+
+}  // namespace
+
+bool UsePlaceableItem(int item) {
+  PlaySwing(0.8, 1.0);
+  objPlayer* player = LocalPlayer();
+  const ContentRegistry* content = GameContent();
+  const ItemRecord* record = content ? ItemGet(*content, item) : nullptr;
+  if (!player || !record) return false;
+  const int selection = GetSelectionData(1);
+  const bool onRailroad = selection == objPlayer::kSelFloor && GetSelectionData(0) == -10;
+  if (item == ToId(Item::Locomotive)
+          ? !onRailroad
+          : selection != objPlayer::kSelFreeCell && selection != objPlayer::kSelFloor) {
+    return false;
+  }
+  // Floor tiles are laid by the floor layer of the world, which this build does not have yet.
+  if (record->tilemap || !record->structure) return false;
+  const int structure = *record->structure;
+  const StructureRecord* placed = StructureGet(*content, structure);
+  const KindId kind = placed ? FindKind(placed->object) : KindId{};
+  if (!kind) return false;
+  const int size = std::max(1, placed->size);
+  const Vec2 cell = AimedCell(*player);
+  const double px = cell.x * kCell + kCell / 2 * size;
+  const double py = cell.y * kCell + kCell / 2 * size;
+
+  if (TheGameWorld().terrain.WaterCollision(px, py)) return false;
+  if (const KindId bridge = FindKind("objBridge")) {
+    const Box box = player->BoundingBox();
+    const double dx = px - player->x;
+    const double dy = py - player->y;
+    if (CollisionRectangle(box.left + dx, box.top + dy, box.right + dx, box.bottom + dy, bridge, false,
+                           nullptr)) {
+      return false;
+    }
+  }
+  for (int i = 0; i < size; ++i)
+    for (int j = 0; j < size; ++j)
+      if (CellTaken(static_cast<int>(cell.x) + i, static_cast<int>(cell.y) + j)) return false;
+
+  Instance* made = TheWorld().Create(kind, px, py);
+  auto* built = dynamic_cast<parStructure*>(made);
+  if (built) built->structure = structure;
+  // Nothing may be built on top of a creature; the structure goes again before anyone sees it.
+  if (EntityPlace(*made, px, py, FindKind("parEntity"), {FindKind("parFamiliar")})) {
+    DestroyInstance(*made, false);
+    return false;
+  }
+  if (built) {
+    built->type = static_cast<int>(placed->type);
+    built->selectionSize = size;
+    if (KindName(kind) == "objGate") built->facedir = player->x > px ? 1 : -1;
+  }
+  PlacementEffects(*player);
+  return true;
+}
+
+bool UseNuclearMachinery(int) {
+  PlaySwing(0.8, 1.0);
+  objPlayer* player = LocalPlayer();
+  auto* target = dynamic_cast<parStructure*>(TheWorld().Find(GetSelectionData(0)));
+  const ContentRegistry* content = GameContent();
+  if (!player || !target || !target->Exists() || target->isNuclear || !content) return false;
+  const NuclearStep* step = nullptr;
+  for (const NuclearStep& candidate : kNuclearUpgrades)
+    if (ToId(candidate.from) == target->structure) step = &candidate;
+  if (!step) return false;
+  target->structure = ToId(step->to);
+  if (const StructureRecord* record = StructureGet(*content, target->structure)) {
+    if (const SpriteId sprite = FindSprite(record->sprite)) target->SetSprite(sprite);
+  }
+  target->isNuclear = true;
+  target->xscale = target->xscale * 1.2;
+  target->yscale = target->yscale * 0.8;
+  target->imageIndex = 0;
+  target->flash = kFlashFrames;
+  player->EnergyDmg(kPlacingEnergy);
+  SoundPlay(sndNuclearUpgrade, {.pitch = RandomRange(0.9, 1.1)});
+  return true;
+}
+
+void RegisterPlacingUses() {
+  SetUseScriptFunction(UseScript::PlaceableItem, UsePlaceableItem);
+  SetUseScriptFunction(UseScript::NuclearMachinery, UseNuclearMachinery);
+}

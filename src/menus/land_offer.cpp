@@ -1,0 +1,111 @@
+#include "menus/land_offer.h"
+
+#include <algorithm>
+
+#include "content/skill_ids.h"
+#include "core/game_options.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
+#include "inventory/holdings.h"
+#include "menus/land_cost.h"
+#include "player/objPlayer.h"
+#include "player/skills.h"
+#include "world/game_world.h"
+#include "world/land_spawner.h"
+#include "world/objPurchaseLand.h"
+
+namespace {
+
+constexpr int kColonistBuff = 19;
+
+LandCostModifiers CurrentModifiers() {
+  const ItemCarrier* carrier = LocalCarrier();
+  return {.hardMode = IsHardMode(),
+          .colonist = carrier && carrier->HasBuff(kColonistBuff),
+          .colonization = HasSkill(Skill::Colonization)};
+}
+
+objPurchaseLand* FirstMarker() {
+  objPurchaseLand* first = nullptr;
+  TheWorld().ForEach<objPurchaseLand>([&](objPurchaseLand& marker) {
+    if (!first) first = &marker;
+  });
+  return first;
+}
+
+void PlaceMarkers(LandOfferHost& host) {
+  const LandGrid& lands = TheGameWorld().terrain.lands;
+  const LandCostModifiers modifiers = CurrentModifiers();
+  for (int column = 0; column < kLandsAcross; ++column) {
+    for (int row = 0; row < kLandsAcross; ++row) {
+      if (lands.HasIsland(column, row)) continue;
+      if (!lands.HasIsland(column - 1, row) && !lands.HasIsland(column + 1, row) &&
+          !lands.HasIsland(column, row - 1) && !lands.HasIsland(column, row + 1)) {
+        continue;
+      }
+      Ref<objPurchaseLand> marker = Create<objPurchaseLand>(LandCentre(column), LandCentre(row), 0);
+      marker->biome = lands.GetBiome(column * kLandSize, row * kLandSize);
+      marker->cost = LandCost(column, row, marker->biome, modifiers);
+      // Away from the mouse a cursor always stands on some land, the first one offered to begin with.
+      if (GameOptions().inputMethod != InputMethod::KeyboardMouse && !host.selectedLand) {
+        host.selectedLand = marker;
+      }
+    }
+  }
+}
+
+// Outside the main island a land is free: the island under the pointer appears at once, if the pointer
+// is on a land of the grid that has none yet.
+void UnlockIslandAtPointer() {
+  const Vec2 pointer = PointerInRoom();
+  if (pointer.x < 0 || pointer.y < 0) return;
+  const int column = LandOf(pointer.x);
+  const int row = LandOf(pointer.y);
+  if (column >= kLandsAcross || row >= kLandsAcross) return;
+  Terrain& terrain = TheGameWorld().terrain;
+  if (terrain.lands.HasIsland(column, row)) return;
+  terrain.lands.owned.Set(column, row, true);
+  ZoneUnlockIsland(terrain, column, row, IslandKind::Generated, Rng());
+}
+
+}  // namespace
+
+std::vector<LandOfferHost*>& LandOfferHosts() {
+  static std::vector<LandOfferHost*> hosts;
+  return hosts;
+}
+
+void RunLandOffer(LandOfferHost& host, bool forced) {
+  forced = forced || host.bForceUpdateFormNet;
+  const objPurchaseLand* first = FirstMarker();
+  if (!forced && first && !first->kill) return;
+  host.bForceUpdateFormNet = false;
+  if (!host.OfferViewOpen()) return;
+  if (forced) KillLandMarkers();
+  if (TheGameWorld().terrain.mainZone) {
+    PlaceMarkers(host);
+  } else {
+    UnlockIslandAtPointer();
+  }
+}
+
+void RunLandOfferOnEveryHost(bool forced) {
+  // A host's offer may close another host; walk a copy.
+  const std::vector<LandOfferHost*> hosts = LandOfferHosts();
+  for (LandOfferHost* host : hosts) {
+    if (std::ranges::find(LandOfferHosts(), host) != LandOfferHosts().end()) RunLandOffer(*host, forced);
+  }
+}
+
+void KillLandMarkers() {
+  TheWorld().ForEach<objPurchaseLand>([](objPurchaseLand& marker) { marker.kill = true; });
+}
+
+objPurchaseLand* LandMarkerAt(double x, double y) {
+  objPurchaseLand* found = nullptr;
+  TheWorld().ForEach<objPurchaseLand>([&](objPurchaseLand& marker) {
+    if (!found && !marker.kill && std::abs(marker.x - x) < 1 && std::abs(marker.y - y) < 1) found = &marker;
+  });
+  return found;
+}

@@ -1,0 +1,6 @@
+#include "net/session/permissions.h"
+
+SessionPermissions& ThePermissions() {
+  static SessionPermissions permissions;
+  return permissions;
+}

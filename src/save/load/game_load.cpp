@@ -1,0 +1,154 @@
+#include "save/load/game_load.h"
+
+#include <vector>
+
+#include "content/content_registry.h"
+#include "core/game_state.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/io/files.h"
+#include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
+#include "inventory/droids.h"
+#include "inventory/toolbar.h"
+#include "mods/mod_events.h"
+#include "player/objPlayer.h"
+#include "player/skills.h"
+#include "save/file_queue.h"
+#include "save/game_save_files.h"
+#include "save/load/game_save.h"
+#include "save/load/save_state.h"
+#include "save/load/version_patches.h"
+#include "save/load/zone_chunk.h"
+#include "save/save_container.h"
+#include "save/save_files.h"
+
+namespace {
+
+constexpr int kPlayerRestoreEvent = 8;
+
+LoadResult& Last() {
+  static LoadResult last;
+  return last;
+}
+
+// A main file that has been read whole and found sound.
+struct MainFile {
+  MainFileHeader header;
+  SaveFields global;
+  SaveFields character;
+};
+
+IoResult<SaveFields> ParsedChunk(const SaveContainer& container, std::string_view name) {
+  const SaveChunk* chunk = container.Find(name);
+  if (!chunk) return IoResult<SaveFields>::Fail(Format("the main file has no {} chunk", name));
+  return chunk->Parse();
+}
+
+IoResult<MainFile> ReadMainFile(int slot, bool needHeader) {
+  using Result = IoResult<MainFile>;
+  const ContentRegistry* content = GameContent();
+  if (!content) return Result::Fail("the game's content is not built");
+  if (!IsSlotNumber(slot)) return Result::Fail(Format("{} is not a save slot", slot));
+  const std::string path = MainFilePath(slot);
+  if (!FileExists(path)) return Result::Fail(Format("{} is missing", path));
+  auto bytes = LoadFileNow(path);
+  if (!bytes) return Result::Fail(bytes.error);
+  auto container = SaveContainer::Load(*bytes, *content);
+  if (!container) return Result::Fail(Format("{}: {}", path, container.error));
+  if (IoStatus valid = container->Validate(); !valid)
+    return Result::Fail(Format("{}: {}", path, valid.error));
+  MainFile main;
+  if (needHeader) {
+    auto header = ReadMainFileHeader(*container);
+    if (!header) return Result::Fail(Format("{}: {}", path, header.error));
+    main.header = std::move(*header);
+  }
+  auto global = ParsedChunk(*container, "GLOB");
+  auto character = ParsedChunk(*container, "CHAR");
+  if (!global) return Result::Fail(Format("{}: {}", path, global.error));
+  if (!character) return Result::Fail(Format("{}: {}", path, character.error));
+  main.global = std::move(*global);
+  main.character = std::move(*character);
+  return main;
+}
+
+void ApplyMainFile(const MainFile& main, bool inGameRoom) {
+  ContentRegistry& content = *GameContent();
+  GlobalSaveState global = GatherGlobalState();
+  if (const int refused = ReadGlobalChunk(main.global, global))
+    LogWarning("{} records of the saved game-wide state were of the wrong kind and were passed over",
+               refused);
+  ApplyGlobalState(global);
+  CharacterSaveState character = GatherCharacterState();
+  if (const int refused = ReadCharacterChunk(main.character, character, content))
+    LogWarning("{} records of the saved character were of the wrong kind and were passed over", refused);
+  ApplyCharacterState(character, inGameRoom);
+}
+
+LoadResult Refuse(std::string error) {
+  LogWarning("The saved game could not be loaded: {}", error);
+  SetSlotWritesRefused(true);
+  return {LoadOutcome::Refused, std::move(error)};
+}
+
+}  // namespace
+
+const LoadResult& LastLoad() { return Last(); }
+
+LoadResult ZoneLoadInit() {
+  const int slot = TheGame().saveFile;
+  auto main = ReadMainFile(slot, true);
+  if (!main) return Last() = Refuse(main.error);
+
+  // Only the main island is played: a stored zone that is gone, or one that is not, leads there.
+  const std::string zoneId(kMainZoneSaveId);
+  TheGameEntry().zoneLoadTarget.clear();
+  // The island is the game: a slot without its file is as damaged as one whose file does not read.
+  const std::string path = *ZoneFilePath(slot, zoneId);
+  if (!FileExists(path)) return Last() = Refuse(Format("{} is missing", path));
+  auto bytes = LoadFileNow(path);
+  if (!bytes) return Last() = Refuse(bytes.error);
+  auto zone = ReadZoneFile(*bytes, *GameContent());
+  if (!zone) return Last() = Refuse(Format("{}: {}", path, zone.error));
+
+  ApplyMainFile(*main, true);
+  ModEventFire("OnLoad", {});
+  ApplyZoneChunk(*zone);
+  ApplyPatches(main->header.saveVersion);
+  // Every placed thing works out its place again, and the player is never woken dead or exhausted.
+  if (objPlayer* player = LocalPlayer()) TheWorld().RunUserEvent(*player, kPlayerRestoreEvent);
+  ToolbarRefresh(true);
+  ModEventFire("OnLoadEnd", {});
+  return Last() = {LoadOutcome::Loaded, {}};
+}
+
+bool LoadPlayer(bool inGameRoom) {
+  auto main = ReadMainFile(TheGame().saveFile, false);
+  if (!main) {
+    LogWarning("The saved character could not be loaded: {}", main.error);
+    return false;
+  }
+  ApplyMainFile(*main, inGameRoom);
+  return true;
+}
+
+bool ReloadGame() { return LoadPlayer(CurrentRoomName() == "rmGame"); }
+
+bool ContinueGame(int slot) {
+  if (!IsSlotNumber(slot) || !FileExists(MainFilePath(slot))) return false;
+  ResetGameState();
+  TheGame().saveFile = slot;
+  TheGame().loadedGame = true;
+  SkillsNewGame();
+  ToolbarInit();
+  FollowingDroids().clear();
+  AssignedDroids() = 0;
+  ResetKeptSaveState();
+  SetSlotWritesRefused(false);
+  if (CurrentRoomName() == "rmGame") {
+    RoomRestart();
+    return true;
+  }
+  return RoomGoto("rmGame");
+}

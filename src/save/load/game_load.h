@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+// Turning a save slot back into a running game. The game room's start calls ZoneLoadInit when the game
+// was entered from a save: the slot's main file and the current zone's file are read and checked whole
+// first, and only a slot that reads cleanly is applied, the game-wide state, then the character, then
+// the zone, then the version patches. A slot that does not read is never played as a fresh game: the
+// player is told, nothing is written to the slot for the rest of this game, and the game goes back to
+// the main menu where there is one.
+
+enum class LoadOutcome {
+  // The game is the saved one.
+  Loaded,
+  // The slot could not be read; the game was left as the room start made it.
+  Refused,
+};
+
+struct LoadResult {
+  LoadOutcome outcome = LoadOutcome::Refused;
+  // Why a slot was refused, for the log and the drive tool.
+  std::string error;
+};
+
+// Loads TheGame().saveFile into the game room that is starting.
+LoadResult ZoneLoadInit();
+// What the last load gave.
+const LoadResult& LastLoad();
+
+// The character only, for rooms other than the island and after the content was rebuilt: GLOB and CHAR
+// of the slot's main file are applied; the zone is not touched. False when the file does not read.
+bool LoadPlayer(bool inGameRoom);
+bool ReloadGame();
+
+// The way in from a chosen slot: the per-game state is reset, the slot chosen, and the game room
+// (re)started, whose start loads it. False, changing nothing, when the slot holds no main file.
+bool ContinueGame(int slot);

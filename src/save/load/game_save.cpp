@@ -1,0 +1,166 @@
+#include "save/load/game_save.h"
+
+#include <vector>
+
+#include "content/content_registry.h"
+#include "core/game_state.h"
+#include "core/localization.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/io/files.h"
+#include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
+#include "input/logical_input.h"
+#include "mods/mod_events.h"
+#include "objects/creatures/parEntity.h"
+#include "objects/player_find.h"
+#include "save/game_save_files.h"
+#include "save/load/save_state.h"
+#include "save/load/zone_chunk.h"
+#include "save/save_container.h"
+#include "save/save_files.h"
+#include "save/save_slots.h"
+#include "ui/draw_message.h"
+#include "world/instance_registry.h"
+#include "world/world_control.h"
+
+TILLWICK_KIND(objDontSaveHere, {.visible = false});
+
+namespace {
+
+bool& SlotRefused() {
+  static bool refused = false;
+  return refused;
+}
+
+// The zones the game itself makes, by zone number; only the main island is played today.
+const std::vector<std::string>& ZoneMapping() {
+  static const std::vector<std::string> zones{std::string(kMainZoneSaveId), "Tillwick.void",
+                                              "Tillwick.debug"};
+  return zones;
+}
+
+bool WritesHeld() {
+  // Until a game has been loaded from its slot or written into it, a file there is another game's.
+  const int slot = TheGame().saveFile;
+  if (!TheGame().loadedGame && IsSlotNumber(slot) && SaveFileExists(slot)) {
+    LogWarning("Slot {} holds another game, which this one does not write over", slot);
+    return true;
+  }
+  if (SlotRefused()) {
+    LogWarning("Slot {} could not be loaded, so this game does not write over it", TheGame().saveFile);
+    return true;
+  }
+  // The state that a caught error or the error screen stands over may be the broken one.
+  const KindId errorScreen = FindKind("objErrorHandler");
+  return TheWorld().Errors().Pending() || SaveWritesBlocked() || (errorScreen && TheWorld().Any(errorScreen));
+}
+
+void TellFailure(const std::string& why) {
+  LogWarning("The game was not saved: {}", why);
+  DrawMessage(Localize("saveFailed"));
+}
+
+bool OnNoSaveMarker() {
+  const parEntity* player = PlayerFind(0);
+  const KindId marker = KindOf<objDontSaveHere>();
+  if (!player || !marker) return false;
+  bool covered = false;
+  TheWorld().ForEach<objDontSaveHere>(
+      [&](objDontSaveHere& here) { covered = covered || here.Covers(player->x, player->y); });
+  return covered;
+}
+
+bool IsConsole(Platform platform) {
+  return platform == Platform::Ps4 || platform == Platform::XboxOne || platform == Platform::Switch;
+}
+
+}  // namespace
+
+bool ClaimSlotForNewGame() {
+  GameState& game = TheGame();
+  if (IsSlotNumber(game.saveFile) && !SaveFileExists(game.saveFile)) return true;
+  for (int slot = 0; slot < kSaveSlots; ++slot) {
+    if (SaveFileExists(slot)) continue;
+    game.saveFile = slot;
+    return true;
+  }
+  LogWarning("Every save slot holds a game, so this new game is not saved");
+  SetSlotWritesRefused(true);
+  return false;
+}
+
+void SetSlotWritesRefused(bool refused) { SlotRefused() = refused; }
+bool SlotWritesRefused() { return SlotRefused(); }
+
+void objDontSaveHere::OnCreate() {
+  xscale = 6;
+  yscale = 6;
+}
+
+bool objDontSaveHere::Covers(double pointX, double pointY) const {
+  return pointX >= x - kHalfSize && pointX < x + kHalfSize && pointY >= y - kHalfSize &&
+         pointY < y + kHalfSize;
+}
+
+void objDontSaveHere::OnStep() {
+  const parEntity* player = PlayerFind(0);
+  if (!player) return;
+  const Box box = player->BoundingBox();
+  const bool touches = box.Empty() ? Covers(player->x, player->y)
+                                   : box.right >= x - kHalfSize && box.left < x + kHalfSize &&
+                                         box.bottom >= y - kHalfSize && box.top < y + kHalfSize;
+  if (touches) DestroyInstance(*this);
+}
+
+SaveOutcome SaveGame() {
+  if (CurrentRoomName() != "rmGame" || OnNoSaveMarker()) return SaveOutcome::Refused;
+  if (TheGameEntry().doNotSave) return SaveGameOptions();
+  if (const WorldControl* control = TheWorldControl(); control && control->sleeping)
+    return SaveOutcome::Refused;
+  const ContentRegistry* content = GameContent();
+  if (!content) return SaveOutcome::Refused;
+  if (WritesHeld()) return SaveOutcome::Failed;
+  const int slot = TheGame().saveFile;
+  if (!IsSlotNumber(slot)) {
+    TellFailure(Format("{} is not a save slot", slot));
+    return SaveOutcome::Failed;
+  }
+  if (IsConsole(GameInput().platform) && FileExists(OldSaveFilePath(slot))) FileDelete(OldSaveFilePath(slot));
+
+  const GlobalSaveState global = GatherGlobalState();
+  const CharacterSaveState character = GatherCharacterState();
+  ModEventFire("OnSave", {});
+  MainFileContents contents{.global = &global, .character = &character};
+  contents.zoneCurrent = std::string(kMainZoneSaveId);
+  contents.zoneMapping = ZoneMapping();
+  const SaveContainer main = BuildMainFile(contents, *content);
+
+  SaveContainer zone(*content);
+  WriteZoneChunk(*zone.CreateChunk("DATA", true));
+  // Reading the zone woke what culling had put aside; it goes back out of play.
+  ResleepCulled();
+
+  const IoStatus written = WriteGameSave(slot, contents.zoneCurrent, zone, main);
+  ModEventFire("OnSaveEnd", {});
+  if (!written) {
+    TellFailure(written.error);
+    return SaveOutcome::Failed;
+  }
+  return SaveOutcome::Saved;
+}
+
+SaveOutcome SaveGameOptions() {
+  const ContentRegistry* content = GameContent();
+  if (!content) return SaveOutcome::Refused;
+  // A partner in the host's world keeps only its character, which the session writes.
+  if (TheGameEntry().doNotSave) return SaveOutcome::Refused;
+  if (WritesHeld()) return SaveOutcome::Failed;
+  const auto written =
+      QuickSaveFile(TheGame().saveFile, GatherGlobalState(), GatherCharacterState(), *content);
+  if (!written) {
+    TellFailure(written.error);
+    return SaveOutcome::Failed;
+  }
+  return *written ? SaveOutcome::Saved : SaveOutcome::Refused;
+}

@@ -1,0 +1,260 @@
+#include "save/load/save_state.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "content/content_registry.h"
+#include "core/game_state.h"
+#include "engine/base/math.h"
+#include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
+#include "inventory/droids.h"
+#include "inventory/toolbar.h"
+#include "player/objPlayer.h"
+#include "player/skills.h"
+#include "world/game_world.h"
+#include "world/time_control.h"
+
+namespace {
+
+struct KeptState {
+  GlobalSaveState global;
+  CharacterSaveState character;
+};
+
+KeptState& Kept() {
+  static KeptState kept;
+  return kept;
+}
+
+TimeControl* Clock() { return dynamic_cast<TimeControl*>(TheWorld().Nth(KindOf<TimeControl>(), 0)); }
+
+double UnixSeconds() {
+  using namespace std::chrono;
+  return static_cast<double>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+}
+
+template <class Number>
+std::vector<double> AsDoubles(const std::vector<Number>& values) {
+  return {values.begin(), values.end()};
+}
+
+std::vector<int> AsInts(const std::vector<double>& values) {
+  std::vector<int> out;
+  out.reserve(values.size());
+  for (const double value : values) out.push_back(ToInt(value));
+  return out;
+}
+
+}  // namespace
+
+void ResetKeptSaveState() { Kept() = KeptState{}; }
+
+GlobalSaveState GatherGlobalState() {
+  GlobalSaveState s = Kept().global;
+  const GameState& game = TheGame();
+  s.gameMode = game.gameMode;
+  if (const TimeControl* clock = Clock()) {
+    s.day.timer = clock->timer;
+    s.day.lightState = clock->lightState;
+  }
+  s.speedTime = game.speedTime;
+  s.speedRunComplete = game.speedRunComplete;
+  s.pinnedRecipe = game.pinnedRecipe;
+  s.pinnedRecipeType = game.pinnedRecipeType;
+  s.bankCoins = game.bankCoins;
+  s.deathCount = game.deathCount;
+  s.uiScale = game.uiScale;
+  s.playTime = game.playTime;
+  s.timestamp = UnixSeconds();
+  if (const objPlayer* player = LocalPlayer()) {
+    PlayerGlobals globals = s.player.value_or(PlayerGlobals{});
+    globals.level = player->level;
+    globals.skillPoints = player->skills;
+    globals.coins = player->coins;
+    s.player = globals;
+  }
+  s.spawnPosition = {game.spawnPlayerX, game.spawnPlayerY};
+  s.chestsOpened = game.treasureChestsOpened;
+  s.freeScrollTimer = game.freeScrollTimer;
+  s.skullGalaxy = AsDoubles(std::vector<int>(game.skullGalaxySocket.begin(), game.skullGalaxySocket.end()));
+  s.marketRestock = game.marketRestock;
+  s.slimeRitual = game.slimeRitual;
+  s.snailRitual = game.snailRitual;
+  s.assignedDroids = AssignedDroids();
+  s.petType = game.petType;
+  s.cheatsEnabled = TheGameEntry().cheatsEnabled;
+  const SkillTree& skills = Skills();
+  s.learnedSkills = skills.learnedSkills;
+  s.skillUnlocked.clear();
+  for (const SkillState state : skills.unlocked) s.skillUnlocked.push_back(static_cast<int>(state));
+  const GameWorld& world = TheGameWorld();
+  s.landsOwned.assign(kLandsAcross * kLandsAcross, false);
+  for (int column = 0; column < kLandsAcross; ++column) {
+    for (int row = 0; row < kLandsAcross; ++row)
+      s.landsOwned[column * kLandsAcross + row] = world.terrain.lands.HasIsland(column, row);
+  }
+  s.landPools.clear();
+  for (const std::vector<int>& pool : world.pools) s.landPools.push_back(AsDoubles(pool));
+  s.droids = AsDoubles(FollowingDroids());
+  // A save made while the player is away (a room change, a death) writes what was last known of it.
+  Kept().global = s;
+  return s;
+}
+
+void ApplyGlobalState(const GlobalSaveState& s) {
+  Kept().global = s;
+  GameState& game = TheGame();
+  game.gameMode = ToInt(s.gameMode);
+  if (TimeControl* clock = Clock()) {
+    clock->timer = s.day.timer;
+    clock->lightState = std::clamp(ToInt(s.day.lightState), 0, 3);
+  }
+  game.speedTime = s.speedTime;
+  game.speedRunComplete = s.speedRunComplete;
+  game.pinnedRecipe = s.pinnedRecipe;
+  game.pinnedRecipeType = s.pinnedRecipeType;
+  game.bankCoins = s.bankCoins;
+  game.deathCount = ToInt(s.deathCount);
+  ThePlayerWorld().deathCount = game.deathCount;
+  game.uiScale = s.uiScale;
+  game.playTime = s.playTime;
+  if (objPlayer* player = LocalPlayer(); player && s.player) {
+    player->level = ToInt(s.player->level);
+    player->skills = ToInt(s.player->skillPoints);
+    player->coins = s.player->coins;
+  }
+  if (s.spawnPosition.size() == 2) {
+    game.spawnPlayerX = s.spawnPosition[0];
+    game.spawnPlayerY = s.spawnPosition[1];
+    TheGameWorld().spawnPlayerX = game.spawnPlayerX;
+    TheGameWorld().spawnPlayerY = game.spawnPlayerY;
+  }
+  game.treasureChestsOpened = ToInt(s.chestsOpened);
+  game.freeScrollTimer = s.freeScrollTimer;
+  for (std::size_t i = 0; i < game.skullGalaxySocket.size(); ++i)
+    game.skullGalaxySocket[i] = i < s.skullGalaxy.size() ? ToInt(s.skullGalaxy[i]) : kNoItem;
+  game.marketRestock = s.marketRestock;
+  game.slimeRitual = s.slimeRitual;
+  game.snailRitual = s.snailRitual;
+  AssignedDroids() = ToInt(s.assignedDroids);
+  game.assignedDroids = AssignedDroids();
+  game.petType = ToInt(s.petType);
+  TheGameEntry().cheatsEnabled = s.cheatsEnabled;
+  SkillTree& skills = Skills();
+  skills.learnedSkills = ToInt(s.learnedSkills);
+  for (std::size_t i = 0; i < skills.unlocked.size() && i < s.skillUnlocked.size(); ++i) {
+    const int state = ToInt(s.skillUnlocked[i]);
+    skills.unlocked[i] = state == 2   ? SkillState::Learned
+                         : state == 1 ? SkillState::Available
+                                      : SkillState::Hidden;
+  }
+  GameWorld& world = TheGameWorld();
+  for (int column = 0; column < kLandsAcross; ++column) {
+    for (int row = 0; row < kLandsAcross; ++row) {
+      const std::size_t flag = static_cast<std::size_t>(column * kLandsAcross + row);
+      world.terrain.lands.owned.Set(column, row, flag < s.landsOwned.size() && s.landsOwned[flag]);
+    }
+  }
+  for (std::size_t i = 0; i < world.pools.size() && i < s.landPools.size(); ++i)
+    world.pools[i] = AsInts(s.landPools[i]);
+  FollowingDroids() = AsInts(s.droids);
+}
+
+CharacterSaveState GatherCharacterState() {
+  CharacterSaveState s = Kept().character;
+  const ContentRegistry* content = GameContent();
+  if (objPlayer* player = LocalPlayer()) {
+    if (CurrentRoomName() == "rmGame") s.position = {player->x, player->y};
+    PlayerCharacter p = s.player.value_or(PlayerCharacter{});
+    p.facing = player->facing;
+    p.hp = player->hp;
+    p.hpMax = player->hpMax;
+    p.energy = player->energy;
+    p.energyMax = player->energyMax;
+    p.energyDrain = player->energyDmg;
+    p.eat = player->eat;
+    p.xp = player->xp;
+    p.xpToGain = player->xpToGain;
+    p.xpCap = player->xpCap;
+    p.attackSpeed = player->atkSpd;
+    p.friction = player->fric;
+    p.acceleration = player->accel;
+    p.maxSpeed = player->maxSpd;
+    p.wrath = player->wrath;
+    p.toolbarLocked = player->items.toolbarLocked;
+    p.toolbarGearWhitelist = AsDoubles(player->items.toolbarGearWhitelist);
+    p.toolSelected = player->toolSelected;
+    p.inventorySize = player->inventorySize;
+    for (int i = 0; i < kInventorySlots; ++i) {
+      p.inventoryItems[i] = player->items.inventory[i].item;
+      p.inventoryCounts[i] = player->items.inventory[i].count;
+    }
+    s.player = p;
+    s.gearCurrent = player->gearCurrent;
+  }
+  s.toolbar = AsDoubles(ToolbarWhitelist());
+  if (content) {
+    s.structures.resize(std::max<std::size_t>(s.structures.size(), kGameStructures));
+    for (int i = 0; i < kGameStructures; ++i) {
+      if (const StructureRecord* record = StructureGet(*content, i)) {
+        s.structures[i].unlocked = record->unlocked;
+        s.structures[i].scaling = record->scaling;
+      }
+    }
+  }
+  Kept().character = s;
+  return s;
+}
+
+void ApplyCharacterState(const CharacterSaveState& s, bool inGameRoom) {
+  Kept().character = s;
+  ToolbarWhitelist() = AsInts(s.toolbar);
+  if (ContentRegistry* content = GameContent()) {
+    for (int i = 0; i < kGameStructures && i < static_cast<int>(s.structures.size()); ++i) {
+      if (StructureRecord* record = StructureEdit(*content, i)) {
+        record->unlocked = s.structures[i].unlocked;
+        record->scaling = s.structures[i].scaling;
+      }
+    }
+  }
+  objPlayer* player = LocalPlayer();
+  if (!player) return;
+  if (inGameRoom && s.position.size() == 2) {
+    player->x = s.position[0];
+    player->y = s.position[1];
+  }
+  if (!s.gearCurrent.empty()) {
+    player->gearCurrent = s.gearCurrent;
+    player->gearCurrent.resize(std::max(player->gearCurrent.size(), s.gearCurrent.size()), kNoItem);
+  }
+  if (!s.player) return;
+  const PlayerCharacter& p = *s.player;
+  player->facing = p.facing;
+  player->hp = p.hp;
+  player->hpMax = p.hpMax;
+  player->energy = p.energy;
+  player->energyMax = p.energyMax;
+  player->energyDmg = p.energyDrain;
+  player->eat = p.eat;
+  player->xp = p.xp;
+  player->xpToGain = p.xpToGain;
+  player->xpCap = p.xpCap;
+  player->atkSpd = p.attackSpeed;
+  player->fric = p.friction;
+  player->accel = p.acceleration;
+  player->maxSpd = p.maxSpeed;
+  player->wrath = p.wrath;
+  player->items.toolbarLocked = p.toolbarLocked;
+  player->items.toolbarGearWhitelist = AsInts(p.toolbarGearWhitelist);
+  player->toolSelected = ToInt(p.toolSelected);
+  player->inventorySize = std::clamp(ToInt(p.inventorySize), 0, kInventorySlots);
+  for (int i = 0; i < kInventorySlots; ++i) {
+    const int item = p.inventoryItems[i];
+    const double count = p.inventoryCounts[i];
+    // A slot that holds nothing or no count is empty, whatever the other half says.
+    const bool empty = item == kNoItem || !GameItem(item) || count <= 0;
+    player->items.inventory[i] =
+        empty ? InventorySlot{} : InventorySlot{item, static_cast<int>(std::min(count, 2147483647.0))};
+  }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "save/character_chunk.h"
+#include "save/global_chunk.h"
+
+// The bridge between the running game and the records of GLOB and CHAR. Gathering reads the globals,
+// the island, the skill tree, the clock and the local player into the two save states; applying puts a
+// loaded state back into them.
+//
+// Values that no part of the running game owns yet (feats, cosmetics, museum bundles, the weather...)
+// are kept as the last load or new game left them, so they survive every save and load unchanged.
+
+// What a new game starts from; also forgets the kept values.
+void ResetKeptSaveState();
+
+GlobalSaveState GatherGlobalState();
+CharacterSaveState GatherCharacterState();
+
+// Applies a read state over the game. `inGameRoom` decides whether the stored character position moves
+// the local player (the loader of other rooms leaves it where it stands).
+void ApplyGlobalState(const GlobalSaveState& state);
+void ApplyCharacterState(const CharacterSaveState& state, bool inGameRoom);

@@ -1,0 +1,424 @@
+#include "save/load/zone_chunk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "content/content_registry.h"
+#include "engine/base/format.h"
+#include "engine/graphics/sprite.h"
+#include "engine/runtime/kind.h"
+#include "engine/runtime/world.h"
+#include "inventory/artifact_followers.h"
+#include "objects/creatures/parEntity.h"
+#include "objects/placed/parHerb.h"
+#include "objects/placed/parObject.h"
+#include "objects/placed/parResource.h"
+#include "objects/placed/parStructure.h"
+#include "objects/player_find.h"
+#include "objects/solid_grid.h"
+#include "objects/world_flags.h"
+#include "save/save_container.h"
+#include "save/save_record.h"
+#include "world/game_world.h"
+#include "world/instance_registry.h"
+#include "world/world_control.h"
+
+namespace {
+
+// The built floors, in the order their records follow each other.
+constexpr std::string_view kBuiltFloors[] = {"Road",  "Railroad", "Brick",   "Cosmic", "Electronic",
+                                             "Glass", "Iron",     "Plastic", "Royal",  "Slime",
+                                             "Steel", "Stone",    "Void"};
+
+// Creatures that a zone file never holds: the players, the shared repository, and the droids, which
+// the game room makes from the droid list.
+constexpr std::string_view kUnsavedCreatures[] = {"objPlayer", "objClientPlayer", "objTrader2", "objDroid"};
+
+bool Unsaved(std::string_view name) {
+  return std::find(std::begin(kUnsavedCreatures), std::end(kUnsavedCreatures), name) !=
+         std::end(kUnsavedCreatures);
+}
+
+std::string SpriteName(const Instance& instance) { return GetSprite(instance.Sprite()).name; }
+
+void WritePosition(SaveChunk& chunk, double x, double y) {
+  const double position[] = {x, y};
+  chunk.WriteArray("Position", SaveCode::F32, position);
+}
+
+// The listed instances of a kind, woken for the reading.
+template <class T>
+std::vector<T*> Listed(KindId kind) {
+  std::vector<T*> found;
+  if (!kind) return found;
+  const int count = TrueInstanceNumber(kind);
+  for (int i = 0; i < count; ++i) {
+    if (auto* typed = dynamic_cast<T*>(TrueInstanceFind(kind, i))) found.push_back(typed);
+  }
+  return found;
+}
+
+void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
+  auto* structure = dynamic_cast<parStructure*>(&o);
+  c.WriteText("Name", o.KindName());
+  c.WriteText("Sprite", SpriteName(o));
+  c.Write("Image", SaveCode::U8, std::floor(o.imageIndex));
+  c.Write("Speed", SaveCode::F32, o.imageSpeed);
+  WritePosition(c, o.x, o.y);
+  c.Write("Rainbow", SaveCode::U32, o.rainbow);
+  c.Write("Experience", SaveCode::U32, o.xp);
+  c.Write("HP", SaveCode::F32, o.hp);
+  c.Write("MaxHP", SaveCode::F32, o.hpMax);
+  c.Write("Killed", SaveCode::Bool, o.killedByPlayer > 0);
+  c.WriteItem("CraftItem", structure ? structure->crafting[0] : kNoItem);
+  c.WriteItem("CraftOrig", structure ? structure->craftingOriginal : kNoItem);
+  c.WriteText("CraftCount", DecimalToText(structure ? structure->crafting[1] : 0));
+  c.Write("CraftTime", SaveCode::U32, structure ? structure->craftingTimer : 0);
+  c.Write("CraftInf", SaveCode::Bool, structure && structure->infiniteCraft);
+  c.Write("Scroll", SaveCode::U32, structure ? std::max(0.0, structure->builderScroll) : 0);
+  // Puzzle pieces, sockets, cooldowns and droid work are kept by kinds still to come; until then every
+  // object stores their resting values, which the reader gives back.
+  c.Write("Solved", SaveCode::Bool, 0);
+  c.WriteItem("Socket", kNoItem);
+  c.Write("Cooldown", SaveCode::U32, 0);
+  c.Write("Droid", SaveCode::S16, kNoItem);
+  c.Write("Dye", SaveCode::U32, o.dye.Number());
+  if (!structure) return;
+  const StructureRecord* record = content ? StructureGet(*content, structure->structure) : nullptr;
+  c.WriteText("Structure", record ? record->saveId : std::string());
+  c.Write("Type", SaveCode::U8, structure->type);
+  c.Write("Face", SaveCode::S8, structure->facedir);
+  c.Write("IsNuclear", SaveCode::Bool, structure->isNuclear);
+  c.Write("FuelCells", SaveCode::S32, structure->fuelCells);
+  c.Write("FuelTimer", SaveCode::S16, structure->fuelTimer);
+  std::vector<double> items;
+  std::vector<std::string> counts;
+  for (const RecipeRow& row : structure->myMaterials) {
+    items.push_back(row.item);
+    counts.push_back(DecimalToText(row.count));
+  }
+  c.WriteArray("MatItems", SaveCode::Item, items);
+  c.WriteTextArray("MatCounts", counts);
+}
+
+void WriteEntity(SaveChunk& c, parEntity& e) {
+  c.WriteText("Name", e.KindName());
+  c.WriteText("Sprite", SpriteName(e));
+  c.Write("Image", SaveCode::U8, std::floor(e.imageIndex));
+  WritePosition(c, e.x, e.y);
+  c.Write("Rainbow", SaveCode::U32, e.rainbow);
+  c.Write("Experience", SaveCode::U32, e.xp);
+  c.Write("HP", SaveCode::F32, e.hp);
+  c.Write("MaxHP", SaveCode::F32, e.hpMax);
+  c.Write("Pet", SaveCode::U32, 0);
+  c.Write("Dye", SaveCode::U32, e.dye.Number());
+}
+
+// Each list writes a first count and puts the true one in once its elements are written.
+template <class T, class Keep, class Write>
+void WriteCountedList(SaveChunk& c, std::string_view key, const std::vector<T*>& all, Keep keep,
+                      Write write) {
+  const std::size_t place = c.WriteList(key, all.size());
+  std::size_t written = 0;
+  for (T* instance : all) {
+    if (!keep(*instance)) continue;
+    c.BeginElement();
+    write(*instance);
+    c.EndElement();
+    ++written;
+  }
+  c.SetListCount(place, written);
+}
+
+// --- Reading ----------------------------------------------------------------------------------------
+
+std::optional<Vec2> PositionOf(const SaveFields& fields) {
+  const SaveValue::Numbers* position = fields.NumberArray("Position");
+  if (!position || position->size() != 2 || !std::isfinite((*position)[0]) || !std::isfinite((*position)[1]))
+    return std::nullopt;
+  return Vec2{(*position)[0], (*position)[1]};
+}
+
+double NumberOr(const SaveFields& fields, std::string_view key, double fallback) {
+  const double* number = fields.Number(key);
+  return number && std::isfinite(*number) ? *number : fallback;
+}
+
+// Counts are stored as decimal text; one beyond what a count field holds saturates.
+int CountFromText(const std::string& text) {
+  return static_cast<int>(std::clamp(DecimalFromText(text), -2147483648.0, 2147483647.0));
+}
+
+int CountOr(const SaveFields& fields, std::string_view key, int fallback) {
+  const std::string* text = fields.Text(key);
+  return text ? CountFromText(*text) : fallback;
+}
+
+// The kind a record names, when it is a kind this list may make.
+KindId ListedKind(const SaveFields& fields, KindId branch) {
+  const std::string* name = fields.Text("Name");
+  if (!name || !branch) return {};
+  const KindId kind = FindKind(*name);
+  if (!kind || !GetKind(kind).make) return {};
+  if (!IsKindOrChild(kind, branch)) return {};
+  return kind;
+}
+
+template <class T>
+T* CreateAt(KindId kind, Vec2 at) {
+  return dynamic_cast<T*>(TheWorld().Create(kind, at.x, at.y));
+}
+
+void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* content) {
+  o.imageIndex = NumberOr(f, "Image", o.imageIndex);
+  o.imageSpeed = NumberOr(f, "Speed", o.imageSpeed);
+  o.rainbow = NumberOr(f, "Rainbow", o.rainbow);
+  o.xp = NumberOr(f, "Experience", o.xp);
+  o.hp = NumberOr(f, "HP", o.hp);
+  o.hpMax = NumberOr(f, "MaxHP", o.hpMax);
+  o.killedByPlayer = NumberOr(f, "Killed", 0) != 0 ? 1 : 0;
+  o.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", o.dye.Number())) & 0xFFFFFF);
+  auto* structure = dynamic_cast<parStructure*>(&o);
+  if (!structure) return;
+  structure->crafting[0] = ToInt(NumberOr(f, "CraftItem", kNoItem));
+  structure->craftingOriginal = ToInt(NumberOr(f, "CraftOrig", kNoItem));
+  structure->crafting[1] = CountOr(f, "CraftCount", 0);
+  structure->craftingTimer = NumberOr(f, "CraftTime", 0);
+  structure->infiniteCraft = NumberOr(f, "CraftInf", 0) != 0;
+  structure->builderScroll = NumberOr(f, "Scroll", 0);
+  // A job whose item no longer exists is no job.
+  if (structure->crafting[0] != kNoItem && content && !ItemGet(*content, structure->crafting[0])) {
+    structure->crafting = {kNoItem, 0};
+    structure->craftingTimer = 0;
+  }
+  if (const std::string* saveId = f.Text("Structure"); saveId && content) {
+    if (const auto number = content->structureIdTranslations.Find(*saveId)) structure->structure = *number;
+  }
+  structure->type = ToInt(NumberOr(f, "Type", structure->type));
+  structure->facedir = ToInt(NumberOr(f, "Face", structure->facedir));
+  structure->isNuclear = NumberOr(f, "IsNuclear", structure->isNuclear) != 0;
+  structure->fuelCells = ToInt(NumberOr(f, "FuelCells", structure->fuelCells));
+  structure->fuelTimer = NumberOr(f, "FuelTimer", structure->fuelTimer);
+  const SaveValue::Numbers* items = f.NumberArray("MatItems");
+  const SaveValue::Texts* counts = f.TextArray("MatCounts");
+  if (!items) return;
+  structure->myMaterials.clear();
+  for (std::size_t i = 0; i < items->size(); ++i) {
+    const int item = ToInt((*items)[i]);
+    const int count = counts && i < counts->size() ? CountFromText((*counts)[i]) : 0;
+    // Materials of content that is gone cannot be given back and are dropped.
+    if (item != kNoItem) structure->myMaterials.push_back({item, count});
+  }
+}
+
+void ReadEntity(const SaveFields& f, parEntity& e) {
+  if (const std::string* sprite = f.Text("Sprite")) e.SetSprite(FindSprite(*sprite));
+  e.imageIndex = NumberOr(f, "Image", e.imageIndex);
+  e.rainbow = NumberOr(f, "Rainbow", e.rainbow);
+  e.xp = NumberOr(f, "Experience", e.xp);
+  e.hp = NumberOr(f, "HP", e.hp);
+  e.hpMax = NumberOr(f, "MaxHP", e.hpMax);
+  e.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", e.dye.Number())) & 0xFFFFFF);
+}
+
+template <class Visit>
+void ForEachElement(const SaveFields& data, std::string_view key, Visit visit) {
+  const SaveValue::List* list = data.Elements(key);
+  if (!list) return;
+  for (const SaveFields& element : *list) visit(element);
+}
+
+void CreateZoneInstances(const SaveFields& data) {
+  const ContentRegistry* content = GameContent();
+  if (const auto at = PositionOf(data)) {
+    if (parEntity* player = PlayerFind(0)) {
+      player->x = at->x;
+      player->y = at->y;
+    }
+    if (WorldControl* control = TheWorldControl()) {
+      control->x = at->x;
+      control->y = at->y;
+    }
+  }
+  const KindId objectBranch = FindKind("parObject");
+  ForEachElement(data, "Instances", [&](const SaveFields& f) {
+    const KindId kind = ListedKind(f, objectBranch);
+    const auto at = PositionOf(f);
+    if (!kind || !at) return;
+    if (auto* made = CreateAt<parObject>(kind, *at)) ReadInstance(f, *made, content);
+  });
+  for (const auto& [list, name] : {std::pair{"Bridges", "objBridge"}, std::pair{"Bombs", "objBomb"},
+                                   std::pair{"NoSave", "objDontSaveHere"}}) {
+    const KindId kind = FindKind(name);
+    if (!kind) continue;
+    ForEachElement(data, list, [&](const SaveFields& f) {
+      if (const auto at = PositionOf(f)) TheWorld().Create(kind, at->x, at->y);
+    });
+  }
+  const KindId entityBranch = FindKind("parEntity");
+  ForEachElement(data, "Entities", [&](const SaveFields& f) {
+    const KindId kind = ListedKind(f, entityBranch);
+    const auto at = PositionOf(f);
+    if (!kind || !at || Unsaved(KindName(kind))) return;
+    auto* made = CreateAt<parEntity>(kind, *at);
+    if (!made) return;
+    ReadEntity(f, *made);
+    // A worn lantern or halo floats beside the player again.
+    if (auto* follower = dynamic_cast<ArtifactFollower*>(made); follower && PlayerFind(0))
+      follower->following = Ref<Instance>(*PlayerFind(0));
+  });
+  const KindId herbBranch = FindKind("parHerb");
+  ForEachElement(data, "Herbs", [&](const SaveFields& f) {
+    const KindId kind = ListedKind(f, herbBranch);
+    const auto at = PositionOf(f);
+    if (!kind || !at) return;
+    auto* herb = CreateAt<parHerb>(kind, *at);
+    if (!herb) return;
+    herb->imageIndex = NumberOr(f, "Image", herb->imageIndex);
+    if (const double* grows = f.Number("Grows")) herb->grows = *grows != 0;
+  });
+  const KindId resourceKind = FindKind("parResource");
+  ForEachElement(data, "Resources", [&](const SaveFields& f) {
+    const auto at = PositionOf(f);
+    const int item = ToInt(NumberOr(f, "Item", kNoItem));
+    const int stack = CountOr(f, "Stack", 0);
+    // Items of content that is gone, and empty stacks, are not laid back down.
+    if (!resourceKind || !at || item == kNoItem || stack <= 0 || item == ToId(kSharedRepositoryItem)) return;
+    if (content && !ItemGet(*content, item)) return;
+    auto* made = CreateAt<parResource>(resourceKind, *at);
+    if (!made) return;
+    made->item = static_cast<Item>(item);
+    made->stack = stack;
+    made->autoCollect = NumberOr(f, "Collect", 0) != 0;
+    // It lies where it was, already landed.
+    made->startX = made->targetX = at->x;
+    made->startY = made->targetY = at->y;
+    made->yy = at->y;
+    made->timer = made->length;
+  });
+}
+
+void SetTerrain(const SaveFields& data) {
+  GameWorld& world = TheGameWorld();
+  Terrain& terrain = world.terrain;
+  if (const SaveValue::Numbers* cells = data.NumberArray("TerrainData")) {
+    for (int row = 0; row < kRoomCells; ++row) {
+      for (int column = 0; column < kRoomCells; ++column) {
+        const int packed = ToInt((*cells)[static_cast<std::size_t>(column * kRoomCells + row)]);
+        const double x = column * kCellSize + kCellSize / 2.0, y = row * kCellSize + kCellSize / 2.0;
+        const Biome biome = terrain.lands.GetBiome(x, y);
+        const int floor = packed & 0xFF;
+        if (floor != 0) terrain.AddTile(x, y, std::min(floor, 47), biome);
+        terrain.SetDetail(x, y, std::min((packed >> 8) & 0xFF, kDetailKinds), biome);
+      }
+    }
+    world.waterEdges = terrain.RefreshTiles();
+  }
+}
+
+}  // namespace
+
+std::vector<double> GetAllTileMapData() {
+  Terrain& terrain = TheGameWorld().terrain;
+  std::vector<double> cells;
+  cells.reserve(kRoomCells * kRoomCells);
+  for (int column = 0; column < kRoomCells; ++column) {
+    for (int row = 0; row < kRoomCells; ++row) {
+      const double x = column * kCellSize, y = row * kCellSize;
+      const int floor = terrain.ZoneFloorTilemapFetch(x, y).Get(column, row);
+      const int detail = terrain.ZoneDetailTilemapFetch(x, y).Get(column, row);
+      cells.push_back(detail << 8 | floor);
+    }
+  }
+  return cells;
+}
+
+void WriteZoneChunk(SaveChunk& c) {
+  const ContentRegistry* content = GameContent();
+  const parEntity* player = PlayerFind(0);
+  WritePosition(c, player ? player->x.Get() : TheGameWorld().spawnPlayerX,
+                player ? player->y.Get() : TheGameWorld().spawnPlayerY);
+
+  const auto objects = Listed<parObject>(FindKind("parObject"));
+  WriteCountedList(
+      c, "Instances", objects, [](parObject&) { return true; },
+      [&](parObject& o) { WriteInstance(c, o, content); });
+  for (const std::string_view list : {"Bridges", "Bombs"}) {
+    const KindId kind = FindKind(list == "Bridges" ? "objBridge" : "objBomb");
+    std::vector<Instance*> found;
+    if (kind) TheWorld().ForEach(kind, [&](Instance& instance) { found.push_back(&instance); });
+    WriteCountedList(
+        c, list, found, [](Instance&) { return true; },
+        [&](Instance& instance) { WritePosition(c, instance.x, instance.y); });
+  }
+  std::vector<Instance*> markers;
+  if (const KindId marker = FindKind("objDontSaveHere"))
+    TheWorld().ForEach(marker, [&](Instance& instance) { markers.push_back(&instance); });
+  WriteCountedList(
+      c, "NoSave", markers, [](Instance&) { return true; },
+      [&](Instance& instance) { WritePosition(c, instance.x, instance.y); });
+
+  const auto creatures = Listed<parEntity>(FindKind("parEntity"));
+  WriteCountedList(
+      c, "Entities", creatures, [](parEntity& e) { return !Unsaved(e.KindName()); },
+      [&](parEntity& e) { WriteEntity(c, e); });
+  // Tilled soil and dig spots come with the farming and digging kinds; a zone of today has none.
+  c.WriteList("Dirt", 0);
+  c.WriteList("DigSpots", 0);
+
+  const auto herbs = Listed<parHerb>(FindKind("parHerb"));
+  WriteCountedList(
+      c, "Herbs", herbs, [](parHerb&) { return true; },
+      [&](parHerb& h) {
+        c.WriteText("Name", h.KindName());
+        WritePosition(c, h.x, h.y);
+        c.Write("Image", SaveCode::U8, std::floor(h.imageIndex));
+        c.Write("Grows", SaveCode::Bool, h.grows);
+      });
+  const auto ground = Listed<parResource>(FindKind("parResource"));
+  WriteCountedList(
+      c, "Resources", ground, [](parResource& r) { return !r.kill && r.item != kSharedRepositoryItem; },
+      [&](parResource& r) {
+        WritePosition(c, r.x, r.y);
+        c.WriteItem("Item", ToId(r.item));
+        c.WriteText("Stack", DecimalToText(r.stack));
+        c.Write("Collect", SaveCode::Bool, r.autoCollect);
+      });
+  c.WriteList("ModObjects", 0);
+  const std::vector<double> terrain = GetAllTileMapData();
+  c.WriteArray("TerrainData", SaveCode::U16, terrain);
+  for (const std::string_view floor : kBuiltFloors)
+    c.WriteArray(Format("Tilemap{}", floor), SaveCode::U32, {});
+}
+
+IoResult<SaveFields> ReadZoneFile(std::span<const std::uint8_t> bytes, const ContentRegistry& content) {
+  using Result = IoResult<SaveFields>;
+  auto container = SaveContainer::Load(bytes, content);
+  if (!container) return Result::Fail(container.error);
+  const SaveChunk* data = container->Find("DATA");
+  if (!data) return Result::Fail("the zone file has no DATA chunk");
+  auto fields = data->Parse();
+  if (!fields) return Result::Fail(fields.error);
+  if (const SaveValue::Numbers* terrain = fields->NumberArray("TerrainData");
+      terrain && terrain->size() != static_cast<std::size_t>(kRoomCells * kRoomCells)) {
+    return Result::Fail(Format("the zone's terrain has {} cells where the room has {}", terrain->size(),
+                               kRoomCells * kRoomCells));
+  }
+  return std::move(*fields);
+}
+
+void ApplyZoneChunk(const SaveFields& data) {
+  // While the zone is made, solids and plants leave the solid grid to the one pass at the end.
+  TheWorldFlags().loading = true;
+  CreateZoneInstances(data);
+  TheWorldFlags().loading = false;
+  for (const char* kind : {"parSolid", "parHerb", "objBridge"}) {
+    if (const KindId found = FindKind(kind))
+      TheWorld().ForEach(found, [](Instance& instance) {
+        if (auto* object = dynamic_cast<GameObject*>(&instance)) SolidInit(*object);
+      });
+  }
+  SetTerrain(data);
+}

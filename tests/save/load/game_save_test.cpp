@@ -1,0 +1,288 @@
+#include "save/load/game_save.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+#include "content/content_registry.h"
+#include "content/item_ids.h"
+#include "core/game_state.h"
+#include "crafting/station.h"
+#include "engine/runtime/kind.h"
+#include "engine/runtime/world.h"
+#include "game_run.h"
+#include "inventory/gain_item.h"
+#include "inventory/inventory.h"
+#include "objects/placed/parResource.h"
+#include "objects/solid_grid.h"
+#include "player/objPlayer.h"
+#include "player/skills.h"
+#include "save/character_chunk.h"
+#include "save/load/game_load.h"
+#include "save/save_container.h"
+#include "save/save_files.h"
+#include "world/game_world.h"
+#include "world/time_control.h"
+#include "world/world_control.h"
+
+namespace {
+
+// The records of a slot as text: GLOB without its clock time, CHAR, and the island's DATA.
+struct SlotRecords {
+  std::string global;
+  std::string character;
+  std::string zone;
+  friend bool operator==(const SlotRecords&, const SlotRecords&) = default;
+};
+
+SlotRecords ReadSlot(int slot) {
+  SlotRecords records;
+  const ContentRegistry& content = *GameContent();
+  auto main = SaveContainer::Load(*FileReadBytes(MainFilePath(slot)), content);
+  auto zone = SaveContainer::Load(*FileReadBytes(*ZoneFilePath(slot, kMainZoneSaveId)), content);
+  EXPECT_TRUE(main && zone);
+  if (!main || !zone) return records;
+  records.global = Dump(*main->Find("GLOB")->Parse(), "Timestamp");
+  records.character = Dump(*main->Find("CHAR")->Parse());
+  records.zone = Dump(*zone->Find("DATA")->Parse());
+  return records;
+}
+
+TimeControl& Clock() { return *dynamic_cast<TimeControl*>(TheWorld().Nth(KindOf<TimeControl>(), 0)); }
+
+class GameSave : public GameRun {
+ protected:
+  // Enters the slot as the continue button does: the room restarts at the end of the frame and loads.
+  LoadOutcome Continue(int slot) {
+    EXPECT_TRUE(ContinueGame(slot));
+    Frames(1);
+    return LastLoad().outcome;
+  }
+  std::vector<std::uint8_t> Bytes(const std::string& path) {
+    auto bytes = FileReadBytes(path);
+    return bytes ? *bytes : std::vector<std::uint8_t>{};
+  }
+};
+
+TEST_F(GameSave, ASavedWorldComesBackWholeAndSavesTheSameRecords) {
+  objPlayer& player = *LocalPlayer();
+  const int slot = TheGame().saveFile;
+  GainItem(ToId(Item::Stone), 7);
+  GainItem(ToId(Item::Wood), 3);
+  player.coins = 55;
+  player.level = 3;
+  player.skills = 2;
+  player.hp = 2;
+  Skills().unlocked[0] = SkillState::Learned;
+  Skills().learnedSkills = 1;
+  TheGameWorld().terrain.lands.owned.Set(2, 3, true);
+  Clock().timer = 500;
+  Clock().lightState = 2;
+  auto& furnace = *Create<objFurnace>(700, 560);
+  furnace.crafting = {ToId(Item::IronIngot), 3};
+  furnace.craftingTimer = 40;
+  // The price of everything made by a furnace object follows the furnaces standing.
+  for (int structure = 0; structure < kGameStructures; ++structure) {
+    StructureRecord* record = StructureEdit(*GameContent(), structure);
+    if (record && record->object == "objFurnace") record->scaling = 1.15;
+  }
+  auto& ground = *Create<parResource>(640, 700);
+  ground.item = Item::Stone;
+  ground.stack = 4;
+  const int objects = TheWorld().Count(FindKind("parObject"));
+  const std::size_t terrainCells = TheGameWorld().terrain.Floor(Biome::Grass).Width();
+
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const SlotRecords saved = ReadSlot(slot);
+  // What changes after the save is not kept.
+  GainItem(ToId(Item::Stone), 100);
+  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+
+  objPlayer& back = *LocalPlayer();
+  EXPECT_NE(&back, &player);
+  EXPECT_EQ(ItemCount(ToId(Item::Stone), false), 7);
+  EXPECT_EQ(ItemCount(ToId(Item::Wood), false), 3);
+  EXPECT_EQ(back.coins, 55);
+  EXPECT_EQ(back.level, 3);
+  EXPECT_EQ(back.skills, 2);
+  EXPECT_EQ(back.hp, 2);
+  EXPECT_EQ(Skills().unlocked[0], SkillState::Learned);
+  EXPECT_TRUE(TheGameWorld().terrain.lands.HasIsland(2, 3));
+  EXPECT_TRUE(TheGameWorld().terrain.lands.HasIsland(kStartLandColumn, kStartLandRow));
+  EXPECT_EQ(Clock().timer, 500);
+  EXPECT_EQ(Clock().lightState, 2);
+  EXPECT_EQ(TheWorld().Count(FindKind("parObject")), objects);
+  EXPECT_EQ(TheGameWorld().terrain.Floor(Biome::Grass).Width(), static_cast<int>(terrainCells));
+  const auto* station = dynamic_cast<objFurnace*>(TheWorld().Nth(KindOf<objFurnace>(), 0));
+  ASSERT_NE(station, nullptr);
+  EXPECT_EQ(station->x, 700);
+  EXPECT_EQ(station->crafting, (std::array<int, 2>{ToId(Item::IronIngot), 3}));
+  EXPECT_EQ(station->craftingTimer, 40);
+  // It stands in the solid grid again, where building and spawning look.
+  EXPECT_EQ(WorldSolidGrid().Get(station->solidX1, station->solidY1), station->Id());
+  EXPECT_LT(station->solidX1, station->solidX2);
+  const auto* item = dynamic_cast<parResource*>(TheWorld().Nth(KindOf<parResource>(), 0));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->item, Item::Stone);
+  EXPECT_EQ(item->stack, 4);
+
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const SlotRecords again = ReadSlot(slot);
+  EXPECT_EQ(again.global, saved.global);
+  EXPECT_EQ(again.character, saved.character);
+  EXPECT_EQ(again.zone, saved.zone);
+}
+
+TEST_F(GameSave, EveryKindOfTheIslandComesBack) {
+  // One of each kind that a zone file holds, the game's own (not the kinds tests make for themselves).
+  std::vector<KindId> kinds;
+  for (const KindInfo& info : Kinds()) {
+    const KindId kind = FindKind(info.name);
+    const bool listed = DescendsFrom(kind, FindKind("parObject")) ||
+                        DescendsFrom(kind, FindKind("parHerb")) ||
+                        DescendsFrom(kind, FindKind("parEntity")) || kind == FindKind("parResource");
+    if (listed && info.make && !info.name.starts_with("tst") && info.name != "objPlayer")
+      kinds.push_back(kind);
+  }
+  ASSERT_GE(kinds.size(), 30u);
+  // Far enough apart that nothing stands on anything else: a building placed over a plant clears it.
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    Instance* made = TheWorld().Create(kinds[i], 400 + 64 * (i % 8), 400 + 64 * static_cast<double>(i / 8));
+    if (auto* ground = dynamic_cast<parResource*>(made)) ground->item = Item::Wood;
+  }
+  // Each kind by itself, parents apart from their children.
+  const auto census = [] {
+    std::map<std::string, int> counts;
+    TheWorld().ForEachInstance([&](Instance& instance) { ++counts[std::string(instance.KindName())]; });
+    return counts;
+  };
+  const std::map<std::string, int> before = census();
+
+  const int slot = TheGame().saveFile;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const SlotRecords saved = ReadSlot(slot);
+  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  std::map<std::string, int> after = census();
+  for (const KindId kind : kinds) {
+    const std::string name(KindName(kind));
+    EXPECT_EQ(after[name], before.at(name)) << name;
+  }
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  EXPECT_EQ(ReadSlot(slot).zone, saved.zone);
+}
+
+TEST_F(GameSave, TheSlotStillLoadsAfterAFailureAtAnyFileOperationOfASave) {
+  const int slot = TheGame().saveFile;
+  LocalPlayer()->coins = 10;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const SlotRecords kept = ReadSlot(slot);
+  SetStagedWriteFault(1 << 30);
+  LocalPlayer()->coins = 11;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const int operations = StagedWriteOperations();
+  ASSERT_GE(operations, 6);  // two files staged, kept and moved
+  SetStagedWriteFault(0);
+  LocalPlayer()->coins = 10;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+
+  for (int failAt = 1; failAt <= operations; ++failAt) {
+    SCOPED_TRACE(Format("the save failing at file operation {}", failAt));
+    LocalPlayer()->coins = 100 + failAt;
+    GainItem(ToId(Item::Stone), 1);
+    SetStagedWriteFault(failAt);
+    EXPECT_EQ(SaveGame(), SaveOutcome::Failed);
+    SetStagedWriteFault(0);
+    EXPECT_EQ(ReadSlot(slot), kept);
+    // Nothing half-written is left beside the slot's files.
+    EXPECT_EQ(*DirectoryList(SlotFolder(slot)), (std::vector<std::string>{"Data.cin", "Zones/"}));
+    EXPECT_EQ(*DirectoryList(SlotFolder(slot) + "/Zones"), std::vector<std::string>{"Tillwick.main.cin"});
+  }
+  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  EXPECT_EQ(LocalPlayer()->coins, 10);
+  EXPECT_EQ(ItemCount(ToId(Item::Stone)), 0);
+}
+
+TEST_F(GameSave, ADamagedSlotIsNeitherLoadedNorWrittenOver) {
+  const int slot = TheGame().saveFile;
+  LocalPlayer()->coins = 5;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const std::string mainPath = MainFilePath(slot);
+  const std::string zonePath = *ZoneFilePath(slot, kMainZoneSaveId);
+  const auto main = Bytes(mainPath);
+  const auto zone = Bytes(zonePath);
+
+  struct Damage {
+    const char* file;
+    // Bytes kept, or the byte whose lowest bit flips; negative counts from the end.
+    std::optional<long> keep;
+    std::optional<long> flip;
+  };
+  const Damage cases[] = {
+      {"main", 0, {}},   {"main", 11, {}},  {"main", 40, {}},  {"main", -3, {}},  {"main", {}, 5},
+      {"main", {}, 13},  {"main", {}, 20},  {"main", {}, 60},  {"main", {}, 200}, {"zone", 0, {}},
+      {"zone", 30, {}},  {"zone", -3, {}},  {"zone", {}, 2},   {"zone", {}, 16},  {"zone", {}, 40},
+      {"zone", {}, 100}, {"zone", {}, 400}, {"zone", {}, -10}, {"main", {}, -10},
+  };
+  for (const Damage& damage : cases) {
+    const bool isMain = std::string_view(damage.file) == "main";
+    SCOPED_TRACE(Format("{} keeping {} bytes, bit flipped at {}", damage.file, damage.keep.value_or(0),
+                        damage.flip.value_or(-1)));
+    std::vector<std::uint8_t> bytes = isMain ? main : zone;
+    if (damage.flip) bytes.at(*damage.flip >= 0 ? *damage.flip : bytes.size() + *damage.flip) ^= 1;
+    if (damage.keep) bytes.resize(*damage.keep >= 0 ? *damage.keep : bytes.size() + *damage.keep);
+    const std::string& path = isMain ? mainPath : zonePath;
+    ASSERT_TRUE(FileWriteBytes(path, bytes));
+    const LoadOutcome outcome = Continue(slot);
+    // A cut is always found; a flipped bit is, unless it falls in a loose value that still reads.
+    if (damage.keep) {
+      EXPECT_EQ(outcome, LoadOutcome::Refused);
+    }
+    if (outcome == LoadOutcome::Refused) {
+      EXPECT_FALSE(LastLoad().error.empty());
+      // Quitting would save: the slot keeps its damaged files, which another build may still read.
+      EXPECT_EQ(SaveGame(), SaveOutcome::Failed);
+      EXPECT_EQ(SaveGameOptions(), SaveOutcome::Failed);
+      EXPECT_EQ(Bytes(path), bytes);
+      EXPECT_EQ(Bytes(isMain ? zonePath : mainPath), isMain ? zone : main);
+    }
+    ASSERT_TRUE(FileWriteBytes(mainPath, main));
+    ASSERT_TRUE(FileWriteBytes(zonePath, zone));
+  }
+  ASSERT_TRUE(FileDelete(zonePath));
+  EXPECT_EQ(Continue(slot), LoadOutcome::Refused);
+  EXPECT_FALSE(FileExists(zonePath));
+  ASSERT_TRUE(FileWriteBytes(zonePath, zone));
+  EXPECT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  EXPECT_EQ(LocalPlayer()->coins, 5);
+}
+
+TEST_F(GameSave, NothingIsSavedWhereOrWhileItMayNotBe) {
+  const int slot = TheGame().saveFile;
+  const SlotRecords before = ReadSlot(slot);
+  LocalPlayer()->coins = 99;
+  objPlayer& player = *LocalPlayer();
+  auto marker = Create<objDontSaveHere>(player.x + 40, player.y - 40);
+  EXPECT_EQ(SaveGame(), SaveOutcome::Refused);
+  // The player touching it takes it away.
+  Frames(1);
+  EXPECT_FALSE(marker);
+  TheWorldControl()->sleeping = true;
+  EXPECT_EQ(SaveGame(), SaveOutcome::Refused);
+  TheWorldControl()->sleeping = false;
+  TheWorld().Errors().Catch("a step went wrong");
+  EXPECT_EQ(SaveGame(), SaveOutcome::Failed);
+  EXPECT_EQ(SaveGameOptions(), SaveOutcome::Failed);
+  TheWorld().Errors().Clear();
+  // A game that was neither loaded from the slot nor written into it takes a free slot of its own.
+  TheGame().loadedGame = false;
+  EXPECT_EQ(SaveGame(), SaveOutcome::Failed);
+  EXPECT_EQ(SaveGameOptions(), SaveOutcome::Failed);
+  EXPECT_EQ(ReadSlot(slot), before);
+  ASSERT_TRUE(ClaimSlotForNewGame());
+  EXPECT_NE(TheGame().saveFile, slot);
+  EXPECT_EQ(SaveGame(), SaveOutcome::Saved);
+  EXPECT_EQ(ReadSlot(slot), before);
+}
+
+}  // namespace

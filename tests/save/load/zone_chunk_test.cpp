@@ -1,0 +1,115 @@
+#include "save/load/zone_chunk.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "content/content_registry.h"
+#include "content/item_ids.h"
+#include "engine/runtime/world.h"
+#include "game_run.h"
+#include "inventory/artifact_followers.h"
+#include "objects/placed/parResource.h"
+#include "player/objPlayer.h"
+#include "resources/objRock.h"
+#include "save/load/game_save.h"
+#include "save/save_container.h"
+#include "world/game_world.h"
+#include "world/instance_registry.h"
+#include "world/world_camera.h"
+#include "world/world_control.h"
+
+namespace {
+
+class ZoneChunk : public GameRun {
+ protected:
+  int Count(const char* kind) { return TheWorld().Count(FindKind(kind)); }
+};
+
+void Element(SaveChunk& chunk, const char* name, std::vector<double> position) {
+  chunk.BeginElement();
+  if (name) chunk.WriteText("Name", name);
+  chunk.WriteArray("Position", SaveCode::F32, position);
+  chunk.EndElement();
+}
+
+TEST_F(ZoneChunk, EachListMakesOnlyTheKindsOfItsOwnBranch) {
+  SaveContainer zone(*GameContent());
+  SaveChunk& data = *zone.CreateChunk("DATA", true);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  data.WriteList("Instances", 6);
+  Element(data, "objPlayer", {100, 100});
+  Element(data, "WorldControl", {100, 100});
+  Element(data, "parResource", {100, 100});
+  Element(data, "objNoSuchThing", {100, 100});
+  Element(data, "objRock", {nan, 100});
+  Element(data, "objRock", {200, 120});
+  data.WriteList("Entities", 3);
+  Element(data, "objRock", {100, 100});
+  Element(data, "objPlayer", {100, 100});
+  Element(data, "objLanternArtifact", {300, 300});
+  data.WriteList("Herbs", 2);
+  Element(data, "objRock", {100, 100});
+  Element(data, "objFlower", {160, 160});
+  data.WriteList("NoSave", 1);
+  Element(data, nullptr, {400, 400});
+  data.WriteList("Resources", 3);
+  for (const char* stack : {"3", "0", "99999999999"}) {
+    data.BeginElement();
+    data.WriteArray("Position", SaveCode::F32, std::vector<double>{500, 500});
+    data.WriteItem("Item", ToId(Item::Stone));
+    data.WriteText("Stack", stack);
+    data.EndElement();
+  }
+  const auto fields = data.Parse();
+  ASSERT_TRUE(fields) << fields.error;
+
+  const int rocks = Count("objRock");
+  const int flowers = Count("objFlower");
+  const int ground = Count("parResource");
+  ApplyZoneChunk(*fields);
+  EXPECT_EQ(Count("objPlayer"), 1);
+  EXPECT_EQ(Count("WorldControl"), 1);
+  EXPECT_EQ(Count("objRock"), rocks + 1);
+  EXPECT_EQ(Count("objFlower"), flowers + 1);
+  ASSERT_EQ(Count("objLanternArtifact"), 1);
+  const auto* lantern = dynamic_cast<ArtifactFollower*>(TheWorld().Nth(FindKind("objLanternArtifact"), 0));
+  EXPECT_EQ(lantern->following.Get(), LocalPlayer());
+  EXPECT_EQ(Count("objDontSaveHere"), 1);
+  // The empty stack is not laid down; the one too large for a count holds the most a count can.
+  ASSERT_EQ(Count("parResource"), ground + 2);
+  const auto* last = dynamic_cast<parResource*>(TheWorld().Nth(FindKind("parResource"), ground + 1));
+  EXPECT_EQ(last->stack, std::numeric_limits<int>::max());
+}
+
+TEST_F(ZoneChunk, ThingsPutToSleepByCullingAreSavedAndSleepAgain) {
+  auto rock = Create<objRock>(40, 1300);
+  TheWorldControl()->RunSystemPhase(8);
+  ASSERT_TRUE(IsDeactivated(*rock));
+  const int culled = DeactivatedCount();
+
+  Terrain& terrain = TheGameWorld().terrain;
+  terrain.SetDetail(24, 8, 5, terrain.lands.GetBiome(24, 8));
+
+  SaveContainer zone(*GameContent());
+  WriteZoneChunk(*zone.CreateChunk("DATA", true));
+  ResleepCulled();
+  EXPECT_TRUE(IsDeactivated(*rock));
+  EXPECT_EQ(DeactivatedCount(), culled);
+  const auto fields = zone.Find("DATA")->Parse();
+  ASSERT_TRUE(fields);
+  bool found = false;
+  for (const SaveFields& element : *fields->Elements("Instances")) {
+    const auto* position = element.NumberArray("Position");
+    found = found || (*element.Text("Name") == "objRock" && (*position)[1] == 1300);
+  }
+  EXPECT_TRUE(found);
+  // The terrain is packed column by column: the element after a whole column is the next column's top.
+  const std::vector<double> cells = GetAllTileMapData();
+  ASSERT_EQ(cells.size(), 84u * 84u);
+  EXPECT_EQ(ToInt(cells[84]) >> 8, 5);
+  EXPECT_EQ(*fields->NumberArray("TerrainData"), cells);
+}
+
+}  // namespace

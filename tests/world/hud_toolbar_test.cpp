@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "menus/menu_fixture.h"
+#include "world/hud.h"
+
+namespace {
+
+TEST(HudToolbarFold, AFoldedToolbarShowsOnlyTheHeldLineOnOneRow) {
+  HudLayout layout = LayoutHud(1280, 720, 14);
+  const HudRect open = layout.toolbarPlate;
+  FoldToolbar(layout, 9);
+  EXPECT_DOUBLE_EQ(layout.toolbarPlate.y2 - layout.toolbarPlate.y1, kHudToolbarCell);
+  EXPECT_DOUBLE_EQ(layout.toolbarPlate.y2, open.y2) << "it keeps its foot";
+  for (int i = 0; i < 14; ++i) {
+    const HudRect& cell = layout.toolbarCells[i];
+    EXPECT_EQ(cell.x2 - cell.x1 > 0, i >= 7) << i;
+    if (i >= 7) {
+      EXPECT_DOUBLE_EQ(cell.y1, layout.toolbarPlate.y1) << i;
+    }
+  }
+}
+
+TEST_F(MenuTest, AClickOnAToolbarEntryHoldsItAndTheFolderFolds) {
+  player->toolbar = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+  player->toolSelected = 0;
+  TheHudToolbar() = {};
+  HudLayout layout = LayoutHud(GuiWidth(), GuiHeight(), 9);
+  const HudRect cell = layout.toolbarCells[8];
+  Step({InputEvent::MouseMove((cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2)});
+  EXPECT_TRUE(TheHudToolbar().hoverActive);
+  Step({InputEvent::MouseButton(mouse::kLeft, true)});
+  Step({InputEvent::MouseButton(mouse::kLeft, false)});
+  EXPECT_EQ(player->toolSelected, 8);
+
+  const HudRect folder = ToolbarFolderButton(layout);
+  Step({InputEvent::MouseMove((folder.x1 + folder.x2) / 2, (folder.y1 + folder.y2) / 2)});
+  Step({InputEvent::MouseButton(mouse::kLeft, true)});
+  Step({InputEvent::MouseButton(mouse::kLeft, false)});
+  EXPECT_TRUE(TheHudToolbar().folded);
+  EXPECT_DOUBLE_EQ(TheHudToolbar().plate.y2 - TheHudToolbar().plate.y1, kHudToolbarCell);
+  TheHudToolbar() = {};
+}
+
+}  // namespace
