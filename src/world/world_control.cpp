@@ -521,6 +521,8 @@ void WorldControl::OnRoomStart() {
   fadeIn = 1;
   cutscene = false;
 
+  // The island's view comes in from the same corner whichever room the game was started from.
+  if (InRoom(kGameRoom)) x = y = 0;
   MakeView(InRoom("rmMainMenu") ? kMainMenuViewHeight : kViewHeight);
   shake = 0;
   hitZoom = 0;
