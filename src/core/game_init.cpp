@@ -64,7 +64,6 @@ void GameInit(Input& devices) {
   SetUiContent(&registry);
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
-  SetUiContent(&registry);
   ResetGameWorld();
   // The lands of the game that went with the old world are no longer there to be asked about.
   SetCurrentLands(nullptr);
@@ -72,7 +71,6 @@ void GameInit(Input& devices) {
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
-  SetUiContent(&registry);
   player.inGameRoom = true;
   player.inMainZone = true;
   // A death is kept at once, so that quitting cannot take it back.

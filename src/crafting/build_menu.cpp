@@ -21,6 +21,7 @@
 #include "engine/input/gestures.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
+#include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "inventory/inventory.h"
 #include "ui/number_text.h"
@@ -162,6 +163,19 @@ void uiBuild::OnCreate() {
                                    .vertOffset = -10},
                                   150, 56, Localize("uiPin"), 1, 1, 3);
   descPinButton->interactable = true;
+  // With a pad the pin answers to Y, and says so.
+  if (PadPlay()) {
+    if (const int frame = GlyphFind(LogicalInput::Y); frame >= 0) {
+      UIAddSpriteNode(*this,
+                      {.parent = descPinButton,
+                       .depthOffset = -1,
+                       .vertJustify = J::Center,
+                       .horzOffset = 8,
+                       .xscale = 2,
+                       .yscale = 2},
+                      Glyph(), frame, false);
+    }
+  }
 }
 
 int uiBuild::StructureOf(const uiNode* node) const {
@@ -507,7 +521,8 @@ void uiBuild::StructureBuy() {
   const int structure = StructureOf(button);
   const ContentRegistry* content = GameContent();
   const StructureRecord* record = content ? StructureGet(*content, structure) : nullptr;
-  if (!record) return;
+  // The last ghost may still be fading out when the menu comes back; one ghost at a time.
+  if (!record || PlacementGhostOpen()) return;
   // A structure whose object this build does not have yet cannot be placed, however rich the player.
   const bool placeable = static_cast<bool>(FindKind(record->object));
   if (!placeable || GetStructureMaxCraftAmount(structure).times <= 0) {

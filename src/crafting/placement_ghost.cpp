@@ -24,7 +24,7 @@
 #include "input/logical_input.h"
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
-#include "net/session/permissions.h"
+#include "net/session/client_permissions.h"
 #include "net/session/roles.h"
 #include "objects/placed/footprint.h"
 #include "objects/placed/parStructure.h"
@@ -191,7 +191,8 @@ void objNewBuilding::MoveByInput() {
     return;
   }
   const Input* devices = ThePlayerWorld().devices;
-  const bool onButton = exitPressed_ || buildPending_;
+  // The buttons see a tap only at the next begin step, so a tap on them is told by where it lands.
+  const bool onButton = exitPressed_ || buildPending_ || PointerOnScreenButton();
   if (TouchPlay() && devices && !onButton && devices->TouchPressed(0)) {
     const Vec2 pointer = PointerInRoom();
     const double cellX = std::floor(pointer.x / kCell) * kCell;
@@ -267,7 +268,7 @@ bool objNewBuilding::BuildRequested() {
 
 void objNewBuilding::TryBuild() {
   // A guest builds only with the host's leave.
-  if (!isNotConnect() && isClient() && !ThePermissions().clientCanBuilding) {
+  if (!isNotConnect() && isClient() && !TheClientPermissions().canBuild) {
     DrawMessage(Localize("client_can_not_building"));
     Refuse();
     return;

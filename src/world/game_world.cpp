@@ -13,4 +13,8 @@ std::unique_ptr<GameWorld>& Held() {
 
 GameWorld& TheGameWorld() { return *Held(); }
 
-void ResetGameWorld() { Held() = std::make_unique<GameWorld>(); }
+// In place: the player and the spawn rules keep pointers to the terrain and its lands.
+void ResetGameWorld() {
+  auto fresh = std::make_unique<GameWorld>();
+  *Held() = std::move(*fresh);
+}

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 number=$((300 + $$ % 20000))
 Xvfb ":$number" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; [ -n "${KEEP_PICTURES:-}" ] && cp "$work"/window.xwd "$work"/drive.png /tmp/ 2>/dev/null; rm -rf "$work"' EXIT
 export DISPLAY=":$number"
 for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
 ALSOFT_DRIVERS=null "$game" --seed 7 --data-dir "$work/data" >"$work/log" 2>&1 &
@@ -21,9 +21,17 @@ window=$(xdotool search --sync --name '^Tillwick$' | head -n 1)
 # The window runs on the real clock and the water moves, so a shore line may be a frame apart: more
 # than one pixel in a hundred different is a different picture (another seed changes about one in ten).
 xdotool mousemove --window "$window" 900 500
-sleep 2
+# A loaded machine draws fewer frames a second, so the window is read once its picture has settled (the
+# room fades in from black): two looks a second apart that differ in less than one pixel in a hundred.
 xwd -silent -id "$window" >"$work/window.xwd"
-printf 'mouse move 900 500\nwait 120\nshot %s\n' "$work/drive.png" >"$work/picture.drive"
+for _ in $(seq 15); do
+  sleep 1
+  mv "$work/window.xwd" "$work/before.xwd"
+  xwd -silent -id "$window" >"$work/window.xwd"
+  changed=$(compare -metric AE "xwd:$work/before.xwd" "xwd:$work/window.xwd" null: 2>&1 || true)
+  [[ $changed =~ ^[0-9]+$ ]] && ((changed < 1280 * 720 / 100)) && break
+done
+printf 'mouse move 900 500\nwait 600\nshot %s\n' "$work/drive.png" >"$work/picture.drive"
 env -u DISPLAY ALSOFT_DRIVERS=null "$drive" --seed 7 --render "$work/picture.drive"
 differing=$(compare -metric AE "xwd:$work/window.xwd" "$work/drive.png" null: 2>&1 || true)
 if ! [[ $differing =~ ^[0-9]+$ ]] || ((differing > 1280 * 720 / 100)); then

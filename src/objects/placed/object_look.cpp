@@ -5,10 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "assets/art/items.h"
 #include "assets/art/ui.h"
 #include "content/content_registry.h"
 #include "content/item.h"
 #include "content/item_ids.h"
+#include "content/structure.h"
 #include "core/game_options.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
@@ -39,6 +41,15 @@ constexpr double kHealthBarWidth = 12;
 constexpr double kHealthBarHeight = 4;
 
 bool KindIs(const Instance& instance, std::string_view name) { return KindName(instance.Kind()) == name; }
+
+// A dark disc behind the small marks drawn over an object, so they read on any ground.
+void DrawBacking(double x, double y, double alpha) {
+  SetColor(Color{20, 14, 28});
+  SetAlpha(0.75 * alpha);
+  DrawCircle(x, y, 7);
+  SetColor(colors::kWhite);
+  SetAlpha(1);
+}
 
 // The tools that act on an object show the cursor round it: the pickaxe the player wears, the
 // obliterator, the rainbow bottle and the dyes.
@@ -71,9 +82,7 @@ void DrawJob(const parStructure& station, double y) {
   const double total = ItemCraftingTime(*content, shown).value_or(0);
   const double share = total > 0 ? std::clamp(station.craftingTimerVisual / total, 0.0, 1.0) : 0;
   const Color fill = Color::Hsv(share * 100, 240, 255);
-  SetColor(Color{20, 14, 28});
-  SetAlpha(0.75 * station.alpha);
-  DrawCircle(station.x, y, 7);
+  DrawBacking(station.x, y, station.alpha);
   SetColor(fill);
   DrawPie(station.x, y, 6, 90, -share * 360);
   SetColor(colors::kWhite);
@@ -103,6 +112,17 @@ void DrawUsePrompt(const parObject& self) {
   if (frame < 0) return;
   DrawSpriteExt(Glyph(), frame, self.x, self.y + 8 - 16 * shown, self.usePrompt[4] / 6, self.usePrompt[5] / 6,
                 0, colors::kWhite, shown);
+}
+
+// A nuclear station without running time or a cell to load shows a crossed-out cell above it; the
+// power plant makes its own power.
+void DrawFuelWarning(const parStructure& station, double y) {
+  if (!station.isNuclear || station.structure == ToId(Structure::NuclearPowerPlant)) return;
+  if (station.fuelTimer > 0 || station.fuelCells != 0) return;
+  const double markY = y - 25;
+  DrawBacking(station.x, markY, station.alpha);
+  DrawSpriteExt(sprFuelCell, 0, station.x, markY, 0.75, 0.75, 0, colors::kWhite, station.alpha);
+  DrawSpriteExt(sprUINone, 0, station.x, markY, 1, 1, 0, colors::kWhite, 0.8 * station.alpha);
 }
 
 }  // namespace
@@ -167,10 +187,18 @@ void parObject::OnDraw() {
   };
   if (structure && structure->builderScroll > 0) shimmer(kBuilderOrange);
   if (electrified) shimmer(kElectricCyan);
+  // 5. Ice while frozen, shrinking and fading as the freeze runs out.
+  if (freeze > 0) {
+    const double f = freeze / 180;
+    DrawSpriteExt(sprFreezeEffect, 0, x, BoundingBox().bottom, xscale * selectionSize * f,
+                  yscale * selectionSize * f, 0, colors::kWhite, alpha * std::min(1.0, f));
+  }
   // 6. The white flash of a hit.
   if (flash > 0) DrawTinted(*this, sprite, x, drawY, colors::kWhite, flash / 5);
   // 7. The job under way.
   if (structure) DrawJob(*structure, drawY);
+  // 8. A nuclear station run dry.
+  if (structure) DrawFuelWarning(*structure, drawY);
   // 10. The use prompt.
   DrawUsePrompt(*this);
   // 12. The health bar, once a hit has taken a twentieth; special objects keep theirs hidden.

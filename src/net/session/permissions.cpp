@@ -1,6 +1,0 @@
-#include "net/session/permissions.h"
-
-SessionPermissions& ThePermissions() {
-  static SessionPermissions permissions;
-  return permissions;
-}
