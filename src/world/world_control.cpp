@@ -521,8 +521,12 @@ void WorldControl::OnRoomStart() {
   fadeIn = 1;
   cutscene = false;
 
-  // The island's view comes in from the same corner whichever room the game was started from.
-  if (InRoom(kGameRoom)) x = y = 0;
+  // The island starts the same however long the title was up: the view comes in from the same corner
+  // and the scheduler begins at its first phase.
+  if (InRoom(kGameRoom)) {
+    x = y = 0;
+    runSystemChecksTimer = 0;
+  }
   MakeView(InRoom("rmMainMenu") ? kMainMenuViewHeight : kViewHeight);
   shake = 0;
   hitZoom = 0;

@@ -275,6 +275,9 @@ T* First() {
 
 bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot) {
   Input& input = host_.GetInput();
+  // The pointer goes back where it was once the game is in, so a script sees the island as it would
+  // after any other way in.
+  const Vec2 rest = input.MouseGui();
   for (int frame = 0; frame < kNewGameFrames; ++frame) {
     const std::string_view room = CurrentRoomName();
     if (room == kGameRoomName && !TransitionRunning()) {
@@ -283,6 +286,7 @@ bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot)
                     "save slot " + std::to_string(*slot) + " could not be loaded: " + LastLoad().error);
       }
       if (const objPlayer* player = LocalPlayer(); player && player->canMove) {
+        PushGuiPointer(rest.x, rest.y);
         SettleCamera();
         return true;
       }
