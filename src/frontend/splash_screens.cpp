@@ -95,7 +95,7 @@ void SplashScreen::DrawCover() const {
 
 // --- Fan art ----------------------------------------------------------------------------------------------
 
-void objFanArtFetch::OnCreate() {
+void objFanArtFetch::OnStep() {
   // No picture address is set for this edition, so there is nothing to wait for.
   RoomGoto(kPublisherLogoRoomName);
 }

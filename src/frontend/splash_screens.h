@@ -41,7 +41,7 @@ class SplashScreen : public Instance {
 // so the fetch goes on to the publisher logo at once and the galleries show no featured picture.
 class objFanArtFetch : public Instance {
  public:
-  void OnCreate() override;
+  void OnStep() override;
 };
 
 // The publisher's logo with its jingle, scaled to keep its shape on any window; enters the loading room.

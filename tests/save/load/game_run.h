@@ -9,6 +9,7 @@
 #include "engine/base/format.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
+#include "engine/runtime/room.h"
 #include "save/save_value.h"
 
 // The whole game as the drive tool runs it, on the island of a new game, writing into a folder of its
@@ -22,6 +23,8 @@ class GameRun : public testing::Test {
     std::string error;
     host_ = GameHost::Open(Program::Drive, options, error);
     ASSERT_TRUE(host_) << error;
+    // The game opens on its start-up screens; these tests begin on the island of a new game.
+    ASSERT_TRUE(EnterRoom("rmGame"));
     Frames(2);
   }
   void TearDown() override { host_.reset(); }
