@@ -12,6 +12,7 @@
 #include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
 #include "frontend/screenshot.h"
+#include "input/input_select.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/food.h"
@@ -24,6 +25,7 @@
 #include "save/load/game_save.h"
 #include "save/load/save_state.h"
 #include "ui/draw_state.h"
+#include "ui/effects/glow_orders.h"
 #include "ui/ui_input.h"
 #include "world/current_lands.h"
 #include "world/game_world.h"
@@ -42,11 +44,9 @@ void InitTillwick() {
 void GameInit(Input& devices) {
   // What the input-select screen decides on every pass: keyboard and mouse on the desktops, touch
   // everywhere else.
-  const GamePlatform platform = GameInput().platform;
-  const bool desktop =
-      platform == GamePlatform::Windows || platform == GamePlatform::Linux || platform == GamePlatform::MacOs;
-  GameOptions().inputMethod = desktop ? InputMethod::KeyboardMouse : InputMethod::Touch;
+  GameOptions().inputMethod = PlatformInputMethod(GameInput().platform);
   ResetGameState();
+  GlowOrders().clear();
   ResetKeptSaveState();
   SetSlotWritesRefused(false);
   // The texts first, so that the registry's names are in the player's language.
@@ -73,6 +73,7 @@ void GameInit(Input& devices) {
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
   player.inGameRoom = true;
   player.inMainZone = true;
+  player.deathCount = 0;
   // A death is kept at once, so that quitting cannot take it back.
   player.onDeath = [] { SaveGameOptions(); };
   // A menu or a placement ghost takes the player's input: no walking, swinging or switching meanwhile.

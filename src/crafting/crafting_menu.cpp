@@ -336,59 +336,41 @@ void uiCrafting::BuildNodes() {
            .vertJustify = J::Center,
            .horzOffset = -16},
           "1");
-  uiNode* left = UIAddSpriteNode(*this,
-                                 {.parent = craft,
-                                  .name = "craftButtonArrowLeft",
-                                  .depthOffset = -1,
-                                  .horzJustify = J::Center,
-                                  .vertJustify = J::Center,
-                                  .horzOffset = -150},
-                                 sprArrowSmall, 0, true);
-  left->xscale = -2;
-  left->yscale = 2;
-  uiNode* right = UIAddSpriteNode(*this,
-                                  {.parent = craft,
-                                   .name = "craftButtonArrowRight",
-                                   .depthOffset = -1,
-                                   .horzJustify = J::Center,
-                                   .vertJustify = J::Center,
-                                   .horzOffset = 150},
-                                  sprArrowSmall, 0, true);
-  right->xscale = right->yscale = 2;
-  AddButton(*this,
-            {.parent = panel_,
-             .name = "craftHalfButton",
-             .depthOffset = -1,
-             .vertJustify = J::End,
-             .horzOffset = 40,
-             .vertOffset = -80},
-            125, 44, Localize("uiSelectHalf"));
-  AddButton(*this,
-            {.parent = panel_,
-             .name = "craftMaxButton",
-             .depthOffset = -1,
-             .horzJustify = J::End,
-             .vertJustify = J::End,
-             .horzOffset = -40,
-             .vertOffset = -80},
-            125, 44, Localize("uiSelectMax"));
-  AddButton(*this,
-            {.parent = panel_,
-             .name = "craftInfiniteButton",
-             .depthOffset = -1,
-             .vertJustify = J::End,
-             .horzOffset = 40,
-             .vertOffset = -24},
-            125, 44, Localize("uiSelectInfinite"));
-  AddButton(*this,
-            {.parent = panel_,
-             .name = "craftPinButton",
-             .depthOffset = -1,
-             .horzJustify = J::End,
-             .vertJustify = J::End,
-             .horzOffset = -40,
-             .vertOffset = -24},
-            125, 44, Localize("uiPin"));
+  // The arrows either side of the craft button; the left one is the right one mirrored.
+  for (const auto& [name, side] :
+       {std::pair{"craftButtonArrowLeft", -1.0}, std::pair{"craftButtonArrowRight", 1.0}}) {
+    uiNode* arrow = UIAddSpriteNode(*this,
+                                    {.parent = craft,
+                                     .name = name,
+                                     .depthOffset = -1,
+                                     .horzJustify = J::Center,
+                                     .vertJustify = J::Center,
+                                     .horzOffset = 150 * side},
+                                    sprArrowSmall, 0, true);
+    arrow->xscale = 2 * side;
+    arrow->yscale = 2;
+  }
+  // Two rows of two under it: the amount chosen for the player, then an endless job and the pin.
+  struct Choice {
+    const char* name;
+    const char* label;
+    bool right;
+    double rise;
+  };
+  for (const Choice& choice : {Choice{"craftHalfButton", "uiSelectHalf", false, -80},
+                               Choice{"craftMaxButton", "uiSelectMax", true, -80},
+                               Choice{"craftInfiniteButton", "uiSelectInfinite", false, -24},
+                               Choice{"craftPinButton", "uiPin", true, -24}}) {
+    AddButton(*this,
+              {.parent = panel_,
+               .name = choice.name,
+               .depthOffset = -1,
+               .horzJustify = choice.right ? J::End : J::Start,
+               .vertJustify = J::End,
+               .horzOffset = choice.right ? -40.0 : 40.0,
+               .vertOffset = choice.rise},
+              125, 44, Localize(choice.label));
+  }
 
   AddButton(*this,
             {.parent = canvas_,
@@ -533,6 +515,11 @@ void uiCrafting::RefreshRows() {
         NumDisplay(owned) + GetSeparator() + NumDisplay(needed));
     name->color = count->color = colour;
     temporaryNodes.insert(temporaryNodes.end(), {icon, name, count});
+  }
+  // The wide glyphs of the CJK font leave the label less room beside a long amount.
+  if (uiNode* label = Node("craftButtonText"); label && !IsFontWestern()) {
+    const uiNode* amount = Node("craftButtonAmount");
+    label->xscale = label->yscale = amount && amount->str.size() < 4 ? 0.8 : 0.65;
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "assets/art/ui.h"
 #include "content/content_registry.h"
 #include "core/game_state.h"
 #include "core/localization.h"
@@ -14,7 +13,6 @@
 #include "engine/runtime/world.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
-#include "ui/box_draw.h"
 #include "ui/draw_state.h"
 #include "ui/number_text.h"
 
@@ -90,7 +88,11 @@ void uiPinnedRecipe::OnGui() {
   if (formulaSelected == kNoItem) return;
   const double left = GuiWidth() - kPanelWidth - kMargin;
   const double height = 64 + kRowHeight * static_cast<double>(formulaTextList.size()) + 28;
-  DrawBox(sprTextBox, 1, left, kTop, left + kPanelWidth, kTop + height, 0.9);
+  // A dark plate like the toolbar's, so that white and grey both read over sea and grass.
+  SetColor(colors::kBlack);
+  SetAlpha(0.55);
+  DrawRoundRectangle(left, kTop, left + kPanelWidth, kTop + height, 8);
+  SetAlpha(1);
   SetFont(GetMainFont());
   SetHAlign(HAlign::Left);
   SetVAlign(VAlign::Middle);
@@ -101,14 +103,14 @@ void uiPinnedRecipe::OnGui() {
   for (const Row& row : formulaTextList) {
     if (row.sprite) DrawSpriteExt(row.sprite, 0, left + 22, y, 1, 1, 0, colors::kWhite, 1);
     SetColor(row.colour);
-    DrawTextTransformed(left + 38, y, row.name, 0.7, 0.7, 0);
+    DrawTextTransformed(left + 38, y, row.name, 0.8, 0.8, 0);
     SetHAlign(HAlign::Right);
-    DrawTextTransformed(left + kPanelWidth - 12, y, row.text, 0.7, 0.7, 0);
+    DrawTextTransformed(left + kPanelWidth - 12, y, row.text, 0.8, 0.8, 0);
     SetHAlign(HAlign::Left);
     y += kRowHeight;
   }
   SetColor(colors::kWhite);
-  DrawTextTransformed(left + 14, y + 6, formulaMaxText, 0.75, 0.75, 0);
+  DrawTextTransformed(left + 14, y + 6, formulaMaxText, 0.85, 0.85, 0);
   DrawReset();
 }
 

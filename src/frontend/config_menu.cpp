@@ -12,6 +12,7 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/sprite.h"
 #include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
 #include "engine/runtime/clock.h"
@@ -23,11 +24,14 @@
 #include "input/logical_input.h"
 #include "net/session/client_permissions.h"
 #include "net/session/roles.h"
+#include "player/objPlayer.h"
 #include "save/config_files.h"
 #include "save/game_config.h"
+#include "save/load/game_save.h"
 #include "ui/box_draw.h"
 #include "ui/common_dialog.h"
 #include "ui/draw_state.h"
+#include "ui/screen_buttons.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objConfigMenu, {.parent = "parMenu"});
@@ -122,10 +126,17 @@ void objConfigMenu::OnCreate() {
   currentVsync = GameOptions().vsync;
   startLanguage = GameOptions().language;
   optionSelected = kFirstRow;
+  // Inside the player menu that menu's own button closes both; alone, the page brings one of its own.
+  const KindId playerMenu = FindKind("objPlayerMenu");
+  if (!playerMenu || !TheWorld().Any(playerMenu)) {
+    exitButton = CreateExitButton(*this, 2 * GetSprite(sprExit).width + 10, 60);
+  }
 }
 
 void objConfigMenu::OnDestroy() {
   SaveGameConfig();
+  // Closed during play, the settings keep the game's state too.
+  if (LocalPlayer()) SaveGameOptions();
   // The rows never change the language; a page that did would relabel the game here.
   if (GameOptions().language != startLanguage && !gameExit) SelectLanguage(GameOptions().language);
 }
@@ -333,7 +344,16 @@ void objConfigMenu::OnAlarm(int index) {
 }
 
 void objConfigMenu::OnStep() {
+  // The key bindings screen covers the page, its exit button included.
+  if (objExitButton* button = exitButton.Get()) button->bNoDraw = RebindOpen();
   if (RebindOpen()) return;
+  if (objExitButton* button = exitButton.Get(); button && button->pressed && !kill) {
+    // The button counts as Menu: the page closes and the button fades out with it.
+    button->pressed = false;
+    button->kill = true;
+    kill = true;
+    SoundPlay(sndMenuClose);
+  }
   Input* devices = WorldDevices();
   const bool pressed = devices && (devices->TouchPressed(0) || devices->TouchPressed(1));
   const Vec2 point = devices ? devices->TouchGui(devices->TouchPressed(0) ? 0 : 1) : Vec2{};

@@ -3,8 +3,11 @@
 #include <array>
 #include <string>
 
+#include "engine/runtime/ref.h"
 #include "engine/runtime/reflection.h"
 #include "ui/par_menu.h"
+
+class objExitButton;
 
 // The settings page of the player menu: the options as rows in two columns, stepped with the arrows
 // beside them, Left and Right, or a click on an arrow. Most changes apply in the same step. The host of
@@ -29,6 +32,8 @@ class objConfigMenu : public parMenu {
   std::array<double, kRows> optionAnim{};
   std::array<double, kRows> optionScale{};
   int moveInputCd = 0;
+  // The page's own exit button, made only when it stands outside the player menu.
+  Ref<objExitButton> exitButton;
 
   void OnCreate() override;
   void OnDestroy() override;

@@ -28,7 +28,6 @@ TILLWICK_KIND(objFanArtFetch, {});
 TILLWICK_KIND(objQuenbyhallLogoMobile, {});
 TILLWICK_KIND(objLoadingControl, {});
 TILLWICK_KIND(objSaveExplain, {});
-TILLWICK_KIND(objInputSelect, {});
 
 namespace {
 
@@ -269,10 +268,3 @@ void objSaveExplain::OnGui() {
 void objSaveExplain::Finish() { RoomGoto(kInputSelectRoomName); }
 
 bool objSaveExplain::SkipAllowed() const { return SplashConfigPresent(true); }
-
-// --- Input select -------------------------------------------------------------------------------------
-
-void objInputSelect::OnCreate() {
-  if (Input* devices = WorldDevices()) GameInit(*devices);
-  RoomGotoNext();
-}

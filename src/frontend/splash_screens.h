@@ -84,12 +84,5 @@ class objSaveExplain : public SplashScreen {
   const struct SaveExplainText* text_ = nullptr;
 };
 
-// The input-select room's controller: builds the state of a new game, settles the input method and
-// goes on to the title. Every entry into the room builds the state afresh.
-class objInputSelect : public Instance {
- public:
-  void OnCreate() override;
-};
-
 // The configuration file exists, as skipping the logo screens on this platform requires.
 bool SplashConfigPresent(bool phoneRule);

@@ -46,7 +46,11 @@ int DetectKeyboard(Input& devices) {
   // On the first call, whatever is down already started this capture.
   auto wentDown = [&](bool pressed, bool down) { return pressed && !(fresh && down); };
   for (int button : {mouse::kLeft, mouse::kMiddle, mouse::kRight}) {
-    if (wentDown(devices.MousePressed(button), devices.MouseDown(button))) return button;
+    if (wentDown(devices.MousePressed(button), devices.MouseDown(button))) {
+      // The next capture must start clean too, or text typed meanwhile would become its binding.
+      globals.startDetection = true;
+      return button;
+    }
   }
   if (!devices.TypedText().empty()) {
     globals.startDetection = true;

@@ -7,6 +7,7 @@
 #include "content/use_script.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
 #include "inventory/gain_item.h"
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
@@ -15,6 +16,7 @@
 #include "objects/player_find.h"
 #include "objects/rewards.h"
 #include "player/skills.h"
+#include "ui/effects/objFairyHealSfx.h"
 #include "world/world_control.h"
 
 namespace {
@@ -97,7 +99,8 @@ bool UseBottledFairy(int item, bool giveBottle) {
     control->overlayAlpha = 0.5;
   }
   if (giveBottle) GainItem(ToId(Item::Bottle), 1);
-  SoundPlay(sndFairyHeal);
+  // The fairy rings its own chime as it comes out.
+  if (player) Create<objFairyHealSfx>(player->x, player->y, player->depth);
   return true;
 }
 

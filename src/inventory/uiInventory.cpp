@@ -26,12 +26,15 @@
 #include "inventory/storage.h"
 #include "inventory/toolbar.h"
 #include "menus/objPlayerMenu.h"
+#include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/game_config.h"
 #include "save/load/game_save.h"
 #include "ui/number_text.h"
+#include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
 #include "world/hud.h"
+#include "world/world_control.h"
 
 TILLWICK_KIND(uiInventory, {.parent = "uiManager"});
 
@@ -238,9 +241,31 @@ void uiInventory::OnStep() {
     }
   }
 
+  // The exit button closes the bag at once, as a press outside it does once the guard is over.
+  if (ExitButtonPressed()) {
+    TheWorld().ForEach<objExitButton>([](objExitButton& exit) {
+      exit.pressed = false;
+      exit.kill = true;
+    });
+    CloseWholeMenu();
+    return;
+  }
+
   if (InputCheckPressed(LogicalInput::Menu) && state == "itemMenuOpen") {
     UIFireManagerEvent(this, "itemMenuClose");
     if (itemGrid) itemGrid->slotSelected = {};
+  }
+}
+
+void uiInventory::OnGui() {
+  uiManager::OnGui();
+  if (!Exists()) return;
+  // Inside the player menu the toolbar stays in sight over the bag, the way it is held.
+  const objPlayerMenu* menu = ThePlayerMenu();
+  const auto* player = dynamic_cast<const objPlayer*>(LocalCarrier());
+  const bool cutscene = TheWorldControl() && TheWorldControl()->cutscene;
+  if (menu && !menu->kill && menu->tabSelected == objPlayerMenu::kItems && player && !cutscene) {
+    DrawHudToolbar(*player, canvas ? std::clamp(canvas->trueAlpha / 0.6, 0.0, 1.0) : 1);
   }
 }
 

@@ -39,6 +39,7 @@ class uiInventory : public uiManager {
   void OnCreate() override;
   void OnBeginStep() override;
   void OnStep() override;
+  void OnGui() override;
   void OnAlarm(int index) override;
   void OnMenuEvent() override;
   void OnNodeClick() override;

@@ -71,9 +71,35 @@ void UnlockIslandAtPointer() {
 
 }  // namespace
 
-std::vector<LandOfferHost*>& LandOfferHosts() {
-  static std::vector<LandOfferHost*> hosts;
+namespace {
+
+struct HostEntry {
+  Ref<Instance> instance;
+  LandOfferHost* host = nullptr;
+};
+
+std::vector<HostEntry>& HostEntries() {
+  static std::vector<HostEntry> entries;
+  return entries;
+}
+
+}  // namespace
+
+std::vector<LandOfferHost*> LandOfferHosts() {
+  std::vector<HostEntry>& entries = HostEntries();
+  std::erase_if(entries, [](const HostEntry& entry) { return !entry.instance; });
+  std::vector<LandOfferHost*> hosts;
+  for (const HostEntry& entry : entries) hosts.push_back(entry.host);
   return hosts;
+}
+
+void RegisterLandOfferHost(LandOfferHost& host) {
+  UnregisterLandOfferHost(host);
+  HostEntries().push_back({Ref<Instance>(host.HostInstance()), &host});
+}
+
+void UnregisterLandOfferHost(LandOfferHost& host) {
+  std::erase_if(HostEntries(), [&](const HostEntry& entry) { return entry.host == &host; });
 }
 
 void RunLandOffer(LandOfferHost& host, bool forced) {
@@ -92,9 +118,9 @@ void RunLandOffer(LandOfferHost& host, bool forced) {
 
 void RunLandOfferOnEveryHost(bool forced) {
   // A host's offer may close another host; walk a copy.
-  const std::vector<LandOfferHost*> hosts = LandOfferHosts();
-  for (LandOfferHost* host : hosts) {
-    if (std::ranges::find(LandOfferHosts(), host) != LandOfferHosts().end()) RunLandOffer(*host, forced);
+  for (LandOfferHost* host : LandOfferHosts()) {
+    const std::vector<LandOfferHost*> live = LandOfferHosts();
+    if (std::ranges::find(live, host) != live.end()) RunLandOffer(*host, forced);
   }
 }
 

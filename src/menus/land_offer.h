@@ -33,8 +33,11 @@ class LandOfferHost {
   virtual Instance& HostInstance() = 0;
 };
 
-// The hosts that exist, in the order they opened. A host registers itself while it lives.
-std::vector<LandOfferHost*>& LandOfferHosts();
+// The hosts that exist, in the order they opened. A host registers itself when it opens; one whose
+// instance is gone (a room change or a new world removes it without its clean-up) is left out.
+std::vector<LandOfferHost*> LandOfferHosts();
+void RegisterLandOfferHost(LandOfferHost& host);
+void UnregisterLandOfferHost(LandOfferHost& host);
 
 // Runs the offer on `host`. On the main island, unless forced, it does nothing while markers are shown
 // and not fading out; a forced run first sends the shown markers away, so that there is never a second

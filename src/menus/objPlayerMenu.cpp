@@ -29,6 +29,7 @@
 #include "save/load/game_save.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
+#include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
 #include "world/game_world.h"
 #include "world/land_purchase.h"
@@ -109,7 +110,7 @@ objPlayerMenu* ThePlayerMenu() {
 
 void objPlayerMenu::OnCreate() {
   parMenu::OnCreate();
-  LandOfferHosts().push_back(this);
+  RegisterLandOfferHost(*this);
   for (int i = 0; i < kTabs; ++i) tab[i].label = Localize(kTabLabels[i]);
   // The start-of-game hint that tells how to open this menu has done its work.
   if (WorldControl* control = TheWorldControl(); control && control->Alarm(1) > 0) control->SetAlarm(1, 0);
@@ -119,13 +120,15 @@ void objPlayerMenu::OnCreate() {
     selectLandX -= kLandSize / 2.0;
     selectLandY -= kLandSize / 2.0;
   }
+  const Vec2 close = CloseButtonPosition();
+  exitButton = CreateExitButton(*this, close.x, close.y);
   // The mouse's view starts over the player.
   cameraDragX = x;
   cameraDragY = y;
 }
 
 void objPlayerMenu::OnCleanUp() {
-  std::erase(LandOfferHosts(), static_cast<LandOfferHost*>(this));
+  UnregisterLandOfferHost(*this);
   // Markers belong to an open view; none outlives the menu.
   KillLandMarkers();
 }
@@ -161,13 +164,10 @@ Vec2 objPlayerMenu::TabIconPosition(int index) const {
   return {centre + (k - (static_cast<double>(tabs.size()) - 1) / 2) * kIconPitch, y};
 }
 
-double objPlayerMenu::CloseButtonHalf() const { return 26; }
-
 Vec2 objPlayerMenu::CloseButtonPosition() const {
+  // Right of the bar beyond the shoulder hint, clear of the status panel on the left.
   const double half = OfferedTabs().size() * kIconPitch / 2 + 12;
-  const Vec2 first = TabIconPosition(OfferedTabs().front());
-  // Beyond the right shoulder hint, clear of the status panel on the left.
-  return {GuiWidth() / 2.0 + half + CloseButtonHalf() + 64, first.y};
+  return {GuiWidth() / 2.0 + half + 90, 30 * UiScale()};
 }
 
 bool objPlayerMenu::PointerOverControls() const {
@@ -175,8 +175,8 @@ bool objPlayerMenu::PointerOverControls() const {
   const double half = OfferedTabs().size() * kIconPitch / 2 + 12;
   const Vec2 bar = TabIconPosition(OfferedTabs().front());
   if (p.y <= bar.y + kBarHeight / 2 + 24 && std::abs(p.x - GuiWidth() / 2.0) <= half) return true;
-  const Vec2 close = CloseButtonPosition();
-  return std::abs(p.x - close.x) <= CloseButtonHalf() && std::abs(p.y - close.y) <= CloseButtonHalf();
+  const objExitButton* exit = exitButton.Get();
+  return exit && exit->TapAreaContains(p.x, p.y);
 }
 
 bool objPlayerMenu::OfferViewOpen() const { return !kill && tabSelected == kBuyLand; }
@@ -238,7 +238,8 @@ void objPlayerMenu::OnStep() {
   if (tabSelected == kBuild) {
     depth = worldDepth - 1;
   } else if (tabSelected == kItems) {
-    TheWorld().ForEach<uiInventory>([&](uiInventory& inventory) { depth = inventory.depth + 1; });
+    // In front of the bag, so that the tab bar stays clear of the bag's dimmed backdrop.
+    TheWorld().ForEach<uiInventory>([&](uiInventory& inventory) { depth = inventory.depth - 1; });
   } else {
     depth = worldDepth + 1;
   }
@@ -338,7 +339,8 @@ void objPlayerMenu::MoveLandCursor(double x, double y, bool pause) {
 }
 
 void objPlayerMenu::BuyLandStep() {
-  if (InputCheckPressed(LogicalInput::Menu)) KillLandMarkers();
+  const objExitButton* exit = exitButton.Get();
+  if (InputCheckPressed(LogicalInput::Menu) || (exit && (exit->kill || exit->pressed))) KillLandMarkers();
   if (PointerMode()) {
     // The direction keys pan the view over the island; the pointer leans it up to a third of the view.
     const double pan = 6;
@@ -449,6 +451,21 @@ void objPlayerMenu::OnDraw() {
   DrawReset();
 }
 
+bool objPlayerMenu::Attention(int index) const {
+  // Skill points to spend, no furnace or forge yet, or a first land to buy.
+  if (CurrentLayout() == Layout::Three) return false;
+  const int owned = TheGameWorld().terrain.lands.GetLandsOwned();
+  switch (index) {
+    case kGear: return GetPlayerSkillPoints() > 0;
+    case kBuild: return (!AnyOf("objFurnace") || !AnyOf("objForge")) && owned <= 2;
+    case kBuyLand: {
+      const objPlayer* player = LocalPlayer();
+      return player && player->coins >= 30 && owned == 1;
+    }
+    default: return false;
+  }
+}
+
 void objPlayerMenu::TabBarPointer() {
   const UiInput& input = TheUiInput();
   if (!PointerMode() && !input.pointerPressed) return;
@@ -468,12 +485,6 @@ void objPlayerMenu::TabBarPointer() {
     if (look.hover <= 0.1) PlayVaried(sndUiScroll);
     if (input.pointerPressed && !PlacementGhost() && !kill) SelectTab(index, false);
   }
-  // The close button.
-  const Vec2 close = CloseButtonPosition();
-  const bool overClose = std::abs(input.pointer.x - close.x) <= CloseButtonHalf() &&
-                         std::abs(input.pointer.y - close.y) <= CloseButtonHalf();
-  closeHover = Toward(closeHover, overClose ? 0.2 : 0, 0.05);
-  if (overClose && input.pointerPressed && !kill) ClosePlayerMenu();
 }
 
 void objPlayerMenu::DrawTabBar() {
@@ -516,17 +527,7 @@ void objPlayerMenu::DrawTabBar() {
                   iconScale, 0, tint, iconAlpha);
     SetFlatColor(std::nullopt);
 
-    // The attention marker: skill points to spend, no furnace or forge yet, or a first land to buy.
-    bool attention = false;
-    const objPlayer* player = LocalPlayer();
-    if (CurrentLayout() != Layout::Three) {
-      if (index == kGear) attention = GetPlayerSkillPoints() > 0;
-      if (index == kBuild)
-        attention =
-            (!AnyOf("objFurnace") || !AnyOf("objForge")) && TheGameWorld().terrain.lands.GetLandsOwned() <= 2;
-      if (index == kBuyLand)
-        attention = player && player->coins >= 30 && TheGameWorld().terrain.lands.GetLandsOwned() == 1;
-    }
+    const bool attention = Attention(index);
     if (attention) {
       SetFlatColor(attentionColor);
       DrawSpriteExt(TabIcon(index), 0, at.x, at.y, iconScale, iconScale, 0, colors::kWhite,
@@ -551,17 +552,6 @@ void objPlayerMenu::DrawTabBar() {
     }
   }
 
-  // The close button, right of the bar.
-  const Vec2 close = CloseButtonPosition();
-  const double h = CloseButtonHalf() * (1 + closeHover);
-  SetAlpha(opacity);
-  DrawSpriteNineSlice(sprPanel, 0, close.x - h, close.y - h, 2 * h, 2 * h);
-  SetColor(Color{0x4f, 0x2f, 0x34});
-  const double arm = h * 0.45;
-  for (double t = -2; t <= 2; t += 1) {
-    DrawLine(close.x - arm + t, close.y - arm, close.x + arm + t, close.y + arm);
-    DrawLine(close.x + arm + t, close.y - arm, close.x - arm + t, close.y + arm);
-  }
   DrawReset();
 }
 
@@ -599,10 +589,16 @@ void ClosePlayerMenu() {
   CloseNodeMenus(KindOf<uiInventory>());
   CloseNodeMenus(FindKind("uiBuild"));
   PlayVaried(sndMenuClose);
+  TheWorld().ForEach<objExitButton>([](objExitButton& exit) { exit.kill = true; });
 }
 
 bool PlayerMenuKey(objPlayer& player) {
-  if (!InputCheckPressed(LogicalInput::Menu)) return false;
+  // The on-screen exit button counts as the Menu input; its press is used up when it acts.
+  const bool exitPressed = ExitButtonPressed();
+  const auto takeExitPress = [] {
+    TheWorld().ForEach<objExitButton>([](objExitButton& exit) { exit.pressed = false; });
+  };
+  if (!InputCheckPressed(LogicalInput::Menu) && !exitPressed) return false;
   if (objPlayerMenu* menu = ThePlayerMenu()) {
     if (menu->kill) return false;
     // A hosted menu that shows more than its list takes the key itself.
@@ -617,12 +613,14 @@ bool PlayerMenuKey(objPlayer& player) {
       });
     }
     if (hostedTakes) return false;
+    takeExitPress();
     ClosePlayerMenu();
     return true;
   }
   if (IsMenuOpen()) return false;
   if (const WorldControl* control = TheWorldControl(); control && control->cutscene) return false;
   if (AnyOf("objNewSeed") || AnyOf("objNewLandTile") || AnyOf("objSpiritOrbAllocation")) return false;
+  takeExitPress();
   player.h = 0;
   player.v = 0;
   const double worldDepth = TheWorldControl() ? TheWorldControl()->depth : 0;

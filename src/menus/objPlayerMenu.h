@@ -7,10 +7,12 @@
 
 #include "engine/base/color.h"
 #include "engine/base/math.h"
+#include "engine/runtime/ref.h"
 #include "engine/runtime/reflection.h"
 #include "menus/land_offer.h"
 #include "ui/par_menu.h"
 
+class objExitButton;
 class objPlayer;
 
 // The player menu: the in-game menu with the tabs Gear, Items, Build, Buy Land and Config along a bar at
@@ -49,8 +51,8 @@ class objPlayerMenu : public parMenu, public LandOfferHost {
   bool useInput = false;
   // The camera zoom factor this menu asks of the world camera.
   double zoomFactor = 1;
-  // The close button's hover growth.
-  double closeHover = 0;
+  // The on-screen exit button, which closes the menu like the Menu input.
+  Ref<objExitButton> exitButton;
 
   // The Buy Land cursor, in room pixels.
   double selectLandX = 0;
@@ -87,9 +89,10 @@ class objPlayerMenu : public parMenu, public LandOfferHost {
   void SelectTab(int next, bool byShoulder);
   // The screen centre of a tab's icon on the bar.
   Vec2 TabIconPosition(int index) const;
-  // The close button's centre and half size.
+  // Whether a tab's icon calls for attention.
+  bool Attention(int index) const;
+  // Where the exit button stands.
   Vec2 CloseButtonPosition() const;
-  double CloseButtonHalf() const;
   // The point the world camera looks at while this menu wants one: the Buy Land cursor, or where a drag
   // took the camera.
   std::optional<Vec2> CameraPoint() const;

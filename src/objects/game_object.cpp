@@ -1,5 +1,8 @@
 #include "objects/game_object.h"
 
+#include "engine/graphics/draw.h"
+#include "engine/runtime/random.h"
+
 void GameObject::OnUserEvent(int number) {
   switch (number) {
     case kHit: OnHit(); break;
@@ -17,4 +20,26 @@ void GameObject::OnBurnTick() {
 void GameObject::OnPoisonTick() {
   poison -= 20;
   hp -= 0.6;
+}
+
+void DrawGameObject(const GameObject& thing) {
+  const SpriteId sprite = thing.Sprite();
+  if (!sprite) return;
+  const double x = thing.x;
+  const double y = thing.y + thing.floatY;
+  const double xscale = thing.xscale * thing.facing;
+  const double angle = thing.angle;
+  DrawSpriteExt(sprite, thing.imageIndex, x, y, xscale, thing.yscale, angle, thing.blend, thing.alpha);
+  if (thing.electrified) {
+    SetBlendMode(BlendMode::Add);
+    DrawSpriteExt(sprite, thing.imageIndex, x + RandomRange(-2, 2), y + RandomRange(-2, 2), xscale,
+                  thing.yscale, angle, Color{0, 255, 255}, thing.alpha / 2);
+    SetBlendMode(BlendMode::Normal);
+  }
+  if (thing.flash > 0) {
+    SetFlatColor(colors::kWhite);
+    DrawSpriteExt(sprite, thing.imageIndex, x, y, xscale, thing.yscale, angle, colors::kWhite,
+                  thing.flash / 5);
+    SetFlatColor(std::nullopt);
+  }
 }

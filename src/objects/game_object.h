@@ -94,3 +94,7 @@ class GameObject : public Instance {
                   active, tempActive, antiCull, usePrompt, playedPromptSnd, solidX1, solidY1, solidX2,
                   solidY2)
 };
+
+// How a thing of the world is seen: its sprite at its float with its squash, facing, tint and
+// opacity, a jittering cyan double while it is electrified, and the white flash of a fresh blow.
+void DrawGameObject(const GameObject& thing);

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/art/effects.h"
 #include "assets/art/player.h"
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
 #include "content/skill_ids.h"
 #include "core/easing.h"
 #include "core/game_options.h"
+#include "core/localization.h"
 #include "engine/audio/audio.h"
+#include "engine/base/format.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
 #include "engine/input/vk.h"
@@ -29,6 +32,9 @@
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
 #include "player/skills.h"
+#include "ui/draw_state.h"
+#include "ui/effects/beams.h"
+#include "ui/effects/objXpPopUp.h"
 #include "world/hud.h"
 #include "world/terrain.h"
 
@@ -43,6 +49,10 @@ constexpr double kDodgeDeadZone = 0.1;
 constexpr int kFairyAuraFrames = 9000;
 constexpr int kFairyAlarm = 2;
 constexpr int kRestoreEvent = 8;
+// Percent chance a step that walking kicks up a mote of dust.
+constexpr double kDustChance = 25;
+// Pop-ups start this far above the player's feet.
+constexpr double kPopUpLift = 8;
 
 bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
 
@@ -145,6 +155,15 @@ void objPlayer::OnCreate() {
 void objPlayer::OnAlarm(int index) {
   if (index != kFairyAlarm) return;
   FairyRegen();
+  // The aura's sparkle of yellow and green.
+  for (int i = 0; i < 30; ++i) {
+    DustRecord& mote = DustEntityAdd(dustParticles, x, y);
+    mote.sprite = sprParticle;
+    mote.speed = RandomRange(0.3, 0.6);
+    mote.color = Choose({Color{255, 255, 0}, Color{0, 255, 0}});
+    mote.fade = 0.035;
+    mote.targetScale = RandomRange(0.2, 0.6);
+  }
   SetAlarm(kFairyAlarm, kFairyAuraFrames);
 }
 
@@ -202,7 +221,10 @@ void objPlayer::OnUserEvent(int number) {
 
 // --- Begin step: the death check ---------------------------------------------------------------------
 
-void objPlayer::OnBeginStep() { DeathCheck(); }
+void objPlayer::OnBeginStep() {
+  DeathCheck();
+  DustEntityStep(dustParticles);
+}
 
 void objPlayer::DeathCheck() {
   if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>())) return;
@@ -215,6 +237,8 @@ void objPlayer::DeathCheck() {
     return;
   }
   world.deathCount += 1;
+  // The death screen takes over from any menu.
+  if (objPlayerMenu* menu = ThePlayerMenu()) menu->kill = true;
   if (world.onDeath) world.onDeath();
   Create<objPlayerDeath>(0, 0);
 }
@@ -247,6 +271,9 @@ void objPlayer::OnStep() {
     SetSprite(swinging ? sprPlayerSwingRight : (still ? sprPlayerIdleRight : sprPlayerWalkRight));
   } else {
     SetSprite(swinging ? sprPlayerSwingDown : (still ? sprPlayerIdleDown : sprPlayerWalkDown));
+  }
+  if (!still && Random(100) < kDustChance) {
+    DustEntityAdd(dustParticles, x + RandomRange(-4, 4), BoundingBox().bottom + 4);
   }
   dodgeY = Approach(dodgeY, 0, 0.5);
   if (PlayerFind(0) != this) return;
@@ -619,6 +646,10 @@ void objPlayer::KeepLevels() {
   level += 1;
   skills += 1;
   ModEventFire("OnLevelUp", {{"level", double(level)}});
+  Ref<objXpPopUp> popUp = Create<objXpPopUp>(x, y - kPopUpLift, 0);
+  popUp->txt = Localize("uiLevel") + " " + Format("{}", level);
+  popUp->scale = 1;
+  popUp->startAngle = Choose({-60.0, 60.0});
   const double carry = xpToGain - xp;
   xp = 0;
   xpToGain = carry;
@@ -659,6 +690,12 @@ void objPlayer::KeepVitals() {
   }
 }
 
+void objPlayer::AddXpToGain(int amount) {
+  xpToGain += amount;
+  if (!GameOptions().xpPopups) return;
+  Create<objXpPopUp>(x, y - kPopUpLift, 0)->txt = Format("+{}", amount);
+}
+
 void objPlayer::EnergyDmg(double cost) {
   const PlayerWorld& world = ThePlayerWorld();
   double charge = cost + 0.02 * (world.landsOwned ? world.landsOwned() : 0);
@@ -676,6 +713,7 @@ void objPlayer::EnergyDmg(double cost) {
 
 void objPlayer::OnDraw() {
   if (!visible) return;
+  DustEntityDraw(dustParticles);
   const double bodyY = y - dodgeY + floatY;
   DrawSpriteExt(Sprite(), imageIndex, x, bodyY, xscale * facing, yscale, angle, blend, alpha);
   if (flash > 0) {
@@ -684,14 +722,13 @@ void objPlayer::OnDraw() {
     SetFlatColor(std::nullopt);
   }
   if (shootingThunder) {
-    // A cyan beam from the rod's tip to where each ray stopped.
+    // A cyan bolt from the rod's tip to where each ray stopped.
     const int rays = gearCurrent[ToId(Gear::ThunderRod)] == ToId(Item::StormRod) ? 3 : 1;
-    SetColor(Color{0, 255, 255});
     for (int ray = 0; ray < rays; ++ray) {
-      DrawLine(xprevious + 8 * facing, yprevious - 4 - dodgeY + floatY, thunderRodEnds[ray].x,
-               thunderRodEnds[ray].y, 2);
+      DrawLightning(*this, xprevious + 8 * facing, yprevious - 4 - dodgeY + floatY, thunderRodEnds[ray].x,
+                    thunderRodEnds[ray].y, false, Color{0, 255, 255});
     }
-    SetColor(colors::kWhite);
+    DrawReset();
   }
   const PlayerWorld& world = ThePlayerWorld();
   const ItemRecord* held = world.registry ? ItemGet(*world.registry, HeldItem()) : nullptr;

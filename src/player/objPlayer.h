@@ -110,7 +110,8 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   bool TakesXp() const override { return level < levelMax; }
   // The worn book, the magic skill, worn glasses and the wise buff, each on the running amount.
   double XpFactor() const override;
-  void AddXpToGain(int amount) override { xpToGain += amount; }
+  // Shows "+amount" over the player too, while experience pop-ups are on.
+  void AddXpToGain(int amount) override;
 
   // The item held, -4 with an empty toolbar.
   int HeldItem() const;

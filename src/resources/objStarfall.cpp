@@ -4,6 +4,7 @@
 
 #include "assets/art/resources.h"
 #include "assets/sound/effects.h"
+#include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "objects/creatures/parCritter.h"
@@ -13,6 +14,9 @@
 #include "objects/player_find.h"
 #include "player/progress_queries.h"
 #include "resources/yield.h"
+#include "ui/effects/objCircle.h"
+#include "ui/effects/objSmallWhiteCircle.h"
+#include "world/world_control.h"
 
 TILLWICK_KIND(objStarfall, {.parent = "parNatural", .sprite = sprStarfall, .collidesWith = {"parStructure"}});
 
@@ -24,6 +28,7 @@ constexpr double kTouchRegenHold = 300;
 constexpr double kHearing = 256;
 constexpr double kGlowPeriod = 180;
 constexpr double kGemPercent = 10;
+constexpr double kGlintPercent = 5;
 
 void Strike(GameObject& target, double distance, double inner, double outer) {
   if (distance <= inner) {
@@ -47,6 +52,12 @@ void objStarfall::OnCreate() {
 
 void objStarfall::Impact() {
   SoundPlay(sndStarfallImpact);
+  if (WorldControl* control = TheWorldControl()) {
+    control->shake = Choose({-10.0, 10.0});
+    control->hitZoom = -0.25;
+    control->overlayColor = 0xFFFFFF;
+    control->overlayAlpha = 0.85;
+  }
   const auto strike = [&](Instance& other) {
     if (&other == this || !other.Active()) return;
     Strike(static_cast<GameObject&>(other), std::hypot(other.x - x, other.y - y), impactRadius,
@@ -74,6 +85,12 @@ void objStarfall::OnStep() {
   // A slow white pulse; drawn at a fifth of its value, it stays bright for most of the period.
   glowTime += 1;
   flash = 15 + 15 * std::sin(2 * kPi * glowTime / kGlowPeriod);
+  // A glint now and then behind the star.
+  if (Random(100) < kGlintPercent) {
+    const SpriteInfo& sprite = GetSprite(Sprite());
+    SingleCircleSpawn(x + RandomRange(-sprite.width / 3.0, sprite.width / 3.0),
+                      y + RandomRange(-sprite.height / 3.0, sprite.height / 3.0), depth + 1);
+  }
 }
 
 void objStarfall::OnHit() {
@@ -84,6 +101,8 @@ void objStarfall::OnHit() {
 
 void objStarfall::OnCollision(Instance& other) {
   auto& structure = static_cast<parStructure&>(other);
+  if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.2, 0.2});
+  CircleSpawnPreset(structure);
   structure.animTime = 0;
   structure.flash = 8;
   structure.hp -= impactDamage;

@@ -1,5 +1,7 @@
 #include "save/game_save_files.h"
 
+#include <optional>
+
 #include "engine/base/format.h"
 #include "engine/io/files.h"
 #include "save/character_chunk.h"
@@ -63,12 +65,14 @@ IoStatus WriteGameSave(int slot, const std::string& zoneSaveId, const SaveContai
   return WriteFilesStaged(files);
 }
 
-IoResult<bool> QuickSaveFile(int slot, const GlobalSaveState& global, const CharacterSaveState& character,
-                             const ContentRegistry& content) {
-  using Result = IoResult<bool>;
+namespace {
+
+// Reads a slot's main file for a rewrite of some of its chunks; nothing when there is none.
+IoResult<std::optional<SaveContainer>> MainFileToRewrite(int slot, const ContentRegistry& content) {
+  using Result = IoResult<std::optional<SaveContainer>>;
   if (!IsSlotNumber(slot)) return Result::Fail(Format("{} is not a save slot", slot));
   const std::string path = MainFilePath(slot);
-  if (!FileExists(path)) return false;
+  if (!FileExists(path)) return std::optional<SaveContainer>();
   auto bytes = LoadFileNow(path);
   if (!bytes) return Result::Fail(bytes.error);
   auto container = SaveContainer::Load(*bytes, content);
@@ -76,16 +80,45 @@ IoResult<bool> QuickSaveFile(int slot, const GlobalSaveState& global, const Char
   if (IoStatus valid = container->Validate(); !valid) {
     return Result::Fail(Format("{}: {}; it was not overwritten", path, valid.error));
   }
-  const SaveChunk* storedGlob = container->Find("GLOB");
-  if (!storedGlob) return Result::Fail(Format("{} has no GLOB chunk; it was not overwritten", path));
+  return std::optional<SaveContainer>(std::move(*container));
+}
+
+IoResult<bool> WriteBack(int slot, const SaveContainer& container) {
+  auto encoded = container.Encode();
+  if (!encoded) return IoResult<bool>::Fail(encoded.error);
+  if (IoStatus written = SaveFileNow(MainFilePath(slot), *encoded); !written)
+    return IoResult<bool>::Fail(written.error);
+  return true;
+}
+
+}  // namespace
+
+IoResult<bool> QuickSaveFile(int slot, const GlobalSaveState& global, const CharacterSaveState& character,
+                             const ContentRegistry& content) {
+  using Result = IoResult<bool>;
+  auto container = MainFileToRewrite(slot, content);
+  if (!container) return Result::Fail(container.error);
+  if (!*container) return false;
+  SaveContainer& main = **container;
+  const SaveChunk* storedGlob = main.Find("GLOB");
+  if (!storedGlob)
+    return Result::Fail(Format("{} has no GLOB chunk; it was not overwritten", MainFilePath(slot)));
   const DayAndWeather day = ReadStoredDay(*storedGlob->Parse());
 
-  container->DeleteChunk("GLOB");
-  container->DeleteChunk("CHAR");
-  WriteGlobalChunk(*container->CreateChunk("GLOB", true), global, day);
-  WriteCharacterChunk(*container->CreateChunk("CHAR", true), character, content);
-  auto encoded = container->Encode();
-  if (!encoded) return Result::Fail(encoded.error);
-  if (IoStatus written = SaveFileNow(path, *encoded); !written) return Result::Fail(written.error);
-  return true;
+  main.DeleteChunk("GLOB");
+  main.DeleteChunk("CHAR");
+  WriteGlobalChunk(*main.CreateChunk("GLOB", true), global, day);
+  WriteCharacterChunk(*main.CreateChunk("CHAR", true), character, content);
+  return WriteBack(slot, main);
+}
+
+IoResult<bool> CharacterSaveFile(int slot, const CharacterSaveState& character,
+                                 const ContentRegistry& content) {
+  auto container = MainFileToRewrite(slot, content);
+  if (!container) return IoResult<bool>::Fail(container.error);
+  if (!*container) return false;
+  SaveContainer& main = **container;
+  main.DeleteChunk("CHAR");
+  WriteCharacterChunk(*main.CreateChunk("CHAR", true), character, content);
+  return WriteBack(slot, main);
 }

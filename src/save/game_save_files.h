@@ -51,3 +51,9 @@ IoStatus WriteGameSave(int slot, const std::string& zoneSaveId, const SaveContai
 // nothing, when the main file is damaged.
 IoResult<bool> QuickSaveFile(int slot, const GlobalSaveState& global, const CharacterSaveState& character,
                              const ContentRegistry& content);
+
+// The save of a partner playing in the host's world: only the character chunk of the partner's own main
+// file is rewritten, since the world and the game-wide state are the host's. False, writing nothing,
+// when the slot has no main file; an error, writing nothing, when it is damaged.
+IoResult<bool> CharacterSaveFile(int slot, const CharacterSaveState& character,
+                                 const ContentRegistry& content);

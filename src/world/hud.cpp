@@ -9,9 +9,11 @@
 #include "content/gear.h"
 #include "content/item.h"
 #include "engine/graphics/draw.h"
+#include "engine/runtime/room.h"
 #include "frontend/menu_state.h"
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
+#include "menus/objPlayerMenu.h"
 #include "player/objPlayer.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
@@ -138,7 +140,13 @@ bool HudToolbarStep(objPlayer& player) {
     const HudRect& p = state.plate;
     Input_UpdateTouchMask(p.x1 - 2, p.y1 - 2, p.x2 - p.x1 + 4, p.y2 - p.y1 + 4);
   }
-  if (!input.pointerPressed || IsMenuOpen()) return state.hoverActive;
+  // The skill and feat rooms show no toolbar, and a menu has the pointer to itself.
+  const std::string_view room = CurrentRoomName();
+  if (room == "rmSkillGrid" || room == "rmFeats") return false;
+  // Over the bag of the player menu the toolbar still takes its clicks.
+  const objPlayerMenu* menu = ThePlayerMenu();
+  const bool overBag = menu && !menu->kill && menu->tabSelected == objPlayerMenu::kItems;
+  if (!input.pointerPressed || (IsMenuOpen() && !overBag)) return state.hoverActive;
   if (hasFolder && InsideRect(input.pointer, folder)) {
     state.folded = !state.folded;
     return true;
@@ -180,6 +188,57 @@ ToolbarCount ToolbarCountFor(int item, bool quiverWorn) {
   }
   const int count = ItemCount(counted);
   return {"x" + NumDisplay(count), count == 0};
+}
+
+void DrawHudToolbar(const objPlayer& player, double toolbarAlpha) {
+  // A dark plate, a cell per entry with the item and its count, the held cell framed.
+  const HudLayout layout = ToolbarLayoutOf(player);
+  DrawReset();
+  if (toolbarAlpha > 0 && !layout.toolbarCells.empty()) {
+    const HudRect plate = layout.toolbarPlate;
+    SetColor(colors::kBlack);
+    SetAlpha(0.5 * toolbarAlpha);
+    DrawRoundRectangle(plate.x1 - 4, plate.y1 - 4, plate.x2 + 4, plate.y2 + 4, 8);
+    SetAlpha(toolbarAlpha);
+    const bool quiverWorn = player.WornGear(ToId(Gear::Quiver)) != kNoItem;
+    const int selected = HudSelectedCell(player.toolSelected, static_cast<int>(player.toolbar.size()));
+    for (std::size_t i = 0; i < layout.toolbarCells.size(); ++i) {
+      const HudRect cell = layout.toolbarCells[i];
+      // A folded line's cells have no size.
+      if (cell.x2 - cell.x1 <= 0) continue;
+      const bool held = static_cast<int>(i) == selected;
+      DrawSpriteNineSlice(sprToolbarSlot, held ? 1 : 0, cell.x1 + 2, cell.y1 + 2, kHudToolbarCell - 4,
+                          kHudToolbarCell - 4);
+      const int item = player.toolbar[i];
+      const Vec2 centre{(cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2};
+      if (const ItemRecord* record = GameItem(item)) {
+        DrawSpriteExt(record->sprite, 0, centre.x, centre.y, 3, 3, 0, colors::kWhite, toolbarAlpha);
+        // A bow carries an arrow on its picture, the ammunition its count stands for.
+        if (record->gearCategory == ToId(Gear::Bow)) {
+          DrawSpriteExt(sprItemArrow, 0, centre.x + 6, centre.y + 6, 2, 2, 0, colors::kWhite, toolbarAlpha);
+        }
+      }
+      const ToolbarCount count = ToolbarCountFor(item, quiverWorn);
+      if (count.text.empty()) continue;
+      SetColor(count.empty ? kCountRed : colors::kWhite);
+      SetHAlign(HAlign::Right);
+      SetVAlign(VAlign::Bottom);
+      DrawNumber(cell.x2 - 6, cell.y2 - 5, count.text, 0.45);
+    }
+    // The folder button: its arrow points the way the toolbar will go.
+    if (player.toolbar.size() > kHudToolbarLine) {
+      const HudRect folder = ToolbarFolderButton(layout);
+      DrawSpriteNineSlice(sprButton, 0, folder.x1, folder.y1, folder.x2 - folder.x1, folder.y2 - folder.y1);
+      SetColor(kInk);
+      const double cx = (folder.x1 + folder.x2) / 2, cy = (folder.y1 + folder.y2) / 2 - 2;
+      if (TheHudToolbar().folded) {
+        DrawTriangle(cx - 6, cy + 3, cx + 6, cy + 3, cx, cy - 4, false);
+      } else {
+        DrawTriangle(cx - 6, cy - 3, cx + 6, cy - 3, cx, cy + 4, false);
+      }
+    }
+  }
+  DrawReset();
 }
 
 void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
@@ -243,50 +302,6 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
   DrawSpriteExt(sprCoin, 0, layout.coinsRight.x - coinText - 24, layout.coinsRight.y, 2, 2, 0, colors::kWhite,
                 1);
 
-  // The toolbar: a dark plate, a cell per entry with the item and its count, the held cell framed.
-  if (showToolbar && toolbarAlpha > 0 && !layout.toolbarCells.empty()) {
-    const HudRect plate = layout.toolbarPlate;
-    SetColor(colors::kBlack);
-    SetAlpha(0.5 * toolbarAlpha);
-    DrawRoundRectangle(plate.x1 - 4, plate.y1 - 4, plate.x2 + 4, plate.y2 + 4, 8);
-    SetAlpha(toolbarAlpha);
-    const bool quiverWorn = player.WornGear(ToId(Gear::Quiver)) != kNoItem;
-    const int selected = HudSelectedCell(player.toolSelected, static_cast<int>(player.toolbar.size()));
-    for (std::size_t i = 0; i < layout.toolbarCells.size(); ++i) {
-      const HudRect cell = layout.toolbarCells[i];
-      // A folded line's cells have no size.
-      if (cell.x2 - cell.x1 <= 0) continue;
-      const bool held = static_cast<int>(i) == selected;
-      DrawSpriteNineSlice(sprToolbarSlot, held ? 1 : 0, cell.x1 + 2, cell.y1 + 2, kHudToolbarCell - 4,
-                          kHudToolbarCell - 4);
-      const int item = player.toolbar[i];
-      const Vec2 centre{(cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2};
-      if (const ItemRecord* record = GameItem(item)) {
-        DrawSpriteExt(record->sprite, 0, centre.x, centre.y, 3, 3, 0, colors::kWhite, toolbarAlpha);
-        // A bow carries an arrow on its picture, the ammunition its count stands for.
-        if (record->gearCategory == ToId(Gear::Bow)) {
-          DrawSpriteExt(sprItemArrow, 0, centre.x + 6, centre.y + 6, 2, 2, 0, colors::kWhite, toolbarAlpha);
-        }
-      }
-      const ToolbarCount count = ToolbarCountFor(item, quiverWorn);
-      if (count.text.empty()) continue;
-      SetColor(count.empty ? kCountRed : colors::kWhite);
-      SetHAlign(HAlign::Right);
-      SetVAlign(VAlign::Bottom);
-      DrawNumber(cell.x2 - 6, cell.y2 - 5, count.text, 0.45);
-    }
-    // The folder button: its arrow points the way the toolbar will go.
-    if (player.toolbar.size() > kHudToolbarLine) {
-      const HudRect folder = ToolbarFolderButton(layout);
-      DrawSpriteNineSlice(sprButton, 0, folder.x1, folder.y1, folder.x2 - folder.x1, folder.y2 - folder.y1);
-      SetColor(kInk);
-      const double cx = (folder.x1 + folder.x2) / 2, cy = (folder.y1 + folder.y2) / 2 - 2;
-      if (TheHudToolbar().folded) {
-        DrawTriangle(cx - 6, cy + 3, cx + 6, cy + 3, cx, cy - 4, false);
-      } else {
-        DrawTriangle(cx - 6, cy - 3, cx + 6, cy - 3, cx, cy + 4, false);
-      }
-    }
-  }
+  if (showToolbar) DrawHudToolbar(player, toolbarAlpha);
   DrawReset();
 }

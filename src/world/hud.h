@@ -96,3 +96,5 @@ bool PointerOverHudToolbar();
 // Draws the status panel and coins of `player` on the GUI layer, and its toolbar unless a cutscene hides
 // it. `toolbarAlpha` fades the toolbar while a menu is up.
 void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha = 1);
+// The toolbar alone, for the bag to show it over its own backdrop.
+void DrawHudToolbar(const objPlayer& player, double toolbarAlpha);

@@ -26,6 +26,8 @@
 #include "frontend/menu_state.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
+#include "input/touch_layout.h"
+#include "input/touch_routing.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
 #include "menus/objPlayerMenu.h"
@@ -249,6 +251,8 @@ void WorldControl::MakeView(double height) {
   camera.follow.Reset();
   defaultZoomWidth = viewWidth;
   defaultZoomHeight = viewHeight;
+  // The first game of an installation lays out the touch controls for this screen.
+  FirstRunTouchLayout(GameOptions(), Mobile().art, GuiWidth(), GuiHeight(), 0);
 }
 
 void WorldControl::OnUserEvent(int number) {
@@ -489,11 +493,8 @@ void WorldControl::OnGui() {
       player && !InRoom("rmSkillGrid") && !InRoom("rmFeats")) {
     SetColor(color);
     SetAlpha(alpha);
-    // Over the inventory the toolbar stays in sight; behind any other menu it fades away.
-    const objPlayerMenu* menu = ThePlayerMenu();
-    const double toolbarAlpha =
-        !IsMenuOpen() || (menu && menu->tabSelected == objPlayerMenu::kItems && !menu->kill) ? 1 : 0;
-    DrawHud(*player, !cutscene, toolbarAlpha);
+    // Behind a menu the toolbar goes; the bag of the player menu shows it over its own backdrop.
+    DrawHud(*player, !cutscene, IsMenuOpen() ? 0 : 1);
   }
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {

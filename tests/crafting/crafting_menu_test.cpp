@@ -105,6 +105,11 @@ TEST_F(CraftingMenuTest, FourteenWoodMakeSevenCoalAtMostAndHalfIsThree) {
   EXPECT_TRUE(IsMenuOpen());
   EXPECT_EQ(menu.itemButtonList.size(), 10u) << "the furnace's whole recipe list";
   EXPECT_FALSE(menu.RecipeButton(ToId(Item::Steel))->interactable) << "an item the table lacks stays hidden";
+  // What cannot be paid is greyed out but can still be opened to see what is missing.
+  const uiNode* brick = menu.RecipeButton(ToId(Item::Brick));
+  EXPECT_TRUE(brick->interactable);
+  EXPECT_EQ(brick->nodes.back()->color, Color::FromNumber(11250603));
+  EXPECT_EQ(menu.RecipeButton(ToId(Item::Coal))->nodes.back()->color, colors::kWhite);
   OpenRecipe(menu, Item::Coal);
   EXPECT_EQ(menu.state, uiCrafting::State::Open);
   EXPECT_EQ(menu.itemSelected, ToId(Item::Coal));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <random>
 
 #include "assets/art/structures.h"
 #include "content/gear.h"
@@ -12,6 +14,7 @@
 #include "inventory/inventory.h"
 #include "inventory/storage.h"
 #include "objects/placed/parResource.h"
+#include "ui/effects/objSmoke.h"
 
 namespace {
 
@@ -249,6 +252,28 @@ TEST_F(StationTest, TheSpritePlaysOnlyWhileAJobIsSet) {
   EXPECT_EQ(furnace.imageIndex, 1) << "the rest frame is not part of the loop";
 }
 
+TEST_F(StationTest, AWorkingFurnacePuffsSmokeAtTheEndOfEachLoop) {
+  objFurnace& furnace = Build<objFurnace>();
+  furnace.OnAnimationEnd();
+  EXPECT_EQ(TheWorld().Count(KindOf<objSmoke>()), 0) << "no job, no fire";
+  GainItem(ToId(Item::Wood), 4);
+  ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Coal), 2, false));
+  furnace.OnAnimationEnd();
+  ASSERT_EQ(TheWorld().Count(KindOf<objSmoke>()), 1);
+  const Instance& puff = *TheWorld().Nth(KindOf<objSmoke>(), 0);
+  EXPECT_EQ(puff.y, furnace.y - 24);
+  EXPECT_EQ(puff.blend, colors::kWhite);
+
+  furnace.isNuclear = true;
+  furnace.fuelTimer = 0;
+  furnace.OnAnimationEnd();
+  EXPECT_EQ(TheWorld().Count(KindOf<objSmoke>()), 1) << "a nuclear core without fuel gives none";
+  furnace.fuelTimer = 100;
+  furnace.OnAnimationEnd();
+  ASSERT_EQ(TheWorld().Count(KindOf<objSmoke>()), 2);
+  EXPECT_EQ(TheWorld().Nth(KindOf<objSmoke>(), 1)->blend, (Color{74, 208, 90}));
+}
+
 TEST_F(StationTest, ANuclearForgeGlowsOnlyWhileACellFeedsItsJob) {
   objForge& forge = Build<objForge>();
   forge.hp = forge.hpMax = 10;
@@ -265,6 +290,103 @@ TEST_F(StationTest, ANuclearForgeGlowsOnlyWhileACellFeedsItsJob) {
   forge.isNuclear = false;
   forge.OnStep();
   EXPECT_EQ(forge.Sprite(), sprForge);
+}
+
+TEST_F(StationTest, EachStationIsItsStructureAndShowsWhenItWorks) {
+  struct Case {
+    std::function<CraftingStation&()> build;
+    Structure structure;
+    SpriteId idle;
+    double idleSpeed;
+    SpriteId working;
+    double workingSpeed;
+  };
+  auto make = [&]<class T>() { return [&]() -> CraftingStation& { return Build<T>(); }; };
+  const Case cases[] = {
+      {make.operator()<objSewingStation>(), Structure::SewingStation, sprSewingStation, 0, sprSewingStation,
+       1},
+      {make.operator()<objCarpentryStation>(), Structure::CarpentryStation, sprCarpentryStation, 0,
+       sprCarpentryStation, 1},
+      {make.operator()<objMasonryTable>(), Structure::MasonryTable, sprMasonryTable, 0, sprMasonryTable, 1},
+      {make.operator()<objCookpot>(), Structure::Cookpot, sprCookpot, 0, sprCookpotCraft, 1},
+      {make.operator()<objInscriptionTable>(), Structure::InscriptionTable, sprInscriptionTable, 1,
+       sprInscriptionTable, 1},
+      {make.operator()<objCauldron>(), Structure::Cauldron, sprCauldron, 0, sprCauldron, 0},
+      {make.operator()<objSpiritCrystal>(), Structure::SpiritCrystal, sprSpiritCrystal, 1, sprSpiritCrystal,
+       1},
+      {make.operator()<objSigilMaker>(), Structure::SigilMaker, sprSigilMaker, 1, sprSigilMaker, 1},
+      {make.operator()<objFactory>(), Structure::Factory, sprFactory, 0, sprFactory, 1},
+      {make.operator()<objMill>(), Structure::Mill, sprMill, 0, sprMill, 0},
+      {make.operator()<objFlowerPress>(), Structure::FlowerPress, sprFlowerPress, 0, sprFlowerPress, 1},
+      {make.operator()<objOffshoreDrill>(), Structure::OffshoreDrill, sprOffshoreDrill, 0, sprOffshoreDrill,
+       1},
+  };
+  for (const Case& c : cases) {
+    CraftingStation& station = c.build();
+    SCOPED_TRACE(ToId(c.structure));
+    station.hp = station.hpMax = 10;
+    EXPECT_EQ(station.structure, ToId(c.structure));
+    EXPECT_EQ(station.selectionSize, StructureGet(registry_, ToId(c.structure))->size);
+    station.OnStep();
+    EXPECT_EQ(station.Sprite(), c.idle);
+    EXPECT_EQ(station.imageSpeed, c.idleSpeed);
+    GainItem(ToId(Item::Wood), 2);
+    ASSERT_TRUE(StartCraftingJob(station, ToId(Item::Coal), 1, false));
+    station.OnStep();
+    EXPECT_EQ(station.Sprite(), c.working);
+    EXPECT_EQ(station.imageSpeed, c.workingSpeed);
+    // A separate working sprite works on every frame; one that rests on frame 0 loops from frame 1.
+    if (c.working != c.idle) {
+      EXPECT_EQ(station.imageIndex, 0);
+    }
+    DestroyInstance(station, false);
+    world().CollectGarbage();
+  }
+}
+
+TEST_F(StationTest, TheMillsSailsAndThePressPlateFollowTheJob) {
+  objMill& mill = Build<objMill>();
+  objFlowerPress& press = Build<objFlowerPress>();
+  for (CraftingStation* station :
+       {static_cast<CraftingStation*>(&mill), static_cast<CraftingStation*>(&press)}) {
+    station->hp = station->hpMax = 10;
+    GainItem(ToId(Item::Wood), 2);
+    ASSERT_TRUE(StartCraftingJob(*station, ToId(Item::Coal), 1, false));
+  }
+  mill.droidEfficiency = 1;
+  double deepest = 0;
+  for (int frame = 0; frame < 100; ++frame) {
+    mill.OnStep();
+    press.OnStep();
+    deepest = std::max(deepest, press.pressY);
+  }
+  EXPECT_DOUBLE_EQ(mill.millBlades, 4)
+      << "efficiency 1 and a droid: towards 4 degrees a frame, 0.05 at a time";
+  EXPECT_NEAR(deepest, 5, 0.01);
+  CancelCraftingJob(mill);
+  CancelCraftingJob(press);
+  mill.OnStep();
+  EXPECT_DOUBLE_EQ(mill.millBlades, 3.95) << "idle sails slow down gently";
+  for (int frame = 0; frame < 3; ++frame) press.OnStep();
+  EXPECT_EQ(press.pressY, 0);
+}
+
+TEST_F(StationTest, TheDrillPumpsSandEveryHalfMinuteWhileAJobIsSet) {
+  AddItem(Item::Sand, 1);
+  objOffshoreDrill& drill = Build<objOffshoreDrill>();
+  drill.hp = drill.hpMax = 10;
+  EXPECT_GE(drill.sandTimer, 30 * 60);
+  EXPECT_LE(drill.sandTimer, 45 * 60);
+  for (int frame = 0; frame < 46 * 60; ++frame) drill.OnStep();
+  EXPECT_TRUE(drops_.empty()) << "no job, no sand";
+  GainItem(ToId(Item::Wood), 2);
+  ASSERT_TRUE(StartCraftingJob(drill, ToId(Item::Coal), 1, false));
+  for (int frame = 0; frame < 46 * 60 && drops_.empty(); ++frame) drill.OnStep();
+  ASSERT_EQ(drops_.size(), 1u);
+  EXPECT_EQ(drops_[0].item, Item::Sand);
+  EXPECT_TRUE(drops_[0].count == 2 || drops_[0].count == 4) << drops_[0].count;
+  EXPECT_GE(drill.sandTimer, 60 * 30 / 1.15);
+  EXPECT_LE(drill.sandTimer, 60 * 45);
 }
 
 TEST_F(StationTest, AStationOffScreenKeepsWorkingAndStaysOffScreen) {
@@ -319,6 +441,48 @@ TEST_F(StationTest, SmeltingCountsForFurnacesOnceRecomputed) {
   EXPECT_DOUBLE_EQ(furnace.efficiency, 1);
   RecomputeStructureEfficiency();
   EXPECT_DOUBLE_EQ(furnace.efficiency, 1.5);
+}
+
+}  // namespace
+
+namespace {
+
+// Jobs started, cancelled, finished and refilled in a random order never make or lose wood: what lies
+// in the bag, on the ground and paid into the queue always adds up to what the player began with.
+TEST_F(StationTest, JobsConserveTheirMaterialsWhateverThePlayerDoes) {
+  objFurnace& furnace = Build<objFurnace>();
+  constexpr int kWood = 40;
+  GainItem(ToId(Item::Wood), kWood);
+  auto onGround = [&](Item item) {
+    int count = 0;
+    world().ForEach<parResource>([&](parResource& ground) {
+      if (ground.item == item && !ground.kill) count += ground.stack;
+    });
+    return count;
+  };
+  auto total = [&] {
+    const int coal = ItemCount(ToId(Item::Coal)) + onGround(Item::Coal);
+    const int queued = furnace.HasJob() ? furnace.crafting[1] : 0;
+    return ItemCount(ToId(Item::Wood)) + onGround(Item::Wood) + 2 * (coal + queued);
+  };
+  std::mt19937 dice(9);
+  for (int step = 0; step < 400; ++step) {
+    const int roll = static_cast<int>(dice() % 8);
+    if (roll == 0) {
+      StartCraftingJob(furnace, ToId(Item::Coal), 1 + static_cast<int>(dice() % 5), dice() % 3 == 0);
+    } else if (roll == 1) {
+      CancelCraftingJob(furnace);
+    } else if (roll == 2 && onGround(Item::Wood) > 0) {
+      // The player gathers the refund again.
+      world().ForEach<parResource>([](parResource& ground) {
+        if (ground.item == Item::Wood && !ground.kill) ground.PickUp();
+      });
+    } else {
+      CraftingTick();
+    }
+    world().CollectGarbage();
+    ASSERT_EQ(total(), kWood) << "step " << step;
+  }
 }
 
 }  // namespace

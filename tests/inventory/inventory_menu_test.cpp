@@ -5,6 +5,7 @@
 #include "inventory/inventory.h"
 #include "inventory/uiInventory.h"
 #include "inventory_fixture.h"
+#include "menus/objPlayerMenu.h"
 #include "player/skills.h"
 #include "ui/ui_input.h"
 
@@ -184,6 +185,45 @@ TEST_F(InventoryMenuTest, SendToVaultPrefersALockThenTheSameItemThenAnEmptySlot)
   EXPECT_EQ(second.slot[0], (StorageSlot{ToId(Item::Stone), 5, ToId(Item::Stone)}));
   EXPECT_EQ(first.slot[0].count, 1);
   EXPECT_EQ(ItemCount(ToId(Item::Stone), false), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InventoryMenuTest, OnTouchInsideThePlayerMenuThePanelShowsTheFirstItemAtOnce) {
+  GameOptions().inputMethod = InputMethod::Touch;
+  Fill({{}, {}, {ToId(Item::Wood), 2}, {ToId(Item::Stone), 1}});
+  Create<objPlayerMenu>(0, 0, 0);
+  Pointer(-50, -50, false, 5);
+  uiInventory* menu = nullptr;
+  world().ForEach<uiInventory>([&](uiInventory& found) { menu = &found; });
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->state, "itemMenuOpen");
+  EXPECT_EQ(menu->itemSelected, ToId(Item::Wood));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InventoryMenuTest, APotionOrAFairyUsedFromTheBagLeavesOneBottle) {
+  for (const Item item : {Item::Thunderbolt, Item::BottledFairy}) {
+    SCOPED_TRACE(ToId(item));
+    world().ForEach<uiInventory>([](uiInventory& old) { DestroyInstance(old); });
+    ItemEdit(content, ToId(item))->type = ItemType::Consumable;
+    AssignUseScripts(content);
+    player->hp = 5;
+    player->energy = 10;
+    Fill({{ToId(item), 1}, {}});
+    RemoveItem(ToId(Item::Bottle), ItemCount(ToId(Item::Bottle)));
+    uiInventory& menu = Open();
+    Click(CellCentre(menu, 0));
+    Pointer(-50, -50, false, 15);
+    Click(Centre(menu.itemUseButton));
+    EXPECT_EQ(ItemCount(ToId(item)), 0);
+    EXPECT_EQ(ItemCount(ToId(Item::Bottle)), 1);
+  }
 }
 
 }  // namespace

@@ -133,3 +133,19 @@ TEST_F(MenuTest, AHeldPadDirectionStepsTheCursorALandEveryTenFramesUpToTheEdge) 
   EXPECT_DOUBLE_EQ(menu.selectLandX, LandCentre(6)) << "it stops at the last column";
   EXPECT_EQ(menu.selectedLand.Get(), nullptr) << "no marker stands out there";
 }
+
+TEST_F(MenuTest, OutsideTheMainIslandTheLandUnderThePointerIsUnlockedWhenItIsOnTheGrid) {
+  TheGameWorld().terrain.mainZone = false;
+  objPlayerMenu& menu = *Create<objPlayerMenu>(0, 0, 0);
+  menu.tabSelected = objPlayerMenu::kBuyLand;
+  // Far outside the grid of lands: nothing, and nothing written out of bounds.
+  world().GetCamera().x = 4000;
+  Step({InputEvent::MouseMove(10, 10)});
+  RunLandOffer(menu);
+  EXPECT_EQ(TheGameWorld().terrain.lands.GetLandsOwned(), 1);
+  world().GetCamera().x = 0;
+  Step({MouseAtRoom(LandCentre(1), LandCentre(1))});
+  RunLandOffer(menu);
+  EXPECT_TRUE(TheGameWorld().terrain.lands.HasIsland(1, 1));
+  EXPECT_EQ(AllMarkers(), 0) << "no markers away from the main island";
+}

@@ -27,6 +27,8 @@ class MenuTest : public PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
+    // A world reset frees menus without their clean-up, so a last test's menu may still be listed.
+    LandOfferHosts().clear();
     ResetGameWorld();
     ResetGameState();
     templates_ = GroundTemplates();
@@ -49,6 +51,7 @@ class MenuTest : public PlayerTest {
     ResetGameWorld();
     ResetGameState();
     PlayerTest::TearDown();
+    LandOfferHosts().clear();
   }
   // A frame whose menus read the devices, as in the game.
   void Step(std::initializer_list<InputEvent> events = {}) {

@@ -85,3 +85,18 @@ TEST_F(MenuTest, PlayInputWaitsWhileAMenuIsUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, TheBuyLandIconAsksForAttentionOnceAFirstLandIsAffordable) {
+  const objPlayerMenu& menu = *Create<objPlayerMenu>(0, 0, 0);
+  for (const auto& [coins, wanted] : {std::pair{30.0, true}, std::pair{29.0, false}}) {
+    player->coins = coins;
+    EXPECT_EQ(menu.Attention(objPlayerMenu::kBuyLand), wanted) << coins;
+  }
+  TheGameWorld().terrain.lands.owned.Set(4, 3, true);
+  player->coins = 1000;
+  EXPECT_FALSE(menu.Attention(objPlayerMenu::kBuyLand)) << "only before the first purchase";
+}
+
+}  // namespace

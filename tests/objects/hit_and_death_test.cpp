@@ -9,6 +9,8 @@
 #include "objects/placed/parNatural.h"
 #include "objects/placed/parSpecialObject.h"
 #include "objects/rewards.h"
+#include "ui/effects/objCircle.h"
+#include "ui/effects/objDissolveKill.h"
 
 namespace {
 
@@ -129,6 +131,29 @@ TEST_F(HitTest, HitObjectRunsTheHitOfWhatCanBeHit) {
   EXPECT_TRUE(CanHit(node.Id()));
   EXPECT_FALSE(CanHit(PlayerFind(0)->Id())) << "the player is no target of hits";
   EXPECT_FALSE(CanHit(999999));
+}
+
+TEST_F(HitTest, BlowsThrowARingAndADeathLeavesAWhiteGhost) {
+  tstNode& node = Place<tstNode>(32, 32);
+  node.facing = -1;
+  world().RunUserEvent(node, GameObject::kHit);
+  EXPECT_EQ(world().Count(KindOf<objCircle>()), 1);
+  tstCrop& crop = Place<tstCrop>(64, 64);
+  world().RunUserEvent(crop, GameObject::kHit);
+  EXPECT_EQ(world().Count(KindOf<objCircle>()), 2) << "a ripe plant rings too";
+
+  node.hp = 0;
+  world().RunFrame();
+  ASSERT_EQ(world().Count(KindOf<objDissolveKill>()), 2) << "the node and the plant both died";
+  const auto& ghost = static_cast<objDissolveKill&>(*world().Nth(KindOf<objDissolveKill>(), 0));
+  EXPECT_EQ(ghost.Sprite(), node.Sprite());
+  EXPECT_EQ(ghost.facing, -1);
+
+  tstNode& quiet = Place<tstNode>(96, 32);
+  quiet.noDrops = true;
+  quiet.hp = 0;
+  world().RunFrame();
+  EXPECT_EQ(world().Count(KindOf<objDissolveKill>()), 2) << "no drops, no ghost";
 }
 
 TEST_F(HitTest, NoDropsMeansNoExperience) {

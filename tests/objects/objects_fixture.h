@@ -12,6 +12,7 @@
 #include "net/session/roles.h"
 #include "objects/path_rebuild.h"
 #include "objects/player_find.h"
+#include "objects/rewards.h"
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"
 #include "player/skills.h"
@@ -60,13 +61,15 @@ class ObjectsTest : public RuntimeTest {
   static void Reset() {
     ClearSolidGrid();
     Players().clear();
+    // A world reset frees the player without its clean-up, so nothing else forgets it as the receiver.
+    SetXpReceiver(nullptr);
     SetNetRole(NetRole::NotConnected);
     SetOwnRelayId(0);
     SetGainXpTarget(std::nullopt);
     SetDropItemRecord(std::nullopt);
     TheWorldFlags() = {};
     // Nothing learned or chosen in one test carries into the next.
-    Skills() = {};
+    SkillsNewGame();
     ResetGameState();
     ResizePathGrid(kSolidGridCells * kSolidCellSize, kSolidGridCells * kSolidCellSize);
     WorldPathGrid().Refresh();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "app/game_host.h"
@@ -11,6 +12,8 @@
 #include "resources/objRock.h"
 #include "resources/objStarfall.h"
 #include "resources/objStarfallSpawner.h"
+#include "ui/effects/objSmallWhiteCircle.h"
+#include "ui/effects/objSmoke.h"
 
 namespace {
 
@@ -61,6 +64,26 @@ TEST_F(StarfallTest, AStarFallsForAHundredAndSixtyEightStepsAndStrikesWhatStands
   EXPECT_TRUE(edge);
   EXPECT_TRUE(far);
   EXPECT_FALSE(drops.empty()) << "with its own drops";
+}
+
+TEST_F(StarfallTest, AFallingStarBurnsAsItFallsAndLandsInAPuff) {
+  Ref<objStarfallSpawner> falling = Create<objStarfallSpawner>(400, 400, 0);
+  for (int step = 0; step < 20; ++step) world().RunFrame();
+  int sparks = 0;
+  world().ForEach<objSmallWhiteCircle>([&](objSmallWhiteCircle& spark) {
+    ++sparks;
+    EXPECT_TRUE(spark.glowing);
+    EXPECT_EQ(spark.colorTwo, colors::kYellow) << "yellow while large, redder as it shrinks";
+    EXPECT_LT(spark.y, 400) << "they trail the star high above its landing point";
+  });
+  EXPECT_GE(sparks, 10);
+  EXPECT_GT(world().Count(KindOf<objSmoke>()), 0);
+  while (falling) world().RunFrame();
+  int landingPuffs = 0;
+  world().ForEach<objSmoke>([&](objSmoke& puff) {
+    if (std::abs(puff.y - 400) < 2) ++landingPuffs;
+  });
+  EXPECT_EQ(landingPuffs, 6);
 }
 
 TEST_F(StarfallTest, AMinedStarGivesStarFragments) {

@@ -15,7 +15,9 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/paths/path_grid.h"
 #include "engine/runtime/queries.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
+#include "frontend/menu_state.h"
 #include "objects/path_rebuild.h"
 #include "player/objPlayer.h"
 #include "world/game_world.h"
@@ -300,4 +302,55 @@ bool DriveRunner::Gather(const DriveCommand& command) {
     Frames(1);
     if (!gone) passedOver.insert(id);
   }
+}
+
+bool DriveRunner::Place(const DriveCommand& command) {
+  const KindId ghostKind = FindKind("objNewBuilding");
+  Instance* ghost = ghostKind ? TheWorld().Nth(ghostKind, 0) : nullptr;
+  if (!ghost) return Fail(command, "no building is being placed");
+  const int ghostId = ghost->Id();
+  const objPlayer* player = LocalPlayer();
+  if (!player) return Fail(command, "there is no player to build beside");
+  // Free ground near the player, nearest first, as a player looks around for a spot.
+  std::vector<Vec2> spots;
+  for (int dy = -kPlaceReach; dy <= kPlaceReach; dy += kPathCellSize) {
+    for (int dx = -kPlaceReach; dx <= kPlaceReach; dx += kPathCellSize) {
+      if (std::hypot(dx, dy) >= 2 * kPathCellSize) spots.push_back({player->x + dx, player->y + dy});
+    }
+  }
+  std::sort(spots.begin(), spots.end(), [&](Vec2 a, Vec2 b) {
+    return std::hypot(a.x - player->x, a.y - player->y) < std::hypot(b.x - player->x, b.y - player->y);
+  });
+  Input& input = host_.GetInput();
+  for (const Vec2 spot : spots) {
+    Instance* still = TheWorld().Find(ghostId);
+    if (!still) return Fail(command, "the building was put away before it found a place");
+    const Camera& camera = TheWorld().GetCamera();
+    PushGuiPointer((spot.x - camera.x) * input.GuiWidth() / camera.width,
+                   (spot.y - camera.y) * input.GuiHeight() / camera.height);
+    Frames(3);
+    const FieldSlot blocked = FindField(*still, "blocked");
+    if (blocked && !blocked.GetBool().value_or(true)) {
+      input.Push(InputEvent::MouseButton(mouse::kLeft, true));
+      Frames(1);
+      input.Push(InputEvent::MouseButton(mouse::kLeft, false));
+      Frames(1);
+      return true;
+    }
+  }
+  return Fail(command, "no free ground near the player to build on");
+}
+
+bool DriveRunner::CloseMenus(const DriveCommand& command) {
+  Input& input = host_.GetInput();
+  for (int press = 0; press < kMenuClosePresses; ++press) {
+    if (!IsMenuOpen()) return true;
+    input.Push(InputEvent::Key(vk::kEscape, true));
+    input.Push(InputEvent::Key(vk::kEscape, false));
+    // Menus close with a short fade; the next press waits for it.
+    Frames(kMenuCloseFrames);
+  }
+  return IsMenuOpen() ? Fail(command, "a menu stays open after " + std::to_string(kMenuClosePresses) +
+                                          " presses of Escape")
+                      : true;
 }

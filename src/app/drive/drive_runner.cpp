@@ -26,11 +26,16 @@
 #include "frontend/room_names.h"
 #include "frontend/save_select.h"
 #include "frontend/transition.h"
+#include "input/glyphs.h"
+#include "input/logical_input.h"
 #include "inventory/gain_item.h"
+#include "inventory/holdings.h"
 #include "inventory/inventory.h"
+#include "inventory/uiInventory.h"
 #include "player/objPlayer.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
+#include "ui/ui_node.h"
 
 namespace {
 
@@ -113,6 +118,26 @@ void DriveRunner::RegisterGameFunctions() {
     const OptionValue value = OptionSlot(GameOptions(), ToInt(call.Number(0)));
     if (const auto* text = std::get_if<std::string>(&value)) return script::Value(*text);
     return script::Value(std::get<double>(value));
+  });
+  // The bindings as the input layer holds them, and the glyph frame a prompt for an input shows now.
+  for (const bool pad : {false, true}) {
+    interpreter_->RegisterFunction(
+        pad ? "PadBinding(input:number, slot:number)" : "KeyBinding(input:number, slot:number)",
+        [pad](script::NativeCall& call) {
+          const int input = ToInt(call.Number(0));
+          const int slot = ToInt(call.Number(1));
+          if (input < 0 || input >= kInputCount || slot < 0 || slot > 1) return script::Value();
+          const InputGlobals& globals = GameInput();
+          return script::Value((pad ? globals.gamepadInputs : globals.keyboardInputs)[input][slot]);
+        });
+  }
+  interpreter_->RegisterFunction("PromptGlyph(input:number)", [](script::NativeCall& call) {
+    const int input = ToInt(call.Number(0));
+    if (input < 0 || input >= kInputCount) return script::Value();
+    return script::Value(GlyphFind(static_cast<LogicalInput>(input)));
+  });
+  interpreter_->RegisterFunction("KeyGlyph(code:number)", [](script::NativeCall& call) {
+    return script::Value(GlyphFrameForCode(ToInt(call.Number(0)), true));
   });
   interpreter_->RegisterFunction("GainItem(item:number, quantity:?number)", [](script::NativeCall& call) {
     GainItem(ToInt(call.Number(0)), call.Arg(1).IsUndefined() ? 1 : ToInt(call.Number(1)));
@@ -205,6 +230,55 @@ bool DriveRunner::Mouse(const DriveCommand& command) {
   const int button = command.words[1] == "left" ? mouse::kLeft : mouse::kRight;
   if (action != "up") input.Push(InputEvent::MouseButton(button, true));
   if (action != "down") input.Push(InputEvent::MouseButton(button, false));
+  return true;
+}
+
+// Points at what a player sees on a menu: a node by its name, or the bag slot that holds an item.
+bool DriveRunner::MouseOverMenu(const DriveCommand& command) {
+  const std::string& what = command.words[1];
+  const std::string& name = command.words[2];
+  if (what == "slot") {
+    const auto& items = ItemMemberNames();
+    const auto found = std::find(items.begin(), items.end(), name);
+    if (found == items.end()) return Fail(command, "\"" + name + "\" is no item");
+    const int item = static_cast<int>(found - items.begin());
+    uiInventory* bag = nullptr;
+    TheWorld().ForEach<uiInventory>([&](uiInventory& menu) { bag = &menu; });
+    if (!bag || !bag->itemGrid) return Fail(command, "the bag is not open");
+    const std::optional<Holdings> holdings = LocalHoldings();
+    if (!holdings) return Fail(command, "there is no player to hold the bag");
+    const auto slots = holdings->Usable();
+    const auto at =
+        std::find_if(slots.begin(), slots.end(), [&](const InventorySlot& s) { return s.item == item; });
+    if (at == slots.end()) return Fail(command, "no " + name + " is in the bag");
+    const uiNode& grid = *bag->itemGrid;
+    const int slot = static_cast<int>(at - slots.begin());
+    const int columns = std::max(1, grid.gridWidth);
+    const int rows = std::max(1, grid.gridHeight);
+    const UiRect& area = grid.gridFullArea;
+    PushGuiPointer(area.left + (slot % columns + 0.5) * (area.right - area.left) / columns,
+                   area.top + (slot / columns + 0.5) * (area.bottom - area.top) / rows);
+    return true;
+  }
+  const uiNode* node = nullptr;
+  TheWorld().ForEach<uiManager>([&](uiManager& menu) {
+    for (const uiNode* candidate : menu.LiveNodes()) {
+      if (candidate->name == name && candidate->alpha > 0) node = candidate;
+    }
+  });
+  if (!node) {
+    // What is there instead, to tell a renamed node from a closed menu.
+    std::string shown;
+    TheWorld().ForEach<uiManager>([&](uiManager& menu) {
+      for (const uiNode* candidate : menu.LiveNodes()) {
+        if (!candidate->name.empty() && candidate->alpha > 0 && shown.size() < 600)
+          shown += " \"" + candidate->name + "\"";
+      }
+    });
+    return Fail(command, "no menu shows a node named " + name +
+                             (shown.empty() ? "; no menu is open" : "; shown:" + shown));
+  }
+  PushGuiPointer(node->trueX + node->trueWidth / 2, node->trueY + node->trueHeight / 2);
   return true;
 }
 
@@ -442,6 +516,8 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       return WalkPath(command, centreX, centreY, isSolid ? &box : nullptr);
     }
     case DriveVerb::Gather: return Gather(command);
+    case DriveVerb::Place: return Place(command);
+    case DriveVerb::CloseMenus: return CloseMenus(command);
     case DriveVerb::Wait: Frames(ToInt(command.numbers[0])); return true;
     case DriveVerb::Until: {
       const int limit = ToInt(command.numbers[0]);
@@ -460,6 +536,7 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
     case DriveVerb::MouseMove:
     case DriveVerb::MouseOver:
     case DriveVerb::MouseButton: return Mouse(command);
+    case DriveVerb::MouseOverMenu: return MouseOverMenu(command);
     case DriveVerb::Wheel: host_.GetInput().Push(InputEvent::Wheel(command.numbers[0])); return true;
     case DriveVerb::Touch: {
       const std::string& action = command.words[0];

@@ -38,6 +38,7 @@ class DriveRunner {
   bool Evaluate(const DriveCommand& command, bool expression, std::string& text, bool& truthy);
   bool Key(const DriveCommand& command);
   bool Mouse(const DriveCommand& command);
+  bool MouseOverMenu(const DriveCommand& command);
   bool Pad(const DriveCommand& command);
   void Monkey(int frames);
   // From wherever the game stands, through the start-up screens and the menus by their own input, into
@@ -57,6 +58,10 @@ class DriveRunner {
   // `gather KIND LIMIT EXPR`: works the nearest KIND with the held tool, fetches what falls, and goes on
   // to the next until EXPR holds.
   bool Gather(const DriveCommand& command);
+  // `place`: moves the placement ghost over the nearest free ground around the player and builds there.
+  bool Place(const DriveCommand& command);
+  // `close-menus`: Escape, as often as it takes, until no menu is open.
+  bool CloseMenus(const DriveCommand& command);
 
   // The start-up screens cannot be skipped before a configuration file exists: they need about 600
   // frames, the menus a few hundred more.
@@ -70,6 +75,10 @@ class DriveRunner {
   static constexpr int kWorkFrames = 900;
   // How long it waits for more to grow when nothing is left to work.
   static constexpr int kRegrowWaitFrames = 60;
+  // How far from the player the bot looks for ground to build on, in pixels.
+  static constexpr int kPlaceReach = 112;
+  static constexpr int kMenuClosePresses = 5;
+  static constexpr int kMenuCloseFrames = 30;
   void PushGuiPointer(double x, double y);
 
   GameHost& host_;

@@ -131,7 +131,15 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
     if (!p.Word({"move", "over", "click", "down", "up"}, "move, over, click, down or up")) return false;
     const std::string action = c.words.back();
     if (action == "move") return c.verb = DriveVerb::MouseMove, p.Real("X") && p.Real("Y") && p.End();
-    if (action == "over") return c.verb = DriveVerb::MouseOver, p.Name("an object kind") && p.End();
+    if (action == "over") {
+      // `mouse over ui NAME` and `mouse over slot ITEM` point into menus; anything else names a kind.
+      if (!p.Name("an object kind, ui or slot")) return false;
+      if (c.words.back() == "ui" || c.words.back() == "slot") {
+        return c.verb = DriveVerb::MouseOverMenu,
+               p.Name(c.words.back() == "ui" ? "a menu node's name" : "an item name") && p.End();
+      }
+      return c.verb = DriveVerb::MouseOver, p.End();
+    }
     return c.verb = DriveVerb::MouseButton, p.Word({"left", "right"}, "left or right") && p.End();
   }
   if (verb == "wheel") return c.verb = DriveVerb::Wheel, p.Real("a number of wheel steps") && p.End();
@@ -159,6 +167,8 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
     return c.verb = DriveVerb::Gather,
            p.Name("an object kind") && p.Count("a limit in frames") && p.Rest("an expression", true);
   }
+  if (verb == "place") return c.verb = DriveVerb::Place, p.End();
+  if (verb == "close-menus") return c.verb = DriveVerb::CloseMenus, p.End();
   if (verb == "monkey") return c.verb = DriveVerb::Monkey, p.Count("a number of frames") && p.End();
   if (verb == "print") return c.verb = DriveVerb::Print, p.Rest("an expression", true);
   if (verb == "expect") return c.verb = DriveVerb::Expect, p.Rest("an expression", true);

@@ -23,7 +23,9 @@
 #include "engine/runtime/world.h"
 #include "net/session/roles.h"
 #include "platform/account.h"
+#include "player/objPlayer.h"
 #include "save/game_config.h"
+#include "save/load/game_save.h"
 #include "ui/common_dialog.h"
 #include "ui/draw_state.h"
 #include "world/world_control.h"
@@ -142,7 +144,11 @@ void objMobileSettingMenuContrl::OnCreate() {
   l.barThickness = 0.55 * SpriteH(sprSettingScrollIcon) * l.knobScale;
 }
 
-void objMobileSettingMenuContrl::OnDestroy() { SaveGameConfig(); }
+void objMobileSettingMenuContrl::OnDestroy() {
+  SaveGameConfig();
+  // Closed during play, the settings keep the game's state too.
+  if (LocalPlayer()) SaveGameOptions();
+}
 
 double objMobileSettingMenuContrl::TabY(int k) const {
   const Layout& l = layout_;

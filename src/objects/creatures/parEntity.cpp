@@ -14,6 +14,7 @@
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/parObject.h"
 #include "objects/world_flags.h"
+#include "ui/effects/objDamageNumber.h"
 #include "world/instance_registry.h"
 
 TILLWICK_KIND(parEntity, {.parent = "parZOZavObject", .collidesWith = {"parEntity"}});
@@ -52,7 +53,22 @@ void parEntity::OnCreate() {
   burn = poison = freeze = 0;
 }
 
+void parEntity::OnBeginStep() {
+  DustEntityStep(dustParticles);
+  if (!hpSettled_) {
+    hpLast = hp;
+    hpSettled_ = true;
+  }
+  HandleDamageNumbers(*this);
+}
+
+void parEntity::OnDestroy() {
+  parZOZavObject::OnDestroy();
+  if (!noDrops && !disappear) HandleDamageNumbers(*this);
+}
+
 void parEntity::OnEndStep() {
+  HandleDamageNumbers(*this);
   SettleLook();
   if (isClient() && hp < 1) hp = 1;
   if (hpMax > 0 && hp < 0.95 * hpMax) {
@@ -123,22 +139,8 @@ void parEntity::MoveAxis(Axis axis) {
 }
 
 void parEntity::OnDraw() {
-  const SpriteId sprite = Sprite();
-  if (!sprite) return;
-  const double drawY = y + floatY;
-  const double drawXscale = xscale * facing;
-  DrawSpriteExt(sprite, imageIndex, x, drawY, drawXscale, yscale, angle, blend, alpha);
-  if (electrified) {
-    SetBlendMode(BlendMode::Add);
-    DrawSpriteExt(sprite, imageIndex, x + RandomRange(-2, 2), drawY + RandomRange(-2, 2), drawXscale, yscale,
-                  angle, Color{0, 255, 255}, alpha / 2);
-    SetBlendMode(BlendMode::Normal);
-  }
-  if (flash > 0) {
-    SetFlatColor(colors::kWhite);
-    DrawSpriteExt(sprite, imageIndex, x, drawY, drawXscale, yscale, angle, colors::kWhite, flash / 5);
-    SetFlatColor(std::nullopt);
-  }
+  DustEntityDraw(dustParticles);
+  DrawGameObject(*this);
 }
 
 bool parEntity::EntityCollision(double atX, double atY, bool horizontal, double lookAhead) const {

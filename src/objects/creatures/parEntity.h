@@ -5,6 +5,7 @@
 
 #include "engine/runtime/ref.h"
 #include "objects/parZOZavObject.h"
+#include "ui/effects/dust_record.h"
 
 // Every creature that moves in the world: the player, enemies, critters, livestock, companions and the
 // island's people. Children set the velocity `h`, `v` in their steps; the end step here turns it into
@@ -36,11 +37,17 @@ class parEntity : public parZOZavObject {
   bool disappear = false;
   bool talking = false;
   double useOffset = 0;
+  // The creature's own motes of dust: footfalls, glitter.
+  DustList dustParticles;
 
   void OnCreate() override;
+  // Moves the dust and shows a number for hit points lost since the last look.
+  void OnBeginStep() override;
+  // A creature that dies with its loot still shows the number of the last blow.
+  void OnDestroy() override;
   void OnCleanUp() override;
   void OnEndStep() override;
-  // The sprite mirrored by `facing`, with its electric double and its white hit flash.
+  // The dust, then the sprite mirrored by `facing`, with its electric double and its white hit flash.
   void OnDraw() override;
   void OnCollision(Instance& other) override;
 
@@ -58,6 +65,10 @@ class parEntity : public parZOZavObject {
                   onMinecart, rotate, hpLast, atkSpd, disappear, talking, useOffset)
 
  private:
+  // Set at the first begin step: children and loaders set the hit points after the parent's creation,
+  // and a number for that would be a blow nobody struck.
+  bool hpSettled_ = false;
+
   void SettleLook();
   void Thaw();
   void Move();

@@ -12,7 +12,10 @@
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"
 #include "player/progress_queries.h"
+#include "ui/effects/objCircle.h"
+#include "ui/effects/objDissolveKill.h"
 #include "world/instance_registry.h"
+#include "world/world_control.h"
 
 TILLWICK_KIND(parHerb, {.parent = "parZOZavObject"});
 
@@ -43,11 +46,13 @@ bool parHerb::Harvestable() const { return !(grows && imageIndex < kFirstRipeFra
 
 void parHerb::OnHit() {
   if (!visible || !Harvestable()) return;
+  if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.2, 0.2});
   flash = kFlashFrames;
   hpWhite = hp;
   hp -= PlayerDamage();
   // The obliterator takes a ripe plant whoever swung.
   if (HasGear(Item::Obliterator)) hp = 0;
+  CircleSpawnPreset(*this);
 }
 
 void parHerb::OnStep() {
@@ -65,7 +70,11 @@ void parHerb::OnStep() {
 // Full experience for the player's harvest, half rounded up for any other death; a gatherer gets a
 // quarter more on top, rounded up.
 void parHerb::OnDestroy() {
-  if (noDrops || xp <= 0) return;
+  if (noDrops) return;
+  // A plant gives way softly: a little punch of zoom and no shake.
+  if (WorldControl* control = TheWorldControl()) control->hitZoom = -0.05;
+  DissolveKill(*this);
+  if (xp <= 0) return;
   const double bonus = HasSkill(Skill::Gathering) ? std::ceil(xp * kGatheringBonus) : 0;
   GainXp(*this, killedByPlayer > 0 ? xp + bonus : std::ceil((xp + bonus) / 2));
 }

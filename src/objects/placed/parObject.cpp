@@ -19,8 +19,13 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "player/selection.h"
+#include "ui/effects/fire_effect.h"
+#include "ui/effects/objCircle.h"
+#include "ui/effects/objDissolveKill.h"
+#include "ui/effects/objSmallWhiteCircle.h"
 #include "world/current_lands.h"
 #include "world/instance_registry.h"
+#include "world/world_control.h"
 
 TILLWICK_KIND(parObject, {.parent = "parSolid"});
 
@@ -29,6 +34,25 @@ namespace {
 constexpr double kRegenDelayAfterHit = 300;
 constexpr double kSquashFrames = 60;
 constexpr double kSquashSettled = 100;
+constexpr Color kPoisonGreen = Color::FromNumber(32768);
+
+// A little kick of the camera for a blow; a bigger one, with a punch of zoom, for a break.
+void Shake(double amount, double zoom = 0) {
+  WorldControl* control = TheWorldControl();
+  if (!control) return;
+  control->shake = Choose({-amount, amount});
+  if (zoom != 0) control->hitZoom = zoom;
+}
+
+// A green bubble rising off a poisoned thing.
+void PoisonBubble(const GameObject& thing) {
+  Ref<objSmallWhiteCircle> bubble = SingleCircleSpawn(
+      thing.x + RandomRange(-6, 6), thing.y + RandomRange(-6, 4) + thing.floatY, thing.depth);
+  bubble->SetMotion(90 + RandomRange(-60, 60), RandomRange(0.2, 0.6));
+  bubble->colorOne = kPoisonGreen;
+  bubble->maxScale = RandomRange(3, 6);
+}
+
 constexpr double kPromptReach = 8;
 constexpr double kPromptFade = 0.1;
 constexpr double kPromptSpringFrames = 60;
@@ -60,14 +84,17 @@ void parObject::OnCreate() {
 }
 
 void parObject::OnHit() {
+  Shake(0.2);
   animTime = 0;
   flash = 8;
   if (!canAttack) return;
   // The wizard's tower keeps its furniture whatever the player swings.
-  if (CurrentRoomName() == "rmWizardTowerInterior") return;
-  hpWhite = hp;
-  hp -= PlayerDamage();
-  if (crafted) regenDelay = kRegenDelayAfterHit;
+  if (CurrentRoomName() != "rmWizardTowerInterior") {
+    hpWhite = hp;
+    hp -= PlayerDamage();
+    if (crafted) regenDelay = kRegenDelayAfterHit;
+  }
+  CircleSpawnPreset(*this);
 }
 
 void parObject::OnStep() {
@@ -75,7 +102,11 @@ void parObject::OnStep() {
   if (isClient() && hp < 1) hp = 1;
   if (!runStepEvent) return;
   if (killedByPlayer > 0) killedByPlayer -= 1;
-  if (burn > 0) hp -= 0.02;
+  if (burn > 0) {
+    hp -= 0.02;
+    FireEffect(*this);
+  }
+  if (poison > 0) PoisonBubble(*this);
   if (rainbow <= 0 && dye != colors::kWhite) blend = dye;
   if (reflectLaser > 0) reflectLaser -= 1;
   if (freeze > 0) freeze -= 1;
@@ -136,6 +167,8 @@ void parObject::SquashBack() {
 
 void parObject::OnDestroy() {
   if (!runDestroyEvent || noDrops) return;
+  Shake(1, -0.15);
+  DissolveKill(*this);
   AwardExperience();
   // Fewer natural resources than owned lands (this one still counts): the next wave of regrowth comes
   // at once.

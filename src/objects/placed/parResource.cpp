@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "assets/art/effects.h"
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
 #include "core/easing.h"
@@ -25,6 +26,8 @@
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
+#include "ui/effects/objDust.h"
+#include "ui/effects/objSmallWhiteCircle.h"
 #include "world/instance_registry.h"
 
 TILLWICK_KIND(parResource, {.parent = "parZOZavObject", .collidesWith = {"parResource"}});
@@ -35,6 +38,7 @@ constexpr double kReach = 8;
 constexpr double kMergeRadius = 32;
 // Items worth this much or more never fade away.
 constexpr double kLastingValue = 35;
+constexpr int kSparkleMotes = 12;
 
 const ItemRecord* RecordOf(Item item) { return GameItem(ToId(item)); }
 
@@ -222,6 +226,7 @@ bool parResource::PickUp() {
   if (HasEmptySlot(id) || item == Item::Coin || item == Item::Droid || IsGearItem(item)) {
     kill = true;
     target = Ref<Instance>(PlayerFind(0));
+    PickUpFlash();
     GainItem(id, stack);
     return true;
   }
@@ -243,8 +248,22 @@ void parResource::IntoVault() {
   auto* vault = dynamic_cast<StorageOwner*>(target.Get());
   if (!vault || kill) return;
   kill = true;
+  PickUpFlash();
   GainItem(ToId(item), stack, *vault);
   PlaySoundBalanced(sndItemPickup);
+}
+
+// A pop of white and a sparkle where the item was taken.
+void parResource::PickUpFlash() const {
+  SingleCircleSpawn(x, y - z, depth - 1);
+  Ref<objDust> sparkle = DustSpawn(x, y - z, depth, kSparkleMotes);
+  if (!sparkle) return;
+  sparkle->SetSprite(sprParticle);
+  for (DustRecord& mote : sparkle->ar) {
+    mote.speed = RandomRange(0.66, 0.9);
+    mote.targetScale = RandomRange(0.35, 0.65);
+    mote.fade = 0.033;
+  }
 }
 
 void parResource::OnDraw() {

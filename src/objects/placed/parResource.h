@@ -71,6 +71,7 @@ class parResource : public parZOZavObject {
 
  private:
   void IntoVault();
+  void PickUpFlash() const;
 };
 
 // The ids of ground items already absorbed by another, so that none is absorbed twice.

@@ -101,7 +101,7 @@ LoadResult ZoneLoadInit() {
   auto main = ReadMainFile(slot, true);
   if (!main) return Last() = Refuse(main.error);
 
-  // Only the main island is played: a stored zone that is gone, or one that is not, leads there.
+  // Only the main island is played yet: whichever zone the file names, the game goes there.
   const std::string zoneId(kMainZoneSaveId);
   TheGameEntry().zoneLoadTarget.clear();
   // The island is the game: a slot without its file is as damaged as one whose file does not read.
@@ -144,6 +144,7 @@ bool ContinueGame(int slot) {
   ToolbarInit();
   FollowingDroids().clear();
   AssignedDroids() = 0;
+  ThePlayerWorld().deathCount = 0;
   ResetKeptSaveState();
   SetSlotWritesRefused(false);
   if (CurrentRoomName() == "rmGame") {

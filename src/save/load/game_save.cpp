@@ -153,11 +153,13 @@ SaveOutcome SaveGame() {
 SaveOutcome SaveGameOptions() {
   const ContentRegistry* content = GameContent();
   if (!content) return SaveOutcome::Refused;
-  // A partner in the host's world keeps only its character, which the session writes.
-  if (TheGameEntry().doNotSave) return SaveOutcome::Refused;
   if (WritesHeld()) return SaveOutcome::Failed;
+  // A partner in the host's world keeps only its character: the world and the game-wide state are the
+  // host's.
   const auto written =
-      QuickSaveFile(TheGame().saveFile, GatherGlobalState(), GatherCharacterState(), *content);
+      TheGameEntry().doNotSave
+          ? CharacterSaveFile(TheGame().saveFile, GatherCharacterState(), *content)
+          : QuickSaveFile(TheGame().saveFile, GatherGlobalState(), GatherCharacterState(), *content);
   if (!written) {
     TellFailure(written.error);
     return SaveOutcome::Failed;

@@ -63,7 +63,8 @@ GlobalSaveState GatherGlobalState() {
   s.pinnedRecipe = game.pinnedRecipe;
   s.pinnedRecipeType = game.pinnedRecipeType;
   s.bankCoins = game.bankCoins;
-  s.deathCount = game.deathCount;
+  // The player counts its deaths on its side of the world; the game's count follows it.
+  s.deathCount = ThePlayerWorld().deathCount;
   s.uiScale = game.uiScale;
   s.playTime = game.playTime;
   s.timestamp = UnixSeconds();
@@ -225,8 +226,10 @@ void ApplyCharacterState(const CharacterSaveState& s, bool inGameRoom) {
     player->y = s.position[1];
   }
   if (!s.gearCurrent.empty()) {
-    player->gearCurrent = s.gearCurrent;
-    player->gearCurrent.resize(std::max(player->gearCurrent.size(), s.gearCurrent.size()), kNoItem);
+    // Categories the save does not know (a mod's, added since) stay empty.
+    std::vector<int> worn = s.gearCurrent;
+    worn.resize(std::max(worn.size(), player->gearCurrent.size()), kNoItem);
+    player->gearCurrent = std::move(worn);
   }
   if (!s.player) return;
   const PlayerCharacter& p = *s.player;

@@ -7,6 +7,7 @@
 #include "content/item_ids.h"
 #include "content/skill_ids.h"
 #include "content/structure.h"
+#include "crafting/pinned_recipe.h"
 #include "inventory/gain_item.h"
 #include "objects/placed/parStructure.h"
 #include "player/objPlayer.h"
@@ -137,6 +138,7 @@ void ApplyPatches(std::optional<std::string_view> version) {
        {Item::Bread, Item::CookedFish, Item::CookedMeat, Item::Thunderbolt, Item::LiquidLuck,
         Item::DraughtOfWisdom, Item::GreenPigment, Item::SageScroll, Item::DruidScroll, Item::BuilderScroll})
     Unlock(*content, item);
+  RestorePinnedRecipe();
   // The upgraded rods come back with their worn base rods when the island room starts.
   for (const Item item : {Item::ThunderRod, Item::IceRod, Item::FireRod, Item::NecroRod, Item::StormRod,
                           Item::BlizzardRod, Item::MeteorRod, Item::DeathRod})

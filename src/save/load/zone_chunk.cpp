@@ -134,10 +134,14 @@ void WriteCountedList(SaveChunk& c, std::string_view key, const std::vector<T*>&
 
 // --- Reading ----------------------------------------------------------------------------------------
 
+// A place within a room's breadth of the room: anything farther is no place the game puts things.
 std::optional<Vec2> PositionOf(const SaveFields& fields) {
   const SaveValue::Numbers* position = fields.NumberArray("Position");
-  if (!position || position->size() != 2 || !std::isfinite((*position)[0]) || !std::isfinite((*position)[1]))
-    return std::nullopt;
+  if (!position || position->size() != 2) return std::nullopt;
+  const auto near = [](double value) {
+    return std::isfinite(value) && value >= -kRoomSize && value <= 2 * kRoomSize;
+  };
+  if (!near((*position)[0]) || !near((*position)[1])) return std::nullopt;
   return Vec2{(*position)[0], (*position)[1]};
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game_host.h"
+#include "core/game_state.h"
 #include "engine/base/format.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
@@ -20,6 +21,8 @@ class GameRun : public testing::Test {
     LaunchOptions options;
     options.dataDir = (folder_.Path() / "data").string();
     options.seed = 7;
+    // What the way into the last test's game chose (a partner's no-save mark) is not this test's.
+    TheGameEntry() = GameEntry{};
     std::string error;
     host_ = GameHost::Open(Program::Drive, options, error);
     ASSERT_TRUE(host_) << error;

@@ -8,6 +8,7 @@
 #include "content/content_registry.h"
 #include "content/item_ids.h"
 #include "core/game_state.h"
+#include "crafting/pinned_recipe.h"
 #include "crafting/station.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
@@ -74,6 +75,7 @@ TEST_F(GameSave, ASavedWorldComesBackWholeAndSavesTheSameRecords) {
   player.level = 3;
   player.skills = 2;
   player.hp = 2;
+  ThePlayerWorld().deathCount = 2;
   Skills().unlocked[0] = SkillState::Learned;
   Skills().learnedSkills = 1;
   TheGameWorld().terrain.lands.owned.Set(2, 3, true);
@@ -87,6 +89,7 @@ TEST_F(GameSave, ASavedWorldComesBackWholeAndSavesTheSameRecords) {
     StructureRecord* record = StructureEdit(*GameContent(), structure);
     if (record && record->object == "objFurnace") record->scaling = 1.15;
   }
+  PinRecipe(ToId(Item::IronIngot), "item");
   auto& ground = *Create<parResource>(640, 700);
   ground.item = Item::Stone;
   ground.stack = 4;
@@ -107,6 +110,7 @@ TEST_F(GameSave, ASavedWorldComesBackWholeAndSavesTheSameRecords) {
   EXPECT_EQ(back.level, 3);
   EXPECT_EQ(back.skills, 2);
   EXPECT_EQ(back.hp, 2);
+  EXPECT_EQ(ThePlayerWorld().deathCount, 2);
   EXPECT_EQ(Skills().unlocked[0], SkillState::Learned);
   EXPECT_TRUE(TheGameWorld().terrain.lands.HasIsland(2, 3));
   EXPECT_TRUE(TheGameWorld().terrain.lands.HasIsland(kStartLandColumn, kStartLandRow));
@@ -126,6 +130,8 @@ TEST_F(GameSave, ASavedWorldComesBackWholeAndSavesTheSameRecords) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->item, Item::Stone);
   EXPECT_EQ(item->stack, 4);
+  EXPECT_TRUE(IsPinned(ToId(Item::IronIngot), "item"));
+  EXPECT_EQ(TheWorld().Count(FindKind("uiPinnedRecipe")), 1);
 
   ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
   const SlotRecords again = ReadSlot(slot);
@@ -255,6 +261,56 @@ TEST_F(GameSave, ADamagedSlotIsNeitherLoadedNorWrittenOver) {
   ASSERT_TRUE(FileWriteBytes(zonePath, zone));
   EXPECT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
   EXPECT_EQ(LocalPlayer()->coins, 5);
+}
+
+TEST_F(GameSave, TheCharacterAloneComesBackWhereThePlayerStands) {
+  objPlayer& player = *LocalPlayer();
+  GainItem(ToId(Item::Stone), 5);
+  player.coins = 12;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const int objects = TheWorld().Count(FindKind("parObject"));
+  RemoveItem(ToId(Item::Stone), 5);
+  player.coins = 0;
+  player.x = player.x + 50;
+  const double x = player.x;
+  Create<objFurnace>(300, 300);
+
+  ASSERT_TRUE(LoadPlayer(false));
+  EXPECT_EQ(ItemCount(ToId(Item::Stone)), 5);
+  EXPECT_EQ(player.coins, 12);
+  EXPECT_EQ(player.x, x);
+  EXPECT_EQ(TheWorld().Count(FindKind("parObject")), objects + 1);
+}
+
+TEST_F(GameSave, AQuickSaveWithoutThePlayerKeepsTheCharacterLastKnown) {
+  const int slot = TheGame().saveFile;
+  GainItem(ToId(Item::Stone), 5);
+  LocalPlayer()->level = 4;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const SlotRecords saved = ReadSlot(slot);
+  DestroyInstance(*LocalPlayer());
+  Frames(1);
+  ASSERT_EQ(LocalPlayer(), nullptr);
+  ASSERT_EQ(SaveGameOptions(), SaveOutcome::Saved);
+  const SlotRecords quick = ReadSlot(slot);
+  EXPECT_EQ(quick.character, saved.character);
+  EXPECT_NE(quick.global.find("PlayerLevel=4"), std::string::npos);
+}
+
+TEST_F(GameSave, APartnerInTheHostsWorldKeepsOnlyItsCharacter) {
+  const int slot = TheGame().saveFile;
+  const SlotRecords before = ReadSlot(slot);
+  TheGameEntry().doNotSave = true;
+  GainItem(ToId(Item::Stone), 9);
+  LocalPlayer()->level = 6;
+  Clock().timer = 900;
+  Create<objFurnace>(300, 300);
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const SlotRecords after = ReadSlot(slot);
+  EXPECT_EQ(after.global, before.global);
+  EXPECT_EQ(after.zone, before.zone);
+  EXPECT_NE(after.character, before.character);
+  EXPECT_NE(after.character.find("InventoryCounts=[\"9\""), std::string::npos);
 }
 
 TEST_F(GameSave, NothingIsSavedWhereOrWhileItMayNotBe) {

@@ -38,12 +38,13 @@ TEST_F(ZoneChunk, EachListMakesOnlyTheKindsOfItsOwnBranch) {
   SaveContainer zone(*GameContent());
   SaveChunk& data = *zone.CreateChunk("DATA", true);
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  data.WriteList("Instances", 6);
+  data.WriteList("Instances", 7);
   Element(data, "objPlayer", {100, 100});
   Element(data, "WorldControl", {100, 100});
   Element(data, "parResource", {100, 100});
   Element(data, "objNoSuchThing", {100, 100});
   Element(data, "objRock", {nan, 100});
+  Element(data, "objRock", {100, 1e12});
   Element(data, "objRock", {200, 120});
   data.WriteList("Entities", 3);
   Element(data, "objRock", {100, 100});

@@ -1,0 +1,50 @@
+#include "ui/effects/dust_record.h"
+
+#include <algorithm>
+
+#include "assets/art/effects.h"
+#include "engine/base/math.h"
+#include "engine/graphics/draw.h"
+#include "engine/runtime/random.h"
+
+DustRecord MakeDustRecord(double x, double y) {
+  DustRecord record;
+  record.x = x;
+  record.y = y;
+  record.speed = Random(0.35);
+  record.direction = Random(360);
+  record.targetScale = RandomRange(0.25, 0.75);
+  record.frameSpeed = RandomRange(0.35, 0.65);
+  record.spin = RandomRange(10, 30) * Choose({-1.0, 1.0});
+  record.sprite = sprDust;
+  return record;
+}
+
+void AdvanceDust(DustRecord& record) {
+  // Growth overshoots the target by up to one step; that is the little pop at the start.
+  if (record.xscale < record.targetScale) record.xscale += 0.1;
+  if (record.yscale < record.targetScale) record.yscale += 0.1;
+  record.frame += record.frameSpeed;
+  record.alpha -= record.fade;
+  record.angle += record.spin;
+  record.x += LengthDirX(record.speed, record.direction);
+  record.y += LengthDirY(record.speed, record.direction);
+}
+
+void DrawDust(const DustRecord& record, SpriteId sprite) {
+  DrawSpriteExt(sprite, record.frame, record.x, record.y, record.xscale, record.yscale, record.angle,
+                record.color, record.alpha);
+}
+
+DustRecord& DustEntityAdd(DustList& list, double x, double y) {
+  return list.emplace_back(MakeDustRecord(x, y));
+}
+
+void DustEntityStep(DustList& list) {
+  for (DustRecord& record : list) AdvanceDust(record);
+  std::erase_if(list, [](const DustRecord& record) { return record.alpha <= 0; });
+}
+
+void DustEntityDraw(const DustList& list) {
+  for (const DustRecord& record : list) DrawDust(record, record.sprite);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/runtime/instance.h"
+
+// Text that springs up over the player and floats away: experience gained ("+12"), a new level, a boon.
+// Pop-ups made together push each other apart so that each stays readable.
+class objXpPopUp : public Instance {
+ public:
+  // Steps lived.
+  double anim = 0;
+  // The size it springs to.
+  double scale = 0.35;
+  std::string txt;
+  // Steps left of the white flash it starts with.
+  double flash = 15;
+  // The tilt it springs back from.
+  double startAngle = 0;
+  // Set once its time to stand is over; it then rises and fades.
+  bool leaving = false;
+
+  void OnCreate() override;
+  void OnAlarm(int index) override;
+  void OnStep() override;
+  void OnDraw() override;
+
+  // The area it covers as drawn now, for the pushing apart.
+  Box Extent() const;
+
+  TILLWICK_FIELDS(objXpPopUp, Instance, anim, scale, txt, flash, startAngle, leaving)
+
+ private:
+  void DrawLabel(double textAlpha) const;
+};
