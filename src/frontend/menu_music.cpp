@@ -18,7 +18,8 @@ std::optional<SoundId> MusicForRoom(std::string_view room) {
   if (room == kGameRoomName) return musIslandDay;
   if (room == kMainMenuRoomName || room == kInputSelectRoomName) {
     const auto tracks = ForestTracks();
-    return tracks[IRandom(static_cast<std::int64_t>(tracks.size()) - 1)];
+    // Which tune plays is no business of the island's dice.
+    return tracks[CosmeticRng().Int(static_cast<std::int64_t>(tracks.size()) - 1)];
   }
   return std::nullopt;
 }

@@ -23,6 +23,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/error_handler.h"
+#include "frontend/menu_music.h"
 #include "frontend/menu_state.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
@@ -263,7 +264,10 @@ void WorldControl::OnUserEvent(int number) {
 
 void WorldControl::OnAlarm(int index) {
   if (index == 0 && WorldInput()) Vibrate(*WorldInput(), 0, 0);
-  if (index == 3) PlayMusic(musIslandDay);
+  // The title's music, a second after it shows: one of the forest tunes.
+  if (index == 3) {
+    if (const auto track = MusicForRoom("rmMainMenu")) PlayMusic(*track);
+  }
 }
 
 void WorldControl::OnAsync(const AsyncEvent& event) {
