@@ -29,6 +29,7 @@
 #include "ui/ui_input.h"
 #include "world/current_lands.h"
 #include "world/game_world.h"
+#include "world/light_control.h"
 #include "world/world_control.h"
 
 void InitTillwick() {
@@ -67,6 +68,7 @@ void GameInit(Input& devices) {
   ResetGameWorld();
   // The lands of the game that went with the old world are no longer there to be asked about.
   SetCurrentLands(nullptr);
+  GlowOrders().clear();
   PlayerWorld& player = ThePlayerWorld();
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;

@@ -27,10 +27,10 @@ struct GameState {
   int deathCount = 0;
   int deathMaximum = 5;
   int petType = 0;
-  // The index in the zone table of the zone being played; 0 is the main island.
-  int zoneCurrent = 0;
   // Set by code that has just saved on its way out of a room, so the room end does not save again.
   bool asyncExit = false;
+  // The zone the player is in: "main" for the island, "void" beyond the void portal.
+  std::string zoneCurrent = "main";
 
   // The counters of ResetGlobals.
   double playTime = 0;
@@ -47,7 +47,7 @@ struct GameState {
 
   TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
                   gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,
-                  deathCount, deathMaximum, petType, zoneCurrent, asyncExit, playTime, treasureChestsOpened,
+                  deathCount, deathMaximum, petType, asyncExit, zoneCurrent, playTime, treasureChestsOpened,
                   spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket, marketRestock, slimeRitual,
                   snailRitual, assignedDroids)
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "core/game_state.h"
@@ -21,8 +19,6 @@ inline bool IsHardMode() { return TheGame().gameMode == kModeHard; }
 // The localised name of a mode; any number that is none of the four is named classic.
 std::string GetGamemodeName(double mode);
 
-// Whether the zone being played, `TheGame().zoneCurrent`, is the main island or the void. The zone
-// table registers how to name a zone by its index; an index it does not know is neither.
-bool IsMainZone();
-bool IsVoidZone();
-void SetZoneNameLookup(std::function<std::optional<std::string>(int)> lookup);
+inline bool IsMainZone() { return TheGame().zoneCurrent == "main"; }
+// Beyond the void portal the sky holds its own colour, it is always night and no weather falls.
+inline bool IsVoidZone() { return TheGame().zoneCurrent == "void"; }

@@ -2,7 +2,6 @@
 
 #include "engine/runtime/world.h"
 #include "front_end_fixture.h"
-#include "frontend/game_mode.h"
 
 namespace {
 
@@ -46,23 +45,6 @@ TEST_F(Transitions, TheLoadingRoomIsTheWayToADestination) {
   Frame();
   EXPECT_EQ(CurrentRoomName(), "rmLoading");
   EXPECT_EQ(TheGameEntry().roomGotoTarget, "rmOther");
-}
-
-TEST(GameModes, TheZoneTableNamesTheMainIslandAndTheVoid) {
-  TheGame().zoneCurrent = 4;
-  EXPECT_FALSE(IsMainZone());
-  EXPECT_FALSE(IsVoidZone()) << "no zone table, no zone";
-  SetZoneNameLookup([](int index) -> std::optional<std::string> {
-    if (index == 0) return "main";
-    if (index == 1) return "void";
-    return std::nullopt;
-  });
-  EXPECT_FALSE(IsMainZone() || IsVoidZone()) << "an index the table does not know is neither";
-  TheGame().zoneCurrent = 1;
-  EXPECT_TRUE(IsVoidZone());
-  TheGame().zoneCurrent = 0;
-  EXPECT_TRUE(IsMainZone());
-  SetZoneNameLookup(nullptr);
 }
 
 }  // namespace
