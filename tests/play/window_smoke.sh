@@ -29,7 +29,7 @@ for _ in $(seq 15); do
   sleep 1
   mv "$work/window.xwd" "$work/before.xwd"
   xwd -silent -id "$window" >"$work/window.xwd"
-  changed=$(compare -metric AE -fuzz 2% "xwd:$work/before.xwd" "xwd:$work/window.xwd" null: 2>&1 || true)
+  changed=$(compare -metric AE "xwd:$work/before.xwd" "xwd:$work/window.xwd" null: 2>&1 || true)
   [[ $changed =~ ^[0-9]+$ ]] && ((changed < 1280 * 720 / 100)) && break
 done
 printf 'mouse move 900 500\nwait 200\nshot %s\n' "$work/drive.png" >"$work/picture.drive"
