@@ -43,21 +43,11 @@ constexpr std::string_view kSettingsScreen = "objMobileSettingMenuContrl";
 constexpr std::string_view kCreditsRoom = "rmVelkinLogin2";
 
 objMainMenuControl* Control() {
-  objMainMenuControl* found = nullptr;
-  TheWorld().ForEach<objMainMenuControl>([&](objMainMenuControl& control) {
-    found = &control;
-    return false;
-  });
-  return found;
+  return Cast<objMainMenuControl>(TheWorld().Nth(KindOf<objMainMenuControl>(), 0));
 }
 
 ObjMainMenuFolder* Folder() {
-  ObjMainMenuFolder* found = nullptr;
-  TheWorld().ForEach<ObjMainMenuFolder>([&](ObjMainMenuFolder& folder) {
-    found = &folder;
-    return false;
-  });
-  return found;
+  return Cast<ObjMainMenuFolder>(TheWorld().Nth(KindOf<ObjMainMenuFolder>(), 0));
 }
 
 bool KindOpen(std::string_view name) {

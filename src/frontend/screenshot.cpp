@@ -16,14 +16,7 @@ namespace {
 constexpr double kViewWidth = 1280;
 constexpr double kViewHeight = 720;
 
-objScreenshot* Find() {
-  objScreenshot* found = nullptr;
-  TheWorld().ForEach<objScreenshot>([&](objScreenshot& tool) {
-    found = &tool;
-    return false;
-  });
-  return found;
-}
+objScreenshot* Find() { return Cast<objScreenshot>(TheWorld().Nth(KindOf<objScreenshot>(), 0)); }
 
 }  // namespace
 

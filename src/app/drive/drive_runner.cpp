@@ -356,11 +356,7 @@ std::optional<Vec2> Clickable(const uiNode* node) {
 
 template <class T>
 T* First() {
-  T* found = nullptr;
-  TheWorld().ForEach<T>([&](T& instance) {
-    if (!found) found = &instance;
-  });
-  return found;
+  return Cast<T>(TheWorld().Nth(KindOf<T>(), 0));
 }
 
 }  // namespace
