@@ -206,7 +206,11 @@ void objSkill::OnStep() {
       if (Random(100) < glowAlpha * 85) {
         Ref<objLearnParticle> particle =
             Create<objLearnParticle>(x + RandomRange(-90, 90), y + RandomRange(-90, 90), depth - 1);
-        if (objLearnParticle* made = particle.Get()) made->target = Ref<Instance>(*this);
+        if (objLearnParticle* made = particle.Get()) {
+          made->target = Ref<Instance>(*this);
+          // Motes sized for this grid's small sockets.
+          made->scale = RandomRange(0.05, 0.3);
+        }
       }
       if (glowAlpha >= 1) control->Learn(*this);
     } else {
@@ -542,7 +546,7 @@ Vec2 objSkillGridControl::CameraAim(Vec2 pointer) const {
   return {(middle.x + 2 * at.x) / 3, (middle.y + 2 * at.y) / 3};
 }
 
-void objSkillGridControl::OnDraw() { DrawSpriteExt(sprGlow, 0, x, y, 2 * 2, 2 * 2, 0, colors::kBlack, 0.35); }
+void objSkillGridControl::OnDraw() { DrawSpriteExt(sprGlow, 0, x, y, 5, 5, 0, colors::kBlack, 0.35); }
 
 void objSkillGridControl::OnGui() {
   const double width = GuiWidth();
@@ -583,7 +587,14 @@ void objSkillGridControl::OnGui() {
 std::optional<SkillGridCamera> SkillGridCameraAim() {
   const objSkillGridControl* control = TheSkillGridControl();
   if (!control) return std::nullopt;
-  return SkillGridCamera{control->CameraAim(PointerRoom()), control->dragging ? 0.5 : 0.1};
+  // The pointer counts by how far it stands from the middle of the screen: taken where it is in the
+  // room, it would move with the view it moves, and the view would run away from it.
+  const Camera& camera = TheWorld().GetCamera();
+  const Vec2 gui = TheUiInput().pointer;
+  const double ratio = GuiWidth() > 0 && camera.width > 0 ? camera.width / GuiWidth() : 1;
+  const Vec2 lean{control->x + (gui.x - GuiWidth() / 2.0) * ratio,
+                  control->y + (gui.y - GuiHeight() / 2.0) * ratio};
+  return SkillGridCamera{control->CameraAim(lean), control->dragging ? 0.5 : 0.1};
 }
 
 bool OpenSkillRoom() {
