@@ -21,6 +21,7 @@
 #include "input/logical_input.h"
 #include "net/session/roles.h"
 #include "player/objPlayer.h"
+#include "player/skill_look.h"
 #include "player/skills.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
@@ -59,27 +60,6 @@ Vec2 GuiToRoom(Vec2 gui) {
 }
 
 Vec2 PointerRoom() { return GuiToRoom(TheUiInput().pointer); }
-
-SpriteId BorderSprite(int skill) {
-  if (skill < 16) return sprSkillBorderIndustry;
-  if (skill < 32) return sprSkillBorderEconomy;
-  if (skill < 48) return sprSkillBorderForaging;
-  return sprSkillBorderMagic;
-}
-
-// Outlined text: the black ring first, then the text in its colour.
-void DrawOutlined(double x, double y, std::string_view text, double scale, Color color, double alpha,
-                  double width = -1) {
-  SetAlpha(alpha);
-  SetColor(colors::kBlack);
-  for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
-    DrawTextExtTransformed(x + dx * scale, y + dy * scale, text, 20, width, scale, scale, 0);
-  }
-  SetColor(color);
-  DrawTextExtTransformed(x, y, text, 20, width, scale, scale, 0);
-  SetColor(colors::kWhite);
-  SetAlpha(1);
-}
 
 // The two characters that a non-Western font shows as a stray mark.
 std::string WithoutStrayMarks(std::string text) {
@@ -261,9 +241,9 @@ void objSkill::OnDraw() {
     SetVAlign(VAlign::Middle);
     const double textScale = scale / 4.5;
     const double wrap = (GuiWidth() > 0 ? GuiWidth() : 1280) / 3.0;
-    DrawOutlined(x + (IsFontWestern() ? 75 : 65), y, skillDesc, textScale, colors::kWhite, backAlpha, wrap);
+    DrawSkillText(x + (IsFontWestern() ? 75 : 65), y, skillDesc, textScale, colors::kWhite, backAlpha, wrap);
     if (!Skills().implemented[skill]) {
-      DrawOutlined(x + 100, y + 100, Localize("uiSkillNotImplemented"), 0.5, colors::kRed, backAlpha);
+      DrawSkillText(x + 100, y + 100, Localize("uiSkillNotImplemented"), 0.5, colors::kRed, backAlpha);
     }
   }
 
@@ -275,12 +255,12 @@ void objSkill::OnDraw() {
   const bool bright = learned || inspected;
   const Color tint = bright ? colors::kWhite : kGrey;
   const double opacity = bright ? 1 : 0.5;
-  DrawSpriteExt(BorderSprite(skill), frame, x + shakeX, y + shakeY, scale, scale, angle, tint, opacity);
+  DrawSpriteExt(SkillBorderSprite(skill), frame, x + shakeX, y + shakeY, scale, scale, angle, tint, opacity);
   DrawSpriteExt(sprSkills, skill, x + shakeX, y + shakeY, scale, scale, angle, tint, opacity);
   if (flash > 0) {
     SetFlatColor(colors::kWhite);
-    DrawSpriteExt(BorderSprite(skill), frame, x + shakeX, y + shakeY, scale, scale, angle, colors::kWhite,
-                  std::min(flash / 10, 1.0));
+    DrawSpriteExt(SkillBorderSprite(skill), frame, x + shakeX, y + shakeY, scale, scale, angle,
+                  colors::kWhite, std::min(flash / 10, 1.0));
     DrawSpriteExt(sprSkills, skill, x + shakeX, y + shakeY, scale, scale, angle, colors::kWhite,
                   std::min(flash / 10, 1.0));
     SetFlatColor(std::nullopt);
@@ -293,7 +273,7 @@ void objSkill::OnDraw() {
     SetFont(GetMainFont());
     SetHAlign(HAlign::Center);
     SetVAlign(VAlign::Top);
-    DrawOutlined(x, y + 16 * scale, skillName, scale / 3, learned ? kXpYellow : colors::kWhite, nameAlpha);
+    DrawSkillText(x, y + 16 * scale, skillName, scale / 3, learned ? kXpYellow : colors::kWhite, nameAlpha);
   }
   SetHAlign(HAlign::Left);
   SetVAlign(VAlign::Top);
@@ -561,7 +541,7 @@ void objSkillGridControl::OnGui() {
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
   const std::string points = Localize("uiSkillPoints") + ": " + std::to_string(GetPlayerSkillPoints());
-  DrawOutlined(width / 2, 20 + 16 * alpha, points, 0.5 + alpha, colors::kWhite, alpha);
+  DrawSkillText(width / 2, 20 + 16 * alpha, points, 0.5 + alpha, colors::kWhite, alpha);
 
   if (skillInspection) {
     const double band = (48 + 32 * tooltipScale) * alpha;
@@ -576,7 +556,7 @@ void objSkillGridControl::OnGui() {
       const int glyph = PointerMode() ? 86 : GlyphFind(LogicalInput::Interact);
       if (glyph >= 0) DrawSpriteExt(Glyph(), glyph, width / 2 - 60, midY, 2, 2, 0, colors::kWhite, alpha);
     }
-    DrawOutlined(width / 2 - 40, midY, learn, 1.5, colors::kWhite, alpha * tooltipScale);
+    DrawSkillText(width / 2 - 40, midY, learn, 1.5, colors::kWhite, alpha * tooltipScale);
   }
   SetHAlign(HAlign::Left);
   SetVAlign(VAlign::Top);

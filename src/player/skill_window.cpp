@@ -16,6 +16,7 @@
 #include "input/logical_input.h"
 #include "net/session/roles.h"
 #include "net/session/skill_sync.h"
+#include "player/skill_look.h"
 #include "player/skills.h"
 #include "ui/draw_state.h"
 #include "ui/ui_input.h"
@@ -29,23 +30,6 @@ constexpr Color kLearnedYellow = Color::FromNumber(65535);
 constexpr int kTapDelay = 10;
 
 void PlayVaried(SoundId sound) { SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)}); }
-
-SpriteId BorderSprite(int skill) {
-  if (skill < 16) return sprSkillBorderIndustry;
-  if (skill < 32) return sprSkillBorderEconomy;
-  if (skill < 48) return sprSkillBorderForaging;
-  return sprSkillBorderMagic;
-}
-
-void DrawOutlined(double x, double y, std::string_view text, double scale, Color color, double wrap = -1) {
-  SetColor(colors::kBlack);
-  for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
-    DrawTextExtTransformed(x + dx, y + dy, text, 20, wrap, scale, scale, 0);
-  }
-  SetColor(color);
-  DrawTextExtTransformed(x, y, text, 20, wrap, scale, scale, 0);
-  SetColor(colors::kWhite);
-}
 
 }  // namespace
 
@@ -193,8 +177,8 @@ void objSkillGridWindowsControl::OnGui() {
   SetFont(GetMainFont());
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
-  DrawOutlined(gw / 2, top + 18, Localize("uiSkillPoints") + ": " + std::to_string(GetPlayerSkillPoints()), 1,
-               colors::kWhite);
+  DrawSkillText(gw / 2, top + 18, Localize("uiSkillPoints") + ": " + std::to_string(GetPlayerSkillPoints()),
+                1, colors::kWhite);
 
   // 4. The nodes, clipped to the content area.
   const double s = skillScale;
@@ -210,13 +194,13 @@ void objSkillGridWindowsControl::OnGui() {
       const bool learned = state == SkillState::Learned;
       const Color tint = learned ? colors::kWhite : kGrey;
       const double opacity = learned ? 1 : 0.5;
-      DrawSpriteExt(BorderSprite(skill), learned ? 2 : 0, c.x, c.y, s, s, 0, tint, opacity);
+      DrawSpriteExt(SkillBorderSprite(skill), learned ? 2 : 0, c.x, c.y, s, s, 0, tint, opacity);
       DrawSpriteExt(sprSkills, skill, c.x, c.y, s, s, 0, tint, opacity);
       if (skill == skillSelected) {
         const double size = kNodeSize * s;
         DrawSpriteStretched(sprCursor2x2, cursorAnim / 3, c.x - size / 2, c.y - size / 2, size, size);
-        DrawOutlined(c.x, c.y + size / 2 + 8, GetSkillData(skill, 0), 1,
-                     learned ? kLearnedYellow : colors::kWhite);
+        DrawSkillText(c.x, c.y + size / 2 + 8, GetSkillData(skill, 0), 1,
+                      learned ? kLearnedYellow : colors::kWhite);
       }
     }
   }
@@ -235,17 +219,17 @@ void objSkillGridWindowsControl::OnGui() {
     const double big = 1.5 * s;
     const double cx = left + width / 2 - 1.5 * kNodeSize * s;
     const double cy = top + height / 2;
-    DrawSpriteExt(BorderSprite(skillSelected), state == SkillState::Learned ? 2 : 1, cx, cy, big, big, 0,
+    DrawSpriteExt(SkillBorderSprite(skillSelected), state == SkillState::Learned ? 2 : 1, cx, cy, big, big, 0,
                   colors::kWhite, 1);
     DrawSpriteExt(sprSkills, skillSelected, cx, cy, big, big, 0, colors::kWhite, 1);
     SetHAlign(HAlign::Left);
-    DrawOutlined(left + width / 2, cy, GetSkillData(skillSelected, 1), 1, colors::kWhite, gw / 3);
+    DrawSkillText(left + width / 2, cy, GetSkillData(skillSelected, 1), 1, colors::kWhite, 1, gw / 3);
     if (MayLearn() && state == SkillState::Available) {
       const auto [bl, bt, br, bb] = UnlockButton();
       const Color tint = LearnableNow(skillSelected) ? colors::kWhite : kGrey;
       DrawSpriteNineSlice(sprButton, 0, bl, bt, br - bl, bb - bt, tint, 1);
       SetHAlign(HAlign::Center);
-      DrawOutlined((bl + br) / 2, (bt + bb) / 2, Localize("uiSkillWindowUnlock"), 1, tint);
+      DrawSkillText((bl + br) / 2, (bt + bb) / 2, Localize("uiSkillWindowUnlock"), 1, tint);
     }
   }
   DrawReset();
