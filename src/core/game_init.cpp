@@ -21,6 +21,7 @@
 #include "inventory/tools.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "player/skills.h"
 #include "save/game_config.h"
 #include "save/load/game_save.h"
 #include "save/load/save_state.h"
@@ -63,6 +64,9 @@ void GameInit(Input& devices) {
   BuildStructures(registry);
   SetGameContent(&registry);
   SetUiContent(&registry);
+  // Every game starts with only the four roots of the skill tree open.
+  SkillsNewGame();
+  TheSkillWorld() = SkillWorld{.registry = &registry};
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();

@@ -33,6 +33,7 @@
 #include "inventory/inventory.h"
 #include "inventory/uiInventory.h"
 #include "player/objPlayer.h"
+#include "player/skills.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "ui/ui_node.h"
@@ -112,6 +113,9 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("RestartGame()", [](script::NativeCall&) {
     RestartGame();
     return script::Value();
+  });
+  interpreter_->RegisterFunction("HasSkill(skill:number)", [](script::NativeCall& call) {
+    return script::Value(HasSkill(ToInt(call.Number(0))));
   });
   interpreter_->RegisterFunction(
       "SaveGame()", [](script::NativeCall&) { return script::Value(SaveGame() == SaveOutcome::Saved); });
