@@ -28,6 +28,7 @@
 #include "ui/ui_input.h"
 #include "world/floors.h"
 #include "world/game_world.h"
+#include "world/light_control.h"
 #include "world/world_control.h"
 
 void InitTillwick() {
@@ -62,6 +63,7 @@ void GameInit(Input& devices) {
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();
+  GlowOrders().clear();
   PlayerWorld& player = ThePlayerWorld();
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;
