@@ -17,14 +17,10 @@ constexpr double kCell = 16;
 double At(int cell) { return cell * kCell + 8; }
 
 // An island of 4 by 4 cells at cells 10 to 13, in open water.
-class LandfillTest : public CraftingTest {
+class LandfillTest : public SpritedCraftingTest {
  protected:
   void SetUp() override {
-    CraftingTest::SetUp();
-    const auto assets = FindAssetsFolder();
-    ASSERT_FALSE(assets.empty());
-    ASSERT_TRUE(LoadSpriteBank(assets.string()));
-    ResetGameWorld();
+    SpritedCraftingTest::SetUp();
     for (int column = 10; column < 14; ++column)
       for (int row = 10; row < 14; ++row) AddLand(column, row);
     terrain().RefreshTiles();
@@ -32,8 +28,7 @@ class LandfillTest : public CraftingTest {
   void TearDown() override {
     SetNetRole(NetRole::NotConnected);
     TheClientPermissions() = {};
-    ResetGameWorld();
-    CraftingTest::TearDown();
+    SpritedCraftingTest::TearDown();
   }
   static Terrain& terrain() { return TheGameWorld().terrain; }
   static void AddLand(int column, int row) {

@@ -25,6 +25,7 @@
 #include "inventory/toolbar.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/footprint.h"
+#include "objects/placed/parObject.h"
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "player/objPlayer.h"
@@ -49,8 +50,6 @@ constexpr double kFlashFrames = 8;
 constexpr double kSquashFrames = 60;
 constexpr double kSquashSettled = 100;
 constexpr double kCell = 16;
-constexpr double kHealthBarWidth = 12;
-constexpr double kHealthBarHeight = 4;
 
 void Shake(double amount) {
   if (WorldControl* control = TheWorldControl()) control->shake = Choose({-amount, amount});
@@ -203,14 +202,7 @@ void objBridge::OnDraw() {
     DrawSpriteExt(sprite, imageIndex, x, drawY, xscale, yscale, 0, colors::kWhite, flash / 5);
     SetFlatColor(std::nullopt);
   }
-  if (hp < kHealthShown * hpMax) {
-    const double offset = std::clamp(GetSprite(sprite).height / 2.0, 4.0, 10.0);
-    DrawSprite(sprHealthbar, 0, x, y + offset + 2);
-    const int white = static_cast<int>(std::round(std::clamp(hpWhite / hpMax, 0.0, 1.0) * kHealthBarWidth));
-    const int left = static_cast<int>(std::round(std::clamp(hp / hpMax, 0.0, 1.0) * kHealthBarWidth));
-    if (white > 0) DrawSpritePart(sprHealthbar, 1, 0, 0, white, kHealthBarHeight, x - 6, y + offset);
-    if (left > 0) DrawSpritePart(sprHealthbar, 2, 0, 0, left, kHealthBarHeight, x - 6, y + offset);
-  }
+  DrawHealthBar(*this, sprite);
 }
 
 void objBridge::OnCleanUp() {

@@ -10,13 +10,10 @@
 
 namespace {
 
-class FurnitureTest : public CraftingTest {
+class FurnitureTest : public SpritedCraftingTest {
  protected:
   void SetUp() override {
-    CraftingTest::SetUp();
-    const auto assets = FindAssetsFolder();
-    ASSERT_FALSE(assets.empty());
-    ASSERT_TRUE(LoadSpriteBank(assets.string()));
+    SpritedCraftingTest::SetUp();
     for (Item item : {Item::Brick, Item::Coal}) AddItem(item, 1, {}, {});
   }
   template <class T>

@@ -20,20 +20,8 @@ constexpr int kStone = static_cast<int>(StructureType::Stone);
 double At(int cell) { return cell * kCell + 8; }
 
 // The game's own sprites, since the fences find each other by their boxes.
-class WallsTest : public CraftingTest {
+class WallsTest : public SpritedCraftingTest {
  protected:
-  void SetUp() override {
-    CraftingTest::SetUp();
-    const auto assets = FindAssetsFolder();
-    ASSERT_FALSE(assets.empty());
-    ASSERT_TRUE(LoadSpriteBank(assets.string()));
-    ResetGameWorld();
-  }
-  void TearDown() override {
-    ResetGameWorld();
-    CraftingTest::TearDown();
-  }
-
   // A wall of the material at the cell, set up by its first step.
   template <class T = objFence>
   T& Wall(int column, int row, int type, int facedir = 1) {
