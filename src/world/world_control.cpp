@@ -23,6 +23,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/error_handler.h"
+#include "frontend/menu_music.h"
 #include "frontend/menu_state.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
@@ -267,7 +268,10 @@ void WorldControl::OnUserEvent(int number) {
 
 void WorldControl::OnAlarm(int index) {
   if (index == 0 && WorldInput()) Vibrate(*WorldInput(), 0, 0);
-  if (index == 3) PlayMusic(musicForest);
+  // The title's music, a second after it shows: one of the forest tunes.
+  if (index == 3) {
+    if (const auto track = MusicForRoom("rmMainMenu")) PlayMusic(*track);
+  }
 }
 
 void WorldControl::OnAsync(const AsyncEvent& event) {
@@ -527,6 +531,12 @@ void WorldControl::OnRoomStart() {
   fadeIn = 1;
   cutscene = false;
 
+  // The island starts the same however long the title was up: the view comes in from the same corner
+  // and the scheduler begins at its first phase.
+  if (InRoom(kGameRoom)) {
+    x = y = 0;
+    runSystemChecksTimer = 0;
+  }
   MakeView(InRoom("rmMainMenu") ? kMainMenuViewHeight : kViewHeight);
   shake = 0;
   hitZoom = 0;
