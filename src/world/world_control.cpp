@@ -37,6 +37,7 @@
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parPathfind.h"
 #include "objects/path_rebuild.h"
+#include "objects/placed/footprint.h"
 #include "objects/placed/parNatural.h"
 #include "objects/placed/parObject.h"
 #include "objects/player_find.h"
@@ -54,6 +55,7 @@
 #include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
 #include "world/current_lands.h"
+#include "world/floors.h"
 #include "world/game_world.h"
 #include "world/hud.h"
 #include "world/instance_registry.h"
@@ -402,6 +404,7 @@ void WorldControl::ForceStarfall() {
 void WorldControl::OnEndStep() {
   ModEventFire("OnStepEnd", {});
   ClearTemporaryInstances();
+  TheFloors().EndFrame();
   UpdateCamera();
 }
 
@@ -587,6 +590,8 @@ void WorldControl::OnRoomStart() {
   });
   Layers& layers = world.GetLayers();
   if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
+  game.terrain.bridgeAt = BridgeStandsAt;
+  game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
   if (Layer* edges = layers.Find("WaterEdges")) edges->afterDraw = DrawWaterEdgesLayer;
   if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
 

@@ -21,16 +21,12 @@
 #include "objects/world_flags.h"
 #include "save/save_container.h"
 #include "save/save_record.h"
+#include "world/floors.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
 #include "world/world_control.h"
 
 namespace {
-
-// The built floors, in the order their records follow each other.
-constexpr std::string_view kBuiltFloors[] = {"Road",  "Railroad", "Brick",   "Cosmic", "Electronic",
-                                             "Glass", "Iron",     "Plastic", "Royal",  "Slime",
-                                             "Steel", "Stone",    "Void"};
 
 // Creatures that a zone file never holds: the players, the shared repository, and the droids, which
 // the game room makes from the droid list.
@@ -320,6 +316,10 @@ void SetTerrain(const SaveFields& data) {
     }
     world.waterEdges = terrain.RefreshTiles();
   }
+  for (int kind = 0; kind < kFloorKinds; ++kind) {
+    if (const SaveValue::Numbers* floors = data.NumberArray(Format("Tilemap{}", FloorLayerName(kind))))
+      world.floors.Restore(kind, *floors);
+  }
 }
 
 }  // namespace
@@ -393,8 +393,8 @@ void WriteZoneChunk(SaveChunk& c) {
   c.WriteList("ModObjects", 0);
   const std::vector<double> terrain = GetAllTileMapData();
   c.WriteArray("TerrainData", SaveCode::U16, terrain);
-  for (const std::string_view floor : kBuiltFloors)
-    c.WriteArray(Format("Tilemap{}", floor), SaveCode::U32, {});
+  for (int kind = 0; kind < kFloorKinds; ++kind)
+    c.WriteArray(Format("Tilemap{}", FloorLayerName(kind)), SaveCode::U32, TheFloors().Saved(kind));
 }
 
 IoResult<SaveFields> ReadZoneFile(std::span<const std::uint8_t> bytes, const ContentRegistry& content) {
