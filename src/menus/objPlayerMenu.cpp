@@ -112,6 +112,8 @@ void objPlayerMenu::OnCreate() {
   parMenu::OnCreate();
   RegisterLandOfferHost(*this);
   for (int i = 0; i < kTabs; ++i) tab[i].label = Localize(kTabLabels[i]);
+  // The gear buttons show what the player held when the menu opened.
+  CaptureGearButtons(gearButton, LocalPlayer());
   // The start-of-game hint that tells how to open this menu has done its work.
   if (WorldControl* control = TheWorldControl(); control && control->Alarm(1) > 0) control->SetAlarm(1, 0);
   selectLandX = drawLandSelectionX = kRoomSize / 2.0;
@@ -299,6 +301,8 @@ void objPlayerMenu::OnStep() {
     drawLandSelectionY = Toward(drawLandSelectionY, selectLandY, 32);
   }
 
+  GearAnimationStep();
+
   // 7.
   if (moveInputCd > 0) moveInputCd -= 1;
 
@@ -319,6 +323,9 @@ void objPlayerMenu::OnStep() {
       SelectTab(tabs[((index + by) % count + count) % count], true);
     }
   }
+
+  // 10. The Gear tab's buttons.
+  if (tabSelected == kGear && !kill) GearTabStep();
 
   // 11 and 12.
   if (tabSelected == kBuyLand && !kill) BuyLandStep();
@@ -566,6 +573,7 @@ void objPlayerMenu::OnGui() {
   if (!AnyOf("objTransition")) TabBarPointer();
   if (!Exists()) return;
   DrawTabBar();
+  if (tabSelected == kGear) DrawGearTab();
 
   // The settings page is hosted while its tab is shown.
   if (const KindId config = FindKind("objConfigMenu")) {
@@ -601,6 +609,12 @@ bool PlayerMenuKey(objPlayer& player) {
   if (!InputCheckPressed(LogicalInput::Menu) && !exitPressed) return false;
   if (objPlayerMenu* menu = ThePlayerMenu()) {
     if (menu->kill) return false;
+    // An open inspection closes before the menu does.
+    if (menu->gearInspect != kNoGear) {
+      takeExitPress();
+      menu->gearInspect = kNoGear;
+      return true;
+    }
     // A hosted menu that shows more than its list takes the key itself.
     bool hostedTakes = false;
     TheWorld().ForEach<uiInventory>([&](uiInventory& inventory) {
