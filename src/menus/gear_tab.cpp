@@ -59,7 +59,7 @@ void DrawStyled(double x, double y, std::string_view text, double scale, double 
 }  // namespace
 
 bool objPlayerMenu::CanLeaveForSkills() const {
-  if (CurrentRoomName() != "rmGame") return false;
+  if (CurrentRoomName() != "rmGame" || IsVoidZone()) return false;
   const WorldControl* control = TheWorldControl();
   return !(control && control->sleeping);
 }
@@ -102,10 +102,9 @@ void objPlayerMenu::GearTabStep() {
   const bool usable = selected <= 1 ? CurrentRoomName() == "rmGame" : gearButton[selected].item != kNoGear;
   if ((InputCheckPressed(LogicalInput::Interact) || useInput) && !busy && usable) {
     gearButton[selected].popTimer = 0;
-    if (selected == 0) {
-      OpenSkillsOrFeats("rmSkillGrid");
-    } else if (selected == 1) {
-      OpenSkillsOrFeats("rmFeats");
+    // In the void Skills and Feats only pop.
+    if (selected <= 1) {
+      if (!IsVoidZone()) OpenSkillsOrFeats(selected == 0 ? "rmSkillGrid" : "rmFeats");
     } else if (gearInspect == gearButton[selected].item) {
       gearInspect = kNoGear;
     } else {

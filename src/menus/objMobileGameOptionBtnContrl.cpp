@@ -297,7 +297,7 @@ void objMobileGameOptionBtnContrl::OnStep() {
     return;
   }
   // 1.
-  bInDungeons = !InRoomNamed("rmGame");
+  bInDungeons = !InRoomNamed("rmGame") || IsVoidZone();
   // 2.
   if (!bDraw || SidePanelTyping()) return;
   // 3.
