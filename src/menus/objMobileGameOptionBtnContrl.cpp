@@ -96,17 +96,7 @@ void StopLocalPlayer() {
   }
 }
 
-Vec2 GuiToRoom(Vec2 gui) {
-  const Camera& camera = TheWorld().GetCamera();
-  if (GuiWidth() <= 0 || GuiHeight() <= 0 || camera.width <= 0) return gui;
-  return {camera.x + gui.x * camera.width / GuiWidth(), camera.y + gui.y * camera.height / GuiHeight()};
-}
-
 bool Inside(const Bar::Rect& box, Vec2 p) { return box.Contains(p); }
-
-double LandCentreOf(double pixel) {
-  return std::clamp(std::floor(pixel / kLandSize), 0.0, kLandsAcross - 1.0) * kLandSize + kLandSize / 2.0;
-}
 
 bool BuyLandMode() {
   const Bar* bar = TheGameOptionBar();
@@ -477,30 +467,21 @@ void objMobileGameOptionBtnContrl::BuyLandStep() {
   if (PointerMode()) {
     // The camera cannot chase the land under the pointer (that land moves with the view, so the view
     // would run off): the direction keys pan it and the pointer leans it up to a third of the view.
-    const double pan = 6;
-    cameraDragX = std::clamp(
-        cameraDragX + pan * (InputCheckDown(LogicalInput::Right) - InputCheckDown(LogicalInput::Left)), 0.0,
-        static_cast<double>(kRoomSize));
-    cameraDragY = std::clamp(
-        cameraDragY + pan * (InputCheckDown(LogicalInput::Down) - InputCheckDown(LogicalInput::Up)), 0.0,
-        static_cast<double>(kRoomSize));
-    if (const Input* devices = WorldDevices(); devices && GuiWidth() > 0 && GuiHeight() > 0) {
-      const Camera& camera = TheWorld().GetCamera();
-      const Vec2 p = devices->TouchGui(0);
-      pointerLeanX = (p.x / GuiWidth() - 0.5) * camera.width * 2 / 3;
-      pointerLeanY = (p.y / GuiHeight() - 0.5) * camera.height * 2 / 3;
-    }
+    Vec2 drag{cameraDragX, cameraDragY};
+    const Vec2 lean = PanAndLeanWithKeysAndPointer(drag);
+    cameraDragX = drag.x;
+    cameraDragY = drag.y;
+    pointerLeanX = lean.x;
+    pointerLeanY = lean.y;
     // The land under the pointer, unless the pointer is on the confirm bar.
     if (!PointerOverControls()) {
       const Vec2 p = PointerInRoom();
-      const double column = std::clamp(std::floor(p.x / kLandSize), 0.0, kLandsAcross - 1.0);
-      const double row = std::clamp(std::floor(p.y / kLandSize), 0.0, kLandsAcross - 1.0);
-      SelectLandAt(column * kLandSize, row * kLandSize, true);
+      SelectLandAt(LandCornerUnder(p.x), LandCornerUnder(p.y), true);
     }
   } else {
     if (!barConfirm && tapped) {
       tapped = false;
-      SelectLandAt(LandCentreOf(tapX), LandCentreOf(tapY), true);
+      SelectLandAt(LandCentreUnder(tapX), LandCentreUnder(tapY), true);
     }
     if (moveInputCd <= 0) {
       const double width = TheWorld().RoomWidth();
@@ -620,10 +601,9 @@ void objMobileGameOptionBtnContrl::OnGesture(const Gesture& gesture) {
       break;
     case GestureType::DragMove:
       if (bStartBuyLandMode && gesture.point == dragIndex) {
-        const Camera& camera = TheWorld().GetCamera();
-        const double ratio = GuiWidth() > 0 && camera.width > 0 ? camera.width / GuiWidth() : 1;
-        cameraDragX -= gesture.delta.x * ratio / 2;
-        cameraDragY -= gesture.delta.y * ratio / 2;
+        const Vec2 move = CameraMoveForDrag(gesture);
+        cameraDragX += move.x;
+        cameraDragY += move.y;
       }
       break;
     case GestureType::DragEnd:
@@ -634,13 +614,7 @@ void objMobileGameOptionBtnContrl::OnGesture(const Gesture& gesture) {
 }
 
 void objMobileGameOptionBtnContrl::OnDraw() {
-  if (!bStartBuyLandMode) return;
-  const double offset = PointerMode() ? kLandSize / 2.0 : 0;
-  const double cx = drawLandSelectionX + offset;
-  const double cy = drawLandSelectionY + offset;
-  const double half = 80 * cursorAnim;
-  DrawSpriteNineSlice(sprLandCursor, 0, cx - half, cy - half, 2 * half, 2 * half);
-  DrawReset();
+  if (bStartBuyLandMode) DrawLandCursor(drawLandSelectionX, drawLandSelectionY, cursorAnim, PointerMode());
 }
 
 void objMobileGameOptionBtnContrl::draw(const Button& b) const {

@@ -90,12 +90,6 @@ void CloseNodeMenus(KindId kind) {
   }
 }
 
-Vec2 GuiToRoom(Vec2 gui) {
-  const Camera& camera = TheWorld().GetCamera();
-  if (GuiWidth() <= 0 || GuiHeight() <= 0 || camera.width <= 0) return gui;
-  return {camera.x + gui.x * camera.width / GuiWidth(), camera.y + gui.y * camera.height / GuiHeight()};
-}
-
 double Toward(double value, double target, double step) { return Approach(value, target, step); }
 
 }  // namespace
@@ -350,34 +344,22 @@ void objPlayerMenu::BuyLandStep() {
   if (InputCheckPressed(LogicalInput::Menu) || (exit && (exit->kill || exit->pressed))) KillLandMarkers();
   if (PointerMode()) {
     // The direction keys pan the view over the island; the pointer leans it up to a third of the view.
-    const double pan = 6;
-    cameraDragX = std::clamp(
-        cameraDragX + pan * (InputCheckDown(LogicalInput::Right) - InputCheckDown(LogicalInput::Left)), 0.0,
-        static_cast<double>(kRoomSize));
-    cameraDragY = std::clamp(
-        cameraDragY + pan * (InputCheckDown(LogicalInput::Down) - InputCheckDown(LogicalInput::Up)), 0.0,
-        static_cast<double>(kRoomSize));
-    const Camera& camera = TheWorld().GetCamera();
-    if (GuiWidth() > 0 && GuiHeight() > 0) {
-      const Vec2 p = TheUiInput().pointer;
-      pointerLeanX = (p.x / GuiWidth() - 0.5) * camera.width * 2 / 3;
-      pointerLeanY = (p.y / GuiHeight() - 0.5) * camera.height * 2 / 3;
-    }
+    Vec2 drag{cameraDragX, cameraDragY};
+    const Vec2 lean = PanAndLeanWithKeysAndPointer(drag);
+    cameraDragX = drag.x;
+    cameraDragY = drag.y;
+    pointerLeanX = lean.x;
+    pointerLeanY = lean.y;
     // The land under the pointer, kept inside the grid. A selection that changes under a click does not
     // take that click as a confirm, and the pointer over the menu's own controls selects nothing.
     if (PointerOverControls()) return;
     const Vec2 p = PointerInRoom();
-    const double column = std::clamp(std::floor(p.x / kLandSize), 0.0, kLandsAcross - 1.0);
-    const double row = std::clamp(std::floor(p.y / kLandSize), 0.0, kLandsAcross - 1.0);
-    MoveLandCursor(column * kLandSize, row * kLandSize, true);
+    MoveLandCursor(LandCornerUnder(p.x), LandCornerUnder(p.y), true);
     return;
   }
-  const auto centreOf = [](double pixel) {
-    return std::clamp(std::floor(pixel / kLandSize), 0.0, kLandsAcross - 1.0) * kLandSize + kLandSize / 2.0;
-  };
   if (tapped) {
     tapped = false;
-    MoveLandCursor(centreOf(tapX), centreOf(tapY), true);
+    MoveLandCursor(LandCentreUnder(tapX), LandCentreUnder(tapY), true);
   }
   const double width = TheWorld().RoomWidth();
   const double height = TheWorld().RoomHeight();
@@ -433,11 +415,9 @@ void objPlayerMenu::OnGesture(const Gesture& gesture) {
       break;
     case GestureType::DragMove:
       if (tabSelected == kBuyLand && gesture.point == dragIndex) {
-        // The screen movement in room pixels, halved.
-        const Camera& camera = TheWorld().GetCamera();
-        const double ratio = GuiWidth() > 0 && camera.width > 0 ? camera.width / GuiWidth() : 1;
-        cameraDragX -= gesture.delta.x * ratio / 2;
-        cameraDragY -= gesture.delta.y * ratio / 2;
+        const Vec2 move = CameraMoveForDrag(gesture);
+        cameraDragX += move.x;
+        cameraDragY += move.y;
       }
       break;
     case GestureType::DragEnd:
@@ -450,12 +430,7 @@ void objPlayerMenu::OnGesture(const Gesture& gesture) {
 void objPlayerMenu::OnDraw() {
   if (tabSelected != kBuyLand || kill) return;
   // The cursor box round the chosen land.
-  const double offset = PointerMode() ? kLandSize / 2.0 : 0;
-  const double cx = drawLandSelectionX + offset;
-  const double cy = drawLandSelectionY + offset;
-  const double half = 80 * cursorAnim;
-  DrawSpriteNineSlice(sprLandCursor, 0, cx - half, cy - half, 2 * half, 2 * half);
-  DrawReset();
+  DrawLandCursor(drawLandSelectionX, drawLandSelectionY, cursorAnim, PointerMode());
 }
 
 bool objPlayerMenu::Attention(int index) const {
