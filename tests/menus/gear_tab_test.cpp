@@ -124,4 +124,28 @@ TEST_F(GearTabTest, WithTouchTheFirstTapSelectsAndTheSecondInspectsThenCloses) {
   EXPECT_EQ(menu.gearInspect, kNoGear);
 }
 
+TEST_F(GearTabTest, AHeldPadDirectionStepsOnceEveryTenFramesAndNotWhileInspecting) {
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  Step({InputEvent::PadConnected(0, "pad")});
+  objPlayerMenu& menu = *Create<objPlayerMenu>(0, 0, 0);
+  menu.SelectTab(objPlayerMenu::kGear, true);
+  Step();
+  ASSERT_EQ(menu.slotSelected, 0);
+  Step({InputEvent::PadButton(0, pad::kPadRight, true)});
+  EXPECT_EQ(menu.slotSelected, 1);
+  for (int i = 0; i < 9; ++i) Step();
+  EXPECT_EQ(menu.slotSelected, 1);
+  Step();
+  EXPECT_EQ(menu.slotSelected, 2) << "Right from Feats reaches the pickaxe";
+  Step({InputEvent::PadButton(0, pad::kPadRight, false)});
+
+  // Interact on the pickaxe inspects it; the directions then do nothing.
+  Step({InputEvent::PadButton(0, pad::kFace1, true)});
+  Step({InputEvent::PadButton(0, pad::kFace1, false)});
+  ASSERT_EQ(menu.gearInspect, ToId(Item::BasicPickaxe));
+  Step({InputEvent::PadButton(0, pad::kPadRight, true)});
+  for (int i = 0; i < 12; ++i) Step();
+  EXPECT_EQ(menu.slotSelected, 2);
+}
+
 }  // namespace
