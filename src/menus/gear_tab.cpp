@@ -29,6 +29,7 @@
 #include "menus/objPlayerMenu.h"
 #include "net/session/roles.h"
 #include "player/objPlayer.h"
+#include "player/skill_room.h"
 #include "player/skills.h"
 #include "save/load/game_save.h"
 #include "ui/box_draw.h"
@@ -65,6 +66,11 @@ bool objPlayerMenu::CanLeaveForSkills() const {
 }
 
 void objPlayerMenu::OpenSkillsOrFeats(std::string_view room) {
+  // The skill room has its own way in: it saves first and refuses a game that could not be kept.
+  if (room == "rmSkillGrid") {
+    if (!OpenSkillRoom()) kill = true;
+    return;
+  }
   if (!isNotConnect()) {
     DrawMessage(Localize("disable_open_skill_menu"));
     kill = true;
