@@ -243,12 +243,10 @@ void DrawHudToolbar(const objPlayer& player, double toolbarAlpha) {
   DrawReset();
 }
 
-void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
-  const HudLayout layout = ToolbarLayoutOf(player);
-  const Vec2 o = layout.portrait;
-  DrawReset();
+namespace {
 
-  // The portrait: a grey rim, the experience band in orange, then the face with the player in it.
+void DrawPortrait(const objPlayer& player, const HudLayout& layout) {
+  const Vec2 o = layout.portrait;
   SetColor(kRimGrey);
   DrawCircle(o.x, o.y, layout.rimRadius);
   SetColor(colors::kBlack);
@@ -271,6 +269,18 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
   DrawNumber(badge.x + 16, badge.y + 14, std::to_string(player.level), LevelNumberScale(player.level));
+}
+
+}  // namespace
+
+void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
+  const HudLayout layout = ToolbarLayoutOf(player);
+  DrawReset();
+
+  // The portrait: a grey rim, the experience band in orange, then the face with the player in it. The
+  // button bar's buy-land mode keeps the corner clear.
+  const objMobileGameOptionBtnContrl* bar = TheGameOptionBar();
+  if (!(bar && bar->bStartBuyLandMode)) DrawPortrait(player, layout);
 
   // Health: the fill over its trough, the heart, and the numbers at the right end.
   const Vec2 h = layout.health;
@@ -298,7 +308,7 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
   // build button and go whenever its buttons do.
   Vec2 coinsAt = layout.coinsRight;
   bool showCoins = true;
-  if (const objMobileGameOptionBtnContrl* bar = TheGameOptionBar()) {
+  if (bar) {
     showCoins = isCanMobileGameOptionMenuDraw();
     coinsAt = {bar->coinNumPosX - 30, bar->coinNumPosY + 5 * TheGame().uiScale};
   }
