@@ -31,6 +31,7 @@
 #include "input/touch_routing.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
+#include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
 #include "net/session/roles.h"
@@ -354,6 +355,7 @@ void WorldControl::OnStep() {
   ModEventFire("OnStep", {});
   KeepOneFollower<objLanternArtifact>();
   KeepOneFollower<objHaloArtifact>();
+  EnsureGameOptionBar();
   if (!InRoom(kGameRoom)) return;
   RespawnResources();
   ForceStarfall();
@@ -426,6 +428,8 @@ void WorldControl::UpdateCamera() {
   z = std::clamp(z, 0.5, 2.25);
   // The player menu looks wider over the island on its Build and Buy Land tabs.
   z *= PlayerMenuZoomFactor();
+  // The phone bar's build and buy-land views look wider still.
+  z *= GameOptionBarZoomFactor();
 
   const double factor = options.screenShake ? z + hitZoom : z;
   const double width = std::lerp(camera.width, factor * defaultZoomWidth, 0.08);
@@ -446,6 +450,11 @@ void WorldControl::UpdateCamera() {
   if (const std::optional<Vec2> menuPoint = PlayerMenuCameraPoint()) {
     pointX = menuPoint->x;
     pointY = menuPoint->y;
+  }
+  // So does the bar's buy-land mode.
+  if (const std::optional<Vec2> barPoint = GameOptionBarCameraPoint()) {
+    pointX = barPoint->x;
+    pointY = barPoint->y;
   }
   // The skill room aims between its centre, the chosen skill and the pointer.
   double follow = 0.1;
