@@ -5,6 +5,7 @@
 #include "assets/music.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "inventory/stores/objTrader.h"
 #include "net/session/roles.h"
 #include "objects/game_object.h"
 #include "world/instance_registry.h"
@@ -30,7 +31,7 @@ void EnterDay(TimeControl& clock) {
   clock.speedToDay = false;
 }
 
-void EnterNight() {
+void EnterNight(TimeControl& clock) {
   if (WorldControl* control = TheWorldControl()) control->nightBegin = true;
   // The trader of the night before leaves, wherever it stands.
   if (const KindId trader = FindKind("objTrader")) {
@@ -39,6 +40,12 @@ void EnterNight() {
       if (!found) break;
       DestroyInstance(*found);
     }
+  }
+  // The host decides whether a trader comes; a partner sends one where the host's flag says so.
+  if (isClient()) {
+    if (clock.syncClientResourceSpawn) TraderAtNightfall(true);
+  } else {
+    clock.syncClientResourceSpawn = TraderAtNightfall(false);
   }
 }
 
@@ -72,7 +79,7 @@ void TimeControl::OnStep() {
     timer = 0;
     syncClientResourceSpawn = false;
     if (lightState == static_cast<int>(LightState::Day)) EnterDay(*this);
-    if (lightState == static_cast<int>(LightState::Night)) EnterNight();
+    if (lightState == static_cast<int>(LightState::Night)) EnterNight(*this);
   } else {
     const WorldControl* control = TheWorldControl();
     if (!control || !control->cutscene) timer += speedToDay ? 35 : 1;
@@ -83,7 +90,7 @@ void TimeControl::OnStep() {
 void TimeControl::OnUserEvent(int number) {
   if (number != 0) return;
   if (lightState == static_cast<int>(LightState::Day)) EnterDay(*this);
-  if (lightState == static_cast<int>(LightState::Night)) EnterNight();
+  if (lightState == static_cast<int>(LightState::Night)) EnterNight(*this);
   syncClientTimeChange = false;
   syncClientResourceSpawn = false;
 }

@@ -30,6 +30,7 @@
 #include "input/touch_routing.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
+#include "inventory/stores/objMarket.h"
 #include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
 #include "net/session/roles.h"
@@ -394,6 +395,7 @@ void WorldControl::ForceStarfall() {
 void WorldControl::OnEndStep() {
   ModEventFire("OnStepEnd", {});
   ClearTemporaryInstances();
+  if (!InRoom("rmMainMenu")) MarketRestockTick();
   UpdateCamera();
 }
 
