@@ -67,7 +67,8 @@ std::vector<int> MarketCandidates(bool singleIsland) {
 int MarketPrice(double value, double factor, bool bargain) {
   double price = value * factor;
   if (bargain) price -= price * 15 / 100;
-  return static_cast<int>(std::ceil(price));
+  // A price a hair above a whole coin from rounding (2.2 x 100 less 15 %) is that coin.
+  return static_cast<int>(std::ceil(price - 1e-5));
 }
 
 // A mod may make an item worth nothing; such an offer is free and comes as a single unit.

@@ -27,8 +27,9 @@ inline constexpr double kMarketRestockFrames = 600 * 60;
 // The items a market may offer, in id order: never coins, the rarest materials, relics outside the
 // single-island game, landfill in it, nor any gear.
 std::vector<int> MarketCandidates(bool singleIsland);
-// The unit price of an offer of an item worth `value`, drawn from 1.8 to 3 times its worth (less 15 %
-// with the bargain skill) and rounded up, and its stock: 300 coins' worth, rounded up.
+// The unit price of an offer of an item worth `value` at `factor` times its worth (a market draws it
+// from 1.8 to 3, the trader from 1.8 to 2.2), less 15 % with the bargain skill, rounded up; and a
+// market offer's stock: 300 coins' worth, rounded up.
 int MarketPrice(double value, double factor, bool bargain);
 int MarketStock(int price);
 

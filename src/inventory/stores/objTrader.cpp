@@ -18,6 +18,7 @@
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/stores/market_screen.h"
+#include "inventory/stores/objMarket.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "resources/resource_spawn.h"
@@ -46,12 +47,6 @@ std::vector<int> TraderCandidates() {
   return goods;
 }
 
-int TraderPrice(double value, double factor, bool bargain) {
-  double price = value * factor;
-  if (bargain) price -= price * 15 / 100;
-  return static_cast<int>(std::ceil(price));
-}
-
 void objTrader::OnCreate() {
   parNPC::OnCreate();
   antiCull = true;
@@ -74,7 +69,7 @@ void objTrader::OnUserEvent(int number) {
     slot[static_cast<std::size_t>(i)] = {
         .item = item,
         .count = static_cast<int>(IRandomRange(1, 5)),
-        .lock = TraderPrice(record ? record->value : 0, RandomRange(1.8, 2.2), bargain)};
+        .lock = MarketPrice(record ? record->value : 0, RandomRange(1.8, 2.2), bargain)};
   }
 }
 

@@ -31,8 +31,6 @@ class objTrader : public parNPC, public StorageOwner {
 
 // The rare things a trader may bring, three of which it offers.
 std::vector<int> TraderCandidates();
-// A trader's unit price: 1.8 to 2.2 times the worth, less 15 % with the bargain skill, rounded up.
-int TraderPrice(double value, double factor, bool bargain);
 
 // Nightfall: with at least 8 lands owned, or on a single island, a trader comes half of the nights.
 // Returns whether one was sent; `decided` skips the draw, for a partner replaying the host's night.
