@@ -15,6 +15,7 @@
 #include "core/localization.h"
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
+#include "crafting/object_process.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
@@ -336,6 +337,7 @@ void WorldControl::RunSystemPhase(int phase) {
       CraftingTick();
       StatusTicks(kind("parObject"));
       break;
+    case 19: ObjectProcess(); break;
     default: break;
   }
 }

@@ -126,7 +126,8 @@ void objMarketInventory::DrawIcon(double cx, double cy) {
   SetVAlign(VAlign::Top);
   SetColor(colors::kWhite);
   SetAlpha(imageAlpha);
-  DrawText(cx + 410, y + 34 * scale, Localize("uiMarketRestock") + ":\n" + DrawTime(TheGame().marketRestock / 60));
+  DrawText(cx + 410, y + 34 * scale,
+           Localize("uiMarketRestock") + ":\n" + DrawTime(TheGame().marketRestock / 60));
   DrawReset();
 }
 
