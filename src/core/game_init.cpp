@@ -27,6 +27,7 @@
 #include "ui/effects/glow_orders.h"
 #include "ui/ui_input.h"
 #include "world/game_world.h"
+#include "world/light_control.h"
 #include "world/world_control.h"
 
 void InitTillwick() {
@@ -61,6 +62,7 @@ void GameInit(Input& devices) {
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();
+  GlowOrders().clear();
   PlayerWorld& player = ThePlayerWorld();
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;

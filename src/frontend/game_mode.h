@@ -13,3 +13,7 @@ inline bool IsClassic() { return TheGame().gameMode == kModeClassic; }
 inline bool IsSingleIsland() { return TheGame().gameMode == kModeSingleIsland; }
 inline bool IsSpeedRun() { return TheGame().gameMode == kModeSpeedRun; }
 inline bool IsHardMode() { return TheGame().gameMode == kModeHard; }
+
+inline bool IsMainZone() { return TheGame().zoneCurrent == "main"; }
+// Beyond the void portal the sky holds its own colour, it is always night and no weather falls.
+inline bool IsVoidZone() { return TheGame().zoneCurrent == "void"; }

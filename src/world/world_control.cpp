@@ -57,9 +57,11 @@
 #include "world/hud.h"
 #include "world/instance_registry.h"
 #include "world/land_spawner.h"
+#include "world/light_control.h"
 #include "world/music_fader.h"
 #include "world/time_control.h"
 #include "world/water.h"
+#include "world/weather_control.h"
 #include "world/world_camera.h"
 
 TILLWICK_KIND(WorldControl, {.depth = -9999, .persistent = true, .beginStepFirst = true});
@@ -265,7 +267,7 @@ void WorldControl::OnUserEvent(int number) {
 
 void WorldControl::OnAlarm(int index) {
   if (index == 0 && WorldInput()) Vibrate(*WorldInput(), 0, 0);
-  if (index == 3) PlayMusic(musIslandDay);
+  if (index == 3) PlayMusic(musicForest);
 }
 
 void WorldControl::OnAsync(const AsyncEvent& event) {
@@ -547,7 +549,9 @@ void WorldControl::OnRoomStart() {
   currentDungeon = -4;
   SetAlarm(1, 480);
 
-  Create<TimeControl>(0, 0, depth + 1);
+  Ref<TimeControl> clock = Create<TimeControl>(0, 0, depth + 1);
+  Create<WeatherControl>(0, 0, depth + 1);
+  if (!TheWorld().Any(KindOf<LightControl>())) Create<LightControl>(0, 0, depth + 1);
 
   // A game entered from a save starts from an empty island, which the save then fills.
   const bool fromSave = TheGame().loadedGame && !isClient();
@@ -598,6 +602,7 @@ void WorldControl::OnRoomStart() {
     return;
   }
   SpawnOwnedLand(LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass);
+  if (clock) clock->timer = kNewGameDayTimer;
   PlacePlayerForNewGame();
   // The new island is kept at once, so the slot holds the game from its first frame and every later
   // start of this room comes back to it from the slot.

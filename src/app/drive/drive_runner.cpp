@@ -35,6 +35,7 @@
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "ui/ui_node.h"
+#include "world/weather_control.h"
 
 namespace {
 
@@ -161,6 +162,23 @@ void DriveRunner::RegisterGameFunctions() {
   });
   interpreter_->RegisterFunction("GainItem(item:number, quantity:?number)", [](script::NativeCall& call) {
     GainItem(ToInt(call.Number(0)), call.Arg(1).IsUndefined() ? 1 : ToInt(call.Number(1)));
+    return script::Value();
+  });
+  // The weather as mods make it, so that a script can bring a spell where the camera looks.
+  interpreter_->RegisterEnum(
+      "WeatherType",
+      {{"Clear", 0}, {"Fog", 1}, {"Rain", 2}, {"Snow", 3}, {"Dust", 4}, {"Smoke", 5}, {"CoinRain", 6}});
+  interpreter_->RegisterFunction(
+      "WeatherInstanceCreate(type:number, strength:number, timer:number, x1:number, y1:number, x2:number, "
+      "y2:number, fadeSpeed:?number)",
+      [](script::NativeCall& call) {
+        const double fade = call.Arg(7).IsUndefined() ? WeatherRecord::kDefaultFadeSpeed : call.Number(7);
+        return script::Value(WeatherInstanceCreate(static_cast<WeatherType>(ToInt(call.Number(0))),
+                                                   call.Number(1), call.Number(2), call.Number(3),
+                                                   call.Number(4), call.Number(5), call.Number(6), fade));
+      });
+  interpreter_->RegisterFunction("WeatherInstanceStopAll()", [](script::NativeCall&) {
+    WeatherInstanceStopAll();
     return script::Value();
   });
 }
@@ -450,16 +468,26 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       Instance* target = InstanceNearest(player->x, player->y, kind);
       if (!target) return Fail(command, "no " + command.words[0] + " is in the room");
       // Beside a solid thing, within the reach of a tool; onto anything else, such as an item lying
-      // on the ground.
-      Box box = target->BoundingBox();
-      if (box.Empty())
-        box = {ToInt(target->x.Get()), ToInt(target->y.Get()), ToInt(target->x.Get()),
-               ToInt(target->y.Get())};
-      const double centreX = (box.left + box.right) / 2.0;
-      const double centreY = (box.top + box.bottom) / 2.0;
+      // on the ground, which may still be rolling: it is followed until the player stands on it.
+      const int id = target->Id();
       const KindId solid = FindKind("parSolid");
       const bool isSolid = solid && IsKindOrChild(target->Kind(), solid);
-      return WalkPath(command, centreX, centreY, isSolid ? &box : nullptr);
+      for (int attempt = 0;; ++attempt) {
+        Box box = target->BoundingBox();
+        if (box.Empty()) {
+          box = {ToInt(target->x.Get()), ToInt(target->y.Get()), ToInt(target->x.Get()),
+                 ToInt(target->y.Get())};
+        }
+        const double centreX = (box.left + box.right) / 2.0;
+        const double centreY = (box.top + box.bottom) / 2.0;
+        if (!WalkPath(command, centreX, centreY, isSolid ? &box : nullptr)) return false;
+        target = TheWorld().Find(id);
+        const objPlayer* walker = LocalPlayer();
+        if (isSolid || !target || !walker || attempt >= kFollowAttempts ||
+            std::hypot(target->x - walker->x, target->y - walker->y) <= kFollowNear) {
+          return true;
+        }
+      }
     }
     case DriveVerb::Gather: return Gather(command);
     case DriveVerb::Place: return Place(command);

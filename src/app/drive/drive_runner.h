@@ -56,6 +56,8 @@ class DriveRunner {
   bool Gather(const DriveCommand& command);
   // `place`: moves the placement ghost over the nearest free ground around the player and builds there.
   bool Place(const DriveCommand& command);
+  // Opens the bag, eats one of the item by its Use button and closes the menus again.
+  bool EatFromBag(const DriveCommand& command, int item);
   // `close-menus`: Escape, as often as it takes, until no menu is open.
   bool CloseMenus(const DriveCommand& command);
 
@@ -64,6 +66,9 @@ class DriveRunner {
   static constexpr int kWalkStuckFrames = 120;
   // Ways found afresh around the cells a walk got stuck on, before it gives up.
   static constexpr int kWalkAttempts = 4;
+  // A thing on the ground is followed while it rolls, this often, until the player is this near.
+  static constexpr int kFollowAttempts = 4;
+  static constexpr double kFollowNear = 6;
   static constexpr int kSettleFrames = 120;
   // How long the bot works one thing before it passes it over.
   static constexpr int kWorkFrames = 900;
@@ -72,6 +77,8 @@ class DriveRunner {
   // How far from the player the bot looks for ground to build on, in pixels.
   static constexpr int kPlaceReach = 112;
   static constexpr int kMenuClosePresses = 5;
+  // Below this the bot eats before it works on.
+  static constexpr double kTiredEnergy = 16;
   static constexpr int kMenuCloseFrames = 30;
   void PushGuiPointer(double x, double y);
 

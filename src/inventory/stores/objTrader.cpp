@@ -6,13 +6,11 @@
 #include "assets/art/player.h"
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
-#include "content/spawn_ids.h"
 #include "core/game_options.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
-#include "frontend/game_mode.h"
 #include "frontend/menu_state.h"
 #include "input/glyphs.h"
 #include "input/logical_input.h"
@@ -21,8 +19,6 @@
 #include "inventory/stores/objMarket.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
-#include "resources/resource_spawn.h"
-#include "world/current_lands.h"
 #include "world/time_control.h"
 #include "world/world_control.h"
 
@@ -122,13 +118,4 @@ void objTrader::OnDraw() {
   const int frame = GlyphFind(LogicalInput::Interact);
   if (frame >= 0)
     DrawSpriteExt(Glyph(), frame, x, y - 30 - 6 * prompt_, 0.2, 0.2, 0, colors::kWhite, prompt_);
-}
-
-bool TraderAtNightfall(bool decided) {
-  if (!decided) {
-    if (GetLandsOwned() < 8 && !IsSingleIsland()) return false;
-    if (IRandom(100) > 50) return false;
-  }
-  SpawnGround ground = CurrentSpawnGround();
-  return ResourceSpawnSingle(ground, static_cast<int>(Spawn::Trader), {}, false, false);
 }

@@ -32,6 +32,3 @@ class objTrader : public parNPC, public StorageOwner {
 // The rare things a trader may bring, three of which it offers.
 std::vector<int> TraderCandidates();
 
-// Nightfall: with at least 8 lands owned, or on a single island, a trader comes half of the nights.
-// Returns whether one was sent; `decided` skips the draw, for a partner replaying the host's night.
-bool TraderAtNightfall(bool decided);
