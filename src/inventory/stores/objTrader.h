@@ -31,4 +31,3 @@ class objTrader : public parNPC, public StorageOwner {
 
 // The rare things a trader may bring, three of which it offers.
 std::vector<int> TraderCandidates();
-
