@@ -5,7 +5,7 @@
 #include "engine/runtime/world.h"
 #include "objects/placed/parStructure.h"
 
-void ObjectProcess() {
+void ForEachStructureAwake(const std::function<void(parStructure& structure, bool culled)>& visit) {
   World& world = TheWorld();
   std::vector<int> ids;
   world.ForEachInstance([&](Instance& instance) {
@@ -16,7 +16,11 @@ void ObjectProcess() {
     if (!structure || !structure->Exists()) continue;
     const bool culled = !structure->Active();
     if (culled) world.Activate(*structure);
-    structure->OnMachineTick();
+    visit(*structure, culled);
     if (culled && structure->Exists()) world.Deactivate(*structure);
   }
+}
+
+void ObjectProcess() {
+  ForEachStructureAwake([](parStructure& structure, bool) { structure.OnMachineTick(); });
 }

@@ -409,6 +409,20 @@ bool objStorageInventory::RefuseSharedScroll(int item) const {
 }
 
 bool objStorageInventory::MoveOne(bool fromStore, int slot) {
+  if (!Move(fromStore, slot, false)) return false;
+  PlayPitched(sndUiScroll);
+  return true;
+}
+
+bool objStorageInventory::MoveAll(bool fromStore, int slot) {
+  if (!Move(fromStore, slot, true)) return false;
+  for (int i = 0; i < 3; ++i) PlayPitched(sndUiScroll);
+  return true;
+}
+
+// One unit or the whole stack, out of the vault into the bag or the other way. GainItem only adds: the
+// source's count is lowered here.
+bool objStorageInventory::Move(bool fromStore, int slot, bool all) {
   StorageOwner* vault = Store();
   auto holdings = LocalHoldings();
   if (!vault || !holdings) return false;
@@ -417,9 +431,12 @@ bool objStorageInventory::MoveOne(bool fromStore, int slot) {
     StorageSlot& stored = vault->slot[static_cast<std::size_t>(slot)];
     if (stored.item == kNoItem || stored.count <= 0 || !HasEmptySlot(stored.item)) return false;
     const int item = stored.item;
-    GainItem(item, 1);
-    if (--stored.count <= 0) stored.item = kNoItem;
-    PlayPitched(sndUiScroll);
+    const int units = all ? stored.count : 1;
+    // Gained before the source is lowered, so that the item still counts as held and is no news.
+    GainItem(item, units);
+    stored.count -= units;
+    // An emptied slot keeps its lock.
+    if (stored.count <= 0) stored = {kNoItem, 0, stored.lock};
     return true;
   }
   if (slot < 0 || slot >= BagSize()) return false;
@@ -427,37 +444,10 @@ bool objStorageInventory::MoveOne(bool fromStore, int slot) {
   if (bag.item == kNoItem || bag.count <= 0 || RefuseSharedScroll(bag.item)) return false;
   if (!HasEmptySlot(bag.item, *vault)) return false;
   const int item = bag.item;
-  GainItem(item, 1, *vault);
-  --bag.count;
+  const int units = all ? bag.count : 1;
+  GainItem(item, units, *vault);
+  bag.count -= units;
   EmptyBagSlot(slot, item);
-  PlayPitched(sndUiScroll);
-  return true;
-}
-
-bool objStorageInventory::MoveAll(bool fromStore, int slot) {
-  StorageOwner* vault = Store();
-  auto holdings = LocalHoldings();
-  if (!vault || !holdings) return false;
-  if (fromStore) {
-    if (slot < 0 || slot >= ShownSlots()) return false;
-    StorageSlot& stored = vault->slot[static_cast<std::size_t>(slot)];
-    if (stored.item == kNoItem || stored.count <= 0 || !HasEmptySlot(stored.item)) return false;
-    const int item = stored.item, count = stored.count;
-    // The slot keeps its lock.
-    stored.item = kNoItem;
-    stored.count = 0;
-    GainItem(item, count);
-  } else {
-    if (slot < 0 || slot >= BagSize()) return false;
-    InventorySlot& bag = holdings->inventory[static_cast<std::size_t>(slot)];
-    if (bag.item == kNoItem || bag.count <= 0 || RefuseSharedScroll(bag.item)) return false;
-    if (!HasEmptySlot(bag.item, *vault)) return false;
-    const int item = bag.item, count = bag.count;
-    bag.count = 0;
-    GainItem(item, count, *vault);
-    EmptyBagSlot(slot, item);
-  }
-  for (int i = 0; i < 3; ++i) PlayPitched(sndUiScroll);
   return true;
 }
 

@@ -100,4 +100,5 @@ class objStorageInventory : public StorageScreen {
  private:
   // The shared chest's scroll never goes into a vault.
   bool RefuseSharedScroll(int item) const;
+  bool Move(bool fromStore, int slot, bool all);
 };
