@@ -6,6 +6,7 @@
 #include "content/item_table.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/renderer.h"
+#include "input/logical_input.h"
 #include "inventory/inventory.h"
 #include "inventory/stores/market_screen.h"
 #include "inventory/stores/objMarket.h"
@@ -159,6 +160,38 @@ TEST_F(StoresTest, MarketPricesAndStocks) {
     EXPECT_EQ(MarketStock(price), c.stock) << "at " << price;
   }
   EXPECT_EQ(MarketPrice(100, 2.2, true), 187) << "the trader's dearest factor with the bargain";
+}
+
+// Directions step the selection round both panes, from the edge of one to the near edge of the other,
+// and wrap within each; a held direction repeats every 10 frames.
+TEST_F(StoresTest, APadStepsRoundBothPanes) {
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  tstVault& vault = AddVault({});
+  tstChest& trader = Stall({{kNoItem, 0, 0}, {kNoItem, 0, 0}, {kNoItem, 0, 0}});
+  struct Case {
+    LogicalInput direction;
+    int from, to;
+    bool oneRow = false;
+  };
+  // A bag of 16 is indexes 0 to 15; the store's slot i is 17 + i.
+  for (const Case& c :
+       {Case{LogicalInput::Left, 0, 19}, Case{LogicalInput::Left, 8, 19}, Case{LogicalInput::Left, 17, 7},
+        Case{LogicalInput::Left, 20, 7}, Case{LogicalInput::Right, 19, 0}, Case{LogicalInput::Right, 22, 0},
+        Case{LogicalInput::Right, 7, 17}, Case{LogicalInput::Right, 15, 17}, Case{LogicalInput::Up, 3, 11},
+        Case{LogicalInput::Down, 11, 3}, Case{LogicalInput::Up, 18, 21}, Case{LogicalInput::Down, 21, 18},
+        Case{LogicalInput::Up, 18, 18, true}, Case{LogicalInput::Down, 19, 19, true},
+        Case{LogicalInput::Right, 19, 0, true}, Case{LogicalInput::Left, 0, 19, true}}) {
+    StorageScreen& screen = c.oneRow ? static_cast<StorageScreen&>(Open<tstTraderScreen>(trader))
+                                     : static_cast<StorageScreen&>(Open<tstVaultScreen>(vault));
+    screen.grid.slotSelected = c.from;
+    screen.moveInputCd = 0;
+    GameInput().inputStatus[static_cast<std::size_t>(c.direction)][0] = InputState::Held;
+    screen.OnStep();
+    GameInput().inputStatus[static_cast<std::size_t>(c.direction)][0] = InputState::Idle;
+    EXPECT_EQ(screen.grid.slotSelected, c.to) << "from " << c.from << (c.oneRow ? " among three offers" : "");
+    EXPECT_EQ(screen.moveInputCd, 10);
+    DestroyInstance(screen);
+  }
 }
 
 bool Has(const std::vector<int>& ids, int id) { return std::ranges::find(ids, id) != ids.end(); }
