@@ -358,9 +358,10 @@ bool DriveRunner::Gather(const DriveCommand& command) {
         break;
       }
       const Camera& camera = TheWorld().GetCamera();
-      const Vec2 centre = CentreOf(BoxOf(*still));
-      PushGuiPointer((centre.x - camera.x) * input.GuiWidth() / camera.width,
-                     (centre.y - camera.y) * input.GuiHeight() / camera.height);
+      const objPlayer* worker = LocalPlayer();
+      const Vec2 aim = worker ? AimPoint(*still, worker->x, worker->y) : CentreOf(BoxOf(*still));
+      PushGuiPointer((aim.x - camera.x) * input.GuiWidth() / camera.width,
+                     (aim.y - camera.y) * input.GuiHeight() / camera.height);
       if (frame == 0) input.Push(InputEvent::MouseButton(mouse::kLeft, true));
       Frames(1);
     }

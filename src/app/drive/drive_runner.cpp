@@ -230,6 +230,18 @@ void DriveRunner::PushGuiPointer(double x, double y) {
   input.Push(InputEvent::MouseMove(window.x, window.y));
 }
 
+// Where a player points at a thing: the part of it nearest to them, a little inside its edge, which
+// for a large thing is nearer than its middle and so within the reach of a tool or a hand.
+Vec2 AimPoint(const Instance& target, double fromX, double fromY) {
+  const Box box = target.BoundingBox();
+  if (box.Empty()) return {target.x.Get(), target.y.Get()};
+  constexpr double kInset = 4;
+  const double insetX = std::min(kInset, (box.right - box.left) / 2.0);
+  const double insetY = std::min(kInset, (box.bottom - box.top) / 2.0);
+  return {std::clamp(fromX, box.left + insetX, box.right - insetX),
+          std::clamp(fromY, box.top + insetY, box.bottom - insetY)};
+}
+
 bool DriveRunner::Key(const DriveCommand& command) {
   const int key = vk::KeyFromName(command.words[1]);
   if (key == vk::kNoKey) return Fail(command, "\"" + command.words[1] + "\" is no key");
@@ -257,9 +269,9 @@ bool DriveRunner::Mouse(const DriveCommand& command) {
     const double fromY = player ? player->y.Get() : camera.y + camera.height / 2;
     Instance* target = InstanceNearest(fromX, fromY, kind);
     if (!target) return Fail(command, "no " + command.words[1] + " is in the room");
-    const Box box = target->BoundingBox();
-    const double worldX = box.Empty() ? target->x.Get() : (box.left + box.right) / 2.0;
-    const double worldY = box.Empty() ? target->y.Get() : (box.top + box.bottom) / 2.0;
+    const Vec2 aim = AimPoint(*target, fromX, fromY);
+    const double worldX = aim.x;
+    const double worldY = aim.y;
     if (camera.width <= 0 || camera.height <= 0) return Fail(command, "the room has no view to point into");
     PushGuiPointer((worldX - camera.x) * input.GuiWidth() / camera.width,
                    (worldY - camera.y) * input.GuiHeight() / camera.height);
@@ -430,6 +442,27 @@ bool DriveRunner::WalkTo(const DriveCommand& command, double targetX, double tar
   return Fail(command, "the player did not get there within " + std::to_string(kWalkFrames) + " frames");
 }
 
+void DriveRunner::LeanInto(double targetX, double targetY) {
+  Input& input = host_.GetInput();
+  const int keys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D')};
+  double last = 1e18;
+  for (int frame = 0; frame < kLeanFrames; ++frame) {
+    const objPlayer* player = LocalPlayer();
+    if (!player) break;
+    const double dx = targetX - player->x;
+    const double dy = targetY - player->y;
+    const double distance = std::hypot(dx, dy);
+    // Stopped by it, or no nearer: there.
+    if (distance > last - 0.1) break;
+    last = distance;
+    const bool want[4] = {dy<-2, dx<-2, dy> 2, dx> 2};
+    for (int k = 0; k < 4; ++k) input.Push(InputEvent::Key(keys[k], want[k]));
+    Frames(1);
+  }
+  for (const int key : keys) input.Push(InputEvent::Key(key, false));
+  SettleCamera();
+}
+
 void DriveRunner::Monkey(int frames) {
   static const int kKeys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D'), vk::Key('E'),
                               vk::kSpace,   vk::kEscape,  vk::kEnter,   vk::Key('1'), vk::Key('2')};
@@ -481,6 +514,8 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
         const double centreX = (box.left + box.right) / 2.0;
         const double centreY = (box.top + box.bottom) / 2.0;
         if (!WalkPath(command, centreX, centreY, isSolid ? &box : nullptr)) return false;
+        // Up against it, as a player walks into what they mean to use.
+        if (isSolid) LeanInto(centreX, centreY);
         target = TheWorld().Find(id);
         const objPlayer* walker = LocalPlayer();
         if (isSolid || !target || !walker || attempt >= kFollowAttempts ||

@@ -15,6 +15,11 @@ class Interpreter;
 }
 class DriveScriptHost;
 
+class Instance;
+
+// The point of the instance that a player standing at (fromX, fromY) points at.
+Vec2 AimPoint(const Instance& target, double fromX, double fromY);
+
 // Plays a drive script against a running game: input goes in as the devices would send it, frames run
 // one at a time, and expressions look at the world through the script language. The first command that
 // fails prints its line and what was found; an error that the game logs while a command runs fails it
@@ -45,6 +50,8 @@ class DriveRunner {
   void SettleCamera();
   // `passing`: a waypoint on the way, where the keys stay held and the view is not waited for.
   bool WalkTo(const DriveCommand& command, double targetX, double targetY, double near, bool passing = false);
+  // Holds the keys toward the point until the player stops getting nearer: up against a solid.
+  void LeanInto(double targetX, double targetY);
   // Walks a way found on foot around solids and water: to the point, or beside `around` when given.
   bool WalkPath(const DriveCommand& command, double targetX, double targetY, const Box* around);
   // One step of a way, whose failure the way goes around.
@@ -68,6 +75,7 @@ class DriveRunner {
   static constexpr int kWalkAttempts = 4;
   // A thing on the ground is followed while it rolls, this often, until the player is this near.
   static constexpr int kFollowAttempts = 4;
+  static constexpr int kLeanFrames = 30;
   static constexpr double kFollowNear = 6;
   static constexpr int kSettleFrames = 120;
   // How long the bot works one thing before it passes it over.
