@@ -11,6 +11,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
+#include "frontend/screenshot.h"
 #include "input/input_select.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
@@ -20,17 +21,21 @@
 #include "inventory/tools.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "player/skills.h"
 #include "save/game_config.h"
 #include "save/load/game_save.h"
 #include "save/load/save_state.h"
 #include "ui/draw_state.h"
 #include "ui/effects/glow_orders.h"
 #include "ui/ui_input.h"
+#include "world/current_lands.h"
 #include "world/game_world.h"
 #include "world/light_control.h"
 #include "world/world_control.h"
 
 void InitTillwick() {
+  // The capture tool lives for the whole run; world and HUD code read whether it is at work.
+  ScreenshotCreate();
   InputInit();
   // The stored settings and bindings replace the defaults just made.
   LoadGameConfig();
@@ -59,9 +64,14 @@ void GameInit(Input& devices) {
   BuildStructures(registry);
   SetGameContent(&registry);
   SetUiContent(&registry);
+  // Every game starts with only the four roots of the skill tree open.
+  SkillsNewGame();
+  TheSkillWorld() = SkillWorld{.registry = &registry};
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();
+  // The lands of the game that went with the old world are no longer there to be asked about.
+  SetCurrentLands(nullptr);
   GlowOrders().clear();
   PlayerWorld& player = ThePlayerWorld();
   player.devices = &devices;

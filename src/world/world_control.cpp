@@ -24,6 +24,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/error_handler.h"
+#include "frontend/menu_music.h"
 #include "frontend/menu_state.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
@@ -45,6 +46,8 @@
 #include "objects/status_tick.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "player/skill_room.h"
+#include "player/skills.h"
 #include "resources/resource_spawn.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
@@ -267,7 +270,10 @@ void WorldControl::OnUserEvent(int number) {
 
 void WorldControl::OnAlarm(int index) {
   if (index == 0 && WorldInput()) Vibrate(*WorldInput(), 0, 0);
-  if (index == 3) PlayMusic(musicForest);
+  // The title's music, a second after it shows: one of the forest tunes.
+  if (index == 3) {
+    if (const auto track = MusicForRoom("rmMainMenu")) PlayMusic(*track);
+  }
 }
 
 void WorldControl::OnAsync(const AsyncEvent& event) {
@@ -442,10 +448,17 @@ void WorldControl::UpdateCamera() {
     pointX = menuPoint->x;
     pointY = menuPoint->y;
   }
+  // The skill room aims between its centre, the chosen skill and the pointer.
+  double follow = 0.1;
+  if (const std::optional<SkillGridCamera> grid = SkillGridCameraAim()) {
+    pointX = grid->aim.x;
+    pointY = grid->aim.y;
+    follow = grid->fraction;
+  }
   pointX = std::round(pointX / 6) * 6;
   pointY = std::round(pointY / 6) * 6;
-  x = std::lerp(x.Get(), pointX, 0.1);
-  y = std::lerp(y.Get(), pointY, 0.1);
+  x = std::lerp(x.Get(), pointX, follow);
+  y = std::lerp(y.Get(), pointY, follow);
 
   if (!options.screenShake) shake = 0;
   const int surfaceWidth = GuiWidth() > 0 ? GuiWidth() : 1280;
@@ -528,6 +541,12 @@ void WorldControl::OnRoomStart() {
   fadeIn = 1;
   cutscene = false;
 
+  // The island starts the same however long the title was up: the view comes in from the same corner
+  // and the scheduler begins at its first phase.
+  if (InRoom(kGameRoom)) {
+    x = y = 0;
+    runSystemChecksTimer = 0;
+  }
   MakeView(InRoom("rmMainMenu") ? kMainMenuViewHeight : kViewHeight);
   shake = 0;
   hitZoom = 0;
@@ -578,6 +597,7 @@ void WorldControl::OnRoomStart() {
   if (isClient()) {
     // The partner's island comes from the host.
     ModEventFire("OnNewGame", {});
+    CalciverousUpdate();
     return;
   }
   if (fromSave) {
@@ -590,11 +610,13 @@ void WorldControl::OnRoomStart() {
       return;
     }
     UnlockUpgradedRods();
+    CalciverousUpdate();
     return;
   }
   // A new game: the starting land, unless this game's island already stands (a second visit).
   if (game.terrain.lands.HasIsland(kStartLandColumn, kStartLandRow)) {
     PlacePlayerForNewGame();
+    CalciverousUpdate();
     return;
   }
   if (static_cast<int>(game.templates->lands.size()) < kLandTemplatesNeeded) {

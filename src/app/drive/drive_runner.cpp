@@ -21,7 +21,14 @@
 #include "engine/runtime/script_host.h"
 #include "engine/runtime/world.h"
 #include "engine/script/interpreter.h"
+#include "frontend/game_mode.h"
+#include "frontend/main_menu.h"
 #include "frontend/menu_state.h"
+#include "frontend/mode_select.h"
+#include "frontend/restart_game.h"
+#include "frontend/room_names.h"
+#include "frontend/save_select.h"
+#include "frontend/transition.h"
 #include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "inventory/gain_item.h"
@@ -132,6 +139,13 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("LearnSkill(skill:number)", [](script::NativeCall& call) {
     LearnSkill(ToInt(call.Number(0)));
     return script::Value();
+  });
+  interpreter_->RegisterFunction("RestartGame()", [](script::NativeCall&) {
+    RestartGame();
+    return script::Value();
+  });
+  interpreter_->RegisterFunction("HasSkill(skill:number)", [](script::NativeCall& call) {
+    return script::Value(HasSkill(ToInt(call.Number(0))));
   });
   interpreter_->RegisterFunction(
       "SaveGame()", [](script::NativeCall&) { return script::Value(SaveGame() == SaveOutcome::Saved); });
@@ -373,25 +387,101 @@ void DriveRunner::SettleCamera() {
   }
 }
 
-bool DriveRunner::NewGame(const DriveCommand& command) {
-  // The game opens on the island of a new game; it is ready once its player can move.
+void DriveRunner::ClickGui(double x, double y) {
+  Input& input = host_.GetInput();
+  PushGuiPointer(x, y);
+  Frames(8);
+  input.Push(InputEvent::MouseButton(mouse::kLeft, true));
+  Frames(1);
+  input.Push(InputEvent::MouseButton(mouse::kLeft, false));
+  Frames(1);
+}
+
+namespace {
+
+// The centre of a node as last laid out, once it is in view and no longer moving.
+std::optional<Vec2> Clickable(const uiNode* node) {
+  if (!node || node->destroyed || UINodeEaseIsActive(*node) || node->trueAlpha < 0.99) return std::nullopt;
+  if (node->bbox.right <= node->bbox.left) return std::nullopt;
+  return Vec2{(node->bbox.left + node->bbox.right) / 2, (node->bbox.top + node->bbox.bottom) / 2};
+}
+
+template <class T>
+T* First() {
+  return Cast<T>(TheWorld().Nth(KindOf<T>(), 0));
+}
+
+}  // namespace
+
+bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot) {
+  Input& input = host_.GetInput();
+  // The pointer goes back where it was once the game is in, so a script sees the island as it would
+  // after any other way in.
+  const Vec2 rest = input.MouseGui();
   for (int frame = 0; frame < kNewGameFrames; ++frame) {
-    if (const objPlayer* player = LocalPlayer(); player && player->canMove) {
-      SettleCamera();
-      return true;
+    const std::string_view room = CurrentRoomName();
+    if (room == kGameRoomName && !TransitionRunning()) {
+      if (slot && LastLoad().outcome == LoadOutcome::Refused) {
+        return Fail(command,
+                    "save slot " + std::to_string(*slot) + " could not be loaded: " + LastLoad().error);
+      }
+      if (const objPlayer* player = LocalPlayer(); player && player->canMove) {
+        PushGuiPointer(rest.x, rest.y);
+        SettleCamera();
+        return true;
+      }
+    }
+    if (room != kMainMenuRoomName || TransitionRunning()) {
+      // The start-up screens: a key now and then, as an impatient player skips them where they may.
+      if (room != kGameRoomName && frame % 15 == 0) {
+        input.Push(InputEvent::Key(vk::kSpace, true));
+        input.Push(InputEvent::Key(vk::kSpace, false));
+      }
+      Frames(1);
+      continue;
+    }
+    if (uiModeSelect* modes = First<uiModeSelect>()) {
+      if (slot) return Fail(command, "the mode selection opened on the way to a saved slot");
+      const uiNode* icon = modes->ModeIcon(kModeClassic);
+      const uiNode* play = modes->PlayButton();
+      std::optional<Vec2> at;
+      if (modes->state == "selectMode" && icon && icon->interactable) at = Clickable(icon);
+      if (modes->state == "modeDetail" && play && play->interactable) at = Clickable(play);
+      if (at && !modes->kill) {
+        ClickGui(at->x, at->y);
+      } else {
+        Frames(1);
+      }
+      continue;
+    }
+    if (uiSaveSelect* list = First<uiSaveSelect>(); list && !list->kill) {
+      const uiNode* target = slot ? list->PlayButtonOf(*slot) : list->NewGameEntry();
+      if (!target &&
+          list->saveButtonList.size() == static_cast<std::size_t>(list->saveCount) + (slot ? 0 : 1)) {
+        return Fail(command, slot ? "slot " + std::to_string(*slot) + " is not in the save list"
+                                  : "the save list offers no new game");
+      }
+      if (const auto at = Clickable(target)) {
+        ClickGui(at->x, at->y);
+      } else {
+        Frames(1);
+      }
+      continue;
+    }
+    const objMainMenuControl* control = First<objMainMenuControl>();
+    objNewMainMenuButton* playButton = nullptr;
+    TheWorld().ForEach<objNewMainMenuButton>([&](objNewMainMenuButton& button) {
+      if (button.role == MainMenuRole::Play) playButton = &button;
+    });
+    if (control && !control->Locked() && playButton && !playButton->hide && playButton->xOff <= 0 &&
+        !TheWorld().Any(KindOf<uiSaveSelect>())) {
+      const Vec2 at = MainMenuToGui(playButton->x, playButton->y);
+      ClickGui(at.x, at.y);
+      continue;
     }
     Frames(1);
   }
   return Fail(command, "no player could move after " + std::to_string(kNewGameFrames) + " frames");
-}
-
-// Loads the slot through the game's own way in from a save, and waits, as NewGame does, for the player.
-bool DriveRunner::Continue(const DriveCommand& command, int slot) {
-  if (!ContinueGame(slot)) return Fail(command, "save slot " + std::to_string(slot) + " holds no saved game");
-  Frames(1);
-  if (LastLoad().outcome == LoadOutcome::Refused)
-    return Fail(command, "save slot " + std::to_string(slot) + " could not be loaded: " + LastLoad().error);
-  return NewGame(command);
 }
 
 // Holds the keys of the direction toward the target, as a player would, until the player stands within
@@ -490,8 +580,8 @@ void DriveRunner::Monkey(int frames) {
 
 bool DriveRunner::RunCommand(const DriveCommand& command) {
   switch (command.verb) {
-    case DriveVerb::NewGame: return NewGame(command);
-    case DriveVerb::Continue: return Continue(command, ToInt(command.numbers[0]));
+    case DriveVerb::NewGame: return IntoGame(command, std::nullopt);
+    case DriveVerb::Continue: return IntoGame(command, ToInt(command.numbers[0]));
     case DriveVerb::WalkTo: return WalkTo(command, command.numbers[0], command.numbers[1], 4);
     case DriveVerb::WalkToKind: {
       const KindId kind = FindKind(command.words[0]);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/drive/drive_script.h"
@@ -45,8 +46,11 @@ class DriveRunner {
   bool MouseOverMenu(const DriveCommand& command);
   bool Pad(const DriveCommand& command);
   void Monkey(int frames);
-  bool NewGame(const DriveCommand& command);
-  bool Continue(const DriveCommand& command, int slot);
+  // From wherever the game stands, through the start-up screens and the menus by their own input, into
+  // a game: a new one in classic mode, or the saved `slot`.
+  bool IntoGame(const DriveCommand& command, std::optional<int> slot);
+  // Points at a GUI position, waits as a player would for the screen to notice, and clicks.
+  void ClickGui(double x, double y);
   void SettleCamera();
   // `passing`: a waypoint on the way, where the keys stay held and the view is not waited for.
   bool WalkTo(const DriveCommand& command, double targetX, double targetY, double near, bool passing = false);
@@ -68,7 +72,9 @@ class DriveRunner {
   // `close-menus`: Escape, as often as it takes, until no menu is open.
   bool CloseMenus(const DriveCommand& command);
 
-  static constexpr int kNewGameFrames = 600;
+  // The start-up screens cannot be skipped before a configuration file exists: they need about 600
+  // frames, the menus a few hundred more.
+  static constexpr int kNewGameFrames = 3000;
   static constexpr int kWalkFrames = 3600;
   static constexpr int kWalkStuckFrames = 120;
   // Ways found afresh around the cells a walk got stuck on, before it gives up.
