@@ -15,6 +15,7 @@
 #include "core/localization.h"
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
+#include "crafting/object_process.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
@@ -31,6 +32,7 @@
 #include "input/touch_routing.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
+#include "inventory/stores/objMarket.h"
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
@@ -346,6 +348,7 @@ void WorldControl::RunSystemPhase(int phase) {
       CraftingTick();
       StatusTicks(kind("parObject"));
       break;
+    case 19: ObjectProcess(); break;
     default: break;
   }
 }
@@ -407,6 +410,7 @@ void WorldControl::OnEndStep() {
   ModEventFire("OnStepEnd", {});
   ClearTemporaryInstances();
   TheFloors().EndFrame();
+  if (!InRoom("rmMainMenu")) MarketRestockTick();
   UpdateCamera();
 }
 
