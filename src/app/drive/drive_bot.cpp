@@ -14,6 +14,7 @@
 #include "content/content_registry.h"
 #include "content/item.h"
 #include "content/item_table.h"
+#include "core/game_options.h"
 #include "engine/input/input.h"
 #include "engine/runtime/camera.h"
 #include "engine/runtime/kind.h"
@@ -276,11 +277,65 @@ bool DriveRunner::EatFromBag(const DriveCommand& command, int item) {
   return CloseMenus(command) && eaten;
 }
 
+bool DriveRunner::FetchGround(const DriveCommand& command, std::set<int>& passedOver, double radius) {
+  const objPlayer* player = LocalPlayer();
+  const KindId groundItem = FindKind("parResource");
+  if (!player || !groundItem) return false;
+  Instance* nearest = nullptr;
+  double best = radius;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (!IsKindOrChild(instance.Kind(), groundItem) || passedOver.contains(instance.Id())) return;
+    const double distance = std::hypot(instance.x - player->x, instance.y - player->y);
+    if (distance < best) {
+      best = distance;
+      nearest = &instance;
+    }
+  });
+  if (!nearest) return false;
+  const int id = nearest->Id();
+  const Box box = BoxOf(*nearest);
+  // With a mouse, pointing at what lies in view picks it up; only what is out of view is walked to.
+  if (GameOptions().inputMethod == InputMethod::KeyboardMouse && InView(box)) {
+    Input& input = host_.GetInput();
+    for (int frame = 0; frame < kFetchFrames && TheWorld().Find(id); ++frame) {
+      const Camera& camera = TheWorld().GetCamera();
+      const Instance* lying = TheWorld().Find(id);
+      PushGuiPointer((lying->x - camera.x) * input.GuiWidth() / camera.width,
+                     (lying->y - camera.y) * input.GuiHeight() / camera.height);
+      Frames(1);
+    }
+    if (!TheWorld().Find(id)) return true;
+  }
+  if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, nullptr)) {
+    passedOver.insert(id);
+    return true;
+  }
+  for (int frame = 0; frame < kFetchFrames && TheWorld().Find(id); ++frame) Frames(1);
+  // A full bag leaves it lying: the bot does not come back for it.
+  if (TheWorld().Find(id)) passedOver.insert(id);
+  return true;
+}
+
+bool DriveRunner::Collect(const DriveCommand& command) {
+  const long long limit = framesRun_ + ToInt(command.numbers[0]);
+  std::set<int> passedOver;
+  for (;;) {
+    std::string text;
+    bool truthy = false;
+    if (!Evaluate(command, true, text, truthy)) return Fail(command, text);
+    if (truthy) return true;
+    if (framesRun_ > limit) {
+      return Fail(command,
+                  "still " + text + " after " + std::to_string(ToInt(command.numbers[0])) + " frames");
+    }
+    if (!FetchGround(command, passedOver, kCollectRadius)) Frames(kCollectWaitFrames);
+  }
+}
+
 bool DriveRunner::Gather(const DriveCommand& command) {
   const KindId kind = FindKind(command.words[0]);
   if (!kind) return Fail(command, "\"" + command.words[0] + "\" is no object kind");
   const long long limit = framesRun_ + ToInt(command.numbers[0]);
-  const KindId groundItem = FindKind("parResource");
   const KindId natural = FindKind("parNatural");
   std::set<int> passedOver;
   Input& input = host_.GetInput();
@@ -315,21 +370,7 @@ bool DriveRunner::Gather(const DriveCommand& command) {
       hungry = true;
     }
     // What lies on the ground nearby is fetched first; it flies to the player once close.
-    if (groundItem) {
-      if (Instance* item = InstanceNearest(player->x, player->y, groundItem);
-          item && !passedOver.contains(item->Id()) &&
-          std::hypot(item->x - player->x, item->y - player->y) < 200) {
-        const int id = item->Id();
-        const Box box = BoxOf(*item);
-        if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, nullptr)) {
-          passedOver.insert(id);
-          continue;
-        }
-        for (int frame = 0; frame < 60 && TheWorld().Find(id); ++frame) Frames(1);
-        if (TheWorld().Find(id)) passedOver.insert(id);
-        continue;
-      }
-    }
+    if (FetchGround(command, passedOver, kFetchRadius)) continue;
     // The nearest on foot of those in view, else of all in the room. When none is left, the ground is
     // cleared of other things that grew, so that there is room for more of it: the island grows only so
     // much at a time.
