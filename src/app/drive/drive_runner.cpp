@@ -43,6 +43,7 @@
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "ui/ui_node.h"
+#include "world/current_lands.h"
 #include "world/weather_control.h"
 
 namespace {
@@ -169,6 +170,8 @@ void DriveRunner::RegisterGameFunctions() {
     });
     return script::Value(text);
   });
+  interpreter_->RegisterFunction("LandsOwned()",
+                                 [](script::NativeCall&) { return script::Value(GetLandsOwned()); });
   interpreter_->RegisterFunction("RestartGame()", [](script::NativeCall&) {
     RestartGame();
     return script::Value();

@@ -96,6 +96,8 @@ class DriveRunner {
   // How far from the player the bot looks for ground to build on, in pixels.
   static constexpr int kPlaceReach = 112;
   static constexpr double kFetchRadius = 200;
+  // How far from the player a swing reaches what it works, a little short of the tool's own reach.
+  static constexpr double kToolReach = 26;
   static constexpr int kFetchFrames = 60;
   static constexpr double kCollectRadius = 400;
   static constexpr int kCollectWaitFrames = 30;
