@@ -15,6 +15,7 @@
 #include "core/localization.h"
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
+#include "crafting/machine_tick.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
@@ -43,6 +44,7 @@
 #include "objects/status_tick.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "resources/herb_process.h"
 #include "resources/resource_spawn.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
@@ -51,6 +53,7 @@
 #include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
 #include "world/current_lands.h"
+#include "world/dirt.h"
 #include "world/game_world.h"
 #include "world/hud.h"
 #include "world/instance_registry.h"
@@ -325,6 +328,8 @@ void WorldControl::RunSystemPhase(int phase) {
       break;
     case 11: CullObject(kind("parNPC")); break;
     case 12: CullObject(kind("parFamiliar")); break;
+    case 13: HerbProcess(DirtIrrigatedCell); break;
+    case 14: DirtProcess(); break;
     case 15:
       ProcessCulls();
       PathfindProcess(EngagementPossible(*this));
@@ -335,6 +340,7 @@ void WorldControl::RunSystemPhase(int phase) {
       CraftingTick();
       StatusTicks(kind("parObject"));
       break;
+    case 19: ObjectProcess(); break;
     default: break;
   }
 }
@@ -566,6 +572,7 @@ void WorldControl::OnRoomStart() {
   if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
   if (Layer* edges = layers.Find("WaterEdges")) edges->afterDraw = DrawWaterEdgesLayer;
   if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
+  if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
 
   if (isClient()) {
     // The partner's island comes from the host.
@@ -609,5 +616,6 @@ void WorldControl::OnRoomEnd() {
   if (Input* devices = WorldInput()) Vibrate(*devices, 0, 0);
   RegistryClear();
   ClearSolidGrid();
+  DirtClear();
   TheCameraRect() = {};
 }
