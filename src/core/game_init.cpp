@@ -21,6 +21,7 @@
 #include "inventory/tools.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "player/skills.h"
 #include "resources/objNewSeed.h"
 #include "save/game_config.h"
 #include "save/load/game_save.h"
@@ -62,6 +63,11 @@ void GameInit(Input& devices) {
   BuildItems(registry);
   BuildGearCategories(registry);
   BuildStructures(registry);
+  // Learning a skill opens the buildings it names in the build menu.
+  TheSkillWorld().registry = &registry;
+  TheSkillWorld().unlockStructure = [](int structure) {
+    if (StructureRecord* record = StructureEdit(registry, structure)) record->unlocked = true;
+  };
   SetGameContent(&registry);
   SetUiContent(&registry);
   ToolbarInit();

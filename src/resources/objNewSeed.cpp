@@ -136,7 +136,7 @@ void objNewSeed::OnStep() {
   anim = std::min(kAnimEnd, anim + 1);
   scale = ElasticEaseOutShortcut(0.5, 1, anim, kPopFrames);
 
-  const bool valid = CellTakesSeed(x, y);
+  valid = CellTakesSeed(x, y);
   blend = valid ? colors::kWhite : kRefused;
   MoveByInput();
 

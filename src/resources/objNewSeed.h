@@ -31,6 +31,8 @@ class objNewSeed : public Instance {
   double drawX = 0;
   double drawY = 0;
   double alpha = 0;
+  // The cell under the cursor takes the seed; the square is white then, red otherwise.
+  bool valid = false;
   Color blend = colors::kWhite;
   // The preview of the grown plant; none for a seed without a row.
   SpriteId preview;
@@ -45,7 +47,7 @@ class objNewSeed : public Instance {
   // Whether the cell whose top-left corner is (left, top) takes a seed.
   static bool CellTakesSeed(double left, double top);
 
-  TILLWICK_FIELDS(objNewSeed, Instance, seed, kill, anim, scale, moveInputCd, drawX, drawY, alpha)
+  TILLWICK_FIELDS(objNewSeed, Instance, seed, kill, anim, scale, moveInputCd, drawX, drawY, alpha, valid)
 
  private:
   void MoveByInput();

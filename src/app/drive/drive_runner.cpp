@@ -26,6 +26,7 @@
 #include "inventory/inventory.h"
 #include "inventory/uiInventory.h"
 #include "player/objPlayer.h"
+#include "player/skills.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "ui/ui_node.h"
@@ -127,6 +128,11 @@ void DriveRunner::RegisterGameFunctions() {
   });
   interpreter_->RegisterFunction("KeyGlyph(code:number)", [](script::NativeCall& call) {
     return script::Value(GlyphFrameForCode(ToInt(call.Number(0)), true));
+  });
+  // A skill learnt as the skill screen learns it, for scripts that need what it unlocks.
+  interpreter_->RegisterFunction("LearnSkill(skill:number)", [](script::NativeCall& call) {
+    LearnSkill(ToInt(call.Number(0)));
+    return script::Value();
   });
   interpreter_->RegisterFunction("GainItem(item:number, quantity:?number)", [](script::NativeCall& call) {
     GainItem(ToInt(call.Number(0)), call.Arg(1).IsUndefined() ? 1 : ToInt(call.Number(1)));
