@@ -11,6 +11,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
+#include "frontend/screenshot.h"
 #include "input/input_select.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
@@ -29,11 +30,15 @@
 #include "ui/draw_state.h"
 #include "ui/effects/glow_orders.h"
 #include "ui/ui_input.h"
+#include "world/current_lands.h"
 #include "world/dirt.h"
 #include "world/game_world.h"
+#include "world/light_control.h"
 #include "world/world_control.h"
 
 void InitTillwick() {
+  // The capture tool lives for the whole run; world and HUD code read whether it is at work.
+  ScreenshotCreate();
   InputInit();
   // The stored settings and bindings replace the defaults just made.
   LoadGameConfig();
@@ -73,6 +78,9 @@ void GameInit(Input& devices) {
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();
+  // The lands of the game that went with the old world are no longer there to be asked about.
+  SetCurrentLands(nullptr);
+  GlowOrders().clear();
   PlayerWorld& player = ThePlayerWorld();
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;

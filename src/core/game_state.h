@@ -29,6 +29,8 @@ struct GameState {
   int petType = 0;
   // Set by code that has just saved on its way out of a room, so the room end does not save again.
   bool asyncExit = false;
+  // The zone the player is in: "main" for the island, "void" beyond the void portal.
+  std::string zoneCurrent = "main";
 
   // The counters of ResetGlobals.
   double playTime = 0;
@@ -45,9 +47,9 @@ struct GameState {
 
   TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
                   gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,
-                  deathCount, deathMaximum, petType, asyncExit, playTime, treasureChestsOpened, spawnPlayerX,
-                  spawnPlayerY, freeScrollTimer, skullGalaxySocket, marketRestock, slimeRitual, snailRitual,
-                  assignedDroids)
+                  deathCount, deathMaximum, petType, asyncExit, zoneCurrent, playTime, treasureChestsOpened,
+                  spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket, marketRestock, slimeRitual,
+                  snailRitual, assignedDroids)
 };
 
 GameState& TheGame();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/game_state.h"
 
 // The way the current game is played, `TheGame().gameMode`, chosen on the mode screen and stored with the
@@ -13,3 +15,10 @@ inline bool IsClassic() { return TheGame().gameMode == kModeClassic; }
 inline bool IsSingleIsland() { return TheGame().gameMode == kModeSingleIsland; }
 inline bool IsSpeedRun() { return TheGame().gameMode == kModeSpeedRun; }
 inline bool IsHardMode() { return TheGame().gameMode == kModeHard; }
+
+// The localised name of a mode; any number that is none of the four is named classic.
+std::string GetGamemodeName(double mode);
+
+inline bool IsMainZone() { return TheGame().zoneCurrent == "main"; }
+// Beyond the void portal the sky holds its own colour, it is always night and no weather falls.
+inline bool IsVoidZone() { return TheGame().zoneCurrent == "void"; }

@@ -1,7 +1,9 @@
 #include "inventory/tools.h"
 
 #include "assets/sound/effects.h"
+#include "combat/objSwordCollision.h"
 #include "content/use_script.h"
+#include "enemies/objSlimeKing.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -34,4 +36,8 @@ bool UsePickaxe(int) {
   return false;
 }
 
-void RegisterToolUses() { SetUseScriptFunction(UseScript::Pickaxe, UsePickaxe); }
+void RegisterToolUses() {
+  SetUseScriptFunction(UseScript::Pickaxe, UsePickaxe);
+  SetUseScriptFunction(UseScript::Sword, UseSword);
+  SetUseScriptFunction(UseScript::Sigil, UseSigil);
+}

@@ -25,21 +25,22 @@ void GameObject::OnPoisonTick() {
 void DrawGameObject(const GameObject& thing) {
   const SpriteId sprite = thing.Sprite();
   if (!sprite) return;
-  const double x = thing.x;
-  const double y = thing.y + thing.floatY;
+  DrawGameObjectAt(thing, sprite, thing.imageIndex, thing.x, thing.y + thing.floatY);
+}
+
+void DrawGameObjectAt(const GameObject& thing, SpriteId sprite, double frame, double x, double y) {
   const double xscale = thing.xscale * thing.facing;
   const double angle = thing.angle;
-  DrawSpriteExt(sprite, thing.imageIndex, x, y, xscale, thing.yscale, angle, thing.blend, thing.alpha);
+  DrawSpriteExt(sprite, frame, x, y, xscale, thing.yscale, angle, thing.blend, thing.alpha);
   if (thing.electrified) {
     SetBlendMode(BlendMode::Add);
-    DrawSpriteExt(sprite, thing.imageIndex, x + RandomRange(-2, 2), y + RandomRange(-2, 2), xscale,
-                  thing.yscale, angle, Color{0, 255, 255}, thing.alpha / 2);
+    DrawSpriteExt(sprite, frame, x + RandomRange(-2, 2), y + RandomRange(-2, 2), xscale, thing.yscale, angle,
+                  Color{0, 255, 255}, thing.alpha / 2);
     SetBlendMode(BlendMode::Normal);
   }
   if (thing.flash > 0) {
     SetFlatColor(colors::kWhite);
-    DrawSpriteExt(sprite, thing.imageIndex, x, y, xscale, thing.yscale, angle, colors::kWhite,
-                  thing.flash / 5);
+    DrawSpriteExt(sprite, frame, x, y, xscale, thing.yscale, angle, colors::kWhite, thing.flash / 5);
     SetFlatColor(std::nullopt);
   }
 }

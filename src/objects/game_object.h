@@ -98,3 +98,5 @@ class GameObject : public Instance {
 // How a thing of the world is seen: its sprite at its float with its squash, facing, tint and
 // opacity, a jittering cyan double while it is electrified, and the white flash of a fresh blow.
 void DrawGameObject(const GameObject& thing);
+// The same with the sprite, frame and place chosen by the caller: a hop's height, a pose of its own.
+void DrawGameObjectAt(const GameObject& thing, SpriteId sprite, double frame, double x, double y);

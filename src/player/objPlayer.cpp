@@ -6,6 +6,7 @@
 #include "assets/art/effects.h"
 #include "assets/art/player.h"
 #include "assets/sound/effects.h"
+#include "combat/objArrow.h"
 #include "content/content_registry.h"
 #include "content/skill_ids.h"
 #include "core/easing.h"
@@ -20,6 +21,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "input/touch_routing.h"
+#include "inventory/inventory.h"
 #include "inventory/item_use.h"
 #include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
@@ -37,6 +39,7 @@
 #include "ui/effects/objXpPopUp.h"
 #include "world/hud.h"
 #include "world/terrain.h"
+#include "world/world_control.h"
 
 TILLWICK_KIND(objPlayer, {.parent = "parAlly"});
 
@@ -49,6 +52,10 @@ constexpr double kDodgeDeadZone = 0.1;
 constexpr int kFairyAuraFrames = 9000;
 constexpr int kFairyAlarm = 2;
 constexpr int kRestoreEvent = 8;
+// The bow: a release from this draw looses, the chime at this one, the full draw here.
+constexpr double kBowReady = 30;
+constexpr double kBowChime = 24;
+constexpr double kBowFull = 90;
 // Percent chance a step that walking kicks up a mote of dust.
 constexpr double kDustChance = 25;
 // Pop-ups start this far above the player's feet.
@@ -475,11 +482,20 @@ void objPlayer::Attack() {
   shootingThunder = false;
   const bool attackHeld =
       Down(LogicalInput::X) || (!PointerMode() && Down(LogicalInput::RT)) || GameInput().singleAttackActive;
+  const int held = HeldItem();
+  const bool bowHeld = held >= 0 && held == WornGear(ToId(Gear::Bow));
+  const bool attackReleased =
+      InputCheckReleased(LogicalInput::X) || (!PointerMode() && InputCheckReleased(LogicalInput::RT));
+  if (bowHeld && bowCharge >= kBowReady && attackReleased) LooseBow();
   if (!attackHeld || !canMove || atkCd > 0 || toolbar.empty()) {
+    bowCharge = 0;
     playedThunderRodSound = false;
     return;
   }
-  const int held = HeldItem();
+  if (bowHeld) {
+    DrawBow();
+    return;
+  }
   if (held == gearCurrent[ToId(Gear::ThunderRod)]) {
     if (rodCharge[0] > 0 && thunderRodCooldown <= 0) FireThunder();
     return;
@@ -502,6 +518,45 @@ void objPlayer::Attack() {
   const bool sword = gearCurrent[ToId(Gear::Sword)] == held;
   toolSwing = facing > 0 ? (sword ? -190 : -120) : (sword ? 210 : 140);
   UseItem(held);
+}
+
+// Letting go of a drawn bow: the player stops, squashes and looses along its aim; an arrow is spent
+// unless the quiver is worn.
+void objPlayer::LooseBow() {
+  h = v = 0;
+  xscale = 1.33;
+  yscale = 0.66;
+  LooseArrows(x, y, depth + 1, AimDirection());
+  bowCharge = 0;
+  if (WorldControl* control = TheWorldControl()) control->hitZoom = 0;
+  if (WornGear(ToId(Gear::Quiver)) == kNoItem) RemoveItem(ToId(Item::Arrow), 1);
+  SoundStop(sndBowDraw);
+}
+
+// Drawing the bow while the attack is held and there is an arrow to shoot: the camera leans in as the
+// draw grows, a chime tells when it is ready, and a ping repeats while the full draw is held.
+void objPlayer::DrawBow() {
+  const bool quiver = WornGear(ToId(Gear::Quiver)) != kNoItem;
+  if (!quiver && ItemCount(ToId(Item::Arrow), false) < 1) return;
+  if (bowCharge > 0) {
+    if (WorldControl* control = TheWorldControl()) control->hitZoom = std::clamp(bowCharge / 270, 0.0, 1.0);
+    if (Down(LogicalInput::B)) {
+      bowCharge = 0;
+      SoundStop(sndBowDraw);
+      return;
+    }
+  } else {
+    SoundPlay(sndBowDraw);
+  }
+  if (bowCharge < kBowFull) {
+    bowCharge += 1;
+    if (bowCharge == kBowChime) SoundPlay(sndBowCharged);
+    return;
+  }
+  if (--bowPing <= 0) {
+    bowPing = 30;
+    SoundPlay(sndBowCharged, {.pitch = 1.2});
+  }
 }
 
 void objPlayer::Friction() {

@@ -53,6 +53,9 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
 
   // Tools.
   double atkCd = 0;
+  // Frames the bow has been drawn, up to 90; a release from 30 on looses an arrow.
+  double bowCharge = 0;
+  double bowPing = 0;
   double toolSwing = 0;
   int toolSelected = 0;
   // Item ids; the worn gear of the toolbar categories comes first.
@@ -131,7 +134,7 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   bool DiesOfHitPoints() const override { return false; }
 
   TILLWICK_FIELDS(objPlayer, parAlly, canMove, dodgeCd, dodgeDir, dodgeY, invulFrames, hitScanX, hitScanY,
-                  atkCd, toolSwing, toolSelected, toolbar, gearCurrent, coinGain, wrath, rodCharge,
+                  atkCd, bowCharge, toolSwing, toolSelected, toolbar, gearCurrent, coinGain, wrath, rodCharge,
                   thunderRodCooldown, maxRodCharge, shootingThunder, playedThunderRodSound, energy, energyMax,
                   energyDmg, eat, footStepSound, xpToGain, xpCap, level, levelMax, skills, coins,
                   inventorySize)
@@ -142,6 +145,8 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
                 double topNow);
   void Dodge();
   void Attack();
+  void LooseBow();
+  void DrawBow();
   void FireThunder();
   // Toward the pointer, or along the aim stick; 0 degrees while the stick rests.
   double AimDirection() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/box_gap.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -25,12 +26,6 @@ constexpr int kCrowdedLands = 2;
 bool IsLightStructure(const Instance& structure) {
   const std::string_view name = structure.KindName();
   return name == "objMiningRod" || name == "objTorch" || name == "objBrazier";
-}
-
-double BoxGap(const Box& a, const Box& b) {
-  const double dx = std::max({double(a.left - b.right), double(b.left - a.right), 0.0});
-  const double dy = std::max({double(a.top - b.bottom), double(b.top - a.bottom), 0.0});
-  return std::hypot(dx, dy);
 }
 
 // The collision box the kind would have at (x, y), from its sprite, without making it.

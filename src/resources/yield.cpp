@@ -38,6 +38,7 @@ double YieldCount(const GameObject& node, double base, Coverage coverage) {
   double count = AmuletCalculate(base);
   const Box box = node.BoundingBox();
   for (const LighthouseReach& lighthouse : Lighthouses()) {
+    if (coverage == Coverage::None) break;
     const double distance =
         coverage == Coverage::Point ? BoxToPoint(box, lighthouse.position) : BoxToBox(box, lighthouse.box);
     if (distance <= lighthouse.aoe) count += count * kLighthouseBonus;

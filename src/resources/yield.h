@@ -8,8 +8,9 @@ class GameObject;
 // game passes the same chain (the amulet's bonus, half again for each lighthouse that reaches the
 // node, more again while lucky, then rounding), so rocks, plants, animals, fish and stars stay in step.
 
-// How a lighthouse's reach is measured: to the node's box from the lighthouse's foot, or box to box.
-enum class Coverage { Point, Box };
+// How a lighthouse's reach is measured: to the node's box from the lighthouse's foot, or box to box;
+// None leaves the lighthouses out of the chain, for drops they do not enrich.
+enum class Coverage { Point, Box, None };
 
 // The count after the chain, before rounding: the giant crystal sizes its extra drops on it.
 double YieldCount(const GameObject& node, double base, Coverage coverage = Coverage::Point);

@@ -10,6 +10,7 @@
 #include "engine/graphics/draw.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/room.h"
 
 TILLWICK_KIND(uiManager, {});
 
@@ -18,7 +19,11 @@ namespace {
 constexpr double kTolerance = 1e-5;
 
 void PlayVaried(std::optional<SoundId> sound) {
-  if (sound) SoundPlay(*sound, {.pitch = RandomRange(0.9, 1.1)});
+  if (!sound) return;
+  // Outside the island (the title and its lists) the pitch comes from the cosmetic dice, so that the
+  // way into a game never changes what the island's seed deals; in play it comes from the game's.
+  const bool inPlay = CurrentRoomName() == "rmGame";
+  SoundPlay(*sound, {.pitch = inPlay ? RandomRange(0.9, 1.1) : CosmeticRange(0.9, 1.1)});
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ class TimeControl : public Instance {
   Color dayColor = colors::kWhite;
   Color duskColor{186, 61, 117};
   Color nightColor{34, 27, 46};
+  Color voidColor{246, 71, 224};
   Color currentSkyColor = morningColor;
   // A sleeper skips the night: the clock runs 35 times faster until the next day.
   bool speedToDay = false;
@@ -34,12 +35,30 @@ class TimeControl : public Instance {
 
   // The sky of the phase at its timer, from the phase's start colour to its end colour.
   Color SkyColor() const;
+  // Fraction of the phase gone, 0 to 1, whatever the timer reads.
+  double PhaseProgress() const;
 
   TILLWICK_FIELDS(TimeControl, Instance, lightState, timer, speedToDay, syncClientTimeChange,
                   syncClientResourceSpawn)
+
+ private:
+  // One step of the clock by the session's role.
+  void Tick();
+  // The island room opens with the music of its hour, once a loaded save has set the clock.
+  bool musicChosen_ = false;
 };
 
 // Night runs from the middle of dusk to the middle of dawn; day is the day phase alone. Both are false
 // outside the island room and without a time controller.
 bool IsNight();
 bool IsDay();
+
+// Asks for the music of the hour: the night's at night, else one of the forest airs.
+void PlayMusicOfTheHour();
+
+// The island's time controller, or nullptr outside the island room and before it exists.
+TimeControl* TheTimeControl();
+
+// A new game opens two thirds into its first day, so that its first minute is spent in daylight
+// instead of under the dim red morning sky.
+inline constexpr double kNewGameDayTimer = 7200;

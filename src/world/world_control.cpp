@@ -24,6 +24,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/error_handler.h"
+#include "frontend/menu_music.h"
 #include "frontend/menu_state.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
@@ -58,9 +59,11 @@
 #include "world/hud.h"
 #include "world/instance_registry.h"
 #include "world/land_spawner.h"
+#include "world/light_control.h"
 #include "world/music_fader.h"
 #include "world/time_control.h"
 #include "world/water.h"
+#include "world/weather_control.h"
 #include "world/world_camera.h"
 
 TILLWICK_KIND(WorldControl, {.depth = -9999, .persistent = true, .beginStepFirst = true});
@@ -266,7 +269,10 @@ void WorldControl::OnUserEvent(int number) {
 
 void WorldControl::OnAlarm(int index) {
   if (index == 0 && WorldInput()) Vibrate(*WorldInput(), 0, 0);
-  if (index == 3) PlayMusic(musIslandDay);
+  // The title's music, a second after it shows: one of the forest tunes.
+  if (index == 3) {
+    if (const auto track = MusicForRoom("rmMainMenu")) PlayMusic(*track);
+  }
 }
 
 void WorldControl::OnAsync(const AsyncEvent& event) {
@@ -528,6 +534,12 @@ void WorldControl::OnRoomStart() {
   fadeIn = 1;
   cutscene = false;
 
+  // The island starts the same however long the title was up: the view comes in from the same corner
+  // and the scheduler begins at its first phase.
+  if (InRoom(kGameRoom)) {
+    x = y = 0;
+    runSystemChecksTimer = 0;
+  }
   MakeView(InRoom("rmMainMenu") ? kMainMenuViewHeight : kViewHeight);
   shake = 0;
   hitZoom = 0;
@@ -549,7 +561,9 @@ void WorldControl::OnRoomStart() {
   currentDungeon = -4;
   SetAlarm(1, 480);
 
-  Create<TimeControl>(0, 0, depth + 1);
+  Ref<TimeControl> clock = Create<TimeControl>(0, 0, depth + 1);
+  Create<WeatherControl>(0, 0, depth + 1);
+  if (!TheWorld().Any(KindOf<LightControl>())) Create<LightControl>(0, 0, depth + 1);
 
   // A game entered from a save starts from an empty island, which the save then fills.
   const bool fromSave = TheGame().loadedGame && !isClient();
@@ -601,6 +615,7 @@ void WorldControl::OnRoomStart() {
     return;
   }
   SpawnOwnedLand(LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass);
+  if (clock) clock->timer = kNewGameDayTimer;
   PlacePlayerForNewGame();
   // The new island is kept at once, so the slot holds the game from its first frame and every later
   // start of this room comes back to it from the slot.

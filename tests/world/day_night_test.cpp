@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "../engine/runtime/fixture.h"
+#include "assets/music.h"
+#include "core/game_state.h"
 #include "engine/runtime/room.h"
+#include "frontend/game_mode.h"
 #include "net/session/roles.h"
 #include "world/music_fader.h"
 #include "world/time_control.h"
+#include "world/world_control.h"
 
 // The clock of the island room and the fader of its music.
 
@@ -18,6 +25,12 @@ class DayNight : public RuntimeTest {
     Enter("rmGame");
     clock = Create<TimeControl>(0, 0);
   }
+  void TearDown() override {
+    TheGame().zoneCurrent = "main";
+    TheGame().gameMode = kModeClassic;
+    SetNetRole(NetRole::NotConnected);
+    RuntimeTest::TearDown();
+  }
   static void Enter(const std::string& name) {
     RoomData room;
     room.name = name;
@@ -28,10 +41,19 @@ class DayNight : public RuntimeTest {
   Ref<TimeControl> clock;
 };
 
-TEST_F(DayNight, AGameBeginsByDayUnderTheMorningSky) {
+bool IsForestAir(SoundId track) {
+  const SoundId forest[] = {musicForest, musicForest2, musicForest3, musicForest4};
+  return std::ranges::find(forest, track) != std::end(forest);
+}
+
+TEST_F(DayNight, AGameBeginsByDayUnderTheMorningSkyToAForestAir) {
+  TheMusicFader() = {};
   EXPECT_TRUE(IsDay());
   EXPECT_FALSE(IsNight());
   EXPECT_EQ(clock->currentSkyColor, clock->morningColor);
+  clock->OnStep();
+  EXPECT_TRUE(IsForestAir(TheMusicFader().trackTarget)) << "the island opens with the music of its hour";
+  TheMusicFader() = {};
 }
 
 TEST_F(DayNight, NightRunsFromTheMiddleOfDuskToTheMiddleOfDawn) {
@@ -72,6 +94,79 @@ TEST_F(DayNight, PhasesFollowEachOtherAndASleeperNeverOverrunsTheSky) {
   clock->OnStep();
   EXPECT_EQ(clock->timer, 1);
   EXPECT_FALSE(clock->syncClientTimeChange);
+}
+
+TEST_F(DayNight, NightfallPlaysTheNightMusicAndDaybreakAForestAir) {
+  TheMusicFader() = {};
+  Ref<WorldControl> control = WorldControlCreate();
+  clock->lightState = static_cast<int>(LightState::Dusk);
+  clock->timer = 3600;
+  clock->OnStep();
+  EXPECT_EQ(TheMusicFader().trackTarget, musicNight);
+  EXPECT_TRUE(control->nightBegin);
+  clock->lightState = static_cast<int>(LightState::Dawn);
+  clock->timer = 3600;
+  clock->OnStep();
+  EXPECT_TRUE(IsForestAir(TheMusicFader().trackTarget));
+
+  // A partner does not keep time; it replays the phase change the host sent.
+  SetNetRole(NetRole::Client);
+  control->nightBegin = false;
+  clock->lightState = static_cast<int>(LightState::Night);
+  clock->timer = 9000;
+  clock->syncClientTimeChange = true;
+  clock->OnStep();
+  EXPECT_TRUE(control->nightBegin);
+  EXPECT_EQ(TheMusicFader().trackTarget, musicNight);
+  EXPECT_EQ(clock->timer, 9000);
+  EXPECT_FALSE(clock->syncClientTimeChange);
+  EXPECT_EQ(clock->currentSkyColor, clock->nightColor);
+  TheMusicFader() = {};
+}
+
+TEST_F(DayNight, ATraderMayComeAtNightfallOnlyToALargeIslandOrASingleOne) {
+  auto nightfalls = [&] {
+    int traders = 0;
+    for (int night = 0; night < 40; ++night) {
+      clock->lightState = static_cast<int>(LightState::Dusk);
+      clock->timer = 3600;
+      clock->OnStep();
+      traders += clock->syncClientResourceSpawn;
+    }
+    return traders;
+  };
+  EXPECT_EQ(nightfalls(), 0) << "a classic game with few lands";
+  TheGame().gameMode = kModeSingleIsland;
+  const int traders = nightfalls();
+  EXPECT_GT(traders, 5) << "about half the nights";
+  EXPECT_LT(traders, 35);
+}
+
+TEST_F(DayNight, TheVoidHoldsTheNightWithoutItsArrivals) {
+  TheMusicFader() = {};
+  Ref<WorldControl> control = WorldControlCreate();
+  TheGame().zoneCurrent = "void";
+  clock->OnStep();
+  EXPECT_EQ(clock->lightState, static_cast<int>(LightState::Night));
+  EXPECT_EQ(clock->currentSkyColor, clock->voidColor);
+  EXPECT_TRUE(IsNight());
+  EXPECT_EQ(TheMusicFader().trackTarget, musicNight) << "the void opens to the night's music";
+  TheMusicFader() = {};
+  clock->timer = 7200;
+  clock->OnStep();
+  EXPECT_EQ(clock->lightState, static_cast<int>(LightState::Night)) << "dawn comes and is put back at once";
+  EXPECT_EQ(clock->timer, 0);
+  EXPECT_FALSE(control->nightBegin) << "the void's night brings no night-start effects";
+  EXPECT_FALSE(TheMusicFader().trackTarget);
+
+  TheGame().zoneCurrent = "main";
+  control->cutscene = true;
+  clock->OnStep();
+  EXPECT_EQ(clock->timer, 0) << "a cutscene stops the clock";
+  control->cutscene = false;
+  clock->OnStep();
+  EXPECT_EQ(clock->timer, 1) << "out of the void the night runs on where it stands";
+  EXPECT_EQ(clock->currentSkyColor, MergeColor(clock->duskColor, clock->nightColor, 1 / 7200.0));
 }
 
 TEST(MusicFader, ASecondTrackAskedForDuringTheFirstFadeInStillPlays) {

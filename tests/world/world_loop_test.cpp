@@ -22,6 +22,9 @@
 #include "player/objPlayer.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
+#include "world/light_control.h"
+#include "world/time_control.h"
+#include "world/weather_control.h"
 #include "world/world_camera.h"
 #include "world/world_control.h"
 
@@ -373,6 +376,14 @@ TEST_F(WorldLoop, TheIslandRoomStartsANewGameOnTheStartingLand) {
   EXPECT_TRUE(FloorShowsStartLand());
   EXPECT_TRUE(world().GetLayers().Find("WaterEdges")->afterDraw);
   EXPECT_TRUE(world().GetLayers().Find("Instances")->afterDraw);
+  // The first minute of a new game is spent by day, in the light part of it.
+  TimeControl* clock = TheTimeControl();
+  ASSERT_TRUE(clock);
+  EXPECT_TRUE(IsDay());
+  EXPECT_GE(clock->timerMax[1] - clock->timer, 60 * 60);
+  EXPECT_GE(clock->SkyColor().g, 180);
+  EXPECT_TRUE(TheWeatherControl());
+  EXPECT_EQ(world().Count(KindOf<LightControl>()), 1);
 
   // Leaving empties the registry; coming back shows the same island without a second start.
   Place<tstWlNatural>(1200, 1200);
@@ -389,6 +400,7 @@ TEST_F(WorldLoop, TheIslandRoomStartsANewGameOnTheStartingLand) {
   EXPECT_EQ(newGames, 1);
   EXPECT_EQ(game.terrain.lands.GetLandsOwned(), 1);
   EXPECT_TRUE(FloorShowsStartLand()) << "the new room's floor layer shows the island again";
+  EXPECT_EQ(world().Count(KindOf<LightControl>()), 1) << "the light controller is kept, not made again";
 }
 
 TEST_F(WorldLoop, APartnerJoiningLaysNoLandOfItsOwn) {

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <set>
 
 #include "app/drive/drive_runner.h"
 #include "app/game_host.h"
+#include "content/content_registry.h"
+#include "content/item.h"
+#include "content/item_table.h"
 #include "engine/input/input.h"
 #include "engine/runtime/camera.h"
 #include "engine/runtime/kind.h"
@@ -18,6 +22,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
+#include "inventory/holdings.h"
 #include "objects/path_rebuild.h"
 #include "player/objPlayer.h"
 #include "world/game_world.h"
@@ -224,6 +229,53 @@ bool DriveRunner::TryWalk(const DriveCommand& command, double targetX, double ta
   return walked;
 }
 
+// The food in the bag that gives the most energy, or none.
+std::optional<int> BestFood() {
+  const std::optional<Holdings> holdings = LocalHoldings();
+  if (!holdings) return std::nullopt;
+  std::optional<int> best;
+  double bestEnergy = 0;
+  for (const InventorySlot& slot : holdings->Usable()) {
+    const ItemRecord* record = slot.count > 0 ? GameItem(slot.item) : nullptr;
+    if (record && record->energy > bestEnergy) {
+      best = slot.item;
+      bestEnergy = record->energy;
+    }
+  }
+  return best;
+}
+
+bool DriveRunner::EatFromBag(const DriveCommand& command, int item) {
+  Input& input = host_.GetInput();
+  const auto click = [&] {
+    input.Push(InputEvent::MouseButton(mouse::kLeft, true));
+    input.Push(InputEvent::MouseButton(mouse::kLeft, false));
+  };
+  // The bag, the food's slot, its Use button: as a player eats.
+  input.Push(InputEvent::Key(vk::kEscape, true));
+  input.Push(InputEvent::Key(vk::kEscape, false));
+  Frames(kMenuCloseFrames);
+  DriveCommand point = command;
+  point.words = {"over", "slot", std::string(ItemMemberNames()[item])};
+  const bool wasQuiet = quiet_;
+  quiet_ = true;
+  bool eaten = MouseOverMenu(point);
+  if (eaten) {
+    Frames(2);
+    click();
+    Frames(20);
+    point.words = {"over", "ui", "itemUseButton"};
+    eaten = MouseOverMenu(point);
+    if (eaten) {
+      Frames(2);
+      click();
+      Frames(5);
+    }
+  }
+  quiet_ = wasQuiet;
+  return CloseMenus(command) && eaten;
+}
+
 bool DriveRunner::Gather(const DriveCommand& command) {
   const KindId kind = FindKind(command.words[0]);
   if (!kind) return Fail(command, "\"" + command.words[0] + "\" is no object kind");
@@ -250,6 +302,18 @@ bool DriveRunner::Gather(const DriveCommand& command) {
     }
     const objPlayer* player = LocalPlayer();
     if (!player) return Fail(command, "there is no player to gather with");
+    // A tired player eats what the bag holds; with nothing to eat, berries come first.
+    bool hungry = false;
+    if (player->energy < kTiredEnergy) {
+      if (const std::optional<int> food = BestFood()) {
+        const double before = player->energy;
+        if (!EatFromBag(command, *food)) return false;
+        const objPlayer* fed = LocalPlayer();
+        if (fed && fed->energy <= before) hungry = true;
+        continue;
+      }
+      hungry = true;
+    }
     // What lies on the ground nearby is fetched first; it flies to the player once close.
     if (groundItem) {
       if (Instance* item = InstanceNearest(player->x, player->y, groundItem);
@@ -270,7 +334,9 @@ bool DriveRunner::Gather(const DriveCommand& command) {
     // cleared of other things that grew, so that there is room for more of it: the island grows only so
     // much at a time.
     const WalkGrid grid = ReadGround(player->x, player->y, {});
-    Instance* target = NearestWorkable(grid, kind, passedOver);
+    const KindId bush = FindKind("objBush");
+    Instance* target = hungry && bush ? NearestWorkable(grid, bush, passedOver) : nullptr;
+    if (!target) target = NearestWorkable(grid, kind, passedOver);
     if (!target) target = NearestWorkable(grid, natural, passedOver);
     if (!target) {
       // Nothing at all to work: wait for the island to grow more.
@@ -292,9 +358,10 @@ bool DriveRunner::Gather(const DriveCommand& command) {
         break;
       }
       const Camera& camera = TheWorld().GetCamera();
-      const Vec2 centre = CentreOf(BoxOf(*still));
-      PushGuiPointer((centre.x - camera.x) * input.GuiWidth() / camera.width,
-                     (centre.y - camera.y) * input.GuiHeight() / camera.height);
+      const objPlayer* worker = LocalPlayer();
+      const Vec2 aim = worker ? AimPoint(*still, worker->x, worker->y) : CentreOf(BoxOf(*still));
+      PushGuiPointer((aim.x - camera.x) * input.GuiWidth() / camera.width,
+                     (aim.y - camera.y) * input.GuiHeight() / camera.height);
       if (frame == 0) input.Push(InputEvent::MouseButton(mouse::kLeft, true));
       Frames(1);
     }

@@ -19,6 +19,13 @@
 #include "engine/runtime/script_host.h"
 #include "engine/runtime/world.h"
 #include "engine/script/interpreter.h"
+#include "frontend/game_mode.h"
+#include "frontend/main_menu.h"
+#include "frontend/mode_select.h"
+#include "frontend/restart_game.h"
+#include "frontend/room_names.h"
+#include "frontend/save_select.h"
+#include "frontend/transition.h"
 #include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "inventory/gain_item.h"
@@ -30,6 +37,7 @@
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "ui/ui_node.h"
+#include "world/weather_control.h"
 
 namespace {
 
@@ -102,6 +110,10 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("ItemCount(item:number)", [](script::NativeCall& call) {
     return script::Value(ItemCount(ToInt(call.Number(0))));
   });
+  interpreter_->RegisterFunction("RestartGame()", [](script::NativeCall&) {
+    RestartGame();
+    return script::Value();
+  });
   interpreter_->RegisterFunction(
       "SaveGame()", [](script::NativeCall&) { return script::Value(SaveGame() == SaveOutcome::Saved); });
   interpreter_->RegisterFunction("OptionsGet(slot:number)", [](script::NativeCall& call) {
@@ -136,6 +148,23 @@ void DriveRunner::RegisterGameFunctions() {
   });
   interpreter_->RegisterFunction("GainItem(item:number, quantity:?number)", [](script::NativeCall& call) {
     GainItem(ToInt(call.Number(0)), call.Arg(1).IsUndefined() ? 1 : ToInt(call.Number(1)));
+    return script::Value();
+  });
+  // The weather as mods make it, so that a script can bring a spell where the camera looks.
+  interpreter_->RegisterEnum(
+      "WeatherType",
+      {{"Clear", 0}, {"Fog", 1}, {"Rain", 2}, {"Snow", 3}, {"Dust", 4}, {"Smoke", 5}, {"CoinRain", 6}});
+  interpreter_->RegisterFunction(
+      "WeatherInstanceCreate(type:number, strength:number, timer:number, x1:number, y1:number, x2:number, "
+      "y2:number, fadeSpeed:?number)",
+      [](script::NativeCall& call) {
+        const double fade = call.Arg(7).IsUndefined() ? WeatherRecord::kDefaultFadeSpeed : call.Number(7);
+        return script::Value(WeatherInstanceCreate(static_cast<WeatherType>(ToInt(call.Number(0))),
+                                                   call.Number(1), call.Number(2), call.Number(3),
+                                                   call.Number(4), call.Number(5), call.Number(6), fade));
+      });
+  interpreter_->RegisterFunction("WeatherInstanceStopAll()", [](script::NativeCall&) {
+    WeatherInstanceStopAll();
     return script::Value();
   });
 }
@@ -187,6 +216,18 @@ void DriveRunner::PushGuiPointer(double x, double y) {
   input.Push(InputEvent::MouseMove(window.x, window.y));
 }
 
+// Where a player points at a thing: the part of it nearest to them, a little inside its edge, which
+// for a large thing is nearer than its middle and so within the reach of a tool or a hand.
+Vec2 AimPoint(const Instance& target, double fromX, double fromY) {
+  const Box box = target.BoundingBox();
+  if (box.Empty()) return {target.x.Get(), target.y.Get()};
+  constexpr double kInset = 4;
+  const double insetX = std::min(kInset, (box.right - box.left) / 2.0);
+  const double insetY = std::min(kInset, (box.bottom - box.top) / 2.0);
+  return {std::clamp(fromX, box.left + insetX, box.right - insetX),
+          std::clamp(fromY, box.top + insetY, box.bottom - insetY)};
+}
+
 bool DriveRunner::Key(const DriveCommand& command) {
   const int key = vk::KeyFromName(command.words[1]);
   if (key == vk::kNoKey) return Fail(command, "\"" + command.words[1] + "\" is no key");
@@ -214,9 +255,9 @@ bool DriveRunner::Mouse(const DriveCommand& command) {
     const double fromY = player ? player->y.Get() : camera.y + camera.height / 2;
     Instance* target = InstanceNearest(fromX, fromY, kind);
     if (!target) return Fail(command, "no " + command.words[1] + " is in the room");
-    const Box box = target->BoundingBox();
-    const double worldX = box.Empty() ? target->x.Get() : (box.left + box.right) / 2.0;
-    const double worldY = box.Empty() ? target->y.Get() : (box.top + box.bottom) / 2.0;
+    const Vec2 aim = AimPoint(*target, fromX, fromY);
+    const double worldX = aim.x;
+    const double worldY = aim.y;
     if (camera.width <= 0 || camera.height <= 0) return Fail(command, "the room has no view to point into");
     PushGuiPointer((worldX - camera.x) * input.GuiWidth() / camera.width,
                    (worldY - camera.y) * input.GuiHeight() / camera.height);
@@ -312,25 +353,101 @@ void DriveRunner::SettleCamera() {
   }
 }
 
-bool DriveRunner::NewGame(const DriveCommand& command) {
-  // The game opens on the island of a new game; it is ready once its player can move.
+void DriveRunner::ClickGui(double x, double y) {
+  Input& input = host_.GetInput();
+  PushGuiPointer(x, y);
+  Frames(8);
+  input.Push(InputEvent::MouseButton(mouse::kLeft, true));
+  Frames(1);
+  input.Push(InputEvent::MouseButton(mouse::kLeft, false));
+  Frames(1);
+}
+
+namespace {
+
+// The centre of a node as last laid out, once it is in view and no longer moving.
+std::optional<Vec2> Clickable(const uiNode* node) {
+  if (!node || node->destroyed || UINodeEaseIsActive(*node) || node->trueAlpha < 0.99) return std::nullopt;
+  if (node->bbox.right <= node->bbox.left) return std::nullopt;
+  return Vec2{(node->bbox.left + node->bbox.right) / 2, (node->bbox.top + node->bbox.bottom) / 2};
+}
+
+template <class T>
+T* First() {
+  return Cast<T>(TheWorld().Nth(KindOf<T>(), 0));
+}
+
+}  // namespace
+
+bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot) {
+  Input& input = host_.GetInput();
+  // The pointer goes back where it was once the game is in, so a script sees the island as it would
+  // after any other way in.
+  const Vec2 rest = input.MouseGui();
   for (int frame = 0; frame < kNewGameFrames; ++frame) {
-    if (const objPlayer* player = LocalPlayer(); player && player->canMove) {
-      SettleCamera();
-      return true;
+    const std::string_view room = CurrentRoomName();
+    if (room == kGameRoomName && !TransitionRunning()) {
+      if (slot && LastLoad().outcome == LoadOutcome::Refused) {
+        return Fail(command,
+                    "save slot " + std::to_string(*slot) + " could not be loaded: " + LastLoad().error);
+      }
+      if (const objPlayer* player = LocalPlayer(); player && player->canMove) {
+        PushGuiPointer(rest.x, rest.y);
+        SettleCamera();
+        return true;
+      }
+    }
+    if (room != kMainMenuRoomName || TransitionRunning()) {
+      // The start-up screens: a key now and then, as an impatient player skips them where they may.
+      if (room != kGameRoomName && frame % 15 == 0) {
+        input.Push(InputEvent::Key(vk::kSpace, true));
+        input.Push(InputEvent::Key(vk::kSpace, false));
+      }
+      Frames(1);
+      continue;
+    }
+    if (uiModeSelect* modes = First<uiModeSelect>()) {
+      if (slot) return Fail(command, "the mode selection opened on the way to a saved slot");
+      const uiNode* icon = modes->ModeIcon(kModeClassic);
+      const uiNode* play = modes->PlayButton();
+      std::optional<Vec2> at;
+      if (modes->state == "selectMode" && icon && icon->interactable) at = Clickable(icon);
+      if (modes->state == "modeDetail" && play && play->interactable) at = Clickable(play);
+      if (at && !modes->kill) {
+        ClickGui(at->x, at->y);
+      } else {
+        Frames(1);
+      }
+      continue;
+    }
+    if (uiSaveSelect* list = First<uiSaveSelect>(); list && !list->kill) {
+      const uiNode* target = slot ? list->PlayButtonOf(*slot) : list->NewGameEntry();
+      if (!target &&
+          list->saveButtonList.size() == static_cast<std::size_t>(list->saveCount) + (slot ? 0 : 1)) {
+        return Fail(command, slot ? "slot " + std::to_string(*slot) + " is not in the save list"
+                                  : "the save list offers no new game");
+      }
+      if (const auto at = Clickable(target)) {
+        ClickGui(at->x, at->y);
+      } else {
+        Frames(1);
+      }
+      continue;
+    }
+    const objMainMenuControl* control = First<objMainMenuControl>();
+    objNewMainMenuButton* playButton = nullptr;
+    TheWorld().ForEach<objNewMainMenuButton>([&](objNewMainMenuButton& button) {
+      if (button.role == MainMenuRole::Play) playButton = &button;
+    });
+    if (control && !control->Locked() && playButton && !playButton->hide && playButton->xOff <= 0 &&
+        !TheWorld().Any(KindOf<uiSaveSelect>())) {
+      const Vec2 at = MainMenuToGui(playButton->x, playButton->y);
+      ClickGui(at.x, at.y);
+      continue;
     }
     Frames(1);
   }
   return Fail(command, "no player could move after " + std::to_string(kNewGameFrames) + " frames");
-}
-
-// Loads the slot through the game's own way in from a save, and waits, as NewGame does, for the player.
-bool DriveRunner::Continue(const DriveCommand& command, int slot) {
-  if (!ContinueGame(slot)) return Fail(command, "save slot " + std::to_string(slot) + " holds no saved game");
-  Frames(1);
-  if (LastLoad().outcome == LoadOutcome::Refused)
-    return Fail(command, "save slot " + std::to_string(slot) + " could not be loaded: " + LastLoad().error);
-  return NewGame(command);
 }
 
 // Holds the keys of the direction toward the target, as a player would, until the player stands within
@@ -381,6 +498,27 @@ bool DriveRunner::WalkTo(const DriveCommand& command, double targetX, double tar
   return Fail(command, "the player did not get there within " + std::to_string(kWalkFrames) + " frames");
 }
 
+void DriveRunner::LeanInto(double targetX, double targetY) {
+  Input& input = host_.GetInput();
+  const int keys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D')};
+  double last = 1e18;
+  for (int frame = 0; frame < kLeanFrames; ++frame) {
+    const objPlayer* player = LocalPlayer();
+    if (!player) break;
+    const double dx = targetX - player->x;
+    const double dy = targetY - player->y;
+    const double distance = std::hypot(dx, dy);
+    // Stopped by it, or no nearer: there.
+    if (distance > last - 0.1) break;
+    last = distance;
+    const bool want[4] = {dy<-2, dx<-2, dy> 2, dx> 2};
+    for (int k = 0; k < 4; ++k) input.Push(InputEvent::Key(keys[k], want[k]));
+    Frames(1);
+  }
+  for (const int key : keys) input.Push(InputEvent::Key(key, false));
+  SettleCamera();
+}
+
 void DriveRunner::Monkey(int frames) {
   static const int kKeys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D'), vk::Key('E'),
                               vk::kSpace,   vk::kEscape,  vk::kEnter,   vk::Key('1'), vk::Key('2')};
@@ -408,8 +546,8 @@ void DriveRunner::Monkey(int frames) {
 
 bool DriveRunner::RunCommand(const DriveCommand& command) {
   switch (command.verb) {
-    case DriveVerb::NewGame: return NewGame(command);
-    case DriveVerb::Continue: return Continue(command, ToInt(command.numbers[0]));
+    case DriveVerb::NewGame: return IntoGame(command, std::nullopt);
+    case DriveVerb::Continue: return IntoGame(command, ToInt(command.numbers[0]));
     case DriveVerb::WalkTo: return WalkTo(command, command.numbers[0], command.numbers[1], 4);
     case DriveVerb::WalkToKind: {
       const KindId kind = FindKind(command.words[0]);
@@ -419,16 +557,28 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       Instance* target = InstanceNearest(player->x, player->y, kind);
       if (!target) return Fail(command, "no " + command.words[0] + " is in the room");
       // Beside a solid thing, within the reach of a tool; onto anything else, such as an item lying
-      // on the ground.
-      Box box = target->BoundingBox();
-      if (box.Empty())
-        box = {ToInt(target->x.Get()), ToInt(target->y.Get()), ToInt(target->x.Get()),
-               ToInt(target->y.Get())};
-      const double centreX = (box.left + box.right) / 2.0;
-      const double centreY = (box.top + box.bottom) / 2.0;
+      // on the ground, which may still be rolling: it is followed until the player stands on it.
+      const int id = target->Id();
       const KindId solid = FindKind("parSolid");
       const bool isSolid = solid && IsKindOrChild(target->Kind(), solid);
-      return WalkPath(command, centreX, centreY, isSolid ? &box : nullptr);
+      for (int attempt = 0;; ++attempt) {
+        Box box = target->BoundingBox();
+        if (box.Empty()) {
+          box = {ToInt(target->x.Get()), ToInt(target->y.Get()), ToInt(target->x.Get()),
+                 ToInt(target->y.Get())};
+        }
+        const double centreX = (box.left + box.right) / 2.0;
+        const double centreY = (box.top + box.bottom) / 2.0;
+        if (!WalkPath(command, centreX, centreY, isSolid ? &box : nullptr)) return false;
+        // Up against it, as a player walks into what they mean to use.
+        if (isSolid) LeanInto(centreX, centreY);
+        target = TheWorld().Find(id);
+        const objPlayer* walker = LocalPlayer();
+        if (isSolid || !target || !walker || attempt >= kFollowAttempts ||
+            std::hypot(target->x - walker->x, target->y - walker->y) <= kFollowNear) {
+          return true;
+        }
+      }
     }
     case DriveVerb::Gather: return Gather(command);
     case DriveVerb::Place: return Place(command);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/drive/drive_script.h"
@@ -14,6 +15,11 @@ namespace script {
 class Interpreter;
 }
 class DriveScriptHost;
+
+class Instance;
+
+// The point of the instance that a player standing at (fromX, fromY) points at.
+Vec2 AimPoint(const Instance& target, double fromX, double fromY);
 
 // Plays a drive script against a running game: input goes in as the devices would send it, frames run
 // one at a time, and expressions look at the world through the script language. The first command that
@@ -40,11 +46,16 @@ class DriveRunner {
   bool MouseOverMenu(const DriveCommand& command);
   bool Pad(const DriveCommand& command);
   void Monkey(int frames);
-  bool NewGame(const DriveCommand& command);
-  bool Continue(const DriveCommand& command, int slot);
+  // From wherever the game stands, through the start-up screens and the menus by their own input, into
+  // a game: a new one in classic mode, or the saved `slot`.
+  bool IntoGame(const DriveCommand& command, std::optional<int> slot);
+  // Points at a GUI position, waits as a player would for the screen to notice, and clicks.
+  void ClickGui(double x, double y);
   void SettleCamera();
   // `passing`: a waypoint on the way, where the keys stay held and the view is not waited for.
   bool WalkTo(const DriveCommand& command, double targetX, double targetY, double near, bool passing = false);
+  // Holds the keys toward the point until the player stops getting nearer: up against a solid.
+  void LeanInto(double targetX, double targetY);
   // Walks a way found on foot around solids and water: to the point, or beside `around` when given.
   bool WalkPath(const DriveCommand& command, double targetX, double targetY, const Box* around);
   // One step of a way, whose failure the way goes around.
@@ -56,14 +67,22 @@ class DriveRunner {
   bool Gather(const DriveCommand& command);
   // `place`: moves the placement ghost over the nearest free ground around the player and builds there.
   bool Place(const DriveCommand& command);
+  // Opens the bag, eats one of the item by its Use button and closes the menus again.
+  bool EatFromBag(const DriveCommand& command, int item);
   // `close-menus`: Escape, as often as it takes, until no menu is open.
   bool CloseMenus(const DriveCommand& command);
 
-  static constexpr int kNewGameFrames = 600;
+  // The start-up screens cannot be skipped before a configuration file exists: they need about 600
+  // frames, the menus a few hundred more.
+  static constexpr int kNewGameFrames = 3000;
   static constexpr int kWalkFrames = 3600;
   static constexpr int kWalkStuckFrames = 120;
   // Ways found afresh around the cells a walk got stuck on, before it gives up.
   static constexpr int kWalkAttempts = 4;
+  // A thing on the ground is followed while it rolls, this often, until the player is this near.
+  static constexpr int kFollowAttempts = 4;
+  static constexpr int kLeanFrames = 30;
+  static constexpr double kFollowNear = 6;
   static constexpr int kSettleFrames = 120;
   // How long the bot works one thing before it passes it over.
   static constexpr int kWorkFrames = 900;
@@ -72,6 +91,8 @@ class DriveRunner {
   // How far from the player the bot looks for ground to build on, in pixels.
   static constexpr int kPlaceReach = 112;
   static constexpr int kMenuClosePresses = 5;
+  // Below this the bot eats before it works on.
+  static constexpr double kTiredEnergy = 16;
   static constexpr int kMenuCloseFrames = 30;
   void PushGuiPointer(double x, double y);
 

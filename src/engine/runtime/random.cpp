@@ -63,6 +63,16 @@ RandomSource& Rng() {
   return source;
 }
 
+RandomSource& CosmeticRng() {
+  static RandomSource source;
+  return source;
+}
+
+void SetRandomSeed(std::uint64_t seed) {
+  Rng().SetSeed(seed);
+  CosmeticRng().SetSeed(seed ^ 0x636f736d65746963);
+}
+
 void Randomize() {
   RandomSource& source = Rng();
   source.SetSeed(source.NextBits() ^ static_cast<std::uint64_t>(Clock().Milliseconds() * 1000));

@@ -59,7 +59,12 @@ template <class T>
 void Shuffle(std::vector<T>& values) {
   Rng().Shuffle(values);
 }
-inline void SetRandomSeed(std::uint64_t seed) { Rng().SetSeed(seed); }
+// The dice of what only sounds or looks a little different each time (a click's pitch): kept apart
+// from the game's own, so that moving through menus never changes what the world deals out.
+RandomSource& CosmeticRng();
+inline double CosmeticRange(double low, double high) { return CosmeticRng().Range(low, high); }
+// Seeds both dice.
+void SetRandomSeed(std::uint64_t seed);
 // A new seed from the engine clock: under the drive tool that is the frame count, so it stays
 // repeatable.
 void Randomize();

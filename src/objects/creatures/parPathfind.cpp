@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/damage.h"
 #include "core/easing.h"
 #include "engine/runtime/paths/path_grid.h"
 #include "engine/runtime/queries.h"
@@ -10,6 +11,7 @@
 #include "objects/creatures/parAlly.h"
 #include "objects/path_rebuild.h"
 #include "objects/placed/parObject.h"
+#include "objects/player_find.h"
 #include "objects/world_flags.h"
 
 TILLWICK_KIND(parPathfind, {.parent = "parEntity"});
@@ -269,8 +271,8 @@ void PathfindProcess(bool engagementPossible) {
   });
 }
 
-// The player's own hurt, with its dodging and invulnerability, is the player's business; structures and
-// animals take the blow here.
+// The local player is hurt through DmgPlayer, which judges dodging and invulnerability (the partner's
+// avatar is judged on its own machine); structures and animals take the blow here.
 void EnemyAttack(parPathfind& self) {
   auto* target = dynamic_cast<GameObject*>(self.behaviourTarget.Get());
   if (!target) return;
@@ -290,6 +292,8 @@ void EnemyAttack(parPathfind& self) {
       target->hp -= self.dmg;
       break;
     case parPathfind::TargetType::Player:
+      if (target == PlayerFind(0)) DmgPlayer(self.dmg);
+      break;
     case parPathfind::TargetType::Pickup: break;
   }
 }

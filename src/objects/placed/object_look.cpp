@@ -25,6 +25,7 @@
 #include "objects/placed/footprint.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parStructure.h"
+#include "objects/use_prompt.h"
 #include "player/objPlayer.h"
 #include "player/selection.h"
 #include "ui/draw_state.h"
@@ -97,21 +98,6 @@ void DrawJob(const parStructure& station, double y) {
   DrawTextTransformed(station.x + 10.67, y + 8, count, 0.3, 0.3, 0);
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
-}
-
-// The use prompt: the glyph of Interact rising over the object as it fades in. On touch screens the
-// HUD's interact button shows instead of a glyph nobody can press.
-void DrawUsePrompt(const parObject& self) {
-  const double shown = self.usePrompt[9];
-  if (shown <= 0) return;
-  if (GameOptions().inputMethod == InputMethod::Touch) {
-    Mobile().showInteract = true;
-    return;
-  }
-  const int frame = GlyphFind(LogicalInput::Interact);
-  if (frame < 0) return;
-  DrawSpriteExt(Glyph(), frame, self.x, self.y + 8 - 16 * shown, self.usePrompt[4] / 6, self.usePrompt[5] / 6,
-                0, colors::kWhite, shown);
 }
 
 // A nuclear station without running time or a cell to load shows a crossed-out cell above it; the

@@ -16,6 +16,7 @@
 #include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
+#include "objects/use_prompt.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "player/selection.h"
@@ -51,17 +52,6 @@ void PoisonBubble(const GameObject& thing) {
   bubble->SetMotion(90 + RandomRange(-60, 60), RandomRange(0.2, 0.6));
   bubble->colorOne = kPoisonGreen;
   bubble->maxScale = RandomRange(3, 6);
-}
-
-constexpr double kPromptReach = 8;
-constexpr double kPromptFade = 0.1;
-constexpr double kPromptSpringFrames = 60;
-
-// The gap between two boxes, 0 when they touch or overlap.
-double BoxGap(const Box& a, const Box& b) {
-  const double dx = std::max({0, a.left - b.right, b.left - a.right});
-  const double dy = std::max({0, a.top - b.bottom, b.top - a.bottom});
-  return std::hypot(dx, dy);
 }
 
 }  // namespace
@@ -129,25 +119,7 @@ void parObject::OnStep() {
 
 // The player may use what it aims at from close by; the prompt over it grows in and fades out.
 void parObject::UsePromptStep() {
-  if (IsMenuOpen() || freeze > 0) return;
-  objPlayer* player = LocalPlayer();
-  const bool inReach = usable && player != nullptr && GetSelectionData(0) == Id() &&
-                       BoxGap(player->BoundingBox(), BoundingBox()) <= kPromptReach * (1 + selectionSize);
-  if (!inReach) {
-    usePrompt[9] = std::max(0.0, usePrompt[9] - kPromptFade);
-    usePrompt[10] = 0;
-    playedPromptSnd = false;
-    return;
-  }
-  usePrompt[9] = std::min(1.0, usePrompt[9] + kPromptFade);
-  usePrompt[10] += 1;
-  usePrompt[4] = ElasticEaseOutShortcut(1.75, 1, usePrompt[10], kPromptSpringFrames);
-  usePrompt[5] = ElasticEaseOutShortcut(0.5, 1, usePrompt[10], kPromptSpringFrames);
-  if (!playedPromptSnd) {
-    playedPromptSnd = true;
-    SoundPlay(sndUiPrompt, {.pitch = RandomRange(0.9, 1.1)});
-  }
-  if (!InputCheckPressed(LogicalInput::Interact) || !player->canMove) return;
+  if (!::UsePromptStep(*this)) return;
   const Ref<parObject> self(*this);
   OnUserEvent(kUse);
   if (!self.Get()) return;

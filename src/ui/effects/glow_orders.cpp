@@ -47,27 +47,31 @@ void DrawGlow(double x, double y, double scale, Color color, double alpha) {
   SetBlendMode(before);
 }
 
-void DrawEffectGlows() {
-  TheWorld().ForEach<objSmallWhiteCircle>([](objSmallWhiteCircle& spark) {
-    if (spark.glowing) DrawGlow(spark.x, spark.y, kSparkGlow * Flicker(), colors::kWhite, 1);
+void DrawEffectGlows(double originX, double originY) {
+  TheWorld().ForEach<objSmallWhiteCircle>([&](objSmallWhiteCircle& spark) {
+    if (spark.glowing)
+      DrawGlow(spark.x - originX, spark.y - originY, kSparkGlow * Flicker(), colors::kWhite, 1);
   });
-  TheWorld().ForEach<objCircle>([](objCircle& burst) {
+  TheWorld().ForEach<objCircle>([&](objCircle& burst) {
     for (const CircleRecord& record : burst.ar) {
-      if (record.glow) DrawGlow(record.x, record.y, kSparkGlow * Flicker(), colors::kWhite, 1);
+      if (record.glow)
+        DrawGlow(record.x - originX, record.y - originY, kSparkGlow * Flicker(), colors::kWhite, 1);
     }
   });
-  TheWorld().ForEach<objLightUpSfx>([](objLightUpSfx& flash) {
-    DrawGlow(flash.x, flash.y, flash.lightRadius * Flicker(), colors::kWhite, flash.alpha / 2);
+  TheWorld().ForEach<objLightUpSfx>([&](objLightUpSfx& flash) {
+    DrawGlow(flash.x - originX, flash.y - originY, flash.lightRadius * Flicker(), colors::kWhite,
+             flash.alpha / 2);
   });
   std::erase_if(GlowOrders(), [](const GlowOrder& order) { return !order.instance; });
   for (const GlowOrder& order : GlowOrders()) {
     Instance& instance = *order.instance;
     if (SpriteId sprite = instance.Sprite()) {
       SetFlatColor(colors::kWhite);
-      DrawSpriteExt(sprite, instance.imageIndex, instance.x, instance.y, instance.xscale, instance.yscale,
-                    instance.angle, colors::kWhite, instance.alpha);
+      DrawSpriteExt(sprite, instance.imageIndex, instance.x - originX, instance.y - originY, instance.xscale,
+                    instance.yscale, instance.angle, colors::kWhite, instance.alpha);
       SetFlatColor(std::nullopt);
     }
-    DrawGlow(instance.x, instance.y, order.scale * Flicker(), order.color, instance.alpha);
+    DrawGlow(instance.x - originX, instance.y - originY, order.scale * Flicker(), order.color,
+             instance.alpha);
   }
 }

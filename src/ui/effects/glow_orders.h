@@ -24,5 +24,6 @@ bool GlowOrderRemove(const Instance& instance);
 // A soft round glow `scale` times the size of the light of a lamp, added onto whatever is below.
 void DrawGlow(double x, double y, double scale, Color color, double alpha);
 // Every glow that effects ask for, drawn by the light controller onto its light surface while it draws
-// its darkness. Orders whose instance is gone are dropped here.
-void DrawEffectGlows();
+// its darkness; `originX`, `originY` is the room point at the surface's corner. Orders whose instance
+// is gone are dropped here.
+void DrawEffectGlows(double originX = 0, double originY = 0);

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "app/game_host.h"
+#include "core/game_state.h"
 #include "engine/base/format.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
+#include "engine/runtime/room.h"
 #include "save/save_value.h"
 
 // The whole game as the drive tool runs it, on the island of a new game, writing into a folder of its
@@ -19,9 +21,13 @@ class GameRun : public testing::Test {
     LaunchOptions options;
     options.dataDir = (folder_.Path() / "data").string();
     options.seed = 7;
+    // What the way into the last test's game chose (a partner's no-save mark) is not this test's.
+    TheGameEntry() = GameEntry{};
     std::string error;
     host_ = GameHost::Open(Program::Drive, options, error);
     ASSERT_TRUE(host_) << error;
+    // The game opens on its start-up screens; these tests begin on the island of a new game.
+    ASSERT_TRUE(EnterRoom("rmGame"));
     Frames(2);
   }
   void TearDown() override { host_.reset(); }

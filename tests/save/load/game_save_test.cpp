@@ -154,7 +154,7 @@ TEST_F(GameSave, EveryKindOfTheIslandComesBack) {
   ASSERT_GE(kinds.size(), 30u);
   // Far enough apart that nothing stands on anything else: a building placed over a plant clears it.
   for (std::size_t i = 0; i < kinds.size(); ++i) {
-    Instance* made = TheWorld().Create(kinds[i], 400 + 64 * (i % 8), 400 + 64 * static_cast<double>(i / 8));
+    Instance* made = TheWorld().Create(kinds[i], 300 + 96 * (i % 8), 300 + 96 * static_cast<double>(i / 8));
     if (auto* ground = dynamic_cast<parResource*>(made)) ground->item = Item::Wood;
   }
   // Each kind by itself, parents apart from their children.

@@ -1,0 +1,174 @@
+#include "combat/objArrow.h"
+
+#include <algorithm>
+#include <array>
+
+#include "assets/art/enemies.h"
+#include "assets/sound/effects.h"
+#include "combat/gear_held.h"
+#include "combat/hit_feedback.h"
+#include "combat/livestock.h"
+#include "content/skill_ids.h"
+#include "core/easing.h"
+#include "engine/audio/audio.h"
+#include "engine/graphics/draw.h"
+#include "engine/runtime/queries.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
+#include "inventory/drop_item.h"
+#include "inventory/holdings.h"
+#include "mods/mod_events.h"
+#include "objects/creatures/parCritter.h"
+#include "objects/creatures/parEnemy.h"
+#include "objects/placed/parObject.h"
+#include "objects/placed/parSolid.h"
+#include "player/skills.h"
+
+TILLWICK_KIND(objArrow, {.sprite = sprArrowShot});
+
+namespace {
+
+constexpr double kPlayerMark = 60;
+constexpr std::size_t kTrailLength = 32;
+constexpr double kVolleySpread = 15;
+constexpr std::array kBowTiers = {Item::SlimeBow, Item::GoldenBow, Item::SkullBow,  Item::CrystalBow,
+                                  Item::DemonBow, Item::VoidBow,   Item::CosmicBow, Item::NuclearBow};
+
+int Tier(int bow) {
+  const auto found = std::ranges::find(kBowTiers, static_cast<Item>(bow));
+  return found == kBowTiers.end() ? -1 : static_cast<int>(found - kBowTiers.begin());
+}
+
+void FireArrowHit(const Instance& arrow, const Instance& target) {
+  ModEventFire("OnArrowHit", {{"arrow", double(arrow.Id())}, {"inst", double(target.Id())}});
+}
+
+}  // namespace
+
+bool WornBowAtLeast(int bow) {
+  const int worn = Tier(WornGear(Gear::Bow));
+  return worn >= 0 && worn >= Tier(bow);
+}
+
+void LooseArrows(double x, double y, double depth, double direction) {
+  if (Ref<objArrow> arrow = Create<objArrow>(x, y, depth)) arrow->SetDirection(direction);
+  if (!HasSkill(Skill::Ballistics)) return;
+  for (const double side : {-kVolleySpread, kVolleySpread}) {
+    if (Ref<objArrow> arrow = Create<objArrow>(x, y, depth)) {
+      arrow->SetDirection(direction + side);
+      arrow->dontFollow = true;
+    }
+  }
+}
+
+void objArrow::OnCreate() {
+  SetSpeed(speed);
+  SoundPlay(sndArrowShoot, {.pitch = RandomRange(1, 1.2)});
+}
+
+void objArrow::OnStep() {
+  trail.push_back({double(x), double(y)});
+  if (trail.size() > kTrailLength) trail.erase(trail.begin());
+  SetSpeed(speed);
+  angle = Direction() - 135;
+  scaleAnim = std::min(100.0, scaleAnim + 1);
+  scale = ElasticEaseOutShortcut(0, 1, std::min(scaleAnim, 60.0), 60);
+  if (HoldsGear(Item::CosmicBow) && Random(100) < 30) HitBurst(x, y + 2, Color{128, 0, 128}, 1);
+  if (flash > 0) flash -= 1;
+  depth = -y - 2;
+}
+
+bool objArrow::HitOnce(Instance& target) {
+  if (std::ranges::find(targets, target.Id()) != targets.end()) return false;
+  targets.push_back(target.Id());
+  return true;
+}
+
+// The hit itself, the player's mark, and the frost and fire of the better bows.
+void objArrow::Strike(Instance& target) {
+  auto* thing = dynamic_cast<GameObject*>(&target);
+  FireArrowHit(*this, target);
+  if (!thing) return;
+  thing->OnHit();
+  thing->killedByPlayer = kPlayerMark;
+  if (WornBowAtLeast(ToId(Item::CrystalBow))) {
+    thing->freeze = 240;
+    SoundPlay(sndFreeze, {.pitch = RandomRange(0.9, 1.1)});
+  }
+  if (WornBowAtLeast(ToId(Item::DemonBow))) {
+    thing->burn = 300;
+    thing->blend = Color{255, 0, 0};
+    HitBurst(thing->x, thing->y - 2, Color{90, 90, 90}, 8);
+  }
+}
+
+// Contacts after the frame's flight, world objects before solids; an arrow that a rule destroyed
+// takes part in no further rule.
+void objArrow::OnEndStep() {
+  const bool pierces = HoldsGear(Item::CosmicBow);
+  std::vector<Instance*> touched;
+  InstancePlaceList(*this, x, y, kAnyKind, touched, true);
+  for (Instance* other : touched) {
+    if (!Exists()) return;
+    if (!other->Exists()) continue;
+    if (auto* object = dynamic_cast<parObject*>(other)) {
+      if (object->crafted || other->KindName() == "objRainbow" || !HitOnce(*other)) continue;
+      Strike(*other);
+      if (!pierces) {
+        DestroyInstance(*this);
+        return;
+      }
+      continue;
+    }
+    const bool enemy = other->Is<parEnemy>();
+    const bool animal = other->Is<parCritter>() && IsLivestock(*other);
+    if (enemy || animal) {
+      if (!HitOnce(*other)) continue;
+      if (!pierces) DestroyInstance(*this);
+      Strike(*other);
+      if (!pierces) return;
+      continue;
+    }
+    if (auto* solid = dynamic_cast<parSolid*>(other)) {
+      FireArrowHit(*this, *other);
+      if (!solid->water) {
+        DestroyInstance(*this);
+        return;
+      }
+    }
+  }
+  const World& world = TheWorld();
+  const Box room{0, 0, int(world.RoomWidth()) - 1, int(world.RoomHeight()) - 1};
+  if (!BoundingBox().Overlaps(room)) DestroyInstance(*this);
+}
+
+void objArrow::OnDestroy() {
+  if (WornBowAtLeast(ToId(Item::GoldenBow))) {
+    DropItem(*this, Item::Coin, Choose({1, 1, 1, 1, 2, 2, 3}));
+  }
+  if (HoldsGear(Item::NuclearBow) && Random(100) < 3.5 + (PlayerHasBuff(buffs::kLucky) ? 6 : 0)) {
+    DropItem(*this, Item::ToxicSludge, 1, {.collectAtOnce = HasSkill(Skill::Automation)});
+  }
+  HitBurst(x, y, colors::kWhite, 4);
+}
+
+void objArrow::OnDraw() {
+  DrawSpriteExt(sprShadow, 0, x, y + 8, 0.75 * scale, 0.75 * scale, 0, colors::kWhite, alpha / 2);
+  for (std::size_t i = 1; i < trail.size(); ++i) {
+    const double fade = double(i) / trail.size();
+    SetAlpha(alpha * fade * 0.5);
+    SetColor(colors::kWhite);
+    DrawLine(trail[i - 1].x, trail[i - 1].y, trail[i].x, trail[i].y, 6 * fade * scale);
+  }
+  SetAlpha(1);
+  DrawSpriteExt(sprArrowShot, 0, x, y, scale, scale, angle, colors::kWhite, alpha);
+  SetBlendMode(BlendMode::Add);
+  DrawSpriteExt(sprArrowShot, 0, x + RandomRange(-2, 2), y + RandomRange(-2, 2), scale, scale, angle,
+                Color{255, 0, 0}, alpha / 3);
+  SetBlendMode(BlendMode::Normal);
+  if (flash > 0) {
+    SetFlatColor(colors::kWhite);
+    DrawSpriteExt(sprArrowShot, 0, x, y, scale, scale, angle, colors::kWhite, flash / 15);
+    SetFlatColor(std::nullopt);
+  }
+}

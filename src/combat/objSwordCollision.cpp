@@ -1,0 +1,94 @@
+#include "combat/objSwordCollision.h"
+
+#include <algorithm>
+
+#include "assets/art/enemies.h"
+#include "assets/sound/effects.h"
+#include "combat/gear_held.h"
+#include "combat/hit_feedback.h"
+#include "combat/livestock.h"
+#include "core/game_options.h"
+#include "engine/audio/audio.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
+#include "inventory/tools.h"
+#include "objects/creatures/parCritter.h"
+#include "objects/creatures/parEnemy.h"
+#include "objects/placed/parHerb.h"
+#include "objects/placed/parObject.h"
+#include "player/objPlayer.h"
+
+TILLWICK_KIND(objSwordCollision, {.parent = "",
+                                  .sprite = sprSwordCollision,
+                                  .visible = false,
+                                  .collidesWith = {"parEnemy", "parObject", "parHerb", "parCritter"}});
+
+namespace {
+
+constexpr double kPlayerMark = 60;
+constexpr double kSwordReach = 16;
+constexpr double kSwordEnergy = 0.25;
+
+}  // namespace
+
+void objSwordCollision::OnCreate() { SetAlarm(0, 1); }
+
+void objSwordCollision::OnAlarm(int index) {
+  if (index == 0) DestroyInstance(*this);
+}
+
+void objSwordCollision::OnCollision(Instance& other) {
+  if (std::ranges::find(touched_, other.Id()) != touched_.end()) return;
+  touched_.push_back(other.Id());
+  auto* target = dynamic_cast<GameObject*>(&other);
+  if (!target) return;
+  if (other.Is<parEnemy>()) {
+    if (other.KindName() == "objSpikes") return;
+    target->OnHit();
+    target->killedByPlayer = kPlayerMark;
+    if (HoldsGear(Item::CrystalSword) && Random(100) < 30) {
+      target->freeze = 240;
+      SoundPlay(sndFreeze, {.pitch = RandomRange(0.9, 1.1)});
+    }
+    if (HoldsGear(Item::DemonSword)) {
+      target->burn = 300;
+      target->blend = Color{255, 255, 0};
+      HitBurst(target->x, target->y - 2, Color{90, 90, 90}, 8);
+    }
+    return;
+  }
+  const bool cosmic = HoldsGear(Item::CosmicSword);
+  if (auto* object = dynamic_cast<parObject*>(&other)) {
+    if (cosmic && !object->crafted) {
+      object->OnHit();
+      object->killedByPlayer = kPlayerMark;
+    }
+    return;
+  }
+  if (other.Is<parHerb>()) {
+    if (cosmic) {
+      target->OnHit();
+      target->killedByPlayer = kPlayerMark;
+    }
+    return;
+  }
+  if (other.Is<parCritter>() && IsLivestock(other)) target->OnHit();
+}
+
+bool UseSword(int) {
+  PlaySwing(0.9, 1.1);
+  objPlayer* player = LocalPlayer();
+  if (!player) return false;
+  player->EnergyDmg(kSwordEnergy);
+  double atX = player->x + kSwordReach * player->facing;
+  double atY = player->y;
+  double angle = 0;
+  if (GameOptions().inputMethod == InputMethod::KeyboardMouse) {
+    const Vec2 pointer = PointerInRoom();
+    angle = PointDirection(player->x, player->y, pointer.x, pointer.y);
+    atX = player->x + LengthDirX(kSwordReach, angle);
+    atY = player->y + LengthDirY(kSwordReach, angle);
+  }
+  if (Ref<objSwordCollision> swing = Create<objSwordCollision>(atX, atY, player->depth)) swing->angle = angle;
+  return false;
+}

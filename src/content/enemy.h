@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string_view>
+
+// The enemy table: one row of combat numbers for each kind of hostile creature, boss and trap, and for
+// the training dummy. An enemy reads its row once, when it is made; the numbers it then carries are its
+// own. Rows are addressed by the enemy's number, which saves keep.
+
+enum class Enemy : int {
+  Slime = 0,
+  SlimeKing = 1,
+  Boar = 2,
+  UndeadBoar = 3,
+  Dummy = 18,
+};
+
+// A plain enemy fights its own way; a raider wanders slowly and swings a drawn weapon.
+enum class EnemyType : int { Base = 0, Raider = 1 };
+
+struct EnemyRecord {
+  std::string_view name;
+  // Hearts taken from a player by one attack.
+  double damage = 0;
+  double hp = 3;
+  // The attack cooldown is drawn from this range of frames.
+  double attackSpeedMin = 180;
+  double attackSpeedMax = 180;
+  // The experience of a kill is drawn between these multiples of the hit points.
+  double xpMin = 1;
+  double xpMax = 2;
+  EnemyType type = EnemyType::Base;
+};
+
+// The row of `enemy`; a number with no row of its own answers the defaults.
+const EnemyRecord& EnemyGet(Enemy enemy);

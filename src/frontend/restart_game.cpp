@@ -1,0 +1,46 @@
+#include "frontend/restart_game.h"
+
+#include "core/game_init.h"
+#include "core/game_state.h"
+#include "engine/audio/audio.h"
+#include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
+#include "frontend/room_names.h"
+#include "frontend/transition.h"
+#include "objects/world_flags.h"
+#include "save/file_queue.h"
+#include "save/load/game_save.h"
+#include "ui/common_dialog.h"
+#include "world/music_fader.h"
+#include "world/world_control.h"
+
+void RestartGame() {
+  // The fader forgets the track too, so the title's music starts again instead of counting as playing.
+  MusicFader& fader = TheMusicFader();
+  VoiceStop(fader.playId);
+  fader = MusicFader{};
+  TheWorldFlags().roomEnd = true;
+  if (WorldControl* world = TheWorldControl()) DestroyInstance(*world);
+  GameFileQueue().Clear();
+  if (Input* devices = WorldDevices()) GameInit(*devices);
+  RoomGoto(kMainMenuRoomName);
+}
+
+void SaveAndReturnToTitle(double x, double y, double depth) {
+  if (TransitionRunning()) return;
+  SaveGameOptions();
+  if (!TheGameEntry().doNotSave) SaveGame();
+  TheGame().asyncExit = true;
+  if (objTransition* transition = Create<objTransition>(x, y, depth).Get()) {
+    transition->target = std::string(kInputSelectRoomName);
+  }
+}
+
+namespace {
+
+const bool kTitleExitConnected = [] {
+  TheCommonDialogExits().saveAndReturn = SaveAndReturnToTitle;
+  return true;
+}();
+
+}  // namespace

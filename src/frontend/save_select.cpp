@@ -1,0 +1,345 @@
+#include "frontend/save_select.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assets/art/items.h"
+#include "assets/art/player.h"
+#include "assets/sound/effects.h"
+#include "content/content_registry.h"
+#include "core/easing.h"
+#include "core/game_options.h"
+#include "core/game_state.h"
+#include "core/localization.h"
+#include "engine/audio/audio.h"
+#include "engine/base/log.h"
+#include "engine/graphics/draw.h"
+#include "engine/input/input.h"
+#include "engine/runtime/kind.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
+#include "frontend/mode_select.h"
+#include "frontend/room_names.h"
+#include "frontend/transition.h"
+#include "input/logical_input.h"
+#include "save/load/game_load.h"
+#include "ui/common_dialog.h"
+#include "ui/number_text.h"
+#include "ui/ui_input.h"
+#include "world/world_control.h"
+
+TILLWICK_KIND(uiSaveSelect, {.parent = "uiManager"});
+TILLWICK_KIND(objSaveDataDelDialog, {.parent = "uiManager"});
+
+namespace {
+
+constexpr int kSlotCount = 200;
+constexpr double kRowHeight = 80;
+constexpr double kRowPitch = 100;
+constexpr double kTop = 80;
+constexpr Color kCheatsColor{255, 155, 70};
+constexpr Color kImpureColor{125, 79, 255};
+
+double FrontDepth() {
+  const WorldControl* world = TheWorldControl();
+  return world ? world->depth - 1 : -1;
+}
+
+}  // namespace
+
+bool StartSavedSlot(int slot) {
+  const ContentRegistry* content = GameContent();
+  if (content) {
+    if (const IoStatus valid = ValidateSlotForLoad(slot, *content); !valid) {
+      // A damaged slot starts nothing, least of all a fresh game over its files.
+      LogWarning("Slot {} cannot be loaded: {}", slot, valid.error);
+      if (objCommonDialog* dialog = Create<objCommonDialog>(0, 0, FrontDepth() - 1).Get()) {
+        dialog->btnType = 0;
+        dialog->dialogText = Localize("saveDamaged");
+      }
+      return false;
+    }
+  }
+  TheGameEntry().doNotSave = false;
+  // The save system's way in: a fresh per-game state in the slot, then the game room, whose start loads it.
+  return ContinueGame(slot);
+}
+
+// --- The list -----------------------------------------------------------------------------------------
+
+void uiSaveSelect::OnCreate() {
+  uiManager::OnCreate();
+  destroyBehavior = UiDestroyBehavior::Fade;
+  canvas_ = UIAddRectNode(*this, {.name = "canvas", .alpha = 0.8}, GuiWidth(), GuiHeight(), colors::kBlack);
+  UIAddTextNode(*this,
+                {.parent = canvas_,
+                 .name = "title",
+                 .horzJustify = UiJustify::Center,
+                 .vertOffset = 24,
+                 .xscale = 1.5,
+                 .yscale = 1.5},
+                Localize("uiSelectSave"), std::nullopt, 30);
+  backplate_ = UIAddBoxNode(
+      *this,
+      {.parent = canvas_, .name = "saveBackplate", .horzJustify = UiJustify::Center, .vertOffset = kTop}, 1,
+      GuiWidth() - 200, kRowPitch + 20);
+  UINodePresetZoomIn(*canvas_);
+  UIFireManagerEvent(this, "buildList");
+}
+
+void uiSaveSelect::OnMenuEvent() {
+  if (eventCurrent == "buildList") {
+    BuildList();
+  } else if (eventCurrent == "finializeList") {
+    FinalizeList();
+  } else if (eventCurrent == "onClose" && !kill) {
+    Close(true);
+  }
+}
+
+void uiSaveSelect::BuildList() {
+  for (uiNode* node : saveButtonList) {
+    if (!node->destroyed) DestroyNode(*node);
+  }
+  saveButtonList.clear();
+  slotOfNode_.clear();
+  saveCount = 0;
+  saveFree = -1;
+  const ContentRegistry* content = GameContent();
+  if (content) {
+    slots = BuildSlotList(*content, GameInput().platform);
+    saveCount = static_cast<int>(slots.rows.size());
+    saveFree = slots.freeSlot.value_or(-1);
+  }
+  UIFireManagerEvent(this, "finializeList");
+}
+
+void uiSaveSelect::FinalizeList() {
+  for (int p = 0; p < static_cast<int>(slots.rows.size()); ++p) BuildRow(slots.rows[p], p);
+  if (saveCount < kSlotCount && saveFree >= 0) {
+    uiNode* entry = UIAddButtonNode(*this,
+                                    {.parent = backplate_,
+                                     .name = "new",
+                                     .horzJustify = UiJustify::Center,
+                                     .vertOffset = kRowPitch * saveCount + 20},
+                                    std::max(240.0, backplate_->width - 600), kRowHeight,
+                                    Localize("uiSelectSaveNew"), 1.5, 1.5, 2);
+    slotOfNode_.push_back({entry->Id(), saveFree});
+    saveButtonList.push_back(entry);
+  }
+  if (GameOptions().IsGamepad() && !saveButtonList.empty()) UIButtonListCreate(*this, 0, saveButtonList);
+}
+
+void uiSaveSelect::BuildRow(const SlotSummary& summary, int position) {
+  const double width = backplate_->width - 20;
+  uiNode* row = UIAddBoxNode(*this,
+                             {.parent = backplate_,
+                              .name = "slotButton",
+                              .horzJustify = UiJustify::Center,
+                              .vertOffset = kRowPitch * position + 20},
+                             0, width, kRowHeight);
+  row->interactable = GameOptions().IsGamepad();
+  slotOfNode_.push_back({row->Id(), summary.slot});
+  saveButtonList.push_back(row);
+
+  uiNode* base = UIAddSpriteNode(*this,
+                                 {.parent = row,
+                                  .name = "base",
+                                  .vertJustify = UiJustify::Center,
+                                  .horzOffset = 40,
+                                  .vertOffset = 16,
+                                  .xscale = 2.5,
+                                  .yscale = 2.5},
+                                 sprPlayerIdleDown, 0, false);
+  base->imageInc = 0.3;
+  uiNode* label = UIAddTextNode(
+      *this, {.parent = row, .name = "label", .vertJustify = UiJustify::Center, .horzOffset = 90},
+      Localize(GameModeNameKey(summary.gameMode)), 150, 24);
+  if (summary.cheats) {
+    UINodeSetColor(*label, kCheatsColor);
+  } else if (!summary.pure) {
+    UINodeSetColor(*label, kImpureColor);
+  }
+  UIAddTextNode(*this, {.parent = row, .name = "level", .vertJustify = UiJustify::Center, .horzOffset = 260},
+                Localize("uiLevel") + " " + NumberText(summary.level), std::nullopt, 24);
+  UIAddTextNode(*this, {.parent = row, .name = "text", .vertJustify = UiJustify::Center, .horzOffset = 400},
+                TimeDecode(summary.playTime, false, false), std::nullopt, 24);
+  UIAddSpriteNode(*this,
+                  {.parent = row,
+                   .name = "coinIcon",
+                   .vertJustify = UiJustify::Center,
+                   .horzOffset = 540,
+                   .xscale = 2,
+                   .yscale = 2},
+                  sprCoin, 0, false);
+  UIAddTextNode(*this, {.parent = row, .name = "coins", .vertJustify = UiJustify::Center, .horzOffset = 580},
+                NumDisplay(std::string_view(summary.coins)), std::nullopt, 24);
+  uiNode* play = UIAddButtonNode(*this,
+                                 {.parent = row,
+                                  .name = "play",
+                                  .horzJustify = UiJustify::End,
+                                  .vertJustify = UiJustify::Center,
+                                  .horzOffset = -170},
+                                 140, 56, Localize("uiStartPlay"), 1.2, 1.2, 2);
+  uiNode* remove = UIAddButtonNode(*this,
+                                   {.parent = row,
+                                    .name = "delete",
+                                    .horzJustify = UiJustify::End,
+                                    .vertJustify = UiJustify::Center,
+                                    .horzOffset = -16},
+                                   140, 56, Localize("uiDeleteSaveBtn"), 1.2, 1.2, 5);
+  slotOfNode_.push_back({play->Id(), summary.slot});
+  slotOfNode_.push_back({remove->Id(), summary.slot});
+}
+
+uiNode* uiSaveSelect::NewGameEntry() const {
+  for (uiNode* node : saveButtonList) {
+    if (node->name == "new" && !node->destroyed) return node;
+  }
+  return nullptr;
+}
+
+uiNode* uiSaveSelect::PlayButtonOf(int slot) const {
+  for (const SlotOfNode& entry : slotOfNode_) {
+    if (entry.slot != slot) continue;
+    uiNode* node = FindNode(entry.node);
+    if (node && node->name == "play") return node;
+  }
+  return nullptr;
+}
+
+double uiSaveSelect::BackplateHeight() const {
+  return saveCount < kSlotCount ? kRowPitch * (saveCount + 1) + 20 : kRowPitch * kSlotCount + 20;
+}
+
+void uiSaveSelect::ScrollTo(double target) {
+  scrollMax = GuiHeight() - BackplateHeight() - 20;
+  scrollTarget = std::clamp(target, std::min(scrollMax, kTop), kTop);
+  UINodeEaseSet(*backplate_, Ease::QuadInOut, UiVar::VertOffset, backplate_->vertOffset, scrollTarget, 5);
+}
+
+void uiSaveSelect::OnBeginStep() {
+  backplate_->height = BackplateHeight();
+  scrollVisible = kTop + backplate_->height > GuiHeight();
+  Input* devices = WorldDevices();
+  if (devices && !kill) {
+    if (GameOptions().inputMethod == InputMethod::KeyboardMouse) {
+      if (devices->WheelUp()) ScrollTo(scrollTarget + 40);
+      if (devices->WheelDown()) ScrollTo(scrollTarget - 40);
+    } else if (GameOptions().IsGamepad() && selectedNode) {
+      if (selectedNode->bbox.top < 100) ScrollTo(scrollTarget + 75);
+      if (selectedNode->bbox.bottom > GuiHeight() - 100) ScrollTo(scrollTarget - 75);
+      // The pad's delete input runs the selected row's delete button, the same confirmation path.
+      if (InputCheckPressed(LogicalInput::X) && selectedNode->name == "slotButton") {
+        for (const SlotOfNode& entry : slotOfNode_) {
+          if (entry.node == selectedNode->Id()) {
+            saveToDelete = entry.slot;
+            Close(false);
+            if (auto* dialog = Create<objSaveDataDelDialog>(0, 0, depth).Get())
+              dialog->saveToDelete = entry.slot;
+            return;
+          }
+        }
+      }
+    }
+  }
+  uiManager::OnBeginStep();
+}
+
+void uiSaveSelect::OnNodeClick() {
+  if (kill || TransitionRunning()) return;
+  int slot = -1;
+  for (const SlotOfNode& entry : slotOfNode_) {
+    if (eventNodeID && entry.node == eventNodeID->Id()) slot = entry.slot;
+  }
+  if (slot < 0) return;
+  if (eventNodeName == "new") {
+    TheGame().saveFile = slot;
+    Close(false);
+    Create<uiModeSelect>(0, 0, depth);
+  } else if (eventNodeName == "play" || eventNodeName == "slotButton") {
+    StartSlot(slot);
+  } else if (eventNodeName == "delete") {
+    saveToDelete = slot;
+    Close(false);
+    if (auto* dialog = Create<objSaveDataDelDialog>(0, 0, depth).Get()) dialog->saveToDelete = slot;
+  }
+}
+
+void uiSaveSelect::StartSlot(int slot) { StartSavedSlot(slot); }
+
+void uiSaveSelect::Close(bool withSound) {
+  if (kill) return;
+  if (withSound) SoundPlay(sndMenuClose, {.pitch = CosmeticRange(0.9, 1.1)});
+  UIFireManagerEvent(this, "destroy", canvas_);
+}
+
+void uiSaveSelect::OnEndStep() {
+  if (!saveDeleteDelayed) return;
+  saveDeleteDelayed = false;
+  deletion_.Request(saveToDelete);
+  if (const IoStatus deleted = deletion_.Run(); !deleted)
+    LogWarning("The slot was not deleted: {}", deleted.error);
+  saveToDelete = -4;
+  UIFireManagerEvent(this, "buildList");
+}
+
+void uiSaveSelect::OnGui() {
+  uiManager::OnGui();
+  if (!scrollVisible || !canvas_ || canvas_->destroyed) return;
+  // The scroll bar beside the rows: its grip shows which part of the list is on screen.
+  const double left = backplate_->trueX + backplate_->trueWidth + 10;
+  const double top = 125;
+  const double track = GuiHeight() - 25 - top;
+  const double alpha = std::min(1.0, canvas_->alpha * 2.5);
+  SetColor(colors::kBlack);
+  SetAlpha(alpha);
+  DrawRoundRectangle(left, top, left + 25, top + track, 8);
+  const double height = backplate_->height;
+  const double grip =
+      track * std::min(height, static_cast<double>(GuiHeight())) / (height + std::abs(scrollMax));
+  const double span = std::abs(scrollMax - kTop);
+  const double at = span > 0 ? std::abs(scrollTarget - kTop) / span : 0;
+  SetColor(colors::kWhite);
+  DrawRoundRectangle(left + 4, top + (track - grip) * at + 4, left + 21, top + (track - grip) * at + grip - 4,
+                     6);
+  SetAlpha(1);
+}
+
+// --- Deletion ---------------------------------------------------------------------------------------
+
+void objSaveDataDelDialog::OnCreate() {
+  uiManager::OnCreate();
+  canvas_ = UIAddRectNode(*this, {.name = "canvas", .alpha = 0.8}, GuiWidth(), GuiHeight(), colors::kBlack);
+  if (objCommonDialog* dialog = Create<objCommonDialog>(0, 0, depth - 1).Get()) {
+    dialog->btnType = 1;
+    dialog->dialogText = Localize("uiDeleteSave");
+    dialog_ = Ref<Instance>(*dialog);
+  }
+}
+
+void objSaveDataDelDialog::OnStep() {
+  uiManager::OnStep();
+  auto* dialog = Cast<objCommonDialog>(dialog_.Get());
+  if (!dialog || closing) return;
+  if (dialog->isOkClicked) okPressed = true;
+  if (dialog->isOkClicked || dialog->isCancelClicked) {
+    closing = true;
+    dialog->Reset();
+    UIFireManagerEvent(this, "destroy", canvas_);
+    SetAlarm(0, 10);
+  }
+}
+
+void objSaveDataDelDialog::OnAlarm(int index) {
+  if (index == 0 && Exists()) DestroyInstance(*this);
+}
+
+void objSaveDataDelDialog::OnDestroy() {
+  uiSaveSelect* list = Create<uiSaveSelect>(0, 0, depth).Get();
+  if (list && okPressed) {
+    list->saveToDelete = saveToDelete;
+    list->saveDeleteDelayed = true;
+  }
+}

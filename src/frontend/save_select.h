@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime/reflection.h"
+#include "save/save_slots.h"
+#include "ui/ui_manager.h"
+
+// The save list between the title's Play button and the game: every slot that holds a readable save,
+// newest first, each with its character, mode, level, play time and coins and its play and delete
+// buttons, and below them the entry that starts a new game in the lowest free slot. A press outside
+// the rows closes it; a deletion asks first, in a dialog of its own, and comes back to a fresh list.
+class uiSaveSelect : public uiManager {
+ public:
+  // The rows and the new-game entry of the current build, in display order.
+  std::vector<uiNode*> saveButtonList;
+  SlotList slots;
+  int saveCount = 0;
+  // The lowest slot with neither save file; -1 when there is none.
+  int saveFree = -1;
+  // The slot the confirmed deletion removes at the end of this step; -4 when none.
+  int saveToDelete = -4;
+  bool saveDeleteDelayed = false;
+  double scrollTarget = 80;
+  double scrollMax = 80;
+  bool scrollVisible = false;
+  bool scrollClick = false;
+
+  void OnCreate() override;
+  void OnBeginStep() override;
+  void OnEndStep() override;
+  void OnGui() override;
+  void OnMenuEvent() override;
+  void OnNodeClick() override;
+
+  // The new-game entry, and the play button of a listed slot; null when there is none.
+  uiNode* NewGameEntry() const;
+  uiNode* PlayButtonOf(int slot) const;
+
+  TILLWICK_FIELDS(uiSaveSelect, uiManager, saveCount, saveFree, saveToDelete, saveDeleteDelayed, scrollTarget,
+                  scrollMax, scrollVisible, scrollClick)
+
+ private:
+  void BuildList();
+  void FinalizeList();
+  void BuildRow(const SlotSummary& summary, int position);
+  void StartSlot(int slot);
+  void Close(bool withSound);
+  double BackplateHeight() const;
+  void ScrollTo(double target);
+
+  uiNode* canvas_ = nullptr;
+  uiNode* backplate_ = nullptr;
+  PendingSlotDeletion deletion_;
+  // The slot that each row, play, delete and new-game node stands for, by node id.
+  struct SlotOfNode {
+    int node;
+    int slot;
+  };
+  std::vector<SlotOfNode> slotOfNode_;
+};
+
+// The question before a slot is deleted, over a dimmed screen. Whatever the answer, a fresh save list
+// opens when it closes; with OK that list removes the slot at the end of its first step.
+class objSaveDataDelDialog : public uiManager {
+ public:
+  int saveToDelete = -4;
+  bool okPressed = false;
+  bool closing = false;
+
+  void OnCreate() override;
+  void OnStep() override;
+  void OnAlarm(int index) override;
+  void OnDestroy() override;
+
+  TILLWICK_FIELDS(objSaveDataDelDialog, uiManager, saveToDelete, okPressed, closing)
+
+ private:
+  uiNode* canvas_ = nullptr;
+  Ref<Instance> dialog_;
+};
+
+// Starts the game of a saved slot: the globals the game room's start reads to load it, then the room.
+// A slot whose files do not read whole is refused with a message instead; false then.
+bool StartSavedSlot(int slot);

@@ -1,0 +1,87 @@
+#include "frontend/mode_select.h"
+
+#include "engine/runtime/world.h"
+#include "front_end_fixture.h"
+#include "frontend/game_mode.h"
+#include "frontend/save_select.h"
+#include "frontend/transition.h"
+
+namespace {
+
+class ModeSelect : public FrontEndTest {
+ protected:
+  void SetUp() override {
+    FrontEndTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(EnterRoom("rmMainMenu"));
+    screen_ = Create<uiModeSelect>(0, 0, 0);
+    for (int frame = 0; frame < 25; ++frame) Frame();
+  }
+  // The frames from a press on empty space until the screen acts on it.
+  void TapEmptySpace() {
+    Frame(PointerAt(30, 30, true));
+    Frame(PointerAt(30, 30));
+  }
+  // Chooses a mode and runs until its play button can be pressed; the frames that took.
+  int Choose(int mode) {
+    Click(Centre(*screen_->ModeIcon(mode)));
+    return FramesUntil([&] { return screen_->PlayButton()->interactable; }, 200);
+  }
+  Ref<uiModeSelect> screen_;
+};
+
+TEST_F(ModeSelect, ATapOnEmptySpaceClosesAfterFifteenFramesAndTheListComesBack) {
+  TapEmptySpace();
+  for (int frame = 0; frame < 12; ++frame) Frame();
+  EXPECT_FALSE(screen_->kill);
+  EXPECT_GT(FramesUntil([&] { return screen_->kill; }, 5), 0);
+  EXPECT_GT(FramesUntil([] { return TheWorld().Any(KindOf<uiSaveSelect>()); }, 30), 0);
+  EXPECT_FALSE(screen_);
+}
+
+TEST_F(ModeSelect, ATapOnAnIconChoosesWithoutClosing) {
+  // Bouncy animations on: the other icon fades, the chosen one moves up, then the details fade in, three
+  // eases of 20 frames (each arrives in its 19th step after the one that started it).
+  const int frames = Choose(kModeHard);
+  EXPECT_GE(frames, 55);
+  EXPECT_LE(frames, 60);
+  EXPECT_EQ(screen_->state, "modeDetail");
+  EXPECT_FALSE(screen_->kill) << "the tap on the icon also reached the canvas";
+  EXPECT_TRUE(screen_->isCanClose);
+}
+
+TEST_F(ModeSelect, WithoutAnimationsThePlayButtonIsReadyAtOnce) {
+  GameOptions().bouncyAnimations = false;
+  EXPECT_LE(Choose(kModeClassic), 2);
+}
+
+TEST_F(ModeSelect, FromTheDetailsATapGoesBackAndOnlyThenCloses) {
+  Choose(kModeClassic);
+  TapEmptySpace();
+  for (int frame = 0; frame < 16; ++frame) Frame();
+  EXPECT_EQ(screen_->state, "selectMode");
+  EXPECT_FALSE(screen_->kill);
+  EXPECT_GT(FramesUntil([&] { return screen_->ModeIcon(kModeHard)->interactable; }, 100), 0);
+  EXPECT_EQ(screen_->selectedModeNode, nullptr);
+  TapEmptySpace();
+  EXPECT_GT(FramesUntil([&] { return !screen_ || screen_->kill; }, 20), 0);
+}
+
+TEST_F(ModeSelect, PlayStartsOneTransitionInTheChosenMode) {
+  TheGameEntry().cheatsEnabled = true;
+  Choose(kModeHard);
+  const Vec2 play = Centre(*screen_->PlayButton());
+  Frame(PointerAt(play.x, play.y));
+  Frame(PointerAt(play.x, play.y, true));
+  Frame(PointerAt(play.x, play.y, true));
+  EXPECT_EQ(TheWorld().Count(KindOf<objTransition>()) + (CurrentRoomName() == "rmGame"), 1);
+  EXPECT_EQ(TheGame().gameMode, kModeHard);
+  EXPECT_FALSE(TheGameEntry().cheatsEnabled);
+  EXPECT_FALSE(TheGameEntry().doNotSave);
+  EXPECT_EQ(TheGameEntry().zoneLoadTarget, "Tillwick.main");
+  FramesUntil([] { return CurrentRoomName() == "rmGame"; }, 5);
+  EXPECT_EQ(CurrentRoomName(), "rmGame");
+  EXPECT_FALSE(TheWorld().Any(KindOf<uiSaveSelect>())) << "the room change is no close";
+}
+
+}  // namespace

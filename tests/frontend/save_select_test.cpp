@@ -1,0 +1,117 @@
+#include "frontend/save_select.h"
+
+#include "content/content_registry.h"
+#include "engine/runtime/world.h"
+#include "front_end_fixture.h"
+#include "frontend/mode_select.h"
+#include "save/save_files.h"
+#include "save/slot_files.h"
+#include "ui/common_dialog.h"
+
+namespace {
+
+class SaveSelect : public FrontEndTest {
+ protected:
+  void SetUp() override {
+    FrontEndTest::SetUp();
+    if (IsSkipped()) return;
+    saved_ = GameContent();
+    SetGameContent(&content_);
+    ASSERT_TRUE(EnterRoom("rmMainMenu"));
+  }
+  void TearDown() override {
+    SetGameContent(saved_);
+    FrontEndTest::TearDown();
+  }
+  uiSaveSelect& Open() {
+    uiSaveSelect& list = *Create<uiSaveSelect>(0, 0, 0);
+    for (int frame = 0; frame < 15; ++frame) Frame();
+    return list;
+  }
+  static uiSaveSelect* List() {
+    uiSaveSelect* found = nullptr;
+    TheWorld().ForEach<uiSaveSelect>([&](uiSaveSelect& list) {
+      if (!list.kill) found = &list;
+    });
+    return found;
+  }
+  ContentRegistry content_;
+  ContentRegistry* saved_ = nullptr;
+};
+
+TEST_F(SaveSelect, TheNewGameTakesTheLowestFreeSlot) {
+  uiSaveSelect& empty = Open();
+  EXPECT_EQ(empty.saveCount, 0);
+  EXPECT_EQ(empty.saveFree, 0);
+  DestroyInstance(empty);
+
+  WriteTestSlot(0, 1000);
+  WriteTestSlot(2, 3000);
+  uiSaveSelect& list = Open();
+  EXPECT_EQ(list.saveCount, 2);
+  ASSERT_NE(list.NewGameEntry(), nullptr);
+  Click(Centre(*list.NewGameEntry()));
+  EXPECT_EQ(TheGame().saveFile, 1);
+  EXPECT_TRUE(list.kill);
+  EXPECT_TRUE(TheWorld().Any(KindOf<uiModeSelect>()));
+}
+
+TEST_F(SaveSelect, PlayingASlotSetsTheGlobalsAndEntersTheGame) {
+  WriteTestSlot(3, 1000);
+  uiSaveSelect& list = Open();
+  ASSERT_NE(list.PlayButtonOf(3), nullptr);
+  Click(Centre(*list.PlayButtonOf(3)));
+  Frame();
+  EXPECT_EQ(CurrentRoomName(), "rmGame");
+  EXPECT_EQ(TheGame().saveFile, 3);
+  EXPECT_TRUE(TheGame().loadedGame);
+}
+
+TEST_F(SaveSelect, ASlotThatDoesNotReadWholeStartsNothing) {
+  WriteTestSlot(1, 1000);
+  ASSERT_TRUE(FileDelete(*ZoneFilePath(1, kMainZoneSaveId)));
+  uiSaveSelect& list = Open();
+  ASSERT_NE(list.PlayButtonOf(1), nullptr);
+  Click(Centre(*list.PlayButtonOf(1)));
+  Frame();
+  EXPECT_EQ(CurrentRoomName(), "rmMainMenu");
+  EXPECT_FALSE(TheGame().loadedGame);
+  EXPECT_TRUE(CommonDialogOpen()) << "the player is told why";
+  EXPECT_TRUE(SaveFileExists(1));
+}
+
+TEST_F(SaveSelect, DeletingAsksFirstAndComesBackToAFreshList) {
+  for (const bool ok : {false, true}) {
+    WriteTestSlot(2, 3000);
+    uiSaveSelect& list = Open();
+    ASSERT_NE(list.PlayButtonOf(2), nullptr);
+    // The delete button stands right of the play button in the same row.
+    const uiNode& play = *list.PlayButtonOf(2);
+    uiNode* remove = nullptr;
+    for (uiNode* node : play.parent->nodes)
+      if (node->name == "delete") remove = node;
+    ASSERT_NE(remove, nullptr);
+    Click(Centre(*remove));
+    EXPECT_TRUE(list.kill);
+    objCommonDialog* dialog = nullptr;
+    TheWorld().ForEach<objCommonDialog>([&](objCommonDialog& d) { dialog = &d; });
+    ASSERT_NE(dialog, nullptr);
+    (ok ? dialog->isOkClicked : dialog->isCancelClicked) = true;
+    ASSERT_GT(FramesUntil([] { return List() != nullptr; }, 30), 0);
+    Frame();
+    EXPECT_EQ(SaveFileExists(2), !ok);
+    EXPECT_EQ(List()->saveCount, ok ? 0 : 1);
+    DestroyInstance(*List());
+  }
+}
+
+TEST_F(SaveSelect, APressOutsideTheRowsCloses) {
+  WriteTestSlot(0, 1000);
+  uiSaveSelect& list = Open();
+  Frame(PointerAt(20, 700, true));
+  Frame();
+  EXPECT_TRUE(list.kill);
+  EXPECT_FALSE(TheWorld().Any(KindOf<uiModeSelect>()));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "frontend/splash_screens.h"
+
+#include <optional>
+
+#include "engine/runtime/kind.h"
+#include "front_end_fixture.h"
+#include "input/logical_input.h"
+
+namespace {
+
+// The shared timeline with its end written down instead of a room change.
+class tstSplash : public SplashScreen {
+ public:
+  int endedAt = -1;
+  void Finish() override {
+    if (endedAt < 0) endedAt = frame;
+  }
+  bool SkipAllowed() const override { return false; }
+};
+
+}  // namespace
+
+TILLWICK_KIND(tstSplash, {});
+
+namespace {
+
+class SplashScreens : public FrontEndTest {};
+
+TEST_F(SplashScreens, TheCoverEndsTheScreenUnskippedOrSoonAfterASkip) {
+  struct Case {
+    std::optional<int> skipAfter;
+    int endFrame;
+  };
+  for (const Case& c : {Case{std::nullopt, 442}, Case{10, 17}, Case{300, 320}}) {
+    ResetWorld();
+    tstSplash& splash = *Create<tstSplash>(0, 0);
+    for (int frame = 1; frame <= 500 && splash.endedAt < 0; ++frame) {
+      Frame();
+      if (c.skipAfter && frame == *c.skipAfter) splash.skip = true;
+    }
+    EXPECT_EQ(splash.endedAt, c.endFrame) << "skip after " << c.skipAfter.value_or(-1);
+  }
+}
+
+TEST_F(SplashScreens, LogoAlphaRisesSlowlyThenFast) {
+  tstSplash& splash = *Create<tstSplash>(0, 0);
+  for (int frame = 0; frame < 89; ++frame) Frame();
+  EXPECT_NEAR(splash.imageAlpha, 0.89, 1e-9);
+  Frame();
+  Frame();
+  EXPECT_DOUBLE_EQ(splash.imageAlpha, 1);
+}
+
+TEST_F(SplashScreens, LoadingBarGoesToTheNextRoomOrToItsDestination) {
+  ASSERT_TRUE(EnterRoom("rmLoading"));
+  Create<objLoadingControl>(0, 0);
+  EXPECT_EQ(FramesUntil([] { return CurrentRoomName() != "rmLoading"; }), 120);
+  EXPECT_EQ(CurrentRoomName(), "rmSaveExplain");
+
+  ASSERT_TRUE(EnterRoom("rmLoading"));
+  TheGameEntry().roomGotoTarget = "rmOther";
+  Create<objLoadingControl>(0, 0);
+  const int frames = FramesUntil([] { return CurrentRoomName() != "rmLoading"; });
+  EXPECT_GE(frames, 16);
+  EXPECT_LE(frames, 61);
+  EXPECT_EQ(CurrentRoomName(), "rmOther");
+  EXPECT_TRUE(TheGameEntry().roomGotoTarget.empty()) << "a later pass goes to the next room again";
+}
+
+TEST_F(SplashScreens, TheAutosaveNoticeShowsOnConsolesOnly) {
+  const Platform saved = GameInput().platform;
+  GameInput().platform = Platform::Linux;
+  ASSERT_TRUE(EnterRoom("rmSaveExplain"));
+  Create<objSaveExplain>(0, 0);
+  Frame();
+  EXPECT_EQ(CurrentRoomName(), "rmInputSelect");
+
+  GameInput().platform = Platform::Switch;
+  ASSERT_TRUE(EnterRoom("rmSaveExplain"));
+  Create<objSaveExplain>(0, 0);
+  Frame();
+  EXPECT_EQ(CurrentRoomName(), "rmSaveExplain");
+  EXPECT_EQ(FramesUntil([] { return CurrentRoomName() == "rmInputSelect"; }), 441);
+  GameInput().platform = saved;
+}
+
+TEST_F(SplashScreens, SkippingNeedsTheConfigurationFileOfThePlatform) {
+  const Platform saved = GameInput().platform;
+  GameInput().platform = Platform::Linux;
+  EXPECT_FALSE(SplashConfigPresent(true));
+  ASSERT_TRUE(FileWriteText("config.txt", "{}"));
+  EXPECT_TRUE(SplashConfigPresent(true));
+  GameInput().platform = Platform::Android;
+  EXPECT_FALSE(SplashConfigPresent(true)) << "phones keep their file elsewhere, so taps never skip";
+  GameInput().platform = Platform::XboxOne;
+  EXPECT_TRUE(SplashConfigPresent(false));
+  EXPECT_FALSE(SplashConfigPresent(true));
+  GameInput().platform = saved;
+}
+
+}  // namespace

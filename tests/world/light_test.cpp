@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "../objects/objects_fixture.h"
+#include "crafting/station.h"
+#include "engine/runtime/room.h"
+#include "objects/creatures/parEntity.h"
+#include "resources/objStarfall.h"
+#include "resources/objStarfallSpawner.h"
+#include "ui/effects/glow_orders.h"
+#include "world/light_control.h"
+#include "world/time_control.h"
+#include "world/world_control.h"
+
+// How dark the view is, which sources glow and how much, and the star that darkens the sky.
+
+class tstLightEntity : public parEntity {};
+TILLWICK_KIND(tstLightEntity, {.parent = "parEntity"});
+
+namespace {
+
+class Light : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    Enter("rmGame");
+    // Made after the island room started, so that it does not build the island.
+    control = WorldControlCreate();
+    clock = Create<TimeControl>(0, 0);
+    GlowOrders().clear();
+  }
+  void TearDown() override {
+    GlowOrders().clear();
+    ObjectsTest::TearDown();
+  }
+  static void Enter(const std::string& name) {
+    RoomData room;
+    room.name = name;
+    room.width = room.height = 1344;
+    TheRooms().Add(room);
+    EnterRoom(name);
+  }
+  tstLightEntity& Player(double x, double y) {
+    tstLightEntity& player = Place<tstLightEntity>(x, y);
+    Players().push_back(Ref<parEntity>(&player));
+    return player;
+  }
+  static std::vector<Glow> Glows() {
+    return GatherGlows([] { return 1.0; }, 0);
+  }
+  Ref<WorldControl> control;
+  Ref<TimeControl> clock;
+};
+
+TEST_F(Light, DarknessFollowsThePhaseAndTheRoom) {
+  struct Case {
+    LightState phase;
+    double timer;
+    double strength;
+  };
+  for (const Case& c :
+       {Case{LightState::Day, 0, 1}, Case{LightState::Day, 10800, 0}, Case{LightState::Dusk, 0, 0},
+        Case{LightState::Dusk, 1800, 0.5}, Case{LightState::Night, 10, 1}, Case{LightState::Dawn, 3000, 1}}) {
+    clock->lightState = static_cast<int>(c.phase);
+    clock->timer = c.timer;
+    EXPECT_DOUBLE_EQ(DarknessStrength(0.3), c.strength) << static_cast<int>(c.phase) << " " << c.timer;
+  }
+  DestroyInstance(*clock);
+  EXPECT_EQ(DarknessStrength(0.3), 0.3) << "without a clock the island keeps the darkness it had";
+
+  Enter("rmSkullMaze");
+  control->currentDungeon = 1;
+  EXPECT_EQ(DarknessStrength(0), 1) << "the skull maze is dark";
+  control->currentDungeon = 3;
+  EXPECT_EQ(DarknessStrength(0), 1) << "and the fire temple";
+  control->currentDungeon = 2;
+  EXPECT_EQ(DarknessStrength(1), 0) << "the other dungeons are lit";
+}
+
+TEST_F(Light, EntitiesGlowByTheirRadiusAndStationsOnlyWhileTheyWork) {
+  tstLightEntity& player = Player(100, 120);
+  player.lightRadius = 1;
+  player.alpha = 0.5;
+  objFurnace& furnace = Place<objFurnace>(300, 300);
+  furnace.floatY = 20;
+
+  std::vector<Glow> glows = Glows();
+  ASSERT_EQ(glows.size(), 1u) << "an idle furnace is dark";
+  EXPECT_EQ(glows[0].x, 100);
+  EXPECT_EQ(glows[0].xscale, 1);
+  EXPECT_EQ(glows[0].alpha, 0.5) << "an entity glows at its own opacity";
+
+  furnace.crafting[0] = 7;
+  glows = Glows();
+  ASSERT_EQ(glows.size(), 2u);
+  EXPECT_EQ(glows[1].yscale, 0.4);
+  EXPECT_EQ(glows[1].alpha, 0.5) << "other sources glow at half their opacity";
+  EXPECT_EQ(glows[1].y, 300) << "a furnace's glow does not follow a float";
+
+  world().Deactivate(furnace);
+  EXPECT_EQ(Glows().size(), 1u) << "a culled source is not visited";
+
+  const std::vector<Glow> flickered = GatherGlows([] { return 0.95; }, 0);
+  EXPECT_DOUBLE_EQ(flickered[0].xscale, 0.95);
+}
+
+TEST_F(Light, ALandedStarPulsesWithoutFlickerAndDarkensTheSkyAroundThePlayer) {
+  Player(500, 500);
+  EXPECT_EQ(StarDarkening(), 0) << "no star, no darkening";
+  objStarfallSpawner& falling = Place<objStarfallSpawner>(500, 500);
+  falling.spawnProgress = 0.5;
+  EXPECT_DOUBLE_EQ(StarDarkening(), 0.5) << "a falling star darkens with its fall";
+
+  objStarfall& star = Place<objStarfall>(564, 500);
+  EXPECT_DOUBLE_EQ(StarDarkening(), 0.5) << "a landed star comes first, however far it lies";
+  star.x = 500 + 128;
+  EXPECT_EQ(StarDarkening(), 0);
+  star.x = 500;
+  EXPECT_EQ(StarDarkening(), 1);
+
+  // At a quarter turn of its pulse the star shines at its widest and brightest.
+  const double quarter = 750 * M_PI / 2;
+  const std::vector<Glow> glows = GatherGlows([] { return 0.5; }, quarter);
+  const Glow& glow = glows.back();
+  EXPECT_DOUBLE_EQ(glow.xscale, 0.75) << "no flicker on a star";
+  EXPECT_DOUBLE_EQ(glow.alpha, 0.9);
+  const Glow dim = GatherGlows([] { return 1.0; }, 0).back();
+  EXPECT_DOUBLE_EQ(dim.xscale, 0.5);
+  EXPECT_DOUBLE_EQ(dim.alpha, 0.45) << "at its dimmest it keeps half";
+}
+
+TEST_F(Light, TheLightControllerLeavesInRoomsBeforeTheIsland) {
+  // Without the world controller, whose room start would build an island.
+  DestroyInstance(*control);
+  TheRooms().Clear();
+  Enter("rmTitle");
+  Enter("rmGame");
+  Enter("rmSkullMaze");
+  EnterRoom("rmGame");
+  Ref<LightControl> light = Create<LightControl>(0, 0);
+  EnterRoom("rmSkullMaze");
+  EXPECT_TRUE(light) << "a dungeon needs it for its darkness";
+  EnterRoom("rmTitle");
+  EXPECT_FALSE(light);
+}
+
+}  // namespace
