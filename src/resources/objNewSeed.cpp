@@ -32,6 +32,7 @@
 #include "resources/objPumpkin.h"
 #include "resources/objTreeSapling.h"
 #include "resources/objWheat.h"
+#include "ui/cell_cursor.h"
 #include "ui/screen_buttons.h"
 #include "world/current_lands.h"
 #include "world/dirt.h"
@@ -43,9 +44,6 @@ namespace {
 
 constexpr double kCell = 16;
 constexpr double kMaxAlpha = 0.5;
-constexpr double kFadeStep = 0.1;
-constexpr double kAnimEnd = 100;
-constexpr double kPopFrames = 60;
 constexpr double kStepFrames = 6;
 constexpr double kAttackLock = 15;
 constexpr double kButtonTop = 150;
@@ -124,17 +122,10 @@ bool objNewSeed::CellTakesSeed(double left, double top) {
 }
 
 void objNewSeed::OnStep() {
-  if (kill) {
-    alpha -= kFadeStep;
-    if (alpha <= 0) {
-      DestroyInstance(*this);
-      return;
-    }
-  } else {
-    alpha = std::min(kMaxAlpha, alpha + kFadeStep);
+  if (!CellCursorFade(kill, alpha, kMaxAlpha, anim, scale)) {
+    DestroyInstance(*this);
+    return;
   }
-  anim = std::min(kAnimEnd, anim + 1);
-  scale = ElasticEaseOutShortcut(0.5, 1, anim, kPopFrames);
 
   valid = CellTakesSeed(x, y);
   blend = valid ? colors::kWhite : kRefused;
@@ -182,15 +173,9 @@ void objNewSeed::MoveByInput() {
     x = cellX;
     y = cellY;
   }
-  if (moveInputCd > 0) {
-    moveInputCd -= 1;
-    return;
-  }
-  const bool left = InputCheckDown(LogicalInput::Left), right = InputCheckDown(LogicalInput::Right);
-  const bool up = InputCheckDown(LogicalInput::Up), down = InputCheckDown(LogicalInput::Down);
-  x += (int(right) - int(left)) * kCell;
-  y += (int(down) - int(up)) * kCell;
-  if (left || right || up || down) moveInputCd = kStepFrames;
+  const Vec2 step = CellCursorStep(moveInputCd);
+  x += step.x;
+  y += step.y;
 }
 
 void objNewSeed::Plant() {
