@@ -68,13 +68,15 @@ void GameInit(Input& devices) {
   BuildItems(registry);
   BuildGearCategories(registry);
   BuildStructures(registry);
-  // Learning a skill opens the buildings it names in the build menu.
-  TheSkillWorld().registry = &registry;
-  TheSkillWorld().unlockStructure = [](int structure) {
-    if (StructureRecord* record = StructureEdit(registry, structure)) record->unlocked = true;
-  };
   SetGameContent(&registry);
   SetUiContent(&registry);
+  // Every game starts with only the four roots of the skill tree open.
+  SkillsNewGame();
+  // Learning a skill opens the buildings it names in the build menu.
+  TheSkillWorld() = SkillWorld{.registry = &registry, .unlockStructure = [](int structure) {
+                                 if (StructureRecord* record = StructureEdit(registry, structure))
+                                   record->unlocked = true;
+                               }};
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();

@@ -23,6 +23,7 @@
 #include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "inventory/uiInventory.h"
+#include "menus/gear_skills_entry.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/game_config.h"
@@ -321,6 +322,7 @@ void objPlayerMenu::OnStep() {
   }
 
   // 11 and 12.
+  if (tabSelected == kGear && !kill) GearSkillsEntryStep(*this);
   if (tabSelected == kBuyLand && !kill) BuyLandStep();
   if (tabSelected == kConfig) ConfigStep();
 }
@@ -566,6 +568,7 @@ void objPlayerMenu::OnGui() {
   if (!AnyOf("objTransition")) TabBarPointer();
   if (!Exists()) return;
   DrawTabBar();
+  if (tabSelected == kGear && !kill) DrawGearSkillsEntry(*this);
 
   // The settings page is hosted while its tab is shown.
   if (const KindId config = FindKind("objConfigMenu")) {

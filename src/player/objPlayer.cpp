@@ -36,6 +36,7 @@
 #include "player/skills.h"
 #include "ui/draw_state.h"
 #include "ui/effects/beams.h"
+#include "ui/effects/objDust.h"
 #include "ui/effects/objXpPopUp.h"
 #include "world/hud.h"
 #include "world/terrain.h"
@@ -44,6 +45,9 @@
 TILLWICK_KIND(objPlayer, {.parent = "parAlly"});
 
 namespace {
+
+// The warm gold of a level-up: the flash over the screen and the dust.
+constexpr std::uint32_t kLevelUpColour = 103 * 65536 + 245 * 256 + 255;
 
 constexpr double kAnimationSpeed = 0.6;
 constexpr double kDodgeFrames = 18;
@@ -709,10 +713,31 @@ void objPlayer::KeepLevels() {
   xp = 0;
   xpToGain = carry;
   xpCap = NextXpCap(xpCap);
+  SoundPlay(sndLevelUp);
   const PlayerWorld& world = ThePlayerWorld();
   if (world.hasBuff && world.hasBuff(kBuffWise)) {
     hp = hpMax;
     energy = energyMax;
+  }
+  LevelUpFlash();
+}
+
+void objPlayer::LevelUpFlash() {
+  if (WorldControl* control = TheWorldControl()) {
+    control->shake = Choose({-2.0, 2.0});
+    control->hitZoom = -0.35;
+    control->overlayAlpha = 0.8;
+    control->overlayColor = static_cast<int>(kLevelUpColour);
+  }
+  // A burst of golden dust round the player.
+  if (Ref<objDust> burst = DustSpawn(x, y, depth - 1, 64)) {
+    for (DustRecord& mote : burst->ar) {
+      mote.color = Color::FromNumber(kLevelUpColour);
+      mote.fade = RandomRange(0.005, 0.015);
+      mote.speed = RandomRange(0.25, 1);
+      mote.direction = Random(360);
+      mote.targetScale = RandomRange(0.35, 1);
+    }
   }
 }
 

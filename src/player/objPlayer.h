@@ -156,6 +156,8 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   void FacePointer();
   void KeepVitals();
   void KeepLevels();
+  // The world's flash, shake and dust of a level-up.
+  void LevelUpFlash();
   void DeriveValues();
   void DeathCheck();
   void SoftLockRescue();

@@ -3,13 +3,13 @@
 namespace {
 
 const ProgressSource*& Source() {
-  static const ProgressSource* source = nullptr;
+  static const ProgressSource* source = &PlayerProgressSource();
   return source;
 }
 
 }  // namespace
 
-void SetProgressSource(const ProgressSource* source) { Source() = source; }
+void SetProgressSource(const ProgressSource* source) { Source() = source ? source : &PlayerProgressSource(); }
 
 bool HasBuff(Buff buff) { return Source() && Source()->HasBuff(buff); }
 bool HasGear(Item item) { return Source() && Source()->HasGear(item); }

@@ -8,9 +8,30 @@
 // amulet's bonus (learned skills are asked of the skill grid itself, HasSkill). The player object
 // answers while it exists; without a player nothing runs and counts stay as they are.
 
-// The buffs that rules outside the player name, by their saved numbers.
+// The buffs by their saved numbers.
 enum class Buff : int {
-  Lucky = 2,
+  Thunderbound = 0,
+  Glittery,
+  Lucky,
+  Wise,
+  Enraged,
+  Greedy,
+  Venomous,
+  Dragonheart,
+  Foraging,
+  Lumberjacking,
+  Mining,
+  Crafting,
+  Combat,
+  Hoarder,
+  Industrious,
+  Scholar,
+  Dexterous,
+  Excavator,
+  Builder,
+  Colonist,
+  Merchant,
+  Count,
 };
 
 class ProgressSource {
@@ -23,6 +44,8 @@ class ProgressSource {
   // The count plus the equipped amulet's percentage of it.
   virtual double AmuletCalculate(double count) const = 0;
 };
+// The player's own answers (the default); a null source puts them back.
+const ProgressSource& PlayerProgressSource();
 void SetProgressSource(const ProgressSource* source);
 
 bool HasBuff(Buff buff);

@@ -1,10 +1,14 @@
 #include "player/skills.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "content/content_registry.h"
 #include "content/item_ids.h"
+#include "content/structure.h"
 #include "core/localization.h"
+#include "engine/runtime/world.h"
+#include "inventory/food.h"
 #include "player/objPlayer.h"
 
 namespace {
@@ -31,7 +35,7 @@ const std::vector<LearnEffect>& LearnEffects() {
       {10, {Item::Railroad, Item::Locomotive}, {}},
       {11, {}, {4}},
       {12, {Item::SlimeAmulet}, {}},
-      {13, {Item::AtomicBomb}, {8}},
+      {13, {Item::AtomicBomb}, {8}},  // and every nuclear item, below
       {14, {Item::Droid, Item::EMPGrenade}, {}},
       {17, {}, {20}},
       {18, {}, {24}},
@@ -61,8 +65,14 @@ const std::vector<LearnEffect>& LearnEffects() {
   return effects;
 }
 
-void UnlockRecipe(int item) {
+// The content the skills edit: the game's own unless a caller has set another.
+ContentRegistry* SkillContent() {
   ContentRegistry* registry = TheSkillWorld().registry;
+  return registry ? registry : GameContent();
+}
+
+void UnlockRecipe(int item) {
+  ContentRegistry* registry = SkillContent();
   if (!registry) return;
   if (ItemRecord* record = ItemEdit(*registry, item)) record->unlocked = true;
 }
@@ -72,16 +82,32 @@ void ApplyLearnEffect(int skill) {
   for (const LearnEffect& effect : LearnEffects()) {
     if (effect.skill != skill) continue;
     for (Item item : effect.recipes) UnlockRecipe(ToId(item));
-    if (world.unlockStructure) {
-      for (int structure : effect.structures) world.unlockStructure(structure);
+    for (int structure : effect.structures) {
+      if (world.unlockStructure) {
+        world.unlockStructure(structure);
+      } else if (ContentRegistry* registry = SkillContent()) {
+        if (StructureRecord* record = StructureEdit(*registry, structure)) record->unlocked = true;
+      }
     }
   }
   objPlayer* player = LocalPlayer();
   if (skill == static_cast<int>(Skill::Economy) && player) player->coins += 40;
   if (skill == static_cast<int>(Skill::Gathering) && player) player->inventorySize += 4;
+  // A bank's efficiency counts its neighbours once Treasury is learned, so every bank, culled ones too,
+  // takes its placement event again.
+  if (skill == static_cast<int>(Skill::Treasury)) {
+    if (const KindId bank = FindKind("objBank")) {
+      World& world = TheWorld();
+      std::vector<Instance*> banks;
+      world.ForEachInstance([&](Instance& instance) {
+        if (instance.IsKind(bank)) banks.push_back(&instance);
+      });
+      for (Instance* each : banks) world.RunUserEvent(*each, 2);
+    }
+  }
   // Physics unlocks whatever is nuclear when it is learned, mods' items included.
-  if (skill == static_cast<int>(Skill::Physics) && world.registry) {
-    for (std::optional<ItemRecord>& record : world.registry->items) {
+  if (ContentRegistry* registry = SkillContent(); skill == static_cast<int>(Skill::Physics) && registry) {
+    for (std::optional<ItemRecord>& record : registry->items) {
       if (record && record->subType == ItemSubType::Nuclear) record->unlocked = true;
     }
   }
@@ -141,24 +167,64 @@ int GetPlayerSkillPoints() {
 void LearnSkill(int skill) {
   if (skill < 0 || skill >= kSkillCount) return;
   SkillTree& tree = Skills();
-  if (objPlayer* player = LocalPlayer()) player->skills -= 1;
+  if (objPlayer* player = LocalPlayer()) player->skills = std::max(player->skills - 1, 0);
   tree.unlocked[skill] = SkillState::Learned;
-  tree.learnedSkills += 1;
+  tree.learnedSkills = std::min(tree.learnedSkills + 1, kSkillCount);
   if (TheSkillWorld().learnedFeatProgress) TheSkillWorld().learnedFeatProgress(tree.learnedSkills * 1.5625);
   ApplyLearnEffect(skill);
 
+  const auto cell = SkillCell(skill);
+  if (!cell) return;
+  const auto [column, row] = *cell;
+  const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (const auto& step : steps) {
+    const int r = row + step[0];
+    const int c = column + step[1];
+    if (r < 0 || r >= kSkillGridSize || c < 0 || c >= kSkillGridSize) continue;
+    SkillState& neighbour = tree.unlocked[kSkillGrid[r][c]];
+    if (neighbour == SkillState::Hidden) neighbour = SkillState::Available;
+  }
+}
+
+namespace {
+
+struct Mineral {
+  Item item;
+  double energy;
+};
+constexpr Mineral kMinerals[] = {
+    {Item::Stone, 5},          {Item::IronOre, 5},   {Item::GoldOre, 10},       {Item::Coal, 10},
+    {Item::Crystal, 25},       {Item::Ruby, 250},    {Item::Emerald, 250},      {Item::Topaz, 250},
+    {Item::Amethyst, 250},     {Item::Obsidian, 40}, {Item::StarFragment, 250}, {Item::VoidStone, 60},
+    {Item::LegendaryGem, 250},
+};
+
+}  // namespace
+
+void CalciverousUpdate() {
+  ContentRegistry* registry = SkillContent();
+  if (!registry || !HasSkill(Skill::Calciverous)) return;
+  for (const Mineral& mineral : kMinerals) {
+    ItemRecord* record = ItemEdit(*registry, ToId(mineral.item));
+    if (!record) continue;
+    record->type = ItemType::Consumable;
+    record->energy = mineral.energy;
+    record->onUse = {.game = &UseConsume};
+  }
+}
+
+bool LearnableNow(int skill) {
+  if (skill < 0 || skill >= kSkillCount) return false;
+  const SkillTree& tree = Skills();
+  return tree.unlocked[skill] == SkillState::Available && tree.implemented[skill] &&
+         GetPlayerSkillPoints() > 0;
+}
+
+std::optional<std::pair<int, int>> SkillCell(int skill) {
   for (int row = 0; row < kSkillGridSize; ++row) {
     for (int column = 0; column < kSkillGridSize; ++column) {
-      if (kSkillGrid[row][column] != skill) continue;
-      const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-      for (const auto& step : steps) {
-        const int r = row + step[0];
-        const int c = column + step[1];
-        if (r < 0 || r >= kSkillGridSize || c < 0 || c >= kSkillGridSize) continue;
-        SkillState& neighbour = tree.unlocked[kSkillGrid[r][c]];
-        if (neighbour == SkillState::Hidden) neighbour = SkillState::Available;
-      }
-      return;
+      if (kSkillGrid[row][column] == skill) return std::pair{column, row};
     }
   }
+  return std::nullopt;
 }

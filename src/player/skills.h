@@ -2,7 +2,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "content/skill_ids.h"
 
@@ -41,14 +43,24 @@ std::string GetSkillData(int skill, int field);
 // The local player's unspent points; 0 without a local player.
 int GetPlayerSkillPoints();
 
-// What learning touches beyond the tree and the player: the buildings it unlocks (the build menu's
-// table installs this), and the feat that counts learned skills.
+// What learning touches beyond the tree and the player: the content it edits (the game's own when
+// unset), the buildings it unlocks (straight in that content when unset), and the feat that counts
+// learned skills.
 struct SkillWorld {
   ContentRegistry* registry = nullptr;
   std::function<void(int structure)> unlockStructure;
   std::function<void(double progress)> learnedFeatProgress;
 };
 SkillWorld& TheSkillWorld();
+
+// Whether a screen may learn `skill` now: it is available, implemented, and a point is left.
+bool LearnableNow(int skill);
+// The (column, row) of a skill on the grid.
+std::optional<std::pair<int, int>> SkillCell(int skill);
+
+// With Calciverous learned, stone, ores, coal, crystal, the gems and the rare stones become food. The
+// game room runs it at every start; it never turns them back.
+void CalciverousUpdate();
 
 // Learns `skill`: one point, its state, the learned count and its feat, its learn-time effect, its
 // neighbours. The screens check that it is available, implemented and affordable first.

@@ -45,6 +45,8 @@
 #include "objects/status_tick.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "player/skill_room.h"
+#include "player/skills.h"
 #include "resources/herb_process.h"
 #include "resources/resource_spawn.h"
 #include "save/load/game_load.h"
@@ -448,10 +450,17 @@ void WorldControl::UpdateCamera() {
     pointX = menuPoint->x;
     pointY = menuPoint->y;
   }
+  // The skill room aims between its centre, the chosen skill and the pointer.
+  double follow = 0.1;
+  if (const std::optional<SkillGridCamera> grid = SkillGridCameraAim()) {
+    pointX = grid->aim.x;
+    pointY = grid->aim.y;
+    follow = grid->fraction;
+  }
   pointX = std::round(pointX / 6) * 6;
   pointY = std::round(pointY / 6) * 6;
-  x = std::lerp(x.Get(), pointX, 0.1);
-  y = std::lerp(y.Get(), pointY, 0.1);
+  x = std::lerp(x.Get(), pointX, follow);
+  y = std::lerp(y.Get(), pointY, follow);
 
   if (!options.screenShake) shake = 0;
   const int surfaceWidth = GuiWidth() > 0 ? GuiWidth() : 1280;
@@ -591,6 +600,7 @@ void WorldControl::OnRoomStart() {
   if (isClient()) {
     // The partner's island comes from the host.
     ModEventFire("OnNewGame", {});
+    CalciverousUpdate();
     return;
   }
   if (fromSave) {
@@ -603,11 +613,13 @@ void WorldControl::OnRoomStart() {
       return;
     }
     UnlockUpgradedRods();
+    CalciverousUpdate();
     return;
   }
   // A new game: the starting land, unless this game's island already stands (a second visit).
   if (game.terrain.lands.HasIsland(kStartLandColumn, kStartLandRow)) {
     PlacePlayerForNewGame();
+    CalciverousUpdate();
     return;
   }
   if (static_cast<int>(game.templates->lands.size()) < kLandTemplatesNeeded) {

@@ -85,4 +85,39 @@ TEST_F(SkillsTest, LearnTimeEffects) {
   EXPECT_EQ(featProgress, 100);
 }
 
+TEST_F(SkillsTest, CalciverousMakesMineralsFoodOnlyOnceLearned) {
+  auto registry = std::make_unique<ContentRegistry>();
+  for (Item item : {Item::Stone, Item::Ruby, Item::LegendaryGem})
+    ItemCreate(*registry, {.index = ToId(item)});
+  TheSkillWorld().registry = registry.get();
+  CalciverousUpdate();
+  EXPECT_EQ(ItemGet(*registry, ToId(Item::Stone))->type, ItemType::Material);
+
+  Skills().unlocked[static_cast<int>(Skill::Calciverous)] = SkillState::Learned;
+  CalciverousUpdate();
+  for (const auto& [item, energy] :
+       {std::pair{Item::Stone, 5.0}, {Item::Ruby, 250.0}, {Item::LegendaryGem, 250.0}}) {
+    const ItemRecord* record = ItemGet(*registry, ToId(item));
+    EXPECT_EQ(record->type, ItemType::Consumable);
+    EXPECT_EQ(record->energy, energy);
+    EXPECT_FALSE(record->onUse.Empty());
+  }
+}
+
+TEST_F(SkillsTest, ScreensLearnOnlyAvailableImplementedSkillsWithAPoint) {
+  objPlayer& player = Player(100, 100);
+  EXPECT_FALSE(LearnableNow(0));  // no point
+  player.skills = 1;
+  EXPECT_TRUE(LearnableNow(0));
+  EXPECT_FALSE(LearnableNow(1));  // hidden
+  Skills().implemented[0] = false;
+  EXPECT_FALSE(LearnableNow(0));
+  Skills().implemented[0] = true;
+  LearnSkill(0);
+  EXPECT_EQ(player.skills, 0);
+  EXPECT_FALSE(LearnableNow(0));  // learned
+  EXPECT_FALSE(LearnableNow(1));  // opened, but no point left
+  EXPECT_FALSE(LearnableNow(64));
+}
+
 }  // namespace

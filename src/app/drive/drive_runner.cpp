@@ -114,6 +114,9 @@ void DriveRunner::RegisterGameFunctions() {
     RestartGame();
     return script::Value();
   });
+  interpreter_->RegisterFunction("HasSkill(skill:number)", [](script::NativeCall& call) {
+    return script::Value(HasSkill(ToInt(call.Number(0))));
+  });
   interpreter_->RegisterFunction(
       "SaveGame()", [](script::NativeCall&) { return script::Value(SaveGame() == SaveOutcome::Saved); });
   interpreter_->RegisterFunction("OptionsGet(slot:number)", [](script::NativeCall& call) {
