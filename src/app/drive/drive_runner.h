@@ -95,6 +95,7 @@ class DriveRunner {
   static constexpr int kRegrowWaitFrames = 60;
   // How far from the player the bot looks for ground to build on, in pixels.
   static constexpr int kPlaceReach = 112;
+  static constexpr double kBuildingGap = 24;
   static constexpr double kFetchRadius = 200;
   // How far from the player a swing reaches what it works, a little short of the tool's own reach.
   static constexpr double kToolReach = 26;
