@@ -222,7 +222,13 @@ bool DriveRunner::WalkPath(const DriveCommand& command, double targetX, double t
     }
     if (stuck) continue;
     // Without something to stand beside, the point itself is the last step.
-    if (!around) return WalkTo(command, targetX, targetY, 4);
+    if (!around) {
+      if (TryStep(command, targetX, targetY, 4, false)) return true;
+      // Held up just short of it, by the edge of something: near enough to pick up what lies there.
+      const objPlayer* standing = LocalPlayer();
+      if (standing && std::hypot(targetX - standing->x, targetY - standing->y) <= kNearEnough) return true;
+      return WalkTo(command, targetX, targetY, 4);
+    }
     return true;
   }
 }

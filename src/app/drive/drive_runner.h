@@ -88,6 +88,7 @@ class DriveRunner {
   static constexpr int kFollowAttempts = 4;
   static constexpr int kLeanFrames = 30;
   static constexpr double kFollowNear = 6;
+  static constexpr double kNearEnough = 10;
   static constexpr int kSettleFrames = 120;
   // How long the bot works one thing before it passes it over.
   static constexpr int kWorkFrames = 900;
