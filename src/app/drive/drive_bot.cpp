@@ -189,6 +189,45 @@ Instance* NearestWithin(KindId kind, double x, double y, double reach, const std
   return nearest;
 }
 
+// Where to point at a thing to work it without striking a building beside it: the point of it nearest to
+// the player that lies clear of every building's box by the width of the tool's probe.
+Vec2 ClearAim(const Instance& target, double fromX, double fromY) {
+  const Vec2 first = AimPoint(target, fromX, fromY);
+  const KindId building = FindKind("parStructure");
+  if (!building) return first;
+  std::vector<Box> buildings;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (IsKindOrChild(instance.Kind(), building) && !instance.BoundingBox().Empty()) {
+      buildings.push_back(instance.BoundingBox());
+    }
+  });
+  const auto clear = [&](Vec2 point) {
+    constexpr double kProbe = 6;
+    for (const Box& box : buildings) {
+      if (point.x + kProbe >= box.left && point.x - kProbe <= box.right && point.y + kProbe >= box.top &&
+          point.y - kProbe <= box.bottom) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if (clear(first)) return first;
+  const Box box = BoxOf(target);
+  Vec2 best = first;
+  double bestDistance = 1e18;
+  for (int y = box.top; y <= box.bottom; y += 2) {
+    for (int x = box.left; x <= box.right; x += 2) {
+      const Vec2 point{static_cast<double>(x), static_cast<double>(y)};
+      const double distance = std::hypot(point.x - fromX, point.y - fromY);
+      if (distance < bestDistance && clear(point)) {
+        best = point;
+        bestDistance = distance;
+      }
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 bool DriveRunner::WalkPath(const DriveCommand& command, double targetX, double targetY, const Box* around) {
@@ -450,7 +489,7 @@ bool DriveRunner::Gather(const DriveCommand& command) {
       }
       const Camera& camera = TheWorld().GetCamera();
       const objPlayer* worker = LocalPlayer();
-      const Vec2 aim = worker ? AimPoint(*still, worker->x, worker->y) : CentreOf(BoxOf(*still));
+      const Vec2 aim = worker ? ClearAim(*still, worker->x, worker->y) : CentreOf(BoxOf(*still));
       PushGuiPointer((aim.x - camera.x) * input.GuiWidth() / camera.width,
                      (aim.y - camera.y) * input.GuiHeight() / camera.height);
       if (frame == 0) input.Push(InputEvent::MouseButton(mouse::kLeft, true));
