@@ -20,6 +20,7 @@
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
 #include "objects/world_flags.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/game_config.h"
@@ -66,7 +67,8 @@ void GameInit(Input& devices) {
   SetUiContent(&registry);
   // Every game starts with only the four roots of the skill tree open.
   SkillsNewGame();
-  TheSkillWorld() = SkillWorld{.registry = &registry};
+  TheSkillWorld() = SkillWorld{.registry = &registry,
+                               .learnedFeatProgress = [](double progress) { FeatSet(76, progress); }};
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();

@@ -6,7 +6,8 @@ class objPlayerMenu;
 
 // The Skills entry of the player menu's Gear tab: a button under the tab bar with the unspent points.
 // Activating it on the island (a click on it, or Interact while it is the selected entry) leaves for
-// the skill room; while playing together it explains itself and closes the menu instead.
+// the skill room; while playing together it explains itself and closes the menu instead. The Feats
+// entry beside it leaves for the feats room in the same way.
 
 struct EntryBox {
   double left = 0;
@@ -20,3 +21,5 @@ EntryBox GearSkillsEntryBox(const objPlayerMenu& menu);
 // The step's activation; the menu calls it while its Gear tab is shown.
 void GearSkillsEntryStep(objPlayerMenu& menu);
 void DrawGearSkillsEntry(const objPlayerMenu& menu);
+// The Feats button, to the right of the Skills one; only a click opens it.
+EntryBox GearFeatsEntryBox(const objPlayerMenu& menu);
