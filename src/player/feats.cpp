@@ -15,6 +15,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "frontend/game_mode.h"
+#include "inventory/inventory.h"
 #include "mods/mod_events.h"
 #include "player/gear_queries.h"
 #include "player/objPlayer.h"
@@ -24,6 +25,11 @@
 #include "world/current_lands.h"
 
 namespace {
+
+// The hoard feats count the game's own items, not those that mods add after them.
+constexpr int kLastCountedItem = 318;
+
+bool IsGem(int item) { return item >= ToId(Item::Ruby) && item <= ToId(Item::Amethyst); }
 
 bool InRange(int feat) { return feat >= 0 && feat < kFeatCount; }
 
@@ -231,6 +237,24 @@ int FeatAccessoryCollector() {
   FeatSet(80, 100.0 * sum / 45);
   if (!FeatDone(80) && Feats().progress[80] >= 100) CompleteSilently(80);
   return sum;
+}
+
+void FeatsAfterPickUp(int item) {
+  if (IsGem(item)) {
+    double held = 0;
+    for (int gem = ToId(Item::Ruby); gem <= ToId(Item::Amethyst); ++gem) held += ItemCount(gem) > 0 ? 25 : 0;
+    FeatSet(3, held);
+  }
+  if (item == ToId(Item::Jelly)) FeatSet(32, ItemCount(item));
+  if (item == ToId(Item::Poop)) FeatSet(33, ItemCount(item));
+  if (FeatDone(35) && FeatDone(36)) return;
+  double total = 0;
+  for (int id = 0; id <= kLastCountedItem; ++id) {
+    const ItemRecord* record = GameItem(id);
+    if (record && record->type < ItemType::Gear) total += ItemCount(id);
+  }
+  FeatSet(35, total / 1000 * 100);
+  FeatSet(36, total / 5000 * 100);
 }
 
 FeatBanner& TheFeatBanner() {

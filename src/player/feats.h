@@ -41,6 +41,10 @@ std::optional<std::string> GetFeatData(int feat, int field);
 int FeatToolCollector();
 int FeatAccessoryCollector();
 
+// The feats that follow what the player holds (the four gems, jelly, poop, the hoards), after an item
+// of the world was picked up into the bag or a vault.
+void FeatsAfterPickUp(int item);
+
 // The feat banner's record, stepped by the world controller and drawn by the HUD.
 struct FeatBanner {
   int feat = -4;

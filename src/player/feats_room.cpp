@@ -76,13 +76,13 @@ void DrawCell(int feat, double left, double top, double width, double height, do
   SetHAlign(HAlign::Left);
   SetVAlign(VAlign::Top);
   if (done) {
-    DrawSkillText(textLeft, top + 14, GetFeatData(feat, 0).value_or(""), 0.8, kTitleGreen, alpha, wrap / 0.8);
+    DrawSkillText(textLeft, top + 12, GetFeatData(feat, 0).value_or(""), 1.1, kTitleGreen, alpha, wrap / 1.1);
   } else {
     DrawSkillText(textLeft, top + 10, "????", 1.1, colors::kWhite, alpha);
   }
-  double descScale = 0.6 * DescriptionScale(feat);
+  double descScale = 0.95 * DescriptionScale(feat);
   if (GameOptions().language == "thai") descScale *= 0.8;
-  DrawSkillText(textLeft, top + 44, GetFeatData(feat, 1).value_or(""), descScale, colors::kWhite, alpha,
+  DrawSkillText(textLeft, top + 52, GetFeatData(feat, 1).value_or(""), descScale, colors::kWhite, alpha,
                 wrap / descScale);
 
   // The bar runs under the whole cell; a completed feat names its reward beside the icon.
