@@ -11,6 +11,7 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
 #include "inventory/artifact_followers.h"
+#include "inventory/storage.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
@@ -21,16 +22,12 @@
 #include "objects/world_flags.h"
 #include "save/save_container.h"
 #include "save/save_record.h"
+#include "world/floors.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
 #include "world/world_control.h"
 
 namespace {
-
-// The built floors, in the order their records follow each other.
-constexpr std::string_view kBuiltFloors[] = {"Road",  "Railroad", "Brick",   "Cosmic", "Electronic",
-                                             "Glass", "Iron",     "Plastic", "Royal",  "Slime",
-                                             "Steel", "Stone",    "Void"};
 
 // Creatures that a zone file never holds: the players, the shared repository, and the droids, which
 // the game room makes from the droid list.
@@ -58,6 +55,25 @@ std::vector<T*> Listed(KindId kind) {
     if (auto* typed = dynamic_cast<T*>(TrueInstanceFind(kind, i))) found.push_back(typed);
   }
   return found;
+}
+
+// A store's slots: what each holds, how many as text, and the third field, a vault slot's lock or an
+// offer's unit price. A trader's stocks are not kept: each load draws them afresh.
+void WriteStore(SaveChunk& c, const StorageOwner& store, bool counts, bool prices) {
+  std::vector<double> items, thirds;
+  std::vector<std::string> amounts;
+  for (const StorageSlot& stored : store.Used()) {
+    items.push_back(stored.item);
+    amounts.push_back(DecimalToText(stored.count));
+    thirds.push_back(stored.lock);
+  }
+  c.WriteArray("Items", SaveCode::Item, items);
+  if (counts) c.WriteTextArray("Counts", amounts);
+  if (prices) {
+    c.WriteArray("Values", SaveCode::U32, thirds);
+  } else {
+    c.WriteArray("Locks", SaveCode::Item, thirds);
+  }
 }
 
 void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
@@ -101,6 +117,8 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
   }
   c.WriteArray("MatItems", SaveCode::Item, items);
   c.WriteTextArray("MatCounts", counts);
+  if (const auto* store = dynamic_cast<const StorageOwner*>(&o))
+    WriteStore(c, *store, true, !store->IsVault());
 }
 
 void WriteEntity(SaveChunk& c, parEntity& e) {
@@ -114,6 +132,7 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   c.Write("MaxHP", SaveCode::F32, e.hpMax);
   c.Write("Pet", SaveCode::U32, 0);
   c.Write("Dye", SaveCode::U32, e.dye.Number());
+  if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
 }
 
 // Each list writes a first count and puts the true one in once its elements are written.
@@ -175,6 +194,32 @@ T* CreateAt(KindId kind, Vec2 at) {
   return dynamic_cast<T*>(TheWorld().Create(kind, at.x, at.y));
 }
 
+// Saved slots overwrite the store's from slot 0 up, never past the slots it has. What the file says is
+// checked like anything from outside: an item that no longer exists leaves its slot empty, a count or
+// price below nothing counts as nothing.
+void ReadStore(const SaveFields& f, StorageOwner& store, const ContentRegistry* content) {
+  const SaveValue::Numbers* items = f.NumberArray("Items");
+  if (!items) return;
+  const SaveValue::Texts* counts = f.TextArray("Counts");
+  const SaveValue::Numbers* thirds = f.NumberArray(store.IsVault() ? "Locks" : "Values");
+  const auto known = [&](int item) { return item != kNoItem && (!content || ItemGet(*content, item)); };
+  const std::size_t n = std::min(items->size(), store.slot.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    StorageSlot& stored = store.slot[k];
+    const int item = ToInt((*items)[k]);
+    stored.item = known(item) ? item : kNoItem;
+    if (counts) stored.count = k < counts->size() ? std::max(CountFromText((*counts)[k]), 0) : 0;
+    if (stored.item == kNoItem) stored.count = 0;
+    if (!thirds || k >= thirds->size()) continue;
+    const int third = ToInt((*thirds)[k]);
+    if (store.IsVault()) {
+      stored.lock = known(third) ? third : kNoItem;
+    } else {
+      stored.lock = std::max(third, 0);
+    }
+  }
+}
+
 void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* content) {
   o.imageIndex = NumberOr(f, "Image", o.imageIndex);
   o.imageSpeed = NumberOr(f, "Speed", o.imageSpeed);
@@ -184,6 +229,7 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   o.hpMax = NumberOr(f, "MaxHP", o.hpMax);
   o.killedByPlayer = NumberOr(f, "Killed", 0) != 0 ? 1 : 0;
   o.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", o.dye.Number())) & 0xFFFFFF);
+  if (auto* store = dynamic_cast<StorageOwner*>(&o)) ReadStore(f, *store, content);
   auto* structure = dynamic_cast<parStructure*>(&o);
   if (!structure) return;
   structure->crafting[0] = ToInt(NumberOr(f, "CraftItem", kNoItem));
@@ -269,6 +315,7 @@ void CreateZoneInstances(const SaveFields& data) {
     auto* made = CreateAt<parEntity>(kind, *at);
     if (!made) return;
     ReadEntity(f, *made);
+    if (auto* store = dynamic_cast<StorageOwner*>(made)) ReadStore(f, *store, content);
     // A worn lantern or halo floats beside the player again.
     if (auto* follower = dynamic_cast<ArtifactFollower*>(made); follower && PlayerFind(0))
       follower->following = Ref<Instance>(*PlayerFind(0));
@@ -319,6 +366,10 @@ void SetTerrain(const SaveFields& data) {
       }
     }
     world.waterEdges = terrain.RefreshTiles();
+  }
+  for (int kind = 0; kind < kFloorKinds; ++kind) {
+    if (const SaveValue::Numbers* floors = data.NumberArray(Format("Tilemap{}", FloorLayerName(kind))))
+      world.floors.Restore(kind, *floors);
   }
 }
 
@@ -393,8 +444,8 @@ void WriteZoneChunk(SaveChunk& c) {
   c.WriteList("ModObjects", 0);
   const std::vector<double> terrain = GetAllTileMapData();
   c.WriteArray("TerrainData", SaveCode::U16, terrain);
-  for (const std::string_view floor : kBuiltFloors)
-    c.WriteArray(Format("Tilemap{}", floor), SaveCode::U32, {});
+  for (int kind = 0; kind < kFloorKinds; ++kind)
+    c.WriteArray(Format("Tilemap{}", FloorLayerName(kind)), SaveCode::U32, TheFloors().Saved(kind));
 }
 
 IoResult<SaveFields> ReadZoneFile(std::span<const std::uint8_t> bytes, const ContentRegistry& content) {
