@@ -10,6 +10,7 @@
 #include "crafting/pinned_recipe.h"
 #include "inventory/gain_item.h"
 #include "objects/placed/parStructure.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/character_chunk.h"
@@ -160,4 +161,7 @@ void ApplyPatches(std::optional<std::string_view> version) {
     UnlockStructure(*content, Structure::SpiritCrystal);
     GainItem(ToId(Item::SpiritOrb), 2);
   }
+  // Gear a save brings back may complete a collection that an older version never counted.
+  FeatToolCollector();
+  FeatAccessoryCollector();
 }
