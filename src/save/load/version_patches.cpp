@@ -10,7 +10,6 @@
 #include "crafting/pinned_recipe.h"
 #include "inventory/gain_item.h"
 #include "objects/placed/parStructure.h"
-#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/character_chunk.h"
@@ -161,7 +160,4 @@ void ApplyPatches(std::optional<std::string_view> version) {
     UnlockStructure(*content, Structure::SpiritCrystal);
     GainItem(ToId(Item::SpiritOrb), 2);
   }
-  // Gear a save brings back may complete a collection that an older version never counted.
-  FeatToolCollector();
-  FeatAccessoryCollector();
 }
