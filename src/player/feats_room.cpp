@@ -5,24 +5,19 @@
 #include <string>
 
 #include "assets/art/ui.h"
-#include "assets/sound/effects.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
 #include "core/localization.h"
 #include "core/platform.h"
-#include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/kind.h"
-#include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
-#include "net/session/roles.h"
 #include "player/feats.h"
 #include "player/skill_look.h"
-#include "save/load/game_save.h"
-#include "ui/draw_message.h"
+#include "player/skill_room.h"
 #include "ui/draw_state.h"
 #include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
@@ -208,16 +203,4 @@ void objFeatsControl::OnGui() {
   DrawReset();
 }
 
-bool OpenFeatsRoom() {
-  if (!isNotConnect()) {
-    DrawMessage(Localize("disable_open_skill_menu"));
-    return false;
-  }
-  // The way back reloads the slot, so a game that could not be kept there stays where it is.
-  if (SaveGame() != SaveOutcome::Saved) {
-    DrawMessage(Localize("uiSkillRoomNotSaved"));
-    return false;
-  }
-  SoundPlay(sndUiSelectFinal, {.pitch = RandomRange(0.9, 1.1)});
-  return RoomGoto("rmFeats");
-}
+bool OpenFeatsRoom() { return LeaveForSavedRoom("rmFeats"); }
