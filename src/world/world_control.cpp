@@ -51,6 +51,7 @@
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
 #include "player/skills.h"
+#include "resources/herb_process.h"
 #include "resources/resource_spawn.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
@@ -59,6 +60,7 @@
 #include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
 #include "world/current_lands.h"
+#include "world/dirt.h"
 #include "world/floors.h"
 #include "world/game_world.h"
 #include "world/hud.h"
@@ -339,6 +341,8 @@ void WorldControl::RunSystemPhase(int phase) {
       break;
     case 11: CullObject(kind("parNPC")); break;
     case 12: CullObject(kind("parFamiliar")); break;
+    case 13: HerbProcess(DirtIrrigatedCell); break;
+    case 14: DirtProcess(); break;
     case 15:
       ProcessCulls();
       PathfindProcess(EngagementPossible(*this));
@@ -611,6 +615,7 @@ void WorldControl::OnRoomStart() {
   game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
   if (Layer* edges = layers.Find("WaterEdges")) edges->afterDraw = DrawWaterEdgesLayer;
   if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
+  if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
 
   if (isClient()) {
     // The partner's island comes from the host.
@@ -658,5 +663,6 @@ void WorldControl::OnRoomEnd() {
   if (Input* devices = WorldInput()) Vibrate(*devices, 0, 0);
   RegistryClear();
   ClearSolidGrid();
+  DirtClear();
   TheCameraRect() = {};
 }

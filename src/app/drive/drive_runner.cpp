@@ -37,12 +37,14 @@
 #include "inventory/player_slot_grid.h"
 #include "inventory/storage.h"
 #include "inventory/uiInventory.h"
+#include "objects/placed/parResource.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "ui/ui_node.h"
+#include "world/current_lands.h"
 #include "world/weather_control.h"
 
 namespace {
@@ -141,6 +143,36 @@ void DriveRunner::RegisterGameFunctions() {
     LearnSkill(ToInt(call.Number(0)));
     return script::Value();
   });
+  // What the bag holds, slot by slot, as the names of the items ("Wood x12, Stone x3").
+  interpreter_->RegisterFunction("Bag()", [](script::NativeCall&) {
+    std::string text;
+    if (const std::optional<Holdings> holdings = LocalHoldings()) {
+      const auto& names = ItemMemberNames();
+      for (const InventorySlot& slot : holdings->Usable()) {
+        if (slot.count <= 0 || slot.item < 0 || slot.item >= static_cast<int>(names.size())) continue;
+        if (!text.empty()) text += ", ";
+        text += std::string(names[slot.item]) + " x" + std::to_string(slot.count);
+      }
+    }
+    return script::Value(text);
+  });
+  // What lies on the ground: each item with its stack and place ("Coal x3 at 600,680").
+  interpreter_->RegisterFunction("Ground()", [](script::NativeCall&) {
+    std::string text;
+    const auto& names = ItemMemberNames();
+    TheWorld().ForEachInstance([&](Instance& instance) {
+      const auto* lying = dynamic_cast<const parResource*>(&instance);
+      if (!lying) return;
+      const int item = static_cast<int>(lying->item);
+      if (!text.empty()) text += ", ";
+      text += (item >= 0 && item < static_cast<int>(names.size()) ? std::string(names[item]) : "?") + " x" +
+              std::to_string(lying->stack) + " at " + std::to_string(ToInt(lying->x.Get())) + "," +
+              std::to_string(ToInt(lying->y.Get()));
+    });
+    return script::Value(text);
+  });
+  interpreter_->RegisterFunction("LandsOwned()",
+                                 [](script::NativeCall&) { return script::Value(GetLandsOwned()); });
   interpreter_->RegisterFunction("RestartGame()", [](script::NativeCall&) {
     RestartGame();
     return script::Value();
@@ -186,6 +218,11 @@ void DriveRunner::RegisterGameFunctions() {
   });
   interpreter_->RegisterFunction("KeyGlyph(code:number)", [](script::NativeCall& call) {
     return script::Value(GlyphFrameForCode(ToInt(call.Number(0)), true));
+  });
+  // A skill learnt as the skill screen learns it, for scripts that need what it unlocks.
+  interpreter_->RegisterFunction("LearnSkill(skill:number)", [](script::NativeCall& call) {
+    LearnSkill(ToInt(call.Number(0)));
+    return script::Value();
   });
   interpreter_->RegisterFunction("GainItem(item:number, quantity:?number)", [](script::NativeCall& call) {
     GainItem(ToInt(call.Number(0)), call.Arg(1).IsUndefined() ? 1 : ToInt(call.Number(1)));
@@ -606,8 +643,11 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       // Beside a solid thing, within the reach of a tool; onto anything else, such as an item lying
       // on the ground, which may still be rolling: it is followed until the player stands on it.
       const int id = target->Id();
+      // Creatures stand in the way as solids do.
       const KindId solid = FindKind("parSolid");
-      const bool isSolid = solid && IsKindOrChild(target->Kind(), solid);
+      const KindId creature = FindKind("parEntity");
+      const bool isSolid = (solid && IsKindOrChild(target->Kind(), solid)) ||
+                           (creature && IsKindOrChild(target->Kind(), creature));
       for (int attempt = 0;; ++attempt) {
         Box box = target->BoundingBox();
         if (box.Empty()) {
@@ -629,6 +669,7 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
     }
     case DriveVerb::Gather: return Gather(command);
     case DriveVerb::Place: return Place(command);
+    case DriveVerb::Collect: return Collect(command);
     case DriveVerb::CloseMenus: return CloseMenus(command);
     case DriveVerb::Wait: Frames(ToInt(command.numbers[0])); return true;
     case DriveVerb::Until: {
