@@ -22,6 +22,7 @@
 #include "objects/creatures/parEnemy.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parSolid.h"
+#include "player/feats.h"
 #include "player/skills.h"
 
 TILLWICK_KIND(objArrow, {.sprite = sprArrowShot});
@@ -64,6 +65,7 @@ void LooseArrows(double x, double y, double depth, double direction) {
 void objArrow::OnCreate() {
   SetSpeed(speed);
   SoundPlay(sndArrowShoot, {.pitch = RandomRange(1, 1.2)});
+  FeatAdd(51, 1);
 }
 
 void objArrow::OnStep() {

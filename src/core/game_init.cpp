@@ -21,6 +21,7 @@
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
 #include "objects/world_flags.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "resources/objNewSeed.h"
@@ -73,11 +74,14 @@ void GameInit(Input& devices) {
   SetUiContent(&registry);
   // Every game starts with only the four roots of the skill tree open.
   SkillsNewGame();
-  // Learning a skill opens the buildings it names in the build menu.
-  TheSkillWorld() = SkillWorld{.registry = &registry, .unlockStructure = [](int structure) {
-                                 if (StructureRecord* record = StructureEdit(registry, structure))
-                                   record->unlocked = true;
-                               }};
+  // Learning a skill opens the buildings it names in the build menu and moves the skills feat.
+  TheSkillWorld() = SkillWorld{.registry = &registry,
+                               .unlockStructure =
+                                   [](int structure) {
+                                     if (StructureRecord* record = StructureEdit(registry, structure))
+                                       record->unlocked = true;
+                                   },
+                               .learnedFeatProgress = [](double progress) { FeatSet(76, progress); }};
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();

@@ -23,6 +23,7 @@
 #include "menus/objPlayerMenu.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
+#include "player/feats.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objItemGet, {});
@@ -137,6 +138,9 @@ void objItemGet::OnBeginStep() {
   applied = true;
   const ItemRecord* record = GameItem(item);
   text = ApplyReward(item);
+  // A new piece of gear may complete a collection.
+  FeatToolCollector();
+  FeatAccessoryCollector();
   // A reward that cannot be shown has done its work; the pop-up steps aside.
   if (!record || !record->sprite) {
     TheWorld().Destroy(*this);

@@ -28,6 +28,8 @@
 #include "menus/gear_panels.h"
 #include "menus/objPlayerMenu.h"
 #include "net/session/roles.h"
+#include "player/feats.h"
+#include "player/feats_room.h"
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
 #include "player/skills.h"
@@ -66,26 +68,9 @@ bool objPlayerMenu::CanLeaveForSkills() const {
 }
 
 void objPlayerMenu::OpenSkillsOrFeats(std::string_view room) {
-  // The skill room has its own way in: it saves first and refuses a game that could not be kept.
-  if (room == "rmSkillGrid") {
-    if (!OpenSkillRoom()) kill = true;
-    return;
-  }
-  if (!isNotConnect()) {
-    DrawMessage(Localize("disable_open_skill_menu"));
-    kill = true;
-    return;
-  }
-  SaveGame();
-  PlayVaried(sndUiSelectFinal);
-  // The screen transition carries the game into the room; without one the room is entered at once.
-  if (const KindId transition = FindKind("objTransition")) {
-    if (Instance* made = TheWorld().Create(transition, 0, 0, depth - 1)) {
-      if (const FieldSlot target = FindField(*made, "target")) target.SetText(room);
-    }
-  } else if (!RoomGoto(room)) {
-    LogWarning(Format("the {} room is not part of this build", room));
-  }
+  // Both rooms have their own way in: they save first and refuse a game that could not be kept.
+  const bool entered = room == "rmSkillGrid" ? OpenSkillRoom() : OpenFeatsRoom();
+  if (!entered) kill = true;
 }
 
 void objPlayerMenu::GearAnimationStep() {
@@ -190,7 +175,7 @@ void objPlayerMenu::DrawGearTab() {
     const char* label;
   };
   const int learned = Skills().learnedSkills;
-  const int feats = TheGame().completedFeats;
+  const int feats = Feats().completedFeats;
   const Big bigs[] = {
       {0, centre - 175, centre - 25, 3, 0, learned / static_cast<double>(kSkillCountShown),
        Format("{}/{}", learned, kSkillCountShown), centre - 90, centre - 160, "uiSkills"},

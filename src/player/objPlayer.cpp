@@ -31,6 +31,7 @@
 #include "objects/placed/parSpecialObject.h"
 #include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
+#include "player/feats.h"
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
 #include "player/skills.h"
@@ -248,6 +249,7 @@ void objPlayer::DeathCheck() {
     return;
   }
   world.deathCount += 1;
+  FeatAdd(27, 10);
   // The death screen takes over from any menu.
   if (objPlayerMenu* menu = ThePlayerMenu()) menu->kill = true;
   if (world.onDeath) world.onDeath();

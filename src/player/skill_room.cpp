@@ -579,7 +579,9 @@ std::optional<SkillGridCamera> SkillGridCameraAim() {
   return SkillGridCamera{control->CameraAim(lean), control->dragging ? 0.5 : 0.1};
 }
 
-bool OpenSkillRoom() {
+bool OpenSkillRoom() { return LeaveForSavedRoom("rmSkillGrid"); }
+
+bool LeaveForSavedRoom(std::string_view room) {
   if (!isNotConnect()) {
     DrawMessage(Localize("disable_open_skill_menu"));
     return false;
@@ -590,5 +592,5 @@ bool OpenSkillRoom() {
     return false;
   }
   PlayVaried(sndUiSelectFinal);
-  return RoomGoto("rmSkillGrid");
+  return RoomGoto(room);
 }

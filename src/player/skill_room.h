@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/audio.h"
 #include "engine/base/math.h"
@@ -134,3 +135,5 @@ std::optional<SkillGridCamera> SkillGridCameraAim();
 // The player menu's way into the room: the game is saved first, and only a saved game is left, since
 // the island reloads the slot on the way back. False when the room could not be entered.
 bool OpenSkillRoom();
+// The same way into any screen room that the island reloads the slot after (the skill and feats rooms).
+bool LeaveForSavedRoom(std::string_view room);

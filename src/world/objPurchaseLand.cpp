@@ -18,12 +18,15 @@
 #include "input/logical_input.h"
 #include "menus/land_offer.h"
 #include "net/session/roles.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "save/game_config.h"
 #include "save/load/game_save.h"
 #include "ui/draw_state.h"
 #include "ui/number_text.h"
 #include "ui/ui_input.h"
+#include "world/current_lands.h"
+#include "world/land_purchase.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objPurchaseLand, {});
@@ -120,6 +123,7 @@ void objPurchaseLand::Buy() {
   player->coins -= static_cast<double>(cost);
   SoundPlay(sndBuyLand, {.pitch = RandomRange(0.95, 1.05)});
   SpawnOwnedLand(x, y, biome);
+  FeatSet(77, LandsFeatProgress(GetLandsOwned()));
   SaveGame();
   KillLandMarkers();
   RunLandOfferOnEveryHost();

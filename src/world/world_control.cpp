@@ -47,6 +47,7 @@
 #include "objects/solid_grid.h"
 #include "objects/status_tick.h"
 #include "objects/world_flags.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
 #include "player/skills.h"
@@ -416,6 +417,8 @@ void WorldControl::OnEndStep() {
   TheFloors().EndFrame();
   if (!InRoom("rmMainMenu")) MarketRestockTick();
   UpdateCamera();
+  FeatStep(CurrentFeatFacts());
+  FeatBannerStep();
 }
 
 void WorldControl::UpdateCamera() {
@@ -531,6 +534,7 @@ void WorldControl::OnGui() {
     // Behind a menu the toolbar goes; the bag of the player menu shows it over its own backdrop.
     DrawHud(*player, !cutscene, IsMenuOpen() ? 0 : 1);
   }
+  DrawFeatBanner();
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {
     SetAlpha(cutsceneAlpha);

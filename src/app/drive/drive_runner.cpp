@@ -38,6 +38,7 @@
 #include "inventory/storage.h"
 #include "inventory/uiInventory.h"
 #include "objects/placed/parResource.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/load/game_load.h"
@@ -179,6 +180,18 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("HasSkill(skill:number)", [](script::NativeCall& call) {
     return script::Value(HasSkill(ToInt(call.Number(0))));
   });
+  // The feat table and the banner showing now (-4 for none).
+  interpreter_->RegisterFunction("FeatUnlocked(feat:number)", [](script::NativeCall& call) {
+    return script::Value(FeatDone(ToInt(call.Number(0))));
+  });
+  interpreter_->RegisterFunction("FeatProgress(feat:number)", [](script::NativeCall& call) {
+    const int feat = ToInt(call.Number(0));
+    return feat >= 0 && feat < kFeatCount ? script::Value(Feats().progress[feat]) : script::Value();
+  });
+  interpreter_->RegisterFunction("CompletedFeats()",
+                                 [](script::NativeCall&) { return script::Value(Feats().completedFeats); });
+  interpreter_->RegisterFunction("FeatBanner()",
+                                 [](script::NativeCall&) { return script::Value(TheFeatBanner().feat); });
   interpreter_->RegisterFunction(
       "SaveGame()", [](script::NativeCall&) { return script::Value(SaveGame() == SaveOutcome::Saved); });
   interpreter_->RegisterFunction("OptionsGet(slot:number)", [](script::NativeCall& call) {

@@ -21,6 +21,7 @@
 #include "objects/creatures/parAlly.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "resources/yield.h"
@@ -143,6 +144,7 @@ void parEnemy::OnDestroy() {
     const int count = Round(YieldCount(*this, coins, Coverage::Point));
     if (count > 0) DropItem(*this, Item::Coin, count);
   }
+  FeatAdd(31, 1);
   objPlayer* player = LocalPlayer();
   if (!player) return;
   if (HasSkill(Skill::Renewal) && player->energy < player->energyMax) {

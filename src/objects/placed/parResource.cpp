@@ -25,6 +25,7 @@
 #include "inventory/storage.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "ui/effects/objDust.h"
 #include "ui/effects/objSmallWhiteCircle.h"
@@ -228,6 +229,7 @@ bool parResource::PickUp() {
     target = Ref<Instance>(PlayerFind(0));
     PickUpFlash();
     GainItem(id, stack);
+    if (item != Item::Coin && !IsGearItem(item)) FeatsAfterPickUp(id);
     return true;
   }
   if (island) {
@@ -250,6 +252,7 @@ void parResource::IntoVault() {
   kill = true;
   PickUpFlash();
   GainItem(ToId(item), stack, *vault);
+  if (item != Item::Coin) FeatsAfterPickUp(ToId(item));
   PlaySoundBalanced(sndItemPickup);
 }
 

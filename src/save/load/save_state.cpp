@@ -10,6 +10,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/droids.h"
 #include "inventory/toolbar.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "world/game_world.h"
@@ -48,7 +49,10 @@ std::vector<int> AsInts(const std::vector<double>& values) {
 
 }  // namespace
 
-void ResetKeptSaveState() { Kept() = KeptState{}; }
+void ResetKeptSaveState() {
+  Kept() = KeptState{};
+  ResetFeats();
+}
 
 GlobalSaveState GatherGlobalState() {
   GlobalSaveState s = Kept().global;
@@ -98,6 +102,10 @@ GlobalSaveState GatherGlobalState() {
   s.landPools.clear();
   for (const std::vector<int>& pool : world.pools) s.landPools.push_back(AsDoubles(pool));
   s.droids = AsDoubles(FollowingDroids());
+  const FeatTable& feats = Feats();
+  s.completedFeats = feats.completedFeats;
+  s.featUnlocked.assign(feats.unlocked.begin(), feats.unlocked.end());
+  s.featProgress.assign(feats.progress.begin(), feats.progress.end());
   // A save made while the player is away (a room change, a death) writes what was last known of it.
   Kept().global = s;
   return s;
@@ -160,6 +168,13 @@ void ApplyGlobalState(const GlobalSaveState& s) {
   for (std::size_t i = 0; i < world.pools.size() && i < s.landPools.size(); ++i)
     world.pools[i] = AsInts(s.landPools[i]);
   FollowingDroids() = AsInts(s.droids);
+  FeatTable& feats = Feats();
+  for (int i = 0; i < kFeatCount; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    feats.unlocked[at] = at < s.featUnlocked.size() && s.featUnlocked[at];
+    feats.progress[at] = at < s.featProgress.size() ? s.featProgress[at] : 0;
+  }
+  feats.completedFeats = ToInt(s.completedFeats);
 }
 
 CharacterSaveState GatherCharacterState() {

@@ -4,13 +4,13 @@
 #include "save/global_chunk.h"
 
 // The bridge between the running game and the records of GLOB and CHAR. Gathering reads the globals,
-// the island, the skill tree, the clock and the local player into the two save states; applying puts a
-// loaded state back into them.
+// the island, the skill tree, the feats, the clock and the local player into the two save states; applying
+// puts a loaded state back into them.
 //
-// Values that no part of the running game owns yet (feats, cosmetics, museum bundles, the weather...)
+// Values that no part of the running game owns yet (cosmetics, museum bundles, the weather...)
 // are kept as the last load or new game left them, so they survive every save and load unchanged.
 
-// What a new game starts from; also forgets the kept values.
+// What a new game starts from; also forgets the kept values and the feats of the last game.
 void ResetKeptSaveState();
 
 GlobalSaveState GatherGlobalState();

@@ -1,0 +1,358 @@
+#include "player/feats.h"
+
+#include <algorithm>
+
+#include "assets/art/ui.h"
+#include "assets/sound/effects.h"
+#include "content/content_registry.h"
+#include "content/item.h"
+#include "content/item_ids.h"
+#include "core/easing.h"
+#include "core/game_state.h"
+#include "core/localization.h"
+#include "engine/audio/audio.h"
+#include "engine/graphics/draw.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/room.h"
+#include "frontend/game_mode.h"
+#include "inventory/inventory.h"
+#include "mods/mod_events.h"
+#include "player/gear_queries.h"
+#include "player/objPlayer.h"
+#include "player/skill_look.h"
+#include "save/game_config.h"
+#include "ui/draw_state.h"
+#include "world/current_lands.h"
+
+namespace {
+
+// The hoard feats count the game's own items, not those that mods add after them.
+constexpr int kLastCountedItem = 318;
+
+bool IsGem(int item) { return item >= ToId(Item::Ruby) && item <= ToId(Item::Amethyst); }
+
+bool InRange(int feat) { return feat >= 0 && feat < kFeatCount; }
+
+// Marks a feat completed without the mod event or the banner, as the modes and the collectors do.
+void CompleteSilently(int feat) {
+  FeatTable& table = Feats();
+  table.unlocked[feat] = true;
+  table.progress[feat] = 100;
+}
+
+// The emblem drawn on each feat's medal: the item that stands for the goal.
+constexpr std::array<Item, kFeatCount> kEmblems = {
+    Item::Coin,
+    Item::Crystal,
+    Item::GoldIngot,
+    Item::Ruby,
+    Item::Heart,
+    Item::Kapala,
+    Item::Halo,
+    Item::FairyAura,
+    Item::BottledFairy,
+    Item::StarFragment,
+    Item::KrakenEye,
+    Item::IceRod,
+    Item::FireRod,
+    Item::Shield,
+    Item::DemonHorn,
+    Item::GreedyMixture,
+    Item::Arrow,
+    Item::SlimeSword,
+    Item::Cookies,
+    Item::Hide,
+    Item::Beet,
+    Item::Lantern,
+    Item::BottledRainbow,
+    Item::Droid,
+    Item::Bomb,
+    Item::Fossil,
+    Item::HealingPotion,
+    Item::GreatSkull,
+    Item::Bed,
+    Item::Leather,
+    Item::Signpost,
+    Item::SkullSword,
+    Item::Jelly,
+    Item::Poop,
+    Item::Fish,
+    Item::SmallBackpack,
+    Item::BigBackpack,
+    Item::BottledWater,
+    Item::SeedWheat,
+    Item::GoldenWallet,
+    Item::CrystalWallet,
+    Item::Brick,
+    Item::GoldenEgg,
+    Item::Key,
+    Item::BasicShovel,
+    Item::Cheese,
+    Item::IronIngot,
+    Item::SkeletonKey,
+    Item::Landfill,
+    Item::Glasses,
+    Item::SkeletonMask,
+    Item::Quiver,
+    Item::MeatSkewer,
+    Item::VampireWings,
+    Item::Bone,
+    Item::Bottle,
+    Item::Lavender,
+    Item::Flower,
+    Item::SeedTree,
+    Item::Amethyst,
+    Item::WizardScroll,
+    Item::GreenPigment,
+    Item::BottledButterfly,
+    Item::Electronics,
+    Item::BottledDeathMoth,
+    Item::Egg,
+    Item::BottledTorchbug,
+    Item::Mandragora,
+    Item::StoneWall,
+    Item::Pizza,
+    Item::BottledMilk,
+    Item::Soup,
+    Item::Sushi,
+    Item::BottledBeetle,
+    Item::IceCream,
+    Item::Sphynx,
+    Item::SageScroll,
+    Item::Throne,
+    Item::Anchor,
+    Item::Hammer,
+    Item::GoldenAmulet,
+    Item::SunkenAnkh,
+    Item::FrozenSquid,
+    Item::LegendaryGem,
+    Item::VoidStone,
+    Item::VoidSteel,
+    Item::VoidRose,
+    Item::CosmicSteel,
+    Item::Torch,
+    Item::FrozenRelic,
+    Item::MeteorRod,
+    Item::Seaweed,
+    Item::SeedBerry,
+    Item::Pumpkin,
+    Item::AnimalFeed,
+    Item::Railroad,
+    Item::StormRod,
+    Item::MerchantMedallion,
+    Item::LunarMedallion,
+    Item::BlizzardRod,
+    Item::Thread,
+    Item::Plastic,
+    Item::NuclearFuelCell,
+};
+
+int CountCompleted() {
+  const FeatTable& table = Feats();
+  return static_cast<int>(std::count(table.unlocked.begin(), table.unlocked.end(), true));
+}
+
+// The progress formulas of the world controller, each while its feat is open.
+void FormulaFeats(const FeatFacts& f) {
+  FeatTable& table = Feats();
+  FeatSet(0, std::clamp(5.0 * f.lands, 0.0, 50.0) + std::clamp(0.01 * f.coins, 0.0, 50.0));
+  FeatSet(28, f.playTime / (10800.0 * 60) * 100);
+  if (f.inGameRoom) {
+    // The short modes hand out what they make out of reach, silently.
+    static constexpr std::array kSingleIsland = {95, 88, 96, 97, 98};
+    static constexpr std::array kSpeedRun = {28, 95, 97, 98};
+    auto grant = [&](const auto& list) {
+      if (!table.unlocked[list.front()]) {
+        for (const int feat : list) CompleteSilently(feat);
+      }
+      CompleteSilently(97);
+      CompleteSilently(98);
+    };
+    if (f.singleIsland) grant(kSingleIsland);
+    if (f.speedRun) grant(kSpeedRun);
+  }
+  FeatSet(30, 20.0 * f.lands);
+  FeatSet(4, f.hpMax / 10 * 100);
+  FeatSet(39, f.coins / 1000);
+  FeatSet(40, f.coins / 10000);
+  FeatSet(83, table.completedFeats / 102.0 * 100);
+  FeatSet(97, f.coins >= 1e9 ? 100 : 100 * f.coins / 1e9);
+  FeatSet(98, f.coins >= 1e12 ? 100 : 100 * f.coins / 1e12);
+}
+
+}  // namespace
+
+FeatTable& Feats() {
+  static FeatTable table;
+  return table;
+}
+
+void ResetFeats() {
+  Feats() = FeatTable{};
+  TheFeatBanner() = FeatBanner{};
+}
+
+bool FeatDone(int feat) { return InRange(feat) && Feats().unlocked[feat]; }
+
+void FeatSet(int feat, double progress) {
+  if (InRange(feat) && !Feats().unlocked[feat]) Feats().progress[feat] = progress;
+}
+
+void FeatAdd(int feat, double step) {
+  if (InRange(feat) && !Feats().unlocked[feat]) Feats().progress[feat] += step;
+}
+
+std::optional<std::string> GetFeatData(int feat, int field) {
+  if (!InRange(feat)) return std::nullopt;
+  if (field == 0) return Localize("featName" + std::to_string(feat));
+  if (field == 1) return Localize("featDesc" + std::to_string(feat));
+  return std::nullopt;
+}
+
+int FeatToolCollector() {
+  const objPlayer* player = LocalPlayer();
+  if (!player) return 0;
+  auto worn = [&](int category) {
+    return category < static_cast<int>(player->gearCurrent.size()) ? player->gearCurrent[category] : -4;
+  };
+  auto tier = [&](int category) { return GetGearProgress(worn(category), category).value_or(1); };
+  int sum = tier(0) + tier(1) + tier(2) + tier(3);
+  for (const int category : {39, 40, 35}) sum += worn(category) >= 0 ? 1 : 0;
+  const bool singleIsland = IsSingleIsland();
+  if (!singleIsland) sum += tier(5) + tier(6) + tier(34) + tier(4);
+  FeatSet(79, 100.0 * sum / (singleIsland ? 33 : 41));
+  if (!FeatDone(79) && Feats().progress[79] >= 100) CompleteSilently(79);
+  return sum;
+}
+
+int FeatAccessoryCollector() {
+  const objPlayer* player = LocalPlayer();
+  if (!player) return 0;
+  int sum = 0;
+  for (const int category : {10, 7, 11, 12, 9, 8}) {
+    const int item =
+        category < static_cast<int>(player->gearCurrent.size()) ? player->gearCurrent[category] : -4;
+    sum += GetAccessoryProgress(item, category).value_or(1);
+  }
+  FeatSet(80, 100.0 * sum / 45);
+  if (!FeatDone(80) && Feats().progress[80] >= 100) CompleteSilently(80);
+  return sum;
+}
+
+void FeatsAfterPickUp(int item) {
+  if (IsGem(item)) {
+    double held = 0;
+    for (int gem = ToId(Item::Ruby); gem <= ToId(Item::Amethyst); ++gem) held += ItemCount(gem) > 0 ? 25 : 0;
+    FeatSet(3, held);
+  }
+  if (item == ToId(Item::Jelly)) FeatSet(32, ItemCount(item));
+  if (item == ToId(Item::Poop)) FeatSet(33, ItemCount(item));
+  if (FeatDone(35) && FeatDone(36)) return;
+  double total = 0;
+  for (int id = 0; id <= kLastCountedItem; ++id) {
+    const ItemRecord* record = GameItem(id);
+    if (record && record->type < ItemType::Gear) total += ItemCount(id);
+  }
+  FeatSet(35, total / 1000 * 100);
+  FeatSet(36, total / 5000 * 100);
+}
+
+FeatBanner& TheFeatBanner() {
+  static FeatBanner banner;
+  return banner;
+}
+
+FeatFacts CurrentFeatFacts() {
+  FeatFacts facts;
+  const objPlayer* player = LocalPlayer();
+  facts.playerExists = player != nullptr;
+  facts.inGameRoom = CurrentRoomName() == "rmGame";
+  facts.lands = GetLandsOwned();
+  if (player) {
+    facts.coins = player->coins;
+    facts.hpMax = player->hpMax;
+  }
+  facts.playTime = TheGame().playTime;
+  facts.singleIsland = IsSingleIsland();
+  facts.speedRun = IsSpeedRun();
+  return facts;
+}
+
+void FeatStep(const FeatFacts& facts) {
+  if (!facts.playerExists) return;
+  FormulaFeats(facts);
+  FeatTable& table = Feats();
+  // A feat completed in this pass is counted from the next one on.
+  const int completedBefore = CountCompleted();
+  for (int feat = 0; feat < kFeatCount; ++feat) {
+    if (table.unlocked[feat] || table.progress[feat] < 100) continue;
+    ModEventFire("OnFeatComplete", {{"feat", static_cast<double>(feat)}});
+    TheFeatBanner().queue.push_back(feat);
+    table.unlocked[feat] = true;
+  }
+  table.completedFeats = completedBefore;
+  GameConfig& config = TheGameConfig();
+  config.totalFeatsAchieved = std::max<double>(config.totalFeatsAchieved, table.completedFeats);
+}
+
+void FeatBannerStep() {
+  FeatBanner& b = TheFeatBanner();
+  if (b.framesLeft > 0) {
+    b.framesLeft -= 1;
+    b.opacity = Approach(b.opacity, 1, 0.08);
+    b.ease = std::min(b.ease + 1, 100.0);
+    b.flash = std::max(b.flash - 1, 0.0);
+    b.scale = ElasticEaseOutShortcut(0, 1, b.ease, 60);
+    return;
+  }
+  b.opacity = Approach(b.opacity, 0, 0.08);
+  if (b.opacity > 0) return;
+  if (!b.queue.empty()) {
+    b.feat = b.queue.front();
+    b.queue.pop_front();
+    b.framesLeft = 300;
+    b.flash = 60;
+    b.ease = 0;
+    SoundPlay(sndFeatUnlocked, {.pitch = RandomRange(0.95, 1.05)});
+  } else {
+    b.feat = -4;
+    b.ease = 0;
+  }
+}
+
+void DrawFeatIcon(int feat, bool completed, double x, double y, double scale, double alpha) {
+  if (!InRange(feat)) return;
+  DrawSpriteExt(completed ? sprFeats : sprFeatsLocked, 0, x, y, scale, scale, 0, colors::kWhite, alpha);
+  const ContentRegistry* content = GameContent();
+  const ItemRecord* record = content ? ItemGet(*content, static_cast<int>(kEmblems[feat])) : nullptr;
+  if (!record) return;
+  // An open feat shows only the shape of its emblem.
+  const Color tint = completed ? colors::kWhite : Color{0x39, 0x36, 0x4a};
+  DrawSpriteExt(record->sprite, 0, x, y, scale, scale, 0, tint, alpha);
+}
+
+void DrawFeatBanner() {
+  const FeatBanner& b = TheFeatBanner();
+  if (b.opacity <= 0 || !InRange(b.feat)) return;
+  const double a = b.opacity;
+  const double s = b.scale;
+  const double x = GuiWidth() / 2.0;
+  const double y = 150;
+  SetColor(colors::kBlack);
+  SetAlpha(a / 2);
+  DrawRectangle(0, y - 50 * s * a, GuiWidth(), y + 50 * s * a);
+  SetAlpha(1);
+  DrawSpriteNineSlice(sprTextBox, 2, x - 190 * s, y - 60 * s, 375 * s, 110 * s, colors::kWhite, a);
+  DrawFeatIcon(b.feat, true, x - 150, y, 2 * s, a);
+  SetFont(GetMainFont());
+  SetHAlign(HAlign::Left);
+  SetVAlign(VAlign::Middle);
+  DrawSkillText(x - 110, y - 23.5, GetFeatData(b.feat, 0).value_or(""), 1.5 * s, Color{0, 255, 0}, a);
+  DrawSkillText(x - 110, y + 5, GetFeatData(b.feat, 1).value_or(""), s, colors::kWhite, a);
+  if (b.flash > 0) {
+    SetColor(colors::kWhite);
+    SetAlpha(b.flash / 60);
+    DrawRectangle(x - 185 * s, y - 60 * s, x + 185 * s, y + 50 * s);
+  }
+  DrawReset();
+}
