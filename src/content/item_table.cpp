@@ -1313,7 +1313,7 @@ const std::vector<ItemRow>& ItemTable() {
        .blueprint = Recipe({{Item::NuclearMachinery, 10}, {Item::Uranium, 50}, {Item::Amethyst, 4}}),
        .unlocked = false},
       {.index = ToId(Item::Fence),
-       .sprite = sprFence,
+       .sprite = sprItemFence,
        .type = ItemType::Consumable,
        .subType = ItemSubType::Structure,
        .value = 10,

@@ -129,7 +129,7 @@ constexpr DecorationRow kDecorations[] = {
     {Structure::FairyStatue, "objFairyStatue", "sprFairyStatue"},
     {Structure::BeetStatue, "objBeetStatue", "sprBeetStatue"},
     {Structure::DisplayCase, "objDisplayCase", "sprDisplayCase"},
-    {Structure::FlowerPot, "objFlowerPot", "sprUnknownItem"},
+    {Structure::FlowerPot, "objFlowerPot", "sprFlowerPot"},
     {Structure::Gate, "objGate", "sprGate"},
     {Structure::TrainingDummy, "objDummy", "sprDummy"},
     {Structure::Locomotive, "objLocomotive", "sprLocomotive"},

@@ -29,6 +29,7 @@
 #include "ui/effects/glow_orders.h"
 #include "ui/ui_input.h"
 #include "world/current_lands.h"
+#include "world/floors.h"
 #include "world/game_world.h"
 #include "world/light_control.h"
 #include "world/world_control.h"
@@ -77,6 +78,11 @@ void GameInit(Input& devices) {
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
+  player.floorAt = [](double x, double y) {
+    const std::optional<int> floor = GetTilemap(x, y);
+    if (!floor) return 0;
+    return *floor == static_cast<int>(FloorKind::Railroad) ? 1 : 2;
+  };
   player.inGameRoom = true;
   player.inMainZone = true;
   player.deathCount = 0;

@@ -44,12 +44,14 @@ struct GameState {
   bool slimeRitual = false;
   bool snailRitual = false;
   int assignedDroids = 0;
+  // The feats completed so far, as the Gear tab counts them.
+  int completedFeats = 0;
 
   TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
                   gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,
                   deathCount, deathMaximum, petType, asyncExit, zoneCurrent, playTime, treasureChestsOpened,
                   spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket, marketRestock, slimeRitual,
-                  snailRitual, assignedDroids)
+                  snailRitual, assignedDroids, completedFeats)
 };
 
 GameState& TheGame();

@@ -7,6 +7,7 @@
 #include "content/content_registry.h"
 #include "content/structure.h"
 #include "core/sound_throttle.h"
+#include "crafting/object_process.h"
 #include "crafting/player_cost.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -277,21 +278,11 @@ void HandleCrafting(parStructure& station) {
 }
 
 void CraftingTick() {
-  World& world = TheWorld();
-  std::vector<int> ids;
-  world.ForEachInstance([&](Instance& instance) {
-    if (instance.Exists() && dynamic_cast<parStructure*>(&instance)) ids.push_back(instance.Id());
-  });
-  for (int id : ids) {
-    auto* structure = dynamic_cast<parStructure*>(world.Find(id));
-    if (!structure || !structure->Exists()) continue;
-    const bool culled = !structure->Active();
-    if (culled) world.Activate(*structure);
+  ForEachStructureAwake([](parStructure& structure, bool culled) {
     stationCulled = culled;
-    if (Produces(*structure)) HandleCrafting(*structure);
+    if (Produces(structure)) HandleCrafting(structure);
     stationCulled = false;
     // The general cooldown of every structure: the builder scroll runs down here as well.
-    if (structure->builderScroll > 0) structure->builderScroll -= kTickFrames;
-    if (culled && structure->Exists()) world.Deactivate(*structure);
-  }
+    if (structure.builderScroll > 0) structure.builderScroll -= kTickFrames;
+  });
 }

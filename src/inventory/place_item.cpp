@@ -7,6 +7,8 @@
 #include "content/structure.h"
 #include "content/use_script.h"
 #include "core/game_options.h"
+#include "core/localization.h"
+#include "crafting/structures/objFence.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/kind.h"
@@ -14,12 +16,17 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "inventory/tools.h"
+#include "net/session/client_permissions.h"
+#include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/parStructure.h"
 #include "objects/solid_grid.h"
 #include "player/objPlayer.h"
 #include "player/selection.h"
+#include "ui/draw_message.h"
+#include "world/floors.h"
 #include "world/game_world.h"
+#include "world/landfill.h"
 #include "world/world_control.h"
 
 namespace {
@@ -63,6 +70,12 @@ Vec2 AimedCell(const objPlayer& player) {
   return {std::floor(aim.x / kCell), std::floor(aim.y / kCell)};
 }
 
+// A floor's cell: under the mouse, or beside the player on the side it faces.
+Vec2 TargetCell(const objPlayer& player) {
+  if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return AimedCell(player);
+  return {std::floor((player.x + player.facing * kCell) / kCell), std::floor(player.y / kCell)};
+}
+
 // A cell of the footprint is taken by an instance standing inside the room; one left outside it by a
 // spawn gone wrong does not block.
 bool CellTaken(int column, int row) {
@@ -72,6 +85,30 @@ bool CellTaken(int column, int row) {
   if (!found) return false;
   const double size = kSolidGridCells * kSolidCellSize;
   return found->x > 0 && found->x < size && found->y > 0 && found->y < size;
+}
+
+// A bridge or a dig spot under the player's box moved to the point.
+bool TouchesUnderBox(const objPlayer& player, double px, double py, std::string_view kindName) {
+  const KindId kind = FindKind(kindName);
+  if (!kind) return false;
+  const Box box = player.BoundingBox();
+  const double dx = px - player.x;
+  const double dy = py - player.y;
+  return CollisionRectangle(box.left + dx, box.top + dy, box.right + dx, box.bottom + dy, kind, false,
+                            nullptr) != nullptr;
+}
+
+// A floor goes on dry land that has no floor yet, no bridge and no dig spot.
+bool LayFloor(objPlayer& player, int kind) {
+  const Vec2 cell = TargetCell(player);
+  const double px = cell.x * kCell + kCell / 2;
+  const double py = cell.y * kCell + kCell / 2;
+  if (TheGameWorld().terrain.WaterCollision(px, py) || CheckTilemap(px, py)) return false;
+  if (TouchesUnderBox(player, px, py, "objBridge") || TouchesUnderBox(player, px, py, "objDigSpot"))
+    return false;
+  CreateTile(px, py, kind);
+  PlacementEffects(player);
+  return true;
 }
 
 }  // namespace
@@ -89,8 +126,8 @@ bool UsePlaceableItem(int item) {
           : selection != objPlayer::kSelFreeCell && selection != objPlayer::kSelFloor) {
     return false;
   }
-  // Floor tiles are laid by the floor layer of the world, which this build does not have yet.
-  if (record->tilemap || !record->structure) return false;
+  if (record->tilemap) return LayFloor(*player, *record->tilemap);
+  if (!record->structure) return false;
   const int structure = *record->structure;
   const StructureRecord* placed = StructureGet(*content, structure);
   const KindId kind = placed ? FindKind(placed->object) : KindId{};
@@ -101,15 +138,7 @@ bool UsePlaceableItem(int item) {
   const double py = cell.y * kCell + kCell / 2 * size;
 
   if (TheGameWorld().terrain.WaterCollision(px, py)) return false;
-  if (const KindId bridge = FindKind("objBridge")) {
-    const Box box = player->BoundingBox();
-    const double dx = px - player->x;
-    const double dy = py - player->y;
-    if (CollisionRectangle(box.left + dx, box.top + dy, box.right + dx, box.bottom + dy, bridge, false,
-                           nullptr)) {
-      return false;
-    }
-  }
+  if (TouchesUnderBox(*player, px, py, "objBridge")) return false;
   for (int i = 0; i < size; ++i)
     for (int j = 0; j < size; ++j)
       if (CellTaken(static_cast<int>(cell.x) + i, static_cast<int>(cell.y) + j)) return false;
@@ -117,8 +146,14 @@ bool UsePlaceableItem(int item) {
   Instance* made = TheWorld().Create(kind, px, py);
   auto* built = dynamic_cast<parStructure*>(made);
   if (built) built->structure = structure;
-  // Nothing may be built on top of a creature; the structure goes again before anyone sees it.
+  // Nothing may be built on top of a creature; the structure goes again before anyone sees it. A fence
+  // first lets go of its neighbours.
   if (EntityPlace(*made, px, py, FindKind("parEntity"), {FindKind("parFamiliar")})) {
+    if (auto* fence = dynamic_cast<objFence*>(made)) {
+      fence->type = static_cast<int>(placed->type);
+      fence->isDestroyed = true;
+      fence->UpdateConnections();
+    }
     DestroyInstance(*made, false);
     return false;
   }
@@ -128,6 +163,23 @@ bool UsePlaceableItem(int item) {
     if (KindName(kind) == "objGate") built->facedir = player->x > px ? 1 : -1;
   }
   PlacementEffects(*player);
+  return true;
+}
+
+bool UseLandfill(int) {
+  objPlayer* player = LocalPlayer();
+  if (!player) return false;
+  if (!isNotConnect() && isClient() && !TheClientPermissions().canBuyLand) {
+    DrawMessage(Localize("client_can_not_build_island"));
+    return false;
+  }
+  const Vec2 cell = AimedCell(*player);
+  const double px = cell.x * kCell + kCell / 2;
+  const double py = cell.y * kCell + kCell / 2;
+  if (!TheGameWorld().terrain.WaterCollision(px, py)) return false;
+  PlaySwing(0.8, 1.0);
+  if (!GetSelectionWater()) return false;
+  PlaceLandfill(*player, px, py);
   return true;
 }
 
@@ -158,4 +210,5 @@ bool UseNuclearMachinery(int) {
 void RegisterPlacingUses() {
   SetUseScriptFunction(UseScript::PlaceableItem, UsePlaceableItem);
   SetUseScriptFunction(UseScript::NuclearMachinery, UseNuclearMachinery);
+  SetUseScriptFunction(UseScript::Landfill, UseLandfill);
 }

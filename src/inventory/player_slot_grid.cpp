@@ -30,9 +30,13 @@ constexpr double kHalfHit = 48;
 
 void Blip() { SoundPlay(sndDialogue, {.pitch = RandomRange(0.9, 1.1)}); }
 
-void DrawTooltip(const ItemRecord& record, Vec2 c) {
-  DrawBox(sprTextBox, 2, c.x - 100, c.y - 150, c.x + 100, c.y - 50, 1);
-  const std::string value = Localize("uiItemValue") + ": " + NumDisplay(record.value);
+}  // namespace
+
+void DrawItemTooltip(const ItemRecord& record, Vec2 c, double price, double top) {
+  DrawBox(sprTextBox, 2, c.x - 100, top, c.x + 100, top + 100, 1);
+  const std::string value = Localize("uiItemValue") + ": " + NumDisplay(price);
+  // The texts sit where they sit in the box above a bag slot, wherever the box is.
+  c.y = top + 150;
   if (IsFontWestern()) {
     SetFont(Fonts().font);
     SetHAlign(HAlign::Center);
@@ -50,8 +54,6 @@ void DrawTooltip(const ItemRecord& record, Vec2 c) {
   }
   DrawReset();
 }
-
-}  // namespace
 
 SlotGridPointer SlotGridPointerFromDevices() {
   SlotGridPointer pointer;
@@ -109,7 +111,7 @@ void DrawInventorySlots(PlayerSlotGrid& screen, const SlotGridPointer& pointer, 
       SetAlpha(screen.alpha);
       DrawTextTransformed(c.x + 32, c.y + 32, "x" + NumDisplay(slot.count), s / 3.5, s / 3.5, look.angle);
       DrawReset();
-      if (i == screen.slotSelected && screen.tooltip) DrawTooltip(*record, c);
+      if (i == screen.slotSelected && screen.tooltip) DrawItemTooltip(*record, c, record->value, c.y - 150);
     }
 
     const bool over = std::abs(pointer.at.x - c.x) <= kHalfHit && std::abs(pointer.at.y - c.y) <= kHalfHit;

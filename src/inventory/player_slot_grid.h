@@ -50,6 +50,12 @@ struct SlotGridPointer {
 };
 SlotGridPointer SlotGridPointerFromDevices();
 
+struct ItemRecord;
+
+// The name-and-value box of an item over slot centre `c`, its top edge at `top`, 200 by 100 pixels; the
+// market and the trader show their unit price as the value.
+void DrawItemTooltip(const ItemRecord& record, Vec2 c, double price, double top);
+
 // The centre of bag slot `slot` on a GUI of the given size, lifted by `yOff`.
 Vec2 PlayerSlotCentre(int slot, double guiWidth, double guiHeight, double yOff = 0);
 

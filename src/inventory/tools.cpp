@@ -18,6 +18,7 @@
 #include "player/objPlayer.h"
 #include "player/selection.h"
 #include "resources/objDigSpot.h"
+#include "world/floors.h"
 #include "world/world_control.h"
 
 namespace {
@@ -26,7 +27,7 @@ namespace {
 constexpr double kPlayerMarkFrames = 60;
 constexpr double kPickaxeEnergy = 0.35;
 constexpr double kShovelEnergyPerCell = 0.35;
-constexpr double kDigCell = 16;
+constexpr double kFloorCell = 16;
 
 }  // namespace
 
@@ -38,6 +39,20 @@ void PlaySwing(double lowPitch, double highPitch) {
 bool UsePickaxe(int) {
   PlaySwing(0.9, 1.1);
   objPlayer* player = LocalPlayer();
+  // A laid floor is taken up whole, every kind in the cell, each giving its item back.
+  if (player && GetSelectionData(1) == objPlayer::kSelFloor) {
+    const Vec2 aim = GameOptions().inputMethod == InputMethod::KeyboardMouse
+                         ? PointerInRoom()
+                         : Vec2{player->x + player->facing * kFloorCell, player->y.Get()};
+    const double x = std::floor(aim.x / kFloorCell) * kFloorCell + kFloorCell / 2;
+    const double y = std::floor(aim.y / kFloorCell) * kFloorCell + kFloorCell / 2;
+    if (CheckTilemap(x, y)) {
+      RemoveTile(*player, x, y);
+      SoundPlay(sndHerbDestroyed, {.pitch = RandomRange(0.9, 1.1)});
+      player->EnergyDmg(kPickaxeEnergy);
+    }
+    return false;
+  }
   auto* target = dynamic_cast<GameObject*>(TheWorld().Find(GetSelectionData(0)));
   if (player && target && target->Exists() && !target->capturable) {
     player->EnergyDmg(kPickaxeEnergy);
@@ -64,8 +79,8 @@ bool UseShovel(int) {
   // With a mouse the cell under it; otherwise the shovel digs where the player stands.
   const Vec2 aim =
       GameOptions().inputMethod == InputMethod::KeyboardMouse ? PointerInRoom() : Vec2{player->x, player->y};
-  const Vec2 target{std::floor(aim.x / kDigCell) * kDigCell + kDigCell / 2,
-                    std::floor(aim.y / kDigCell) * kDigCell + kDigCell / 2};
+  const Vec2 target{std::floor(aim.x / kFloorCell) * kFloorCell + kFloorCell / 2,
+                    std::floor(aim.y / kFloorCell) * kFloorCell + kFloorCell / 2};
   PlaySwing(0.9, 1.1);
   const std::size_t category = static_cast<std::size_t>(ToId(Gear::Shovel));
   const int worn = category < player->gearCurrent.size() ? player->gearCurrent[category] : kNoItem;
@@ -73,12 +88,14 @@ bool UseShovel(int) {
   int dug = 0;
   for (int column = 0; column < size; ++column) {
     for (int row = 0; row < size; ++row) {
-      const double cx = target.x + column * kDigCell, cy = target.y + row * kDigCell;
+      const double cx = target.x + column * kFloorCell, cy = target.y + row * kFloorCell;
       if (IsVoidZone()) {
         if (DigUpSpotAt(cx, cy)) SoundPlay(sndShovel, {.pitch = RandomRange(0.9, 1.1)});
         continue;
       }
       ModEventFire("OnDig", {{"x", cx}, {"y", cy}});
+      // A laid floor keeps what lies under it.
+      if (GetTilemap(cx, cy)) continue;
       if (DigUpSpotAt(cx, cy)) ++dug;
     }
   }

@@ -1,16 +1,23 @@
 #include "menus/land_offer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "assets/art/ui.h"
 #include "content/skill_ids.h"
 #include "core/game_options.h"
+#include "engine/graphics/draw.h"
+#include "engine/input/gestures.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
+#include "input/logical_input.h"
 #include "inventory/holdings.h"
 #include "menus/land_cost.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "ui/draw_state.h"
+#include "ui/ui_input.h"
 #include "world/game_world.h"
 #include "world/land_spawner.h"
 #include "world/objPurchaseLand.h"
@@ -134,4 +141,42 @@ objPurchaseLand* LandMarkerAt(double x, double y) {
     if (!found && !marker.kill && std::abs(marker.x - x) < 1 && std::abs(marker.y - y) < 1) found = &marker;
   });
   return found;
+}
+
+Vec2 GuiToRoom(Vec2 gui) {
+  const Camera& camera = TheWorld().GetCamera();
+  if (GuiWidth() <= 0 || GuiHeight() <= 0 || camera.width <= 0) return gui;
+  return {camera.x + gui.x * camera.width / GuiWidth(), camera.y + gui.y * camera.height / GuiHeight()};
+}
+
+double LandCornerUnder(double pixel) {
+  return std::clamp(std::floor(pixel / kLandSize), 0.0, kLandsAcross - 1.0) * kLandSize;
+}
+
+double LandCentreUnder(double pixel) { return LandCornerUnder(pixel) + kLandSize / 2.0; }
+
+Vec2 PanAndLeanWithKeysAndPointer(Vec2& drag) {
+  const double pan = 6;
+  drag.x =
+      std::clamp(drag.x + pan * (InputCheckDown(LogicalInput::Right) - InputCheckDown(LogicalInput::Left)),
+                 0.0, static_cast<double>(kRoomSize));
+  drag.y = std::clamp(drag.y + pan * (InputCheckDown(LogicalInput::Down) - InputCheckDown(LogicalInput::Up)),
+                      0.0, static_cast<double>(kRoomSize));
+  if (GuiWidth() <= 0 || GuiHeight() <= 0) return {};
+  const Camera& camera = TheWorld().GetCamera();
+  const Vec2 p = TheUiInput().pointer;
+  return {(p.x / GuiWidth() - 0.5) * camera.width * 2 / 3, (p.y / GuiHeight() - 0.5) * camera.height * 2 / 3};
+}
+
+Vec2 CameraMoveForDrag(const Gesture& gesture) {
+  const Camera& camera = TheWorld().GetCamera();
+  const double ratio = GuiWidth() > 0 && camera.width > 0 ? camera.width / GuiWidth() : 1;
+  return {-gesture.delta.x * ratio / 2, -gesture.delta.y * ratio / 2};
+}
+
+void DrawLandCursor(double x, double y, double cursorAnim, bool cornerSelection) {
+  const double offset = cornerSelection ? kLandSize / 2.0 : 0;
+  const double half = 80 * cursorAnim;
+  DrawSpriteNineSlice(sprLandCursor, 0, x + offset - half, y + offset - half, 2 * half, 2 * half);
+  DrawReset();
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/runtime/ref.h"
 
 class Instance;
@@ -50,3 +51,21 @@ void RunLandOfferOnEveryHost(bool forced = false);
 void KillLandMarkers();
 // The live marker standing on the land whose centre is (x, y), or null.
 objPurchaseLand* LandMarkerAt(double x, double y);
+
+// --- What the two buy-land views share of their cursor and camera. -------------------------------
+
+struct Gesture;
+
+// The room point under a GUI point, for the world camera as it stands.
+Vec2 GuiToRoom(Vec2 gui);
+// The centre of the land under a room coordinate, kept inside the grid.
+double LandCentreUnder(double pixel);
+// The top-left corner of the land under a room coordinate, kept inside the grid.
+double LandCornerUnder(double pixel);
+// The mouse's view: the direction keys pan `drag` over the island, and the pointer leans the view up to
+// a third of its size (returned), so that the view never chases the land under the pointer.
+Vec2 PanAndLeanWithKeysAndPointer(Vec2& drag);
+// A finger's drag turned into a camera move: half the finger's movement, in room pixels, against it.
+Vec2 CameraMoveForDrag(const Gesture& gesture);
+// The box round the selected land: centred on the land (a corner plus half a land with the mouse).
+void DrawLandCursor(double x, double y, double cursorAnim, bool cornerSelection);

@@ -23,7 +23,6 @@
 #include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "inventory/uiInventory.h"
-#include "menus/gear_skills_entry.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/game_config.h"
@@ -91,12 +90,6 @@ void CloseNodeMenus(KindId kind) {
   }
 }
 
-Vec2 GuiToRoom(Vec2 gui) {
-  const Camera& camera = TheWorld().GetCamera();
-  if (GuiWidth() <= 0 || GuiHeight() <= 0 || camera.width <= 0) return gui;
-  return {camera.x + gui.x * camera.width / GuiWidth(), camera.y + gui.y * camera.height / GuiHeight()};
-}
-
 double Toward(double value, double target, double step) { return Approach(value, target, step); }
 
 }  // namespace
@@ -113,6 +106,8 @@ void objPlayerMenu::OnCreate() {
   parMenu::OnCreate();
   RegisterLandOfferHost(*this);
   for (int i = 0; i < kTabs; ++i) tab[i].label = Localize(kTabLabels[i]);
+  // The gear buttons show what the player held when the menu opened.
+  CaptureGearButtons(gearButton, LocalPlayer());
   // The start-of-game hint that tells how to open this menu has done its work.
   if (WorldControl* control = TheWorldControl(); control && control->Alarm(1) > 0) control->SetAlarm(1, 0);
   selectLandX = drawLandSelectionX = kRoomSize / 2.0;
@@ -300,6 +295,8 @@ void objPlayerMenu::OnStep() {
     drawLandSelectionY = Toward(drawLandSelectionY, selectLandY, 32);
   }
 
+  GearAnimationStep();
+
   // 7.
   if (moveInputCd > 0) moveInputCd -= 1;
 
@@ -321,8 +318,10 @@ void objPlayerMenu::OnStep() {
     }
   }
 
+  // 10. The Gear tab's buttons.
+  if (tabSelected == kGear && !kill) GearTabStep();
+
   // 11 and 12.
-  if (tabSelected == kGear && !kill) GearSkillsEntryStep(*this);
   if (tabSelected == kBuyLand && !kill) BuyLandStep();
   if (tabSelected == kConfig) ConfigStep();
 }
@@ -345,34 +344,22 @@ void objPlayerMenu::BuyLandStep() {
   if (InputCheckPressed(LogicalInput::Menu) || (exit && (exit->kill || exit->pressed))) KillLandMarkers();
   if (PointerMode()) {
     // The direction keys pan the view over the island; the pointer leans it up to a third of the view.
-    const double pan = 6;
-    cameraDragX = std::clamp(
-        cameraDragX + pan * (InputCheckDown(LogicalInput::Right) - InputCheckDown(LogicalInput::Left)), 0.0,
-        static_cast<double>(kRoomSize));
-    cameraDragY = std::clamp(
-        cameraDragY + pan * (InputCheckDown(LogicalInput::Down) - InputCheckDown(LogicalInput::Up)), 0.0,
-        static_cast<double>(kRoomSize));
-    const Camera& camera = TheWorld().GetCamera();
-    if (GuiWidth() > 0 && GuiHeight() > 0) {
-      const Vec2 p = TheUiInput().pointer;
-      pointerLeanX = (p.x / GuiWidth() - 0.5) * camera.width * 2 / 3;
-      pointerLeanY = (p.y / GuiHeight() - 0.5) * camera.height * 2 / 3;
-    }
+    Vec2 drag{cameraDragX, cameraDragY};
+    const Vec2 lean = PanAndLeanWithKeysAndPointer(drag);
+    cameraDragX = drag.x;
+    cameraDragY = drag.y;
+    pointerLeanX = lean.x;
+    pointerLeanY = lean.y;
     // The land under the pointer, kept inside the grid. A selection that changes under a click does not
     // take that click as a confirm, and the pointer over the menu's own controls selects nothing.
     if (PointerOverControls()) return;
     const Vec2 p = PointerInRoom();
-    const double column = std::clamp(std::floor(p.x / kLandSize), 0.0, kLandsAcross - 1.0);
-    const double row = std::clamp(std::floor(p.y / kLandSize), 0.0, kLandsAcross - 1.0);
-    MoveLandCursor(column * kLandSize, row * kLandSize, true);
+    MoveLandCursor(LandCornerUnder(p.x), LandCornerUnder(p.y), true);
     return;
   }
-  const auto centreOf = [](double pixel) {
-    return std::clamp(std::floor(pixel / kLandSize), 0.0, kLandsAcross - 1.0) * kLandSize + kLandSize / 2.0;
-  };
   if (tapped) {
     tapped = false;
-    MoveLandCursor(centreOf(tapX), centreOf(tapY), true);
+    MoveLandCursor(LandCentreUnder(tapX), LandCentreUnder(tapY), true);
   }
   const double width = TheWorld().RoomWidth();
   const double height = TheWorld().RoomHeight();
@@ -428,11 +415,9 @@ void objPlayerMenu::OnGesture(const Gesture& gesture) {
       break;
     case GestureType::DragMove:
       if (tabSelected == kBuyLand && gesture.point == dragIndex) {
-        // The screen movement in room pixels, halved.
-        const Camera& camera = TheWorld().GetCamera();
-        const double ratio = GuiWidth() > 0 && camera.width > 0 ? camera.width / GuiWidth() : 1;
-        cameraDragX -= gesture.delta.x * ratio / 2;
-        cameraDragY -= gesture.delta.y * ratio / 2;
+        const Vec2 move = CameraMoveForDrag(gesture);
+        cameraDragX += move.x;
+        cameraDragY += move.y;
       }
       break;
     case GestureType::DragEnd:
@@ -445,12 +430,7 @@ void objPlayerMenu::OnGesture(const Gesture& gesture) {
 void objPlayerMenu::OnDraw() {
   if (tabSelected != kBuyLand || kill) return;
   // The cursor box round the chosen land.
-  const double offset = PointerMode() ? kLandSize / 2.0 : 0;
-  const double cx = drawLandSelectionX + offset;
-  const double cy = drawLandSelectionY + offset;
-  const double half = 80 * cursorAnim;
-  DrawSpriteNineSlice(sprLandCursor, 0, cx - half, cy - half, 2 * half, 2 * half);
-  DrawReset();
+  DrawLandCursor(drawLandSelectionX, drawLandSelectionY, cursorAnim, PointerMode());
 }
 
 bool objPlayerMenu::Attention(int index) const {
@@ -568,7 +548,7 @@ void objPlayerMenu::OnGui() {
   if (!AnyOf("objTransition")) TabBarPointer();
   if (!Exists()) return;
   DrawTabBar();
-  if (tabSelected == kGear && !kill) DrawGearSkillsEntry(*this);
+  if (tabSelected == kGear) DrawGearTab();
 
   // The settings page is hosted while its tab is shown.
   if (const KindId config = FindKind("objConfigMenu")) {
@@ -604,6 +584,12 @@ bool PlayerMenuKey(objPlayer& player) {
   if (!InputCheckPressed(LogicalInput::Menu) && !exitPressed) return false;
   if (objPlayerMenu* menu = ThePlayerMenu()) {
     if (menu->kill) return false;
+    // An open inspection closes before the menu does.
+    if (menu->gearInspect != kNoGear) {
+      takeExitPress();
+      menu->gearInspect = kNoGear;
+      return true;
+    }
     // A hosted menu that shows more than its list takes the key itself.
     bool hostedTakes = false;
     TheWorld().ForEach<uiInventory>([&](uiInventory& inventory) {

@@ -9,6 +9,7 @@
 #include "engine/base/math.h"
 #include "engine/runtime/ref.h"
 #include "engine/runtime/reflection.h"
+#include "menus/gear_panels.h"
 #include "menus/land_offer.h"
 #include "ui/par_menu.h"
 
@@ -51,6 +52,14 @@ class objPlayerMenu : public parMenu, public LandOfferHost {
   bool useInput = false;
   // The camera zoom factor this menu asks of the world camera.
   double zoomFactor = 1;
+  // The Gear tab: its 43 buttons, and the item being inspected (kNoGear for none) with the button it
+  // came from and the view's animation.
+  GearButtons gearButton;
+  int gearInspect = kNoGear;
+  int gearInspectIndex = 0;
+  double gearInspectAnim = 0;
+  double gearInspectScale = 0;
+  double gearInspectAlpha = 0;
   // The on-screen exit button, which closes the menu like the Menu input.
   Ref<objExitButton> exitButton;
 
@@ -103,12 +112,18 @@ class objPlayerMenu : public parMenu, public LandOfferHost {
 
   TILLWICK_FIELDS(objPlayerMenu, parMenu, opacity, darkenScreen, tabSelected, anim, scale, moveInputCd,
                   buildModeBlackBarOffset, slotSelected, zoomFactor, selectLandX, selectLandY, tapped,
-                  dragIndex, isLastInputDrag)
+                  dragIndex, isLastInputDrag, gearInspect, gearInspectIndex, gearInspectAlpha)
 
  private:
   void HostMenus();
   void BuyLandStep();
   void ConfigStep();
+  void GearAnimationStep();
+  void GearTabStep();
+  void DrawGearTab();
+  // Whether Skills and Feats may leave the island room now.
+  bool CanLeaveForSkills() const;
+  void OpenSkillsOrFeats(std::string_view room);
   void MoveLandCursor(double x, double y, bool pause);
   void DrawTabBar();
   void TabBarPointer();

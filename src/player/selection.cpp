@@ -161,6 +161,11 @@ void SelectTarget(objPlayer& player) {
       player.selectionData = {herb->Id(), objPlayer::kSelHerb};
       break;
     }
+    // A bridge is struck like a creature, so the pickaxe that wears it down reaches it as one.
+    if (Instance* bridge = SelectionGet(player, probe, {FindKind("objBridge")}, familiars, half)) {
+      player.selectionData = {bridge->Id(), objPlayer::kSelCreature};
+      break;
+    }
     if (mouse && SelectFloor(player, probe)) break;
     if (!mouse && i == 0 && SelectFloor(player, {player.x + player.facing * kSelCell, double(player.y)}))
       break;

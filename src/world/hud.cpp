@@ -8,11 +8,13 @@
 #include "content/content_registry.h"
 #include "content/gear.h"
 #include "content/item.h"
+#include "core/game_state.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/room.h"
 #include "frontend/menu_state.h"
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
+#include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
 #include "player/objPlayer.h"
 #include "ui/box_draw.h"
@@ -241,12 +243,10 @@ void DrawHudToolbar(const objPlayer& player, double toolbarAlpha) {
   DrawReset();
 }
 
-void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
-  const HudLayout layout = ToolbarLayoutOf(player);
-  const Vec2 o = layout.portrait;
-  DrawReset();
+namespace {
 
-  // The portrait: a grey rim, the experience band in orange, then the face with the player in it.
+void DrawPortrait(const objPlayer& player, const HudLayout& layout) {
+  const Vec2 o = layout.portrait;
   SetColor(kRimGrey);
   DrawCircle(o.x, o.y, layout.rimRadius);
   SetColor(colors::kBlack);
@@ -269,6 +269,18 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
   DrawNumber(badge.x + 16, badge.y + 14, std::to_string(player.level), LevelNumberScale(player.level));
+}
+
+}  // namespace
+
+void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
+  const HudLayout layout = ToolbarLayoutOf(player);
+  DrawReset();
+
+  // The portrait: a grey rim, the experience band in orange, then the face with the player in it. The
+  // button bar's buy-land mode keeps the corner clear.
+  const objMobileGameOptionBtnContrl* bar = TheGameOptionBar();
+  if (!(bar && bar->bStartBuyLandMode)) DrawPortrait(player, layout);
 
   // Health: the fill over its trough, the heart, and the numbers at the right end.
   const Vec2 h = layout.health;
@@ -292,15 +304,23 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
                       kHudBarHeight);
   DrawSpriteExt(sprProfileBarIcon, 1, e.x - 12, e.y + 10, 2, 2, 0, colors::kWhite, 1);
 
-  // Coins at the top right, the count ending at the safe edge.
-  const std::string coins = NumDisplay(std::floor(player.coins));
-  SetFont(Fonts().font);
-  const double coinText = TextWidth(coins) * 0.6;
-  SetColor(colors::kWhite);
-  SetHAlign(HAlign::Right);
-  DrawNumber(layout.coinsRight.x, layout.coinsRight.y, coins, 0.6);
-  DrawSpriteExt(sprCoin, 0, layout.coinsRight.x - coinText - 24, layout.coinsRight.y, 2, 2, 0, colors::kWhite,
-                1);
+  // Coins at the top right, the count ending at the safe edge; with the button bar they ride left of its
+  // build button and go whenever its buttons do.
+  Vec2 coinsAt = layout.coinsRight;
+  bool showCoins = true;
+  if (bar) {
+    showCoins = isCanMobileGameOptionMenuDraw();
+    coinsAt = {bar->coinNumPosX - 30, bar->coinNumPosY + 5 * TheGame().uiScale};
+  }
+  if (showCoins) {
+    const std::string coins = NumDisplay(std::floor(player.coins));
+    SetFont(Fonts().font);
+    const double coinText = TextWidth(coins) * 0.6;
+    SetColor(colors::kWhite);
+    SetHAlign(HAlign::Right);
+    DrawNumber(coinsAt.x, coinsAt.y, coins, 0.6);
+    DrawSpriteExt(sprCoin, 0, coinsAt.x - coinText - 24, coinsAt.y, 2, 2, 0, colors::kWhite, 1);
+  }
 
   if (showToolbar) DrawHudToolbar(player, toolbarAlpha);
   DrawReset();

@@ -144,6 +144,19 @@ void Terrain::SetDetail(double x, double y, int index, Biome biome) {
   Mirror(&detail, Cell(x), Cell(y));
 }
 
+void Terrain::ClearLand(double x, double y) {
+  const int c = Cell(x), r = Cell(y);
+  Cells& floor = ZoneFloorTilemapFetch(x, y);
+  floor.Set(c, r, 0);
+  Mirror(&floor, c, r);
+  Cells& cliff = ZoneCliffTilemapFetch(x, y);
+  cliff.Set(c, r + 1, 0);
+  Mirror(&cliff, c, r + 1);
+  Cells& detail = ZoneDetailTilemapFetch(x, y);
+  detail.Set(c, r, 0);
+  Mirror(&detail, c, r);
+}
+
 std::vector<Vec2> Terrain::RefreshTiles() {
   std::vector<Vec2> edges;
   for (int y = 0; y < kRoomSize; y += kCellSize) {

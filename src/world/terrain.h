@@ -66,6 +66,8 @@ class Terrain {
   // the cliff one cell below. A cliff cell is never cleared here: land covering it hides it.
   void AddTile(double x, double y, int index, Biome biome);
   void SetDetail(double x, double y, int index, Biome biome);
+  // Turns the cell under (x, y) back into water: its floor, its detail and the cliff it hung below.
+  void ClearLand(double x, double y);
 
   // Re-tiles every land cell of the room (cells under a bridge keep their shape) and gives back the
   // top-left corners of the water cells that need a water-edge sprite.

@@ -15,6 +15,7 @@
 #include "core/localization.h"
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
+#include "crafting/object_process.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
@@ -31,12 +32,15 @@
 #include "input/touch_routing.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
+#include "inventory/stores/objMarket.h"
+#include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parPathfind.h"
 #include "objects/path_rebuild.h"
+#include "objects/placed/footprint.h"
 #include "objects/placed/parNatural.h"
 #include "objects/placed/parObject.h"
 #include "objects/player_find.h"
@@ -54,6 +58,7 @@
 #include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
 #include "world/current_lands.h"
+#include "world/floors.h"
 #include "world/game_world.h"
 #include "world/hud.h"
 #include "world/instance_registry.h"
@@ -343,6 +348,7 @@ void WorldControl::RunSystemPhase(int phase) {
       CraftingTick();
       StatusTicks(kind("parObject"));
       break;
+    case 19: ObjectProcess(); break;
     default: break;
   }
 }
@@ -352,6 +358,7 @@ void WorldControl::OnStep() {
   ModEventFire("OnStep", {});
   KeepOneFollower<objLanternArtifact>();
   KeepOneFollower<objHaloArtifact>();
+  EnsureGameOptionBar();
   if (!InRoom(kGameRoom)) return;
   RespawnResources();
   ForceStarfall();
@@ -402,6 +409,8 @@ void WorldControl::ForceStarfall() {
 void WorldControl::OnEndStep() {
   ModEventFire("OnStepEnd", {});
   ClearTemporaryInstances();
+  TheFloors().EndFrame();
+  if (!InRoom("rmMainMenu")) MarketRestockTick();
   UpdateCamera();
 }
 
@@ -423,6 +432,8 @@ void WorldControl::UpdateCamera() {
   z = std::clamp(z, 0.5, 2.25);
   // The player menu looks wider over the island on its Build and Buy Land tabs.
   z *= PlayerMenuZoomFactor();
+  // The phone bar's build and buy-land views look wider still.
+  z *= GameOptionBarZoomFactor();
 
   const double factor = options.screenShake ? z + hitZoom : z;
   const double width = std::lerp(camera.width, factor * defaultZoomWidth, 0.08);
@@ -443,6 +454,11 @@ void WorldControl::UpdateCamera() {
   if (const std::optional<Vec2> menuPoint = PlayerMenuCameraPoint()) {
     pointX = menuPoint->x;
     pointY = menuPoint->y;
+  }
+  // So does the bar's buy-land mode.
+  if (const std::optional<Vec2> barPoint = GameOptionBarCameraPoint()) {
+    pointX = barPoint->x;
+    pointY = barPoint->y;
   }
   // The skill room aims between its centre, the chosen skill and the pointer.
   double follow = 0.1;
@@ -587,6 +603,8 @@ void WorldControl::OnRoomStart() {
   });
   Layers& layers = world.GetLayers();
   if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
+  game.terrain.bridgeAt = BridgeStandsAt;
+  game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
   if (Layer* edges = layers.Find("WaterEdges")) edges->afterDraw = DrawWaterEdgesLayer;
   if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
 

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "../objects/objects_fixture.h"
+#include "app/game_host.h"
 #include "content/content_registry.h"
 #include "content/structure.h"
 #include "core/game_options.h"
 #include "core/localization.h"
 #include "crafting/player_cost.h"
+#include "engine/graphics/sprite.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
 #include "inventory/drop_item.h"
@@ -16,6 +18,7 @@
 #include "inventory/inventory.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "world/game_world.h"
 
 struct Drop {
   Item item;
@@ -70,4 +73,20 @@ class CraftingTest : public ObjectsTest {
   ContentRegistry registry_;
   bool builder_ = false;
   std::vector<Drop> drops_;
+};
+
+// The same with the game's own sprites, whose boxes decide what meets what, on an empty island.
+class SpritedCraftingTest : public CraftingTest {
+ protected:
+  void SetUp() override {
+    CraftingTest::SetUp();
+    const auto assets = FindAssetsFolder();
+    ASSERT_FALSE(assets.empty());
+    ASSERT_TRUE(LoadSpriteBank(assets.string()));
+    ResetGameWorld();
+  }
+  void TearDown() override {
+    ResetGameWorld();
+    CraftingTest::TearDown();
+  }
 };

@@ -7,7 +7,9 @@
 
 #include "app/drive/drive_script_host.h"
 #include "app/game_host.h"
+#include "content/content_registry.h"
 #include "content/item_table.h"
+#include "content/structure.h"
 #include "core/game_options.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
@@ -21,6 +23,7 @@
 #include "engine/script/interpreter.h"
 #include "frontend/game_mode.h"
 #include "frontend/main_menu.h"
+#include "frontend/menu_state.h"
 #include "frontend/mode_select.h"
 #include "frontend/restart_game.h"
 #include "frontend/room_names.h"
@@ -31,6 +34,8 @@
 #include "inventory/gain_item.h"
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
+#include "inventory/player_slot_grid.h"
+#include "inventory/storage.h"
 #include "inventory/uiInventory.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -107,8 +112,33 @@ void DriveRunner::RegisterGameFunctions() {
   const auto& names = ItemMemberNames();
   for (std::size_t id = 0; id < names.size(); ++id) items.emplace_back(names[id], static_cast<double>(id));
   interpreter_->RegisterEnum("Item", items);
-  interpreter_->RegisterFunction("ItemCount(item:number)", [](script::NativeCall& call) {
-    return script::Value(ItemCount(ToInt(call.Number(0))));
+  interpreter_->RegisterFunction("ItemCount(item:number, vault?:number)", [](script::NativeCall& call) {
+    const bool vault = call.Arg(1).IsUndefined() || call.Number(1) != 0;
+    return script::Value(ItemCount(ToInt(call.Number(0)), vault));
+  });
+  interpreter_->RegisterFunction("IsMenuOpen()",
+                                 [](script::NativeCall&) { return script::Value(IsMenuOpen()); });
+  // A store's slot as [item, count, lock or price], read from the first instance of the kind.
+  interpreter_->RegisterFunction(
+      "StoreSlot(kind:number, slot:number, field:number)", [](script::NativeCall& call) {
+        Instance* found = TheWorld().Nth(KindId{ToInt(call.Number(0))}, 0);
+        auto* store = dynamic_cast<StorageOwner*>(found);
+        const int slot = ToInt(call.Number(1));
+        const int field = ToInt(call.Number(2));
+        if (!store || slot < 0 || slot >= kStorageSlots || field < 0 || field > 2) return script::Value();
+        const StorageSlot& stored = store->slot[static_cast<std::size_t>(slot)];
+        return script::Value(field == 0 ? stored.item : field == 1 ? stored.count : stored.lock);
+      });
+  // Arranging a game: a structure shown in the build menu, a skill learned.
+  interpreter_->RegisterFunction("UnlockStructure(structure:number)", [](script::NativeCall& call) {
+    ContentRegistry* content = GameContent();
+    StructureRecord* record = content ? StructureEdit(*content, ToInt(call.Number(0))) : nullptr;
+    if (record) record->unlocked = true;
+    return script::Value(record != nullptr);
+  });
+  interpreter_->RegisterFunction("LearnSkill(skill:number)", [](script::NativeCall& call) {
+    LearnSkill(ToInt(call.Number(0)));
+    return script::Value();
   });
   interpreter_->RegisterFunction("RestartGame()", [](script::NativeCall&) {
     RestartGame();
@@ -278,13 +308,19 @@ bool DriveRunner::MouseOverMenu(const DriveCommand& command) {
     const int item = static_cast<int>(found - items.begin());
     uiInventory* bag = nullptr;
     TheWorld().ForEach<uiInventory>([&](uiInventory& menu) { bag = &menu; });
-    if (!bag || !bag->itemGrid) return Fail(command, "the bag is not open");
     const std::optional<Holdings> holdings = LocalHoldings();
     if (!holdings) return Fail(command, "there is no player to hold the bag");
     const auto slots = holdings->Usable();
     const auto at =
         std::find_if(slots.begin(), slots.end(), [&](const InventorySlot& s) { return s.item == item; });
     if (at == slots.end()) return Fail(command, "no " + name + " is in the bag");
+    // The store screens draw the bag themselves, at rest at the grid's own places.
+    if (!bag && TheWorld().Any(FindKind("parMenu"))) {
+      const Vec2 c = PlayerSlotCentre(static_cast<int>(at - slots.begin()), GuiWidth(), GuiHeight());
+      PushGuiPointer(c.x, c.y);
+      return true;
+    }
+    if (!bag || !bag->itemGrid) return Fail(command, "the bag is not open");
     const uiNode& grid = *bag->itemGrid;
     const int slot = static_cast<int>(at - slots.begin());
     const int columns = std::max(1, grid.gridWidth);

@@ -134,10 +134,11 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
     if (action == "over") {
       // `mouse over ui NAME` and `mouse over slot ITEM` point into menus; anything else names a kind.
       if (!p.Name("an object kind, ui or slot")) return false;
-      if (c.words.back() == "ui" || c.words.back() == "slot") {
-        return c.verb = DriveVerb::MouseOverMenu,
-               p.Name(c.words.back() == "ui" ? "a menu node's name" : "an item name") && p.End();
-      }
+      // A node's name may hold spaces ("iron ingotItemButton"), so it runs to the end of the line.
+      if (c.words.back() == "ui")
+        return c.verb = DriveVerb::MouseOverMenu, p.Rest("a menu node's name", false);
+      if (c.words.back() == "slot")
+        return c.verb = DriveVerb::MouseOverMenu, p.Name("an item name") && p.End();
       return c.verb = DriveVerb::MouseOver, p.End();
     }
     return c.verb = DriveVerb::MouseButton, p.Word({"left", "right"}, "left or right") && p.End();

@@ -190,12 +190,19 @@ void parObject::OnDraw() {
   // 12. The health bar, once a hit has taken a twentieth; special objects keep theirs hidden.
   const KindId special = FindKind("parSpecialObject");
   const bool hiddenBar = special && IsKindOrChild(Kind(), special) && !KindIs(*this, "objLocomotive");
-  if (hpMax > 0 && hp < kHealthBarShown * hpMax && !hiddenBar) {
-    const double offset = std::clamp(GetSprite(sprite).height / 2.0, 4.0, 10.0);
-    DrawSprite(sprHealthbar, 0, x, y + offset + 2);
-    const int white = static_cast<int>(std::round(std::clamp(hpWhite / hpMax, 0.0, 1.0) * kHealthBarWidth));
-    const int left = static_cast<int>(std::round(std::clamp(hp / hpMax, 0.0, 1.0) * kHealthBarWidth));
-    if (white > 0) DrawSpritePart(sprHealthbar, 1, 0, 0, white, kHealthBarHeight, x - 6, y + offset);
-    if (left > 0) DrawSpritePart(sprHealthbar, 2, 0, 0, left, kHealthBarHeight, x - 6, y + offset);
-  }
+  if (!hiddenBar) DrawHealthBar(*this, sprite);
+}
+
+void DrawHealthBar(const GameObject& thing, SpriteId sprite) {
+  if (thing.hpMax <= 0 || thing.hp >= kHealthBarShown * thing.hpMax) return;
+  const double x = thing.x;
+  const double offset = std::clamp(GetSprite(sprite).height / 2.0, 4.0, 10.0);
+  const double y = thing.y + offset;
+  DrawSprite(sprHealthbar, 0, x, y + 2);
+  const int white =
+      static_cast<int>(std::round(std::clamp(thing.hpWhite / thing.hpMax, 0.0, 1.0) * kHealthBarWidth));
+  const int left =
+      static_cast<int>(std::round(std::clamp(thing.hp / thing.hpMax, 0.0, 1.0) * kHealthBarWidth));
+  if (white > 0) DrawSpritePart(sprHealthbar, 1, 0, 0, white, kHealthBarHeight, x - 6, y);
+  if (left > 0) DrawSpritePart(sprHealthbar, 2, 0, 0, left, kHealthBarHeight, x - 6, y);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/asset_ids.h"
 #include "objects/placed/parSolid.h"
 
 // Every static thing placed in the world: resource nodes, structures, chests, dungeon props, landmarks,
@@ -46,3 +47,7 @@ class parObject : public parSolid {
   void UsePromptStep();
   void AwardExperience();
 };
+
+// The health bar under a struck thing, drawn once a blow has taken a twentieth of its hit points: the
+// white trail of what was just lost, then what is left. Placed below the sprite by half its height.
+void DrawHealthBar(const GameObject& thing, SpriteId sprite);

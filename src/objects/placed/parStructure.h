@@ -61,6 +61,8 @@ class parStructure : public parObject {
   void OnPlaced() override;
   void OnDestroy() override;
   void OnCleanUp() override;
+  // The machine tick of a structure that works on its own, every 20 frames (object_process.h).
+  virtual void OnMachineTick() {}
 
   // A job is set, whether or not it can advance now.
   bool HasJob() const { return crafting[0] != kNoItem; }

@@ -11,6 +11,7 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
 #include "inventory/artifact_followers.h"
+#include "inventory/storage.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
@@ -23,16 +24,12 @@
 #include "resources/objTreasureChest.h"
 #include "save/save_container.h"
 #include "save/save_record.h"
+#include "world/floors.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
 #include "world/world_control.h"
 
 namespace {
-
-// The built floors, in the order their records follow each other.
-constexpr std::string_view kBuiltFloors[] = {"Road",  "Railroad", "Brick",   "Cosmic", "Electronic",
-                                             "Glass", "Iron",     "Plastic", "Royal",  "Slime",
-                                             "Steel", "Stone",    "Void"};
 
 // Creatures that a zone file never holds: the players, the shared repository, and the droids, which
 // the game room makes from the droid list.
@@ -71,6 +68,25 @@ void WriteChest(SaveChunk& c, const parObject& o) {
     c.Write("Boss", SaveCode::Bool, small->bossChest);
   } else if (const auto* ice = dynamic_cast<const objFrozenChest*>(&o)) {
     c.Write("Melt", SaveCode::F32, ice->meltTo);
+  }
+}
+
+// A store's slots: what each holds, how many as text, and the third field, a vault slot's lock or an
+// offer's unit price. A trader's stocks are not kept: each load draws them afresh.
+void WriteStore(SaveChunk& c, const StorageOwner& store, bool counts, bool prices) {
+  std::vector<double> items, thirds;
+  std::vector<std::string> amounts;
+  for (const StorageSlot& stored : store.Used()) {
+    items.push_back(stored.item);
+    amounts.push_back(DecimalToText(stored.count));
+    thirds.push_back(stored.lock);
+  }
+  c.WriteArray("Items", SaveCode::Item, items);
+  if (counts) c.WriteTextArray("Counts", amounts);
+  if (prices) {
+    c.WriteArray("Values", SaveCode::U32, thirds);
+  } else {
+    c.WriteArray("Locks", SaveCode::Item, thirds);
   }
 }
 
@@ -116,6 +132,8 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
   }
   c.WriteArray("MatItems", SaveCode::Item, items);
   c.WriteTextArray("MatCounts", counts);
+  if (const auto* store = dynamic_cast<const StorageOwner*>(&o))
+    WriteStore(c, *store, true, !store->IsVault());
 }
 
 void WriteEntity(SaveChunk& c, parEntity& e) {
@@ -129,6 +147,7 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   c.Write("MaxHP", SaveCode::F32, e.hpMax);
   c.Write("Pet", SaveCode::U32, 0);
   c.Write("Dye", SaveCode::U32, e.dye.Number());
+  if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
 }
 
 // Each list writes a first count and puts the true one in once its elements are written.
@@ -204,6 +223,32 @@ void ReadChest(const SaveFields& f, parObject& o, const ContentRegistry* content
   }
 }
 
+// Saved slots overwrite the store's from slot 0 up, never past the slots it has. What the file says is
+// checked like anything from outside: an item that no longer exists leaves its slot empty, a count or
+// price below nothing counts as nothing.
+void ReadStore(const SaveFields& f, StorageOwner& store, const ContentRegistry* content) {
+  const SaveValue::Numbers* items = f.NumberArray("Items");
+  if (!items) return;
+  const SaveValue::Texts* counts = f.TextArray("Counts");
+  const SaveValue::Numbers* thirds = f.NumberArray(store.IsVault() ? "Locks" : "Values");
+  const auto known = [&](int item) { return item != kNoItem && (!content || ItemGet(*content, item)); };
+  const std::size_t n = std::min(items->size(), store.slot.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    StorageSlot& stored = store.slot[k];
+    const int item = ToInt((*items)[k]);
+    stored.item = known(item) ? item : kNoItem;
+    if (counts) stored.count = k < counts->size() ? std::max(CountFromText((*counts)[k]), 0) : 0;
+    if (stored.item == kNoItem) stored.count = 0;
+    if (!thirds || k >= thirds->size()) continue;
+    const int third = ToInt((*thirds)[k]);
+    if (store.IsVault()) {
+      stored.lock = known(third) ? third : kNoItem;
+    } else {
+      stored.lock = std::max(third, 0);
+    }
+  }
+}
+
 void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* content) {
   o.imageIndex = NumberOr(f, "Image", o.imageIndex);
   o.imageSpeed = NumberOr(f, "Speed", o.imageSpeed);
@@ -213,6 +258,7 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   o.hpMax = NumberOr(f, "MaxHP", o.hpMax);
   o.killedByPlayer = NumberOr(f, "Killed", 0) != 0 ? 1 : 0;
   o.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", o.dye.Number())) & 0xFFFFFF);
+  if (auto* store = dynamic_cast<StorageOwner*>(&o)) ReadStore(f, *store, content);
   auto* structure = dynamic_cast<parStructure*>(&o);
   if (!structure) return;
   structure->crafting[0] = ToInt(NumberOr(f, "CraftItem", kNoItem));
@@ -309,6 +355,7 @@ void CreateZoneInstances(const SaveFields& data) {
     auto* made = CreateAt<parEntity>(kind, *at);
     if (!made) return;
     ReadEntity(f, *made);
+    if (auto* store = dynamic_cast<StorageOwner*>(made)) ReadStore(f, *store, content);
     // A worn lantern or halo floats beside the player again.
     if (auto* follower = dynamic_cast<ArtifactFollower*>(made); follower && PlayerFind(0))
       follower->following = Ref<Instance>(*PlayerFind(0));
@@ -360,6 +407,10 @@ void SetTerrain(const SaveFields& data) {
     }
     world.waterEdges = terrain.RefreshTiles();
   }
+  for (int kind = 0; kind < kFloorKinds; ++kind) {
+    if (const SaveValue::Numbers* floors = data.NumberArray(Format("Tilemap{}", FloorLayerName(kind))))
+      world.floors.Restore(kind, *floors);
+  }
 }
 
 }  // namespace
@@ -410,12 +461,10 @@ void WriteZoneChunk(SaveChunk& c) {
       [&](parEntity& e) { WriteEntity(c, e); });
   // Tilled soil comes with the farming kinds; a zone of today has none.
   c.WriteList("Dirt", 0);
-  std::vector<Instance*> spots;
-  TheWorld().ForEach(KindOf<objDigSpot>(), [&](Instance& instance) { spots.push_back(&instance); });
+  const auto spots = Listed<objDigSpot>(KindOf<objDigSpot>());
   WriteCountedList(
-      c, "DigSpots", spots, [](Instance&) { return true; },
-      [&](Instance& instance) {
-        const auto& spot = static_cast<const objDigSpot&>(instance);
+      c, "DigSpots", spots, [](objDigSpot&) { return true; },
+      [&](objDigSpot& spot) {
         WritePosition(c, spot.x, spot.y);
         c.Write("Image", SaveCode::U8, std::floor(spot.imageIndex));
         c.Write("Puzzle", SaveCode::Bool, spot.puzzle);
@@ -442,8 +491,8 @@ void WriteZoneChunk(SaveChunk& c) {
   c.WriteList("ModObjects", 0);
   const std::vector<double> terrain = GetAllTileMapData();
   c.WriteArray("TerrainData", SaveCode::U16, terrain);
-  for (const std::string_view floor : kBuiltFloors)
-    c.WriteArray(Format("Tilemap{}", floor), SaveCode::U32, {});
+  for (int kind = 0; kind < kFloorKinds; ++kind)
+    c.WriteArray(Format("Tilemap{}", FloorLayerName(kind)), SaveCode::U32, TheFloors().Saved(kind));
 }
 
 IoResult<SaveFields> ReadZoneFile(std::span<const std::uint8_t> bytes, const ContentRegistry& content) {

@@ -10,6 +10,9 @@
 #include "engine/runtime/world.h"
 #include "game_run.h"
 #include "inventory/artifact_followers.h"
+#include "inventory/stores/objMarket.h"
+#include "inventory/stores/objTrader.h"
+#include "inventory/stores/objVault.h"
 #include "objects/placed/parResource.h"
 #include "player/objPlayer.h"
 #include "resources/objRock.h"
@@ -111,6 +114,65 @@ TEST_F(ZoneChunk, ThingsPutToSleepByCullingAreSavedAndSleepAgain) {
   ASSERT_EQ(cells.size(), 84u * 84u);
   EXPECT_EQ(ToInt(cells[84]) >> 8, 5);
   EXPECT_EQ(*fields->NumberArray("TerrainData"), cells);
+}
+
+// Vaults keep their slots, counts and locks and markets their offers; the trader keeps its offers but
+// draws fresh stocks, and a sold-out offer stays empty. Made again, each store takes the saved slots
+// over the ones its creation drew; what the file says is checked on the way in.
+TEST_F(ZoneChunk, StoresComeBackWithWhatTheyHeld) {
+  auto vault = Create<objVault>(300, 300);
+  vault->slot[0] = {ToId(Item::Stone), 1234567, kNoItem};
+  vault->slot[2] = {kNoItem, 0, ToId(Item::Wood)};
+  auto market = Create<objMarket>(500, 300);
+  market->slot[1] = {ToId(Item::Bread), 7, 11};
+  auto trader = Create<objTrader>(700, 300);
+  trader->slot[0] = {kNoItem, 0, 0};
+  trader->slot[1] = {ToId(Item::Obsidian), 2, 99};
+
+  SaveContainer zone(*GameContent());
+  WriteZoneChunk(*zone.CreateChunk("DATA", true));
+  const auto fields = zone.Find("DATA")->Parse();
+  ASSERT_TRUE(fields) << fields.error;
+  for (const char* kind : {"objVault", "objMarket", "objTrader"}) {
+    TheWorld().ForEach(FindKind(kind), [](Instance& store) { DestroyInstance(store, false); });
+  }
+  Frames(1);
+  ApplyZoneChunk(*fields);
+  ASSERT_EQ(Count("objVault"), 1);
+  ASSERT_EQ(Count("objMarket"), 1);
+  ASSERT_EQ(Count("objTrader"), 1);
+  const auto* loaded = dynamic_cast<objVault*>(TheWorld().Nth(FindKind("objVault"), 0));
+  EXPECT_EQ(loaded->slot[0], (StorageSlot{ToId(Item::Stone), 1234567, kNoItem}));
+  EXPECT_EQ(loaded->slot[2], (StorageSlot{kNoItem, 0, ToId(Item::Wood)}));
+  const auto* stall = dynamic_cast<objMarket*>(TheWorld().Nth(FindKind("objMarket"), 0));
+  EXPECT_EQ(stall->slot[1], (StorageSlot{ToId(Item::Bread), 7, 11}));
+  const auto* wanderer = dynamic_cast<objTrader*>(TheWorld().Nth(FindKind("objTrader"), 0));
+  EXPECT_EQ(wanderer->slot[0].item, kNoItem);
+  EXPECT_EQ(wanderer->slot[1].item, ToId(Item::Obsidian));
+  EXPECT_EQ(wanderer->slot[1].lock, 99);
+  EXPECT_GE(wanderer->slot[1].count, 1);
+  EXPECT_LE(wanderer->slot[1].count, 5);
+}
+
+TEST_F(ZoneChunk, AStoreTakesNoNegativeCountsNorItemsThatAreGone) {
+  SaveContainer zone(*GameContent());
+  SaveChunk& data = *zone.CreateChunk("DATA", true);
+  data.WriteList("Instances", 1);
+  data.BeginElement();
+  data.WriteText("Name", "objVault");
+  data.WriteArray("Position", SaveCode::F32, std::vector<double>{300, 300});
+  data.WriteArray("Items", SaveCode::F32, std::vector<double>{ToId(Item::Stone), 9999, ToId(Item::Wood)});
+  data.WriteTextArray("Counts", std::vector<std::string>{"-5", "3", "4"});
+  data.WriteArray("Locks", SaveCode::F32, std::vector<double>{kNoItem, kNoItem, 9999});
+  data.EndElement();
+  const auto fields = data.Parse();
+  ASSERT_TRUE(fields) << fields.error;
+  ApplyZoneChunk(*fields);
+  const auto* vault = dynamic_cast<objVault*>(TheWorld().Nth(FindKind("objVault"), 0));
+  ASSERT_NE(vault, nullptr);
+  EXPECT_EQ(vault->slot[0], (StorageSlot{ToId(Item::Stone), 0, kNoItem}));
+  EXPECT_EQ(vault->slot[1], (StorageSlot{kNoItem, 0, kNoItem}));
+  EXPECT_EQ(vault->slot[2], (StorageSlot{ToId(Item::Wood), 4, kNoItem}));
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "../inventory/inventory_fixture.h"
+#include "core/game_state.h"
+#include "crafting/objBank.h"
+
+namespace {
+
+class BankTest : public InventoryTest {
+ protected:
+  void SetUp() override {
+    InventoryTest::SetUp();
+    bank = &Place<objBank>(200, 200);
+  }
+  objBank* bank = nullptr;
+  int Coins() {
+    int coins = 0;
+    for (int stack : Ground(Item::Coin)) coins += stack;
+    return coins;
+  }
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i) bank->OnMachineTick();
+  }
+};
+
+TEST_F(BankTest, ACoinEveryTenSecondsTwiceAsFastWithADroidAndNineTimesWithAScroll) {
+  const double minted = TheGame().bankCoins;
+  Ticks(29);
+  EXPECT_EQ(bank->Stored(), 0);
+  Ticks(1);
+  EXPECT_EQ(bank->Stored(), 1);
+  EXPECT_EQ(bank->craftingText, "x1");
+  EXPECT_EQ(TheGame().bankCoins, minted + 1);
+  bank->droidEfficiency = 1;
+  Ticks(15);
+  EXPECT_EQ(bank->Stored(), 2);
+  bank->droidEfficiency = 0;
+  bank->builderScroll = 60;
+  Ticks(3);
+  EXPECT_DOUBLE_EQ(bank->builderScroll, 0) << "the bank spends its own 20 a tick";
+  EXPECT_DOUBLE_EQ(bank->craftingTimer, 3 * 9 * 20);
+  bank->freeze = 10;
+  Ticks(5);
+  EXPECT_DOUBLE_EQ(bank->craftingTimer, 3 * 9 * 20) << "a frozen bank mints nothing";
+}
+
+TEST_F(BankTest, CollectingDropsTheStoreAndBreakingDropsWhatIsLeft) {
+  bank->crafting[1] = 7;
+  bank->OnUse();
+  EXPECT_EQ(Coins(), 7);
+  EXPECT_EQ(bank->Stored(), 0);
+  EXPECT_EQ(bank->craftingText, "x0");
+  bank->OnUse();
+  EXPECT_EQ(Coins(), 7) << "an empty bank pays nothing";
+  bank->crafting[1] = 4;
+  DestroyInstance(*bank);
+  EXPECT_EQ(Coins(), 11);
+}
+
+}  // namespace
