@@ -526,7 +526,9 @@ Vec2 objSkillGridControl::CameraAim(Vec2 pointer) const {
   return {(middle.x + 2 * at.x) / 3, (middle.y + 2 * at.y) / 3};
 }
 
-void objSkillGridControl::OnDraw() { DrawSpriteExt(sprSkillGridShade, 0, x, y, 5, 5, 0, colors::kBlack, 0.35); }
+void objSkillGridControl::OnDraw() {
+  DrawSpriteExt(sprSkillGridShade, 0, x, y, 5, 5, 0, colors::kBlack, 0.35);
+}
 
 void objSkillGridControl::OnGui() {
   const double width = GuiWidth();
