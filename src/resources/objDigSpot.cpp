@@ -19,7 +19,6 @@
 #include "resources/yield.h"
 #include "world/current_lands.h"
 #include "world/instance_registry.h"
-#include "world/world_control.h"
 
 TILLWICK_KIND(objDigSpot, {.sprite = sprDigSpot});
 
@@ -118,10 +117,5 @@ void objDigSpot::CheckPuzzle() {
     Create<objTreasureChest>(place.x, place.y);
   }
   SoundPlay(sndSecretFound);
-  if (WorldControl* control = TheWorldControl()) {
-    control->shake = Choose({-1.0, 1.0});
-    control->hitZoom = -0.15;
-    control->overlayColor = 0xFFFFFF;
-    control->overlayAlpha = 0.35;
-  }
+  CameraKick(1, -0.15, 0.35);
 }

@@ -50,17 +50,6 @@ constexpr double kFadeRate = 0.05;
 constexpr Color kFreezeTeal = Color::FromNumber(8421376);
 constexpr Color kBurnYellow = Color::FromNumber(65535);
 
-void CameraKick(double shake, double zoom, double overlay) {
-  WorldControl* control = TheWorldControl();
-  if (!control) return;
-  if (shake != 0) control->shake = Choose({-shake, shake});
-  if (zoom != 0) control->hitZoom = zoom;
-  if (overlay != 0) {
-    control->overlayColor = 0xFFFFFF;
-    control->overlayAlpha = overlay;
-  }
-}
-
 bool IsNamed(const Instance& instance, std::string_view name) { return KindName(instance.Kind()) == name; }
 
 bool InGameRoom() { return CurrentRoomName() == "rmGame"; }
@@ -101,6 +90,17 @@ bool IsSpecial(const Instance& instance) {
 }
 
 }  // namespace
+
+void CameraKick(double shake, double zoom, double overlay) {
+  WorldControl* control = TheWorldControl();
+  if (!control) return;
+  if (shake != 0) control->shake = Choose({-shake, shake});
+  if (zoom != 0) control->hitZoom = zoom;
+  if (overlay != 0) {
+    control->overlayColor = 0xFFFFFF;
+    control->overlayAlpha = overlay;
+  }
+}
 
 bool PresetRewardOwned(int reward, const std::vector<int>& gearCurrent) {
   if (reward == kNoItem) return false;

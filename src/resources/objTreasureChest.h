@@ -95,6 +95,10 @@ class objFrozenChest : public parSpecialObject {
   TILLWICK_FIELDS(objFrozenChest, parSpecialObject, meltTo)
 };
 
+// The camera's answer to a find: a shake to either side, a punch of zoom and a white flash of the
+// screen; a zero leaves that part out.
+void CameraKick(double shake, double zoom, double overlay);
+
 // Whether the preset reward is already worn, also as the upgrade of a rod.
 bool PresetRewardOwned(int reward, const std::vector<int>& gearCurrent);
 // The coins of a small chest: the owned lands times a roll of 5 to 10.
