@@ -14,6 +14,7 @@
 #include "content/content_registry.h"
 #include "content/item.h"
 #include "content/item_table.h"
+#include "core/game_options.h"
 #include "engine/input/input.h"
 #include "engine/runtime/camera.h"
 #include "engine/runtime/kind.h"
@@ -55,11 +56,12 @@ struct WalkGrid {
 WalkGrid ReadGround(double fromX, double fromY, const std::set<int>& avoid) {
   const PathGrid& paths = WorldPathGrid();
   WalkGrid grid;
+  // Half a path cell: the player's feet are narrow, and gaps between things are often half a cell wide.
+  grid.cell = std::max(1, paths.CellWidth() / 2);
   grid.left = paths.Left();
   grid.top = paths.Top();
-  grid.columns = paths.Columns();
-  grid.rows = paths.Rows();
-  grid.cell = paths.CellWidth();
+  grid.columns = paths.Columns() * paths.CellWidth() / grid.cell;
+  grid.rows = paths.Rows() * paths.CellHeight() / grid.cell;
   const int cells = grid.columns * grid.rows;
   grid.free.assign(cells, 0);
   const Terrain& terrain = TheGameWorld().terrain;
@@ -169,6 +171,24 @@ Instance* NearestWorkable(const WalkGrid& grid, KindId kind, const std::set<int>
   return target;
 }
 
+// The nearest of the kind within `reach` pixels of the point, asleep or not, that is not passed over.
+Instance* NearestWithin(KindId kind, double x, double y, double reach, const std::set<int>& passedOver) {
+  Instance* nearest = nullptr;
+  double best = reach;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (!IsKindOrChild(instance.Kind(), kind) || passedOver.contains(instance.Id())) return;
+    const Box box = BoxOf(instance);
+    const double dx = std::max({0.0, box.left - x, x - box.right});
+    const double dy = std::max({0.0, box.top - y, y - box.bottom});
+    const double distance = std::hypot(dx, dy);
+    if (distance <= best) {
+      best = distance;
+      nearest = &instance;
+    }
+  });
+  return nearest;
+}
+
 }  // namespace
 
 bool DriveRunner::WalkPath(const DriveCommand& command, double targetX, double targetY, const Box* around) {
@@ -229,14 +249,14 @@ bool DriveRunner::TryWalk(const DriveCommand& command, double targetX, double ta
   return walked;
 }
 
-// The food in the bag that gives the most energy, or none.
-std::optional<int> BestFood() {
+// The food in the bag that gives the most energy, or none; foods that did not go down are left out.
+std::optional<int> BestFood(const std::set<int>& refused) {
   const std::optional<Holdings> holdings = LocalHoldings();
   if (!holdings) return std::nullopt;
   std::optional<int> best;
   double bestEnergy = 0;
   for (const InventorySlot& slot : holdings->Usable()) {
-    const ItemRecord* record = slot.count > 0 ? GameItem(slot.item) : nullptr;
+    const ItemRecord* record = slot.count > 0 && !refused.contains(slot.item) ? GameItem(slot.item) : nullptr;
     if (record && record->energy > bestEnergy) {
       best = slot.item;
       bestEnergy = record->energy;
@@ -276,13 +296,68 @@ bool DriveRunner::EatFromBag(const DriveCommand& command, int item) {
   return CloseMenus(command) && eaten;
 }
 
+bool DriveRunner::FetchGround(const DriveCommand& command, std::set<int>& passedOver, double radius) {
+  const objPlayer* player = LocalPlayer();
+  const KindId groundItem = FindKind("parResource");
+  if (!player || !groundItem) return false;
+  Instance* nearest = nullptr;
+  double best = radius;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (!IsKindOrChild(instance.Kind(), groundItem) || passedOver.contains(instance.Id())) return;
+    const double distance = std::hypot(instance.x - player->x, instance.y - player->y);
+    if (distance < best) {
+      best = distance;
+      nearest = &instance;
+    }
+  });
+  if (!nearest) return false;
+  const int id = nearest->Id();
+  const Box box = BoxOf(*nearest);
+  // With a mouse, pointing at what lies in view picks it up; only what is out of view is walked to.
+  if (GameOptions().inputMethod == InputMethod::KeyboardMouse && InView(box)) {
+    Input& input = host_.GetInput();
+    for (int frame = 0; frame < kFetchFrames && TheWorld().Find(id); ++frame) {
+      const Camera& camera = TheWorld().GetCamera();
+      const Instance* lying = TheWorld().Find(id);
+      PushGuiPointer((lying->x - camera.x) * input.GuiWidth() / camera.width,
+                     (lying->y - camera.y) * input.GuiHeight() / camera.height);
+      Frames(1);
+    }
+    if (!TheWorld().Find(id)) return true;
+  }
+  if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, nullptr)) {
+    passedOver.insert(id);
+    return true;
+  }
+  for (int frame = 0; frame < kFetchFrames && TheWorld().Find(id); ++frame) Frames(1);
+  // A full bag leaves it lying: the bot does not come back for it.
+  if (TheWorld().Find(id)) passedOver.insert(id);
+  return true;
+}
+
+bool DriveRunner::Collect(const DriveCommand& command) {
+  const long long limit = framesRun_ + ToInt(command.numbers[0]);
+  std::set<int> passedOver;
+  for (;;) {
+    std::string text;
+    bool truthy = false;
+    if (!Evaluate(command, true, text, truthy)) return Fail(command, text);
+    if (truthy) return true;
+    if (framesRun_ > limit) {
+      return Fail(command,
+                  "still " + text + " after " + std::to_string(ToInt(command.numbers[0])) + " frames");
+    }
+    if (!FetchGround(command, passedOver, kCollectRadius)) Frames(kCollectWaitFrames);
+  }
+}
+
 bool DriveRunner::Gather(const DriveCommand& command) {
   const KindId kind = FindKind(command.words[0]);
   if (!kind) return Fail(command, "\"" + command.words[0] + "\" is no object kind");
   const long long limit = framesRun_ + ToInt(command.numbers[0]);
-  const KindId groundItem = FindKind("parResource");
   const KindId natural = FindKind("parNatural");
   std::set<int> passedOver;
+  std::set<int> refusedFood;
   Input& input = host_.GetInput();
   for (;;) {
     std::string text;
@@ -305,31 +380,17 @@ bool DriveRunner::Gather(const DriveCommand& command) {
     // A tired player eats what the bag holds; with nothing to eat, berries come first.
     bool hungry = false;
     if (player->energy < kTiredEnergy) {
-      if (const std::optional<int> food = BestFood()) {
+      if (const std::optional<int> food = BestFood(refusedFood)) {
         const double before = player->energy;
         if (!EatFromBag(command, *food)) return false;
         const objPlayer* fed = LocalPlayer();
-        if (fed && fed->energy <= before) hungry = true;
+        if (fed && fed->energy <= before) refusedFood.insert(*food);
         continue;
       }
       hungry = true;
     }
     // What lies on the ground nearby is fetched first; it flies to the player once close.
-    if (groundItem) {
-      if (Instance* item = InstanceNearest(player->x, player->y, groundItem);
-          item && !passedOver.contains(item->Id()) &&
-          std::hypot(item->x - player->x, item->y - player->y) < 200) {
-        const int id = item->Id();
-        const Box box = BoxOf(*item);
-        if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, nullptr)) {
-          passedOver.insert(id);
-          continue;
-        }
-        for (int frame = 0; frame < 60 && TheWorld().Find(id); ++frame) Frames(1);
-        if (TheWorld().Find(id)) passedOver.insert(id);
-        continue;
-      }
-    }
+    if (FetchGround(command, passedOver, kFetchRadius)) continue;
     // The nearest on foot of those in view, else of all in the room. When none is left, the ground is
     // cleared of other things that grew, so that there is room for more of it: the island grows only so
     // much at a time.
@@ -338,6 +399,30 @@ bool DriveRunner::Gather(const DriveCommand& command) {
     Instance* target = hungry && bush ? NearestWorkable(grid, bush, passedOver) : nullptr;
     if (!target) target = NearestWorkable(grid, kind, passedOver);
     if (!target) target = NearestWorkable(grid, natural, passedOver);
+    // Hemmed in, with nothing to walk to: what grew round the player is worked from where it stands.
+    bool hemmedIn = false;
+    if (!target) {
+      // The reachable ground nearest to the nearest thing that grew, and from there, a swing at it.
+      if (Instance* nearest = NearestWithin(natural, player->x, player->y, 1e9, passedOver)) {
+        const Vec2 centre = CentreOf(BoxOf(*nearest));
+        int closest = -1;
+        double best = 1e18;
+        for (int i = 0; i < grid.columns * grid.rows; ++i) {
+          if (grid.steps[i] < 0) continue;
+          const Vec2 at = grid.Centre(i);
+          const double distance = std::hypot(at.x - centre.x, at.y - centre.y);
+          if (distance < best) best = distance, closest = i;
+        }
+        if (closest >= 0) {
+          const Vec2 spot = grid.Centre(closest);
+          TryWalk(command, spot.x, spot.y, nullptr);
+        }
+      }
+      if (const objPlayer* standing = LocalPlayer()) {
+        target = NearestWithin(natural, standing->x, standing->y, kToolReach, passedOver);
+      }
+      hemmedIn = target != nullptr;
+    }
     if (!target) {
       // Nothing at all to work: wait for the island to grow more.
       Frames(kRegrowWaitFrames);
@@ -345,7 +430,7 @@ bool DriveRunner::Gather(const DriveCommand& command) {
     }
     const int id = target->Id();
     const Box box = BoxOf(*target);
-    if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box)) {
+    if (!hemmedIn && !TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box)) {
       passedOver.insert(id);
       continue;
     }

@@ -37,11 +37,13 @@
 #include "inventory/player_slot_grid.h"
 #include "inventory/storage.h"
 #include "inventory/uiInventory.h"
+#include "objects/placed/parResource.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "ui/ui_node.h"
+#include "world/current_lands.h"
 #include "world/weather_control.h"
 
 namespace {
@@ -140,6 +142,36 @@ void DriveRunner::RegisterGameFunctions() {
     LearnSkill(ToInt(call.Number(0)));
     return script::Value();
   });
+  // What the bag holds, slot by slot, as the names of the items ("Wood x12, Stone x3").
+  interpreter_->RegisterFunction("Bag()", [](script::NativeCall&) {
+    std::string text;
+    if (const std::optional<Holdings> holdings = LocalHoldings()) {
+      const auto& names = ItemMemberNames();
+      for (const InventorySlot& slot : holdings->Usable()) {
+        if (slot.count <= 0 || slot.item < 0 || slot.item >= static_cast<int>(names.size())) continue;
+        if (!text.empty()) text += ", ";
+        text += std::string(names[slot.item]) + " x" + std::to_string(slot.count);
+      }
+    }
+    return script::Value(text);
+  });
+  // What lies on the ground: each item with its stack and place ("Coal x3 at 600,680").
+  interpreter_->RegisterFunction("Ground()", [](script::NativeCall&) {
+    std::string text;
+    const auto& names = ItemMemberNames();
+    TheWorld().ForEachInstance([&](Instance& instance) {
+      const auto* lying = dynamic_cast<const parResource*>(&instance);
+      if (!lying) return;
+      const int item = static_cast<int>(lying->item);
+      if (!text.empty()) text += ", ";
+      text += (item >= 0 && item < static_cast<int>(names.size()) ? std::string(names[item]) : "?") + " x" +
+              std::to_string(lying->stack) + " at " + std::to_string(ToInt(lying->x.Get())) + "," +
+              std::to_string(ToInt(lying->y.Get()));
+    });
+    return script::Value(text);
+  });
+  interpreter_->RegisterFunction("LandsOwned()",
+                                 [](script::NativeCall&) { return script::Value(GetLandsOwned()); });
   interpreter_->RegisterFunction("RestartGame()", [](script::NativeCall&) {
     RestartGame();
     return script::Value();
@@ -616,6 +648,7 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
     }
     case DriveVerb::Gather: return Gather(command);
     case DriveVerb::Place: return Place(command);
+    case DriveVerb::Collect: return Collect(command);
     case DriveVerb::CloseMenus: return CloseMenus(command);
     case DriveVerb::Wait: Frames(ToInt(command.numbers[0])); return true;
     case DriveVerb::Until: {

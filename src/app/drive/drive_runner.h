@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/drive/drive_script.h"
@@ -65,6 +66,10 @@ class DriveRunner {
   // `gather KIND LIMIT EXPR`: works the nearest KIND with the held tool, fetches what falls, and goes on
   // to the next until EXPR holds.
   bool Gather(const DriveCommand& command);
+  // Walks to the nearest item lying within `radius` that has not been given up on; false when none.
+  bool FetchGround(const DriveCommand& command, std::set<int>& passedOver, double radius);
+  // `collect LIMIT EXPR`: picks up what lies about, waiting for more to fall, until EXPR holds.
+  bool Collect(const DriveCommand& command);
   // `place`: moves the placement ghost over the nearest free ground around the player and builds there.
   bool Place(const DriveCommand& command);
   // Opens the bag, eats one of the item by its Use button and closes the menus again.
@@ -90,6 +95,12 @@ class DriveRunner {
   static constexpr int kRegrowWaitFrames = 60;
   // How far from the player the bot looks for ground to build on, in pixels.
   static constexpr int kPlaceReach = 112;
+  static constexpr double kFetchRadius = 200;
+  // How far from the player a swing reaches what it works, a little short of the tool's own reach.
+  static constexpr double kToolReach = 26;
+  static constexpr int kFetchFrames = 60;
+  static constexpr double kCollectRadius = 400;
+  static constexpr int kCollectWaitFrames = 30;
   static constexpr int kMenuClosePresses = 5;
   // Below this the bot eats before it works on.
   static constexpr double kTiredEnergy = 16;

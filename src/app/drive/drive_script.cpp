@@ -169,6 +169,9 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
            p.Name("an object kind") && p.Count("a limit in frames") && p.Rest("an expression", true);
   }
   if (verb == "place") return c.verb = DriveVerb::Place, p.End();
+  if (verb == "collect") {
+    return c.verb = DriveVerb::Collect, p.Count("a limit in frames") && p.Rest("an expression", true);
+  }
   if (verb == "close-menus") return c.verb = DriveVerb::CloseMenus, p.End();
   if (verb == "monkey") return c.verb = DriveVerb::Monkey, p.Count("a number of frames") && p.End();
   if (verb == "print") return c.verb = DriveVerb::Print, p.Rest("an expression", true);

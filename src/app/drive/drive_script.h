@@ -27,6 +27,7 @@ enum class DriveVerb {
   WalkToKind,
   Gather,
   Place,
+  Collect,
   CloseMenus,
   Monkey,
   Print,
