@@ -17,11 +17,13 @@
 #include "input/touch_routing.h"
 #include "inventory/food.h"
 #include "inventory/place_item.h"
+#include "inventory/shovel.h"
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "resources/objNewSeed.h"
 #include "save/game_config.h"
 #include "save/load/game_save.h"
 #include "save/load/save_state.h"
@@ -29,6 +31,7 @@
 #include "ui/effects/glow_orders.h"
 #include "ui/ui_input.h"
 #include "world/current_lands.h"
+#include "world/dirt.h"
 #include "world/floors.h"
 #include "world/game_world.h"
 #include "world/light_control.h"
@@ -58,6 +61,9 @@ void GameInit(Input& devices) {
   RegisterToolUses();
   RegisterConsumableUses();
   RegisterPlacingUses();
+  RegisterShovelUse();
+  RegisterSeedUse();
+  DirtClear();
   static ContentRegistry registry;
   registry = ContentRegistry{};
   BuildItems(registry);
@@ -67,7 +73,11 @@ void GameInit(Input& devices) {
   SetUiContent(&registry);
   // Every game starts with only the four roots of the skill tree open.
   SkillsNewGame();
-  TheSkillWorld() = SkillWorld{.registry = &registry};
+  // Learning a skill opens the buildings it names in the build menu.
+  TheSkillWorld() = SkillWorld{.registry = &registry, .unlockStructure = [](int structure) {
+                                 if (StructureRecord* record = StructureEdit(registry, structure))
+                                   record->unlocked = true;
+                               }};
   ToolbarInit();
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();
@@ -88,8 +98,9 @@ void GameInit(Input& devices) {
   player.deathCount = 0;
   // A death is kept at once, so that quitting cannot take it back.
   player.onDeath = [] { SaveGameOptions(); };
-  // A menu or a placement ghost takes the player's input: no walking, swinging or switching meanwhile.
-  player.holdsPlayer = [] { return IsMenuOpen() || PlacementGhostOpen(); };
+  // A menu, a placement ghost or the planting cursor takes the player's input: no walking, swinging or
+  // switching meanwhile.
+  player.holdsPlayer = [] { return IsMenuOpen() || PlacementGhostOpen() || SeedCursorOpen(); };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;
     return TheGameWorld().terrain.WaterCollisionWithOffset(x, y, horizontal ? "Horizontal" : "Vertical",

@@ -31,6 +31,7 @@
 #include "objects/rewards.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "ui/cell_cursor.h"
 #include "ui/draw_message.h"
 #include "ui/screen_buttons.h"
 #include "world/game_world.h"
@@ -43,12 +44,8 @@ namespace {
 
 constexpr double kCell = 16;
 constexpr double kGhostAlpha = 0.5;
-constexpr double kFadeStep = 0.1;
-constexpr double kAnimEnd = 100;
-constexpr double kPopFrames = 60;
 constexpr int kLockAfterBuild = 15;
 constexpr int kLockAfterMove = 10;
-constexpr int kCellStepFrames = 6;
 constexpr double kAttackLockAfterBuild = 15;
 constexpr double kInflationStep = 1.15;
 const Color kBlockedGrey{128, 128, 128};
@@ -152,17 +149,10 @@ void objNewBuilding::SetUp() {
 
 void objNewBuilding::OnStep() {
   // 1. Fading and the pop.
-  if (kill) {
-    alpha -= kFadeStep;
-    if (alpha <= 0) {
-      DestroyInstance(*this);
-      return;
-    }
-  } else {
-    alpha = std::min(kGhostAlpha, alpha + kFadeStep);
+  if (!CellCursorFade(kill, alpha, kGhostAlpha, anim, scale)) {
+    DestroyInstance(*this);
+    return;
   }
-  anim = std::min(kAnimEnd, anim + 1);
-  scale = ElasticEaseOutShortcut(0.5, 1, anim, kPopFrames);
   if (kill) return;
 
   // 2. The on-screen buttons.
@@ -201,17 +191,9 @@ void objNewBuilding::MoveByInput() {
     x = cellX;
     y = cellY;
   }
-  if (moveInputCd > 0) {
-    moveInputCd -= 1;
-    return;
-  }
-  const int dx = int(InputCheckDown(LogicalInput::Right)) - int(InputCheckDown(LogicalInput::Left));
-  const int dy = int(InputCheckDown(LogicalInput::Down)) - int(InputCheckDown(LogicalInput::Up));
-  const bool held = InputCheckDown(LogicalInput::Right) || InputCheckDown(LogicalInput::Left) ||
-                    InputCheckDown(LogicalInput::Down) || InputCheckDown(LogicalInput::Up);
-  x += dx * kCell;
-  y += dy * kCell;
-  if (held) moveInputCd = kCellStepFrames;
+  const Vec2 step = CellCursorStep(moveInputCd);
+  x += step.x;
+  y += step.y;
 }
 
 // The whole footprint stays on screen.

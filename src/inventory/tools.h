@@ -8,12 +8,6 @@
 // did it, 0.35 energy, then the target's hit event.
 bool UsePickaxe(int item);
 
-// Digs the aimed cell and, for the better shovels, a square of cells to its right and below; each dug
-// cell turns up the dig spot buried there. Tilled soil is not made: the ground keeps no furrows yet.
-bool UseShovel(int item);
-// The side of the square a shovel digs, in cells.
-int ShovelDigSize(int shovel);
-
 // One of the three swing sounds at a pitch between the two; the placing scripts swing too.
 void PlaySwing(double lowPitch, double highPitch);
 

@@ -1,7 +1,5 @@
 #include "resources/herb_process.h"
 
-#include <vector>
-
 #include "assets/sound/effects.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
@@ -11,6 +9,7 @@
 #include "resources/objTree.h"
 #include "resources/objTreeSapling.h"
 #include "resources/plant_stages.h"
+#include "world/instance_registry.h"
 
 namespace {
 
@@ -37,14 +36,19 @@ void GrowUp(parHerb& plant) {
 }  // namespace
 
 void HerbProcess(const IrrigationTest& irrigated) {
-  // The plants as the pass begins: a tree grown from a sapling waits for the next pass.
-  std::vector<Ref<parHerb>> plants;
-  TheWorld().ForEach<parHerb>([&](Instance& plant) { plants.emplace_back(&static_cast<parHerb&>(plant)); });
-  for (Ref<parHerb>& ref : plants) {
-    parHerb* plant = ref.Get();
+  // The registry lists culled plants too; finding one wakes it until the next frame seam. The visits
+  // are counted as the pass begins, so a tree grown from a sapling waits for the next pass.
+  const KindId kind = KindOf<parHerb>();
+  const int visits = TrueInstanceNumber(kind);
+  int index = 0;
+  for (int visit = 0; visit < visits; ++visit) {
+    auto* plant = dynamic_cast<parHerb*>(TrueInstanceFind(kind, index++));
     if (!plant || !plant->grows || plant->imageIndex >= kRipeFrame) continue;
     plant->growthTimer += kPassFrames;
     if (irrigated && irrigated(int(plant->x) / 16, int(plant->y) / 16)) plant->growthTimer += kIrrigatedExtra;
-    if (plant->growthRate > 0 && plant->growthTimer >= plant->growthRate) GrowUp(*plant);
+    if (plant->growthRate <= 0 || plant->growthTimer < plant->growthRate) continue;
+    // A sapling leaves the list as it becomes a tree: the next plant has taken its place.
+    if (plant->Is<objTreeSapling>()) index -= 1;
+    GrowUp(*plant);
   }
 }

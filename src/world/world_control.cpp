@@ -50,6 +50,7 @@
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
 #include "player/skills.h"
+#include "resources/herb_process.h"
 #include "resources/resource_spawn.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
@@ -58,6 +59,7 @@
 #include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
 #include "world/current_lands.h"
+#include "world/dirt.h"
 #include "world/floors.h"
 #include "world/game_world.h"
 #include "world/hud.h"
@@ -338,6 +340,8 @@ void WorldControl::RunSystemPhase(int phase) {
       break;
     case 11: CullObject(kind("parNPC")); break;
     case 12: CullObject(kind("parFamiliar")); break;
+    case 13: HerbProcess(DirtIrrigatedCell); break;
+    case 14: DirtProcess(); break;
     case 15:
       ProcessCulls();
       PathfindProcess(EngagementPossible(*this));
@@ -607,6 +611,7 @@ void WorldControl::OnRoomStart() {
   game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
   if (Layer* edges = layers.Find("WaterEdges")) edges->afterDraw = DrawWaterEdgesLayer;
   if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
+  if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
 
   if (isClient()) {
     // The partner's island comes from the host.
@@ -654,5 +659,6 @@ void WorldControl::OnRoomEnd() {
   if (Input* devices = WorldInput()) Vibrate(*devices, 0, 0);
   RegistryClear();
   ClearSolidGrid();
+  DirtClear();
   TheCameraRect() = {};
 }

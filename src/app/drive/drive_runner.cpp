@@ -206,6 +206,11 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("KeyGlyph(code:number)", [](script::NativeCall& call) {
     return script::Value(GlyphFrameForCode(ToInt(call.Number(0)), true));
   });
+  // A skill learnt as the skill screen learns it, for scripts that need what it unlocks.
+  interpreter_->RegisterFunction("LearnSkill(skill:number)", [](script::NativeCall& call) {
+    LearnSkill(ToInt(call.Number(0)));
+    return script::Value();
+  });
   interpreter_->RegisterFunction("GainItem(item:number, quantity:?number)", [](script::NativeCall& call) {
     GainItem(ToInt(call.Number(0)), call.Arg(1).IsUndefined() ? 1 : ToInt(call.Number(1)));
     return script::Value();
@@ -625,8 +630,11 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       // Beside a solid thing, within the reach of a tool; onto anything else, such as an item lying
       // on the ground, which may still be rolling: it is followed until the player stands on it.
       const int id = target->Id();
+      // Creatures stand in the way as solids do.
       const KindId solid = FindKind("parSolid");
-      const bool isSolid = solid && IsKindOrChild(target->Kind(), solid);
+      const KindId creature = FindKind("parEntity");
+      const bool isSolid = (solid && IsKindOrChild(target->Kind(), solid)) ||
+                           (creature && IsKindOrChild(target->Kind(), creature));
       for (int attempt = 0;; ++attempt) {
         Box box = target->BoundingBox();
         if (box.Empty()) {

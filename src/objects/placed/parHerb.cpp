@@ -14,6 +14,7 @@
 #include "player/progress_queries.h"
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDissolveKill.h"
+#include "world/dirt.h"
 #include "world/instance_registry.h"
 #include "world/world_control.h"
 
@@ -40,6 +41,8 @@ void parHerb::OnCreate() {
   flash = kFlashFrames;
   TrueInstanceInit(*this);
   if (!TheWorldFlags().loading) SolidInit(*this);
+  // Soil with a plant on it does not crumble.
+  if (const int soil = DirtAt(x, y); soil != kNoDirt) DirtHoldDespawn(soil);
 }
 
 bool parHerb::Harvestable() const { return !(grows && imageIndex < kFirstRipeFrame); }
@@ -82,4 +85,6 @@ void parHerb::OnDestroy() {
 void parHerb::OnCleanUp() {
   SolidClean(*this);
   TrueInstanceCleanup(*this);
+  // The soil it leaves starts its two minutes again, unless something is planted there first.
+  if (const int soil = DirtAt(x, y); soil != kNoDirt) DirtStartDespawn(soil);
 }

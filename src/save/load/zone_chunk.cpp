@@ -24,6 +24,7 @@
 #include "resources/objTreasureChest.h"
 #include "save/save_container.h"
 #include "save/save_record.h"
+#include "world/dirt.h"
 #include "world/floors.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
@@ -360,6 +361,17 @@ void CreateZoneInstances(const SaveFields& data) {
     if (auto* follower = dynamic_cast<ArtifactFollower*>(made); follower && PlayerFind(0))
       follower->following = Ref<Instance>(*PlayerFind(0));
   });
+  // The soil before the plants on it, so that each plant holds its cell's fresh crumble clock.
+  ForEachElement(data, "Dirt", [&](const SaveFields& f) {
+    const auto at = PositionOf(f);
+    const std::string* sprite = f.Text("Sprite");
+    if (!at || !sprite) return;
+    const bool irrigated = *sprite == "sprDirtIrrigated";
+    if (!irrigated && *sprite != "sprDirt") return;
+    if (DirtAt(at->x, at->y) != kNoDirt) return;
+    if (DirtPatch* patch = DirtPatchOf(CreateDirt(at->x, at->y, irrigated)))
+      patch->frame = std::max(0.0, NumberOr(f, "Image", 0));
+  });
   const KindId herbBranch = FindKind("parHerb");
   ForEachElement(data, "Herbs", [&](const SaveFields& f) {
     const KindId kind = ListedKind(f, herbBranch);
@@ -459,8 +471,17 @@ void WriteZoneChunk(SaveChunk& c) {
   WriteCountedList(
       c, "Entities", creatures, [](parEntity& e) { return !Unsaved(e.KindName()); },
       [&](parEntity& e) { WriteEntity(c, e); });
-  // Tilled soil comes with the farming kinds; a zone of today has none.
-  c.WriteList("Dirt", 0);
+  // Each soil cell by its sprite's name and frame.
+  const std::vector<int> soil = DirtHandles();
+  c.WriteList("Dirt", soil.size());
+  for (const int handle : soil) {
+    const DirtPatch* patch = DirtPatchOf(handle);
+    c.BeginElement();
+    WritePosition(c, patch->x, patch->y);
+    c.WriteText("Sprite", GetSprite(patch->sprite).name);
+    c.Write("Image", SaveCode::U8, std::floor(patch->frame));
+    c.EndElement();
+  }
   const auto spots = Listed<objDigSpot>(KindOf<objDigSpot>());
   WriteCountedList(
       c, "DigSpots", spots, [](objDigSpot&) { return true; },
