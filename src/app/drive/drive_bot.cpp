@@ -222,7 +222,13 @@ bool DriveRunner::WalkPath(const DriveCommand& command, double targetX, double t
     }
     if (stuck) continue;
     // Without something to stand beside, the point itself is the last step.
-    if (!around) return WalkTo(command, targetX, targetY, 4);
+    if (!around) {
+      if (TryStep(command, targetX, targetY, 4, false)) return true;
+      // Held up just short of it, by the edge of something: near enough to pick up what lies there.
+      const objPlayer* standing = LocalPlayer();
+      if (standing && std::hypot(targetX - standing->x, targetY - standing->y) <= kNearEnough) return true;
+      return WalkTo(command, targetX, targetY, 4);
+    }
     return true;
   }
 }
@@ -474,9 +480,23 @@ bool DriveRunner::Place(const DriveCommand& command) {
     return std::hypot(a.x - player->x, a.y - player->y) < std::hypot(b.x - player->x, b.y - player->y);
   });
   Input& input = host_.GetInput();
+  // A walkway is left round other buildings, so that the player never builds itself into a pocket.
+  const KindId building = FindKind("parStructure");
+  const auto crowded = [&](Vec2 spot) {
+    bool near = false;
+    TheWorld().ForEachInstance([&](Instance& instance) {
+      if (near || &instance == ghost || !IsKindOrChild(instance.Kind(), building)) return;
+      const Box box = instance.BoundingBox();
+      if (box.Empty()) return;
+      near = spot.x + kBuildingGap + 2 * kPathCellSize > box.left && spot.x - kBuildingGap < box.right &&
+             spot.y + kBuildingGap + 2 * kPathCellSize > box.top && spot.y - kBuildingGap < box.bottom;
+    });
+    return near;
+  };
   for (const Vec2 spot : spots) {
     Instance* still = TheWorld().Find(ghostId);
     if (!still) return Fail(command, "the building was put away before it found a place");
+    if (building && crowded(spot)) continue;
     const Camera& camera = TheWorld().GetCamera();
     PushGuiPointer((spot.x - camera.x) * input.GuiWidth() / camera.width,
                    (spot.y - camera.y) * input.GuiHeight() / camera.height);

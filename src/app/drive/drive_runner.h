@@ -88,6 +88,7 @@ class DriveRunner {
   static constexpr int kFollowAttempts = 4;
   static constexpr int kLeanFrames = 30;
   static constexpr double kFollowNear = 6;
+  static constexpr double kNearEnough = 10;
   static constexpr int kSettleFrames = 120;
   // How long the bot works one thing before it passes it over.
   static constexpr int kWorkFrames = 900;
@@ -95,6 +96,7 @@ class DriveRunner {
   static constexpr int kRegrowWaitFrames = 60;
   // How far from the player the bot looks for ground to build on, in pixels.
   static constexpr int kPlaceReach = 112;
+  static constexpr double kBuildingGap = 24;
   static constexpr double kFetchRadius = 200;
   // How far from the player a swing reaches what it works, a little short of the tool's own reach.
   static constexpr double kToolReach = 26;
