@@ -12,6 +12,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
 #include "input/input_update.h"
 #include "inventory/drop_item.h"
 #include "inventory/tools.h"
@@ -21,6 +22,7 @@
 #include "player/objPlayer.h"
 #include "player/selection.h"
 #include "player/skills.h"
+#include "resources/objDigSpot.h"
 #include "world/dirt.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
@@ -92,6 +94,11 @@ bool UseShovel(int) {
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       const double x = targetX + i * kCell, y = targetY + j * kCell;
+      // The void has no soil to turn: the shovel only digs up what is buried there.
+      if (IsVoidZone()) {
+        if (DigUpSpotAt(x, y)) SoundPlay(sndShovel, {.pitch = RandomRange(0.9, 1.1)});
+        continue;
+      }
       ModEventFire("OnDig", {{"x", x}, {"y", y}});
       if (ThePlayerWorld().floorAt && ThePlayerWorld().floorAt(x, y) != 0) continue;
       if (!Diggable(x, y)) continue;
@@ -101,11 +108,16 @@ bool UseShovel(int) {
       if (drilling && Roll(15)) DropFind(*player, Item::Coal, x, y);
       if (n >= 4 && Roll(5)) DropFind(*player, IronOrGold(), x, y);
       if (n == 5 && Roll(5)) DropFind(*player, kOddFinds[IRandom(std::size(kOddFinds) - 1)], x, y);
+      DigUpSpotAt(x, y);
     }
   }
   if (dug == 0) return false;
   if (n >= 3) DropFind(*player, Item::Sand, targetX, targetY);
   if (n >= 4) DropFind(*player, IronOrGold(), targetX, targetY);
+  // The best shovel turns up a buried spot of its own at every dig.
+  if (n == 5) {
+    if (Ref<objDigSpot> bonus = Create<objDigSpot>(targetX, targetY)) DestroyInstance(*bonus.Get());
+  }
   player->EnergyDmg(kEnergyPerCell * dug);
   SoundPlay(sndShovel, {.pitch = RandomRange(0.9, 1.1)});
   if (WorldControl* control = TheWorldControl()) control->shake = IRandom(1) == 0 ? -0.5 : 0.5;

@@ -20,6 +20,8 @@
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"
+#include "resources/objDigSpot.h"
+#include "resources/objTreasureChest.h"
 #include "save/save_container.h"
 #include "save/save_record.h"
 #include "world/dirt.h"
@@ -56,6 +58,18 @@ std::vector<T*> Listed(KindId kind) {
     if (auto* typed = dynamic_cast<T*>(TrueInstanceFind(kind, i))) found.push_back(typed);
   }
   return found;
+}
+
+// Whether a chest has come down yet and what it holds; the ice block how far it has melted.
+void WriteChest(SaveChunk& c, const parObject& o) {
+  if (const auto* chest = dynamic_cast<const objTreasureChest*>(&o)) {
+    c.Write("Spawn", SaveCode::Bool, chest->spawnAnimation);
+    c.WriteItem("Reward", chest->setReward);
+  } else if (const auto* small = dynamic_cast<const objTreasureChestSmall*>(&o)) {
+    c.Write("Boss", SaveCode::Bool, small->bossChest);
+  } else if (const auto* ice = dynamic_cast<const objFrozenChest*>(&o)) {
+    c.Write("Melt", SaveCode::F32, ice->meltTo);
+  }
 }
 
 // A store's slots: what each holds, how many as text, and the third field, a vault slot's lock or an
@@ -102,6 +116,7 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
   c.Write("Cooldown", SaveCode::U32, 0);
   c.Write("Droid", SaveCode::S16, kNoItem);
   c.Write("Dye", SaveCode::U32, o.dye.Number());
+  WriteChest(c, o);
   if (!structure) return;
   const StructureRecord* record = content ? StructureGet(*content, structure->structure) : nullptr;
   c.WriteText("Structure", record ? record->saveId : std::string());
@@ -193,6 +208,20 @@ KindId ListedKind(const SaveFields& fields, KindId branch) {
 template <class T>
 T* CreateAt(KindId kind, Vec2 at) {
   return dynamic_cast<T*>(TheWorld().Create(kind, at.x, at.y));
+}
+
+void ReadChest(const SaveFields& f, parObject& o, const ContentRegistry* content) {
+  if (auto* chest = dynamic_cast<objTreasureChest*>(&o)) {
+    chest->spawnAnimation = NumberOr(f, "Spawn", 1) != 0;
+    const int reward = ToInt(NumberOr(f, "Reward", kNoItem));
+    // A preset reward of content that is gone is drawn afresh.
+    chest->setReward = reward != kNoItem && content && !ItemGet(*content, reward) ? kNoItem : reward;
+  } else if (auto* small = dynamic_cast<objTreasureChestSmall*>(&o)) {
+    small->bossChest = NumberOr(f, "Boss", 0) != 0;
+  } else if (auto* ice = dynamic_cast<objFrozenChest*>(&o)) {
+    // It thaws from full ice down to where it had got to.
+    ice->meltTo = std::clamp(NumberOr(f, "Melt", objFrozenChest::kFrozen), 0.0, objFrozenChest::kFrozen);
+  }
 }
 
 // Saved slots overwrite the store's from slot 0 up, never past the slots it has. What the file says is
@@ -298,7 +327,18 @@ void CreateZoneInstances(const SaveFields& data) {
     const KindId kind = ListedKind(f, objectBranch);
     const auto at = PositionOf(f);
     if (!kind || !at) return;
-    if (auto* made = CreateAt<parObject>(kind, *at)) ReadInstance(f, *made, content);
+    if (auto* made = CreateAt<parObject>(kind, *at)) {
+      ReadInstance(f, *made, content);
+      ReadChest(f, *made, content);
+    }
+  });
+  ForEachElement(data, "DigSpots", [&](const SaveFields& f) {
+    const auto at = PositionOf(f);
+    if (!at) return;
+    auto* spot = CreateAt<objDigSpot>(KindOf<objDigSpot>(), *at);
+    if (!spot) return;
+    spot->imageIndex = std::clamp(NumberOr(f, "Image", 0), 0.0, 1.0);
+    spot->puzzle = NumberOr(f, "Puzzle", 0) != 0;
   });
   for (const auto& [list, name] : {std::pair{"Bridges", "objBridge"}, std::pair{"Bombs", "objBomb"},
                                    std::pair{"NoSave", "objDontSaveHere"}}) {
@@ -442,8 +482,14 @@ void WriteZoneChunk(SaveChunk& c) {
     c.Write("Image", SaveCode::U8, std::floor(patch->frame));
     c.EndElement();
   }
-  // Dig spots come with the digging kinds; a zone of today has none.
-  c.WriteList("DigSpots", 0);
+  const auto spots = Listed<objDigSpot>(KindOf<objDigSpot>());
+  WriteCountedList(
+      c, "DigSpots", spots, [](objDigSpot&) { return true; },
+      [&](objDigSpot& spot) {
+        WritePosition(c, spot.x, spot.y);
+        c.Write("Image", SaveCode::U8, std::floor(spot.imageIndex));
+        c.Write("Puzzle", SaveCode::Bool, spot.puzzle);
+      });
 
   const auto herbs = Listed<parHerb>(FindKind("parHerb"));
   WriteCountedList(

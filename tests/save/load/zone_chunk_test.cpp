@@ -15,7 +15,9 @@
 #include "inventory/stores/objVault.h"
 #include "objects/placed/parResource.h"
 #include "player/objPlayer.h"
+#include "resources/objDigSpot.h"
 #include "resources/objRock.h"
+#include "resources/objTreasureChest.h"
 #include "save/load/game_save.h"
 #include "save/save_container.h"
 #include "world/game_world.h"
@@ -152,6 +154,43 @@ TEST_F(ZoneChunk, StoresComeBackWithWhatTheyHeld) {
   EXPECT_EQ(wanderer->slot[1].lock, 99);
   EXPECT_GE(wanderer->slot[1].count, 1);
   EXPECT_LE(wanderer->slot[1].count, 5);
+}
+
+// A chest keeps whether it has come down and what it holds; a hidden dig spot stays hidden.
+TEST_F(ZoneChunk, ChestsAndDigSpotsComeBackAsTheyWere) {
+  const char* kinds[] = {"objTreasureChest", "objTreasureChestSmall", "objFrozenChest", "objDigSpot"};
+  const auto clear = [&] {
+    for (const char* kind : kinds)
+      TheWorld().ForEach(FindKind(kind), [](Instance& thing) { DestroyInstance(thing, false); });
+    Frames(1);
+  };
+  clear();
+  auto chest = Create<objTreasureChest>(300, 300);
+  chest->spawnAnimation = true;
+  chest->setReward = ToId(Item::SealThree);
+  Create<objTreasureChestSmall>(400, 300)->bossChest = true;
+  Create<objFrozenChest>(500, 300)->meltTo = 60;
+  auto spot = Create<objDigSpot>(600, 300);
+  spot->puzzle = true;
+  spot->imageIndex = 1;
+
+  SaveContainer zone(*GameContent());
+  WriteZoneChunk(*zone.CreateChunk("DATA", true));
+  const auto fields = zone.Find("DATA")->Parse();
+  ASSERT_TRUE(fields) << fields.error;
+  clear();
+  ApplyZoneChunk(*fields);
+  for (const char* kind : kinds) ASSERT_EQ(Count(kind), 1) << kind;
+  const auto* big = dynamic_cast<objTreasureChest*>(TheWorld().Nth(FindKind("objTreasureChest"), 0));
+  EXPECT_TRUE(big->spawnAnimation);
+  EXPECT_EQ(big->setReward, ToId(Item::SealThree));
+  EXPECT_TRUE(
+      dynamic_cast<objTreasureChestSmall*>(TheWorld().Nth(FindKind("objTreasureChestSmall"), 0))->bossChest);
+  EXPECT_DOUBLE_EQ(dynamic_cast<objFrozenChest*>(TheWorld().Nth(FindKind("objFrozenChest"), 0))->meltTo, 60);
+  const auto* dug = dynamic_cast<objDigSpot*>(TheWorld().Nth(FindKind("objDigSpot"), 0));
+  EXPECT_TRUE(dug->puzzle);
+  EXPECT_DOUBLE_EQ(dug->imageIndex, 1);
+  EXPECT_DOUBLE_EQ(dug->x, 600);
 }
 
 TEST_F(ZoneChunk, AStoreTakesNoNegativeCountsNorItemsThatAreGone) {

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "content/item_ids.h"
+#include "objects/placed/parObject.h"
+#include "objects/placed/parSpecialObject.h"
+
+// The world's one-off rewards. A big chest drops out of the sky (or stands there already), takes a key
+// and shows its reward in the full-screen pop-up; a small chest opens free and scatters coins and gems;
+// the ice block thaws into a big chest when fire or a blast gets at it. Hits only rattle a chest: its
+// reward must never be lost to a stray sword, bolt or explosion, so none of them dies of hit points.
+
+// The appearance alarm, the push window and the fall, shared by both chests.
+class ChestBase : public parObject {
+ public:
+  static constexpr double kRiseHeight = 48;
+  static constexpr double kAppearFlash = 60;
+  static constexpr double kPushFrames = 90;
+  static constexpr double kFallSpeed = 4;
+
+  // False until the chest has made its entrance; creators set it for a chest that stands there already.
+  bool spawnAnimation = false;
+  // Stands on the ground: only then it shows its prompt and pushes things aside.
+  bool grounded = false;
+  // The first alarm has run; until then the chest has not decided whether to fall.
+  bool appeared = false;
+
+  void OnCreate() override;
+  void OnHit() override;
+  void OnAnimationEnd() override;
+  void OnDraw() override;
+  bool DiesOfHitPoints() const override { return false; }
+  // Opened: the lid animation is held on its last frame.
+  bool Opened() const { return !usable && imageSpeed == 0 && imageIndex >= ImageNumber() - 1; }
+
+  TILLWICK_FIELDS(ChestBase, parObject, spawnAnimation, grounded, appeared)
+
+ protected:
+  // The entrance: up into the air with a flash, a ring of light and a shimmer.
+  void Appear(double shadowScale);
+  // One frame in the air or on the ground; false once the chest has faded away and is gone.
+  bool Move(double pushSpeed);
+  // The lid starts to open.
+  void StartOpening();
+  double shadowScale_ = 1.5;
+};
+
+class objTreasureChest : public ChestBase {
+ public:
+  // A preset reward, or -4 to draw one when opened.
+  int setReward = kNoItem;
+  // The museum bundle whose reward this is, or -4.
+  int completeBundle = kNoItem;
+  // Set by creators of dungeon chests; closing the pop-up then leaves the dungeon.
+  bool exitDungeon = false;
+
+  void OnCreate() override;
+  void OnAlarm(int index) override;
+  void OnStep() override;
+  void OnUse() override;
+
+  TILLWICK_FIELDS(objTreasureChest, ChestBase, setReward, completeBundle, exitDungeon)
+};
+
+class objTreasureChestSmall : public ChestBase {
+ public:
+  // A boss's chest keeps its skull look whatever the land.
+  bool bossChest = false;
+  bool onFire = false;
+  bool openedByDroid = false;
+
+  void OnCreate() override;
+  void OnAlarm(int index) override;
+  void OnStep() override;
+  void OnUse() override;
+
+  TILLWICK_FIELDS(objTreasureChestSmall, ChestBase, bossChest, onFire, openedByDroid)
+};
+
+// A chest sealed in ice. Its freeze follows `meltTo` down while it burns; a blast takes a big bite.
+class objFrozenChest : public parSpecialObject {
+ public:
+  static constexpr double kFrozen = 180;
+  static constexpr double kBlastMelt = 90;
+
+  double meltTo = kFrozen;
+
+  void OnCreate() override;
+  void OnHit() override;
+  void OnStep() override;
+  void OnEndStep() override;
+  void OnDraw() override;
+  // The ice gives way: a grounded big chest stands in its place.
+  void Release();
+
+  TILLWICK_FIELDS(objFrozenChest, parSpecialObject, meltTo)
+};
+
+// The camera's answer to a find: a shake to either side, a punch of zoom and a white flash of the
+// screen; a zero leaves that part out.
+void CameraKick(double shake, double zoom, double overlay);
+
+// Whether the preset reward is already worn, also as the upgrade of a rod.
+bool PresetRewardOwned(int reward, const std::vector<int>& gearCurrent);
+// The coins of a small chest: the owned lands times a roll of 5 to 10.
+int SmallChestCoins(int landsOwned);

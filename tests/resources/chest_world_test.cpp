@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "app/game_host.h"
+#include "engine/graphics/sprite.h"
+#include "engine/runtime/random.h"
+#include "inventory/drop_item.h"
+#include "objects/objects_fixture.h"
+#include "resources/objDigSpot.h"
+#include "resources/objTreasureChest.h"
+#include "resources/objTree.h"
+#include "world/instance_registry.h"
+
+namespace {
+
+class ChestWorldTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    const auto assets = FindAssetsFolder();
+    ASSERT_FALSE(assets.empty());
+    ASSERT_TRUE(LoadSpriteBank(assets.string())) << "chests fall and collide by their own sprites";
+    SetDropWatcher([this](Instance&, Item item, int count, const DropOptions&) { drops[item] += count; });
+    SetRandomSeed(21);
+  }
+  void TearDown() override {
+    SetDropWatcher({});
+    ObjectsTest::TearDown();
+  }
+  void RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) world().RunFrame();
+  }
+  int Count(KindId kind) const { return TrueInstanceNumber(kind); }
+
+  std::map<Item, int> drops;
+};
+
+}  // namespace
+
+TEST_F(ChestWorldTest, DigSpotGivesSandAndASecondItemInEqualNumbers) {
+  for (int i = 0; i < 20; ++i) {
+    drops.clear();
+    Ref<objDigSpot> spot = Create<objDigSpot>(200, 200);
+    ASSERT_TRUE(spot);
+    DestroyInstance(*spot.Get());
+    ASSERT_EQ(drops.size(), 2u);
+    const int sand = drops[Item::Sand];
+    EXPECT_GE(sand, 1);
+    EXPECT_LE(sand, 2);
+    for (const auto& [item, count] : drops) EXPECT_EQ(count, sand) << ToId(item);
+  }
+}
+
+// Only the last hidden spot of the world brings a chest, on its own land; hidden spots drop nothing.
+TEST_F(ChestWorldTest, LastPuzzleSpotBringsAChestOnItsLand) {
+  Ref<objDigSpot> first = Create<objDigSpot>(100, 100);
+  Ref<objDigSpot> last = Create<objDigSpot>(400, 220);
+  first->puzzle = last->puzzle = true;
+  Create<objDigSpot>(300, 300);  // an ordinary one does not hold the puzzle open
+  DestroyInstance(*first.Get());
+  EXPECT_EQ(Count(KindOf<objTreasureChest>()), 0);
+  DestroyInstance(*last.Get());
+  ASSERT_EQ(Count(KindOf<objTreasureChest>()), 1);
+  const auto* chest = dynamic_cast<objTreasureChest*>(TrueInstanceFind(KindOf<objTreasureChest>(), 0));
+  ASSERT_NE(chest, nullptr);
+  EXPECT_DOUBLE_EQ(chest->x, 384 + 144);
+  EXPECT_DOUBLE_EQ(chest->y, 192 + 34);
+  EXPECT_TRUE(drops.empty());
+}
+
+// A chest drops in from above onto its place, and whatever ordinary object stands there gives way.
+TEST_F(ChestWorldTest, ChestFallsBackToItsPlaceAndClearsWhatItLandsOn) {
+  Ref<objTree> tree = Create<objTree>(300, 300, 0);
+  Ref<objTreasureChest> chest = Create<objTreasureChest>(300, 300, 0);
+  ASSERT_TRUE(chest && tree);
+  RunFrames(2);
+  EXPECT_DOUBLE_EQ(chest->y, 300 - ChestBase::kRiseHeight);
+  EXPECT_FALSE(chest->grounded);
+  RunFrames(120);
+  EXPECT_TRUE(chest->grounded);
+  EXPECT_DOUBLE_EQ(chest->y, 300);
+  EXPECT_FALSE(tree);
+}
+
+// Blows of any kind only rattle a chest: its reward is never lost to hit points.
+TEST_F(ChestWorldTest, ChestsTakeNoDamageAndNeverDieOfHitPoints) {
+  Ref<objTreasureChest> big = Create<objTreasureChest>(200, 200, 0);
+  Ref<objTreasureChestSmall> small = Create<objTreasureChestSmall>(300, 200, 0);
+  big->spawnAnimation = true;
+  RunFrames(2);
+  for (GameObject* chest : {static_cast<GameObject*>(big.Get()), static_cast<GameObject*>(small.Get())}) {
+    const double hp = chest->hp;
+    for (int i = 0; i < 30; ++i) chest->OnHit();
+    EXPECT_DOUBLE_EQ(chest->hp, hp);
+    chest->hp = 0;  // an explosion or venom that reaches the hit points directly
+  }
+  RunFrames(3);
+  EXPECT_TRUE(big);
+  EXPECT_TRUE(small);
+  EXPECT_TRUE(big->usable);
+}
