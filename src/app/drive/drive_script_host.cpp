@@ -40,17 +40,7 @@ script::FieldAccess DriveScriptHost::ReadField(script::InstanceId instance, scri
   if (instance != kGameInstance) return world_.ReadField(instance, field, out);
   const FieldSlot slot = FindGlobal(field.name);
   if (!slot) return script::FieldAccess::NoField;
-  if (slot.IsText()) {
-    out = script::Value(slot.GetText().value_or(""));
-  } else if (slot.Type() == FieldType::List) {
-    std::vector<script::Value> items;
-    for (int i = 0; i < slot.Length(); ++i) items.emplace_back(slot.GetElement(i).value_or(0));
-    out = script::Value::Array(std::move(items));
-  } else if (slot.Type() == FieldType::Bool) {
-    out = script::Value(slot.GetBool().value_or(false));
-  } else {
-    out = script::Value(slot.GetNumber().value_or(0));
-  }
+  out = SlotValue(slot);
   return script::FieldAccess::Ok;
 }
 
@@ -59,7 +49,5 @@ script::FieldAccess DriveScriptHost::WriteField(script::InstanceId instance, scr
   if (instance != kGameInstance) return world_.WriteField(instance, field, value);
   const FieldSlot slot = FindGlobal(field.name);
   if (!slot) return script::FieldAccess::NoField;
-  const bool written = slot.IsText() ? value.IsString() && slot.SetText(value.Text())
-                                     : value.IsNumeric() && slot.SetNumber(value.Number());
-  return written ? script::FieldAccess::Ok : script::FieldAccess::WrongType;
+  return WriteSlot(slot, value);
 }

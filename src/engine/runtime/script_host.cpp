@@ -45,17 +45,7 @@ script::FieldAccess WorldScriptHost::ReadField(script::InstanceId id, script::Fi
   if (!instance) return script::FieldAccess::NoInstance;
   const FieldSlot slot = ::FindField(*instance, field.name);
   if (!slot) return script::FieldAccess::NoField;
-  if (slot.IsText()) {
-    out = script::Value(slot.GetText().value_or(""));
-  } else if (slot.Type() == FieldType::List) {
-    std::vector<script::Value> items;
-    for (int i = 0; i < slot.Length(); ++i) items.emplace_back(slot.GetElement(i).value_or(0));
-    out = script::Value::Array(std::move(items));
-  } else if (slot.Type() == FieldType::Bool) {
-    out = script::Value(slot.GetBool().value_or(false));
-  } else {
-    out = script::Value(slot.GetNumber().value_or(0));
-  }
+  out = SlotValue(slot);
   return script::FieldAccess::Ok;
 }
 
@@ -74,6 +64,21 @@ script::FieldAccess WorldScriptHost::WriteField(script::InstanceId id, script::F
     }
     return script::FieldAccess::Ok;
   }
+  return WriteSlot(slot, value);
+}
+
+script::Value SlotValue(const FieldSlot& slot) {
+  if (slot.IsText()) return script::Value(slot.GetText().value_or(""));
+  if (slot.Type() == FieldType::List) {
+    std::vector<script::Value> items;
+    for (int i = 0; i < slot.Length(); ++i) items.emplace_back(slot.GetElement(i).value_or(0));
+    return script::Value::Array(std::move(items));
+  }
+  if (slot.Type() == FieldType::Bool) return script::Value(slot.GetBool().value_or(false));
+  return script::Value(slot.GetNumber().value_or(0));
+}
+
+script::FieldAccess WriteSlot(const FieldSlot& slot, const script::Value& value) {
   // A value of the wrong type for a listed field changes nothing, and the mod is told why.
   bool written = false;
   if (slot.IsText()) {

@@ -16,3 +16,9 @@ class WorldScriptHost final : public script::ScriptHost {
   script::FieldAccess WriteField(script::InstanceId instance, script::FieldName field,
                                  const script::Value& value) override;
 };
+
+class FieldSlot;
+// A listed field as mod code sees it: text, a list of numbers, a bool or a number.
+script::Value SlotValue(const FieldSlot& slot);
+// Writes a value of the field's own type; any other changes nothing.
+script::FieldAccess WriteSlot(const FieldSlot& slot, const script::Value& value);
