@@ -33,72 +33,16 @@ wait 20
 expect count(objFurnace) == 1
 close-menus
 # Coal from the wood.
-walk objFurnace
-mouse over objFurnace
-wait 2
-key tap E
-wait 20
-mouse over ui coalItemButton
-wait 2
-mouse click left
-wait 20
-mouse over ui craftMaxButton
-wait 2
-mouse click left
-wait 2
-mouse over ui craftButton
-wait 2
-mouse click left
-wait 30
+craft objFurnace max coalItemButton
 wait 3000
 collect 60000 ItemCount(Item.Coal) >= 35
 # Bricks from stone and coal.
-walk objFurnace
-mouse over objFurnace
-wait 2
-key tap E
-wait 20
-mouse over ui brickItemButton
-wait 2
-mouse click left
-wait 20
-mouse over ui craftButtonArrowRight
-wait 2
-mouse click left
-wait 4
-mouse click left
-wait 4
-mouse click left
-wait 4
-expect uiCrafting.quantitySelected == 4
-mouse over ui craftButton
-wait 2
-mouse click left
-wait 30
+craft objFurnace 4 brickItemButton
+expect objFurnace.crafting[1] == 4
 collect 40000 ItemCount(Item.Brick) >= 4 && objFurnace.crafting[0] == -4
 # Iron ingots from the ore.
-walk objFurnace
-mouse over objFurnace
-wait 2
-key tap E
-wait 20
-mouse over ui iron ingotItemButton
-wait 2
-mouse click left
-wait 20
-mouse over ui craftButtonArrowRight
-wait 2
-mouse click left
-wait 4
-mouse click left
-wait 4
-mouse click left
-wait 4
-expect uiCrafting.quantitySelected == 4
-mouse over ui craftButton
-wait 2
-mouse click left
-wait 30
+craft objFurnace 4 iron ingotItemButton
+expect objFurnace.crafting[1] == 4
 collect 40000 ItemCount(Item.IronIngot) >= 4
 # A forge beside it, of bricks and iron.
 key tap Escape
@@ -119,42 +63,10 @@ expect count(objForge) == 1
 close-menus
 # Gold ore from the rocks that grow now that a furnace stands, then gold ingots.
 gather objRock 120000 ItemCount(Item.GoldOre) >= 10
-walk objFurnace
-mouse over objFurnace
-wait 2
-key tap E
-wait 20
-mouse over ui gold ingotItemButton
-wait 2
-mouse click left
-wait 20
-mouse over ui craftMaxButton
-wait 2
-mouse click left
-wait 2
-mouse over ui craftButton
-wait 2
-mouse click left
-wait 30
+craft objFurnace max gold ingotItemButton
 collect 40000 ItemCount(Item.GoldIngot) >= 10 && objFurnace.crafting[0] == -4
 # Coins from the forge.
-walk objForge
-mouse over objForge
-wait 2
-key tap E
-wait 20
-mouse over ui coinItemButton
-wait 2
-mouse click left
-wait 20
-mouse over ui craftMaxButton
-wait 2
-mouse click left
-wait 2
-mouse over ui craftButton
-wait 2
-mouse click left
-wait 30
+craft objForge max coinItemButton
 collect 40000 objPlayer.coins >= 80 && objForge.crafting[0] == -4
 # The next land, from the Buy Land tab.
 key tap Escape

@@ -565,3 +565,29 @@ bool DriveRunner::CloseMenus(const DriveCommand& command) {
                                           " presses of Escape")
                       : true;
 }
+
+bool DriveRunner::Craft(const DriveCommand& command) {
+  const std::string& station = command.words[0];
+  const std::string& quantity = command.words[1];
+  const std::string& recipe = command.words[2];
+  // What a player does at a station, step by step: walk up, use it, pick the recipe, the amount, craft.
+  std::vector<std::string> steps = {
+      "walk " + station, "mouse over " + station, "wait 2", "key tap E", "wait 20", "mouse over ui " + recipe,
+      "wait 2",          "mouse click left",      "wait 20"};
+  if (quantity == "max") {
+    steps.insert(steps.end(), {"mouse over ui craftMaxButton", "wait 2", "mouse click left", "wait 2"});
+  } else {
+    // Pointed at once; each further click adds one.
+    steps.insert(steps.end(), {"mouse over ui craftButtonArrowRight", "wait 2"});
+    for (int more = 1; more < std::stoi(quantity); ++more)
+      steps.insert(steps.end(), {"mouse click left", "wait 4"});
+  }
+  steps.insert(steps.end(), {"mouse over ui craftButton", "wait 2", "mouse click left", "wait 30"});
+  for (const std::string& step : steps) {
+    auto parsed = ParseDriveLine(step, command.line);
+    auto* line = std::get_if<DriveCommand>(&parsed);
+    if (!line) return Fail(command, "craft could not take the step \"" + step + "\"");
+    if (!RunCommand(*line)) return false;
+  }
+  return true;
+}

@@ -670,6 +670,7 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
     case DriveVerb::Gather: return Gather(command);
     case DriveVerb::Place: return Place(command);
     case DriveVerb::Collect: return Collect(command);
+    case DriveVerb::Craft: return Craft(command);
     case DriveVerb::CloseMenus: return CloseMenus(command);
     case DriveVerb::Wait: Frames(ToInt(command.numbers[0])); return true;
     case DriveVerb::Until: {

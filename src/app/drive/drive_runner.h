@@ -74,6 +74,9 @@ class DriveRunner {
   bool Place(const DriveCommand& command);
   // Opens the bag, eats one of the item by its Use button and closes the menus again.
   bool EatFromBag(const DriveCommand& command, int item);
+  // `craft KIND max|N NODE`: walks to the nearest station KIND, uses it, picks the recipe node NODE, the
+  // amount (Max, or N by the arrow) and crafts.
+  bool Craft(const DriveCommand& command);
   // `close-menus`: Escape, as often as it takes, until no menu is open.
   bool CloseMenus(const DriveCommand& command);
 

@@ -169,6 +169,17 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
            p.Name("an object kind") && p.Count("a limit in frames") && p.Rest("an expression", true);
   }
   if (verb == "place") return c.verb = DriveVerb::Place, p.End();
+  if (verb == "craft") {
+    if (!p.Name("a station's kind")) return false;
+    c.verb = DriveVerb::Craft;
+    if (!p.Name("max or an amount")) return false;
+    const std::string& given = c.words.back();
+    if (given != "max" &&
+        (given.empty() || given.find_first_not_of("0123456789") != std::string::npos || given == "0")) {
+      return p.Fail("expected max or an amount of at least 1, found \"" + given + "\"");
+    }
+    return p.Rest("a recipe node's name", false);
+  }
   if (verb == "collect") {
     return c.verb = DriveVerb::Collect, p.Count("a limit in frames") && p.Rest("an expression", true);
   }

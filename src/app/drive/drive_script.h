@@ -28,6 +28,7 @@ enum class DriveVerb {
   Gather,
   Place,
   Collect,
+  Craft,
   CloseMenus,
   Monkey,
   Print,
