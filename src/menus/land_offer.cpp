@@ -21,6 +21,7 @@
 #include "world/game_world.h"
 #include "world/land_spawner.h"
 #include "world/objPurchaseLand.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -172,6 +173,40 @@ Vec2 CameraMoveForDrag(const Gesture& gesture) {
   const Camera& camera = TheWorld().GetCamera();
   const double ratio = GuiWidth() > 0 && camera.width > 0 ? camera.width / GuiWidth() : 1;
   return {-gesture.delta.x * ratio / 2, -gesture.delta.y * ratio / 2};
+}
+
+void FollowLandGesture(const Gesture& gesture, bool active, LandGestureFields fields) {
+  switch (gesture.type) {
+    case GestureType::Tap: {
+      const Vec2 at = GuiToRoom(gesture.position);
+      fields.tapped = true;
+      fields.tapX = at.x;
+      fields.tapY = at.y;
+      fields.isLastInputDrag = false;
+      break;
+    }
+    case GestureType::DragStart:
+      if (active && fields.dragIndex < 0) {
+        fields.dragIndex = gesture.point;
+        fields.isLastInputDrag = true;
+        if (const WorldControl* control = TheWorldControl()) {
+          fields.cameraDragX = control->x;
+          fields.cameraDragY = control->y;
+        }
+      }
+      break;
+    case GestureType::DragMove:
+      if (active && gesture.point == fields.dragIndex) {
+        const Vec2 move = CameraMoveForDrag(gesture);
+        fields.cameraDragX += move.x;
+        fields.cameraDragY += move.y;
+      }
+      break;
+    case GestureType::DragEnd:
+      if (gesture.point == fields.dragIndex) fields.dragIndex = -1;
+      break;
+    default: break;
+  }
 }
 
 void DrawLandCursor(double x, double y, double cursorAnim, bool cornerSelection) {

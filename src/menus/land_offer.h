@@ -67,5 +67,19 @@ double LandCornerUnder(double pixel);
 Vec2 PanAndLeanWithKeysAndPointer(Vec2& drag);
 // A finger's drag turned into a camera move: half the finger's movement, in room pixels, against it.
 Vec2 CameraMoveForDrag(const Gesture& gesture);
+// What a buy-land view keeps of its fingers: the last tap, in room pixels, and the drag that moves the
+// view.
+struct LandGestureFields {
+  bool& tapped;
+  double& tapX;
+  double& tapY;
+  bool& isLastInputDrag;
+  int& dragIndex;
+  double& cameraDragX;
+  double& cameraDragY;
+};
+// A tap is noted where it landed; a drag begun while the view is `active` moves the view after the
+// finger until that finger lets go.
+void FollowLandGesture(const Gesture& gesture, bool active, LandGestureFields fields);
 // The box round the selected land: centred on the land (a corner plus half a land with the mouse).
 void DrawLandCursor(double x, double y, double cursorAnim, bool cornerSelection);

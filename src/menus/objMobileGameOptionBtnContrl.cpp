@@ -575,42 +575,15 @@ void objMobileGameOptionBtnContrl::ConfirmBarPress() {
 
 void objMobileGameOptionBtnContrl::OnGesture(const Gesture& gesture) {
   if (!TouchMode()) return;
-  switch (gesture.type) {
-    case GestureType::Tap: {
-      if (AnyOf("objCommonDialog") || buyLandMode_BtnCheckCd > 0) break;
-      // A tap on the confirm bar is the bar's, never a land's.
-      const double half = GuiWidth() / 2.0;
-      const Rect bar{half - kConfirmBarWidth / 2, 0, half + kConfirmBarWidth / 2, kConfirmBarHeight};
-      if (bStartBuyLandMode && Inside(bar, gesture.position)) break;
-      const Vec2 at = GuiToRoom(gesture.position);
-      tapped = true;
-      tapX = at.x;
-      tapY = at.y;
-      isLastInputDrag = false;
-      break;
-    }
-    case GestureType::DragStart:
-      if (bStartBuyLandMode && dragIndex < 0) {
-        dragIndex = gesture.point;
-        isLastInputDrag = true;
-        if (const WorldControl* control = TheWorldControl()) {
-          cameraDragX = control->x;
-          cameraDragY = control->y;
-        }
-      }
-      break;
-    case GestureType::DragMove:
-      if (bStartBuyLandMode && gesture.point == dragIndex) {
-        const Vec2 move = CameraMoveForDrag(gesture);
-        cameraDragX += move.x;
-        cameraDragY += move.y;
-      }
-      break;
-    case GestureType::DragEnd:
-      if (gesture.point == dragIndex) dragIndex = -1;
-      break;
-    default: break;
+  if (gesture.type == GestureType::Tap) {
+    if (AnyOf("objCommonDialog") || buyLandMode_BtnCheckCd > 0) return;
+    // A tap on the confirm bar is the bar's, never a land's.
+    const double half = GuiWidth() / 2.0;
+    const Rect bar{half - kConfirmBarWidth / 2, 0, half + kConfirmBarWidth / 2, kConfirmBarHeight};
+    if (bStartBuyLandMode && Inside(bar, gesture.position)) return;
   }
+  FollowLandGesture(gesture, bStartBuyLandMode,
+                    {tapped, tapX, tapY, isLastInputDrag, dragIndex, cameraDragX, cameraDragY});
 }
 
 void objMobileGameOptionBtnContrl::OnDraw() {

@@ -394,37 +394,8 @@ void objPlayerMenu::ConfigStep() {
 
 void objPlayerMenu::OnGesture(const Gesture& gesture) {
   if (!TouchMode()) return;
-  switch (gesture.type) {
-    case GestureType::Tap: {
-      const Vec2 at = GuiToRoom(gesture.position);
-      tapped = true;
-      tapX = at.x;
-      tapY = at.y;
-      isLastInputDrag = false;
-      break;
-    }
-    case GestureType::DragStart:
-      if (tabSelected == kBuyLand && dragIndex < 0) {
-        dragIndex = gesture.point;
-        isLastInputDrag = true;
-        if (const WorldControl* control = TheWorldControl()) {
-          cameraDragX = control->x;
-          cameraDragY = control->y;
-        }
-      }
-      break;
-    case GestureType::DragMove:
-      if (tabSelected == kBuyLand && gesture.point == dragIndex) {
-        const Vec2 move = CameraMoveForDrag(gesture);
-        cameraDragX += move.x;
-        cameraDragY += move.y;
-      }
-      break;
-    case GestureType::DragEnd:
-      if (gesture.point == dragIndex) dragIndex = -1;
-      break;
-    default: break;
-  }
+  FollowLandGesture(gesture, tabSelected == kBuyLand,
+                    {tapped, tapX, tapY, isLastInputDrag, dragIndex, cameraDragX, cameraDragY});
 }
 
 void objPlayerMenu::OnDraw() {
