@@ -11,7 +11,13 @@ enum class Enemy : int {
   SlimeKing = 1,
   Boar = 2,
   UndeadBoar = 3,
+  SkeletonKing = 6,
+  DemonBoss = 8,
+  ThunderSpiritBoss = 10,
+  HexerBoss = 15,
+  DarkBeet = 16,
   Dummy = 18,
+  ToxicGuardian = 19,
 };
 
 // A plain enemy fights its own way; a raider wanders slowly and swings a drawn weapon.

@@ -6,7 +6,7 @@
 #include "combat/objSwordCollision.h"
 #include "content/use_script.h"
 #include "core/game_options.h"
-#include "enemies/objSlimeKing.h"
+#include "enemies/boss_frame.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"

@@ -125,7 +125,16 @@ void parEnemy::StandardHit(const HitSteps& steps) {
   }
   hpWhite = hp;
   hp -= PlayerDamage();
-  if (steps.obliterate && killedByPlayer > 0 && HoldsGear(Item::Obliterator)) hp = 0;
+  if (steps.boss != HitSteps::Boss::None) {
+    const double damage = PlayerDamage();
+    if (HasSkill(Skill::Destruction)) hp -= damage / 4;
+    if (steps.boss == HitSteps::Boss::Dungeon && killedByPlayer > 0 && HoldsGear(Item::Obliterator)) hp = 0;
+    if (HoldsGear(Item::SkullPickaxe) || HoldsGear(Item::SkullSword) || HoldsGear(Item::SkullBow)) {
+      hp -= damage / 8;
+    }
+  } else if (steps.obliterate && killedByPlayer > 0 && HoldsGear(Item::Obliterator)) {
+    hp = 0;
+  }
   CircleSpawnPreset(*this);
   if (PlayerHasBuff(buffs::kGreedy) && Random(100) < 75) {
     DropItem(*this, Item::Coin, 1, {.collectAtOnce = killedByPlayer <= 0 && HasSkill(Skill::Automation)});

@@ -19,6 +19,9 @@ class parEnemy : public parPathfind {
     bool squash = true;
     // The obliterator's one-blow kill of an enemy the player marked.
     bool obliterate = true;
+    // Bosses take extra bites in place of that kill: a quarter more with Destruction, an eighth more
+    // with a skull tool in hand, and only a dungeon boss still falls to the obliterator.
+    enum class Boss { None, Island, Dungeon } boss = Boss::None;
   };
 
   int enemy = 0;

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "content/content_registry.h"
+#include "enemies/boss_frame.h"
 #include "engine/base/format.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/kind.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/storage.h"
@@ -149,6 +151,12 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   c.Write("Pet", SaveCode::U32, 0);
   c.Write("Dye", SaveCode::U32, e.dye.Number());
   if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
+  // An island boss keeps the death count it came at, from which its attempts are counted.
+  if (IslandBossOf(e.KindName())) {
+    if (const FieldSlot deaths = FindField(e, "deaths")) {
+      c.Write("Deaths", SaveCode::U16, std::clamp(deaths.GetNumber().value_or(0), 0.0, 65535.0));
+    }
+  }
 }
 
 // Each list writes a first count and puts the true one in once its elements are written.
@@ -356,6 +364,14 @@ void CreateZoneInstances(const SaveFields& data) {
     auto* made = CreateAt<parEntity>(kind, *at);
     if (!made) return;
     ReadEntity(f, *made);
+    // A boss whose attempts ran out while it was away does not come back.
+    if (IslandBossOf(made->KindName())) {
+      if (const double* deaths = f.Number("Deaths"); deaths && std::isfinite(*deaths)) {
+        if (const FieldSlot slot = FindField(*made, "deaths"))
+          slot.SetNumber(std::clamp(*deaths, 0.0, 65535.0));
+      }
+      if (DespawnTiredBoss(*made)) return;
+    }
     if (auto* store = dynamic_cast<StorageOwner*>(made)) ReadStore(f, *store, content);
     // A worn lantern or halo floats beside the player again.
     if (auto* follower = dynamic_cast<ArtifactFollower*>(made); follower && PlayerFind(0))
