@@ -144,6 +144,7 @@ void objToxicGuardian::OnStep() {
 
 // Four crystals over four swings, one at frame 10 of each; the fifth swing ends the state.
 void objToxicGuardian::Toss() {
+  SetSprite(sprToxicGuardianAttack);
   if (logicTick == 0) logicAttackCount = kTossThrows;
   logicTick += 1;
   const int frame = static_cast<int>(std::floor(imageIndex));
@@ -164,6 +165,7 @@ void objToxicGuardian::Toss() {
 }
 
 void objToxicGuardian::Laser() {
+  SetSprite(sprToxicGuardianLaser);
   if (logicTick == 0) {
     SoundPlay(sndToxicGuardianLaserCharging, {.loop = true, .pitch = RandomRange(0.9, 1.1)});
     if (Ref<objToxicLaser> laser = Create<objToxicLaser>(x + kEyeX, y + kEyeY, -y)) {
@@ -182,6 +184,7 @@ void objToxicGuardian::Laser() {
 }
 
 void objToxicGuardian::Dash() {
+  SetSprite(sprToxicGuardianDash);
   if (logicTick == 0) {
     if (OwningMachine()) {
       const double pace = logicEnraged ? kRagedDashSpeed : kDashSpeed;
