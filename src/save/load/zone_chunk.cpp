@@ -9,6 +9,7 @@
 #include "engine/base/format.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/kind.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/storage.h"
@@ -137,6 +138,27 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
     WriteStore(c, *store, true, !store->IsVault());
 }
 
+// What a skeleton keeps across a save (surviving the day, its chest, its size) and which kind a spike
+// trap is, under their keys.
+constexpr std::pair<std::string_view, std::string_view> kEnemyFlags[] = {
+    {"SurvivesDay", "survivesDay"}, {"DropsChest", "dropsChest"}, {"BigSkeleton", "bigSkeleton"}};
+constexpr std::string_view kSpikeKind = "objSpikes";
+// The user event that makes a spike trap the player's own.
+constexpr int kBecomePlacedTrap = 5;
+
+void WriteEnemyFlags(SaveChunk& c, parEntity& e) {
+  if (e.KindName() == "objSkeleton") {
+    for (const auto& [key, field] : kEnemyFlags) {
+      if (const FieldSlot slot = FindField(e, field))
+        c.Write(key, SaveCode::Bool, slot.GetBool().value_or(false));
+    }
+  }
+  if (e.KindName() == kSpikeKind) {
+    if (const FieldSlot slot = FindField(e, "spikeType"))
+      c.Write("SpikeType", SaveCode::U8, slot.GetNumber().value_or(0));
+  }
+}
+
 void WriteEntity(SaveChunk& c, parEntity& e) {
   c.WriteText("Name", e.KindName());
   c.WriteText("Sprite", SpriteName(e));
@@ -148,6 +170,7 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   c.Write("MaxHP", SaveCode::F32, e.hpMax);
   c.Write("Pet", SaveCode::U32, 0);
   c.Write("Dye", SaveCode::U32, e.dye.Number());
+  WriteEnemyFlags(c, e);
   if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
 }
 
@@ -293,6 +316,16 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   }
 }
 
+void ReadEnemyFlags(const SaveFields& f, parEntity& e) {
+  if (e.KindName() == "objSkeleton") {
+    for (const auto& [key, field] : kEnemyFlags) {
+      if (const double* value = f.Number(key)) FindField(e, field).SetBool(*value != 0);
+    }
+  }
+  if (e.KindName() == kSpikeKind && NumberOr(f, "SpikeType", 0) == 1)
+    TheWorld().RunUserEvent(e, kBecomePlacedTrap);
+}
+
 void ReadEntity(const SaveFields& f, parEntity& e) {
   if (const std::string* sprite = f.Text("Sprite")) e.SetSprite(FindSprite(*sprite));
   e.imageIndex = NumberOr(f, "Image", e.imageIndex);
@@ -356,6 +389,7 @@ void CreateZoneInstances(const SaveFields& data) {
     auto* made = CreateAt<parEntity>(kind, *at);
     if (!made) return;
     ReadEntity(f, *made);
+    ReadEnemyFlags(f, *made);
     if (auto* store = dynamic_cast<StorageOwner*>(made)) ReadStore(f, *store, content);
     // A worn lantern or halo floats beside the player again.
     if (auto* follower = dynamic_cast<ArtifactFollower*>(made); follower && PlayerFind(0))
