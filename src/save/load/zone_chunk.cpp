@@ -139,6 +139,27 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
     WriteStore(c, *store, true, !store->IsVault());
 }
 
+// What a skeleton keeps across a save (surviving the day, its chest, its size) and which kind a spike
+// trap is, under their keys.
+constexpr std::pair<std::string_view, std::string_view> kEnemyFlags[] = {
+    {"SurvivesDay", "survivesDay"}, {"DropsChest", "dropsChest"}, {"BigSkeleton", "bigSkeleton"}};
+constexpr std::string_view kSpikeKind = "objSpikes";
+// The user event that makes a spike trap the player's own.
+constexpr int kBecomePlacedTrap = 5;
+
+void WriteEnemyFlags(SaveChunk& c, parEntity& e) {
+  if (e.KindName() == "objSkeleton") {
+    for (const auto& [key, field] : kEnemyFlags) {
+      if (const FieldSlot slot = FindField(e, field))
+        c.Write(key, SaveCode::Bool, slot.GetBool().value_or(false));
+    }
+  }
+  if (e.KindName() == kSpikeKind) {
+    if (const FieldSlot slot = FindField(e, "spikeType"))
+      c.Write("SpikeType", SaveCode::U8, slot.GetNumber().value_or(0));
+  }
+}
+
 void WriteEntity(SaveChunk& c, parEntity& e) {
   c.WriteText("Name", e.KindName());
   c.WriteText("Sprite", SpriteName(e));
@@ -150,6 +171,7 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   c.Write("MaxHP", SaveCode::F32, e.hpMax);
   c.Write("Pet", SaveCode::U32, 0);
   c.Write("Dye", SaveCode::U32, e.dye.Number());
+  WriteEnemyFlags(c, e);
   if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
   // An island boss keeps the death count it came at, from which its attempts are counted.
   if (IslandBossOf(e.KindName())) {
@@ -301,6 +323,16 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   }
 }
 
+void ReadEnemyFlags(const SaveFields& f, parEntity& e) {
+  if (e.KindName() == "objSkeleton") {
+    for (const auto& [key, field] : kEnemyFlags) {
+      if (const double* value = f.Number(key)) FindField(e, field).SetBool(*value != 0);
+    }
+  }
+  if (e.KindName() == kSpikeKind && NumberOr(f, "SpikeType", 0) == 1)
+    TheWorld().RunUserEvent(e, kBecomePlacedTrap);
+}
+
 void ReadEntity(const SaveFields& f, parEntity& e) {
   if (const std::string* sprite = f.Text("Sprite")) e.SetSprite(FindSprite(*sprite));
   e.imageIndex = NumberOr(f, "Image", e.imageIndex);
@@ -364,6 +396,7 @@ void CreateZoneInstances(const SaveFields& data) {
     auto* made = CreateAt<parEntity>(kind, *at);
     if (!made) return;
     ReadEntity(f, *made);
+    ReadEnemyFlags(f, *made);
     // A boss whose attempts ran out while it was away does not come back.
     if (IslandBossOf(made->KindName())) {
       if (const double* deaths = f.Number("Deaths"); deaths && std::isfinite(*deaths)) {

@@ -1,0 +1,24 @@
+#include "ui/effects/objZap.h"
+
+#include "engine/graphics/draw.h"
+#include "engine/runtime/world.h"
+#include "ui/effects/beams.h"
+
+TILLWICK_KIND(objZap, {});
+
+namespace {
+
+constexpr double kFade = 0.05;
+
+}  // namespace
+
+void objZap::OnStep() {
+  alpha -= kFade;
+  if (alpha <= 0) DestroyInstance(*this);
+}
+
+void objZap::OnDraw() {
+  SetAlpha(alpha);
+  DrawLightning(*this, x, y, targetX, targetY, true, color);
+  SetAlpha(1);
+}
