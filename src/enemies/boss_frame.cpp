@@ -14,6 +14,7 @@
 #include "enemies/objDungeonIntro.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/kind.h"
+#include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
@@ -125,8 +126,7 @@ void DungeonBossChest(parEnemy& boss, Instance* dungeonRoom, Item seal) {
   // that no removal skips a neighbour.
   std::vector<Ref<parEnemy>> left;
   TheWorld().ForEach<parEnemy>([&](parEnemy& enemy) {
-    const FieldSlot room = FindField(enemy, "currentDungeonRoom");
-    if (&enemy != &boss && room && room.GetId() == dungeonRoom->Id()) left.emplace_back(enemy);
+    if (&enemy != &boss && DungeonRoomUnder(enemy) == dungeonRoom) left.emplace_back(enemy);
   });
   for (Ref<parEnemy>& enemy : left) {
     if (enemy) DestroyInstance(*enemy);
@@ -168,6 +168,17 @@ bool DespawnTiredBoss(Instance& boss) {
 }
 
 bool MakesSummons() { return OwningMachine(); }
+
+Instance* DungeonRoomUnder(const Instance& self) {
+  const KindId room = FindKind("objDungeonRoom");
+  return room ? CollisionPoint(self.x, self.y, room, false, &self) : nullptr;
+}
+
+bool RoomHidden(const Instance* room) {
+  if (!room) return false;
+  const FieldSlot opaque = FindField(const_cast<Instance&>(*room), "opaque");
+  return opaque && opaque.GetNumber().value_or(0) != 0;
+}
 
 bool UseSigil(int item) {
   if (CurrentRoomName() != "rmGame") return false;

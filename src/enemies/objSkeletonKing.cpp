@@ -35,13 +35,9 @@ TILLWICK_KIND(objSkeletonBoomerang, {.sprite = sprSkeletonBoomerang});
 
 namespace {
 
-constexpr double kWalkStep = 0.5;
-constexpr double kSideProbe = 8;
 constexpr double kRoomMargin = 16;
-constexpr int kFreezeThaw = 10;
 constexpr double kBoomerangHearts = 4;
 constexpr Color kThrowTint{255, 0, 0};
-constexpr Color kFreezeTint{0, 128, 128};
 
 // Where the bone sits in the hand, frame by frame; (0, 0) shows no bone.
 struct BoneOffset {
@@ -103,16 +99,7 @@ double RandomSeconds(double low, double high) { return RandomRange(low * 60, hig
 
 void objSkeletonKing::OnCreate() {
   enemy = int(Enemy::SkeletonKing);
-  parBoss::OnCreate();
-  behaviourEngage = false;
-  behaviourWander = false;
-  movementOverride = true;
-  maxSpd = 0.01;
-  accel = maxSpd / 4;
-  fric = maxSpd / 6;
-  lightRadius = 1;
-  selectionSize = 2;
-  antiCull = true;
+  AmblingBoss::OnCreate();
   hasBoomerang = true;
   SetSprite(sprSkeletonKingUnburrow);
   imageIndex = 0;
@@ -135,7 +122,7 @@ void objSkeletonKing::OnAnimationEnd() {
 
 void objSkeletonKing::OnAlarm(int index) {
   switch (index) {
-    case 0: Wander(); break;
+    case 0: Wander(false); break;
     case 1: Throw(); break;
     case 2: Summon(); break;
     case 11:
@@ -143,18 +130,6 @@ void objSkeletonKing::OnAlarm(int index) {
       break;
     default: break;
   }
-}
-
-void objSkeletonKing::Wander() {
-  SetAlarm(0, RandomSeconds(0.5, 2));
-  if (freeze > 0 || !OwningMachine()) return;
-  moveH = DriftSpeed(0.005, 0.01, 1);
-  moveV = DriftSpeed(0.005, 0.01, 1);
-  facing = moveH >= 0 ? 1 : -1;
-}
-
-void objSkeletonKing::FaceLocalPlayer() {
-  if (const objPlayer* player = LocalPlayer()) facing = player->x >= x ? 1 : -1;
 }
 
 void objSkeletonKing::Throw() {
@@ -205,74 +180,13 @@ void objSkeletonKing::OnStep() {
   if (isClient() && hp < 1) hp = 1;
   if (Sprite() == sprSkeletonKingUnburrow || alpha < 1) return;
   const bool summoning = Sprite() == sprSkeletonKingAbility;
-  if (OwningMachine()) {
-    if (summoning) {
-      h = Approach(h, 0, fric / 2);
-      v = Approach(v, 0, fric / 2);
-    } else {
-      h = Approach(h, moveH, accel);
-      v = Approach(v, moveV, accel);
-      if ((h != 0 || v != 0) && Sprite() == sprSkeletonKingIdle) SetSprite(sprSkeletonKingWalk);
-    }
-    if (!summoning && freeze <= 0 && Random(100) < 35) {
-      if (isNotConnect() || !doAddDust) {
-        DustPuff(x + RandomRange(-8, 8), BoundingBox().bottom, 1);
-        if (!isNotConnect()) doAddDust = true;
-      }
-    }
-  } else if (doAddDust) {
-    DustPuff(x, BoundingBox().bottom, 1);
+  Steer(summoning);
+  if (OwningMachine() && !summoning && (h != 0 || v != 0) && Sprite() == sprSkeletonKingIdle) {
+    SetSprite(sprSkeletonKingWalk);
   }
 }
 
-void objSkeletonKing::OnEndStep() {
-  const bool wasFrozen = freeze > 0;
-  parBoss::OnEndStep();
-  if (hp <= 0 && OwningMachine()) return;
-  if (freeze > 0) {
-    freeze = std::max(0.0, freeze - (kFreezeThaw - 1));
-    blend = kFreezeTint;
-    imageSpeed = 0;
-  } else if (wasFrozen) {
-    imageSpeed = 1;
-  }
-  if (Sprite() != sprSkeletonKingUnburrow) Walk();
-  depth = -y;
-}
-
-void objSkeletonKing::Walk() {
-  StepAxis(true);
-  StepAxis(false);
-}
-
-bool objSkeletonKing::Blocked(double atX, double atY) const {
-  if (PlaceMeeting(*this, atX, atY, KindOf<parSolid>())) return true;
-  if (TheGameWorld().terrain.WaterCollision(atX, atY)) return true;
-  const KindId doorway = FindKind("objDungeonDoorway");
-  return doorway && PlaceMeeting(*this, atX, atY, doorway);
-}
-
-void objSkeletonKing::StepAxis(bool vertical) {
-  double& motion = vertical ? v : h;
-  const int sign = Sign(motion);
-  if (sign == 0) return;
-  const double nextX = vertical ? double(x) : x + sign * kWalkStep;
-  const double nextY = vertical ? y + sign * kWalkStep : double(y);
-  if (!Blocked(nextX, nextY)) {
-    x = nextX;
-    y = nextY;
-    return;
-  }
-  SetAlarm(0, 1);
-  if (vertical) {
-    if (!Blocked(nextX - kSideProbe, nextY)) x -= 1;
-    if (!Blocked(nextX + kSideProbe, nextY)) x += 1;
-  } else {
-    if (!Blocked(nextX, nextY - kSideProbe)) y -= 1;
-    if (!Blocked(nextX, nextY + kSideProbe)) y += 1;
-  }
-  motion = 0;
-}
+void objSkeletonKing::OnEndStep() { AmbleEndStep(Sprite() != sprSkeletonKingUnburrow); }
 
 void objSkeletonKing::OnHit() {
   StandardHit({.forgetTarget = false, .boss = HitSteps::Boss::Island});
@@ -288,7 +202,7 @@ void objSkeletonKing::Catch() {
 }
 
 void objSkeletonKing::OnDestroy() {
-  parBoss::OnDestroy();
+  AmblingBoss::OnDestroy();
   TheWorld().ForEach<objSkeletonBoomerang>([](objSkeletonBoomerang& bone) { DestroyInstance(bone); });
   IslandBossDeath(*this, {.deathSound = sndSkeletonKingDestroyed,
                           .countLow = 1,
@@ -300,20 +214,13 @@ void objSkeletonKing::OnDestroy() {
 }
 
 void objSkeletonKing::OnDraw() {
-  DustEntityDraw(dustParticles);
-  DrawSpriteExt(sprShadow, 0, x, y, 2 * scale * facing, 2 * scale, 0, colors::kWhite, 0.5 * alpha);
-  DrawGameObject(*this);
+  DrawShadowAndBody();
   const BoneOffset bone = BoneAt(Sprite(), imageIndex);
   if (hasBoomerang && Sprite() != sprSkeletonKingUnburrow && bone.dx != 0 && bone.dy != 0) {
     DrawSpriteExt(sprSkeletonKingBone, 0, x + (bone.dx + 1) * facing * xscale, y + bone.dy * yscale + floatY,
                   xscale * facing, yscale, angle + facing * -8, blend, alpha);
   }
-  if (freeze > 0) {
-    DrawSpriteExt(sprFreezeEffect, 0, x, y, xscale * selectionSize, yscale * selectionSize, 0, colors::kWhite,
-                  std::min(1.0, freeze / 180));
-  }
-  const double height = GetSprite(Sprite()).height;
-  DrawHealthBar(height / 4 + 2, height / 4);
+  DrawFrostAndBar();
 }
 
 // --- The boomerang ----------------------------------------------------------------------------------

@@ -1,21 +1,19 @@
 #pragma once
 
+#include "enemies/ambling_boss.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/ref.h"
-#include "objects/creatures/parBoss.h"
 #include "objects/game_object.h"
 
 // The island boss of the skull sigil: a tall crowned skeleton that climbs out of the ground, ambles
 // half a pixel a frame in random directions, hurls its great bone at the player, which flies out,
 // turns and comes back to be caught, and every 8 to 15 seconds raises its arms and calls up skeletons,
 // archers and floating skulls round itself. A hit sometimes makes it throw at once.
-class objSkeletonKing : public parBoss {
+class objSkeletonKing : public AmblingBoss {
  public:
   // The player's deaths when the king came; five more and it leaves the island.
   double deaths = 0;
   bool hasBoomerang = true;
-  // A dust puff raised since the last creature sync.
-  bool doAddDust = false;
 
   void OnCreate() override;
   void OnStep() override;
@@ -29,17 +27,11 @@ class objSkeletonKing : public parBoss {
   // Takes the boomerang back: the catch squashes the king and arms the next throw.
   void Catch();
 
-  TILLWICK_FIELDS(objSkeletonKing, parBoss, deaths, hasBoomerang, doAddDust)
+  TILLWICK_FIELDS(objSkeletonKing, AmblingBoss, deaths, hasBoomerang)
 
  private:
-  void Wander();
   void Throw();
   void Summon();
-  void Walk();
-  // Half a pixel along one axis in the sign of its motion, with the side step round a block.
-  void StepAxis(bool vertical);
-  bool Blocked(double atX, double atY) const;
-  void FaceLocalPlayer();
 };
 
 // The king's bone in flight: out in a straight line, faster and faster, for five seconds or to the
