@@ -21,6 +21,8 @@
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
 #include "inventory/drop_item.h"
+#include "net/session/net_codec.h"
+#include "net/session/record_tails.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/player_find.h"
 #include "player/feats.h"
@@ -50,6 +52,25 @@ std::string WithName(std::string_view key, std::string_view name) {
   if (const std::size_t at = text.find('@'); at != std::string::npos) text.replace(at, 1, name);
   return text;
 }
+
+// The host's creation data and room snapshot carry an island boss's death count; a client's copy whose
+// attempts are already used up leaves as it would after a load.
+const bool kBossDeathsTravel = [] {
+  for (const IslandBoss& boss : kIslandBosses) {
+    RegisterRecordTail(boss.kind, {[](MessageWriter& w, const Instance& i) {
+                                     const double deaths = DeathsOf(const_cast<Instance&>(i));
+                                     w(static_cast<std::uint16_t>(std::clamp(deaths, 0.0, 65535.0)));
+                                   },
+                                   [](MessageReader& r, Instance& i) {
+                                     const std::uint16_t deaths = r.Number<std::uint16_t>();
+                                     if (r.Failed()) return false;
+                                     if (FieldSlot slot = FindField(i, "deaths")) slot.SetNumber(deaths);
+                                     DespawnTiredBoss(i);
+                                     return true;
+                                   }});
+  }
+  return true;
+}();
 
 }  // namespace
 
