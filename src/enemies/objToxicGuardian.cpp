@@ -224,7 +224,9 @@ void objToxicGuardian::OnAnimationEnd() {
   if (logicState == kAppearing) BackToIdle();
 }
 
-void objToxicGuardian::OnHit() { StandardHit({.forgetTarget = false, .boss = HitSteps::Boss::Island, .stoneHit = true}); }
+void objToxicGuardian::OnHit() {
+  StandardHit({.forgetTarget = false, .boss = HitSteps::Boss::Island, .stoneHit = true});
+}
 
 void objToxicGuardian::OnCleanUp() {
   parBoss::OnCleanUp();
