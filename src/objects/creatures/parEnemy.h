@@ -19,6 +19,8 @@ class parEnemy : public parPathfind {
     bool squash = true;
     // The obliterator's one-blow kill of an enemy the player marked.
     bool obliterate = true;
+    // The sound of the blow; none is flesh struck.
+    SoundId sound;
   };
 
   int enemy = 0;
