@@ -225,7 +225,7 @@ void objToxicGuardian::OnAnimationEnd() {
 }
 
 void objToxicGuardian::OnHit() {
-  StandardHit({.forgetTarget = false, .boss = HitSteps::Boss::Island, .stoneHit = true});
+  StandardHit({.forgetTarget = false, .boss = HitSteps::Boss::Island, .sound = Choose({sndHitRock1, sndHitRock2})});
 }
 
 void objToxicGuardian::OnCleanUp() {

@@ -117,8 +117,7 @@ void parEnemy::OnHit() { StandardHit({}); }
 
 void parEnemy::StandardHit(const HitSteps& steps) {
   if (steps.forgetTarget) behaviourTarget = {};
-  SoundPlay(steps.stoneHit ? Choose({sndHitRock1, sndHitRock2}) : sndHitMeat,
-            {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(steps.sound ? steps.sound : sndHitMeat, {.priority = 1, .pitch = RandomRange(0.9, 1.1)});
   if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.2, 0.2});
   flash = 8;
   if (steps.squash) {

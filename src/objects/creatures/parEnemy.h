@@ -22,8 +22,8 @@ class parEnemy : public parPathfind {
     // Bosses take extra bites in place of that kill: a quarter more with Destruction, an eighth more
     // with a skull tool in hand, and only a dungeon boss still falls to the obliterator.
     enum class Boss { None, Island, Dungeon } boss = Boss::None;
-    // Stone bodies clack instead of the meaty thump: either of the two, by chance.
-    bool stoneHit = false;
+    // The sound of the blow; none is flesh struck.
+    SoundId sound;
   };
 
   int enemy = 0;
