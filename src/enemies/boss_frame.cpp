@@ -147,7 +147,7 @@ void DungeonBossChest(parEnemy& boss, Instance* dungeonRoom, Item seal) {
   // that no removal skips a neighbour.
   std::vector<Ref<parEnemy>> left;
   TheWorld().ForEach<parEnemy>([&](parEnemy& enemy) {
-    if (&enemy != &boss && DungeonRoomUnder(enemy) == dungeonRoom) left.emplace_back(enemy);
+    if (&enemy != &boss && DungeonRoomAt(enemy.x, enemy.y) == dungeonRoom) left.emplace_back(enemy);
   });
   for (Ref<parEnemy>& enemy : left) {
     if (enemy) DestroyInstance(*enemy);
@@ -189,17 +189,6 @@ bool DespawnTiredBoss(Instance& boss) {
 }
 
 bool MakesSummons() { return OwningMachine(); }
-
-Instance* DungeonRoomUnder(const Instance& self) {
-  const KindId room = FindKind("objDungeonRoom");
-  return room ? CollisionPoint(self.x, self.y, room, false, &self) : nullptr;
-}
-
-bool RoomHidden(const Instance* room) {
-  if (!room) return false;
-  const FieldSlot opaque = FindField(const_cast<Instance&>(*room), "opaque");
-  return opaque && opaque.GetNumber().value_or(0) != 0;
-}
 
 bool UseSigil(int item) {
   if (CurrentRoomName() != "rmGame") return false;

@@ -70,11 +70,6 @@ std::vector<std::string> BossDeathLines();
 // tune starts. True when it left.
 bool DespawnTiredBoss(Instance& boss);
 
-// The dungeon room instance under the instance's position, or nullptr; and whether a room is still
-// hidden under its fog.
-Instance* DungeonRoomUnder(const Instance& self);
-bool RoomHidden(const Instance* room);
-
 // Whether this machine makes a boss's summons: offline or the host. A client's own summons would be
 // unknown to the host and could never die, so the client sees the host's through the creation sync.
 bool MakesSummons();

@@ -45,7 +45,7 @@ void objDemonBoss::OnCreate() {
   SetAlarm(1, kYellPeriod);
 }
 
-bool objDemonBoss::Hidden() const { return RoomHidden(DungeonRoomUnder(*this)); }
+bool objDemonBoss::Hidden() const { return RoomOpaque(DungeonRoomAt(x, y)); }
 
 void objDemonBoss::OnAlarm(int index) {
   if (index == 0) Wander(Hidden() || Sprite() == sprDemonBossYell);
@@ -61,7 +61,7 @@ void objDemonBoss::Yell() {
   FaceLocalPlayer();
   const World& world = TheWorld();
   Bounds bounds{kRoomMargin, kRoomMargin, world.RoomWidth() - kRoomMargin, world.RoomHeight() - kRoomMargin};
-  if (const Instance* room = DungeonRoomUnder(*this)) {
+  if (const Instance* room = DungeonRoomAt(x, y)) {
     const Box box = room->BoundingBox();
     bounds = {box.left + kDungeonRoomMargin, box.top + kDungeonRoomMargin, box.right - kDungeonRoomMargin,
               box.bottom - kDungeonRoomMargin};
@@ -128,7 +128,7 @@ void objDemonBoss::OnDestroy() {
   if (n > 0) {
     for (const Item item : {Item::DemonHorn, Item::Meat, Item::Ruby}) DropItem(*this, item, n);
   }
-  DungeonBossChest(*this, DungeonRoomUnder(*this), Item::SealFour);
+  DungeonBossChest(*this, DungeonRoomAt(x, y), Item::SealFour);
 }
 
 void objDemonBoss::OnDraw() {

@@ -37,12 +37,12 @@ constexpr Color kFireRed{255, 0, 0};
 double Pitch() { return RandomRange(0.9, 1.1); }
 
 // The nearest instance of a kind within the casters' reach, and its distance between boxes.
-std::pair<Instance*, double> NearestWithin(const Instance& self, std::string_view kindName) {
+std::pair<Instance*, double> NearestWithin(const Instance& self, std::string_view kindName, double range) {
   const KindId kind = FindKind(kindName);
   Instance* nearest = kind ? InstanceNearest(self.x, self.y, kind) : nullptr;
   if (!nearest) return {nullptr, 0};
   const double gap = BoxGap(self.BoundingBox(), nearest->BoundingBox());
-  return gap <= kCasterRange ? std::pair{nearest, gap} : std::pair<Instance*, double>{nullptr, 0};
+  return gap <= range ? std::pair{nearest, gap} : std::pair<Instance*, double>{nullptr, 0};
 }
 
 }  // namespace
@@ -63,8 +63,8 @@ void DriftCaster::OnCreate() {
 }
 
 void DriftCaster::ChooseTarget() {
-  const auto [local, localGap] = NearestWithin(*this, "objPlayer");
-  const auto [remote, remoteGap] = NearestWithin(*this, "objClientPlayer");
+  const auto [local, localGap] = NearestWithin(*this, "objPlayer", AimRange());
+  const auto [remote, remoteGap] = NearestWithin(*this, "objClientPlayer", AimRange());
   Instance* chosen = local;
   if (remote && (!local || remoteGap <= localGap)) chosen = remote;
   targetX = chosen ? double(chosen->x) : -1;
@@ -75,7 +75,7 @@ void DriftCaster::OnStep() {
   if (isClient() && hp < 1) hp = 1;
   if (RoomOpaque(DungeonRoomAt(x, y))) return;
   if (OwningMachine()) ChooseTarget();
-  if (MayEngage() && HasTarget() && freeze <= 0) {
+  if (MayEngage() && HasTarget() && (freeze <= 0 || !FrostHolds())) {
     Face();
     if (ClearsAttackFlagAlone()) doAtk = false;
     if (OwningMachine() && !doAtk && Alarm(1) <= 0) {
@@ -93,7 +93,7 @@ void DriftCaster::OnStep() {
 }
 
 void DriftCaster::Wander() {
-  if (freeze > 0) {
+  if (freeze > 0 && FrostHolds()) {
     h = v = 0;
     return;
   }
@@ -146,7 +146,7 @@ void DriftCaster::OnHit() { StandardHit({.forgetTarget = false}); }
 // --- The hexer -----------------------------------------------------------------------------------------
 
 void objHexer::OnCreate() {
-  enemy = int(Enemy::Hexer);
+  enemy = int(Row());
   DriftCaster::OnCreate();
   SetAlarm(0, 15 + Random(15));
   staffFlash = 60;

@@ -5,6 +5,9 @@
 // The drifting casters: they float about at random whether or not anyone is near, aim at the nearer
 // player within 192 pixels and fire on a fixed rhythm. The hexer throws a fan of five ice bolts from its
 // staff; the floating skull reuses the aim, the drift and the pixel steps with its own fire.
+// How near a player must come for a caster to aim, between boxes.
+inline constexpr double kCasterRange = 192;
+
 class DriftCaster : public parEnemy {
  public:
   double fricDelay = 0;
@@ -40,6 +43,9 @@ class DriftCaster : public parEnemy {
   virtual bool Blocked(double atX, double atY) const;
   // A block met during the drift.
   virtual void MetBlock() {}
+  // How far away it aims at a player, between boxes; how frost holds it.
+  virtual double AimRange() const { return kCasterRange; }
+  virtual bool FrostHolds() const { return true; }
 
  private:
   void ChooseTarget();
@@ -70,9 +76,9 @@ class objHexer : public DriftCaster {
   void Rest() override;
   double WanderBase() const override { return 120; }
   bool Look() override;
+  // The row the body takes; the hexer boss is a hexer of its own row.
+  virtual Enemy Row() const { return Enemy::Hexer; }
 };
 
-// How near a player must come for a caster to aim, between boxes.
-inline constexpr double kCasterRange = 192;
 // The fan of the hexer's volley, in degrees round its aim.
 inline constexpr double kHexerFan[] = {-35, -15, 0, 15, 35};

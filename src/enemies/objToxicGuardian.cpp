@@ -225,7 +225,8 @@ void objToxicGuardian::OnAnimationEnd() {
 }
 
 void objToxicGuardian::OnHit() {
-  StandardHit({.forgetTarget = false, .boss = HitSteps::Boss::Island, .sound = Choose({sndHitRock1, sndHitRock2})});
+  StandardHit(
+      {.forgetTarget = false, .boss = HitSteps::Boss::Island, .sound = Choose({sndHitRock1, sndHitRock2})});
 }
 
 void objToxicGuardian::OnCleanUp() {
