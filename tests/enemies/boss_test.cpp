@@ -6,11 +6,14 @@
 
 #include "app/game_host.h"
 #include "assets/art/enemies.h"
+#include "combat/objIceBolt.h"
 #include "content/item_ids.h"
 #include "core/game_state.h"
 #include "enemies/boss_frame.h"
 #include "enemies/objDarkBeet.h"
+#include "enemies/objDemonBoss.h"
 #include "enemies/objDungeonIntro.h"
+#include "enemies/objHexerBoss.h"
 #include "enemies/objSkeletonKing.h"
 #include "enemies/objToxicGuardian.h"
 #include "engine/graphics/sprite.h"
@@ -242,6 +245,67 @@ TEST_F(BossTest, TheBeamEndsAtATreeInItsWayAndSparesThePlayer) {
   EXPECT_EQ(player.hp, 20);
   EXPECT_LT(tree->hp, treeHp);
   EXPECT_LT(laser->logicTarget.y, 270);
+}
+
+}  // namespace
+
+namespace {
+
+// The volley grows by five at each quarter lost, walks its tables from where it began, so two volleys
+// from the same place fire the same bolts, and runs to its last bolt.
+TEST_F(BossTest, TheHexerBossVolleyGrowsWithLossAndRepeatsFromTheSameTablePlace) {
+  Player(500, 300);
+  Ref<objHexerBoss> boss = Create<objHexerBoss>(300, 300);
+  ASSERT_TRUE(boss);
+  EXPECT_EQ(boss->Alarm(1), boss->atkSpd) << "the first volley waits a whole attack time";
+  for (const auto& [share, bolts] : {std::pair{1.0, 10}, {0.75, 15}, {0.5, 20}, {0.25, 25}}) {
+    boss->hp = boss->hpMax * share;
+    EXPECT_EQ(boss->VolleySize(), bolts) << share;
+  }
+  boss->hp = boss->hpMax;
+  boss->maxSpd = boss->moveH = boss->moveV = 0;
+  std::vector<std::vector<std::pair<double, double>>> volleys(2);
+  for (auto& volley : volleys) {
+    world().ForEach<objIceBolt>([](objIceBolt& bolt) { DestroyInstance(bolt, false); });
+    boss->attacks = 10;
+    boss->atkBoltAngleOffsetIndex = 79;
+    boss->atkBoltSpeedIndex = 28;
+    boss->SetAlarm(1, 100000);
+    boss->SetAlarm(2, 1);
+    std::set<int> seen;
+    for (int frame = 0; frame < 400 && boss->attacks > 0; ++frame) {
+      boss->x = boss->xprevious = 300;
+      boss->y = boss->yprevious = 300;
+      boss->h = boss->v = 0;
+      RunFrames(1);
+      world().ForEach<objIceBolt>([&](objIceBolt& bolt) {
+        if (seen.insert(bolt.Id()).second) volley.emplace_back(bolt.boltDirection, bolt.boltSpeed);
+      });
+    }
+  }
+  ASSERT_EQ(volleys[0].size(), 10u) << "every bolt of the volley is fired";
+  EXPECT_EQ(volleys[0], volleys[1]);
+  EXPECT_DOUBLE_EQ(volleys[0][1].second, kHexerBossSpeeds[29]);
+  EXPECT_DOUBLE_EQ(volleys[0][2].second, kHexerBossSpeeds[0]) << "the speed table wraps";
+}
+
+// From half its hit points every yell adds a demon; in a room still under fog it neither yells nor dies.
+TEST_F(BossTest, TheDemonBossAddsADemonFromHalfItsHitPoints) {
+  Player(500, 300);
+  Ref<objDemonBoss> boss = Create<objDemonBoss>(300, 300);
+  ASSERT_TRUE(boss);
+  const KindId demon = FindKind("objDemon");
+  ASSERT_TRUE(demon);
+  for (const auto& [hp, demons] : {std::pair{351.0, 0}, {350.0, 1}}) {
+    world().ForEach<parEnemy>([&](parEnemy& enemy) {
+      if (enemy.Kind() == demon) DestroyInstance(enemy, false);
+    });
+    boss->hp = hp;
+    boss->SetAlarm(1, 1);
+    RunFrames(2);
+    EXPECT_EQ(world().Count(demon), demons) << hp;
+    EXPECT_EQ(boss->Alarm(1), 600 - 1);
+  }
 }
 
 }  // namespace
