@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "assets/art/enemies.h"
+#include "assets/art/structures.h"
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
+#include "combat/objFireball.h"
 #include "combat/objIceBolt.h"
 #include "core/box_gap.h"
 #include "core/easing.h"
@@ -25,6 +27,7 @@
 #include "player/objPlayer.h"
 #include "resources/objTreasureChest.h"
 #include "ui/effects/objCircle.h"
+#include "ui/effects/objSmallWhiteCircle.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objHexer, {.parent = "parEnemy", .sprite = sprHexer});
@@ -235,5 +238,85 @@ void objHexer::OnDraw() {
     DrawSpriteExt(sprFreezeEffect, 0, x, y - 4, xscale, yscale, 0, colors::kWhite, freeze / 180);
   }
   const double below = GetSprite(sprHexer).height / 3.0 + 2;
+  DrawHealthBar(below, below - 2);
+}
+
+// --- The floating skull --------------------------------------------------------------------------------
+
+TILLWICK_KIND(objFloatingSkull, {.parent = "parEnemy", .sprite = sprFloatingSkull});
+
+void objFloatingSkull::OnCreate() {
+  enemy = int(Enemy::FloatingSkull);
+  DriftCaster::OnCreate();
+  lightRadius = 0.5;
+}
+
+void objFloatingSkull::OnBurnTick() { burn -= 20; }
+
+void objFloatingSkull::Face() { facing = targetX >= x ? 1 : -1; }
+
+void objFloatingSkull::Fire() {
+  xscale = 1.25 * scale;
+  yscale = scale / 1.25;
+  for (int i = 0; i < 6; ++i) {
+    if (Ref<objFireball> ball = Create<objFireball>(x, y - kSkullMouth, depth + 1)) {
+      ball->owner = Ref<Instance>(this);
+      ball->fireDirection = i * 60;
+    }
+  }
+}
+
+bool objFloatingSkull::Blocked(double atX, double atY) const {
+  if (DriftCaster::Blocked(atX, atY)) return true;
+  const KindId doorway = FindKind("objDungeonDoorway");
+  return doorway && PlaceMeeting(*this, atX, atY, doorway);
+}
+
+bool objFloatingSkull::Look() {
+  if (glideSpeed > 0) {
+    const double nextX = x + LengthDirX(glideSpeed, glideDirection);
+    const double nextY = y + LengthDirY(glideSpeed, glideDirection);
+    if (Blocked(nextX, nextY)) {
+      glideSpeed = 0;
+    } else {
+      x = nextX;
+      y = nextY;
+      glideSpeed = std::max(0.0, glideSpeed - 0.1);
+    }
+  }
+  if (!EnemyStatusLook(*this, {.bob = EnemyLook::Bob::Wave, .wavePeriod = 1.2, .zaps = false, .fire = false}))
+    return false;
+  if (Random(100) < 25) {
+    const SpriteInfo& sprite = GetSprite(Sprite());
+    Ref<objSmallWhiteCircle> flame = SingleCircleSpawn(
+        x + RandomRange(-sprite.width / 3.0, sprite.width / 3.0),
+        y - kSkullMouth + RandomRange(-sprite.height / 3.0, sprite.height / 3.0), depth - 1);
+    flame->SetMotion(90 + RandomRange(-30, 30), RandomRange(0.2, 0.6));
+    flame->colorOne = colors::kWhite;
+    flame->colorTwo = Color{255, 255, 0};
+    flame->glowing = true;
+    flame->maxScale = RandomRange(4, 8);
+    flame->fadeAmount = 600;
+  }
+  return true;
+}
+
+void objFloatingSkull::OnDestroy() {
+  parEnemy::OnDestroy();
+  if (noDrops) return;
+  SoundPlay(sndSkeletonDestroyed, {.pitch = RandomRange(0.8, 1)});
+  DropByRule(Item::Bone, 4, 8, false);
+}
+
+void objFloatingSkull::OnDraw() {
+  if (RoomOpaque(DungeonRoomAt(x, y))) return;
+  DustEntityDraw(dustParticles);
+  DrawSpriteExt(sprShadow, 0, x + 0.5, y, 0.75, 0.75, 0, colors::kWhite, 0.5 * alpha);
+  DrawSpriteExt(sprGlow, 0, x, y - kSkullMouth - floatY, 0.25, 0.25, 0, kFireRed, 0.25 * alpha);
+  DrawGameObjectAt(*this, Sprite(), imageIndex, x, y + floatY);
+  if (freeze > 0) {
+    DrawSpriteExt(sprFreezeEffect, 0, x, y - 4, xscale, yscale, 0, colors::kWhite, freeze / 180);
+  }
+  const double below = -15 + GetSprite(sprFloatingSkull).height / 3.0 + 2;
   DrawHealthBar(below, below - 2);
 }

@@ -82,3 +82,32 @@ class objHexer : public DriftCaster {
 
 // The fan of the hexer's volley, in degrees round its aim.
 inline constexpr double kHexerFan[] = {-35, -15, 0, 15, 35};
+
+// A flaming skull that drifts like a hexer and throws a ring of six fireballs when a player comes
+// near, menus or not. Its drift stops at dungeon doorways, and fire does not hurt it. A boss may launch
+// it: it then glides out along a direction, slowing until it stops or meets a wall.
+class objFloatingSkull : public DriftCaster {
+ public:
+  double glideSpeed = 0;
+  double glideDirection = 0;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnDraw() override;
+  // Burning runs down without taking hit points.
+  void OnBurnTick() override;
+
+  TILLWICK_FIELDS(objFloatingSkull, DriftCaster, glideSpeed, glideDirection)
+
+ protected:
+  bool MayEngage() const override { return true; }
+  void Face() override;
+  void Fire() override;
+  double WanderBase() const override { return 180; }
+  bool Look() override;
+  bool Blocked(double atX, double atY) const override;
+  void MetBlock() override { glideSpeed = 0; }
+};
+
+// The skull's fire leaves from its middle, this high above its feet.
+inline constexpr double kSkullMouth = 12;

@@ -15,6 +15,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "inventory/drop_item.h"
+#include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parCritter.h"
@@ -143,6 +144,7 @@ void objSpikes::OnHit() {
   hpWhite = hp;
   hp -= PlayerDamage();
   if (killedByPlayer > 0 && HoldsGear(Item::Obliterator)) hp = 0;
+  checkAndSetInstanceDamage(*this, hp, PlayerDamage(), burn);
 }
 
 void objSpikes::OnDestroy() {

@@ -6,6 +6,7 @@
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "combat/gear_held.h"
+#include "combat/objExplosion.h"
 #include "content/skill_ids.h"
 #include "core/easing.h"
 #include "engine/audio/audio.h"
@@ -62,6 +63,9 @@ void parEnemy::OnCreate() {
     hpMax = hpLast = hp;
     atkSpd *= kHardModeAttack;
   }
+  // Culling must not stop an enemy of a two-player game; the dummy stays out of the list.
+  if (objNetManager* manager = NetManager(); manager && Enemy(enemy) != Enemy::Dummy)
+    manager->addAlwaysSyncIns(*this);
   if (!IsRaider()) return;
   // A raider ambles: its wander and its steering are both slow, with the divisors the other way round.
   movementMaximum = RandomRange(0.2, 0.3);
@@ -108,6 +112,11 @@ void parEnemy::OnEndStep() {
   parPathfind::OnEndStep();
 }
 
+void parEnemy::OnCleanUp() {
+  if (objNetManager* manager = NetManager()) manager->removeAlwaysSyncIns(*this);
+  parPathfind::OnCleanUp();
+}
+
 void parEnemy::OnStep() {
   parPathfind::OnStep();
   if (isClient() && hp < 1) hp = 1;
@@ -149,6 +158,8 @@ void parEnemy::OnDestroy() {
   ModEventFire("OnMobDeath", {{"inst", double(Id())}});
   DissolveKill(*this);
   if (xp > 0) GainXp(*this, PlayerHasBuff(kBuffCombat) ? xp * 1.5 : xp, false);
+  // In a rage the player's kills burst.
+  if (PlayerHasBuff(buffs::kEnraged)) ExplosionCreate(x, y, 32, false, this);
   if (KindName() != "objSpikes" && (HasSkill(Skill::Hunting) || HoldsGear(Item::GoldenSword))) {
     double coins = double(IRandomRange(1, 3));
     if (HasSkill(Skill::Hunting)) coins += double(IRandomRange(1, 3));

@@ -46,6 +46,8 @@ class parEnemy : public parPathfind {
   void OnDraw() override;
   void OnAlarm(int index) override;
   void OnEndStep() override;
+  // Leaves the session's always-synchronised list, whether it died or was taken away.
+  void OnCleanUp() override;
 
   // The standard hit, with the player's current damage; it never destroys the enemy itself.
   void StandardHit(const HitSteps& steps);
