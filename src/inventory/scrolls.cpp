@@ -5,6 +5,7 @@
 #include "assets/art/effects.h"
 #include "assets/sound/effects.h"
 #include "combat/livestock.h"
+#include "combat/objFireball.h"
 #include "content/content_registry.h"
 #include "content/item_ids.h"
 #include "content/structure.h"
@@ -150,12 +151,10 @@ bool UseScroll(int item) {
     }
     case Item::WizardScroll: Wizardry(*player); break;
     case Item::DemonScroll:
-      if (const KindId fireball = FindKind("objFireball")) {
-        for (int i = 0; i < kFireballs; ++i) {
-          Instance* made = TheWorld().Create(fireball, player->x, player->y);
-          if (!made) continue;
-          made->SetDirection(i * 360.0 / kFireballs);
-          if (FieldSlot owner = FindField(*made, "owner")) owner.SetId(player->Id());
+      for (int i = 0; i < kFireballs; ++i) {
+        if (Ref<objFireball> fireball = Create<objFireball>(player->x, player->y)) {
+          fireball->owner = Ref<Instance>(*player);
+          fireball->fireDirection = i * 360.0 / kFireballs;
         }
       }
       break;
