@@ -209,7 +209,7 @@ void objRebindMenu::StepReset() {
   } else if (VoicePlaying(resetVoice_)) {
     VoiceStop(resetVoice_);
     resetVoice_ = {};
-    SoundPlay(sndCancel, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndCancel, {.pitch = CosmeticRange(0.9, 1.1)});
     reset = 0;
     resetAngle = 0;
   } else {
