@@ -97,7 +97,7 @@ int BossLootCount(const parEnemy& boss, double base) {
 
 void IslandBossDeath(parEnemy& boss, const IslandLoot& loot) {
   if (const IslandBoss* record = IslandBossOf(boss.KindName())) FeatSet(record->feat, 100);
-  SoundPlay(loot.deathSound, {.pitch = RandomRange(loot.pitchLow, loot.pitchHigh)});
+  SoundPlay(loot.deathSound, {.pitch = CosmeticRange(loot.pitchLow, loot.pitchHigh)});
   const int n = boss.CountByRule(loot.countLow, loot.countHigh, Coverage::Box);
   const World& world = TheWorld();
   const auto clampIntoRoom = [&] {
@@ -203,6 +203,6 @@ bool UseSigil(int item) {
   const parEntity* player = PlayerFind(0);
   const KindId boss = FindKind(kind);
   if (!player || !boss) return false;
-  SoundPlay(sndScrollUse, {.pitch = RandomRange(0.5, 0.75)});
+  SoundPlay(sndScrollUse, {.pitch = CosmeticRange(0.5, 0.75)});
   return TheWorld().Create(boss, player->x, player->y) != nullptr;
 }

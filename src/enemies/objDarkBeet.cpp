@@ -106,7 +106,7 @@ void objDarkBeet::OnStep() {
     burrowCd = atkSpd * 1.5;
     SetSprite(sprDarkBeetBurrow);
     imageIndex = 0;
-    SoundPlay(sndDarkBeetBurrow, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndDarkBeetBurrow, {.pitch = CosmeticRange(0.9, 1.1)});
   } else if (novaCd <= 0) {
     SetSprite(sprDarkBeetAttack);
     imageIndex = 0;
@@ -135,7 +135,7 @@ void objDarkBeet::Fan() {
   xscale = scale * 1.25;
   yscale = scale / 1.25;
   blend = kRage;
-  SoundPlay(sndDarkBeetProjectileBurst, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndDarkBeetProjectileBurst, {.pitch = CosmeticRange(0.9, 1.1)});
   const double aim = AimAtPlayer();
   for (const double offset : kFanOffsets) DarkBeetShot(x, y, depth - 99, aim + offset);
   attacks -= 1;
@@ -148,8 +148,9 @@ void objDarkBeet::BarrageShot() {
   yscale = scale / 1.25;
   blend = kRage;
   DarkBeetShot(x, y, depth - 99, AimAtPlayer() + RandomRange(-30, 30));
-  SoundPlay(Choose({sndDarkBeetProjectile1, sndDarkBeetProjectile2, sndDarkBeetProjectile3}),
-            {.pitch = RandomRange(0.9, 1.1)});
+  const double spit = CosmeticRange(0, 3);
+  SoundPlay(spit < 1 ? sndDarkBeetProjectile1 : spit < 2 ? sndDarkBeetProjectile2 : sndDarkBeetProjectile3,
+            {.pitch = CosmeticRange(0.9, 1.1)});
   attacks -= 1;
   if (attacks > 0) {
     SetAlarm(2, kBarrageGap);
@@ -172,7 +173,7 @@ void objDarkBeet::Emerge() {
   SetSprite(sprDarkBeetAttack);
   imageIndex = 0;
   SetAlarm(0, kActionLock);
-  SoundPlay(sndDarkBeetProjectileCircle, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndDarkBeetProjectileCircle, {.pitch = CosmeticRange(0.9, 1.1)});
   for (int i = 0; i < 24; ++i) DarkBeetShot(x, y, depth - 99, i * 15.0);
 }
 
@@ -195,7 +196,7 @@ void objDarkBeet::MoveUnderground() {
   y = std::clamp(spotY, kRoomMargin, world.RoomHeight() - kRoomMargin);
   SetSprite(sprDarkBeetUnburrow);
   imageIndex = 0;
-  SoundPlay(sndDarkBeetUnburrow, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndDarkBeetUnburrow, {.pitch = CosmeticRange(0.9, 1.1)});
   Speak();
 }
 

@@ -70,7 +70,7 @@ void objDemonBoss::Yell() {
     return std::pair{std::clamp(px, bounds.left, std::max(bounds.left, bounds.right)),
                      std::clamp(py, bounds.top, std::max(bounds.top, bounds.bottom))};
   };
-  SoundPlay(sndDemonYell, {.pitch = RandomRange(0.8, 1.2)});
+  SoundPlay(sndDemonYell, {.pitch = CosmeticRange(0.8, 1.2)});
   if (!MakesSummons()) return;
   const objPlayer* player = LocalPlayer();
   const double mouthX = x + kMouthX * facing;
@@ -120,7 +120,7 @@ void objDemonBoss::OnHit() {
 
 void objDemonBoss::OnDestroy() {
   AmblingBoss::OnDestroy();
-  SoundPlay(sndDemonDestroyed, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndDemonDestroyed, {.pitch = CosmeticRange(0.9, 1.1)});
   DungeonBossFeat();
   double count = YieldCount(*this, double(IRandomRange(5, 10)), Coverage::Point);
   if (HasSkill(Skill::Looting)) count *= 1.5;

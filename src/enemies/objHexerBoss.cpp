@@ -82,7 +82,7 @@ void objHexerBoss::Bolt() {
     bolt->boltDirection = staffAngle + (kHexerBossAngles[atkBoltAngleOffsetIndex] - kAngleCentre);
     bolt->boltSpeed = kHexerBossSpeeds[atkBoltSpeedIndex];
   }
-  SoundPlay(sndIceBolt, {.pitch = RandomRange(1, 1.2)});
+  SoundPlay(sndIceBolt, {.pitch = CosmeticRange(1, 1.2)});
   attacks -= 1;
   atkBoltAngleOffsetIndex = (atkBoltAngleOffsetIndex + 1) % kAngles;
   atkBoltSpeedIndex = (atkBoltSpeedIndex + 1) % kSpeeds;
@@ -99,7 +99,7 @@ void objHexerBoss::OnHit() { StandardHit({.forgetTarget = false, .boss = HitStep
 
 void objHexerBoss::OnDestroy() {
   parEnemy::OnDestroy();
-  SoundPlay(sndHexerDestroyed, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndHexerDestroyed, {.pitch = CosmeticRange(0.9, 1.1)});
   DungeonBossFeat();
   const int count = BossLootCount(*this, 12);
   for (int i = 0; i < count; ++i) {

@@ -143,7 +143,7 @@ void objSkeletonKing::Throw() {
     bone->heading = PointDirection(x, y, player->x, player->y);
   }
   FaceLocalPlayer();
-  SoundPlay(sndSkeletonKingAttack, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndSkeletonKingAttack, {.pitch = CosmeticRange(0.9, 1.1)});
 }
 
 void objSkeletonKing::Summon() {
@@ -151,7 +151,7 @@ void objSkeletonKing::Summon() {
   SetSprite(sprSkeletonKingAbility);
   imageIndex = 0;
   FaceLocalPlayer();
-  SoundPlay(sndSkeletonKingSpawnAbility, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndSkeletonKingSpawnAbility, {.pitch = CosmeticRange(0.9, 1.1)});
   if (!MakesSummons()) return;
   const World& world = TheWorld();
   const GameWorld& island = TheGameWorld();
@@ -232,7 +232,7 @@ void objSkeletonBoomerang::OnCreate() {
   scale = 0;
   targets.clear();
   boomerangSound =
-      SoundPlay(sndSkeletonKingHugeBoomerang, {.loop = true, .gain = 0, .pitch = RandomRange(0.9, 1.1)});
+      SoundPlay(sndSkeletonKingHugeBoomerang, {.loop = true, .gain = 0, .pitch = CosmeticRange(0.9, 1.1)});
   VoiceSetGain(boomerangSound, 1, 6);
 }
 
@@ -274,7 +274,7 @@ void objSkeletonBoomerang::Strike() {
   for (Instance* other : touched) {
     if (Returning()) {
       if (auto* king = dynamic_cast<objSkeletonKing*>(other)) {
-        SoundPlay(sndSkeletonKingCatch, {.pitch = RandomRange(0.95, 1.05)});
+        SoundPlay(sndSkeletonKingCatch, {.pitch = CosmeticRange(0.95, 1.05)});
         VoiceSetGain(boomerangSound, 0, 15);
         king->Catch();
         DestroyInstance(*this);

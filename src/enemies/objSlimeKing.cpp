@@ -84,7 +84,7 @@ void objSlimeKing::StartHop() {
   length = 60;
   timer = 0;
   blend = Color{255, 0, 0};
-  SoundPlay(sndSlimeJump, {.pitch = RandomRange(VoiceLow(), VoiceHigh())});
+  SoundPlay(sndSlimeJump, {.pitch = CosmeticRange(VoiceLow(), VoiceHigh())});
 }
 
 void objSlimeKing::Land() {

@@ -149,7 +149,7 @@ void objToxicGuardian::Toss() {
   logicTick += 1;
   const int frame = static_cast<int>(std::floor(imageIndex));
   if (frame == 0 && !playedThrowSound) {
-    SoundPlay(sndToxicGuardianCrystalToss, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndToxicGuardianCrystalToss, {.pitch = CosmeticRange(0.9, 1.1)});
     playedThrowSound = true;
   }
   if (frame < kTossFrame || logicAttack) return;
@@ -167,7 +167,7 @@ void objToxicGuardian::Toss() {
 void objToxicGuardian::Laser() {
   SetSprite(sprToxicGuardianLaser);
   if (logicTick == 0) {
-    SoundPlay(sndToxicGuardianLaserCharging, {.loop = true, .pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndToxicGuardianLaserCharging, {.loop = true, .pitch = CosmeticRange(0.9, 1.1)});
     if (Ref<objToxicLaser> laser = Create<objToxicLaser>(x + kEyeX, y + kEyeY, -y)) {
       laser->logicParent = Ref<objToxicGuardian>(*this);
       laser->logicTime = logicTime;
@@ -192,7 +192,7 @@ void objToxicGuardian::Dash() {
       v = LengthDirY(pace, AimAtTarget());
       facing = h >= 0 ? 1 : -1;
     }
-    SoundPlay(sndToxicGuardianMovement, {.loop = true, .pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndToxicGuardianMovement, {.loop = true, .pitch = CosmeticRange(0.9, 1.1)});
   }
   logicTick += 1;
   if (logicTick > logicTime) {
@@ -203,7 +203,7 @@ void objToxicGuardian::Dash() {
 
 void objToxicGuardian::Ring() {
   if (logicTick == 0) {
-    SoundPlay(sndToxicGuardianCrystalTossAOE, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndToxicGuardianCrystalTossAOE, {.pitch = CosmeticRange(0.9, 1.1)});
     for (int i = 0; i < kRingCrystals; ++i) {
       const double direction = i * 360.0 / kRingCrystals;
       const double atX = x + LengthDirX(kRingRadius, direction);
@@ -226,7 +226,7 @@ void objToxicGuardian::OnAnimationEnd() {
 
 void objToxicGuardian::OnHit() {
   StandardHit(
-      {.forgetTarget = false, .boss = HitSteps::Boss::Island, .sound = Choose({sndHitRock1, sndHitRock2})});
+      {.forgetTarget = false, .boss = HitSteps::Boss::Island, .sound = CosmeticRange(0, 1) < 0.5 ? sndHitRock1 : sndHitRock2});
 }
 
 void objToxicGuardian::OnCleanUp() {
@@ -292,7 +292,7 @@ void objToxicCrystalThrow::OnStep() {
     y = startPosition.y + (targetPosition.y - startPosition.y) * t;
     z = Arc(0, 36, 0, t, 0.8);
   } else {
-    SoundPlay(sndBombPlace, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndBombPlace, {.pitch = CosmeticRange(0.9, 1.1)});
     const Vec2 at = targetPosition;
     DestroyInstance(*this);
     Create<objToxicCrystal>(at.x, at.y, -at.y);
@@ -335,13 +335,13 @@ void objToxicCrystal::OnStep() {
 
 void objToxicCrystal::OnHit() {
   parObject::OnHit();
-  SoundPlay(Choose({sndHitRock1, sndHitRock2}), {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(CosmeticRange(0, 1) < 0.5 ? sndHitRock1 : sndHitRock2, {.pitch = CosmeticRange(0.9, 1.1)});
 }
 
 void objToxicCrystal::OnDestroy() {
   parObject::OnDestroy();
   if (!SoundPlaying(sndRockDestroyed) || Random(100) < 25) {
-    SoundPlay(sndRockDestroyed, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndRockDestroyed, {.pitch = CosmeticRange(0.9, 1.1)});
   }
   if (explodeState != 1) return;
   PlaySoundBalanced(sndBombExplode);
@@ -408,14 +408,14 @@ void objToxicProjectile::OnStep() {
       if (!animal) continue;
       animal->OnHit();
       animal->poison = kAnimalPoison;
-      SoundPlay(sndPoison1, {.pitch = RandomRange(0.9, 1.1)});
+      SoundPlay(sndPoison1, {.pitch = CosmeticRange(0.9, 1.1)});
       DestroyInstance(*this);
       return;
     }
     if (objPlayer* player = LocalPlayer(); player == other) {
       if (DmgPlayer(kGlobHearts)) {
         player->poison = kGlobPoison;
-        SoundPlay(sndPoison1, {.pitch = RandomRange(0.9, 1.1)});
+        SoundPlay(sndPoison1, {.pitch = CosmeticRange(0.9, 1.1)});
       }
       DestroyInstance(*this);
       return;
@@ -472,7 +472,7 @@ void objToxicLaser::OnStep() {
   logicTarget.y += (logicTargetGoal.y - logicTarget.y) * follow;
   if (CollisionLine(x, y, logicTarget.x, logicTarget.y, KindOf<objPlayer>(), true, nullptr) == player &&
       DmgPlayer(1)) {
-    SoundPlay(sndToxicGuardianLaserFire, {.pitch = RandomRange(1.15, 1.3)});
+    SoundPlay(sndToxicGuardianLaserFire, {.pitch = CosmeticRange(1.15, 1.3)});
   }
 }
 

@@ -165,7 +165,7 @@ bool UseScroll(int item) {
 }
 
 bool UseRepairKit(int) {
-  SoundPlay(sndDroidActivate, {.pitch = RandomRange(0.5, 0.75)});
+  SoundPlay(sndDroidActivate, {.pitch = CosmeticRange(0.5, 0.75)});
   const objPlayer* player = LocalPlayer();
   if (!player) return true;
   for (parStructure* structure : Near<parStructure>(*player, kRepairReach)) {
@@ -181,7 +181,7 @@ bool UseRepairKit(int) {
 }
 
 void objScrollRunes::OnCreate() {
-  SoundPlay(sndScrollUse, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndScrollUse, {.pitch = CosmeticRange(0.9, 1.1)});
   counter = 0;
   xscale = yscale = 0;
   if (WorldControl* control = TheWorldControl()) {
