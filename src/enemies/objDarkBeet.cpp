@@ -149,7 +149,9 @@ void objDarkBeet::BarrageShot() {
   blend = kRage;
   DarkBeetShot(x, y, depth - 99, AimAtPlayer() + RandomRange(-30, 30));
   const double spit = CosmeticRange(0, 3);
-  SoundPlay(spit < 1 ? sndDarkBeetProjectile1 : spit < 2 ? sndDarkBeetProjectile2 : sndDarkBeetProjectile3,
+  SoundPlay(spit < 1   ? sndDarkBeetProjectile1
+            : spit < 2 ? sndDarkBeetProjectile2
+                       : sndDarkBeetProjectile3,
             {.pitch = CosmeticRange(0.9, 1.1)});
   attacks -= 1;
   if (attacks > 0) {
@@ -318,7 +320,7 @@ void objDarkBeetProjectile::OnDraw() {
   DrawSpriteExt(sprShadow, 0, x, y + 6, scale, scale / 2, 0, colors::kWhite, 0.5);
   DrawSpriteExt(sprDarkBeetProjectile, frame, x, y, scale, scale, 0, colors::kWhite, 1);
   SetBlendMode(BlendMode::Add);
-  DrawSpriteExt(sprDarkBeetProjectile, frame, x + RandomRange(-2, 2), y + RandomRange(-2, 2), scale, scale, 0,
+  DrawSpriteExt(sprDarkBeetProjectile, frame, x + CosmeticRange(-2, 2), y + CosmeticRange(-2, 2), scale, scale, 0,
                 Color{255, 0, 0}, 1.0 / 3);
   if (flash > 0) {
     DrawSpriteExt(sprDarkBeetProjectile, frame, x, y, scale, scale, 0, colors::kWhite, flash / 15);

@@ -225,8 +225,9 @@ void objToxicGuardian::OnAnimationEnd() {
 }
 
 void objToxicGuardian::OnHit() {
-  StandardHit(
-      {.forgetTarget = false, .boss = HitSteps::Boss::Island, .sound = CosmeticRange(0, 1) < 0.5 ? sndHitRock1 : sndHitRock2});
+  StandardHit({.forgetTarget = false,
+               .boss = HitSteps::Boss::Island,
+               .sound = CosmeticRange(0, 1) < 0.5 ? sndHitRock1 : sndHitRock2});
 }
 
 void objToxicGuardian::OnCleanUp() {
@@ -355,7 +356,7 @@ void objToxicCrystal::OnDraw() {
   const double swell = 1 + 0.5 * explodeTick / std::max(1.0, explodeTime);
   SetBlendMode(BlendMode::Add);
   for (int i = 0; i < 3; ++i) {
-    const double grow = RandomRange(0.8, 1.25) * swell * 0.75;
+    const double grow = CosmeticRange(0.8, 1.25) * swell * 0.75;
     DrawSpriteExt(sprToxicCrystal, 0, x, y, grow, grow, 0, colors::kWhite, 0.25);
   }
   SetBlendMode(BlendMode::Normal);
@@ -435,7 +436,7 @@ void objToxicProjectile::OnDraw() {
   DrawSpriteExt(sprToxicTrail, 0, x, y, dist, 1, heading, colors::kWhite, 0.8);
   DrawSpriteExt(sprToxicProjectile, 0, x, y, scale / maxScale, scale / maxScale, heading, colors::kWhite, 1);
   SetBlendMode(BlendMode::Add);
-  DrawSpriteExt(sprToxicProjectile, 0, x + RandomRange(-2, 2), y + RandomRange(-2, 2), scale / maxScale,
+  DrawSpriteExt(sprToxicProjectile, 0, x + CosmeticRange(-2, 2), y + CosmeticRange(-2, 2), scale / maxScale,
                 scale / maxScale, heading, Color{255, 0, 0}, 1.0 / 3);
   if (flash > 0) {
     DrawSpriteExt(sprToxicProjectile, 0, x, y, scale / maxScale, scale / maxScale, heading, colors::kWhite,
@@ -478,7 +479,7 @@ void objToxicLaser::OnStep() {
 
 void objToxicLaser::OnDraw() {
   DrawLightning(*this, x, y, logicTarget.x, logicTarget.y, false, kToxicGreen);
-  DrawLaserSimpler(x, y, logicTarget.x, logicTarget.y, kToxicGreen, std::sin(RandomRange(0, 0.6)));
+  DrawLaserSimpler(x, y, logicTarget.x, logicTarget.y, kToxicGreen, std::sin(CosmeticRange(0, 0.6)));
 }
 
 void objToxicLaser::OnCleanUp() { SoundStop(sndToxicGuardianLaserCharging); }
