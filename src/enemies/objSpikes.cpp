@@ -99,7 +99,7 @@ void objSpikes::OnStep() {
       playedFlash = true;
       flash = 8;
       yscale = 1.2 * scale;
-      SoundPlay(sndSpikes, {.pitch = RandomRange(0.9, 1.15)});
+      SoundPlay(sndSpikes, {.pitch = CosmeticRange(0.9, 1.15)});
     }
   } else {
     if (imageIndex > 0) imageSpeed = -kRiseSpeed;
@@ -201,6 +201,6 @@ void objElectricSpikes::OnHit() { StandardHit({.forgetTarget = false}); }
 void objElectricSpikes::OnDestroy() {
   parEnemy::OnDestroy();
   if (noDrops) return;
-  SoundPlay(sndRockDestroyed, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndRockDestroyed, {.pitch = CosmeticRange(0.9, 1.1)});
   DropByRule(Item::IronIngot, 1, 2, false);
 }

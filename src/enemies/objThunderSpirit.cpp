@@ -54,7 +54,7 @@ void objThunderSpirit::StartAttack() {
   moveY = targetY;
   moves = 3;
   targets.clear();
-  SoundPlay(Thunder(), {.pitch = RandomRange(1, 1.2)});
+  SoundPlay(Thunder(), {.pitch = CosmeticRange(1, 1.2)});
 }
 
 void objThunderSpirit::OnAlarm(int index) {
@@ -99,7 +99,7 @@ void objThunderSpirit::OnStep() {
     moveY = room->y + RandomRange(-kSpiritRoomReach, kSpiritRoomReach);
     flash = 8;
     targets.clear();
-    SoundPlay(Thunder(), {.pitch = RandomRange(0.8, 1)});
+    SoundPlay(Thunder(), {.pitch = CosmeticRange(0.8, 1)});
   }
 }
 
@@ -128,7 +128,7 @@ void objThunderSpirit::OnHit() {
 void objThunderSpirit::OnDestroy() {
   parEnemy::OnDestroy();
   if (noDrops) return;
-  SoundPlay(sndRockDestroyed, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndRockDestroyed, {.pitch = CosmeticRange(0.9, 1.1)});
   DropByRule(Item::IronIngot, 1, 2, false);
 }
 
