@@ -198,6 +198,7 @@ class objNetManager : public Instance {
   };
   std::vector<Held> held_;
   void ReleaseHeld();
+  bool snapshotLandsArrived_ = false;
 
  public:
   TILLWICK_FIELDS(objNetManager, Instance, zoZavStatus, zoZavType, zoZavConnectName, zoZavRoomSize,
