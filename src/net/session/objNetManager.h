@@ -203,8 +203,8 @@ class objNetManager : public Instance {
  public:
   TILLWICK_FIELDS(objNetManager, Instance, zoZavStatus, zoZavType, zoZavConnectName, zoZavRoomSize,
                   bAutoStartConnectWithHost, bRoomLeft, zozavClientConnectTimer, zoZavClientGetInitEnd,
-                  clientStartRoom, zoZavRoomInitBufferSize, zoZavRoomInitTotalSize, isCanSyncSkill, isCanSyncFeats,
-                  enterDungeonState, enterDungeonTmpRoomID)
+                  clientStartRoom, zoZavRoomInitBufferSize, zoZavRoomInitTotalSize, isCanSyncSkill,
+                  isCanSyncFeats, enterDungeonState, enterDungeonTmpRoomID)
 };
 
 // The manager, or nullptr before the world controller made it.
