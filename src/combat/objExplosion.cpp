@@ -82,7 +82,7 @@ bool objExplosion::Spared(const Instance& other) const { return ignore.Get() == 
 void objExplosion::Blast() {
   dealtDmg = true;
   if (!SoundPlaying(sndBombExplode) || Random(100) < 20)
-    SoundPlay(sndBombExplode, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndBombExplode, {.pitch = CosmeticRange(0.9, 1.1)});
   const objPlayer* local = LocalPlayer();
   const bool atThePlayer = local && ignore.Get() == local;
   const double s = atThePlayer ? 2 : 0.75;

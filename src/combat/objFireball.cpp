@@ -45,7 +45,7 @@ void objFireball::OnCreate() {
   amplitude = kWeaveReach * dir;
   imageSpeed = RandomRange(1, 1.25);
   if (!SoundPlaying(sndFireball) || Random(100) < 20)
-    SoundPlay(sndFireball, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndFireball, {.pitch = CosmeticRange(0.9, 1.1)});
 }
 
 void objFireball::OnStep() {

@@ -45,7 +45,7 @@ void objIceBolt::Strike(GameObject& struck, bool freezes) {
   if (FromPlayer()) struck.killedByPlayer = 60;
   TheWorld().RunUserEvent(struck, kHit);
   if (freezes) struck.freeze = kIceBoltFreeze;
-  SoundPlay(sndFreeze, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndFreeze, {.pitch = CosmeticRange(0.9, 1.1)});
   DestroyInstance(*this);
 }
 

@@ -89,21 +89,7 @@ bool OnBridge(const Instance& self) {
   return bridge && PlaceMeeting(self, self.x, self.y, bridge);
 }
 
-void ElectricSpark(const Instance& behind, double x, double y, Color color) {
-  Ref<objZap> zap = Create<objZap>(x + RandomRange(-4, 4), y, behind.depth + 1);
-  if (!zap) return;
-  zap->targetX = x + RandomRange(-8, 8);
-  zap->targetY = y + RandomRange(-8, 8);
-  zap->color = color;
-}
-
-void PoisonBubbleOn(const Instance& self) {
-  Ref<objSmallWhiteCircle> bubble =
-      SingleCircleSpawn(self.x + RandomRange(-6, 6), self.y + RandomRange(-6, 4), self.depth);
-  bubble->SetMotion(90 + RandomRange(-60, 60), RandomRange(0.2, 0.6));
-  bubble->colorOne = Color{0, 128, 0};
-  bubble->maxScale = RandomRange(3, 6);
-}
+void ElectricSpark(const Instance& behind, double x, double y, Color color) { ZapSpark(behind, x, y, color); }
 
 bool EnemyStatusLook(parEnemy& self, const EnemyLook& look) {
   HandleDamageNumbers(self);
@@ -140,7 +126,7 @@ bool EnemyStatusLook(parEnemy& self, const EnemyLook& look) {
     return false;
   }
   if (look.fire && self.burn > 0) FireEffect(self, look.fireStart);
-  if (look.poison && self.poison > 0 && Random(100) < 30) PoisonBubbleOn(self);
+  if (look.poison && self.poison > 0 && Random(100) < 30) self.PoisonBubble();
   if (self.freeze > 0) {
     self.freeze -= 1;
     self.blend = Color{0, 128, 128};

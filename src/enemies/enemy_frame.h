@@ -61,8 +61,6 @@ struct EnemyLook {
 bool EnemyStatusLook(parEnemy& self, const EnemyLook& look);
 // A spark of electricity from about (x, y) that only shows, drawn behind `behind`.
 void ElectricSpark(const Instance& behind, double x, double y, Color color);
-// A green bubble rising off a poisoned creature.
-void PoisonBubbleOn(const Instance& self);
 
 // Whether the creature's box would be blocked with its origin at (x, y).
 using BlockTest = std::function<bool(double x, double y)>;

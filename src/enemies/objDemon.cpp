@@ -26,7 +26,7 @@ constexpr double kReach = 24;
 // The golden pickaxe is the third step of the pickaxe ladder.
 constexpr int kGoldenPickaxeTier = 3;
 
-double Pitch() { return RandomRange(0.9, 1.1); }
+double Pitch() { return CosmeticRange(0.9, 1.1); }
 
 bool WaitsUnseen(const Instance& self) { return RoomOpaque(DungeonRoomAt(self.x, self.y)); }
 

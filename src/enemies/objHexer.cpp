@@ -37,7 +37,7 @@ namespace {
 constexpr int kChallengeFeat = 21;
 constexpr Color kFireRed{255, 0, 0};
 
-double Pitch() { return RandomRange(0.9, 1.1); }
+double Pitch() { return CosmeticRange(0.9, 1.1); }
 
 // The nearest instance of a kind within the casters' reach, and its distance between boxes.
 std::pair<Instance*, double> NearestWithin(const Instance& self, std::string_view kindName, double range) {
@@ -194,7 +194,7 @@ void objHexer::Fire() {
       bolt->boltDirection = staffAngle + spread;
     }
   }
-  SoundPlay(sndIceBolt, {.pitch = RandomRange(1, 1.2)});
+  SoundPlay(sndIceBolt, {.pitch = CosmeticRange(1, 1.2)});
 }
 
 void objHexer::Rest() { staffAngle = Approach(staffAngle, 0, 15); }
@@ -304,7 +304,7 @@ bool objFloatingSkull::Look() {
 void objFloatingSkull::OnDestroy() {
   parEnemy::OnDestroy();
   if (noDrops) return;
-  SoundPlay(sndSkeletonDestroyed, {.pitch = RandomRange(0.8, 1)});
+  SoundPlay(sndSkeletonDestroyed, {.pitch = CosmeticRange(0.8, 1)});
   DropByRule(Item::Bone, 4, 8, false);
 }
 

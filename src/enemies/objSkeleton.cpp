@@ -48,7 +48,7 @@ constexpr Color kArcherTint{255, 0, 0};
 // The bow is drawn a little smaller than the body that holds it.
 constexpr double kBowScale = 0.7;
 
-double Pitch() { return RandomRange(0.9, 1.1); }
+double Pitch() { return CosmeticRange(0.9, 1.1); }
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parCritter.h"
 #include "objects/player_find.h"
+#include "player/objPlayer.h"
 #include "ui/effects/objDamageNumber.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
@@ -98,7 +99,7 @@ void objSpikes::OnStep() {
       playedFlash = true;
       flash = 8;
       yscale = 1.2 * scale;
-      SoundPlay(sndSpikes, {.pitch = RandomRange(0.9, 1.15)});
+      SoundPlay(sndSpikes, {.pitch = CosmeticRange(0.9, 1.15)});
     }
   } else {
     if (imageIndex > 0) imageSpeed = -kRiseSpeed;
@@ -159,4 +160,47 @@ void objSpikes::OnDraw() {
   DustEntityDraw(dustParticles);
   DrawGameObjectAt(*this, Sprite(), imageIndex, x, y + floatY);
   if (Placed()) DrawHealthBar(10, 8);
+}
+
+// --- The electric spikes -----------------------------------------------------------------------------
+
+TILLWICK_KIND(objElectricSpikes,
+              {.parent = "parEnemy", .sprite = sprElectricSpikes, .collidesWith = {"parAlly"}});
+
+void objElectricSpikes::OnCreate() {
+  enemy = int(Enemy::ElectricSpikes);
+  parEnemy::OnCreate();
+  behaviourEngage = false;
+  behaviourWander = false;
+  movementOverride = true;
+  electrified = true;
+  SetAlarm(0, 1);
+}
+
+// The frame after its creation the room has given it its route, if any.
+void objElectricSpikes::OnAlarm(int index) {
+  if (index == 0 && hasRoute) StartPath(route, kElectricSpikesSpeed, PathEndAction::Restart, false);
+}
+
+void objElectricSpikes::OnStep() {
+  if (isClient() && hp < 1) hp = 1;
+}
+
+void objElectricSpikes::OnEndStep() {
+  if (RoomOpaque(DungeonRoomAt(x, y))) return;
+  if (!EnemyStatusLook(*this, {.bob = EnemyLook::Bob::BridgeAlways, .zapHeight = 4})) return;
+  depth = -y;
+}
+
+void objElectricSpikes::OnCollision(Instance& other) {
+  if (&other == LocalPlayer()) DmgPlayer(dmg);
+}
+
+void objElectricSpikes::OnHit() { StandardHit({.forgetTarget = false}); }
+
+void objElectricSpikes::OnDestroy() {
+  parEnemy::OnDestroy();
+  if (noDrops) return;
+  SoundPlay(sndRockDestroyed, {.pitch = CosmeticRange(0.9, 1.1)});
+  DropByRule(Item::IronIngot, 1, 2, false);
 }

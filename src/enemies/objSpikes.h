@@ -39,3 +39,26 @@ class objSpikes : public parEnemy {
  private:
   Instance* NearestStander() const;
 };
+
+// A breakable, ever-electrified hazard that rooms place, some of them gliding along a path the room
+// gives them. It hurts the local player on touch.
+class objElectricSpikes : public parEnemy {
+ public:
+  // The route the room gave it, when it has one.
+  Path route;
+  bool hasRoute = false;
+
+  void OnCreate() override;
+  void OnAlarm(int index) override;
+  void OnStep() override;
+  void OnEndStep() override;
+  void OnCollision(Instance& other) override;
+  void OnHit() override;
+  void OnDestroy() override;
+  bool PushesApart() const override { return false; }
+
+  TILLWICK_FIELDS(objElectricSpikes, parEnemy, hasRoute)
+};
+
+// Pixels a frame along its route.
+inline constexpr double kElectricSpikesSpeed = 1.2;

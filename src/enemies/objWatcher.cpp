@@ -40,7 +40,7 @@ constexpr Color kSpark{255, 0, 0};
 constexpr Color kChargeSpark{255, 255, 0};
 constexpr double kReceptorHold = 5;
 
-double Pitch() { return RandomRange(0.9, 1.1); }
+double Pitch() { return CosmeticRange(0.9, 1.1); }
 
 Instance* RoomOf(const Instance& creature) { return DungeonRoomAt(creature.x, creature.y); }
 

@@ -8,6 +8,7 @@
 #include "enemies/objHexer.h"
 #include "enemies/objSkeleton.h"
 #include "enemies/objSpikes.h"
+#include "enemies/objThunderSpirit.h"
 #include "enemies/objWatcher.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/room.h"
@@ -124,6 +125,24 @@ TEST_F(NightEnemies, ASkeletonBlockedByAWallSlidesTowardTheOpenSide) {
   }
   EXPECT_DOUBLE_EQ(skeleton.x, 97);
   EXPECT_DOUBLE_EQ(skeleton.y, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// Where no dungeon room holds both, the thunder spirit never starts its combo, however near the player.
+TEST_F(NightEnemies, AThunderSpiritOutsideADungeonRoomNeverAttacks) {
+  objPlayer& player = Place<objPlayer>(100, 100);
+  Players().emplace_back(player);
+  objThunderSpirit& spirit = Place<objThunderSpirit>(110, 100);
+  for (int i = 0; i < 600; ++i) {
+    spirit.SetAlarm(0, 0);
+    spirit.OnStep();
+  }
+  EXPECT_FALSE(spirit.doAtk);
+  EXPECT_EQ(spirit.moves, 0);
+  EXPECT_DOUBLE_EQ(spirit.attackDelay, 0);
 }
 
 }  // namespace

@@ -17,3 +17,6 @@ class objZap : public Instance {
 
   TILLWICK_FIELDS(objZap, Instance, targetX, targetY)
 };
+
+// A spark of electricity from about (x, y) that only shows, drawn just behind `behind`.
+void ZapSpark(const Instance& behind, double x, double y, Color color = Color{0, 255, 255});
