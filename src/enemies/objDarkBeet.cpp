@@ -320,8 +320,8 @@ void objDarkBeetProjectile::OnDraw() {
   DrawSpriteExt(sprShadow, 0, x, y + 6, scale, scale / 2, 0, colors::kWhite, 0.5);
   DrawSpriteExt(sprDarkBeetProjectile, frame, x, y, scale, scale, 0, colors::kWhite, 1);
   SetBlendMode(BlendMode::Add);
-  DrawSpriteExt(sprDarkBeetProjectile, frame, x + CosmeticRange(-2, 2), y + CosmeticRange(-2, 2), scale, scale, 0,
-                Color{255, 0, 0}, 1.0 / 3);
+  DrawSpriteExt(sprDarkBeetProjectile, frame, x + CosmeticRange(-2, 2), y + CosmeticRange(-2, 2), scale,
+                scale, 0, Color{255, 0, 0}, 1.0 / 3);
   if (flash > 0) {
     DrawSpriteExt(sprDarkBeetProjectile, frame, x, y, scale, scale, 0, colors::kWhite, flash / 15);
   }

@@ -318,8 +318,8 @@ void objSkeletonBoomerang::OnDraw() {
   DrawSpriteExt(sprShadow, 0, x, y + 8, scale * 1.5, scale, 0, colors::kWhite, 0.25);
   DrawSpriteExt(sprSkeletonBoomerang, 0, x, y, scale, scale, spin, Color{255, 200, 200}, 1);
   SetBlendMode(BlendMode::Add);
-  DrawSpriteExt(sprSkeletonBoomerang, 0, x + CosmeticRange(-2, 2), y + CosmeticRange(-2, 2), scale, scale, spin,
-                Color{255, 0, 0}, 1.0 / 3);
+  DrawSpriteExt(sprSkeletonBoomerang, 0, x + CosmeticRange(-2, 2), y + CosmeticRange(-2, 2), scale, scale,
+                spin, Color{255, 0, 0}, 1.0 / 3);
   SetBlendMode(BlendMode::Normal);
   if (flash > 0) {
     SetBlendMode(BlendMode::Add);

@@ -35,7 +35,7 @@ SoundId Thunder() { return Choose({sndThunder1, sndThunder2, sndThunder3}); }
 }  // namespace
 
 void objThunderSpirit::OnCreate() {
-  enemy = int(Enemy::ThunderSpirit);
+  enemy = int(Row());
   parEnemy::OnCreate();
   behaviourEngage = false;
   behaviourWander = false;

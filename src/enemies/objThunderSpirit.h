@@ -35,6 +35,10 @@ class objThunderSpirit : public parEnemy {
   void StartAttack();
 
   TILLWICK_FIELDS(objThunderSpirit, parEnemy, moveX, moveY, moves, doAtk, targetX, targetY)
+
+ protected:
+  // The row the body takes; the thunder spirit boss is a spirit of its own row.
+  virtual Enemy Row() const { return Enemy::ThunderSpirit; }
 };
 
 // Frames of wind-up before the first dash, and the reach of the dashes round the room's centre.
