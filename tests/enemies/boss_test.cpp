@@ -15,6 +15,7 @@
 #include "enemies/objDungeonIntro.h"
 #include "enemies/objHexerBoss.h"
 #include "enemies/objSkeletonKing.h"
+#include "enemies/objThunderSpiritBoss.h"
 #include "enemies/objToxicGuardian.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
@@ -305,6 +306,49 @@ TEST_F(BossTest, TheDemonBossAddsADemonFromHalfItsHitPoints) {
     RunFrames(2);
     EXPECT_EQ(world().Count(demon), demons) << hp;
     EXPECT_EQ(boss->Alarm(1), 600 - 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// In the void the boss attacks wherever it stands; in its last phase a combo is twelve dashes and the
+// rest between attacks is three seconds shorter. Its summons stop at five a combo, and a partner's copy
+// calls none of its own: those come from the host.
+TEST_F(BossTest, TheThunderSpiritBossLengthensItsCombosAndOnlyTheHostSummons) {
+  TheGame().zoneCurrent = "void";
+  for (const NetRole role : {NetRole::NotConnected, NetRole::Client}) {
+    world().ForEach<parEnemy>([](parEnemy& enemy) { DestroyInstance(enemy, false); });
+    RunFrames(1);
+    objPlayer& player = Player(400, 300);
+    player.invulFrames = 100000;
+    Ref<objThunderSpiritBoss> boss = Create<objThunderSpiritBoss>(300, 300);
+    ASSERT_TRUE(boss);
+    boss->hp = boss->hpMax * 0.3;
+    boss->freeze = 240;
+    boss->SetAlarm(0, 1);
+    RunFrames(3);
+    EXPECT_EQ(boss->phase, 3);
+    EXPECT_EQ(boss->moves, 12) << "frost does not hold the boss back";
+    EXPECT_EQ(boss->Alarm(0), boss->atkSpd - 180 - 2);
+    SetNetRole(role);
+    int mostInACombo = 0;
+    for (int frame = 0; frame < 3000; ++frame) {
+      boss->hp = boss->hpMax * 0.3;
+      RunFrames(1);
+      mostInACombo = std::max(mostInACombo, boss->enemySpawned);
+      if (boss->moves == 0) boss->SetAlarm(0, 1);
+    }
+    SetNetRole(NetRole::NotConnected);
+    const int summons = world().Count(FindKind("objWatcher")) + world().Count(FindKind("objThunderSpirit"));
+    EXPECT_LE(mostInACombo, 5);
+    if (role == NetRole::Client) {
+      EXPECT_EQ(summons, 0) << "a client's copy calls nobody";
+    } else {
+      EXPECT_GT(summons, 0);
+    }
+    world().ForEach<objPlayer>([](objPlayer& p) { DestroyInstance(p, false); });
   }
 }
 
