@@ -51,6 +51,7 @@
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
 #include "player/skills.h"
+#include "quests/npcs/quest_npcs.h"
 #include "resources/herb_process.h"
 #include "resources/resource_spawn.h"
 #include "save/load/game_load.h"
@@ -58,6 +59,7 @@
 #include "save/save_slots.h"
 #include "ui/draw_message.h"
 #include "ui/screen_buttons.h"
+#include "ui/speech_text.h"
 #include "ui/ui_input.h"
 #include "world/current_lands.h"
 #include "world/dirt.h"
@@ -349,6 +351,7 @@ void WorldControl::RunSystemPhase(int phase) {
       HandleQueue();
       break;
     case 16: StatusTicks(kind("parEntity")); break;
+    case 17: HandleMiners(); break;
     case 18:
       CraftingTick();
       StatusTicks(kind("parObject"));
@@ -456,6 +459,14 @@ void WorldControl::UpdateCamera() {
     // where it will appear.
     pointX = TheGameWorld().spawnPlayerX;
     pointY = TheGameWorld().spawnPlayerY;
+  }
+  // A dialogue's cutscene frames the speaker and the speech over its head along with the player.
+  if (cutscene) {
+    TheWorld().ForEach<objText>([&](objText& box) {
+      if (!box.exitsCutscene || !box.owner) return;
+      pointX = (pointX + box.x) / 2;
+      pointY = (pointY + box.y) / 2;
+    });
   }
   // The Buy Land tab looks at its cursor, or where a drag took the view.
   if (const std::optional<Vec2> menuPoint = PlayerMenuCameraPoint()) {

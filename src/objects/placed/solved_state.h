@@ -1,0 +1,13 @@
+#pragma once
+
+#include "content/item_ids.h"
+
+// The state of a one-off puzzle piece that its zone file keeps with it: whether it has been solved, and
+// the item in its socket for those that have one.
+class SolvedState {
+ public:
+  virtual ~SolvedState() = default;
+  virtual bool SavedSolved() const = 0;
+  virtual int SavedSocket() const { return -4; }
+  virtual void RestoreSolved(bool solved, int socket) = 0;
+};
