@@ -51,6 +51,7 @@
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
 #include "player/skills.h"
+#include "quests/npcs/objVelkin.h"
 #include "quests/npcs/quest_npcs.h"
 #include "resources/herb_process.h"
 #include "resources/resource_spawn.h"
@@ -539,7 +540,7 @@ void WorldControl::OnGui() {
   // The status panel and the toolbar belong to the local player; the skill and feat rooms show neither,
   // and a cutscene keeps the toolbar out of its picture.
   if (const auto* player = dynamic_cast<const objPlayer*>(PlayerFind(0));
-      player && !InRoom("rmSkillGrid") && !InRoom("rmFeats")) {
+      player && !InRoom("rmSkillGrid") && !InRoom("rmFeats") && !TriviaShowRunning()) {
     SetColor(color);
     SetAlpha(alpha);
     // Behind a menu the toolbar goes; the bag of the player menu shows it over its own backdrop.
