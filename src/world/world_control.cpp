@@ -368,6 +368,8 @@ void WorldControl::OnStep() {
   KeepOneFollower<objLanternArtifact>();
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
+  // The bookcase's rest counts frames of play.
+  if (!InRoom("rmMainMenu") && TheGame().freeScrollTimer > 0) TheGame().freeScrollTimer -= 1;
   if (!InRoom(kGameRoom)) return;
   RespawnResources();
   ForceStarfall();

@@ -11,3 +11,13 @@ class SolvedState {
   virtual int SavedSocket() const { return -4; }
   virtual void RestoreSolved(bool solved, int socket) = 0;
 };
+
+class Instance;
+
+// Puzzle pieces solved by what strikes them: an arrow in flight, a sword's swing. The striker tells
+// the piece before its ordinary hit.
+class StrikeTarget {
+ public:
+  virtual ~StrikeTarget() = default;
+  virtual void OnStruckBy(const Instance& striker) = 0;
+};
