@@ -14,6 +14,7 @@
 #include "core/easing.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
+#include "core/localization.h"
 #include "core/sound_throttle.h"
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
