@@ -169,6 +169,50 @@ TEST_F(NpcGame, APeersRewardRunsOnlyForTheTalkItReportedAndOnlyOnce) {
   EXPECT_EQ(princess.quest, "royal");
 }
 
+TEST_F(NpcGame, TheTwoMessagesCarryAQuestAcrossAndRefuseWhatIsMalformed) {
+  objDruid& druid = Beside<objDruid>();
+  druid.zozav_uuid = 77;
+  druid.quest = "seed";
+  druid.state = "started";
+  druid.hasSpoken = true;
+  druid.itemRequirement = {ToId(Item::SeedTree), 30};
+  ByteBuffer message = NpcStateMessage(druid);
+  druid.quest = "torchbug";
+  druid.state = "Give";
+  druid.itemRequirement.clear();
+  // Past the frame: target, class and kind.
+  ASSERT_TRUE(message.Seek(6));
+  ASSERT_TRUE(NpcReadStateMessage(message));
+  EXPECT_EQ(druid.quest, "seed");
+  EXPECT_EQ(druid.state, "started");
+  EXPECT_EQ(druid.itemRequirement, (std::vector<int>{ToId(Item::SeedTree), 30}));
+
+  // Cut short, or with a demand of three entries: nothing changes.
+  ByteBuffer whole = NpcStateMessage(druid);
+  ByteBuffer cut = ByteBuffer::FromBytes(whole.Bytes().subspan(0, whole.Size() - 3));
+  ASSERT_TRUE(cut.Seek(6));
+  EXPECT_FALSE(NpcReadStateMessage(cut));
+  ByteBuffer odd;
+  odd.WriteU32(77);
+  odd.WriteString("seed");
+  odd.WriteBool(true);
+  odd.WriteString("started");
+  odd.WriteU16(3);
+  for (int i = 0; i < 3; ++i) odd.WriteU32(1);
+  ASSERT_TRUE(odd.Seek(0));
+  EXPECT_FALSE(NpcReadStateMessage(odd));
+  EXPECT_EQ(druid.itemRequirement.size(), 2u);
+
+  ByteBuffer event = NpcEventMessage(druid, "completeSeed");
+  ASSERT_TRUE(event.Seek(6));
+  ByteBuffer stranger;
+  stranger.WriteU32(78);
+  stranger.WriteString("completeSeed");
+  ASSERT_TRUE(stranger.Seek(0));
+  EXPECT_FALSE(NpcReadEventMessage(stranger));
+  EXPECT_TRUE(NpcReadEventMessage(event));
+}
+
 TEST_F(NpcGame, SpeechOpensAsTextsOrAsAnArray) {
   objGrumpy& grumpy = Beside<objGrumpy>();
   WorldControl& control = *TheWorldControl();

@@ -9,6 +9,7 @@
 #include "content/item_ids.h"
 #include "content/npc.h"
 #include "engine/base/asset_ids.h"
+#include "engine/io/byte_buffer.h"
 #include "objects/creatures/parEntity.h"
 
 class objText;
@@ -52,6 +53,8 @@ class parNPC : public parEntity {
   // The jester keeps the step of its show where the others keep a quest name.
   virtual std::optional<int> QuestNumber() const { return std::nullopt; }
   virtual void RestoreQuestNumber(int step) { (void)step; }
+  // The step as the host's world tells it to a peer.
+  virtual void ReceiveQuestNumber(int step) { (void)step; }
   // Takes back what a zone file kept, after the create event. A quest or state the record does not know
   // (a save of other content) is passed over, and the NPC keeps what its creation gave it.
   void RestoreQuest(const std::string& savedQuest, bool spoken, const std::string& savedState,
@@ -104,6 +107,14 @@ NpcNetwork& TheNpcNetwork();
 void NpcReceiveState(std::uint32_t networkId, const std::string& quest, bool hasSpoken,
                      const std::string& state, const std::vector<int>& requirement);
 void NpcReceiveEvent(std::uint32_t networkId, const std::string& callback);
+
+// The two messages as bytes, little-endian, frame included (target 0 for every peer, class 1, kind 17
+// or 18). The readers take a message from its network id on, after the frame: a message cut short, a
+// demand that is neither empty nor a pair, or an id no NPC has changes nothing and reports false.
+ByteBuffer NpcStateMessage(const parNPC& npc);
+ByteBuffer NpcEventMessage(const parNPC& npc, const std::string& callback);
+bool NpcReadStateMessage(ByteBuffer& body);
+bool NpcReadEventMessage(ByteBuffer& body);
 
 // True while some NPC's reward waits for its dialogue to end: the items are taken but the reward not
 // yet given, so a save now would lose it.

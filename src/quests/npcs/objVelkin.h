@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -24,6 +25,7 @@ class objVelkin : public parNPC {
   bool Saved() const override { return !kill; }
   std::optional<int> QuestNumber() const override { return step; }
   void RestoreQuestNumber(int saved) override;
+  void ReceiveQuestNumber(int shown) override { step = std::clamp(shown, 0, 17); }
 
   TILLWICK_FIELDS(objVelkin, parNPC, step, kill)
 };
