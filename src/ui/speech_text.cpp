@@ -105,7 +105,7 @@ void objText::OnDraw() {
     textSpd += 0.65;
     if (dialogueSound == 0) {
       dialogueSound = 4;
-      SoundPlay(voice ? voice : sndDialogue, {.priority = 1, .pitch = RandomRange(0.9, 1.1)});
+      SoundPlay(voice ? voice : sndDialogue, {.priority = 1, .pitch = CosmeticRange(0.9, 1.1)});
     }
   } else if (exitsCutscene && GameOptions().inputMethod != InputMethod::Touch) {
     // The line is complete: the Interact glyph says how to go on.

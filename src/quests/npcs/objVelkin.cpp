@@ -180,7 +180,7 @@ void objVelkinTriviaControl::Choose() {
     control->overlayColor = 255;
     control->overlayAlpha = 0.5;
   }
-  SoundPlay(sndTriviaAnswer, {.pitch = RandomRange(0.85, 1.15)});
+  SoundPlay(sndTriviaAnswer, {.pitch = CosmeticRange(0.85, 1.15)});
   CloseSpeechBoxes();
 }
 
@@ -231,7 +231,7 @@ void objVelkinTriviaControl::OnStep() {
       buttonSelected = (buttonSelected + move + kBoxes) % kBoxes;
       inputMoveCd = 10;
       anim[static_cast<std::size_t>(buttonSelected)] = 0;
-      SoundPlay(sndDialogue, {.pitch = RandomRange(0.85, 1.15)});
+      SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.85, 1.15)});
     }
   }
   bool chosen = false;
@@ -323,7 +323,7 @@ void objVelkinTriviaControl::OnGui() {
     if (method == InputMethod::KeyboardMouse) {
       if (i != buttonSelected) {
         buttonSelected = i;
-        SoundPlay(sndDialogue, {.pitch = RandomRange(0.85, 1.15)});
+        SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.85, 1.15)});
       }
       mouseInput = input.pointerPressed;
     } else if (method == InputMethod::Touch && input.pointerPressed) {
