@@ -148,6 +148,52 @@ TEST_F(NpcGame, AQuestTakesItsItemsAndRewardsOnlyOnceTheLastLineIsRead) {
   EXPECT_TRUE(FileExists(MainFilePath(TheGame().saveFile)));
 }
 
+// Each completion gives its reward and moves the NPC on to the quest that follows.
+TEST_F(NpcGame, EveryCompletionRewardsAndLeadsToTheNextQuest) {
+  struct Case {
+    const char* kind;
+    const char* callback;
+    const char* quest;
+    const char* state;
+    int chests;  // big and small chests made
+    bool drops;
+  };
+  const Case cases[] = {
+      {"objGoblin", "completeBone", "funny", "talk", 1, false},
+      {"objPrincess", "completeFlower", "royal", "Give", 0, true},
+      {"objPrincess", "completeRoyal", "funny", "talk", 1, false},
+      {"objOldMan", "completePoop", "egg", "Give", 0, true},
+      {"objOldMan", "completeEgg", "funny", "talk", 1, false},
+      {"objEngineer", "completeFactory", "funny", "talk", 1, false},
+      {"objWizard", "completeRerudu", "star", "Give", 0, true},
+      {"objWizard", "completeStar", "void", "Give", 0, true},
+      {"objWizard", "completeVoid", "funny", "talk", 1, false},
+      {"objGhost", "completeHorn", "kapala", "Give", 1, false},
+      {"objGhost", "completeKapala", "funny", "talk", 1, false},
+      {"objFoxmage", "completePoop", "brick", "Give", 1, false},
+      {"objFoxmage", "completeBrick", "funny", "talk", 0, true},
+      {"objFairyQueen", "completeCoin", "funny", "talk", 1, false},
+      {"objDruid", "completeTorchbug", "seed", "Give", 0, true},
+      {"objDruid", "completeSeed", "dino egg", "Give", 1, false},
+      {"objDruid", "completeDino", "funny", "talk", 2, false},
+  };
+  const auto chests = [&] { return Count("objTreasureChest") + Count("objTreasureChestSmall"); };
+  for (const Case& c : cases) {
+    auto* npc = dynamic_cast<parNPC*>(TheWorld().Create(FindKind(c.kind), Player().x + 20, Player().y));
+    ASSERT_TRUE(npc) << c.kind;
+    const int chestsBefore = chests();
+    const int dropsBefore = Count("parResource");
+    npc->OnQuestCallback(c.callback);
+    EXPECT_EQ(npc->quest, c.quest) << c.kind << " " << c.callback;
+    EXPECT_EQ(npc->state, c.state) << c.kind << " " << c.callback;
+    EXPECT_EQ(chests() - chestsBefore, c.chests) << c.kind << " " << c.callback;
+    EXPECT_EQ(Count("parResource") > dropsBefore, c.drops) << c.kind << " " << c.callback;
+    DestroyInstance(*npc, false);
+  }
+  // Fifteen completions carry the feat of all quests past its goal.
+  EXPECT_GE(Feats().progress[57] + (FeatDone(57) ? 100 : 0), 100);
+}
+
 TEST_F(NpcGame, APeersRewardRunsOnlyForTheTalkItReportedAndOnlyOnce) {
   objPrincess& princess = Beside<objPrincess>();
   princess.quest = "flower";
@@ -333,6 +379,23 @@ TEST_F(NpcGame, TheSlimePortalTakesItsOfferingOnce) {
   EXPECT_EQ(ItemCount(ToId(Item::Jelly)), 1);
   portal.OnUse();
   EXPECT_EQ(ItemCount(ToId(Item::Jelly)), 1);
+}
+
+TEST_F(NpcGame, TheBookcaseRestsFiveMinutesOfPlayAfterAScroll) {
+  objBookcase& shelf = Beside<objBookcase>();
+  ASSERT_TRUE(shelf.usable);
+  const int drops = Count("parResource");
+  shelf.OnUse();
+  EXPECT_EQ(Count("parResource"), drops + 1);
+  EXPECT_FALSE(shelf.usable);
+  EXPECT_DOUBLE_EQ(TheGame().freeScrollTimer, 300 * 60);
+  // The timer runs with play, but this bookcase stays used until it is made again.
+  Frames(10);
+  EXPECT_DOUBLE_EQ(TheGame().freeScrollTimer, 300 * 60 - 10);
+  TheGame().freeScrollTimer = 0;
+  shelf.OnUse();
+  EXPECT_EQ(Count("parResource"), drops + 1);
+  EXPECT_TRUE(Beside<objBookcase>().usable);
 }
 
 }  // namespace
