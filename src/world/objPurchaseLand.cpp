@@ -106,7 +106,7 @@ void objPurchaseLand::OnStep() {
     if (isHost() || isNotConnect()) {
       Buy();
     } else if (isClient() && TheSession().ClientCanBuyIsland) {
-      SoundPlay(sndBuyLand, {.pitch = RandomRange(0.95, 1.05)});
+      SoundPlay(sndBuyLand, {.pitch = CosmeticRange(0.95, 1.05)});
       syncBuyIsLand(x, y, static_cast<int>(biome));
       KillLandMarkers();
     }
