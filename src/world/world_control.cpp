@@ -35,6 +35,7 @@
 #include "inventory/stores/objMarket.h"
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
+#include "mods/chat_console.h"
 #include "mods/mod_events.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
@@ -53,6 +54,7 @@
 #include "player/skills.h"
 #include "resources/herb_process.h"
 #include "resources/resource_spawn.h"
+#include "save/config_files.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "save/save_slots.h"
@@ -301,6 +303,9 @@ void WorldControl::OnBeginStep() {
     UiInputUpdate(*devices);
   }
   ModEventFire("OnStepBegin", {});
+  // The chat console on the desktops, after the inputs and the mods' begin step.
+  if (Input* devices = WorldInput(); devices && GroupOf(GameInput().platform) == PlatformGroup::Desktop)
+    ChatConsoleStep(*devices);
   ClearTemporaryInstances();
   GameOptions().fullscreen = WorldInput() ? WorldInput()->Fullscreen() : GameOptions().fullscreen;
   MusicFaderStep(GameOptions().musicVolume);
@@ -504,7 +509,11 @@ void WorldControl::UpdateCamera() {
 
 void WorldControl::OnDrawBegin() { ClearTemporaryInstances(); }
 
-void WorldControl::OnDraw() { ClearTemporaryInstances(); }
+void WorldControl::OnDraw() {
+  ModEventFire("OnDraw", {});
+  ClearTemporaryInstances();
+  ModEventFire("OnDrawEnd", {});
+}
 
 void WorldControl::OnPostDraw() {
   // A caught error ends the game here and shows the error screen instead.

@@ -12,6 +12,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/storage.h"
+#include "mods/mod_objects.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
@@ -382,6 +383,13 @@ void CreateZoneInstances(const SaveFields& data) {
     herb->imageIndex = NumberOr(f, "Image", herb->imageIndex);
     if (const double* grows = f.Number("Grows")) herb->grows = *grows != 0;
   });
+  // Mod objects of the mods that are active; their owners give them their methods again.
+  ForEachElement(data, "ModObjects", [&](const SaveFields& f) {
+    const std::string* owner = f.Text("ModIndex");
+    const std::string* values = f.Text("SerializationData");
+    const auto* keys = f.TextArray("SerializationKeys");
+    if (owner && values && keys) RestoreModObject({*owner, *keys, *values});
+  });
   const KindId resourceKind = FindKind("parResource");
   ForEachElement(data, "Resources", [&](const SaveFields& f) {
     const auto at = PositionOf(f);
@@ -509,7 +517,15 @@ void WriteZoneChunk(SaveChunk& c) {
         c.WriteText("Stack", DecimalToText(r.stack));
         c.Write("Collect", SaveCode::Bool, r.autoCollect);
       });
-  c.WriteList("ModObjects", 0);
+  const std::vector<SavedModObject> modObjects = SavedModObjects();
+  c.WriteList("ModObjects", modObjects.size());
+  for (const SavedModObject& saved : modObjects) {
+    c.BeginElement();
+    c.WriteTextArray("SerializationKeys", saved.keys);
+    c.WriteText("SerializationData", saved.data);
+    c.WriteText("ModIndex", saved.owner);
+    c.EndElement();
+  }
   const std::vector<double> terrain = GetAllTileMapData();
   c.WriteArray("TerrainData", SaveCode::U16, terrain);
   for (int kind = 0; kind < kFloorKinds; ++kind)

@@ -1,0 +1,280 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "content/content_registry.h"
+#include "core/game_options.h"
+#include "engine/base/color.h"
+#include "engine/base/format.h"
+#include "engine/graphics/draw.h"
+#include "engine/io/files.h"
+#include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
+#include "inventory/gain_item.h"
+#include "mods/chat_console.h"
+#include "mods/mod_control.h"
+#include "mods/mod_data.h"
+#include "mods/mod_objects.h"
+#include "mods/mod_wrapper.h"
+
+using json = nlohmann::json;
+using script::NativeCall;
+using script::Value;
+
+namespace {
+
+ModControl& Control() { return *TheModControl(); }
+
+// The running mod's record; nothing outside mod code, when the functions answer at once.
+ModRecord* RunningMod() { return TheModControl() ? TheModControl()->Running() : nullptr; }
+
+std::string TextOf(const Value& value) {
+  switch (value.Type()) {
+    case script::ValueType::String: return std::string(value.Text());
+    case script::ValueType::Undefined: return "undefined";
+    case script::ValueType::Bool: return value.Number() != 0 ? "true" : "false";
+    case script::ValueType::Number: {
+      const double number = value.Number();
+      if (std::floor(number) == number && std::abs(number) < 1e15)
+        return std::to_string(static_cast<long long>(number));
+      return Format("{}", number);
+    }
+    case script::ValueType::Array: {
+      std::string text = "[";
+      for (std::size_t i = 0; i < value.Items().size() && i < 64; ++i)
+        text += (i ? ", " : "") + TextOf(value.Items()[i]);
+      return text + "]";
+    }
+    default: return "<" + std::to_string(value.Handle()) + ">";
+  }
+}
+
+void Register(script::Interpreter& interpreter, std::string_view signature, script::NativeFunction function,
+              std::string script) {
+  const std::string error = interpreter.RegisterFunction(signature, std::move(function), std::move(script));
+  if (!error.empty()) Trace("The function " + std::string(signature) + " was not offered to mods: " + error);
+}
+
+}  // namespace
+
+void ModApiInit(script::Interpreter& interpreter) {
+  // The game's own type names, before any table is built. A wrapper must have its three entries.
+  interpreter.RegisterType("?bool",
+                           {.numbers = true, .undefined = true, .expectation = "Expected a number or null"});
+  interpreter.RegisterType(
+      "ScriptWrapper",
+      {.arrays = true, .expectation = "Expected a script wrapper", .arrayShape = IsWrapperShape});
+  interpreter.RegisterType("?ScriptWrapper", {.arrays = true,
+                                              .undefined = true,
+                                              .expectation = "Expected a script wrapper or null",
+                                              .arrayShape = IsWrapperShape});
+
+  // --- The registry and calls (lifecycle and wrappers) ---
+  Register(
+      interpreter, "::ModFind(name:string)",
+      [](NativeCall& call) -> Value {
+        const auto id = Control().ModFind(call.Text(0));
+        return id ? Value(*id) : Value(-1);
+      },
+      "ModFind");
+  Register(
+      interpreter, "::ModIsOnline(modID:string)",
+      [](NativeCall& call) -> Value { return Control().ModIsOnline(call.Text(0)); }, "ModIsOnline");
+  Register(
+      interpreter, "::ScriptWrap(script:any)", [](NativeCall& call) { return ScriptWrapValue(call); },
+      "ScriptWrap");
+  Register(
+      interpreter, "::ScriptCall(script:ScriptWrapper)",
+      [](NativeCall& call) { return CallWrapper(call.Arg(0), {}); }, "ScriptCall");
+  Register(
+      interpreter, "::ModGlobalGet(modID:string, name:string)",
+      [](NativeCall& call) -> Value {
+        ModControl& control = Control();
+        ModRecord* mod = control.ModAt(control.ModFindIndex(call.Text(0)));
+        if (!mod) return {};
+        return control.Interpreter().Global(mod->program, call.Text(1)).value_or(Value());
+      },
+      "ModGlobalGet");
+  Register(
+      interpreter, "::ModFunctionGet(modID:string, name:string)",
+      [](NativeCall& call) -> Value {
+        ModControl& control = Control();
+        if (control.ModFindIndex(call.Text(0)) < 0) return {};
+        return MakeWrapper(call.interpreter, call.Text(0), Value(call.Text(1)));
+      },
+      "ModFunctionGet");
+
+  // --- Mod-made objects ---
+  Register(
+      interpreter, "::ModObjectSpawn(x:number, y:number, depth:number)",
+      [](NativeCall& call) -> Value {
+        return ModObjectSpawn(call.Number(0), call.Number(1), call.Number(2), false);
+      },
+      "ModObjectSpawn");
+  Register(
+      interpreter, "::ModObjectSpawnPersistent(x:number, y:number, depth:number)",
+      [](NativeCall& call) -> Value {
+        return ModObjectSpawn(call.Number(0), call.Number(1), call.Number(2), true);
+      },
+      "ModObjectSpawnPersistent");
+  Register(
+      interpreter, "::InstanceAssignMethod(id:number, event:string, script:ScriptWrapper, ?runDefault:?bool)",
+      [](NativeCall& call) -> Value {
+        const Value& flag = call.Arg(3);
+        InstanceAssignMethod(call.Number(0), call.Text(1), call.Arg(2), flag.IsUndefined() || flag.Truthy());
+        return {};
+      },
+      "InstanceAssignMethod");
+  Register(
+      interpreter, "::InstanceAddVariable(id:number, ...name:string)",
+      [](NativeCall& call) -> Value {
+        std::vector<std::string> names;
+        for (std::size_t i = 1; i < call.Count(); ++i) names.push_back(call.Text(i));
+        InstanceFlagVariables(call.Number(0), names, true);
+        return {};
+      },
+      "InstanceAddVariable");
+  Register(
+      interpreter, "::InstanceRemoveVariable(id:number, ...name:string)",
+      [](NativeCall& call) -> Value {
+        std::vector<std::string> names;
+        for (std::size_t i = 1; i < call.Count(); ++i) names.push_back(call.Text(i));
+        InstanceFlagVariables(call.Number(0), names, false);
+        return {};
+      },
+      "InstanceRemoveVariable");
+
+  // --- Save data, settings, options and the log ---
+  Register(
+      interpreter, "::ModSaveDataFetch()",
+      [](NativeCall& call) -> Value {
+        ModRecord* mod = RunningMod();
+        return mod ? JsonTextToMap(call.interpreter, mod->saveData) : Value();
+      },
+      "ModSaveDataFetch");
+  Register(
+      interpreter, "::ModSaveDataSubmit(map:any)",
+      [](NativeCall& call) -> Value {
+        ModRecord* mod = RunningMod();
+        if (!mod) return {};
+        const std::int64_t map = call.interpreter.Unbox(call.Arg(0), script::BoxKind::Map);
+        if (map < 0) return {};
+        if (auto text = MapToJsonText(call.interpreter, map)) mod->saveData = *text;
+        return {};
+      },
+      "ModSaveDataSubmit");
+  Register(
+      interpreter, "::ModSettingsFetch()",
+      [](NativeCall& call) -> Value {
+        ModRecord* mod = RunningMod();
+        if (!mod || mod->folder.empty()) return {};
+        std::ifstream in(std::filesystem::path(mod->folder) / "modSettings.json", std::ios::binary);
+        if (!in) return {};
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const json parsed = json::parse(text, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object()) return {};
+        return JsonTextToMap(call.interpreter, text);
+      },
+      "ModSettingsFetch");
+  Register(
+      interpreter, "::ModSettingsSubmit(map:any)",
+      [](NativeCall& call) -> Value {
+        ModRecord* mod = RunningMod();
+        if (!mod || mod->folder.empty()) return false;
+        const std::int64_t map = call.interpreter.Unbox(call.Arg(0), script::BoxKind::Map);
+        if (map < 0) return false;
+        const auto text = MapToJsonText(call.interpreter, map);
+        if (!text) return false;
+        std::ofstream out(std::filesystem::path(mod->folder) / "modSettings.json",
+                          std::ios::binary | std::ios::trunc);
+        out << *text;
+        return static_cast<bool>(out);
+      },
+      "ModSettingsSubmit");
+  Register(
+      interpreter, "::OptionsGet(option:number)",
+      [](NativeCall& call) -> Value {
+        const double slot = call.Number(0);
+        if (slot < 0 || slot >= kOptionSlots || slot != std::floor(slot)) return {};
+        const OptionValue value = OptionSlot(GameOptions(), static_cast<int>(slot));
+        if (const auto* text = std::get_if<std::string>(&value)) return Value(*text);
+        return Value(std::get<double>(value));
+      },
+      "OptionsGet");
+  Register(
+      interpreter, "::Trace(value:any)",
+      [](NativeCall& call) -> Value {
+        Trace(TextOf(call.Arg(0)));
+        return {};
+      },
+      "Trace");
+  Register(
+      interpreter, "::TraceColored(value:any, colour:number)",
+      [](NativeCall& call) -> Value {
+        Trace(TextOf(call.Arg(0)));
+        return {};
+      },
+      "TraceColored");
+
+  // --- The chat console ---
+  Register(
+      interpreter, "::CommandCreate(commandName:string, cheat:number, script:ScriptWrapper, ...arg:string)",
+      [](NativeCall& call) -> Value {
+        std::vector<std::string> hints;
+        for (std::size_t i = 3; i < call.Count(); ++i) hints.push_back(call.Text(i));
+        CommandCreate(call.Text(0), call.Number(1) != 0, WrapperTargetOf(call.Arg(2)), hints);
+        return {};
+      },
+      "CommandCreate");
+
+  // --- A few of the game's and the engine's own, which the example mod and the docs use ---
+  Register(
+      interpreter, "::GainItem(item:number, ?quantity:number)",
+      [](NativeCall& call) -> Value {
+        const double item = call.Number(0);
+        const double quantity = call.Count() > 1 ? call.Number(1) : 1;
+        if (!GameContent() || item < 0 || item >= static_cast<double>(GameContent()->items.size()) ||
+            item != std::floor(item) || quantity < 0 || quantity > 1e6) {
+          call.interpreter.RaiseError("GainItem: no such item or quantity");
+          return {};
+        }
+        GainItem(static_cast<int>(item), static_cast<int>(quantity));
+        return {};
+      },
+      "GainItem");
+  Register(
+      interpreter, "draw_text(x:number, y:number, string:any)",
+      [](NativeCall& call) -> Value {
+        DrawText(call.Number(0), call.Number(1), TextOf(call.Arg(2)));
+        return {};
+      },
+      "draw_text");
+  Register(
+      interpreter, "draw_rectangle(x1:number, y1:number, x2:number, y2:number, outline:bool)",
+      [](NativeCall& call) -> Value {
+        DrawRectangle(call.Number(0), call.Number(1), call.Number(2), call.Number(3), call.Number(4) != 0);
+        return {};
+      },
+      "draw_rectangle");
+  Register(
+      interpreter, "draw_set_colour(col:number)",
+      [](NativeCall& call) -> Value {
+        SetColor(Color::FromNumber(static_cast<std::uint32_t>(std::clamp(call.Number(0), 0.0, 16777215.0))));
+        return {};
+      },
+      "draw_set_colour");
+  Register(
+      interpreter, "draw_set_alpha(alpha:number)",
+      [](NativeCall& call) -> Value {
+        SetAlpha(std::clamp(call.Number(0), 0.0, 1.0));
+        return {};
+      },
+      "draw_set_alpha");
+
+  // Asset names: every kind by its name, as the mod language already resolves them through the host.
+  for (const std::string_view room : {"rmMainMenu", "rmGame", "rmModCompile"}) {
+    if (const int index = TheRooms().Find(room); index >= 0)
+      interpreter.RegisterAsset(std::string(room), index);
+  }
+}
