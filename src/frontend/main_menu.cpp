@@ -73,7 +73,7 @@ bool CoveringScreenOpen() {
   for (std::string_view name :
        {"uiMutiCreateRoom", "uiMutiJoinRoom", "uiMutiSaveSelect", "uiMutiGameModeSelect",
         "objNetRoomNotFound", "objNetRoomFullDialog", "obj8AgePlusDialog", "objZeploLogoutDialog",
-        "objSaveDataDelDialog", "objMobileSettingMenuContrl"}) {
+        "objSaveDataDelDialog", "objMobileSettingMenuContrl", "uiModding"}) {
     if (KindOpen(name)) return true;
   }
   return false;
@@ -534,7 +534,7 @@ void objMainMenuButton::OnStep() {
 
 void objMainMenuButton::OnGui() {
   const objMainMenuControl* control = Control();
-  if (!control || !control->bDrawLog) return;
+  if (!control || !control->bDrawLog || KindOpen("uiModding")) return;
   const double s = MainMenuScale();
   const Vec2 at = MainMenuToGui(x, y);
   const double k = (1 + grow) * s * 0.75;

@@ -9,6 +9,7 @@
 #include "engine/input/vk.h"
 #include "mods/mod_control.h"
 #include "mods/mod_events.h"
+#include "ui/ui_input.h"
 
 namespace {
 
@@ -144,10 +145,8 @@ void ChatConsoleStep(const ConsoleStepKeys& step) {
 
 script::ConsoleKeys ReadConsoleKeys(Input& devices) {
   script::ConsoleKeys keys;
-  if (TheChatConsole().IsOpen()) {
-    keys.typed = devices.TypedText();
-    devices.SetTypedText("");
-  }
+  // The interface's input update has taken this step's typed text from the devices already.
+  if (TheChatConsole().IsOpen()) keys.typed = TheUiInput().typed;
   keys.left = devices.KeyPressed(vk::kLeft);
   keys.right = devices.KeyPressed(vk::kRight);
   keys.home = devices.KeyPressed(vk::kHome);
@@ -179,8 +178,6 @@ void ChatConsoleStep(Input& devices) {
   std::erase_if(step.keys.typed, [](char c) { return c == '\t' || c == '\r' || c == '\n'; });
   step.openKey = open ? devices.KeyPressed(vk::kEscape) : devices.KeyPressed('T');
   ChatConsoleStep(step);
-  // The T that opened the console is no letter of its line.
-  if (!open && TheChatConsole().IsOpen()) devices.SetTypedText("");
 }
 
 void CommandRecompile() {

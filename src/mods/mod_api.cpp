@@ -272,6 +272,28 @@ void ModApiInit(script::Interpreter& interpreter) {
       },
       "draw_set_alpha");
 
+  Register(
+      interpreter, "draw_set_halign(halign:number)",
+      [](NativeCall& call) -> Value {
+        SetHAlign(static_cast<HAlign>(std::clamp(static_cast<int>(call.Number(0)), 0, 2)));
+        return {};
+      },
+      "draw_set_halign");
+  Register(
+      interpreter, "draw_set_valign(valign:number)",
+      [](NativeCall& call) -> Value {
+        SetVAlign(static_cast<VAlign>(std::clamp(static_cast<int>(call.Number(0)), 0, 2)));
+        return {};
+      },
+      "draw_set_valign");
+  for (const auto& [name, value] : {std::pair{"fa_left", 0},
+                                    {"fa_center", 1},
+                                    {"fa_right", 2},
+                                    {"fa_top", 0},
+                                    {"fa_middle", 1},
+                                    {"fa_bottom", 2}})
+    interpreter.RegisterConstant(name, Value(value));
+
   // Asset names: every kind by its name, as the mod language already resolves them through the host.
   for (const std::string_view room : {"rmMainMenu", "rmGame", "rmModCompile"}) {
     if (const int index = TheRooms().Find(room); index >= 0)

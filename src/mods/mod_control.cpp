@@ -567,7 +567,16 @@ void ModControl::CompileStage() {
       }
       ModRecord& mod = *modsToInit[iter++];
       Trace("Invoking main method for: " + mod.name + "...");
-      if (ModCall(mod, "Main") != 3) {
+      // The top-level code of each file first, in file order, so that its globals hold their first values.
+      bool ready = true;
+      for (const script::Source& source : mod.sources) {
+        if (source.function == "Main" || !interpreter->FunctionNumber(mod.program, source.function)) continue;
+        if (ModCall(mod, source.function) != 3) {
+          ready = false;
+          break;
+        }
+      }
+      if (!ready || ModCall(mod, "Main") != 3) {
         const auto at = std::find_if(activeMods.begin(), activeMods.end(),
                                      [&](const auto& record) { return record.get() == &mod; });
         if (at != activeMods.end()) {

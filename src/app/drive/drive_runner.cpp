@@ -37,6 +37,7 @@
 #include "inventory/player_slot_grid.h"
 #include "inventory/storage.h"
 #include "inventory/uiInventory.h"
+#include "mods/mod_control.h"
 #include "objects/placed/parResource.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
@@ -170,6 +171,11 @@ void DriveRunner::RegisterGameFunctions() {
               std::to_string(ToInt(lying->y.Get()));
     });
     return script::Value(text);
+  });
+  // The mods that the last compile left active.
+  interpreter_->RegisterFunction("ModsActive()", [](script::NativeCall&) {
+    const ModControl* control = TheModControl();
+    return script::Value(control ? static_cast<int>(control->ActiveMods().size()) : 0);
   });
   interpreter_->RegisterFunction("LandsOwned()",
                                  [](script::NativeCall&) { return script::Value(GetLandsOwned()); });
