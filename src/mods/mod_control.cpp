@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include "content/content_registry.h"
 #include "core/game_init.h"
 #include "core/game_state.h"
 #include "engine/base/log.h"
@@ -83,14 +84,17 @@ Ref<ModControl>& Current() {
 std::string Separator() { return "\n" + std::string(63, '-') + "\n"; }
 
 std::ofstream& TraceFile() {
+  // Opened afresh in each data folder the game works in: once a launch, and again whenever it changes.
   static std::ofstream file;
-  static bool opened = false;
-  if (!opened) {
-    opened = true;
+  static fs::path openedIn;
+  if (DataFolder() != openedIn) {
+    openedIn = DataFolder();
+    file.close();
+    file.clear();
     std::error_code error;
-    if (!DataFolder().empty()) {
-      fs::create_directories(DataFolder() / "mods", error);
-      file.open(DataFolder() / "mods" / "log.txt", std::ios::trunc);
+    if (!openedIn.empty()) {
+      fs::create_directories(openedIn / "mods", error);
+      file.open(openedIn / "mods" / "log.txt", std::ios::trunc);
     }
   }
   return file;
@@ -641,7 +645,8 @@ void ModControl::Shutdown() {
   Trace("Cleaning up " + std::to_string(assetCache.size()) + " mod assets...");
   ReleaseModAssets(assetCache);
   assetCache.clear();
-  RebuildGameContent();
+  // What mods added to the content goes with it; a registry is rebuilt only where the game has built one.
+  if (GameContent()) RebuildGameContent();
   modCodeRan = false;
   Trace("All mods shut down!");
 }
