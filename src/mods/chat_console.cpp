@@ -95,7 +95,6 @@ std::vector<std::string> CommandParse(std::string_view line) {
     }
     parts.emplace_back(rest.substr(0, next));
     rest = rest.substr(next + 1);
-    if (rest.empty()) parts.emplace_back();
   }
   return parts;
 }
