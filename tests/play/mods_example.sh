@@ -59,4 +59,29 @@ shot() { [ -n "$shots" ] && echo "shot $shots/$1" || true; }
 grep -q '"mods/tidings"' "$work/data/mods/settings.json"
 grep -q 'Tidings is ready' "$work/data/mods/log.txt"
 "$drive" --render --data-dir "$work/data" "$work/second.drive"
-echo "the example mod was switched on, gave its gifts, and came back with the saved game"
+# Without the mod the save asks first; OK loads it, with the wood but without the mod's beacon.
+echo '{"loadOrder": []}' >"$work/data/mods/settings.json"
+{
+  echo 'until 900 room == "rmMainMenu"'
+  echo 'wait 60'
+  echo 'expect ModsActive() == 0'
+  echo 'mouse move 224 270'
+  echo 'wait 10'
+  echo 'mouse click left'
+  echo 'wait 30'
+  echo 'mouse over ui play'
+  echo 'wait 4'
+  echo 'mouse click left'
+  echo 'wait 30'
+  echo 'expect count(objCommonDialog) == 1 && room == "rmMainMenu"'
+  shot mods_missing.png
+  echo 'mouse move 784 485'
+  echo 'wait 4'
+  echo 'mouse click left'
+  echo 'until 600 room == "rmGame" && count(objPlayer) == 1'
+  echo 'wait 30'
+  echo 'expect count(objModEmpty) == 0'
+  echo 'expect ItemCount(Item.Wood) == 5'
+} >"$work/third.drive"
+"$drive" --render --data-dir "$work/data" "$work/third.drive"
+echo "the example mod was switched on, gave its gifts, came back with the saved game, and was asked about when gone"
