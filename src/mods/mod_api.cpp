@@ -1,6 +1,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "content/content_registry.h"
@@ -9,12 +10,15 @@
 #include "engine/base/format.h"
 #include "engine/graphics/draw.h"
 #include "engine/io/files.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
+#include "engine/runtime/script_host.h"
 #include "engine/runtime/world.h"
 #include "inventory/gain_item.h"
 #include "mods/chat_console.h"
 #include "mods/mod_control.h"
 #include "mods/mod_data.h"
+#include "mods/mod_host.h"
 #include "mods/mod_objects.h"
 #include "mods/mod_wrapper.h"
 
@@ -48,6 +52,23 @@ std::string TextOf(const Value& value) {
     }
     default: return "<" + std::to_string(value.Handle()) + ">";
   }
+}
+
+// Globals that mods made themselves, beside the game's own listed ones.
+std::map<std::string, Value, std::less<>>& ModGlobals() {
+  static std::map<std::string, Value, std::less<>> globals;
+  return globals;
+}
+
+// A reference kind that was given: "map", "list" or "grid"; any other, undefined included, raises the
+// error and gives nothing.
+std::optional<std::optional<script::BoxKind>> RefKind(NativeCall& call, const Value& kind) {
+  const std::string text = kind.IsString() ? std::string(kind.Text()) : TextOf(kind);
+  if (text == "map") return std::optional(script::BoxKind::Map);
+  if (text == "list") return std::optional(script::BoxKind::List);
+  if (text == "grid") return std::optional(script::BoxKind::Grid);
+  call.interpreter.RaiseError("`" + std::string(call.name) + "` - Unknown ref type: \"" + text + "\"");
+  return std::nullopt;
 }
 
 void Register(script::Interpreter& interpreter, std::string_view signature, script::NativeFunction function,
@@ -227,6 +248,70 @@ void ModApiInit(script::Interpreter& interpreter) {
         return {};
       },
       "CommandCreate");
+
+  // --- Global variables: the game's listed globals and the mods' own. The fields that steer files,
+  // slots and rooms, and the game's mode, cheat and purity flags, are neither read nor written. ---
+  Register(
+      interpreter, "variable_global_exists(name:string)",
+      [](NativeCall& call) -> Value {
+        const std::string name = call.Text(0);
+        if (ModSealedGlobal(name)) return false;
+        return static_cast<bool>(FindGlobal(name)) || ModGlobals().contains(name);
+      },
+      "variable_global_exists");
+  Register(
+      interpreter, "variable_global_get(name:string, ?kind:?string)",
+      [](NativeCall& call) -> Value {
+        const std::string name = call.Text(0);
+        if (ModSealedGlobal(name)) return {};
+        Value value;
+        if (const FieldSlot slot = FindGlobal(name)) {
+          value = SlotValue(slot);
+        } else if (const auto found = ModGlobals().find(name); found != ModGlobals().end()) {
+          value = found->second;
+        } else {
+          return {};
+        }
+        if (call.Count() < 2) return value;
+        const auto kind = RefKind(call, call.Arg(1));
+        if (!kind) return {};
+        if (!*kind) return value;
+        // Only a live container of that kind is handed out as one.
+        const bool live = value.IsNumeric() && call.interpreter.Containers().Exists(
+                                                   **kind, static_cast<std::int64_t>(value.Number()));
+        if (!live) {
+          call.interpreter.RaiseError("`variable_global_get` - " + name + " holds no live " +
+                                      TextOf(call.Arg(1)));
+          return {};
+        }
+        return call.interpreter.Box(**kind, static_cast<std::int64_t>(value.Number()));
+      },
+      "variable_global_get");
+  Register(
+      interpreter, "variable_global_set(name:string, value:any, ?kind:?string)",
+      [](NativeCall& call) -> Value {
+        const std::string name = call.Text(0);
+        if (ModSealedGlobal(name)) return false;
+        Value value = call.Arg(1);
+        if (call.Count() >= 3) {
+          const auto kind = RefKind(call, call.Arg(2));
+          // An unknown kind or a value that is no live container of it stores nothing.
+          if (!kind) return {};
+          if (*kind) {
+            const std::int64_t handle = call.interpreter.Unbox(value, **kind);
+            if (handle < 0) return {};
+            value = Value(static_cast<double>(handle));
+          }
+        }
+        if (const FieldSlot slot = FindGlobal(name)) {
+          if (WriteSlot(slot, value) != script::FieldAccess::Ok)
+            call.interpreter.RaiseError("`variable_global_set` - " + name + " cannot hold that value");
+          return {};
+        }
+        ModGlobals()[name] = std::move(value);
+        return {};
+      },
+      "variable_global_set");
 
   // --- A few of the game's and the engine's own, which the example mod and the docs use ---
   Register(

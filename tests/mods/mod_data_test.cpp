@@ -237,3 +237,42 @@ TEST_F(ConsoleTest, CommandsRunTheirModsFunctionAndOtherLinesReachTheMods) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModDataTest, GlobalsAreReadAndWrittenByTypeAndTheInternalsStayOut) {
+  Load(R"(
+    function Main() {}
+    function Get(name) { return variable_global_get(name); }
+    function Set(name, value) { variable_global_set(name, value); return variable_global_get(name); }
+    function SetAs(name, value, kind) { variable_global_set(name, value, kind); return true; }
+    function GetAs(name, kind) { return variable_global_get(name, kind); }
+    function Exists(name) { return variable_global_exists(name); }
+  )");
+  TheGame().bankCoins = 12;
+  EXPECT_EQ(CallMod("Get", {"bankCoins"}).Number(), 12);
+  EXPECT_EQ(CallMod("Set", {"bankCoins", 30}).Number(), 30);
+  EXPECT_TRUE(CallMod("Set", {"bankCoins", "lots"}).IsUndefined()) << "a text in a number field is an error";
+  EXPECT_EQ(TheGame().bankCoins, 30);
+  EXPECT_EQ(CallMod("Set", {"modScore", "high"}).Text(), "high") << "a mod may make globals of its own";
+
+  // The save slot, the zone to load and the purity flag are not there for mods.
+  TheGame().saveFile = 2;
+  EXPECT_TRUE(CallMod("Get", {"saveFile"}).IsUndefined());
+  EXPECT_FALSE(CallMod("Exists", {"saveFile"}).Truthy());
+  CallMod("Set", {"saveFile", 150});
+  CallMod("Set", {"zoneLoadTarget", "../../x"});
+  CallMod("Set", {"isPure", true});
+  EXPECT_EQ(TheGame().saveFile, 2);
+  EXPECT_EQ(TheGameEntry().zoneLoadTarget, "");
+
+  // A reference kind boxes only a live container of that kind; a failed write stores nothing.
+  CallMod("Set", {"boxed", 424242});
+  EXPECT_TRUE(CallMod("GetAs", {"boxed", "map"}).IsUndefined());
+  EXPECT_TRUE(CallMod("GetAs", {"boxed", "tree"}).IsUndefined());
+  EXPECT_TRUE(CallMod("SetAs", {"boxed", 7, "map"}).IsUndefined());
+  EXPECT_EQ(CallMod("Get", {"boxed"}).Number(), 424242);
+  EXPECT_NE(Log().find("Unknown ref type: \"tree\""), std::string::npos);
+}
+
+}  // namespace
