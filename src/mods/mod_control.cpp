@@ -437,8 +437,10 @@ void ModControl::FireEvent(std::string_view name, std::span<const script::Value>
     // A copy: a handler may end the compile that owns the list.
     const std::vector<ModRecord*> handlers = listeners;
     for (ModRecord* mod : handlers) {
-      if (ModFindIndex(mod->id) < 0) continue;
-      ModCall(*mod, name, args);
+      // Compared as addresses: a record that left the active list is not touched again.
+      const bool active = std::any_of(activeMods.begin(), activeMods.end(),
+                                      [mod](const auto& record) { return record.get() == mod; });
+      if (active) ModCall(*mod, name, args);
     }
     --nesting;
     return;

@@ -182,8 +182,9 @@ void uiModding::CleanPage() {
 void uiModding::SetRowLook(uiNode& row, bool on) {
   for (uiNode* child : row.nodes) {
     if (child->name == "toggle") {
+      // On is the green button, off the plain one.
       child->str = Localize(on ? "uiOn" : "uiOff");
-      UINodeSetColor(*child, on ? colors::kWhite : kOffGrey);
+      child->imageIndex = on ? 2 : 0;
     } else if (child->name == "label") {
       UINodeSetColor(*child, on ? colors::kWhite : kOffGrey);
     } else if (child->name == "upButton" || child->name == "downButton") {
@@ -216,21 +217,21 @@ void uiModding::InitPage() {
                      .horzJustify = UiJustify::End,
                      .vertJustify = UiJustify::Center,
                      .horzOffset = -120},
-                    100, 40, Localize("uiOn"), 1, 1, 2);
+                    100, 40, Localize("uiOn"), 1.4, 1.4, 2);
     UIAddButtonNode(*this,
                     {.parent = row,
                      .name = "upButton",
                      .horzJustify = UiJustify::End,
                      .vertJustify = UiJustify::Center,
                      .horzOffset = -64},
-                    44, 40, western ? "-" : "DWN", 1, 1, 0);
+                    44, 40, western ? "-" : "DWN", western ? 2 : 1, western ? 2 : 1, 0);
     UIAddButtonNode(*this,
                     {.parent = row,
                      .name = "downButton",
                      .horzJustify = UiJustify::End,
                      .vertJustify = UiJustify::Center,
                      .horzOffset = -12},
-                    44, 40, western ? "+" : "UP", 1, 1, 0);
+                    44, 40, western ? "+" : "UP", western ? 2 : 1, western ? 2 : 1, 0);
     const bool on = order && Contains(*order, listing.path);
     if (!on) modPendingOnlineStatus[listing.name] = false;
     if (on) modPendingOnlineStatus[listing.name] = true;
