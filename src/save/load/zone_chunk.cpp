@@ -118,6 +118,11 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
   c.Write("Droid", SaveCode::S16, kNoItem);
   c.Write("Dye", SaveCode::U32, o.dye.Number());
   WriteChest(c, o);
+  // The variables a mod flagged on this object travel with it.
+  if (const SavedModObject flagged = SaveModVariables(o); !flagged.keys.empty()) {
+    c.WriteTextArray("SerializationKeys", flagged.keys);
+    c.WriteText("SerializationData", flagged.data);
+  }
   if (!structure) return;
   const StructureRecord* record = content ? StructureGet(*content, structure->structure) : nullptr;
   c.WriteText("Structure", record ? record->saveId : std::string());
@@ -261,6 +266,9 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   o.killedByPlayer = NumberOr(f, "Killed", 0) != 0 ? 1 : 0;
   o.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", o.dye.Number())) & 0xFFFFFF);
   if (auto* store = dynamic_cast<StorageOwner*>(&o)) ReadStore(f, *store, content);
+  const SaveValue::Texts* modKeys = f.TextArray("SerializationKeys");
+  if (const std::string* modData = f.Text("SerializationData"); modKeys && modData)
+    RestoreModVariables(o, *modKeys, *modData);
   auto* structure = dynamic_cast<parStructure*>(&o);
   if (!structure) return;
   structure->crafting[0] = ToInt(NumberOr(f, "CraftItem", kNoItem));
