@@ -43,10 +43,13 @@ int Slot(ModMethodEvent event) { return static_cast<int>(event); }
 }  // namespace
 
 ModMethods* ModMethodsOf(Instance& instance, bool create) {
-  if (auto* empty = dynamic_cast<objModEmpty*>(&instance)) return &empty->methods;
   auto& all = ObjectMethods();
-  // The common case, every step of every world object: no mod gave any of them a method.
-  if (all.empty() && !create) return nullptr;
+  // The common case, every step and draw of every world object: no mod gave any of them a method.
+  if (all.empty() && !create) {
+    auto* empty = dynamic_cast<objModEmpty*>(&instance);
+    return empty ? &empty->methods : nullptr;
+  }
+  if (auto* empty = dynamic_cast<objModEmpty*>(&instance)) return &empty->methods;
   if (!IsWorldObject(instance)) return nullptr;
   const auto found = all.find(instance.Id());
   if (found != all.end()) return &found->second;
@@ -59,6 +62,8 @@ ModMethods* ModMethodsOf(Instance& instance, bool create) {
 }
 
 bool RunModMethods(Instance& instance, ModMethodEvent event) {
+  // World objects ask on every step and draw: without any methods given out that is one test.
+  if (ObjectMethods().empty() && instance.Kind() != KindOf<objModEmpty>()) return true;
   ModMethods* methods = ModMethodsOf(instance);
   if (!methods || methods->lists[Slot(event)].empty()) return true;
   const int id = instance.Id();
@@ -72,6 +77,7 @@ bool RunModMethods(Instance& instance, ModMethodEvent event) {
 }
 
 bool ModRunsDefault(Instance& instance, ModMethodEvent event) {
+  if (ObjectMethods().empty() && instance.Kind() != KindOf<objModEmpty>()) return true;
   const ModMethods* methods = ModMethodsOf(instance);
   return !methods || methods->run[Slot(event)];
 }
