@@ -12,6 +12,7 @@
 #include "input/logical_input.h"
 #include "mods/mod_events.h"
 #include "mods/mod_objects.h"
+#include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/placed/parNatural.h"
 #include "objects/placed/parStructure.h"
@@ -84,6 +85,7 @@ void parObject::OnHit() {
     hpWhite = hp;
     hp -= PlayerDamage();
     if (crafted) regenDelay = kRegenDelayAfterHit;
+    checkAndSetInstanceDamage(*this, hp, PlayerDamage(), burn);
   }
   CircleSpawnPreset(*this);
 }
@@ -144,6 +146,7 @@ void parObject::SquashBack() {
 
 void parObject::OnDestroy() {
   RunModMethods(*this, ModMethodEvent::Destroy);
+  parZOZavObject::OnDestroy();
   if (!runDestroyEvent || noDrops) return;
   Shake(1, -0.15);
   DissolveKill(*this);
