@@ -21,6 +21,7 @@
 #include "mods/mod_host.h"
 #include "mods/mod_objects.h"
 #include "mods/mod_wrapper.h"
+#include "mods/objModEnemy.h"
 
 using json = nlohmann::json;
 using script::NativeCall;
@@ -165,6 +166,19 @@ void ModApiInit(script::Interpreter& interpreter) {
         return {};
       },
       "InstanceRemoveVariable");
+
+  Register(
+      interpreter, "::ModEnemySpawn(x:number, y:number, depth:number, enemy:number)",
+      [](NativeCall& call) -> Value {
+        return ModEnemySpawn(call.Number(0), call.Number(1), call.Number(2), call.Number(3));
+      },
+      "ModEnemySpawn");
+  Register(
+      interpreter, "::ModNPCSpawn(x:number, y:number, depth:number, npc:number)",
+      [](NativeCall& call) -> Value {
+        return ModNPCSpawn(call.Number(0), call.Number(1), call.Number(2), call.Number(3));
+      },
+      "ModNPCSpawn");
 
   // --- Save data, settings, options and the log ---
   Register(

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/content_registry.h"
 #include "content/structure.h"
 #include "crafting/crafting_menu.h"
 #include "engine/graphics/sprite.h"
 #include "mods/mod_events.h"
 #include "mods/mod_scope.h"
+#include "mods/objModEnemy.h"
 #include "mods/objModStructure.h"
 #include "save/load/game_run.h"
 
@@ -41,6 +44,33 @@ TEST_F(ModStructure, TakesItsLookFromItsRecordAndIsAnnouncedOnce) {
   EXPECT_EQ(hive->Sprite(), FindSprite("sprEmpty"));
   hive->OnUse();
   EXPECT_TRUE(TheWorld().Any(FindKind("uiCrafting"))) << "its crafting menu opens";
+}
+
+}  // namespace
+
+namespace {
+
+// A mod's enemy takes the numbers of the row it is given, and the mods hear of its spawn; an NPC of a
+// mod keeps its number.
+TEST_F(ModStructure, ModEnemiesTakeTheirRowAndModNPCsTheirNumber) {
+  std::vector<std::string> heard;
+  SetModEventListener(
+      [&](std::string_view name, const std::vector<ModEventValue>&) { heard.emplace_back(name); });
+  const double id = ModEnemySpawn(320, 320, 0, static_cast<int>(Enemy::Boar));
+  SetModEventListener({});
+  auto* boar = dynamic_cast<objModEnemy*>(TheWorld().Find(static_cast<int>(id)));
+  ASSERT_NE(boar, nullptr);
+  EXPECT_EQ(boar->enemy, static_cast<int>(Enemy::Boar));
+  EXPECT_EQ(boar->hpMax, EnemyGet(Enemy::Boar).hp);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "OnMobSpawn"), 1);
+  Frames(5);
+  EXPECT_NE(TheWorld().Find(static_cast<int>(id)), nullptr);
+  for (const double bad : {-1.0, 0.5, 1e300}) EXPECT_EQ(ModEnemySpawn(0, 0, 0, bad), -4) << bad;
+
+  const double npc = ModNPCSpawn(200, 200, 0, 7);
+  auto* person = dynamic_cast<objModNPC*>(TheWorld().Find(static_cast<int>(npc)));
+  ASSERT_NE(person, nullptr);
+  EXPECT_EQ(person->npc, 7);
 }
 
 }  // namespace
