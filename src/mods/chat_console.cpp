@@ -32,7 +32,8 @@ void Complete(const ConsoleStepKeys& step) {
   const std::vector<std::string> parts = CommandParse(line);
   if (parts.empty() || parts[0] != "give") return;
   if (step.tabPressed) {
-    if (parts.size() != 2) return;
+    // A completion under way goes on round its matches even when the name in the line has a space.
+    if (parts.size() != 2 && completion.index < 0) return;
     if (completion.index < 0) {
       completion.match = Lower(parts[1]);
       completion.matches.clear();

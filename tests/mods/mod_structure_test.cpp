@@ -6,10 +6,14 @@
 #include "content/structure.h"
 #include "crafting/crafting_menu.h"
 #include "engine/graphics/sprite.h"
+#include "mods/chat_console.h"
+#include "mods/mod_control.h"
 #include "mods/mod_events.h"
+#include "mods/mod_objects.h"
 #include "mods/mod_scope.h"
 #include "mods/objModEnemy.h"
 #include "mods/objModStructure.h"
+#include "resources/objRock.h"
 #include "save/load/game_run.h"
 
 namespace {
@@ -71,6 +75,56 @@ TEST_F(ModStructure, ModEnemiesTakeTheirRowAndModNPCsTheirNumber) {
   auto* person = dynamic_cast<objModNPC*>(TheWorld().Find(static_cast<int>(npc)));
   ASSERT_NE(person, nullptr);
   EXPECT_EQ(person->npc, 7);
+}
+
+}  // namespace
+
+namespace {
+
+// Tab completes item names for "/give": repeated Tabs go round the matches, Space keeps the match,
+// any other key puts the typed prefix back.
+TEST_F(ModStructure, TabCompletesItemNamesForGive) {
+  script::ScriptConsole& console = TheChatConsole();
+  auto step = [&](ConsoleStepKeys keys) { ChatConsoleStep(keys); };
+  step({.openKey = true});
+  step({.keys = {.typed = "/give IRON"}});
+  step({.tabPressed = true});
+  const std::string first = console.Input();
+  EXPECT_TRUE(first.starts_with("/give iron")) << first;
+  const std::vector<std::string> matches = TheChatCompletion().matches;
+  ASSERT_GE(matches.size(), 2u);
+  step({.tabPressed = true});
+  EXPECT_EQ(console.Input(), "/give " + matches[1]);
+  for (std::size_t i = 2; i <= matches.size(); ++i) step({.tabPressed = true});
+  EXPECT_EQ(console.Input(), "/give " + matches[0]) << "the last match wraps to the first";
+  step({.spacePressed = true, .otherKeyPressed = true});
+  EXPECT_EQ(console.Input(), "/give " + matches[0] + " ");
+  step({.keys = {.typed = "x"}});
+  EXPECT_EQ(TheChatCompletion().index, -1);
+
+  step({.keys = {.escapeReleased = true}});
+  step({.openKey = true});
+  step({.keys = {.typed = "/give zzz"}});
+  step({.tabPressed = true});
+  EXPECT_EQ(console.Input(), "/give zzz") << "no match keeps the prefix";
+  EXPECT_EQ(TheChatCompletion().index, -1);
+  step({.keys = {.typed = " more"}});
+  step({.tabPressed = true});
+  EXPECT_EQ(console.Input(), "/give zzz more") << "a second argument takes no completion";
+}
+
+// A step method assigned with its default switched off stops a rock's own step; a later one without
+// the flag switches it on again.
+TEST_F(ModStructure, AMethodDecidesWhetherAWorldObjectsOwnStepRuns) {
+  auto rock = Create<objRock>(320, 320);
+  const script::Value wrapper = TheModControl()->Interpreter().NewArray(
+      {script::Value("wrapper"), script::Value("Tillwick"), script::Value("Trace")});
+  InstanceAssignMethod(rock->Id(), "step", wrapper, false);
+  EXPECT_FALSE(rock->runStepEvent);
+  InstanceAssignMethod(rock->Id(), "Step", wrapper, true);
+  EXPECT_TRUE(rock->runStepEvent);
+  Frames(2);
+  EXPECT_TRUE(rock->Exists());
 }
 
 }  // namespace
