@@ -30,6 +30,12 @@ struct ModEventValue {
   }
 };
 
+// The payload of an HTTP or networking result for the world controller: a map of the interpreter's
+// container store, which the mods' handlers may read while the event runs.
+struct ModAsyncResult {
+  double map = -1;
+};
+
 using ModEventListener = std::function<void(std::string_view name, const std::vector<ModEventValue>& values)>;
 
 // Fires `name` to every mod that listens to it; with none listening it costs one test.

@@ -286,6 +286,13 @@ void WorldControl::OnAlarm(int index) {
 }
 
 void WorldControl::OnAsync(const AsyncEvent& event) {
+  if (event.kind == AsyncKind::Http || event.kind == AsyncKind::Networking) {
+    if (const auto* result = event.Payload<ModAsyncResult>()) {
+      ModEventFire(event.kind == AsyncKind::Http ? "OnHTTPAsync" : "OnNetworkAsync",
+                   {ModEventValue::Map("result", result->map)});
+    }
+    return;
+  }
   if (event.kind != AsyncKind::System || !WorldInput()) return;
   if (const auto* message = event.Payload<SystemMessage>()) HandlePadMessage(*WorldInput(), *message);
 }

@@ -128,3 +128,22 @@ TEST_F(ModStructure, AMethodDecidesWhetherAWorldObjectsOwnStepRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// An HTTP or networking result that reaches the world controller reaches the mods with its map.
+TEST_F(ModStructure, AsyncResultsReachTheModsWithTheirMap) {
+  std::vector<std::pair<std::string, double>> heard;
+  SetModEventListener([&](std::string_view name, const std::vector<ModEventValue>& values) {
+    if (name.ends_with("Async") && values.size() == 1 && values[0].type == ModEventValue::Type::Map)
+      heard.emplace_back(name, values[0].value);
+  });
+  TheWorld().PostAsync({.kind = AsyncKind::Http, .payload = ModAsyncResult{5}});
+  TheWorld().PostAsync({.kind = AsyncKind::Networking, .payload = ModAsyncResult{6}});
+  TheWorld().PostAsync({.kind = AsyncKind::Http, .payload = 12});
+  Frames(1);
+  SetModEventListener({});
+  EXPECT_EQ(heard, (std::vector<std::pair<std::string, double>>{{"OnHTTPAsync", 5}, {"OnNetworkAsync", 6}}));
+}
+
+}  // namespace
