@@ -84,4 +84,10 @@ echo '{"loadOrder": []}' >"$work/data/mods/settings.json"
   echo 'expect ItemCount(Item.Wood) == 5'
 } >"$work/third.drive"
 "$drive" --render --data-dir "$work/data" "$work/third.drive"
-echo "the example mod was switched on, gave its gifts, came back with the saved game, and was asked about when gone"
+# A mistake in the mod's text leaves no mod on, the title reachable, and the file and line in the log.
+echo '{"loadOrder": ["mods/tidings"]}' >"$work/data/mods/settings.json"
+printf 'function Broken() {\n  var x = ;\n}\n' >"$work/data/mods/tidings/broken.vexl"
+printf 'until 900 room == "rmMainMenu"\nwait 10\nexpect ModsActive() == 0\n' >"$work/fourth.drive"
+"$drive" --data-dir "$work/data" "$work/fourth.drive"
+grep -q "Mod failed to init! tidings/broken.vexl:2" "$work/data/mods/log.txt"
+echo "the example mod was switched on, gave its gifts, came back with the saved game, was asked about when gone, and a broken copy left the title reachable"
