@@ -6,9 +6,11 @@
 
 #include "content/content_registry.h"
 #include "core/game_options.h"
+#include "engine/audio/audio.h"
 #include "engine/base/color.h"
 #include "engine/base/format.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/sprite.h"
 #include "engine/io/files.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
@@ -393,9 +395,15 @@ void ModApiInit(script::Interpreter& interpreter) {
                                     {"fa_bottom", 2}})
     interpreter.RegisterConstant(name, Value(value));
 
-  // Asset names: every kind by its name, as the mod language already resolves them through the host.
-  for (const std::string_view room : {"rmMainMenu", "rmGame", "rmModCompile"}) {
-    if (const int index = TheRooms().Find(room); index >= 0)
-      interpreter.RegisterAsset(std::string(room), index);
+  // Asset names: every sprite and sound from number 0 while they exist, the tilesets and the rooms, so
+  // that mod code names them as `sprTree` or `rmGame`. Kinds are named through the world itself.
+  for (int sprite = 0; SpriteExists(SpriteId{sprite}); ++sprite)
+    interpreter.RegisterAsset(GetSprite(SpriteId{sprite}).name, sprite);
+  for (int sound = 0; SoundExists(SoundId{sound}); ++sound)
+    interpreter.RegisterAsset(SoundName(SoundId{sound}), sound);
+  for (int tileset = 0; tileset < TilesetCount(); ++tileset)
+    interpreter.RegisterAsset(GetTileset(TilesetId{tileset}).name, tileset);
+  for (int room = 0; room < TheRooms().Count(); ++room) {
+    if (const RoomData* data = TheRooms().Get(room)) interpreter.RegisterAsset(data->name, room);
   }
 }
