@@ -9,14 +9,16 @@ TILLWICK_KIND(objModEnemy, {.parent = "parEnemy"});
 TILLWICK_KIND(objModNPC, {.parent = "parNPC"});
 
 void objModEnemy::OnCreate() {
-  // The enemy's own creation waits for its row (EnemySetType); until then it looks like a person.
+  // A creature from the start; its enemy numbers wait for its row (EnemySetType). Until then it looks
+  // like a person.
+  parPathfind::OnCreate();
   SetSprite(FindSprite("sprPlayerIdleDown"));
   enemy = -4;
 }
 
 void EnemySetType(parEnemy& enemy, int row) {
   enemy.enemy = row;
-  enemy.parEnemy::OnCreate();
+  enemy.TakeRow();
 }
 
 double ModEnemySpawn(double x, double y, double depth, double row) {

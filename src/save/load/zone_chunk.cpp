@@ -13,6 +13,7 @@
 #include "inventory/artifact_followers.h"
 #include "inventory/storage.h"
 #include "mods/mod_objects.h"
+#include "mods/objModEnemy.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
@@ -155,6 +156,9 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   c.Write("Pet", SaveCode::U32, 0);
   c.Write("Dye", SaveCode::U32, e.dye.Number());
   if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
+  // A mod's enemy keeps the row of the enemy table it fights by.
+  if (const auto* modEnemy = dynamic_cast<const objModEnemy*>(&e))
+    c.Write("Enemy", SaveCode::S32, modEnemy->enemy);
 }
 
 // Each list writes a first count and puts the true one in once its elements are written.
@@ -303,6 +307,10 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
 }
 
 void ReadEntity(const SaveFields& f, parEntity& e) {
+  // A mod's enemy takes its row first; the saved numbers below then stand over the row's.
+  if (auto* modEnemy = dynamic_cast<objModEnemy*>(&e)) {
+    if (const int row = ToInt(NumberOr(f, "Enemy", -4)); row >= 0) EnemySetType(*modEnemy, row);
+  }
   if (const std::string* sprite = f.Text("Sprite")) e.SetSprite(FindSprite(*sprite));
   e.imageIndex = NumberOr(f, "Image", e.imageIndex);
   e.rainbow = NumberOr(f, "Rainbow", e.rainbow);
