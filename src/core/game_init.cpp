@@ -25,6 +25,7 @@
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "quests/npcs/npc_records.h"
 #include "resources/objNewSeed.h"
 #include "save/game_config.h"
 #include "save/load/game_save.h"
@@ -55,6 +56,7 @@ ContentRegistry& RebuildGameContent() {
   BuildItems(registry);
   BuildGearCategories(registry);
   BuildStructures(registry);
+  BuildNpcs(registry);
   SetGameContent(&registry);
   SetUiContent(&registry);
   // The toolbar's list of gear follows the registry it was built from.
