@@ -23,6 +23,7 @@
 #include "mods/mod_scope.h"
 #include "mods/mods_screen.h"
 #include "mods/script_call.h"
+#include "objects/creatures/parNPC.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -322,6 +323,10 @@ void ModControl::OnCreate() {
   Trace("Mod initialization complete!" + Separator());
   if (FileExists("api.vexl")) (void)FileWriteText("api.vexl", interpreter->Listing());
 
+  // An NPC's quest callback that a mod gave runs in the NPC's scope.
+  TheNpcNetwork().scriptCall = [](const ScriptRef<NpcScript>& script, parNPC& npc) {
+    ScriptCall(script, npc);
+  };
   // Calls into mods from game data, and the named events while any mod listens.
   SetModFunctionCaller([](std::string_view owner, std::string_view function, int number,
                           std::span<const script::Value> args) -> std::optional<script::Value> {
@@ -337,6 +342,7 @@ void ModControl::OnCreate() {
 }
 
 void ModControl::OnCleanUp() {
+  TheNpcNetwork().scriptCall = {};
   SetModEventListener({});
   SetModFunctionCaller({});
   if (Current().Get() == this) Current().Reset();

@@ -10,11 +10,8 @@ class objModEnemy : public parEnemy {
   void OnCreate() override;
 };
 
-class objModNPC : public parNPC {
- public:
-  int npc = -4;
-  TILLWICK_FIELDS(objModNPC, parNPC, npc)
-};
+// Its record is the one `npc` names, which ModNPCSpawn sets; the mod gives it its quests.
+class objModNPC : public parNPC {};
 
 // Sets the enemy's row and runs the enemy creation again with it: its numbers, and the mods told of it.
 void EnemySetType(parEnemy& enemy, int row);

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/runtime/instance.h"
 #include "engine/script/value.h"
 #include "mods/script_ref.h"
 
@@ -31,6 +32,9 @@ template <class T>
 script::Value ToValue(const T& value) {
   if constexpr (std::is_same_v<T, bool>) {
     return script::Value(value);
+  } else if constexpr (std::is_base_of_v<Instance, T>) {
+    // An instance travels as its id.
+    return script::Value(static_cast<double>(value.Id()));
   } else if constexpr (std::is_enum_v<T>) {
     return script::Value(static_cast<double>(value));
   } else if constexpr (std::is_arithmetic_v<T>) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/npc.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
 #include "mod_fixture.h"
@@ -248,6 +249,26 @@ TEST_F(ModTest, AFolderOutsideModsMayStandInTheLoadOrder) {
   EXPECT_EQ(control().ActiveMods()[0]->dependencies, std::vector<std::string>{"x"});
   EXPECT_NE(Log().find("Warning! Faris built for API version 0.9, but the current version is 1.0.1"),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A quest callback that a mod gave an NPC runs as that NPC, with the NPC as its argument.
+TEST_F(ModTest, AnNpcsQuestCallbackOfAModRunsAsTheNpc) {
+  WriteMod("q", "Quests", {{"main.vexl", R"(
+    global seen = "";
+    function Main() {}
+    function Reward(npc) { seen += (npc == self) + ":" + npc; }
+    function Seen() { return seen; }
+  )"}});
+  LoadOrder({"q"});
+  Compile();
+  Instance& npc = *Create<tstFirer>(0, 0).Get();
+  const ScriptRef<NpcScript> reward{.modOwner = "TessQuests", .modFunction = "Reward"};
+  world().Guard(npc, Event::Alarm, [&] { ScriptCall(reward, npc); });
+  EXPECT_EQ(CallMod("Seen").Text(), "true:" + std::to_string(npc.Id()));
 }
 
 }  // namespace
