@@ -37,6 +37,7 @@
 #include "inventory/player_slot_grid.h"
 #include "inventory/storage.h"
 #include "inventory/uiInventory.h"
+#include "net/session/objNetManager.h"
 #include "objects/placed/parResource.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
@@ -46,7 +47,6 @@
 #include "ui/ui_node.h"
 #include "world/current_lands.h"
 #include "world/weather_control.h"
-#include "net/session/objNetManager.h"
 
 namespace {
 

@@ -23,15 +23,17 @@ double ArtScale() { return std::max(1.0, std::floor(std::min(GuiWidth() / 320.0,
 void objNetLoadingControl::OnGui() {
   const objNetManager* manager = NetManager();
   if (!manager) return;
-  const double progress = manager->zoZavRoomInitBufferSize > 0
-                              ? static_cast<double>(manager->zoZavRoomInitTotalSize) / manager->zoZavRoomInitBufferSize
-                              : 0;
+  const double progress =
+      manager->zoZavRoomInitBufferSize > 0
+          ? static_cast<double>(manager->zoZavRoomInitTotalSize) / manager->zoZavRoomInitBufferSize
+          : 0;
   const double s = ArtScale();
   const double cx = GuiWidth() / 2.0;
   const double cy = GuiHeight() / 2.0;
   const double cover = std::max(s, GuiWidth() / 320.0);
   DrawSpriteExt(sprLoadingBg, 0, cx, cy, cover, cover, 0, colors::kWhite, 1);
-  DrawSpriteExt(sprLoadingBar, std::floor(std::clamp(progress, 0.0, 1.0) * 119), cx, cy, s, s, 0, colors::kWhite, 1);
+  DrawSpriteExt(sprLoadingBar, std::floor(std::clamp(progress, 0.0, 1.0) * 119), cx, cy, s, s, 0,
+                colors::kWhite, 1);
 }
 
 void objNetConnectRoomControl::OnStep() {
@@ -43,5 +45,6 @@ void objNetConnectRoomControl::OnGui() {
   const double s = ArtScale();
   DrawSpriteExt(sprLoadingBg, 0, GuiWidth() / 2.0, GuiHeight() / 2.0, std::max(s, GuiWidth() / 320.0),
                 std::max(s, GuiWidth() / 320.0), 0, colors::kWhite, 1);
-  DrawTextOutline(GuiWidth() / 2.0, GuiHeight() / 2.0 - 60, Localize("uiNetConnectError"), colors::kWhite, 1, 2, 2, 0);
+  DrawTextOutline(GuiWidth() / 2.0, GuiHeight() / 2.0 - 60, Localize("uiNetConnectError"), colors::kWhite, 1,
+                  2, 2, 0);
 }

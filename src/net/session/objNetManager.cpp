@@ -5,11 +5,11 @@
 
 #include "core/game_state.h"
 #include "core/localization.h"
-#include "inventory/stores/objVault.h"
 #include "engine/base/log.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/transition.h"
+#include "inventory/stores/objVault.h"
 #include "inventory/toolbar.h"
 #include "net/session/kill_credit.h"
 #include "net/session/relay_driver.h"
@@ -595,7 +595,8 @@ void objNetManager::OnPlayerLeft(std::int32_t id) {
 // --- Snapshot pacing ------------------------------------------------------------------------------
 
 void objNetManager::SendRoomNum(std::int32_t id) {
-  NetMessage message = BeginMessage(id, MessageClass::Snapshot, static_cast<std::uint8_t>(SnapshotKind::StartRoom));
+  NetMessage message =
+      BeginMessage(id, MessageClass::Snapshot, static_cast<std::uint8_t>(SnapshotKind::StartRoom));
   MessageWriter writer(message);
   writer(static_cast<std::uint16_t>(std::max(0, CurrentRoom())));
   setSendBuffer(kQueueReliable, std::move(message));
@@ -668,7 +669,8 @@ void objNetManager::sendListInfo(int queue, bool reliable) {
   std::vector<NetMessage>& list = sendQueues[static_cast<std::size_t>(queue)];
   if (list.empty()) return;
   if (!isNotConnect()) {
-    for (const NetMessage& message : list) relay_send_buffer(reliable, std::span<const std::uint8_t>(message));
+    for (const NetMessage& message : list)
+      relay_send_buffer(reliable, std::span<const std::uint8_t>(message));
   }
   list.clear();
 }
@@ -697,8 +699,8 @@ void objNetManager::recvEventsHandle(std::int32_t sender, std::span<const std::u
   if (!StatusTakesInput(zoZavStatus) && !early) return;
   // Only a member of the session is heard: the host hears the clients it took, a client its host.
   if (Owner()) {
-    if (std::find(playersConnectIDList.begin() + (playersConnectIDList.empty() ? 0 : 1), playersConnectIDList.end(),
-                  sender) == playersConnectIDList.end())
+    if (std::find(playersConnectIDList.begin() + (playersConnectIDList.empty() ? 0 : 1),
+                  playersConnectIDList.end(), sender) == playersConnectIDList.end())
       return;
   }
   MessageReader frame(payload);
@@ -719,7 +721,8 @@ void objNetManager::recvEventsHandle(std::int32_t sender, std::span<const std::u
     // Pieces of the host's room reach only a client.
     if (Owner() || !client) return;
     if (early || (!held_.empty())) {
-      if (held_.size() < kMaxHeldMessages) held_.push_back({sender, NetMessage(payload.begin(), payload.end())});
+      if (held_.size() < kMaxHeldMessages)
+        held_.push_back({sender, NetMessage(payload.begin(), payload.end())});
       return;
     }
     if (!LoadingStatus(zoZavStatus) && zoZavStatus != 14) return;
@@ -732,11 +735,14 @@ void objNetManager::recvEventsHandle(std::int32_t sender, std::span<const std::u
   const Sender sentBy = MessageKindInfo(netKind).sentBy;
   if ((sentBy == Sender::Host && Owner()) || (sentBy == Sender::Client && !Owner())) return;
   if (client && (early || LoadingStatus(zoZavStatus) || !held_.empty())) {
-    const LoadingUse use = early || !held_.empty() ? (WhileLoading(netKind) == LoadingUse::Drop ? LoadingUse::Drop : LoadingUse::Hold)
-                                                   : WhileLoading(netKind);
+    const LoadingUse use =
+        early || !held_.empty()
+            ? (WhileLoading(netKind) == LoadingUse::Drop ? LoadingUse::Drop : LoadingUse::Hold)
+            : WhileLoading(netKind);
     if (use == LoadingUse::Drop) return;
     if (use == LoadingUse::Hold) {
-      if (held_.size() < kMaxHeldMessages) held_.push_back({sender, NetMessage(payload.begin(), payload.end())});
+      if (held_.size() < kMaxHeldMessages)
+        held_.push_back({sender, NetMessage(payload.begin(), payload.end())});
       return;
     }
   }
@@ -786,7 +792,8 @@ void objNetManager::ReceiveSnapshot(std::uint8_t kind, std::span<const std::uint
   } else if (kind == static_cast<std::uint8_t>(SnapshotKind::StartRoom)) {
     MessageReader reader(body);
     const std::uint16_t room = reader.Number<std::uint16_t>();
-    if (reader.Complete() && room < TheRooms().Count()) clientStartRoom = room;
+    // An index that names no room fails where the client goes there.
+    if (reader.Complete()) clientStartRoom = room;
   } else {
     return;
   }

@@ -32,7 +32,7 @@ class parZOZavObject;
 // after a room change; 19 loading after every player died.
 class objNetManager : public Instance {
  public:
-  static constexpr int kRoomSize = 2;
+  static constexpr int kMaxMembers = 2;
   static constexpr int kConnectSteps = 3600;
   // Snapshot pieces a client holds before the rebuild; beyond it the snapshot is refused.
   static constexpr std::size_t kMaxSnapshotPieces = 4096;
@@ -46,7 +46,7 @@ class objNetManager : public Instance {
   std::vector<std::int32_t> playersConnectIDList;
   std::vector<Ref<Instance>> otherPlayerInsList;
   std::vector<Ref<Instance>> alwaysSyncInsList;
-  int zoZavRoomSize = kRoomSize;
+  int zoZavRoomSize = kMaxMembers;
   bool bAutoStartConnectWithHost = false;
   bool bRoomLeft = false;
   std::string errorMsg;
@@ -203,8 +203,8 @@ class objNetManager : public Instance {
  public:
   TILLWICK_FIELDS(objNetManager, Instance, zoZavStatus, zoZavType, zoZavConnectName, zoZavRoomSize,
                   bAutoStartConnectWithHost, bRoomLeft, zozavClientConnectTimer, zoZavClientGetInitEnd,
-                  clientStartRoom, zoZavRoomInitBufferSize, zoZavRoomInitTotalSize, isCanSyncSkill, isCanSyncFeats,
-                  enterDungeonState, enterDungeonTmpRoomID)
+                  clientStartRoom, zoZavRoomInitBufferSize, zoZavRoomInitTotalSize, isCanSyncSkill,
+                  isCanSyncFeats, enterDungeonState, enterDungeonTmpRoomID)
 };
 
 // The manager, or nullptr before the world controller made it.

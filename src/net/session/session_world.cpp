@@ -207,7 +207,8 @@ void syncOtherPlayerInfo(objNetManager& manager, const PlayerStateWire& state, b
     SetField(*avatar, "syncV", state.v);
     if (full) {
       if (const FieldSlot name = FindField(*avatar, "connectName")) name.SetText(state.name);
-      for (std::size_t i = 0; i < kLookCount && i < state.look.size(); ++i) SetField(*avatar, kLook[i].name, state.look[i]);
+      for (std::size_t i = 0; i < kLookCount && i < state.look.size(); ++i)
+        SetField(*avatar, kLook[i].name, state.look[i]);
     }
   }
   // The client's day follows the host's; a phase change it did not see in the flag it sees here.
@@ -239,10 +240,10 @@ struct EnemyWire {
 };
 
 // The kinds whose movement the host sends, in wire order; a kind this build lacks sends a count of 0.
-constexpr const char* kEnemyGroups[] = {"objBoar",       "objUndeadBoar", "objDemonBoss",   "objFloatingSkull",
-                                        "objHexer",      "objHexerBoss",  "objSkeleton",    "objSkeletonArcher",
-                                        "objSkeletonKing", "objSlime",    "objSlimeKing",   "objThunderSpirit",
-                                        "objThunderSpiritBoss", "objToxicGuardian"};
+constexpr const char* kEnemyGroups[] = {
+    "objBoar",      "objUndeadBoar",    "objDemonBoss",         "objFloatingSkull", "objHexer",
+    "objHexerBoss", "objSkeleton",      "objSkeletonArcher",    "objSkeletonKing",  "objSlime",
+    "objSlimeKing", "objThunderSpirit", "objThunderSpiritBoss", "objToxicGuardian"};
 constexpr std::size_t kEnemyRecord = 13;
 
 EnemyWire EnemyOf(const Instance& enemy) {
@@ -269,7 +270,8 @@ std::vector<NetMessage> EnemyStateMessages() {
     if (!kind) continue;
     const int count = TrueInstanceNumber(kind);
     for (int i = 0; i < count; ++i) {
-      if (const Instance* enemy = TrueInstanceFind(kind, i); enemy && enemy->Kind() == kind) groups[g].push_back(EnemyOf(*enemy));
+      if (const Instance* enemy = TrueInstanceFind(kind, i); enemy && enemy->Kind() == kind)
+        groups[g].push_back(EnemyOf(*enemy));
     }
     total += groups[g].size();
   }
@@ -379,7 +381,8 @@ void ApplyNpcState(std::span<const std::uint8_t> body) {
     SetField(*npc, "hasSpoken", spoken ? 1 : 0);
     if (const FieldSlot field = FindField(*npc, "state")) field.SetText(state);
     if (const FieldSlot field = FindField(*npc, "itemRequirement")) {
-      for (std::size_t i = 0; i < requirement.items.size(); ++i) field.SetElement(static_cast<int>(i), requirement.items[i]);
+      for (std::size_t i = 0; i < requirement.items.size(); ++i)
+        field.SetElement(static_cast<int>(i), requirement.items[i]);
     }
   }
 }
@@ -433,7 +436,8 @@ void SummonPartnerSkeleton(double x, double y) {
   const KindId skeleton = FindKind("objSkeleton");
   if (!player || !skeleton) return;
   if (summon) TheWorld().Create(summon, x, y, player->depth + 1);
-  if (Instance* made = TheWorld().Create(skeleton, x, y, player->depth + 1)) SetField(*made, "survivesDay", 1);
+  if (Instance* made = TheWorld().Create(skeleton, x, y, player->depth + 1))
+    SetField(*made, "survivesDay", 1);
 }
 
 std::function<void(const std::string&, int)>& TeamChatReceiver() {
@@ -463,7 +467,8 @@ void ApplyDungeonObjectState(std::span<const std::uint8_t> body) {
   for (int i = 0; i < count; ++i) {
     auto* object = dynamic_cast<parZOZavObject*>(TrueInstanceFind(special, i));
     if (!object || object->zozav_uuid != uuid) continue;
-    if (auto* synced = dynamic_cast<SyncedObjectState*>(object)) synced->read_from_buffer_of_synced_object(reader, false);
+    if (auto* synced = dynamic_cast<SyncedObjectState*>(object))
+      synced->read_from_buffer_of_synced_object(reader, false);
     return;
   }
 }
