@@ -37,11 +37,13 @@ TEST(NetCodec, HalfFloatsKeepWhatTheirPrecisionHolds) {
     double value;
     double arrives;
   };
-  const Case cases[] = {{0, 0},         {1, 1},          {-2.5, -2.5},     {0.5, 0.5},  {2049, 2048},
-                        {2051, 2052},   {4097, 4096},    {65504, 65504},   {1e-7, 1.1920928955078125e-07},
+  const Case cases[] = {{0, 0},           {1, 1},         {-2.5, -2.5},
+                        {0.5, 0.5},       {2049, 2048},   {2051, 2052},
+                        {4097, 4096},     {65504, 65504}, {1e-7, 1.1920928955078125e-07},
                         {70000, INFINITY}};
   for (const Case& c : cases) {
-    EXPECT_EQ(HalfToFloat(FloatToHalf(static_cast<float>(c.value))), static_cast<float>(c.arrives)) << c.value;
+    EXPECT_EQ(HalfToFloat(FloatToHalf(static_cast<float>(c.value))), static_cast<float>(c.arrives))
+        << c.value;
   }
 }
 
@@ -123,8 +125,8 @@ TEST_F(SessionTest, TheHostTakesHitsOnlyFromItsPartnerInItsOwnName) {
   EXPECT_EQ(rock.hp, 8) << "9 is no member of the session";
   Receive(7, Hit(1, rock, 3));
   EXPECT_EQ(rock.hp, 8) << "the body names another sender than the relay did";
-  Receive(7, GameMessage(NetKind::Destroyed, DestroyedBody{static_cast<std::uint16_t>(rock.Kind().index),
-                                                           rock.zozav_uuid, 7}));
+  Receive(7, GameMessage(NetKind::Destroyed,
+                         DestroyedBody{static_cast<std::uint16_t>(rock.Kind().index), rock.zozav_uuid, 7}));
   EXPECT_TRUE(kept.Get()) << "only a host tells of destructions";
   NetMessage cut = Hit(7, rock, 3);
   cut.pop_back();
