@@ -697,7 +697,9 @@ void objNetManager::recvEventsHandle(std::int32_t sender, std::span<const std::u
   const bool client = zoZavType == 2;
   const bool early = client && (zoZavStatus == 13 || zoZavStatus == 16 || zoZavStatus == 18);
   if (!StatusTakesInput(zoZavStatus) && !early) return;
-  // Only a member of the session is heard: the host hears the clients it took, a client its host.
+  // Only a member of the session is heard: the host hears the clients it took, a client its host, whose
+  // relay id leads the member list.
+  if (!Owner()) sender = playersConnectIDList.empty() ? 0 : playersConnectIDList.front();
   if (Owner()) {
     if (std::find(playersConnectIDList.begin() + (playersConnectIDList.empty() ? 0 : 1),
                   playersConnectIDList.end(), sender) == playersConnectIDList.end())

@@ -246,6 +246,58 @@ TEST_F(SessionTest, AClientKeepsWhatArrivesBeforeItCanTakeIt) {
   EXPECT_TRUE(manager->zoZavClientGetInitEnd || manager->zoZavStatus == 16) << "the snapshot is whole";
 }
 
+// Whatever bytes arrive, on either side: every message kind, cut short, stretched and with flipped
+// bytes, read without a fault.
+TEST_F(SessionTest, NoMessageHarmsTheReceiver) {
+  tstNetRock& rock = Place<tstNetRock>(32, 32);
+  const auto object = static_cast<std::uint16_t>(rock.Kind().index);
+  std::vector<NetMessage> seeds = {
+      Hit(7, rock, 3),
+      GameMessage(NetKind::HostHit, HostHitBody{object, rock.zozav_uuid, Half{2}, 0}),
+      GameMessage(NetKind::CreateShort, CreateShortBody{object, 5, 40, 40}),
+      GameMessage(NetKind::Permissions, PermissionsBody{true, false, true}),
+      GameMessage(NetKind::LandRequest, LandRequestBody{600, 600, 1}),
+      GameMessage(NetKind::ChestClosed, ChestClosedBody{}),
+      GameMessage(NetKind::Skills, SkillsBody{}),
+      GameMessage(NetKind::Feats, FeatsBody{}),
+      GameMessage(NetKind::NpcEvent, NpcEventBody{1, "talk"}),
+  };
+  {
+    NetMessage record = BeginGame(NetKind::CreateRecord);
+    MessageWriter writer(record);
+    WriteInstanceRecord(writer, rock);
+    seeds.push_back(record);
+  }
+  for (int kind = 0; kind < 40; ++kind) seeds.push_back(BeginMessage(0, MessageClass::Game, kind));
+  for (int kind = 0; kind < 16; ++kind) seeds.push_back(BeginMessage(0, MessageClass::Snapshot, kind));
+  std::uint32_t state = 12345;
+  const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  for (const bool host : {true, false}) {
+    if (host) {
+      Host();
+      TheSession().ClientCanBuilding = TheSession().ClientCanBuyIsland = true;
+    } else {
+      Client(15);
+    }
+    for (int round = 0; round < 4000; ++round) {
+      NetMessage message = seeds[next() % seeds.size()];
+      switch (next() % 4) {
+        case 0: message.resize(next() % (message.size() + 1)); break;
+        case 1:
+          for (int extra = next() % 8; extra > 0; --extra)
+            message.push_back(static_cast<std::uint8_t>(next()));
+          break;
+        default:
+          for (int flips = 1 + next() % 3; flips > 0 && message.size() > 6; --flips)
+            message[6 + next() % (message.size() - 6)] = static_cast<std::uint8_t>(next());
+          break;
+      }
+      Receive(host ? 7 : 0, message);
+    }
+  }
+  SUCCEED();
+}
+
 TEST_F(SessionTest, RoomCodesSpellTheRelaysRoomInDigits) {
   manager->currentRoomServerId = "AB";
   EXPECT_EQ(manager->getCurrRoomID(), "1011");
