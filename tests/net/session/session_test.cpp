@@ -298,6 +298,27 @@ TEST_F(SessionTest, NoMessageHarmsTheReceiver) {
   SUCCEED();
 }
 
+TEST_F(SessionTest, AFullRoomTakesNoThirdPlayer) {
+  Host();
+  manager->playersConnectIDList = {1};
+  manager->OnPlayerJoined(7);
+  ASSERT_EQ(manager->playersConnectIDList, (std::vector<std::int32_t>{1, 7}));
+  ASSERT_FALSE(manager->zozavRoomInitList.empty());
+  EXPECT_EQ(manager->zozavRoomInitList.front()[5], static_cast<std::uint8_t>(SnapshotKind::Summary));
+  EXPECT_EQ(manager->zozavRoomInitList.back()[5], static_cast<std::uint8_t>(SnapshotKind::OwnedLands));
+  const std::size_t pieces = manager->zozavRoomInitList.size();
+  manager->zozavRoomInitList.pop_front();
+  manager->OnPlayerJoined(9);
+  EXPECT_EQ(manager->playersConnectIDList, (std::vector<std::int32_t>{1, 7}));
+  EXPECT_EQ(manager->zozavRoomInitList.size(), pieces - 1) << "no snapshot for the third";
+
+  // What the third sends is not heard either.
+  tstNetRock& rock = Place<tstNetRock>(32, 32);
+  rock.hp = 8;
+  Receive(9, Hit(9, rock, 2));
+  EXPECT_EQ(rock.hp, 8);
+}
+
 TEST_F(SessionTest, RoomCodesSpellTheRelaysRoomInDigits) {
   manager->currentRoomServerId = "AB";
   EXPECT_EQ(manager->getCurrRoomID(), "1011");
