@@ -232,9 +232,11 @@ TEST_F(SessionTest, AClientKeepsWhatArrivesBeforeItCanTakeIt) {
   MessageWriter{room}(std::uint16_t{0});
   NetMessage lands;
   MessageWriter{lands}(OwnedLandsWire{});
-  // The host sends the moment the relay tells it of the join, before the client has heard of its own.
+  // The host sends the moment the relay tells it of the join, before the client has heard of its own;
+  // what it changes in its world meanwhile comes between the pieces.
   Receive(0, piece(SnapshotKind::StartRoom, room));
   Receive(0, piece(SnapshotKind::Summary, summary));
+  Receive(0, GameMessage(NetKind::Permissions, PermissionsBody{true, true, true}));
   Receive(0, piece(SnapshotKind::Herbs, {}));
   EXPECT_TRUE(manager->zozavRoomInitSizeStr.empty());
   manager->zoZavStatus = 15;
@@ -244,6 +246,10 @@ TEST_F(SessionTest, AClientKeepsWhatArrivesBeforeItCanTakeIt) {
   EXPECT_EQ(manager->clientStartRoom, 0);
   EXPECT_EQ(manager->zozavRoomInitLists[0].size(), 1u);
   EXPECT_TRUE(manager->zoZavClientGetInitEnd || manager->zoZavStatus == 16) << "the snapshot is whole";
+  EXPECT_FALSE(TheSession().ClientCanBuilding) << "play waits for the rebuild";
+  manager->zoZavStatus = 14;
+  manager->OnStep();
+  EXPECT_TRUE(TheSession().ClientCanBuilding);
 }
 
 // Whatever bytes arrive, on either side: every message kind, cut short, stretched and with flipped
