@@ -8,6 +8,7 @@
 #include "net/session/net_messages.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
+#include "net/session/room_snapshot.h"
 #include "net/session/session_globals.h"
 #include "net/transport/relay_globals.h"
 #include "net/transport/relay_transport.h"
@@ -323,6 +324,26 @@ TEST_F(SessionTest, AFullRoomTakesNoThirdPlayer) {
   rock.hp = 8;
   Receive(9, Hit(9, rock, 2));
   EXPECT_EQ(rock.hp, 8);
+}
+
+// Hundreds of enemies still travel: in as many messages as it takes, each within what the unreliable
+// channel carries, and the partner reads them all.
+TEST_F(SessionTest, ManyEnemiesTravelInMessagesTheRelayCarries) {
+  const KindId slime = FindKind("objSlime");
+  ASSERT_TRUE(slime);
+  std::vector<Instance*> slimes;
+  for (int i = 0; i < 300; ++i) slimes.push_back(TheWorld().Create(slime, 100 + i, 200, 0));
+  Host();
+  const std::vector<NetMessage> messages = EnemyStateMessages();
+  ASSERT_GE(messages.size(), 4u);
+  for (const NetMessage& message : messages) EXPECT_LE(message.size(), kUnreliableMessageLimit);
+
+  Client();
+  for (Instance* each : slimes) each->x = 0;
+  for (const NetMessage& message : messages) Receive(0, message);
+  int moved = 0;
+  for (const Instance* each : slimes) moved += each->x > 50 ? 1 : 0;
+  EXPECT_EQ(moved, 300);
 }
 
 TEST_F(SessionTest, RoomCodesSpellTheRelaysRoomInDigits) {
