@@ -476,7 +476,7 @@ void objNetManager::Playing() {
     ZOzavEnterDungeonInit();
     playersConnectIDList.clear();
     zozavClientConnectTimer = kConnectSteps;
-    if (const KindId death = FindKind("objPlayerDeath")) TrueInstanceDestroyAll(death);
+    DestroyAllNamed("objPlayerDeath");
     return;
   }
   if (isNotConnect()) {
@@ -523,7 +523,7 @@ void objNetManager::OnUserEvent(int number) {
   RemoveSharedResipotory();
   SaveGameOptions();
   TheGame().asyncExit = true;
-  if (const KindId bar = FindKind("objMobileGameOptionBtnContrl")) TrueInstanceDestroyAll(bar);
+  DestroyAllNamed("objMobileGameOptionBtnContrl");
   TransitionToRoom("rmInputSelect");
 }
 
