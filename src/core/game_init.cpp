@@ -32,6 +32,11 @@
 #include "ui/effects/glow_orders.h"
 #include "ui/ui_input.h"
 #include "world/current_lands.h"
+#include "inventory/bottles.h"
+#include "inventory/droids.h"
+#include "objects/creatures/companions.h"
+#include "player/buffs.h"
+#include "resources/objBobber.h"
 #include "world/dirt.h"
 #include "world/floors.h"
 #include "world/game_world.h"
@@ -61,6 +66,9 @@ void GameInit(Input& devices) {
   SelectLanguage(GameOptions().language);
   RegisterToolUses();
   RegisterConsumableUses();
+  RegisterBottleUses();
+  RegisterFishingUse();
+  SetDroidSpawner(SpawnDroid);
   RegisterPlacingUses();
   RegisterShovelUse();
   RegisterSeedUse();
@@ -97,6 +105,8 @@ void GameInit(Input& devices) {
     if (!floor) return 0;
     return *floor == static_cast<int>(FloorKind::Railroad) ? 1 : 2;
   };
+  player.hasBuff = BuffRunning;
+  player.announceBuff = AnnounceNewBuff;
   player.inGameRoom = true;
   player.inMainZone = true;
   player.deathCount = 0;

@@ -22,7 +22,8 @@ void SetBuyLandModeTest(bool (*test)()) { buyLandModeTest = test; }
 bool IsMenuOpen() {
   // Kinds that are not part of this build yet are simply absent.
   for (std::string_view screen : {"parMenu", "uiInventory", "uiCrafting", "uiBuild",
-                                  "objMobileSettingMenuContrl", "objPropertyMenuControl"}) {
+                                  "objMobileSettingMenuContrl", "objPropertyMenuControl",
+                                  "objChooseBoon", "objNewBuff"}) {
     if (AnyOf(screen)) return true;
   }
   if (AnyOf("objMobileGameOptionBtnContrl") && buyLandModeTest != nullptr && buyLandModeTest()) return true;

@@ -5,6 +5,7 @@
 
 #include "assets/art/effects.h"
 #include "assets/art/player.h"
+#include "player/buffs.h"
 #include "assets/sound/effects.h"
 #include "combat/objArrow.h"
 #include "content/content_registry.h"
@@ -650,6 +651,7 @@ void objPlayer::OnEndStep() {
     return;
   }
   visible = true;
+  BuffCountdown(*this);
   KeepRods();
   toolSwing = Approach(toolSwing, 0, 8);
 
@@ -835,7 +837,8 @@ int objPlayer::WornGear(int category) const {
 
 bool objPlayer::HasBuff(int buff) const {
   const PlayerWorld& world = ThePlayerWorld();
-  return world.hasBuff && world.hasBuff(buff);
+  if (!world.hasBuff) return buff >= 0 && buff < kBuffCount && this->buff[buff] > 0;
+  return world.hasBuff(buff);
 }
 
 void objPlayer::AnnounceBuff(int buff) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/livestock.h"
 #include "content/content_registry.h"
 #include "engine/base/format.h"
 #include "engine/graphics/sprite.h"
@@ -12,6 +13,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/storage.h"
+#include "objects/creatures/companions.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
@@ -21,6 +23,7 @@
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"
 #include "resources/objDigSpot.h"
+#include "resources/landmarks.h"
 #include "resources/objTreasureChest.h"
 #include "save/save_container.h"
 #include "save/save_record.h"
@@ -109,11 +112,12 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
   c.Write("CraftTime", SaveCode::U32, structure ? structure->craftingTimer : 0);
   c.Write("CraftInf", SaveCode::Bool, structure && structure->infiniteCraft);
   c.Write("Scroll", SaveCode::U32, structure ? std::max(0.0, structure->builderScroll) : 0);
-  // Puzzle pieces, sockets, cooldowns and droid work are kept by kinds still to come; until then every
-  // object stores their resting values, which the reader gives back.
+  // Puzzle pieces, sockets and droid work are kept by kinds still to come; until then every object
+  // stores their resting values, which the reader gives back. The shrine keeps its cool-down.
   c.Write("Solved", SaveCode::Bool, 0);
   c.WriteItem("Socket", kNoItem);
-  c.Write("Cooldown", SaveCode::U32, 0);
+  const auto* shrine = dynamic_cast<const objShrine*>(&o);
+  c.Write("Cooldown", SaveCode::U32, shrine ? std::max(0.0, shrine->cooldown) : 0);
   c.Write("Droid", SaveCode::S16, kNoItem);
   c.Write("Dye", SaveCode::U32, o.dye.Number());
   WriteChest(c, o);
@@ -146,7 +150,9 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   c.Write("Experience", SaveCode::U32, e.xp);
   c.Write("HP", SaveCode::F32, e.hp);
   c.Write("MaxHP", SaveCode::F32, e.hpMax);
-  c.Write("Pet", SaveCode::U32, 0);
+  const auto* animal = dynamic_cast<const LivestockBody*>(&e);
+  c.Write("Pet", SaveCode::U32, animal ? std::max(0.0, animal->petDelay) : 0);
+  if (const auto* pet = dynamic_cast<const objPet*>(&e)) c.Write("Sitting", SaveCode::Bool, pet->moveSitting);
   c.Write("Dye", SaveCode::U32, e.dye.Number());
   if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
 }
@@ -260,6 +266,7 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   o.killedByPlayer = NumberOr(f, "Killed", 0) != 0 ? 1 : 0;
   o.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", o.dye.Number())) & 0xFFFFFF);
   if (auto* store = dynamic_cast<StorageOwner*>(&o)) ReadStore(f, *store, content);
+  if (auto* shrine = dynamic_cast<objShrine*>(&o)) shrine->cooldown = NumberOr(f, "Cooldown", 0);
   auto* structure = dynamic_cast<parStructure*>(&o);
   if (!structure) return;
   structure->crafting[0] = ToInt(NumberOr(f, "CraftItem", kNoItem));
@@ -301,6 +308,8 @@ void ReadEntity(const SaveFields& f, parEntity& e) {
   e.hp = NumberOr(f, "HP", e.hp);
   e.hpMax = NumberOr(f, "MaxHP", e.hpMax);
   e.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", e.dye.Number())) & 0xFFFFFF);
+  if (auto* animal = dynamic_cast<LivestockBody*>(&e)) animal->petDelay = NumberOr(f, "Pet", 0);
+  if (auto* pet = dynamic_cast<objPet*>(&e)) pet->moveSitting = NumberOr(f, "Sitting", 0) != 0;
 }
 
 template <class Visit>
