@@ -5,6 +5,7 @@
 
 #include "assets/art/creatures.h"
 #include "assets/sound/effects.h"
+#include "content/content_registry.h"
 #include "content/skill_ids.h"
 #include "core/easing.h"
 #include "core/localization.h"
@@ -120,8 +121,9 @@ void objNewBuff::OnBeginStep() {
   if (delay > 0 || buff < 0 || chosen) return;
   chosen = true;
   SoundPlay(sndNewBuff);
-  name_ = Localize("buffName" + std::to_string(buff));
-  description_ = WithoutHeadings(Localize("buffDesc" + std::to_string(buff)));
+  // The sprite font draws the small letters only.
+  name_ = LowerCase(Localize("buffName" + std::to_string(buff)));
+  description_ = LowerCase(WithoutHeadings(Localize("buffDesc" + std::to_string(buff))));
 }
 
 void objNewBuff::OnStep() {

@@ -6,6 +6,7 @@
 #include "assets/art/creatures.h"
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
+#include "content/content_registry.h"
 #include "content/item_ids.h"
 #include "core/easing.h"
 #include "core/game_options.h"
@@ -54,7 +55,8 @@ constexpr Color kGrey{128, 128, 128};
 
 double Seconds() { return Clock().Milliseconds() / 1000; }
 
-std::string Text(const char* prefix, int id) { return Localize(prefix + std::to_string(id)); }
+// The sprite font draws the small letters only.
+std::string Text(const char* prefix, int id) { return LowerCase(Localize(prefix + std::to_string(id))); }
 
 Vec2 ChoiceCentre(int index) {
   return {GuiWidth() / 2.0 + (index == 0 ? -kChoiceOffset : kChoiceOffset), GuiHeight() / 2.0};
@@ -322,7 +324,7 @@ void objChooseBoon::OnGui() {
   const double height = GuiHeight();
   DrawReset();
   SetColor(colors::kBlack);
-  SetAlpha(0.6 * screenAlpha);
+  SetAlpha(0.7 * screenAlpha);
   DrawRectangle(0, 0, width, height);
   SetAlpha(screenAlpha);
   SetColor(colors::kWhite);
@@ -351,9 +353,9 @@ void objChooseBoon::OnGui() {
     if (i != selected) continue;
     SetAlpha(screenAlpha);
     SetColor(colors::kWhite);
-    DrawTextTransformed(width / 2, height / 2 + 90, choice.name, 1.5, 1.5, 0);
+    DrawTextTransformed(width / 2, height / 2 + 85, choice.name, 1.5, 1.5, 0);
     SetColor(Color{200, 200, 200});
-    DrawTextTransformed(width / 2, height / 2 + 130, choice.description, 1, 1, 0);
+    DrawTextTransformed(width / 2, height / 2 + 155, choice.description, 1, 1, 0);
   }
   DrawReset();
 }

@@ -140,7 +140,7 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
                   atkCd, bowCharge, toolSwing, toolSelected, toolbar, gearCurrent, coinGain, wrath, rodCharge,
                   thunderRodCooldown, maxRodCharge, shootingThunder, playedThunderRodSound, energy, energyMax,
                   energyDmg, eat, footStepSound, xpToGain, xpCap, level, levelMax, skills, coins,
-                  inventorySize)
+                  inventorySize, buff, buffAlpha, selectionData)
 
  private:
   void Walk();
