@@ -55,7 +55,9 @@ Item PickGem(bool withFairy) {
 
 }  // namespace
 
-bool IsLivestock(const Instance& instance) { return dynamic_cast<const LivestockBody*>(&instance) != nullptr; }
+bool IsLivestock(const Instance& instance) {
+  return dynamic_cast<const LivestockBody*>(&instance) != nullptr;
+}
 
 void LivestockBody::OnCreate() {
   parCritter::OnCreate();
@@ -153,7 +155,8 @@ void LivestockBody::Pet(bool byDroid) {
   PetDrop(Round(YieldCount(*this, n, PetCoverage())));
   xscale = scale * 1.2;
   yscale = scale * 0.8;
-  for (int i = 0; i < 3; ++i) Create<objLoveAnim>(x + RandomRange(-4, 4), y - 8 + RandomRange(-8, 8), depth - 1);
+  for (int i = 0; i < 3; ++i)
+    Create<objLoveAnim>(x + RandomRange(-4, 4), y - 8 + RandomRange(-8, 8), depth - 1);
 }
 
 void LivestockBody::OnAlarm(int index) {
@@ -276,7 +279,8 @@ bool FeedAnimal(LivestockBody& animal) {
   for (int i = 0; i < 8; ++i) {
     Create<objLoveAnim>(animal.x + RandomRange(-4, 4), animal.y + RandomRange(-8, 8), animal.depth - 1);
   }
-  double n = double(IRandomRange(4, 8)) + (PlayerHasBuff(buffs::kGlittery) ? 4 : 0) + (WearsPinkBow() ? 1.5 : 0);
+  double n =
+      double(IRandomRange(4, 8)) + (PlayerHasBuff(buffs::kGlittery) ? 4 : 0) + (WearsPinkBow() ? 1.5 : 0);
   n = Round(YieldCount(animal, n, Coverage::Point));
   Item produce = Item::Poop;
   SoundId sound = sndCowHappy;

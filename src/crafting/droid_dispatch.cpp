@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "combat/livestock.h"
-#include "content/gear.h"
 #include "content/content_registry.h"
+#include "content/gear.h"
 #include "content/item.h"
 #include "core/box_gap.h"
 #include "engine/runtime/random.h"
@@ -52,7 +52,8 @@ bool SomeStoreTakes(Item item) {
   if (const KindId vault = FindKind("objVault")) {
     TheWorld().ForEach(vault, [&](Instance& instance) {
       if (found || !Awake(instance)) return;
-      if (const auto* store = dynamic_cast<const StorageOwner*>(&instance)) found = HasEmptySlot(ToId(item), *store);
+      if (const auto* store = dynamic_cast<const StorageOwner*>(&instance))
+        found = HasEmptySlot(ToId(item), *store);
     });
   }
   return found;
@@ -107,12 +108,10 @@ void HandleDroids() {
   Shuffle(attacks);
   std::size_t cursor = 0;
   for (Instance* candidate : attacks) {
+    // A droid still cooling from its last shot stays idle; the same candidate goes to the next one.
+    while (cursor < idle.size() && idle[cursor]->Alarm(0) > 0) cursor += 1;
     if (cursor >= idle.size()) break;
     objDroid* droid = idle[cursor];
-    if (droid->Alarm(0) > 0) {
-      cursor += 1;
-      continue;
-    }
     idle.erase(idle.begin() + static_cast<std::ptrdiff_t>(cursor));
     droid->target = Ref<Instance>(*candidate);
     droid->laserTarget = droid->target;
@@ -129,7 +128,7 @@ void HandleDroids() {
       const auto& item = static_cast<parResource&>(instance);
       if (item.kill || item.targetedByDroid || item.Alarm(parResource::kMergeAlarm) > 0) return false;
       const ItemRecord* record = GameItem(ToId(item.item));
-      if (!record || record->type == ItemType::Gear) return false;
+      if (record && record->type == ItemType::Gear) return false;
       return near(instance, false) && SomeStoreTakes(item.item);
     });
     HandOut(pickups, idle, objDroid::kCollect);

@@ -12,9 +12,11 @@
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/clock.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
+#include "inventory/holdings.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "ui/draw_state.h"
@@ -61,9 +63,24 @@ double BuffDuration(int buff) {
   return base * kSecond;
 }
 
+namespace {
+
+// While glittery, an animal comes to the player every 5 to 15 seconds in the island room.
+void GlitteryStep(objPlayer& player) {
+  static double untilNext = 0;
+  if (player.buff[buffs::kGlittery] <= 0 || CurrentRoomName() != "rmGame") return;
+  if (--untilNext > 0) return;
+  untilNext = RandomRange(5, 15) * kSecond;
+  const char* kind = Choose({"objCow", "objSheep", "objChicken", "objChicken", "objFairy"});
+  if (const KindId animal = FindKind(kind)) TheWorld().Create(animal, player.x, player.y, player.depth);
+}
+
+}  // namespace
+
 void BuffCountdown(objPlayer& player) {
   const std::string_view room = CurrentRoomName();
   if (player.hp <= 0 || room == "rmSkillGrid" || room == "rmFeats") return;
+  GlitteryStep(player);
   for (int i = 0; i < kBuffCount; ++i) {
     double& time = player.buff[i];
     double& shown = player.buffAlpha[i];

@@ -112,7 +112,8 @@ void BloodBoon(int id) {
       DropAtPlayer(static_cast<Item>(19), 15);
       break;
     case 6:
-      for (const int potion : {88, 93, 89, 90, 94, 96, 95, 91, 92}) DropAtPlayer(static_cast<Item>(potion), 5);
+      for (const int potion : {88, 93, 89, 90, 94, 96, 95, 91, 92})
+        DropAtPlayer(static_cast<Item>(potion), 5);
       break;
     case 7: {
       const int count = int(IRandomRange(30, 50));

@@ -5,7 +5,6 @@
 
 #include "assets/art/effects.h"
 #include "assets/art/player.h"
-#include "player/buffs.h"
 #include "assets/sound/effects.h"
 #include "combat/objArrow.h"
 #include "content/content_registry.h"
@@ -32,6 +31,7 @@
 #include "objects/placed/parSpecialObject.h"
 #include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
+#include "player/buffs.h"
 #include "player/feats.h"
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
@@ -837,7 +837,7 @@ int objPlayer::WornGear(int category) const {
 
 bool objPlayer::HasBuff(int buff) const {
   const PlayerWorld& world = ThePlayerWorld();
-  if (!world.hasBuff) return buff >= 0 && buff < kBuffCount && this->buff[buff] > 0;
+  if (!world.hasBuff) return buff >= 0 && buff<kBuffCount&& this->buff[buff]> 0;
   return world.hasBuff(buff);
 }
 

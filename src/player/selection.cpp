@@ -1,7 +1,5 @@
 #include "player/selection.h"
 
-#include "world/dirt.h"
-
 #include <cmath>
 
 #include "content/content_registry.h"
@@ -16,6 +14,7 @@
 #include "objects/placed/parObject.h"
 #include "objects/placed/parStructure.h"
 #include "player/objPlayer.h"
+#include "world/dirt.h"
 #include "world/terrain.h"
 
 namespace {
@@ -57,7 +56,8 @@ bool Refused(const objPlayer& player, const Instance& found) {
   const auto* creature = dynamic_cast<const parEntity*>(&found);
   if (!creature) return false;
   // The fairy can also be used where it floats, so it is always there to aim at.
-  if (creature->isBug && player.HeldItem() != ToId(Item::Bottle) && found.KindName() != "objFairy") return true;
+  if (creature->isBug && player.HeldItem() != ToId(Item::Bottle) && found.KindName() != "objFairy")
+    return true;
   return false;
 }
 

@@ -98,9 +98,7 @@ void objBobber::OnUserEvent(int number) {
   }
 }
 
-Vec2 objBobber::FloatAt() const {
-  return {x + bobberOffset.x * bobberCastDirection, y + bobberOffset.y};
-}
+Vec2 objBobber::FloatAt() const { return {x + bobberOffset.x * bobberCastDirection, y + bobberOffset.y}; }
 
 void objBobber::Collect() {
   if (caughtItem != -4) {
@@ -245,8 +243,8 @@ void objBobber::OnDraw() {
   if (bobberCastState == 0 && missTimeout > 0) {
     missTimeout -= 1;
     SetColor(missColor);
-    DrawTextTransformed(bx + (IsFontWestern() ? 5 : 0), by - 6 - 12 - floatY, Localize("effectMiss"), missScale,
-                        missScale, missAngle);
+    DrawTextTransformed(bx + (IsFontWestern() ? 5 : 0), by - 6 - 12 - floatY, Localize("effectMiss"),
+                        missScale, missScale, missAngle);
   }
   SetColor(colors::kWhite);
 }

@@ -1,7 +1,5 @@
 #include "world/hud.h"
 
-#include "player/buffs.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +16,7 @@
 #include "inventory/inventory.h"
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
+#include "player/buffs.h"
 #include "player/objPlayer.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"

@@ -9,6 +9,7 @@
 #include "assets/art/enemies.h"
 #include "assets/art/items.h"
 #include "assets/sound/effects.h"
+#include "combat/livestock.h"
 #include "content/content_registry.h"
 #include "content/item.h"
 #include "content/skill_ids.h"
@@ -36,9 +37,10 @@
 #include "ui/effects/effect_switches.h"
 #include "ui/effects/objDust.h"
 #include "ui/effects/objLoveAnim.h"
-#include "combat/livestock.h"
 
-TILLWICK_KIND(objDroid, {.parent = "parFamiliar", .sprite = sprDroidSkin, .collidesWith = {"parResource", "parObject", "parEntity"}});
+TILLWICK_KIND(objDroid, {.parent = "parFamiliar",
+                         .sprite = sprDroidSkin,
+                         .collidesWith = {"parResource", "parObject", "parEntity"}});
 TILLWICK_KIND(objPet, {.parent = "parPathfind", .sprite = sprDogDownIdle, .mask = sprPetMask});
 
 namespace {
@@ -276,7 +278,7 @@ void objPet::ChooseLook() {
   visible = petType != 0;
   if (petType == 0) return;
   static constexpr std::array<const char*, 6> kViews = {"EastIdle", "UpIdle", "DownIdle",
-                                                         "EastMove", "UpMove", "DownMove"};
+                                                        "EastMove", "UpMove", "DownMove"};
   for (int i = 0; i < 6; ++i) {
     looks_[i] = FindSprite(std::string("spr") + PetKindName(petType) + kViews[i]);
   }
@@ -295,7 +297,8 @@ void objPet::OnStateChanged() {
 }
 
 void objPet::OnUse() {
-  for (int i = 0; i < 8; ++i) Create<objLoveAnim>(x + RandomRange(-8, 8), y - 8 + RandomRange(-8, 8), depth - 1);
+  for (int i = 0; i < 8; ++i)
+    Create<objLoveAnim>(x + RandomRange(-8, 8), y - 8 + RandomRange(-8, 8), depth - 1);
   SoundId sound = sndHeal;
   double low = 1.3;
   double high = 1.5;
@@ -325,7 +328,8 @@ void objPet::OnEndStep() {
       stuckTimer += 1;
       if (stuckTimer > kPetStuckFrames) {
         for (int i = 0; i < 13; ++i) {
-          if (Ref<objDust> puff = DustSpawn(x + RandomRange(-6, 6), y - 6 + RandomRange(-6, 6), depth - 1, 1)) {
+          if (Ref<objDust> puff =
+                  DustSpawn(x + RandomRange(-6, 6), y - 6 + RandomRange(-6, 6), depth - 1, 1)) {
             puff->SetSprite(sprSmoke);
           }
         }
@@ -363,16 +367,20 @@ void objPet::OnDraw() {
 
 // --- Room start ----------------------------------------------------------------------------------------
 
-void MakeCompanions() {
-  for (const int droidId : FollowingDroids()) SpawnDroid(droidId);
-  if (CurrentRoomName() != "rmGame") return;
+void KeepOnePet() {
   const KindId pet = KindOf<objPet>();
-  // Two pets can only come of an old fault; the first stays, the others go.
   while (TheWorld().Count(pet) > 1) {
     Instance* extra = TheWorld().Nth(pet, 1);
     if (!extra) break;
     DestroyInstance(*extra, false);
   }
+}
+
+void MakeCompanions() {
+  for (const int droidId : FollowingDroids()) SpawnDroid(droidId);
+  if (CurrentRoomName() != "rmGame") return;
+  KeepOnePet();
+  const KindId pet = KindOf<objPet>();
   if (!HasSkill(Skill::Pet) || TheWorld().Count(pet) > 0) return;
   objPlayer* player = LocalPlayer();
   if (!player) return;

@@ -83,5 +83,7 @@ int PetKindChosen(int savedKind, double pickAFriend);
 // not assigned, and in the island room the pet once the skill is learned. Of more than one pet a loaded
 // zone may hold, the first is kept.
 void MakeCompanions();
+// Two pets can only come of an old fault: the first stays, the others go.
+void KeepOnePet();
 // A new droid of the identity, following the local player.
 void SpawnDroid(int droidId);

@@ -19,6 +19,7 @@
 #include "inventory/inventory.h"
 #include "inventory/toolbar.h"
 #include "objects/use_prompt.h"
+#include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "player/selection.h"
 #include "ui/effects/glow_orders.h"
@@ -46,8 +47,8 @@ Color RainbowTint(double x) { return Color::Hsv(std::fmod(Seconds() * 120 + x, 2
 }  // namespace
 
 bool BugLandAt(double x, double y) {
-  if (CurrentRoomName() != "rmGame") return true;
-  return !TheGameWorld().terrain.WaterCollision(x, y);
+  const WaterTest& water = TheWaterTest();
+  return !(water && water(x, y, true, 0));
 }
 
 void BugBody::OnCreate() {
@@ -168,8 +169,7 @@ void BugBody::OnDraw() {
   const double shadowY = Flies() ? y : y + floatY;
   DrawSpriteExt(sprShadow, 0, x + look.shadowX, shadowY, 0.75, 0.75, 0, colors::kWhite, shadowAlpha);
   if (look.glowScale > 0) {
-    DrawGlow(x, y - 12 - floatY, look.glowScale, look.glowColor,
-             look.glowAlpha * (fadeShadow ? alpha : 1));
+    DrawGlow(x, y - 12 - floatY, look.glowScale, look.glowColor, look.glowAlpha * (fadeShadow ? alpha : 1));
   }
   DrawGameObjectAt(*this, Sprite(), imageIndex, x, y + floatY);
 }
@@ -183,9 +183,7 @@ void objFairy::OnCreate() {
   usable = true;
 }
 
-BugBody::Look objFairy::Looks() const {
-  return {Item::BottledFairy, 1.5, 0.25, kYellow, 0.3, 0.5, kYellow};
-}
+BugBody::Look objFairy::Looks() const { return {Item::BottledFairy, 1.5, 0.25, kYellow, 0.3, 0.5, kYellow}; }
 
 void objFairy::OnStep() {
   BugBody::OnStep();
@@ -268,7 +266,9 @@ void objButterfly::OnCreate() {
   xp = 5;
 }
 
-BugBody::Look objButterfly::Looks() const { return {Item::BottledButterfly, 1.2, 0, kYellow, 0, 0, colors::kWhite}; }
+BugBody::Look objButterfly::Looks() const {
+  return {Item::BottledButterfly, 1.2, 0, kYellow, 0, 0, colors::kWhite};
+}
 
 void objDeathMoth::OnCreate() {
   BugBody::OnCreate();

@@ -101,5 +101,5 @@ class objBeetle : public BugBody {
 // The torch bug's share of the creature tick, every 20 frames: at dawn and by day it fades by 0.05 and
 // is marked to go once gone. True when it has faded out.
 bool HandleTorchBugs(objTorchBug& bug);
-// Whether a bug standing at (x, y) stands on land: outside the island room there is no water.
+// Whether a bug at (x, y) is over land: the creatures' water test, which finds water only on the island.
 bool BugLandAt(double x, double y);
