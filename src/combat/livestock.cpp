@@ -38,7 +38,7 @@ namespace {
 constexpr double kPoopPerLand = 4;
 
 void PlayAround(SoundId sound, double low = 0.9, double high = 1.1) {
-  SoundPlay(sound, {.pitch = RandomRange(low, high)});
+  SoundPlay(sound, {.pitch = CosmeticRange(low, high)});
 }
 
 int LandsOwned() { return GetLandsOwned(); }

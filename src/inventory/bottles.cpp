@@ -40,7 +40,7 @@ constexpr std::string_view kNotColoured[] = {"objMuseum",
                                              "objFireTempleEntrance"};
 
 void PlayAround(SoundId sound, double low = 0.9, double high = 1.1) {
-  SoundPlay(sound, {.pitch = RandomRange(low, high)});
+  SoundPlay(sound, {.pitch = CosmeticRange(low, high)});
 }
 
 Instance* Targeted() { return TheWorld().Find(GetSelectionData(0)); }

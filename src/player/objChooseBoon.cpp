@@ -238,7 +238,7 @@ void ApplyBoon(int id, double x, double y) {
     SaveGameConfig();
   }
   if (control) control->overlayAlpha = 0.5;
-  SoundPlay(shrine ? sndShrineBuff : sndBloodSacrifice, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(shrine ? sndShrineBuff : sndBloodSacrifice, {.pitch = CosmeticRange(0.9, 1.1)});
 }
 
 void objChooseBoon::OnBeginStep() {
@@ -255,7 +255,7 @@ void objChooseBoon::Select(int index) {
   selected = index;
   choices[index].counter = 0;
   choices[index].flash = 8;
-  SoundPlay(sndDialogue, {.pitch = RandomRange(0.85, 1.15)});
+  SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.85, 1.15)});
 }
 
 void objChooseBoon::Confirm() {

@@ -53,7 +53,7 @@ void StopPlayer() {
 
 // The blow that a landmark shrugs off: sound, shake, squash, flash and a ring; the obliterator ends it.
 void Shrug(parObject& self, SoundId a, SoundId b) {
-  PlaySoundBalanced(Choose({a, b}));
+  PlaySoundBalanced(CosmeticRange(0, 1) < 0.5 ? a : b);
   if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.2, 0.2});
   self.animTime = 0;
   self.flash = 8;
@@ -104,7 +104,7 @@ void objObelisk::OnHit() { Shrug(*this, sndHitRock1, sndHitRock2); }
 void objObelisk::OnUse() {
   if (buff < 0 || ObeliskBuffRunning()) return;
   StopPlayer();
-  SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
   imageSpeed = 1;
   blend = useColor;
   if (WorldControl* control = TheWorldControl()) {
@@ -172,7 +172,7 @@ void objBloodAltar::OnUse() {
   objPlayer* player = LocalPlayer();
   if (!player || player->hpMax <= 1) return;
   StopPlayer();
-  SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
   const std::array<int, 2> offers = DrawAltarOffers(player->level >= player->levelMax);
   OpenBoonChoice(x, y, offers[0], offers[1]);
 }
@@ -228,13 +228,13 @@ void objShrine::OnStep() {
 
 void objShrine::OnHit() {
   parStructure::OnHit();
-  PlaySoundBalanced(Choose({sndHitRock1, sndHitRock2}));
+  PlaySoundBalanced(CosmeticRange(0, 1) < 0.5 ? sndHitRock1 : sndHitRock2);
 }
 
 void objShrine::OnUse() {
   if (cooldown > 0) return;
   StopPlayer();
-  SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
   cooldown = HasSkill(Skill::Summoning) ? kShrineCooldown / 2 : kShrineCooldown;
   const std::array<int, 2> offers = DrawShrineOffers(GetLandsOwned() >= 49 || IsSingleIsland());
   OpenBoonChoice(x, y, offers[0], offers[1]);

@@ -44,7 +44,7 @@ constexpr Color kGreen = Color::FromNumber(65280);
 constexpr Color kRed = Color::FromNumber(255);
 constexpr Color kOrange = Color::FromNumber(4235519);
 
-void PlayAround(SoundId sound) { SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)}); }
+void PlayAround(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 bool WaterAt(double x, double y) {
   if (IsVoidZone()) return true;

@@ -303,12 +303,14 @@ void objPet::OnUse() {
   double low = 1.3;
   double high = 1.5;
   switch (petType) {
-    case 4: sound = Choose({sndPetCat1, sndPetCat2}), low = 0.9, high = 1.1; break;
-    case 5: sound = Choose({sndPetDog1, sndPetDog2}), low = 0.9, high = 1.1; break;
-    case 3: sound = Choose({sndPetChicken1, sndPetChicken2}), low = 0.9, high = 1.1; break;
+    case 4: sound = (CosmeticRange(0, 1) < 0.5 ? sndPetCat1 : sndPetCat2), low = 0.9, high = 1.1; break;
+    case 5: sound = (CosmeticRange(0, 1) < 0.5 ? sndPetDog1 : sndPetDog2), low = 0.9, high = 1.1; break;
+    case 3:
+      sound = (CosmeticRange(0, 1) < 0.5 ? sndPetChicken1 : sndPetChicken2), low = 0.9, high = 1.1;
+      break;
     default: break;
   }
-  SoundPlay(sound, {.pitch = RandomRange(low, high)});
+  SoundPlay(sound, {.pitch = CosmeticRange(low, high)});
   moveSitting = !moveSitting;
   stuckTimer = 0;
 }

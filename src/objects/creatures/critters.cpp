@@ -151,7 +151,7 @@ void BugBody::Capture() {
   const bool fairy = Is<objFairy>();
   if (player) player->h = player->v = 0;
   if (fairy) RemoveTool();
-  SoundPlay(sndBottleCritter, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndBottleCritter, {.pitch = CosmeticRange(0.9, 1.1)});
   const Look look = Looks();
   GainItem(ToId(look.bottled), 1);
   if (fairy && ToolbarItemIsFlagged(ToId(Item::BottledFairy))) ToolbarSelect(ToId(Item::BottledFairy));
