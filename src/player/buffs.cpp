@@ -119,9 +119,9 @@ void DrawBuffRow(const objPlayer& player, double x, double y) {
     SetFont(Fonts().font);
     SetColor(colors::kWhite);
     SetAlpha(shown);
-    DrawTextTransformed(at + 16, y + 38, DrawTime(std::ceil(player.buff[i] / kSecond)), 0.5, 0.5, 0);
+    DrawTextTransformed(at + 16, y + 38, DrawTime(std::ceil(player.buff[i] / kSecond)), 0.4, 0.4, 0);
     SetAlpha(1);
-    at += 40;
+    at += 52;
   }
 }
 

@@ -262,11 +262,13 @@ void objShrine::OnMachineTick() {
 void objShrine::OnDraw() {
   parStructure::OnDraw();
   const SpriteId crystal = crystalActive ? sprShrineCrystalActive : sprShrineCrystalInactive;
-  DrawSpriteExt(crystal, std::floor(crystalAnim), x, y - 14 - 4 - crystalHover + floatY, xscale, yscale, 0,
+  DrawSpriteExt(crystal, std::floor(crystalAnim), x, y - 16 - crystalHover / 3 + floatY, xscale, yscale, 0,
                 blend, alpha);
   if (cooldown > 0) {
-    SetFont(Fonts().font);
+    SetFont(GetMainFont());
     SetColor(colors::kWhite);
-    DrawTextTransformed(x + 5, y + 10, DrawTime(std::ceil(cooldown / 60)), 0.5, 0.5, 0);
+    SetAlpha(alpha);
+    DrawTextTransformed(x + 5, y + 10, DrawTime(std::ceil(cooldown / 60)), 0.3, 0.3, 0);
+    DrawReset();
   }
 }
