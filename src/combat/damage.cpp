@@ -14,6 +14,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/holdings.h"
 #include "mods/mod_events.h"
+#include "net/session/objNetManager.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parCritter.h"
 #include "objects/creatures/parEnemy.h"
@@ -115,4 +116,5 @@ void DmgEntity(Instance* instance, double dmg) {
   CircleSpawnPreset(*creature);
   creature->hpWhite = dmg;
   creature->hp -= dmg;
+  checkAndSetInstanceDamage(*creature, creature->hp, dmg, creature->burn);
 }

@@ -37,6 +37,7 @@
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
+#include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/creatures/companions.h"
 #include "objects/creatures/entity_process.h"
@@ -291,6 +292,8 @@ void WorldControl::OnAsync(const AsyncEvent& event) {
 }
 
 void WorldControl::OnBeginStep() {
+  // The session manager lives for the whole run, from the first frame on.
+  EnsureNetManager();
   if (Input* devices = WorldInput()) {
     InputFrameFacts facts;
     if (parEntity* player = PlayerFind(0)) {
@@ -370,6 +373,11 @@ void WorldControl::OnStep() {
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
   if (!InRoom(kGameRoom)) return;
+  // A new world chosen to be hosted starts hosting once it runs.
+  if (objNetManager* manager = NetManager(); manager && manager->bAutoStartConnectWithHost) {
+    manager->bAutoStartConnectWithHost = false;
+    beginMutiPlay(1);
+  }
   RespawnResources();
   ForceStarfall();
 }
