@@ -13,6 +13,7 @@
 #include "inventory/drop_item.h"
 #include "inventory/holdings.h"
 #include "mods/mod_events.h"
+#include "net/session/objNetManager.h"
 #include "objects/placed/parResource.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
@@ -133,6 +134,7 @@ void LivestockBody::OnHit() {
   hpWhite = hp;
   hp -= PlayerDamage();
   if (killedByPlayer > 0 && HoldsGear(Item::Obliterator)) hp = 0;
+  checkAndSetInstanceDamage(*this, hp, PlayerDamage(), burn);
   CircleSpawnPreset(*this);
   if (PlayerHasBuff(buffs::kGreedy) && Random(100) <= 75) {
     DropItem(*this, Item::Coin, 1, {.collectAtOnce = killedByPlayer <= 0 && HasSkill(Skill::Automation)});

@@ -25,6 +25,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/droids.h"
 #include "mods/mod_events.h"
+#include "net/session/record_tails.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/placed/parResource.h"
 #include "objects/use_prompt.h"
@@ -44,6 +45,17 @@ TILLWICK_KIND(objDroid, {.parent = "parFamiliar",
 TILLWICK_KIND(objPet, {.parent = "parPathfind", .sprite = sprDogDownIdle, .mask = sprPetMask});
 
 namespace {
+
+// The host's snapshot tells the partner whether the pet sits.
+const bool kPetTail = [] {
+  RegisterRecordTail(
+      "objPet", {[](MessageWriter& w, const Instance& i) { w(static_cast<const objPet&>(i).moveSitting); },
+                 [](MessageReader& r, Instance& i) {
+                   r(static_cast<objPet&>(i).moveSitting);
+                   return true;
+                 }});
+  return true;
+}();
 
 constexpr int kDroidLooks = 8;
 constexpr double kFollowDivider = 40;

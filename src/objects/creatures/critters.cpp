@@ -18,6 +18,8 @@
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "inventory/toolbar.h"
+#include "net/session/objNetManager.h"
+#include "net/session/roles.h"
 #include "objects/use_prompt.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
@@ -216,6 +218,8 @@ void objFairy::OnUse() {
   if (objPlayer* player = LocalPlayer()) player->h = player->v = 0;
   UseBottledFairy(ToId(Item::BottledFairy), false);
   Puff(kYellow);
+  // The host holds the fairy too; the partner asks for it to go there as well.
+  if (objNetManager* net = NetManager(); net && isClient()) net->syncNPCsDestroyToHost(Kind(), zozav_uuid);
   DestroyInstance(*this);
 }
 
