@@ -43,9 +43,6 @@ constexpr int kPuffCount = 12;
 
 double Seconds() { return Clock().Milliseconds() / 1000; }
 
-// The colours of a rainbow running through the creature, out of step with its neighbours.
-Color RainbowTint(double x) { return Color::Hsv(std::fmod(Seconds() * 120 + x, 255), 160, 255); }
-
 }  // namespace
 
 bool BugLandAt(double x, double y) {
@@ -93,7 +90,7 @@ void BugBody::Bob() {
   xscale = Approach(xscale, scale, 0.05);
   yscale = Approach(yscale, scale, 0.05);
   blend = MergeColor(blend, colors::kWhite, 0.05);
-  if (rainbow > 0) blend = RainbowTint(x);
+  if (rainbow > 0) blend = RainbowBlend();
 }
 
 // Fractions of a pixel, vertical first; a blocked axis tries a half cell to either side and stops.

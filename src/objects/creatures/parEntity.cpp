@@ -79,7 +79,11 @@ void parEntity::OnEndStep() {
     }
   }
   Thaw();
-  if (rainbow <= 0 && dye != colors::kWhite) blend = dye;
+  if (rainbow > 0) {
+    blend = RainbowBlend();
+  } else if (dye != colors::kWhite) {
+    blend = dye;
+  }
   if (!movementOverride && collisionEnabled) Move();
   depth = -y;
 }
