@@ -274,6 +274,9 @@ void objChooseBoon::OnStep() {
   if (!closing) {
     screenAlpha = Approach(screenAlpha, 1, 0.1);
   } else {
+    // A press while the screen fades out must not swing or use anything behind it.
+    InputState& interact = Status(LogicalInput::Interact)[0];
+    if (interact == InputState::Pressed) interact = InputState::Released;
     screenAlpha = Approach(screenAlpha, 0, 0.1);
     if (screenAlpha <= 0) {
       DestroyInstance(*this);
