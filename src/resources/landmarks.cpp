@@ -104,7 +104,7 @@ void objObelisk::OnHit() { Shrug(*this, sndHitRock1, sndHitRock2); }
 void objObelisk::OnUse() {
   if (buff < 0 || ObeliskBuffRunning()) return;
   StopPlayer();
-  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
+  SoundPlay(sndPushPillarDown, {.pitch = CosmeticRange(0.9, 1.1)});
   imageSpeed = 1;
   blend = useColor;
   if (WorldControl* control = TheWorldControl()) {
