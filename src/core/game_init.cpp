@@ -15,17 +15,22 @@
 #include "input/input_select.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
+#include "inventory/bottles.h"
+#include "inventory/droids.h"
 #include "inventory/food.h"
 #include "inventory/place_item.h"
 #include "inventory/shovel.h"
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
 #include "mods/mod_control.h"
+#include "objects/creatures/companions.h"
 #include "objects/world_flags.h"
+#include "player/buffs.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "quests/npcs/npc_records.h"
+#include "resources/objBobber.h"
 #include "resources/objNewSeed.h"
 #include "save/game_config.h"
 #include "save/load/game_save.h"
@@ -77,6 +82,9 @@ void GameInit(Input& devices) {
   SelectLanguage(GameOptions().language);
   RegisterToolUses();
   RegisterConsumableUses();
+  RegisterBottleUses();
+  RegisterFishingUse();
+  SetDroidSpawner(SpawnDroid);
   RegisterPlacingUses();
   RegisterShovelUse();
   RegisterSeedUse();
@@ -108,6 +116,8 @@ void GameInit(Input& devices) {
     if (!floor) return 0;
     return *floor == static_cast<int>(FloorKind::Railroad) ? 1 : 2;
   };
+  player.hasBuff = BuffRunning;
+  player.announceBuff = AnnounceNewBuff;
   player.inGameRoom = true;
   player.inMainZone = true;
   player.deathCount = 0;

@@ -15,6 +15,7 @@
 #include "core/localization.h"
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
+#include "crafting/droid_dispatch.h"
 #include "crafting/object_process.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
@@ -39,6 +40,8 @@
 #include "mods/mod_events.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
+#include "objects/creatures/companions.h"
+#include "objects/creatures/entity_process.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parPathfind.h"
 #include "objects/path_rebuild.h"
@@ -323,6 +326,7 @@ void WorldControl::OnBeginStep() {
   GameOptions().fullscreen = WorldInput() ? WorldInput()->Fullscreen() : GameOptions().fullscreen;
   MusicFaderStep(GameOptions().musicVolume);
   if (InRoom("rmSkillGrid") || InRoom("rmFeats")) return;
+  HandleDroids();
   RunSystemPhase(runSystemChecksTimer);
   if (++runSystemChecksTimer >= kSystemPhases) {
     runSystemChecksTimer = 0;
@@ -367,7 +371,10 @@ void WorldControl::RunSystemPhase(int phase) {
       HandleQueue();
       break;
     case 16: StatusTicks(kind("parEntity")); break;
-    case 17: HandleMiners(); break;
+    case 17:
+      HandleMiners();
+      EntityProcess();
+      break;
     case 18:
       CraftingTick();
       StatusTicks(kind("parObject"));
@@ -620,6 +627,7 @@ void WorldControl::OnRoomStart() {
     if (InRoom("rmMainMenu")) SetAlarm(3, 60);
     // The player of any other playing room is the saved character.
     if (KeepsCharacter() && LocalPlayer() && SaveFileExists(TheGame().saveFile)) LoadPlayer(false);
+    if (KeepsCharacter() && LocalPlayer()) MakeCompanions();
     return;
   }
   zoom = 0.75;
@@ -672,12 +680,14 @@ void WorldControl::OnRoomStart() {
     }
     UnlockUpgradedRods();
     CalciverousUpdate();
+    MakeCompanions();
     return;
   }
   // A new game: the starting land, unless this game's island already stands (a second visit).
   if (game.terrain.lands.HasIsland(kStartLandColumn, kStartLandRow)) {
     PlacePlayerForNewGame();
     CalciverousUpdate();
+    MakeCompanions();
     return;
   }
   if (static_cast<int>(game.templates->lands.size()) < kLandTemplatesNeeded) {
@@ -687,6 +697,7 @@ void WorldControl::OnRoomStart() {
   SpawnOwnedLand(LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass);
   if (clock) clock->timer = kNewGameDayTimer;
   PlacePlayerForNewGame();
+  MakeCompanions();
   // The new island is kept at once, so the slot holds the game from its first frame and every later
   // start of this room comes back to it from the slot.
   if (ClaimSlotForNewGame() && SaveGame() == SaveOutcome::Saved) TheGame().loadedGame = true;

@@ -102,7 +102,11 @@ void parObject::OnStep() {
     FireEffect(*this);
   }
   if (poison > 0) PoisonBubble(*this);
-  if (rainbow <= 0 && dye != colors::kWhite) blend = dye;
+  if (rainbow > 0) {
+    blend = RainbowBlend();
+  } else if (dye != colors::kWhite) {
+    blend = dye;
+  }
   if (reflectLaser > 0) reflectLaser -= 1;
   if (freeze > 0) freeze -= 1;
   electrified = false;

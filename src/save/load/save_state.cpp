@@ -196,6 +196,7 @@ CharacterSaveState GatherCharacterState() {
     p.acceleration = player->accel;
     p.maxSpeed = player->maxSpd;
     p.wrath = player->wrath;
+    p.buffs.assign(player->buff.begin(), player->buff.end());
     p.toolbarLocked = player->items.toolbarLocked;
     p.toolbarGearWhitelist = AsDoubles(player->items.toolbarGearWhitelist);
     p.toolSelected = player->toolSelected;
@@ -261,6 +262,8 @@ void ApplyCharacterState(const CharacterSaveState& s, bool inGameRoom) {
   player->accel = p.acceleration;
   player->maxSpd = p.maxSpeed;
   player->wrath = p.wrath;
+  for (std::size_t i = 0; i < player->buff.size(); ++i)
+    player->buff[i] = i < p.buffs.size() ? std::max(0.0, p.buffs[i]) : 0;
   player->items.toolbarLocked = p.toolbarLocked;
   player->items.toolbarGearWhitelist = AsInts(p.toolbarGearWhitelist);
   player->toolSelected = ToInt(p.toolSelected);

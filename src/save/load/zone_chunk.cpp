@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/livestock.h"
 #include "content/content_registry.h"
 #include "enemies/boss_frame.h"
 #include "engine/base/format.h"
@@ -16,6 +17,7 @@
 #include "inventory/storage.h"
 #include "mods/mod_objects.h"
 #include "mods/objModEnemy.h"
+#include "objects/creatures/companions.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/parHerb.h"
@@ -26,6 +28,7 @@
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"
+#include "resources/landmarks.h"
 #include "resources/objDigSpot.h"
 #include "resources/objTreasureChest.h"
 #include "save/save_container.h"
@@ -115,12 +118,14 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
   c.Write("CraftTime", SaveCode::U32, structure ? structure->craftingTimer : 0);
   c.Write("CraftInf", SaveCode::Bool, structure && structure->infiniteCraft);
   c.Write("Scroll", SaveCode::U32, structure ? std::max(0.0, structure->builderScroll) : 0);
-  // Puzzle pieces, sockets, cooldowns and droid work are kept by kinds still to come; until then every
-  // object stores their resting values, which the reader gives back.
+  // Puzzle pieces and sockets are kept by the kinds that have them, the shrine its cool-down; droid
+  // work is kept by kinds still to come, and every object stores its resting value, which the reader
+  // gives back.
   const auto* puzzle = dynamic_cast<const SolvedState*>(&o);
   c.Write("Solved", SaveCode::Bool, puzzle && puzzle->SavedSolved());
   c.WriteItem("Socket", puzzle ? puzzle->SavedSocket() : kNoItem);
-  c.Write("Cooldown", SaveCode::U32, 0);
+  const auto* shrine = dynamic_cast<const objShrine*>(&o);
+  c.Write("Cooldown", SaveCode::U32, shrine ? std::max(0.0, shrine->cooldown) : 0);
   c.Write("Droid", SaveCode::S16, kNoItem);
   c.Write("Dye", SaveCode::U32, o.dye.Number());
   WriteChest(c, o);
@@ -179,7 +184,9 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   c.Write("Experience", SaveCode::U32, e.xp);
   c.Write("HP", SaveCode::F32, e.hp);
   c.Write("MaxHP", SaveCode::F32, e.hpMax);
-  c.Write("Pet", SaveCode::U32, 0);
+  const auto* animal = dynamic_cast<const LivestockBody*>(&e);
+  c.Write("Pet", SaveCode::U32, animal ? std::max(0.0, animal->petDelay) : 0);
+  if (const auto* pet = dynamic_cast<const objPet*>(&e)) c.Write("Sitting", SaveCode::Bool, pet->moveSitting);
   c.Write("Dye", SaveCode::U32, e.dye.Number());
   WriteEnemyFlags(c, e);
   if (const auto* npc = dynamic_cast<const parNPC*>(&e)) {
@@ -314,6 +321,7 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   o.killedByPlayer = NumberOr(f, "Killed", 0) != 0 ? 1 : 0;
   o.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", o.dye.Number())) & 0xFFFFFF);
   if (auto* store = dynamic_cast<StorageOwner*>(&o)) ReadStore(f, *store, content);
+  if (auto* shrine = dynamic_cast<objShrine*>(&o)) shrine->cooldown = NumberOr(f, "Cooldown", 0);
   const SaveValue::Texts* modKeys = f.TextArray("SerializationKeys");
   if (const std::string* modData = f.Text("SerializationData"); modKeys && modData)
     RestoreModVariables(o, *modKeys, *modData);
@@ -372,6 +380,8 @@ void ReadEntity(const SaveFields& f, parEntity& e) {
   e.hp = NumberOr(f, "HP", e.hp);
   e.hpMax = NumberOr(f, "MaxHP", e.hpMax);
   e.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", e.dye.Number())) & 0xFFFFFF);
+  if (auto* animal = dynamic_cast<LivestockBody*>(&e)) animal->petDelay = NumberOr(f, "Pet", 0);
+  if (auto* pet = dynamic_cast<objPet*>(&e)) pet->moveSitting = NumberOr(f, "Sitting", 0) != 0;
 }
 
 // An NPC's place in its quests.
