@@ -234,10 +234,7 @@ void uiSaveSelect::OnBeginStep() {
       if (InputCheckPressed(LogicalInput::X) && selectedNode->name == "slotButton") {
         for (const SlotOfNode& entry : slotOfNode_) {
           if (entry.node == selectedNode->Id()) {
-            saveToDelete = entry.slot;
-            Close(false);
-            if (auto* dialog = Create<objSaveDataDelDialog>(0, 0, depth).Get())
-              dialog->saveToDelete = entry.slot;
+            OpenDeleteDialog(entry.slot);
             return;
           }
         }
@@ -247,12 +244,23 @@ void uiSaveSelect::OnBeginStep() {
   uiManager::OnBeginStep();
 }
 
-void uiSaveSelect::OnNodeClick() {
-  if (kill || TransitionRunning()) return;
+int uiSaveSelect::ClickedSlot() const {
   int slot = -1;
   for (const SlotOfNode& entry : slotOfNode_) {
     if (eventNodeID && entry.node == eventNodeID->Id()) slot = entry.slot;
   }
+  return slot;
+}
+
+void uiSaveSelect::OpenDeleteDialog(int slot) {
+  saveToDelete = slot;
+  Close(false);
+  if (auto* dialog = Create<objSaveDataDelDialog>(0, 0, depth).Get()) dialog->saveToDelete = slot;
+}
+
+void uiSaveSelect::OnNodeClick() {
+  if (kill || TransitionRunning()) return;
+  const int slot = ClickedSlot();
   if (slot < 0) return;
   if (eventNodeName == "new") {
     TheGame().saveFile = slot;
@@ -261,9 +269,7 @@ void uiSaveSelect::OnNodeClick() {
   } else if (eventNodeName == "play" || eventNodeName == "slotButton") {
     StartSlot(slot);
   } else if (eventNodeName == "delete") {
-    saveToDelete = slot;
-    Close(false);
-    if (auto* dialog = Create<objSaveDataDelDialog>(0, 0, depth).Get()) dialog->saveToDelete = slot;
+    OpenDeleteDialog(slot);
   }
 }
 

@@ -41,12 +41,18 @@ class uiSaveSelect : public uiManager {
   TILLWICK_FIELDS(uiSaveSelect, uiManager, saveCount, saveFree, saveToDelete, saveDeleteDelayed, scrollTarget,
                   scrollMax, scrollVisible, scrollClick)
 
+ protected:
+  // The deletion question for a slot; the multiplayer list opens its own, which brings it back.
+  virtual void OpenDeleteDialog(int slot);
+  // The slot the clicked node stands for, -1 for none.
+  int ClickedSlot() const;
+  void Close(bool withSound);
+
  private:
   void BuildList();
   void FinalizeList();
   void BuildRow(const SlotSummary& summary, int position);
   void StartSlot(int slot);
-  void Close(bool withSound);
   double BackplateHeight() const;
   void ScrollTo(double target);
 
@@ -76,7 +82,7 @@ class objSaveDataDelDialog : public uiManager {
 
   TILLWICK_FIELDS(objSaveDataDelDialog, uiManager, saveToDelete, okPressed, closing)
 
- private:
+ protected:
   uiNode* canvas_ = nullptr;
   Ref<Instance> dialog_;
 };
