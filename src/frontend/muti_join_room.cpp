@@ -62,7 +62,7 @@ void uiMutiJoinRoom::OnCreate() {
                  .name = "textBoxTitleText",
                  .vertJustify = UiJustify::Center,
                  .horzOffset = 36,
-                 .vertOffset = -18,
+                 .vertOffset = 0,
                  .xscale = 1.5,
                  .yscale = 1.5},
                 Localize("uiMutiJRInputRoomID"), 600, 24);
@@ -72,7 +72,7 @@ void uiMutiJoinRoom::OnCreate() {
   place.vertOffset = kBoxHome;
   textbox_ = UIAddTextboxNode(*this, place, 500, 80, prompt_, 1.5, 1.5, 0);
   textbox_->interactable = true;
-  textbox_->textScaleX = textbox_->textScaleY = 1.5;
+  textbox_->textScaleX = textbox_->textScaleY = 1.2;
   UIAddTextNode(*this,
                 {.parent = canvas_,
                  .name = "joinRoomComment",

@@ -14,6 +14,8 @@ ClientPermissions& TheClientPermissions() {
   return permissions;
 }
 
+TILLWICK_GLOBALS(ClientPermissions, TheClientPermissions());
+
 void SetPermissionsSender(PermissionsSender sender) { Sender() = sender; }
 
 void SyncRoomInfo() {
