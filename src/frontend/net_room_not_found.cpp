@@ -71,7 +71,7 @@ void objNetRoomNotFound::OnGui() {
   SetFont(GetMainFont());
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
-  DrawTextOutlineExt(cx, cy - 58, Localize("uiNetRoomNotFound"), colors::kWhite, 1, 24, 360, 1.6, 1.6, 0);
+  DrawTextOutlineExt(cx, cy - 52, Localize("uiNetRoomNotFound"), colors::kWhite, 1, 24, 260, 1.4, 1.4, 0);
   DrawTextOutline(cx + 14, cy + 76, Localize("uiOk"), colors::kWhite, 1, 2, 2, 0);
   DrawReset();
 }
