@@ -36,6 +36,7 @@
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
+#include "net/session/lobby_session.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parPathfind.h"
@@ -365,6 +366,11 @@ void WorldControl::OnStep() {
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
   if (!InRoom(kGameRoom)) return;
+  // A new world made for a partner starts hosting as soon as the island runs.
+  if (AutoStartConnectWithHost()) {
+    AutoStartConnectWithHost() = false;
+    beginMutiPlay(1);
+  }
   RespawnResources();
   ForceStarfall();
 }

@@ -10,6 +10,7 @@
 #include "frontend/muti_mode_select.h"
 #include "frontend/muti_save_select.h"
 #include "frontend/net_room_not_found.h"
+#include "input/logical_input.h"
 #include "net/session/client_permissions.h"
 #include "net/session/lobby_session.h"
 #include "save/game_config.h"
@@ -115,6 +116,22 @@ TEST_F(Lobby, TheCreateRoomScreenAllowsAllOnOpeningAndItsBoxesSetOneRowEach) {
   ASSERT_NE(Open<uiMutiCreateRoom>(), nullptr);
   EXPECT_TRUE(permissions.canUseStorehouse);
   EXPECT_FALSE(TheWorld().Any(KindOf<uiMutiSaveSelect>()));
+}
+
+TEST_F(Lobby, WithAPadChosenAMouseClickStillWorksOnADesktopButNotOnAConsole) {
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  const Platform platform = GameInput().platform;
+  for (const Platform system : {Platform::Switch, Platform::Linux}) {
+    GameInput().platform = system;
+    uiMutiCreateRoom& screen = *Create<uiMutiCreateRoom>(0, 0, 0);
+    Settle();
+    const Vec2 no = Centre(*Named(screen, "eleTitleBuildingCbNo"));
+    Frame(PointerAt(no.x, no.y, true));
+    Frame(PointerAt(no.x, no.y));
+    EXPECT_EQ(TheClientPermissions().canBuild, system == Platform::Switch) << PlatformName(system);
+    DestroyInstance(screen, false);
+  }
+  GameInput().platform = platform;
 }
 
 TEST_F(Lobby, BackFromARoomScreenBringsTheCoopChoiceAndTheLogoBack) {
