@@ -45,13 +45,17 @@ Vec2 objClientPlayer::StepToward(Vec2 from, Vec2 to, double snap, bool& moved) {
   return {from.x + (to.x - from.x) / d * speed, from.y + (to.y - from.y) / d * speed};
 }
 
+SpriteId objClientPlayer::SpriteOf(int number) {
+  return number >= 0 && SpriteExists(SpriteId{number}) ? SpriteId{number} : SpriteId{};
+}
+
 void objClientPlayer::OnCreate() {
   parAlly::OnCreate();
   facing = 1;
   dodgeY = 0;
-  sprIdle = sprPlayerIdleDown;
-  sprWalk = sprPlayerWalkDown;
-  SetSprite(sprIdle);
+  sprIdle = sprPlayerIdleDown.index;
+  sprWalk = sprPlayerWalkDown.index;
+  SetSprite(sprPlayerIdleDown);
   imageSpeed = kAnimationSpeed;
   syncX = x;
   syncY = y;
@@ -63,6 +67,11 @@ void objClientPlayer::OnStep() {
     return;
   }
   if (InPausedRoom()) return;
+  // A place that is no number is no place to go.
+  if (!std::isfinite(syncX) || !std::isfinite(syncY)) {
+    syncX = x;
+    syncY = y;
+  }
   const double snap = CurrentRoomName() == "rmGame" ? 12 : 6;
   bool moved = false;
   const Vec2 at = StepToward({x, y}, {syncX, syncY}, snap, moved);
@@ -75,8 +84,10 @@ void objClientPlayer::OnStep() {
     h = v = 0;
   }
   const bool still = h == 0 && v == 0;
-  const SpriteId body = still ? sprIdle : sprWalk;
-  if (body && body != Sprite()) SetSprite(body);
+  SpriteId body = SpriteOf(still ? sprIdle : sprWalk);
+  if (!body) body = SpriteOf(sprIdle);
+  if (!body) body = sprPlayerIdleDown;
+  if (body != Sprite()) SetSprite(body);
   if (!still && Random(100) < 25)
     DustEntityAdd(dustParticles, x + RandomRange(-4, 4), BoundingBox().bottom + 4);
   // Its place is set here; the creature base must not move it again.
@@ -101,34 +112,34 @@ void objClientPlayer::OnDraw() {
   const double px = x;
   const double py = y - dodgeY + floatY;
   const double sx = xscale * facing;
+  const Color buffColor = Color::FromNumber(static_cast<std::uint32_t>(syncDrawBuffColor) & 0xFFFFFF);
   DrawSpriteExt(sprShadow, 0, x, y + 3 + dodgeY / 3 + floatY, xscale, yscale, 0, colors::kWhite, 0.5);
   if (syncIsDrawFairyAuraGlow)
-    DrawSpriteExt(sprFairyAuraGlow, 0, px, py, 0.35, 0.35, syncDrawBuffRot, syncDrawBuffColor,
-                  syncDrawBuffAlpha);
+    DrawSpriteExt(sprFairyAuraGlow, 0, px, py, 0.35, 0.35, syncDrawBuffRot, buffColor, syncDrawBuffAlpha);
   for (const bool glow : {syncIsDrawLuckyOrVenomousGlow, syncIsDrawWiseGlow, syncIsDrawGlitteryGlow,
                           syncIsDrawGreedyGlow, syncIsDrawEnragedOrDragonHeartGlow, syncIsDrawThunderBound}) {
-    if (glow)
-      DrawSpriteExt(sprGlow, 0, px, py, 0.2, 0.2, syncDrawBuffRot, syncDrawBuffColor, syncDrawBuffAlpha);
+    if (glow) DrawSpriteExt(sprGlow, 0, px, py, 0.2, 0.2, syncDrawBuffRot, buffColor, syncDrawBuffAlpha);
   }
-  const bool walking = Sprite() == sprWalk && sprWalk != sprIdle;
+  const bool walking = Sprite() == SpriteOf(sprWalk) && sprWalk != sprIdle;
   const Color layerTint = syncCosmeticBodyIsRainbow ? colors::kWhite : blend;
-  if (sprWingsIdle) {
-    DrawSpriteExt(walking && sprWingsWalk ? sprWingsWalk : sprWingsIdle, imageIndex, px, py, sx, yscale,
-                  angle, layerTint, alpha);
-  }
-  if (sprBackIdle) {
-    DrawSpriteExt(walking && sprBackWalk ? sprBackWalk : sprBackIdle, imageIndex, px, py, sx, yscale, angle,
-                  layerTint, alpha);
-  }
+  // A layer in the pose of the body: its walking drawing while the body walks.
+  auto layer = [&](int idle, int walk) {
+    const SpriteId walkSprite = SpriteOf(walk);
+    return walking && walkSprite ? walkSprite : SpriteOf(idle);
+  };
+  if (const SpriteId wings = layer(sprWingsIdle, sprWingsWalk))
+    DrawSpriteExt(wings, imageIndex, px, py, sx, yscale, angle, layerTint, alpha);
+  if (const SpriteId back = layer(sprBackIdle, sprBackWalk))
+    DrawSpriteExt(back, imageIndex, px, py, sx, yscale, angle, layerTint, alpha);
   DrawSpriteExt(Sprite(), imageIndex, px, py, sx, yscale, angle, blend, alpha);
   if (freeze > 0) {
     const double k = 1.5 * (freeze / kAvatarFreezeFrames);
     DrawSpriteExt(sprFreezeEffect, 0, x, BoundingBox().bottom, k * xscale, k * yscale, 0, colors::kWhite,
                   alpha * freeze / kAvatarFreezeFrames);
   }
-  if (sprHatIdle && !syncCosmeticHeadIsFireHead) {
-    DrawSpriteExt(walking && sprHatWalk ? sprHatWalk : sprHatIdle, imageIndex, x, y + floatY, sx, yscale,
-                  angle, syncCosmeticBodyIsRainbow ? blend : colors::kWhite, alpha);
+  if (const SpriteId hat = layer(sprHatIdle, sprHatWalk); hat && !syncCosmeticHeadIsFireHead) {
+    DrawSpriteExt(hat, imageIndex, x, y + floatY, sx, yscale, angle,
+                  syncCosmeticBodyIsRainbow ? blend : colors::kWhite, alpha);
   }
   const ContentRegistry* content = GameContent();
   if (syncToolSelected != -4 && content) {
@@ -153,14 +164,13 @@ void objClientPlayer::OnDraw() {
     }
     DrawReset();
   }
-  if (syncToolSelectedOtherItem) {
+  if (const SpriteId item = SpriteOf(syncToolSelectedOtherItem)) {
     const double ix =
         xprevious - 5 * facing - 1.25 * toolSwing / 15 + syncOtherItemOffset * facing + syncOtherItemXOffset;
     const double iy = yprevious - 2 - dodgeY + floatY + syncOtherItemOffset;
     double ox = 0;
     double oy = 0;
-    if (syncOtherItemRotate &&
-        GetSprite(syncToolSelectedOtherItem).name.find("Anchor") == std::string::npos) {
+    if (syncOtherItemRotate && GetSprite(item).name.find("Anchor") == std::string::npos) {
       // The item turns about a point 4 pixels left of and 4 below its own origin.
       const double r = syncWeaponDrawRot * M_PI / 180;
       const double lx = 4 * syncWeaponDrawXScale;
@@ -168,7 +178,7 @@ void objClientPlayer::OnDraw() {
       ox = lx * std::cos(r) + ly * std::sin(r);
       oy = -lx * std::sin(r) + ly * std::cos(r);
     }
-    DrawSpriteExt(syncToolSelectedOtherItem, 0, ix + ox, iy + oy, syncWeaponDrawXScale, syncWeaponDrawYScale,
-                  syncWeaponDrawRot, colors::kWhite, 1);
+    DrawSpriteExt(item, 0, ix + ox, iy + oy, syncWeaponDrawXScale, syncWeaponDrawYScale, syncWeaponDrawRot,
+                  colors::kWhite, 1);
   }
 }

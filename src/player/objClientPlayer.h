@@ -17,14 +17,16 @@ class objClientPlayer : public parAlly {
   double syncY = 0;
   double syncH = 0;
   double syncV = 0;
-  SpriteId sprIdle;
-  SpriteId sprWalk;
-  SpriteId sprHatIdle;
-  SpriteId sprHatWalk;
-  SpriteId sprBackIdle;
-  SpriteId sprBackWalk;
-  SpriteId sprWingsIdle;
-  SpriteId sprWingsWalk;
+  // Sprite numbers as both machines count them; -4 none. One that does not exist here draws nothing,
+  // and a body without a drawing shows the islander standing.
+  int sprIdle = -4;
+  int sprWalk = -4;
+  int sprHatIdle = -4;
+  int sprHatWalk = -4;
+  int sprBackIdle = -4;
+  int sprBackWalk = -4;
+  int sprWingsIdle = -4;
+  int sprWingsWalk = -4;
   bool syncCosmeticBodyIsRainbow = false;
   bool syncCosmeticHeadIsFireHead = false;
   bool syncIsDrawFairyAuraGlow = false;
@@ -35,10 +37,11 @@ class objClientPlayer : public parAlly {
   bool syncIsDrawEnragedOrDragonHeartGlow = false;
   bool syncIsDrawThunderBound = false;
   double syncDrawBuffRot = 0;
-  Color syncDrawBuffColor = colors::kWhite;
+  // A colour number, blue in the high byte.
+  int syncDrawBuffColor = 16777215;
   double syncDrawBuffAlpha = 0.35;
   int syncToolSelected = -4;
-  SpriteId syncToolSelectedOtherItem;
+  int syncToolSelectedOtherItem = -4;
   double syncWeaponDrawXScale = 0;
   double syncWeaponDrawYScale = 0;
   double syncWeaponDrawRot = 0;
@@ -63,10 +66,20 @@ class objClientPlayer : public parAlly {
   // The place it eases toward in one step, from `from` toward `to`, in a room with `snap` as its
   // jump distance; `moved` tells whether it walked (false when it stands or jumped).
   static Vec2 StepToward(Vec2 from, Vec2 to, double snap, bool& moved);
+  // The sprite of a number set by a message, none when this build has no such sprite.
+  static SpriteId SpriteOf(int number);
 
-  TILLWICK_FIELDS(objClientPlayer, parAlly, connectID, connectName, syncX, syncY, syncH, syncV,
-                  syncCosmeticBodyIsRainbow, syncCosmeticHeadIsFireHead, syncToolSelected, syncIsDrawLaser,
-                  toolSwing, dodgeY)
+  TILLWICK_FIELDS(objClientPlayer, parAlly, connectID, connectName, syncX, syncY, syncH, syncV, sprIdle,
+                  sprWalk, sprHatIdle, sprHatWalk, sprBackIdle, sprBackWalk, sprWingsIdle, sprWingsWalk,
+                  syncCosmeticBodyIsRainbow, syncCosmeticHeadIsFireHead, syncIsDrawFairyAuraGlow,
+                  syncIsDrawLuckyOrVenomousGlow, syncIsDrawWiseGlow, syncIsDrawGlitteryGlow,
+                  syncIsDrawGreedyGlow, syncIsDrawEnragedOrDragonHeartGlow, syncIsDrawThunderBound,
+                  syncDrawBuffRot, syncDrawBuffColor, syncDrawBuffAlpha, syncToolSelected,
+                  syncToolSelectedOtherItem, syncWeaponDrawXScale, syncWeaponDrawYScale, syncWeaponDrawRot,
+                  syncOtherItemRotate, syncOtherItemOffset, syncOtherItemXOffset, syncIsDrawLaser,
+                  syncDrawLaserIsItemStormRod, syncDrawLaserX, syncDrawLaserY, syncDrawLaserTDX1,
+                  syncDrawLaserTDX2, syncDrawLaserTDX3, syncDrawLaserTDY1, syncDrawLaserTDY2,
+                  syncDrawLaserTDY3, toolSwing, dodgeY)
 };
 
 // Frozen look lasts this long at its strongest.

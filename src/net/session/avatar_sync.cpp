@@ -11,8 +11,6 @@
 
 namespace {
 
-SpriteId SpriteOf(int number) { return number < 0 ? SpriteId{} : SpriteId{number}; }
-
 void ApplyFull(objClientPlayer& avatar, const PlayerState& state) {
   avatar.syncIsDrawFairyAuraGlow = state.glows[0];
   avatar.syncIsDrawLuckyOrVenomousGlow = state.glows[1];
@@ -22,7 +20,7 @@ void ApplyFull(objClientPlayer& avatar, const PlayerState& state) {
   avatar.syncIsDrawEnragedOrDragonHeartGlow = state.glows[5];
   avatar.syncIsDrawThunderBound = state.glows[6];
   avatar.syncToolSelected = state.toolSelected;
-  avatar.syncToolSelectedOtherItem = SpriteOf(state.toolSelectedOtherItem);
+  avatar.syncToolSelectedOtherItem = state.toolSelectedOtherItem;
   avatar.syncOtherItemRotate = state.otherItemRotate;
   avatar.syncOtherItemOffset = state.otherItemOffset;
   avatar.syncOtherItemXOffset = state.otherItemXOffset;
@@ -40,7 +38,7 @@ void ApplyFull(objClientPlayer& avatar, const PlayerState& state) {
   avatar.syncDrawLaserTDX3 = state.laserEnds[4];
   avatar.syncDrawLaserTDY3 = state.laserEnds[5];
   avatar.syncDrawBuffRot = state.buffRot;
-  avatar.syncDrawBuffColor = Color::FromNumber(static_cast<std::uint32_t>(state.buffColor));
+  avatar.syncDrawBuffColor = state.buffColor;
   avatar.syncDrawBuffAlpha = state.buffAlpha;
   avatar.facing = state.facing;
   avatar.toolSwing = state.toolSwing;
@@ -53,14 +51,14 @@ void ApplyFull(objClientPlayer& avatar, const PlayerState& state) {
   avatar.syncCosmeticBodyIsRainbow = state.rainbowBody;
   avatar.syncCosmeticHeadIsFireHead = state.fireHead;
   avatar.visible = state.visible;
-  avatar.sprIdle = SpriteOf(state.sprites[0]);
-  avatar.sprWalk = SpriteOf(state.sprites[1]);
-  avatar.sprHatIdle = SpriteOf(state.sprites[2]);
-  avatar.sprHatWalk = SpriteOf(state.sprites[3]);
-  avatar.sprBackIdle = SpriteOf(state.sprites[4]);
-  avatar.sprBackWalk = SpriteOf(state.sprites[5]);
-  avatar.sprWingsIdle = SpriteOf(state.sprites[6]);
-  avatar.sprWingsWalk = SpriteOf(state.sprites[7]);
+  avatar.sprIdle = state.sprites[0];
+  avatar.sprWalk = state.sprites[1];
+  avatar.sprHatIdle = state.sprites[2];
+  avatar.sprHatWalk = state.sprites[3];
+  avatar.sprBackIdle = state.sprites[4];
+  avatar.sprBackWalk = state.sprites[5];
+  avatar.sprWingsIdle = state.sprites[6];
+  avatar.sprWingsWalk = state.sprites[7];
 }
 
 }  // namespace

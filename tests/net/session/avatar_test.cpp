@@ -151,8 +151,8 @@ TEST_F(Avatar, OnlyTheHostMakesAnAvatarAndOnlyForAListedMember) {
   objClientPlayer& avatar = *avatars_[0];
   EXPECT_EQ(avatar.connectID, 77);
   EXPECT_EQ(avatar.connectName, "Wren");
-  EXPECT_EQ(avatar.sprIdle, sprPlayerIdleUp);
-  EXPECT_FALSE(avatar.sprHatIdle);
+  EXPECT_EQ(avatar.sprIdle, sprPlayerIdleUp.index);
+  EXPECT_EQ(avatar.sprHatIdle, -4);
   EXPECT_TRUE(avatar.syncIsDrawWiseGlow);
   EXPECT_EQ(avatar.facing, -1);
 
@@ -163,6 +163,20 @@ TEST_F(Avatar, OnlyTheHostMakesAnAvatarAndOnlyForAListedMember) {
   Frame();
   EXPECT_GT(avatar.x, state.x - 8) << "it walks toward the new place";
   EXPECT_LT(avatar.x, state.x);
+}
+
+TEST_F(Avatar, LookValuesSetByNameThatThisBuildCannotShowAreLeftOut) {
+  // Whoever fills the avatar, numbers from the other machine never reach the drawing unchecked.
+  objClientPlayer& avatar = *Create<objClientPlayer>(100, 100, 0);
+  avatar.sprIdle = 32000;
+  avatar.sprWalk = -7;
+  avatar.sprHatIdle = 32000;
+  avatar.syncToolSelectedOtherItem = 31999;
+  avatar.syncX = std::numeric_limits<double>::quiet_NaN();
+  for (int frame = 0; frame < 3; ++frame) Frame();
+  EXPECT_EQ(avatar.Sprite(), sprPlayerIdleDown);
+  EXPECT_DOUBLE_EQ(avatar.x, 100);
+  EXPECT_EQ(TheWorld().Errors().Count(), 0);
 }
 
 TEST_F(Avatar, TheHostsFullStateSetsTheClientsDay) {
