@@ -148,8 +148,9 @@ TEST_F(GameSave, EveryKindOfTheIslandComesBack) {
     const bool listed = DescendsFrom(kind, FindKind("parObject")) ||
                         DescendsFrom(kind, FindKind("parHerb")) ||
                         DescendsFrom(kind, FindKind("parEntity")) || kind == FindKind("parResource");
-    if (listed && info.make && !info.name.starts_with("tst") && info.name != "objPlayer")
-      kinds.push_back(kind);
+    // The players are never part of the island's file: the partner's avatar comes with the session.
+    const bool player = info.name == "objPlayer" || info.name == "objClientPlayer";
+    if (listed && info.make && !info.name.starts_with("tst") && !player) kinds.push_back(kind);
   }
   ASSERT_GE(kinds.size(), 30u);
   // Far enough apart that nothing stands on anything else: a building placed over a plant clears it.
