@@ -22,6 +22,7 @@
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDodgeSfx.h"
 #include "world/world_control.h"
+#include "net/session/objNetManager.h"
 
 namespace {
 
@@ -115,4 +116,5 @@ void DmgEntity(Instance* instance, double dmg) {
   CircleSpawnPreset(*creature);
   creature->hpWhite = dmg;
   creature->hp -= dmg;
+  checkAndSetInstanceDamage(*creature, creature->hp, dmg, creature->burn);
 }

@@ -22,7 +22,8 @@
 #include "engine/runtime/world.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
-#include "net/session/client_permissions.h"
+#include "net/session/objNetManager.h"
+#include "net/session/session_globals.h"
 #include "net/session/roles.h"
 #include "player/objPlayer.h"
 #include "save/config_files.h"
@@ -92,11 +93,11 @@ OptionStepContext StepContext() {
 }
 
 bool* PermissionOf(int row) {
-  ClientPermissions& permissions = TheClientPermissions();
+  SessionGlobals& permissions = TheSession();
   switch (row) {
-    case 19: return &permissions.canBuild;
-    case 20: return &permissions.canBuyLand;
-    case 21: return &permissions.canUseStorehouse;
+    case 19: return &permissions.ClientCanBuilding;
+    case 20: return &permissions.ClientCanBuyIsland;
+    case 21: return &permissions.ClientCanUseRepository;
     default: return nullptr;
   }
 }
@@ -255,7 +256,7 @@ void objConfigMenu::HandleArrow(int row, int direction) {
       SoundPlay(sndUiScroll, {.pitch = Pitch()});
     }
     // Whatever changed, the partner hears the permissions again.
-    SyncRoomInfo();
+    if (objNetManager* manager = NetManager()) manager->syncRoomInfo();
   }
 }
 

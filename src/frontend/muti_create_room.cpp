@@ -11,7 +11,7 @@
 #include "frontend/lobby_look.h"
 #include "frontend/main_menu.h"
 #include "frontend/muti_save_select.h"
-#include "net/session/client_permissions.h"
+#include "net/session/session_globals.h"
 
 TILLWICK_KIND(uiMutiCreateRoom, {.parent = "uiManager"});
 
@@ -40,8 +40,10 @@ constexpr double kBoxScale = 3;
 constexpr double kTextScale = 1.5;
 
 bool& PermissionOf(int row) {
-  ClientPermissions& permissions = TheClientPermissions();
-  return row == 0 ? permissions.canBuild : row == 1 ? permissions.canBuyLand : permissions.canUseStorehouse;
+  SessionGlobals& session = TheSession();
+  return row == 0   ? session.ClientCanBuilding
+         : row == 1 ? session.ClientCanBuyIsland
+                    : session.ClientCanUseRepository;
 }
 
 uiNode* FindNamed(const uiManager& menu, const std::string& name) {

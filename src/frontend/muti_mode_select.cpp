@@ -5,7 +5,7 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
 #include "frontend/muti_save_select.h"
-#include "net/session/lobby_session.h"
+#include "net/session/objNetManager.h"
 #include "save/game_config.h"
 
 TILLWICK_KIND(uiMutiGameModeSelect, {.parent = "uiModeSelect"});
@@ -48,7 +48,8 @@ void uiMutiGameModeSelect::Play() {
   // The base clears isCanClose only when the game really starts.
   const bool open = isCanClose;
   uiModeSelect::Play();
-  if (open && !isCanClose) AutoStartConnectWithHost() = true;
+  if (!open || isCanClose) return;
+  if (objNetManager* manager = NetManager()) manager->bAutoStartConnectWithHost = true;
 }
 
 void uiMutiGameModeSelect::OnDestroy() { CreateMutiSaveSelect(false); }

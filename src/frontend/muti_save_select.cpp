@@ -11,7 +11,7 @@
 #include "frontend/muti_join_room.h"
 #include "frontend/muti_mode_select.h"
 #include "frontend/transition.h"
-#include "net/session/lobby_session.h"
+#include "net/session/objNetManager.h"
 
 TILLWICK_KIND(uiMutiSaveSelect, {.parent = "uiSaveSelect"});
 TILLWICK_KIND(objMutiSaveDataDelDialog, {.parent = "objSaveDataDelDialog"});

@@ -16,7 +16,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "inventory/tools.h"
-#include "net/session/client_permissions.h"
+#include "net/session/session_globals.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/parStructure.h"
@@ -169,7 +169,7 @@ bool UsePlaceableItem(int item) {
 bool UseLandfill(int) {
   objPlayer* player = LocalPlayer();
   if (!player) return false;
-  if (!isNotConnect() && isClient() && !TheClientPermissions().canBuyLand) {
+  if (!isNotConnect() && isClient() && !TheSession().ClientCanBuyIsland) {
     DrawMessage(Localize("client_can_not_build_island"));
     return false;
   }

@@ -15,7 +15,7 @@
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
 #include "net/session/roles.h"
-#include "net/session/skill_sync.h"
+#include "net/session/objNetManager.h"
 #include "player/skill_look.h"
 #include "player/skills.h"
 #include "ui/draw_state.h"
@@ -71,7 +71,7 @@ bool objSkillGridWindowsControl::MayLearn() { return isHost() || isNotConnect();
 void objSkillGridWindowsControl::unlockSkill() {
   LearnSkill(skillSelected);
   skillSelected = -4;
-  if (isHost()) RequestSkillSync();
+  if (objNetManager* manager = NetManager(); manager && isHost()) manager->isCanSyncSkill = true;
 }
 
 void objSkillGridWindowsControl::SelectStep() {

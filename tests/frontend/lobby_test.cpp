@@ -11,8 +11,8 @@
 #include "frontend/muti_save_select.h"
 #include "frontend/net_room_not_found.h"
 #include "input/logical_input.h"
-#include "net/session/client_permissions.h"
-#include "net/session/lobby_session.h"
+#include "net/session/objNetManager.h"
+#include "net/session/session_globals.h"
 #include "save/game_config.h"
 #include "save/slot_files.h"
 #include "ui/common_dialog.h"
@@ -42,11 +42,12 @@ class Lobby : public FrontEndTest {
     saved_ = GameContent();
     SetGameContent(&content_);
     ASSERT_TRUE(EnterRoom("rmMainMenu"));
-    TheClientPermissions() = {};
+    TheSession() = {};
+    manager_ = &EnsureNetManager();
   }
   void TearDown() override {
     SetGameContent(saved_);
-    AutoStartConnectWithHost() = false;
+    TheSession() = {};
     FrontEndTest::TearDown();
   }
   void Settle(int frames = 25) {
@@ -74,26 +75,26 @@ class Lobby : public FrontEndTest {
   }
   ContentRegistry content_;
   ContentRegistry* saved_ = nullptr;
+  objNetManager* manager_ = nullptr;
 };
 
 TEST_F(Lobby, TheCreateRoomScreenAllowsAllOnOpeningAndItsBoxesSetOneRowEach) {
-  TheClientPermissions() = {false, false, false};
   uiMutiCreateRoom& screen = *Create<uiMutiCreateRoom>(0, 0, 0);
   Settle();
-  const ClientPermissions& permissions = TheClientPermissions();
-  EXPECT_TRUE(permissions.canBuild && permissions.canBuyLand && permissions.canUseStorehouse);
+  const SessionGlobals& session = TheSession();
+  EXPECT_TRUE(session.ClientCanBuilding && session.ClientCanBuyIsland && session.ClientCanUseRepository);
 
   ClickNode(screen, "eleTitleBuyIslandCbNo");
-  EXPECT_FALSE(permissions.canBuyLand);
-  EXPECT_TRUE(permissions.canBuild && permissions.canUseStorehouse);
+  EXPECT_FALSE(session.ClientCanBuyIsland);
+  EXPECT_TRUE(session.ClientCanBuilding && session.ClientCanUseRepository);
   EXPECT_EQ(screen.cbBuyIslandStatus, 0);
   EXPECT_EQ(Named(screen, "eleTitleBuyIslandCb")->imageIndex, 0);
   EXPECT_EQ(Named(screen, "eleTitleBuyIslandCbNo")->imageIndex, 1);
   // A tick that is already set stays.
   ClickNode(screen, "eleTitleBuyIslandCbNo");
-  EXPECT_FALSE(permissions.canBuyLand);
+  EXPECT_FALSE(session.ClientCanBuyIsland);
   ClickNode(screen, "eleTitleBuyIslandCb");
-  EXPECT_TRUE(permissions.canBuyLand);
+  EXPECT_TRUE(session.ClientCanBuyIsland);
   ClickNode(screen, "eleTitleUseStorehouseCbNo");
 
   // Create keeps the choice and opens the host-mode list; a second press while the screen fades opens
@@ -108,13 +109,13 @@ TEST_F(Lobby, TheCreateRoomScreenAllowsAllOnOpeningAndItsBoxesSetOneRowEach) {
   EXPECT_EQ(TheWorld().Count(KindOf<uiMutiSaveSelect>()), 1);
   ASSERT_NE(Open<uiMutiSaveSelect>(), nullptr);
   EXPECT_FALSE(Open<uiMutiSaveSelect>()->fromJoinRoom);
-  EXPECT_FALSE(permissions.canUseStorehouse);
+  EXPECT_FALSE(session.ClientCanUseRepository);
 
   // Backing out of the list brings the screen back with everything allowed again.
   Click({20, 700});
   Settle(40);
   ASSERT_NE(Open<uiMutiCreateRoom>(), nullptr);
-  EXPECT_TRUE(permissions.canUseStorehouse);
+  EXPECT_TRUE(session.ClientCanUseRepository);
   EXPECT_FALSE(TheWorld().Any(KindOf<uiMutiSaveSelect>()));
 }
 
@@ -128,7 +129,7 @@ TEST_F(Lobby, WithAPadChosenAMouseClickStillWorksOnADesktopButNotOnAConsole) {
     const Vec2 no = Centre(*Named(screen, "eleTitleBuildingCbNo"));
     Frame(PointerAt(no.x, no.y, true));
     Frame(PointerAt(no.x, no.y));
-    EXPECT_EQ(TheClientPermissions().canBuild, system == Platform::Switch) << PlatformName(system);
+    EXPECT_EQ(TheSession().ClientCanBuilding, system == Platform::Switch) << PlatformName(system);
     DestroyInstance(screen, false);
   }
   GameInput().platform = platform;
@@ -217,13 +218,13 @@ TEST_F(Lobby, JoinNeedsACodeAndHandsItToTheListInJoinMode) {
   EXPECT_EQ(list->joinRoomName, "2310");
 
   // "new" picks the free slot for a fresh character and asks to join the room of the code.
-  const std::size_t before = LobbySessionRequests().size();
   ASSERT_NE(list->NewGameEntry(), nullptr);
   Click(Centre(*list->NewGameEntry()));
-  ASSERT_EQ(LobbySessionRequests().size(), before + 1);
-  EXPECT_EQ(LobbySessionRequests().back().mode, 2);
-  EXPECT_EQ(LobbySessionRequests().back().roomCode, "2310");
+  EXPECT_EQ(manager_->zoZavType, 2);
+  EXPECT_EQ(manager_->zoZavRoomName, "2310");
+  EXPECT_TRUE(TheGameEntry().doNotSave);
   EXPECT_FALSE(TheGame().loadedGame);
+  ExitRoom();
   Settle(30);
   EXPECT_FALSE(TheWorld().Any(KindOf<uiSaveSelect>()));
   EXPECT_FALSE(TheWorld().Any(KindOf<uiMutiJoinRoom>())) << "a start re-opens nothing";
@@ -257,13 +258,12 @@ TEST_F(Lobby, HostingASavedSlotStartsTheGameAndTheSession) {
   TheGameEntry().doNotSave = true;
   uiMutiSaveSelect* list = CreateMutiSaveSelect(false);
   Settle(15);
-  const std::size_t before = LobbySessionRequests().size();
   ClickNode(*list, "play");
   EXPECT_EQ(TheGame().saveFile, 2);
   EXPECT_TRUE(TheGame().loadedGame);
   EXPECT_FALSE(TheGameEntry().doNotSave) << "an earlier joined session leaves the host's saves off";
-  ASSERT_EQ(LobbySessionRequests().size(), before + 1);
-  EXPECT_EQ(LobbySessionRequests().back().mode, 1);
+  EXPECT_EQ(manager_->zoZavType, 1);
+  ExitRoom();
 }
 
 TEST_F(Lobby, TheHostsNewWorldLocksHardModeUntilThirteenFeats) {
@@ -295,12 +295,12 @@ TEST_F(Lobby, PlayOnTheHostsModeSelectArmsHostingAndClosingReopensTheHostList) {
   const Vec2 play = Centre(*screen.PlayButton());
   Frame(PointerAt(play.x, play.y));
   Frame(PointerAt(play.x, play.y, true));
-  EXPECT_TRUE(AutoStartConnectWithHost());
+  EXPECT_TRUE(manager_->bAutoStartConnectWithHost);
   EXPECT_FALSE(TheGameEntry().doNotSave);
   Settle(120);
   EXPECT_FALSE(TheWorld().Any(KindOf<uiMutiSaveSelect>())) << "play never re-opens the list";
 
-  AutoStartConnectWithHost() = false;
+  manager_->bAutoStartConnectWithHost = false;
   ASSERT_TRUE(EnterRoom("rmMainMenu"));
   Create<uiMutiGameModeSelect>(0, 0, 0);
   Settle();
@@ -308,7 +308,7 @@ TEST_F(Lobby, PlayOnTheHostsModeSelectArmsHostingAndClosingReopensTheHostList) {
   Settle(40);
   ASSERT_NE(Open<uiMutiSaveSelect>(), nullptr);
   EXPECT_FALSE(Open<uiMutiSaveSelect>()->fromJoinRoom);
-  EXPECT_FALSE(AutoStartConnectWithHost());
+  EXPECT_FALSE(manager_->bAutoStartConnectWithHost);
 }
 
 TEST_F(Lobby, TheRoomNotFoundNoticeClosesOnlyByItsOkAndOpensOneJoinScreen) {

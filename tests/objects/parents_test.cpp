@@ -71,12 +71,14 @@ TEST_F(ObjectsTest, ModsAndTheDriveToolReachTheSharedFieldsByName) {
   EXPECT_DOUBLE_EQ(static_cast<Instance&>(cask).xscale, 1);
 }
 
-TEST_F(ObjectsTest, NetworkIdsCountUpFromTheSessionsStart) {
+TEST_F(ObjectsTest, NetworkIdsCountUpAndRunOnThroughASessionsStart) {
   resetZOZavUUIDIndexer();
-  EXPECT_EQ(Place<tstCask>(0, 0).zozav_uuid, 1001u);
-  EXPECT_EQ(Place<tstCask>(16, 0).zozav_uuid, 1002u);
+  const std::uint32_t first = Place<tstCask>(0, 0).zozav_uuid;
+  EXPECT_GT(first, 1000u);
+  EXPECT_EQ(Place<tstCask>(16, 0).zozav_uuid, first + 1);
+  // The host's world was numbered before it began to host; a new session hands out no number twice.
   resetZOZavUUIDIndexer();
-  EXPECT_EQ(Place<tstCask>(32, 0).zozav_uuid, 1001u);
+  EXPECT_EQ(Place<tstCask>(32, 0).zozav_uuid, first + 2);
 }
 
 }  // namespace

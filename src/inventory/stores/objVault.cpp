@@ -14,7 +14,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/drop_item.h"
 #include "inventory/stores/storage_screen.h"
-#include "net/session/client_permissions.h"
+#include "net/session/session_globals.h"
 #include "net/session/roles.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
@@ -65,7 +65,7 @@ void objVault::OnUse() {
   }
   SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
   if (!isNotConnect()) {
-    if (isClient() && !TheClientPermissions().canUseStorehouse) {
+    if (isClient() && !TheSession().ClientCanUseRepository) {
       DrawMessage(Localize("client_can_not_repository"));
       return;
     }

@@ -64,8 +64,9 @@ void ApplyFull(objClientPlayer& avatar, const PlayerState& state) {
 }  // namespace
 
 objClientPlayer* FindAvatar(const AvatarRoster& roster, std::int32_t connectId) {
-  for (const Ref<objClientPlayer>& ref : roster.avatars) {
-    if (objClientPlayer* avatar = ref.Get(); avatar && avatar->connectID == connectId) return avatar;
+  for (const Ref<Instance>& ref : roster.avatars) {
+    if (auto* avatar = Cast<objClientPlayer>(ref.Get()); avatar && avatar->connectID == connectId)
+      return avatar;
   }
   return nullptr;
 }
@@ -79,7 +80,12 @@ bool syncOtherPlayerInfo(std::span<const std::uint8_t> body, bool full, AvatarRo
     LogDebug("A player state that does not read whole was dropped");
     return false;
   }
-  const PlayerState& state = *read;
+  return ApplyPlayerState(*read, full, roster);
+}
+
+bool ApplyPlayerState(const PlayerState& state, bool full, AvatarRoster roster) {
+  const std::string_view room = CurrentRoomName();
+  if (room == "rmSkillGrid" || room == "rmFeats") return false;
   objClientPlayer* avatar = FindAvatar(roster, state.sender);
   if (!full) {
     if (!avatar) return false;
@@ -100,8 +106,8 @@ bool syncOtherPlayerInfo(std::span<const std::uint8_t> body, bool full, AvatarRo
     if (!avatar) return false;
     avatar->connectID = state.sender;
     // Stale entries of ended rooms go with it.
-    std::erase_if(roster.avatars, [](const Ref<objClientPlayer>& ref) { return !ref.Get(); });
-    roster.avatars.push_back(Ref<objClientPlayer>(*avatar));
+    std::erase_if(roster.avatars, [](const Ref<Instance>& ref) { return !ref.Get(); });
+    roster.avatars.push_back(Ref<Instance>(*avatar));
   }
   avatar->connectName = state.name;
   avatar->syncH = state.h;
@@ -109,12 +115,15 @@ bool syncOtherPlayerInfo(std::span<const std::uint8_t> body, bool full, AvatarRo
   avatar->syncX = state.x;
   avatar->syncY = state.y;
   ApplyFull(*avatar, state);
+  // The client's day follows the host's; a phase change that the flag alone would miss (a lost
+  // message) is run here when the phase differs.
   if (state.dayTime) {
-    if (TimeControl* time = Cast<TimeControl>(TheWorld().Nth(KindOf<TimeControl>(), 0))) {
+    if (TimeControl* time = TheTimeControl()) {
+      const bool changed = state.dayTime->lightState != time->lightState;
       time->lightState = state.dayTime->lightState;
       time->timer = state.dayTime->timer;
-      time->syncClientTimeChange = state.dayTime->timeChanged;
       time->syncClientResourceSpawn = state.dayTime->resourceSpawn;
+      if (changed) time->OnUserEvent(0);
     }
   }
   return true;
@@ -126,6 +135,6 @@ void CreateMemberAvatars(AvatarRoster roster, std::int32_t ownId, double x, doub
     objClientPlayer* avatar = Create<objClientPlayer>(x, y, 0).Get();
     if (!avatar) continue;
     avatar->connectID = member;
-    roster.avatars.push_back(Ref<objClientPlayer>(*avatar));
+    roster.avatars.push_back(Ref<Instance>(*avatar));
   }
 }

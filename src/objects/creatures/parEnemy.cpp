@@ -17,6 +17,7 @@
 #include "inventory/drop_item.h"
 #include "inventory/holdings.h"
 #include "mods/mod_events.h"
+#include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/player_find.h"
@@ -126,6 +127,7 @@ void parEnemy::StandardHit(const HitSteps& steps) {
   hpWhite = hp;
   hp -= PlayerDamage();
   if (steps.obliterate && killedByPlayer > 0 && HoldsGear(Item::Obliterator)) hp = 0;
+  checkAndSetInstanceDamage(*this, hp, PlayerDamage(), burn);
   CircleSpawnPreset(*this);
   if (PlayerHasBuff(buffs::kGreedy) && Random(100) < 75) {
     DropItem(*this, Item::Coin, 1, {.collectAtOnce = killedByPlayer <= 0 && HasSkill(Skill::Automation)});

@@ -52,7 +52,7 @@ class Avatar : public FrontEndTest {
     if (IsSkipped()) return;
     ASSERT_TRUE(EnterRoom("rmGame"));
   }
-  std::vector<Ref<objClientPlayer>> avatars_;
+  std::vector<Ref<Instance>> avatars_;
   std::vector<std::int32_t> members_{5, 77};
 };
 
@@ -148,7 +148,7 @@ TEST_F(Avatar, OnlyTheHostMakesAnAvatarAndOnlyForAListedMember) {
   state.sender = 77;
   ASSERT_TRUE(syncOtherPlayerInfo(Bytes(state, true), true, {avatars_, members_, true}));
   ASSERT_EQ(avatars_.size(), 1u);
-  objClientPlayer& avatar = *avatars_[0];
+  objClientPlayer& avatar = *Cast<objClientPlayer>(avatars_[0].Get());
   EXPECT_EQ(avatar.connectID, 77);
   EXPECT_EQ(avatar.connectName, "Wren");
   EXPECT_EQ(avatar.sprIdle, sprPlayerIdleUp.index);
@@ -183,12 +183,12 @@ TEST_F(Avatar, TheHostsFullStateSetsTheClientsDay) {
   TimeControl& time = *Create<TimeControl>(0, 0);
   CreateMemberAvatars({avatars_, members_, false}, 5, 100, 100);
   ASSERT_EQ(avatars_.size(), 1u);
-  EXPECT_EQ(avatars_[0]->connectID, 77);
+  EXPECT_EQ(Cast<objClientPlayer>(avatars_[0].Get())->connectID, 77);
   PlayerState state = Sample();
   state.dayTime = SyncedDayTime{3, 600, true, true};
   ASSERT_TRUE(syncOtherPlayerInfo(Bytes(state, true), true, {avatars_, members_, false}));
   EXPECT_EQ(time.lightState, 3);
-  EXPECT_TRUE(time.syncClientTimeChange);
+  EXPECT_EQ(time.timer, 600);
 }
 
 }  // namespace
