@@ -308,13 +308,13 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
                       kHudBarHeight);
   DrawSpriteExt(sprProfileBarIcon, 1, e.x - 12, e.y + 10, 2, 2, 0, colors::kWhite, 1);
 
-  // The code of the relay room under the portrait, which the partner types to join.
+  // The code of the relay room under the portrait and its level, which the partner types to join.
   const objNetManager* manager = NetManager();
   if (manager && manager->currentRoomServerId && relay_is_in_room()) {
     SetFont(GetMainFont());
-    SetHAlign(HAlign::Center);
+    SetHAlign(HAlign::Left);
     SetVAlign(VAlign::Top);
-    DrawTextOutline(layout.anchor.x, layout.anchor.y + layout.rimRadius + 6,
+    DrawTextOutline(layout.anchor.x - kRim + 2, layout.levelBadge.y + 22,
                     Localize("uiNetRoomCode") + manager->getCurrRoomID(), colors::kWhite, 1, 1, 1, 0);
     DrawReset();
   }
