@@ -155,9 +155,8 @@ void WriteObject(MessageWriter& w, const parObject& o) {
   WriteRecordTail(w, o);
 }
 
+// The record after its sprite, frame, speed and place, which the creation took.
 bool ReadObject(MessageReader& r, parObject& o) {
-  o.imageIndex = r.Number<std::uint8_t>();
-  o.imageSpeed = r.HalfNumber();
   o.rainbow = r.Number<std::uint32_t>();
   o.xp = r.Number<std::uint32_t>();
   o.hp = r.HalfNumber();
@@ -545,9 +544,7 @@ void objNetManager::syncInsNewCreate_2FormHost(MessageReader& body) {
   // A structure the partner placed stands where a player could place it: inside the room.
   if (Owner() && (made->x < 0 || made->y < 0 || made->x >= kRoomSize || made->y >= kRoomSize)) {
     DestroyInstance(*made, false);
-    return;
   }
-  if (auto* object = dynamic_cast<GameObject*>(made)) object->OnUserEvent(GameObject::kPlaced);
 }
 
 bool checkNetAllPlayerStatus() {

@@ -12,6 +12,7 @@
 #include "engine/runtime/instance.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/reflection.h"
 #include "net/session/net_messages.h"
 #include "net/transport/relay_transport.h"
 
@@ -31,7 +32,7 @@ class parZOZavObject;
 // after a room change; 19 loading after every player died.
 class objNetManager : public Instance {
  public:
-  static constexpr int kRoomSize = 2;
+  static constexpr int kMaxMembers = 2;
   static constexpr int kConnectSteps = 3600;
   // Snapshot pieces a client holds before the rebuild; beyond it the snapshot is refused.
   static constexpr std::size_t kMaxSnapshotPieces = 4096;
@@ -45,7 +46,7 @@ class objNetManager : public Instance {
   std::vector<std::int32_t> playersConnectIDList;
   std::vector<Ref<Instance>> otherPlayerInsList;
   std::vector<Ref<Instance>> alwaysSyncInsList;
-  int zoZavRoomSize = kRoomSize;
+  int zoZavRoomSize = kMaxMembers;
   bool bAutoStartConnectWithHost = false;
   bool bRoomLeft = false;
   std::string errorMsg;
@@ -197,7 +198,13 @@ class objNetManager : public Instance {
   };
   std::vector<Held> held_;
   void ReleaseHeld();
-  bool queued_ = false;
+  bool snapshotLandsArrived_ = false;
+
+ public:
+  TILLWICK_FIELDS(objNetManager, Instance, zoZavStatus, zoZavType, zoZavConnectName, zoZavRoomSize,
+                  bAutoStartConnectWithHost, bRoomLeft, zozavClientConnectTimer, zoZavClientGetInitEnd,
+                  clientStartRoom, zoZavRoomInitBufferSize, zoZavRoomInitTotalSize, isCanSyncSkill,
+                  isCanSyncFeats, enterDungeonState, enterDungeonTmpRoomID)
 };
 
 // The manager, or nullptr before the world controller made it.

@@ -182,11 +182,6 @@ void ApplyFloors(int kind, const std::vector<std::uint32_t>& entries) {
   TheFloors().Restore(kind, saved);
 }
 
-void RefreshLandViews() {
-  KillLandMarkers();
-  RunLandOfferOnEveryHost(true);
-}
-
 void ReSolidify() {
   for (const char* name : {"objBridge", "parHerb", "parSolid", "objDummy"}) {
     ForAll(FindKind(name), [](Instance& instance) {
@@ -322,6 +317,11 @@ void RebuildInstances(objNetManager& manager) {
 }
 
 }  // namespace
+
+void RefreshLandViews() {
+  KillLandMarkers();
+  RunLandOfferOnEveryHost(true);
+}
 
 // --- The host's snapshot --------------------------------------------------------------------------
 
@@ -472,7 +472,7 @@ void ReceiveMembers(objNetManager& manager, std::span<const std::uint8_t> body) 
   const std::uint8_t count = reader.Number<std::uint8_t>();
   std::vector<std::int32_t> ids;
   for (std::uint8_t i = 0; i < count && !reader.Failed(); ++i) ids.push_back(reader.Number<std::int32_t>());
-  if (!reader.Complete() || count > objNetManager::kRoomSize) return;
+  if (!reader.Complete() || count > objNetManager::kMaxMembers) return;
   SessionGlobals& session = TheSession();
   session.ClientCanBuilding = permissions.building;
   session.ClientCanBuyIsland = permissions.buyIsland;
