@@ -97,7 +97,7 @@ bool PointerOnScreenButton() {
 
 bool TouchPlay() { return GameOptions().inputMethod == InputMethod::Touch; }
 
-void PlayPitched(SoundId sound) { SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)}); }
+void PlayPitched(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 }  // namespace
 

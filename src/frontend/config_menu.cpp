@@ -104,7 +104,7 @@ bool* PermissionOf(int row) {
 
 std::string YesNo(bool value) { return Localize(value ? "configYes" : "configNo"); }
 
-double Pitch() { return RandomRange(0.85, 1.15); }
+double Pitch() { return CosmeticRange(0.85, 1.15); }
 
 bool Controller() { return GameOptions().IsGamepad(); }
 

@@ -58,7 +58,7 @@ constexpr NuclearStep kNuclearUpgrades[] = {
 void PlacementEffects(objPlayer& player) {
   player.EnergyDmg(kPlacingEnergy);
   player.atkCd = kAttackLock;
-  SoundPlay(sndPlantSeed, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndPlantSeed, {.pitch = CosmeticRange(0.9, 1.1)});
   if (WorldControl* control = TheWorldControl()) control->shake = IRandom(2) == 0 ? -1 : 1;
 }
 
@@ -203,7 +203,7 @@ bool UseNuclearMachinery(int) {
   target->imageIndex = 0;
   target->flash = kFlashFrames;
   player->EnergyDmg(kPlacingEnergy);
-  SoundPlay(sndNuclearUpgrade, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndNuclearUpgrade, {.pitch = CosmeticRange(0.9, 1.1)});
   return true;
 }
 

@@ -29,7 +29,7 @@ constexpr Color kGrey = Color::FromNumber(8421504);
 constexpr Color kLearnedYellow = Color::FromNumber(65535);
 constexpr int kTapDelay = 10;
 
-void PlayVaried(SoundId sound) { SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)}); }
+void PlayVaried(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 }  // namespace
 

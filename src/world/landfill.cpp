@@ -33,7 +33,7 @@ constexpr int kVibrationFrames = 12;
 void ActionFeedback(objPlayer& player, SoundId sound) {
   player.EnergyDmg(kEnergy);
   player.atkCd = kAttackLock;
-  SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)});
   WorldControl* control = TheWorldControl();
   if (control) control->shake = IRandom(2) == 0 ? -1 : 1;
   if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return;

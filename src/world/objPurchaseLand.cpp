@@ -106,7 +106,7 @@ void objPurchaseLand::OnStep() {
     if (isHost() || isNotConnect()) {
       Buy();
     } else if (isClient() && TheSession().ClientCanBuyIsland) {
-      SoundPlay(sndBuyLand, {.pitch = RandomRange(0.95, 1.05)});
+      SoundPlay(sndBuyLand, {.pitch = CosmeticRange(0.95, 1.05)});
       syncBuyIsLand(x, y, static_cast<int>(biome));
       KillLandMarkers();
     }
@@ -124,11 +124,11 @@ void objPurchaseLand::Buy() {
   objPlayer* player = LocalPlayer();
   const LandPayment payment = PayForLand(player ? static_cast<long long>(player->coins) : 0, cost);
   if (!player || !payment.bought) {
-    SoundPlay(sndCancel, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndCancel, {.pitch = CosmeticRange(0.9, 1.1)});
     return;
   }
   player->coins -= static_cast<double>(cost);
-  SoundPlay(sndBuyLand, {.pitch = RandomRange(0.95, 1.05)});
+  SoundPlay(sndBuyLand, {.pitch = CosmeticRange(0.95, 1.05)});
   SpawnOwnedLand(x, y, biome);
   FeatSet(77, LandsFeatProgress(GetLandsOwned()));
   SaveGame();

@@ -63,7 +63,7 @@ void objVault::OnUse() {
     player->h = 0;
     player->v = 0;
   }
-  SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
   if (!isNotConnect()) {
     if (isClient() && !TheSession().ClientCanUseRepository) {
       DrawMessage(Localize("client_can_not_repository"));

@@ -117,7 +117,7 @@ void parEnemy::OnHit() { StandardHit({}); }
 
 void parEnemy::StandardHit(const HitSteps& steps) {
   if (steps.forgetTarget) behaviourTarget = {};
-  SoundPlay(sndHitMeat, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndHitMeat, {.pitch = CosmeticRange(0.9, 1.1)});
   if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.2, 0.2});
   flash = 8;
   if (steps.squash) {
@@ -131,7 +131,7 @@ void parEnemy::StandardHit(const HitSteps& steps) {
   CircleSpawnPreset(*this);
   if (PlayerHasBuff(buffs::kGreedy) && Random(100) < 75) {
     DropItem(*this, Item::Coin, 1, {.collectAtOnce = killedByPlayer <= 0 && HasSkill(Skill::Automation)});
-    SoundPlay(sndCoinSpawn, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndCoinSpawn, {.pitch = CosmeticRange(0.9, 1.1)});
   }
 }
 
@@ -158,7 +158,7 @@ void parEnemy::OnDestroy() {
   if (player->WornGear(ToId(Gear::VampireWings)) >= 0 && player->hp < player->hpMax && Random(100) < 30) {
     player->hp += 1;
     player->blend = kHealTint;
-    SoundPlay(sndHeal, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndHeal, {.pitch = CosmeticRange(0.9, 1.1)});
   }
   if (HoldsGear(Item::NuclearSword) && Random(100) < 50) {
     DropItem(*this, Choose({Item::Uranium, Item::ToxicSludge}), 1);
