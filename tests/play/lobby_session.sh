@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Two players meet through the co-op screens, by mouse, over a relay on loopback: the host refuses its
-# partner the storage, starts a new world and hosts it; the partner types the room code the host's
-# screen shows, picks a new character and stands on the host's island with the host's avatar beside
-# it, holding the host's refusal; the host sees the partner's avatar until the partner leaves.
+# partner the storage, starts a new world and hosts it; the partner first types a code of no room,
+# whose notice leads back to the join screen, then the code the host's screen shows, picks a new
+# character and stands on the host's island with the host's avatar beside it, holding the host's
+# refusal; the host sees the partner's avatar until the partner leaves.
 set -euo pipefail
 drive=$1
 relay=$2
@@ -77,7 +78,8 @@ until 7200 NetMembers() == 1
 expect count(objClientPlayer) == 0
 SCRIPT
 
-# The title's Co-op, then Join; the code typed into the box; Join; a new character.
+# The title's Co-op, then Join; a code of no room first, whose notice leads back to the join screen;
+# then the host's code typed into the box; Join; a new character.
 cat >"$work/client.drive.in" <<'SCRIPT'
 until 900 room == "rmMainMenu"
 wait 60
@@ -89,6 +91,28 @@ mouse move 224 360
 wait 10
 mouse click left
 wait 40
+mouse move 560 370
+wait 5
+mouse click left
+wait 30
+type 1010
+key tap Enter
+wait 30
+mouse move 790 650
+wait 5
+mouse click left
+wait 40
+mouse move 640 140
+wait 5
+mouse click left
+until 900 count(objNetRoomNotFound) == 1
+expect room == "rmMainMenu"
+until 600 objNetManager.zoZavStatus == 0
+mouse move 640 440
+wait 5
+mouse click left
+wait 30
+expect count(objNetRoomNotFound) == 0 && count(uiMutiJoinRoom) == 1
 mouse move 560 370
 wait 5
 mouse click left
