@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two players on one island through a relay on loopback: the host opens a room, the partner joins it
-# with the room code and stands on the host's island, sees the land the host buys rise, and breaks one
-# of the host's rocks, whose stone falls for the partner alone.
+# with the room code and stands on the host's island, sees the land the host buys rise, buys one that
+# the host raises, and breaks one of the host's rocks, whose stone falls for the partner alone.
 set -euo pipefail
 drive=$1
 relay=$2
@@ -59,6 +59,8 @@ mouse click left
 wait 30
 expect LandsOwned() == 2
 close-menus
+# The partner's purchase is carried out here.
+until 3600 LandsOwned() == 3
 until 7200 NetMembers() == 1
 print "host stone " + ItemCount(Item.Stone) + " lands " + LandsOwned()
 SCRIPT
@@ -70,6 +72,19 @@ until 1800 objNetManager.zoZavStatus == 14
 expect room == "rmGame" && count(objPlayer) == 1 && count(objRock) >= 1
 expect LandsOwned() == 1
 until 1800 LandsOwned() == 2
+# The partner buys the next land east, which the host raises.
+key tap Escape
+wait 20
+key tap E
+wait 5
+key tap E
+wait 30
+expect objPlayerMenu.tabSelected == 3
+mouse move 1200 360
+wait 40
+mouse click left
+until 600 LandsOwned() == 3
+close-menus
 # The partner's hits only report: the rock goes when the host says so, and its stone falls here.
 walk objRock
 mouse over objRock
@@ -98,6 +113,6 @@ if ! wait "$host_pid"; then status=1; fi
 host_pid=""
 grep -v "^ALSA\|^AL lib" "$work/host.log" "$work/client.log" || true
 [[ $status -eq 0 ]] || { cat "$work/relay.log"; exit 1; }
-grep -q "^host stone 0 lands 2$" "$work/host.log" || { echo "the host was paid for the partner's rock"; exit 1; }
+grep -q "^host stone 0 lands 3$" "$work/host.log" || { echo "the host was paid for the partner's rock"; exit 1; }
 grep -q "^client stone [1-9]" "$work/client.log"
-echo "room $code: the partner stood on the host's island, saw its land and was paid for its rock"
+echo "room $code: the partner stood on the host's island, both saw each other's land and the partner was paid for its rock"

@@ -67,8 +67,8 @@ EnemyWire EnemyOf(const Instance& enemy) {
   EnemyWire wire;
   wire.uuid = networked ? networked->zozav_uuid : 0;
   wire.engaged = FieldNumber(enemy, "engaged") != 0;
-  wire.aimX = Half{wire.engaged ? FieldNumber(enemy, "targetX") : FieldNumber(enemy, "h")};
-  wire.aimY = Half{wire.engaged ? FieldNumber(enemy, "targetY") : FieldNumber(enemy, "v")};
+  wire.aimX = Half{wire.engaged ? FieldNumber(enemy, "targetPosX") : FieldNumber(enemy, "h")};
+  wire.aimY = Half{wire.engaged ? FieldNumber(enemy, "targetPosY") : FieldNumber(enemy, "v")};
   wire.x = Half{enemy.x};
   wire.y = Half{enemy.y};
   return wire;
@@ -132,8 +132,8 @@ void recvNPCInfoHandle(std::span<const std::uint8_t> body) {
     if (!enemy) continue;
     SetField(*enemy, "engaged", wire.engaged ? 1 : 0);
     if (wire.engaged) {
-      SetField(*enemy, "targetX", wire.aimX.value);
-      SetField(*enemy, "targetY", wire.aimY.value);
+      SetField(*enemy, "targetPosX", wire.aimX.value);
+      SetField(*enemy, "targetPosY", wire.aimY.value);
     } else {
       SetField(*enemy, "h", wire.aimX.value);
       SetField(*enemy, "v", wire.aimY.value);

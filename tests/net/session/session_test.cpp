@@ -8,6 +8,7 @@
 #include "net/session/net_messages.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
+#include "net/session/room_snapshot.h"
 #include "net/session/session_globals.h"
 #include "net/transport/relay_globals.h"
 #include "net/transport/relay_transport.h"
@@ -232,9 +233,11 @@ TEST_F(SessionTest, AClientKeepsWhatArrivesBeforeItCanTakeIt) {
   MessageWriter{room}(std::uint16_t{0});
   NetMessage lands;
   MessageWriter{lands}(OwnedLandsWire{});
-  // The host sends the moment the relay tells it of the join, before the client has heard of its own.
+  // The host sends the moment the relay tells it of the join, before the client has heard of its own;
+  // what it changes in its world meanwhile comes between the pieces.
   Receive(0, piece(SnapshotKind::StartRoom, room));
   Receive(0, piece(SnapshotKind::Summary, summary));
+  Receive(0, GameMessage(NetKind::Permissions, PermissionsBody{true, true, true}));
   Receive(0, piece(SnapshotKind::Herbs, {}));
   EXPECT_TRUE(manager->zozavRoomInitSizeStr.empty());
   manager->zoZavStatus = 15;
@@ -244,6 +247,103 @@ TEST_F(SessionTest, AClientKeepsWhatArrivesBeforeItCanTakeIt) {
   EXPECT_EQ(manager->clientStartRoom, 0);
   EXPECT_EQ(manager->zozavRoomInitLists[0].size(), 1u);
   EXPECT_TRUE(manager->zoZavClientGetInitEnd || manager->zoZavStatus == 16) << "the snapshot is whole";
+  EXPECT_FALSE(TheSession().ClientCanBuilding) << "play waits for the rebuild";
+  manager->zoZavStatus = 14;
+  manager->OnStep();
+  EXPECT_TRUE(TheSession().ClientCanBuilding);
+}
+
+// Whatever bytes arrive, on either side: every message kind, cut short, stretched and with flipped
+// bytes, read without a fault.
+TEST_F(SessionTest, NoMessageHarmsTheReceiver) {
+  tstNetRock& rock = Place<tstNetRock>(32, 32);
+  const auto object = static_cast<std::uint16_t>(rock.Kind().index);
+  std::vector<NetMessage> seeds = {
+      Hit(7, rock, 3),
+      GameMessage(NetKind::HostHit, HostHitBody{object, rock.zozav_uuid, Half{2}, 0}),
+      GameMessage(NetKind::CreateShort, CreateShortBody{object, 5, 40, 40}),
+      GameMessage(NetKind::Permissions, PermissionsBody{true, false, true}),
+      GameMessage(NetKind::LandRequest, LandRequestBody{600, 600, 1}),
+      GameMessage(NetKind::ChestClosed, ChestClosedBody{}),
+      GameMessage(NetKind::Skills, SkillsBody{}),
+      GameMessage(NetKind::Feats, FeatsBody{}),
+      GameMessage(NetKind::NpcEvent, NpcEventBody{1, "talk"}),
+  };
+  {
+    NetMessage record = BeginGame(NetKind::CreateRecord);
+    MessageWriter writer(record);
+    WriteInstanceRecord(writer, rock);
+    seeds.push_back(record);
+  }
+  for (int kind = 0; kind < 40; ++kind) seeds.push_back(BeginMessage(0, MessageClass::Game, kind));
+  for (int kind = 0; kind < 16; ++kind) seeds.push_back(BeginMessage(0, MessageClass::Snapshot, kind));
+  std::uint32_t state = 12345;
+  const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  for (const bool host : {true, false}) {
+    if (host) {
+      Host();
+      TheSession().ClientCanBuilding = TheSession().ClientCanBuyIsland = true;
+    } else {
+      Client(15);
+    }
+    for (int round = 0; round < 4000; ++round) {
+      NetMessage message = seeds[next() % seeds.size()];
+      switch (next() % 4) {
+        case 0: message.resize(next() % (message.size() + 1)); break;
+        case 1:
+          for (int extra = next() % 8; extra > 0; --extra)
+            message.push_back(static_cast<std::uint8_t>(next()));
+          break;
+        default:
+          for (int flips = 1 + next() % 3; flips > 0 && message.size() > 6; --flips)
+            message[6 + next() % (message.size() - 6)] = static_cast<std::uint8_t>(next());
+          break;
+      }
+      Receive(host ? 7 : 0, message);
+    }
+  }
+  SUCCEED();
+}
+
+TEST_F(SessionTest, AFullRoomTakesNoThirdPlayer) {
+  Host();
+  manager->playersConnectIDList = {1};
+  manager->OnPlayerJoined(7);
+  ASSERT_EQ(manager->playersConnectIDList, (std::vector<std::int32_t>{1, 7}));
+  ASSERT_FALSE(manager->zozavRoomInitList.empty());
+  EXPECT_EQ(manager->zozavRoomInitList.front()[5], static_cast<std::uint8_t>(SnapshotKind::Summary));
+  EXPECT_EQ(manager->zozavRoomInitList.back()[5], static_cast<std::uint8_t>(SnapshotKind::OwnedLands));
+  const std::size_t pieces = manager->zozavRoomInitList.size();
+  manager->zozavRoomInitList.pop_front();
+  manager->OnPlayerJoined(9);
+  EXPECT_EQ(manager->playersConnectIDList, (std::vector<std::int32_t>{1, 7}));
+  EXPECT_EQ(manager->zozavRoomInitList.size(), pieces - 1) << "no snapshot for the third";
+
+  // What the third sends is not heard either.
+  tstNetRock& rock = Place<tstNetRock>(32, 32);
+  rock.hp = 8;
+  Receive(9, Hit(9, rock, 2));
+  EXPECT_EQ(rock.hp, 8);
+}
+
+// Hundreds of enemies still travel: in as many messages as it takes, each within what the unreliable
+// channel carries, and the partner reads them all.
+TEST_F(SessionTest, ManyEnemiesTravelInMessagesTheRelayCarries) {
+  const KindId slime = FindKind("objSlime");
+  ASSERT_TRUE(slime);
+  std::vector<Instance*> slimes;
+  for (int i = 0; i < 300; ++i) slimes.push_back(TheWorld().Create(slime, 100 + i, 200, 0));
+  Host();
+  const std::vector<NetMessage> messages = EnemyStateMessages();
+  ASSERT_GE(messages.size(), 4u);
+  for (const NetMessage& message : messages) EXPECT_LE(message.size(), kUnreliableMessageLimit);
+
+  Client();
+  for (Instance* each : slimes) each->x = 0;
+  for (const NetMessage& message : messages) Receive(0, message);
+  int moved = 0;
+  for (const Instance* each : slimes) moved += each->x > 50 ? 1 : 0;
+  EXPECT_EQ(moved, 300);
 }
 
 TEST_F(SessionTest, RoomCodesSpellTheRelaysRoomInDigits) {
