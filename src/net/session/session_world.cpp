@@ -15,6 +15,7 @@
 #include "net/session/room_snapshot.h"
 #include "net/session/session_globals.h"
 #include "objects/creatures/parEntity.h"
+#include "objects/creatures/parNPC.h"
 #include "objects/game_object.h"
 #include "objects/parZOZavObject.h"
 #include "objects/player_find.h"
@@ -186,37 +187,24 @@ void ApplyNpcState(std::span<const std::uint8_t> body) {
   Counted<std::uint32_t, 64> requirement;
   reader(requirement);
   if (!reader.Complete()) return;
+  std::vector<int> demand;
+  for (const std::uint32_t entry : requirement.items) demand.push_back(static_cast<int>(entry));
   for (parZOZavObject* npc : npcs) {
-    if (const FieldSlot quest = FindField(*npc, "quest")) {
-      if (byteQuest) {
-        quest.SetNumber(questNumber);
-      } else {
-        quest.SetText(questText);
-      }
-    }
-    SetField(*npc, "hasSpoken", spoken ? 1 : 0);
-    if (const FieldSlot field = FindField(*npc, "state")) field.SetText(state);
-    if (const FieldSlot field = FindField(*npc, "itemRequirement")) {
-      for (std::size_t i = 0; i < requirement.items.size(); ++i)
-        field.SetElement(static_cast<int>(i), requirement.items[i]);
+    auto* person = dynamic_cast<parNPC*>(npc);
+    if (!person) continue;
+    if (byteQuest) {
+      person->ReceiveQuestNumber(static_cast<int>(questNumber));
+      person->hasSpoken = spoken;
+    } else {
+      // The NPC expects the reward of the talk this reports, and no other.
+      person->ReceiveState(questText, spoken, state, demand);
     }
   }
 }
 
 void RunNpcEvent(std::uint32_t uuid, const std::string& callback) {
-  const KindId npcKind = FindKind("parNPC");
-  if (!npcKind) return;
-  const int count = TrueInstanceNumber(npcKind);
-  for (int i = 0; i < count; ++i) {
-    auto* npc = dynamic_cast<parZOZavObject*>(TrueInstanceFind(npcKind, i));
-    if (!npc || npc->zozav_uuid != uuid) continue;
-    const FieldSlot pending = FindField(*npc, "callbackPending");
-    if (!pending) return;
-    pending.SetText(callback);
-    npc->OnUserEvent(2);
-    pending.SetText("");
-    return;
-  }
+  // Only the first NPC of the id, only for the talk it last heard of, and only once.
+  NpcReceiveEvent(uuid, callback);
 }
 
 void CloseMenusForLeave() {

@@ -113,8 +113,36 @@ void objDontSaveHere::OnStep() {
   if (touches) DestroyInstance(*this);
 }
 
+namespace {
+
+bool (*saveHold)() = nullptr;
+bool fullSaveDeferred = false;
+bool quickSaveDeferred = false;
+
+bool SaveHeldBack() { return saveHold && saveHold(); }
+
+}  // namespace
+
+void SetSaveHold(bool (*holds)()) { saveHold = holds; }
+
+void RunDeferredSaves() {
+  if (SaveHeldBack()) return;
+  const bool full = fullSaveDeferred;
+  const bool quick = quickSaveDeferred;
+  fullSaveDeferred = quickSaveDeferred = false;
+  if (full) {
+    SaveGame();
+  } else if (quick) {
+    SaveGameOptions();
+  }
+}
+
 SaveOutcome SaveGame() {
   if (CurrentRoomName() != "rmGame" || OnNoSaveMarker()) return SaveOutcome::Refused;
+  if (SaveHeldBack()) {
+    fullSaveDeferred = true;
+    return SaveOutcome::Refused;
+  }
   if (TheGameEntry().doNotSave) return SaveGameOptions();
   if (const WorldControl* control = TheWorldControl(); control && control->sleeping)
     return SaveOutcome::Refused;
@@ -153,6 +181,10 @@ SaveOutcome SaveGame() {
 SaveOutcome SaveGameOptions() {
   const ContentRegistry* content = GameContent();
   if (!content) return SaveOutcome::Refused;
+  if (SaveHeldBack()) {
+    quickSaveDeferred = true;
+    return SaveOutcome::Refused;
+  }
   if (WritesHeld()) return SaveOutcome::Failed;
   // A partner in the host's world keeps only its character: the world and the game-wide state are the
   // host's.

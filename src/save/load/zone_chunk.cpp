@@ -13,10 +13,12 @@
 #include "inventory/artifact_followers.h"
 #include "inventory/storage.h"
 #include "objects/creatures/parEntity.h"
+#include "objects/creatures/parNPC.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parResource.h"
 #include "objects/placed/parStructure.h"
+#include "objects/placed/solved_state.h"
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"
@@ -111,8 +113,9 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
   c.Write("Scroll", SaveCode::U32, structure ? std::max(0.0, structure->builderScroll) : 0);
   // Puzzle pieces, sockets, cooldowns and droid work are kept by kinds still to come; until then every
   // object stores their resting values, which the reader gives back.
-  c.Write("Solved", SaveCode::Bool, 0);
-  c.WriteItem("Socket", kNoItem);
+  const auto* puzzle = dynamic_cast<const SolvedState*>(&o);
+  c.Write("Solved", SaveCode::Bool, puzzle && puzzle->SavedSolved());
+  c.WriteItem("Socket", puzzle ? puzzle->SavedSocket() : kNoItem);
   c.Write("Cooldown", SaveCode::U32, 0);
   c.Write("Droid", SaveCode::S16, kNoItem);
   c.Write("Dye", SaveCode::U32, o.dye.Number());
@@ -148,6 +151,17 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   c.Write("MaxHP", SaveCode::F32, e.hpMax);
   c.Write("Pet", SaveCode::U32, 0);
   c.Write("Dye", SaveCode::U32, e.dye.Number());
+  if (const auto* npc = dynamic_cast<const parNPC*>(&e)) {
+    if (const std::optional<int> step = npc->QuestNumber()) {
+      c.Write("Quest", SaveCode::U8, *step);
+    } else {
+      c.WriteText("Quest", npc->quest);
+    }
+    c.Write("HasSpoken", SaveCode::Bool, npc->hasSpoken);
+    c.WriteText("State", npc->state);
+    std::vector<double> requirement(npc->itemRequirement.begin(), npc->itemRequirement.end());
+    c.WriteArray("ItemRequirement", SaveCode::U32, requirement);
+  }
   if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
 }
 
@@ -303,6 +317,24 @@ void ReadEntity(const SaveFields& f, parEntity& e) {
   e.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", e.dye.Number())) & 0xFFFFFF);
 }
 
+// An NPC's place in its quests.
+void ReadNpc(const SaveFields& f, parNPC& npc) {
+  const bool spoken = NumberOr(f, "HasSpoken", 0) != 0;
+  if (const double* step = f.Number("Quest")) {
+    npc.hasSpoken = spoken;
+    npc.RestoreQuestNumber(ToInt(*step));
+    return;
+  }
+  const std::string* quest = f.Text("Quest");
+  const std::string* state = f.Text("State");
+  if (!quest || !state) return;
+  std::vector<int> requirement;
+  if (const SaveValue::Numbers* saved = f.NumberArray("ItemRequirement")) {
+    for (const double value : *saved) requirement.push_back(ToInt(value));
+  }
+  npc.RestoreQuest(*quest, spoken, *state, requirement);
+}
+
 template <class Visit>
 void ForEachElement(const SaveFields& data, std::string_view key, Visit visit) {
   const SaveValue::List* list = data.Elements(key);
@@ -330,6 +362,11 @@ void CreateZoneInstances(const SaveFields& data) {
     if (auto* made = CreateAt<parObject>(kind, *at)) {
       ReadInstance(f, *made, content);
       ReadChest(f, *made, content);
+      if (auto* puzzle = dynamic_cast<SolvedState*>(made)) {
+        const int socket = ToInt(NumberOr(f, "Socket", kNoItem));
+        puzzle->RestoreSolved(NumberOr(f, "Solved", 0) != 0,
+                              socket != kNoItem && content && !ItemGet(*content, socket) ? kNoItem : socket);
+      }
     }
   });
   ForEachElement(data, "DigSpots", [&](const SaveFields& f) {
@@ -356,6 +393,7 @@ void CreateZoneInstances(const SaveFields& data) {
     auto* made = CreateAt<parEntity>(kind, *at);
     if (!made) return;
     ReadEntity(f, *made);
+    if (auto* npc = dynamic_cast<parNPC*>(made)) ReadNpc(f, *npc);
     if (auto* store = dynamic_cast<StorageOwner*>(made)) ReadStore(f, *store, content);
     // A worn lantern or halo floats beside the player again.
     if (auto* follower = dynamic_cast<ArtifactFollower*>(made); follower && PlayerFind(0))
@@ -469,7 +507,11 @@ void WriteZoneChunk(SaveChunk& c) {
 
   const auto creatures = Listed<parEntity>(FindKind("parEntity"));
   WriteCountedList(
-      c, "Entities", creatures, [](parEntity& e) { return !Unsaved(e.KindName()); },
+      c, "Entities", creatures,
+      [](parEntity& e) {
+        const auto* npc = dynamic_cast<const parNPC*>(&e);
+        return !Unsaved(e.KindName()) && (!npc || npc->Saved());
+      },
       [&](parEntity& e) { WriteEntity(c, e); });
   // Each soil cell by its sprite's name and frame.
   const std::vector<int> soil = DirtHandles();
