@@ -1,8 +1,11 @@
 #include "frontend/muti_save_select.h"
 
 #include "assets/sound/effects.h"
+#include "core/easing.h"
+#include "core/game_options.h"
 #include "core/game_state.h"
 #include "engine/audio/audio.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -11,7 +14,9 @@
 #include "frontend/muti_join_room.h"
 #include "frontend/muti_mode_select.h"
 #include "frontend/transition.h"
+#include "input/logical_input.h"
 #include "net/session/objNetManager.h"
+#include "save/config_files.h"
 
 TILLWICK_KIND(uiMutiSaveSelect, {.parent = "uiSaveSelect"});
 TILLWICK_KIND(objMutiSaveDataDelDialog, {.parent = "objSaveDataDelDialog"});
@@ -67,7 +72,88 @@ void uiMutiSaveSelect::HostSlot(int slot) {
   Close(false);
 }
 
+namespace {
+
+// The steps of a hold from nothing to a deletion: 1.5 in steps of 0.0085.
+constexpr double kHoldFull = 1.5;
+constexpr double kHoldStep = 0.0085;
+
+bool OnConsole() { return GroupOf(GameInput().platform) == PlatformGroup::Console; }
+
+}  // namespace
+
+LogicalInput uiMutiSaveSelect::PadDeleteInput() const {
+  return GameInput().platform == Platform::Switch ? LogicalInput::Y : LogicalInput::X;
+}
+
+void uiMutiSaveSelect::OnPadDelete(int slot) {
+  if (!OnConsole()) {
+    OpenDeleteDialog(slot);
+    return;
+  }
+  if (deleteNode >= 0 || !selectedNode) return;
+  deleteNode = selectedNode->Id();
+  deleteSlot_ = slot;
+  deleteTimer = 0;
+}
+
+uiNode* uiMutiSaveSelect::HeldDeleteButton() const {
+  const uiNode* row = FindNode(deleteNode);
+  if (!row) return nullptr;
+  for (uiNode* child : row->nodes)
+    if (!child->destroyed && child->name == "delete") return child;
+  return nullptr;
+}
+
+void uiMutiSaveSelect::EndHold(bool cancelled) {
+  if (uiNode* button = HeldDeleteButton()) button->angle = 0;
+  if (SoundPlaying(sndDeleteItemLoop)) {
+    SoundStop(sndDeleteItemLoop);
+    if (cancelled) SoundPlay(sndCancel, {.pitch = CosmeticRange(0.9, 1.1)});
+  }
+  deleteNode = -1;
+  deleteTimer = 0;
+}
+
+void uiMutiSaveSelect::HoldToDelete() {
+  const uiNode* row = FindNode(deleteNode);
+  const bool held = row && selectedNode == row && !kill && InputCheckDown(PadDeleteInput());
+  if (!held) {
+    EndHold(true);
+    return;
+  }
+  deleteTimer = std::min(kHoldFull, deleteTimer + kHoldStep);
+  if (uiNode* button = HeldDeleteButton())
+    button->angle = Wave(-10 * deleteTimer, 10 * deleteTimer, 0.25, 0, Clock().Milliseconds() / 1000);
+  if (!SoundPlaying(sndDeleteItemLoop)) SoundPlay(sndDeleteItemLoop, {.loop = true});
+  SoundSetPitch(sndDeleteItemLoop, deleteTimer / 2 + 0.75);
+  if (deleteTimer < kHoldFull) return;
+  const int slot = deleteSlot_;
+  EndHold(false);
+  OpenDeleteDialog(slot);
+}
+
+void uiMutiSaveSelect::OnBeginStep() {
+  if (deleteNode >= 0) {
+    HoldToDelete();
+  } else if (OnConsole() && GameOptions().IsGamepad() && !kill && selectedNode &&
+             selectedNode->name == "slotButton" && InputCheckPressed(PadDeleteInput())) {
+    if (const int slot = SlotOf(selectedNode); slot >= 0) OnPadDelete(slot);
+  }
+  uiSaveSelect::OnBeginStep();
+}
+
+void uiMutiSaveSelect::OnEndStep() {
+  if (saveDeleteDelayed) SoundStop(sndDeleteItemLoop);
+  uiSaveSelect::OnEndStep();
+}
+
 void uiMutiSaveSelect::OpenDeleteDialog(int slot) {
+  if (OnConsole()) {
+    saveToDelete = slot;
+    saveDeleteDelayed = true;
+    return;
+  }
   saveToDelete = slot;
   Close(false);
   if (auto* dialog = Create<objMutiSaveDataDelDialog>(0, 0, depth).Get()) {

@@ -231,10 +231,10 @@ void uiSaveSelect::OnBeginStep() {
       if (selectedNode->bbox.top < 100) ScrollTo(scrollTarget + 75);
       if (selectedNode->bbox.bottom > GuiHeight() - 100) ScrollTo(scrollTarget - 75);
       // The pad's delete input runs the selected row's delete button, the same confirmation path.
-      if (InputCheckPressed(LogicalInput::X) && selectedNode->name == "slotButton") {
+      if (InputCheckPressed(PadDeleteInput()) && selectedNode->name == "slotButton") {
         for (const SlotOfNode& entry : slotOfNode_) {
           if (entry.node == selectedNode->Id()) {
-            OpenDeleteDialog(entry.slot);
+            OnPadDelete(entry.slot);
             return;
           }
         }
@@ -244,10 +244,12 @@ void uiSaveSelect::OnBeginStep() {
   uiManager::OnBeginStep();
 }
 
-int uiSaveSelect::ClickedSlot() const {
+int uiSaveSelect::ClickedSlot() const { return SlotOf(eventNodeID); }
+
+int uiSaveSelect::SlotOf(const uiNode* node) const {
   int slot = -1;
   for (const SlotOfNode& entry : slotOfNode_) {
-    if (eventNodeID && entry.node == eventNodeID->Id()) slot = entry.slot;
+    if (node && entry.node == node->Id()) slot = entry.slot;
   }
   return slot;
 }

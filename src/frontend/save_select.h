@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/runtime/reflection.h"
+#include "input/logical_input.h"
 #include "save/save_slots.h"
 #include "ui/ui_manager.h"
 
@@ -44,8 +45,13 @@ class uiSaveSelect : public uiManager {
  protected:
   // The deletion question for a slot; the multiplayer list opens its own, which brings it back.
   virtual void OpenDeleteDialog(int slot);
+  // The pad's delete input on the selected row: the row's delete button, unless a list holds it.
+  virtual void OnPadDelete(int slot) { OpenDeleteDialog(slot); }
+  virtual LogicalInput PadDeleteInput() const { return LogicalInput::X; }
   // The slot the clicked node stands for, -1 for none.
   int ClickedSlot() const;
+  // The slot a row, its buttons or the new-game entry stand for, -1 for none.
+  int SlotOf(const uiNode* node) const;
   void Close(bool withSound);
 
  private:

@@ -253,6 +253,33 @@ TEST_F(Lobby, ADeletionInJoinModeComesBackToTheSameCodeAndBackingOutToAFreshJoin
   EXPECT_NE(join->Code(), "1035") << "the join screen opens afresh with its prompt";
 }
 
+TEST_F(Lobby, OnAConsoleARowIsDeletedByHoldingThePadsDeleteInputAndAnEarlyReleaseKeepsIt) {
+  WriteTestSlot(3, 1000);
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  const Platform platform = GameInput().platform;
+  GameInput().platform = Platform::Switch;
+  auto hold = [&](int frames) {
+    Status(LogicalInput::Y) = {InputState::Pressed, InputState::Idle};
+    Frame();
+    Status(LogicalInput::Y) = {InputState::Held, InputState::Idle};
+    for (int frame = 1; frame < frames; ++frame) Frame();
+    Status(LogicalInput::Y) = {InputState::Idle, InputState::Idle};
+    Frame();
+  };
+  uiMutiSaveSelect* list = CreateMutiSaveSelect(true, "1035");
+  Settle(15);
+  ASSERT_EQ(list->saveCount, 1);
+  ASSERT_NE(list->selectedNode, nullptr);
+  hold(150);
+  EXPECT_EQ(list->deleteNode, -1);
+  EXPECT_EQ(list->saveCount, 1) << "let go before the hold was full";
+  hold(180);
+  EXPECT_EQ(list->saveCount, 0);
+  EXPECT_FALSE(TheWorld().Any(KindOf<objMutiSaveDataDelDialog>())) << "nothing is asked after a full hold";
+  EXPECT_EQ(list->joinRoomName, "1035");
+  GameInput().platform = platform;
+}
+
 TEST_F(Lobby, HostingASavedSlotStartsTheGameAndTheSession) {
   WriteTestSlot(2, 1000);
   TheGameEntry().doNotSave = true;
