@@ -35,6 +35,7 @@ namespace {
 // Every host names its relay room the same.
 constexpr const char* kRoomName = "Tillwick";
 constexpr std::size_t kMaxHeldMessages = 16384;
+constexpr std::size_t kMaxHeldBytes = 16u << 20;
 constexpr const char* kConnectErrorRoom = "rmConnectError";
 constexpr const char* kClientLoadingRoom = "rmZOZavClientLoading";
 
@@ -171,6 +172,7 @@ void objNetManager::ZOZavInit() {
   zozavSyncTimer_1 = 0;
   zozavSyncTimer_3 = 0;
   held_.clear();
+  heldBytes_ = 0;
   TheSession().SharedRepositoryHave = false;
   TheSession().SharedRepositoryLocked = false;
   NormalRepositoryUsedUUID().clear();
@@ -476,7 +478,7 @@ void objNetManager::Playing() {
     ZOzavEnterDungeonInit();
     playersConnectIDList.clear();
     zozavClientConnectTimer = kConnectSteps;
-    if (const KindId death = FindKind("objPlayerDeath")) TrueInstanceDestroyAll(death);
+    DestroyAllNamed("objPlayerDeath");
     return;
   }
   if (isNotConnect()) {
@@ -523,7 +525,7 @@ void objNetManager::OnUserEvent(int number) {
   RemoveSharedResipotory();
   SaveGameOptions();
   TheGame().asyncExit = true;
-  if (const KindId bar = FindKind("objMobileGameOptionBtnContrl")) TrueInstanceDestroyAll(bar);
+  DestroyAllNamed("objMobileGameOptionBtnContrl");
   TransitionToRoom("rmInputSelect");
 }
 
@@ -727,8 +729,7 @@ void objNetManager::recvEventsHandle(std::int32_t sender, std::span<const std::u
              message.payload[9] == static_cast<std::uint8_t>(MessageClass::Snapshot);
     });
     if (early || piecesWaiting) {
-      if (held_.size() < kMaxHeldMessages)
-        held_.push_back({sender, NetMessage(payload.begin(), payload.end())});
+      Hold(sender, payload);
       return;
     }
     if (!LoadingStatus(zoZavStatus) && zoZavStatus != 14) return;
@@ -747,12 +748,19 @@ void objNetManager::recvEventsHandle(std::int32_t sender, std::span<const std::u
             : WhileLoading(netKind);
     if (use == LoadingUse::Drop) return;
     if (use == LoadingUse::Hold) {
-      if (held_.size() < kMaxHeldMessages)
-        held_.push_back({sender, NetMessage(payload.begin(), payload.end())});
+      Hold(sender, payload);
       return;
     }
   }
   ReceiveGame(sender, netKind, body);
+}
+
+// What a host can make a loading client keep is bounded, in messages and in bytes; past that the
+// loading wait ends the join.
+void objNetManager::Hold(std::int32_t sender, std::span<const std::uint8_t> payload) {
+  if (held_.size() >= kMaxHeldMessages || heldBytes_ + payload.size() > kMaxHeldBytes) return;
+  heldBytes_ += payload.size();
+  held_.push_back({sender, NetMessage(payload.begin(), payload.end())});
 }
 
 // The pieces of the snapshot go as soon as the client loads; the messages of play wait for the rebuild
@@ -761,12 +769,14 @@ void objNetManager::ReleaseHeld() {
   if (held_.empty() || zoZavType != 2) return;
   std::vector<Held> waiting = std::move(held_);
   held_.clear();
+  heldBytes_ = 0;
   for (Held& message : waiting) {
     const std::span<const std::uint8_t> payload(message.payload);
     if (payload.size() < 11) continue;
     const bool snapshot = payload[9] == static_cast<std::uint8_t>(MessageClass::Snapshot);
     const bool deliver = snapshot ? LoadingStatus(zoZavStatus) || zoZavStatus == 14 : zoZavStatus == 14;
     if (!deliver) {
+      heldBytes_ += message.payload.size();
       held_.push_back(std::move(message));
       continue;
     }

@@ -197,6 +197,8 @@ class objNetManager : public Instance {
     NetMessage payload;
   };
   std::vector<Held> held_;
+  std::size_t heldBytes_ = 0;
+  void Hold(std::int32_t sender, std::span<const std::uint8_t> payload);
   void ReleaseHeld();
   bool snapshotLandsArrived_ = false;
 

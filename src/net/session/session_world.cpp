@@ -146,6 +146,16 @@ void recvNPCInfoHandle(std::span<const std::uint8_t> body) {
   }
 }
 
+void DestroyAllNamed(const char* name) {
+  const KindId kind = FindKind(name);
+  if (!kind) return;
+  std::vector<Instance*> found;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (instance.IsKind(kind)) found.push_back(&instance);
+  });
+  for (Instance* instance : found) DestroyInstance(*instance);
+}
+
 // --- The shared chest, creatures, chat and shots ----------------------------------------------------
 
 void PlaceSharedChest(double x, double y, std::int32_t owner) {
@@ -216,9 +226,7 @@ void CloseMenusForLeave() {
       if (std::string_view(name) == "objConfigMenu") SetField(*menu, "gameExit", 1);
     }
   }
-  for (const char* name : {"objMobileSettings", "objMobileGameOptionBtnContrl"}) {
-    if (const KindId kind = FindKind(name)) TrueInstanceDestroyAll(kind);
-  }
+  for (const char* name : {"objMobileSettings", "objMobileGameOptionBtnContrl"}) DestroyAllNamed(name);
 }
 
 void CreatePartnerProjectile(std::span<const std::uint8_t> body) {

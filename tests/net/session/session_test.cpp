@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/runtime/world.h"
+#include "inventory/storage.h"
 #include "net/session/kill_credit.h"
 #include "net/session/net_messages.h"
 #include "net/session/objNetManager.h"
@@ -303,6 +304,35 @@ TEST_F(SessionTest, NoMessageHarmsTheReceiver) {
     }
   }
   SUCCEED();
+}
+
+// The partner's copy of a vault holds what the host's holds, its empty slot included, under the host's id.
+TEST_F(SessionTest, AVaultArrivesWithItsSlots) {
+  Client();
+  const KindId vaultKind = FindKind("objVault");
+  ASSERT_TRUE(vaultKind);
+  auto* vault = dynamic_cast<parObject*>(TheWorld().Create(vaultKind, 64, 64, 0));
+  auto* store = dynamic_cast<StorageOwner*>(vault);
+  ASSERT_TRUE(store);
+  store->maxSlots = 3;
+  store->slot[0] = {12, 30, 12};
+  store->slot[1] = {kNoItem, 0, kNoItem};
+  store->slot[2] = {40, 2, kNoItem};
+  vault->zozav_uuid = 4242;
+  NetMessage record = BeginGame(NetKind::CreateRecord);
+  MessageWriter writer(record);
+  WriteInstanceRecord(writer, *vault);
+  DestroyInstance(*vault, false);
+
+  Receive(0, record);
+  auto* copy = dynamic_cast<StorageOwner*>(FindNetInstance(vaultKind, 4242));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->slot[0].item, 12);
+  EXPECT_EQ(copy->slot[0].count, 30);
+  EXPECT_EQ(copy->slot[0].lock, 12);
+  EXPECT_EQ(copy->slot[1].item, kNoItem);
+  EXPECT_EQ(copy->slot[1].lock, kNoItem);
+  EXPECT_EQ(copy->slot[2].count, 2);
 }
 
 TEST_F(SessionTest, AFullRoomTakesNoThirdPlayer) {
