@@ -78,7 +78,10 @@ until 1800 objNetManager.zoZavStatus == 14
 expect room == "rmGame" && count(objPlayer) == 1 && count(objRock) >= 1
 expect LandsOwned() == 1
 until 1800 LandsOwned() == 2
-# The partner buys the next land east, which the host raises.
+# The partner's hits only report: the rock goes when the host says so, and its stone falls here.
+gather objRock 3600 ItemCount(Item.Stone) >= 1
+# Then the partner buys the next land east, which the host raises, from where it began.
+walk 672 672
 key tap Escape
 wait 20
 key tap E
@@ -91,12 +94,6 @@ wait 40
 mouse click left
 until 600 LandsOwned() == 3
 close-menus
-# The partner's hits only report: the rock goes when the host says so, and its stone falls here.
-walk objRock
-mouse over objRock
-mouse down left
-until 1200 ItemCount(Item.Stone) >= 1
-mouse up left
 print "client stone " + ItemCount(Item.Stone)
 # The relay goes down: the partner is told and goes back to the start.
 until 3600 objNetManager.zoZavStatus == 0 && (room == "rmInputSelect" || room == "rmMainMenu")
