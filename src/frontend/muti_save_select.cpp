@@ -64,8 +64,12 @@ void uiMutiSaveSelect::OnNodeClick() {
 }
 
 void uiMutiSaveSelect::HostSlot(int slot) {
-  // The slot's own checks come first: a damaged save hosts nothing and the list stays.
-  if (!StartSavedSlot(slot)) return;
+  // The slot's own checks come first: a damaged save hosts nothing and the list stays; a save whose
+  // mods are missing asks first, and is hosted once the player goes on.
+  if (!StartSavedSlot(slot)) {
+    TheWorld().ForEach<objModsMissingAsk>([](objModsMissingAsk& ask) { ask.thenHost = true; });
+    return;
+  }
   TheGame().loadedGame = true;
   TheGameEntry().doNotSave = false;
   beginMutiPlay(1);

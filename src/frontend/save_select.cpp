@@ -24,6 +24,7 @@
 #include "frontend/transition.h"
 #include "input/logical_input.h"
 #include "mods/mod_data.h"
+#include "net/session/objNetManager.h"
 #include "save/load/game_load.h"
 #include "save/save_slots.h"
 #include "ui/common_dialog.h"
@@ -302,8 +303,9 @@ void objModsMissingAsk::OnStep() {
   auto* asked = dynamic_cast<objCommonDialog*>(dialog.Get());
   if (asked && asked->isOkClicked) {
     const int chosen = slot;
+    const bool host = thenHost;
     DestroyInstance(*this);
-    StartSavedSlot(chosen, true);
+    if (StartSavedSlot(chosen, true) && host) beginMutiPlay(1);
   } else if (!asked || asked->isCancelClicked) {
     DestroyInstance(*this);
   }

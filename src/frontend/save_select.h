@@ -104,6 +104,8 @@ class objModsMissingAsk : public Instance {
   void OnStep() override;
   int slot = -4;
   Ref<Instance> dialog;
-  TILLWICK_FIELDS(objModsMissingAsk, Instance, slot)
+  // The lobby's host list asked: the game that starts on OK is hosted.
+  bool thenHost = false;
+  TILLWICK_FIELDS(objModsMissingAsk, Instance, slot, thenHost)
 };
 bool AskToLoadWithoutMods(int slot, double depth);
