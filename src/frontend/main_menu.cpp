@@ -21,6 +21,8 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/mode_select.h"
+#include "frontend/muti_create_room.h"
+#include "frontend/muti_join_room.h"
 #include "frontend/room_names.h"
 #include "frontend/save_select.h"
 #include "frontend/transition.h"
@@ -37,6 +39,7 @@ TILLWICK_KIND(objMainMenuControl, {});
 TILLWICK_KIND(objNewMainMenuButton, {.depth = -1});
 TILLWICK_KIND(ObjMainMenuFolder, {.parent = "objAnimEase", .depth = -2});
 TILLWICK_KIND(objTitleMenuAnim, {.depth = 100});
+TILLWICK_KIND(objTitleMenuAnimMuti, {.depth = 99});
 TILLWICK_KIND(objMainMenuButton, {.depth = -1});
 
 namespace {
@@ -133,8 +136,10 @@ Vec2 PointerInMenu() {
   return {p.x / s, (p.y - MainMenuTop()) / s};
 }
 
-void SetTitleAlpha(double alpha) {
-  TheWorld().ForEach<objTitleMenuAnim>([&](objTitleMenuAnim& scene) { scene.alpha = alpha; });
+// The plain title scene and the co-op one over it.
+void SetTitleAlpha(double plain, double coop) {
+  TheWorld().ForEach<objTitleMenuAnim>([&](objTitleMenuAnim& scene) { scene.alpha = plain; });
+  TheWorld().ForEach<objTitleMenuAnimMuti>([&](objTitleMenuAnimMuti& scene) { scene.alpha = coop; });
 }
 
 bool LanguageIs(std::string_view language) { return GameOptions().language == language; }
@@ -171,6 +176,7 @@ void objMainMenuControl::OnCreate() {
   Lock(45);
 
   Create<objTitleMenuAnim>(0, 0);
+  Create<objTitleMenuAnimMuti>(0, 0);
   // The large buttons at the left: Play and Co-op around the middle, the sub-menu's three dividing
   // the height into four equal gaps.
   const SpriteInfo& sprite = GetSprite(sprMainMenuPlay);
@@ -303,7 +309,7 @@ bool objNewMainMenuButton::Selected() const {
 
 void objNewMainMenuButton::OnCreate() {
   SetAlarm(0, 1);
-  SetTitleAlpha(1);
+  SetTitleAlpha(1, 0);
 }
 
 void objNewMainMenuButton::OnAlarm(int index) {
@@ -405,7 +411,11 @@ void objNewMainMenuButton::Activate() {
   const double front = world ? world->depth - 1 : -1;
   switch (role) {
     case MainMenuRole::Play: Create<uiSaveSelect>(0, 0, front); break;
-    case MainMenuRole::Multiplayer: ChangeToMutiMenu(true); break;
+    case MainMenuRole::Multiplayer:
+      ChangeToMutiMenu(true);
+      // The co-op choice stands before the scene of two islanders.
+      SetTitleAlpha(0, 1);
+      break;
     case MainMenuRole::CreateRoom:
       OpenScreen("uiMutiCreateRoom");
       if (FindKind("uiMutiCreateRoom")) ChangeToCreateOrJoinRoom(true);
@@ -416,7 +426,7 @@ void objNewMainMenuButton::Activate() {
       break;
     case MainMenuRole::Back:
       ChangeToMutiMenu(false);
-      SetTitleAlpha(1);
+      SetTitleAlpha(1, 0);
       break;
     case MainMenuRole::Settings:
       if (!KindOpen(kSettingsScreen)) OpenScreen(kSettingsScreen);
@@ -598,6 +608,22 @@ void objTitleMenuAnim::OnGui() {
   DrawSpriteExt(sprTitleMenuAnim, frame, left, top, k, k, 0, colors::kWhite, alpha);
 }
 
+void objTitleMenuAnimMuti::OnCreate() {
+  // The co-op scene keeps its shape on a screen wider than 16:9, as the title's buttons do.
+  xscale = yscale = 1;
+}
+
+void objTitleMenuAnimMuti::OnGui() {
+  if (alpha <= 0) return;
+  const SpriteInfo& scene = GetSprite(sprTitleMenuAnimMuti);
+  const double k = std::max(GuiHeight() / static_cast<double>(scene.height),
+                            GuiWidth() / static_cast<double>(scene.width));
+  const double left = (GuiWidth() - scene.width * k * xscale) / 2;
+  const double top = (GuiHeight() - scene.height * k * yscale) / 2;
+  const double frame = std::fmod(Clock().Milliseconds() / 1000 * scene.framesPerSecond, scene.FrameCount());
+  DrawSpriteExt(sprTitleMenuAnimMuti, frame, left, top, k * xscale, k * yscale, 0, colors::kWhite, alpha);
+}
+
 // --- Sub-menu switches ------------------------------------------------------------------------------
 
 void ChangeToMutiMenu(bool show) {
@@ -623,7 +649,9 @@ void ChangeToCreateOrJoinRoom(bool open) {
     control->itemSelected.Reset();
     control->noDrawLogo = open;
   }
-  SetTitleAlpha(open ? 0 : 1);
+  SetTitleAlpha(open ? 0 : 1, open ? 0 : 1);
+  TheWorld().ForEach<uiMutiCreateRoom>([&](uiMutiCreateRoom& screen) { screen.bDrawBG = open; });
+  TheWorld().ForEach<uiMutiJoinRoom>([&](uiMutiJoinRoom& screen) { screen.bDrawBG = open; });
 }
 
 void MainMenuModdingClosed() {

@@ -145,6 +145,15 @@ class objTitleMenuAnim : public Instance {
   TILLWICK_FIELDS(objTitleMenuAnim, Instance, alpha)
 };
 
+// The co-op scene, two islanders on the title's beach: it shows behind the co-op choice and its rooms.
+class objTitleMenuAnimMuti : public Instance {
+ public:
+  double alpha = 0;
+  void OnCreate() override;
+  void OnGui() override;
+  TILLWICK_FIELDS(objTitleMenuAnimMuti, Instance, alpha)
+};
+
 // Shows the multiplayer sub-menu (true) or returns to the main level (false).
 void ChangeToMutiMenu(bool show);
 // Hides the sub-menu while a room menu is open (true) and brings it back (false).

@@ -33,11 +33,12 @@ class uiModeSelect : public uiManager {
   uiNode* ModeIcon(int mode) const;
   uiNode* PlayButton() const { return play_; }
 
- private:
+ protected:
   void Ease(uiNode& node, UiVar var, double target, std::optional<std::string> completion = std::nullopt);
   uiNode* Other(const uiNode* icon) const;
   void Request();
-  void Play();
+  // Starts the new game in the chosen mode; the multiplayer twin also arms the hosting.
+  virtual void Play();
 
   uiNode* canvas_ = nullptr;
   uiNode* classic_ = nullptr;

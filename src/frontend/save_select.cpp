@@ -24,6 +24,7 @@
 #include "frontend/transition.h"
 #include "input/logical_input.h"
 #include "mods/mod_data.h"
+#include "net/session/objNetManager.h"
 #include "save/load/game_load.h"
 #include "save/save_slots.h"
 #include "ui/common_dialog.h"
@@ -241,13 +242,10 @@ void uiSaveSelect::OnBeginStep() {
       if (selectedNode->bbox.top < 100) ScrollTo(scrollTarget + 75);
       if (selectedNode->bbox.bottom > GuiHeight() - 100) ScrollTo(scrollTarget - 75);
       // The pad's delete input runs the selected row's delete button, the same confirmation path.
-      if (InputCheckPressed(LogicalInput::X) && selectedNode->name == "slotButton") {
+      if (InputCheckPressed(PadDeleteInput()) && selectedNode->name == "slotButton") {
         for (const SlotOfNode& entry : slotOfNode_) {
           if (entry.node == selectedNode->Id()) {
-            saveToDelete = entry.slot;
-            Close(false);
-            if (auto* dialog = Create<objSaveDataDelDialog>(0, 0, depth).Get())
-              dialog->saveToDelete = entry.slot;
+            OnPadDelete(entry.slot);
             return;
           }
         }
@@ -257,12 +255,25 @@ void uiSaveSelect::OnBeginStep() {
   uiManager::OnBeginStep();
 }
 
-void uiSaveSelect::OnNodeClick() {
-  if (kill || TransitionRunning()) return;
+int uiSaveSelect::ClickedSlot() const { return SlotOf(eventNodeID); }
+
+int uiSaveSelect::SlotOf(const uiNode* node) const {
   int slot = -1;
   for (const SlotOfNode& entry : slotOfNode_) {
-    if (eventNodeID && entry.node == eventNodeID->Id()) slot = entry.slot;
+    if (node && entry.node == node->Id()) slot = entry.slot;
   }
+  return slot;
+}
+
+void uiSaveSelect::OpenDeleteDialog(int slot) {
+  saveToDelete = slot;
+  Close(false);
+  if (auto* dialog = Create<objSaveDataDelDialog>(0, 0, depth).Get()) dialog->saveToDelete = slot;
+}
+
+void uiSaveSelect::OnNodeClick() {
+  if (kill || TransitionRunning()) return;
+  const int slot = ClickedSlot();
   if (slot < 0) return;
   if (eventNodeName == "new") {
     TheGame().saveFile = slot;
@@ -271,9 +282,7 @@ void uiSaveSelect::OnNodeClick() {
   } else if (eventNodeName == "play" || eventNodeName == "slotButton") {
     StartSlot(slot);
   } else if (eventNodeName == "delete") {
-    saveToDelete = slot;
-    Close(false);
-    if (auto* dialog = Create<objSaveDataDelDialog>(0, 0, depth).Get()) dialog->saveToDelete = slot;
+    OpenDeleteDialog(slot);
   }
 }
 
@@ -294,8 +303,9 @@ void objModsMissingAsk::OnStep() {
   auto* asked = dynamic_cast<objCommonDialog*>(dialog.Get());
   if (asked && asked->isOkClicked) {
     const int chosen = slot;
+    const bool host = thenHost;
     DestroyInstance(*this);
-    StartSavedSlot(chosen, true);
+    if (StartSavedSlot(chosen, true) && host) beginMutiPlay(1);
   } else if (!asked || asked->isCancelClicked) {
     DestroyInstance(*this);
   }

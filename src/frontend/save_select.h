@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/runtime/reflection.h"
+#include "input/logical_input.h"
 #include "save/save_slots.h"
 #include "ui/ui_manager.h"
 
@@ -41,12 +42,23 @@ class uiSaveSelect : public uiManager {
   TILLWICK_FIELDS(uiSaveSelect, uiManager, saveCount, saveFree, saveToDelete, saveDeleteDelayed, scrollTarget,
                   scrollMax, scrollVisible, scrollClick)
 
+ protected:
+  // The deletion question for a slot; the multiplayer list opens its own, which brings it back.
+  virtual void OpenDeleteDialog(int slot);
+  // The pad's delete input on the selected row: the row's delete button, unless a list holds it.
+  virtual void OnPadDelete(int slot) { OpenDeleteDialog(slot); }
+  virtual LogicalInput PadDeleteInput() const { return LogicalInput::X; }
+  // The slot the clicked node stands for, -1 for none.
+  int ClickedSlot() const;
+  // The slot a row, its buttons or the new-game entry stand for, -1 for none.
+  int SlotOf(const uiNode* node) const;
+  void Close(bool withSound);
+
  private:
   void BuildList();
   void FinalizeList();
   void BuildRow(const SlotSummary& summary, int position);
   void StartSlot(int slot);
-  void Close(bool withSound);
   double BackplateHeight() const;
   void ScrollTo(double target);
 
@@ -76,7 +88,7 @@ class objSaveDataDelDialog : public uiManager {
 
   TILLWICK_FIELDS(objSaveDataDelDialog, uiManager, saveToDelete, okPressed, closing)
 
- private:
+ protected:
   uiNode* canvas_ = nullptr;
   Ref<Instance> dialog_;
 };
@@ -92,6 +104,8 @@ class objModsMissingAsk : public Instance {
   void OnStep() override;
   int slot = -4;
   Ref<Instance> dialog;
-  TILLWICK_FIELDS(objModsMissingAsk, Instance, slot)
+  // The lobby's host list asked: the game that starts on OK is hosted.
+  bool thenHost = false;
+  TILLWICK_FIELDS(objModsMissingAsk, Instance, slot, thenHost)
 };
 bool AskToLoadWithoutMods(int slot, double depth);

@@ -9,13 +9,17 @@
 #include "content/gear.h"
 #include "content/item.h"
 #include "core/game_state.h"
+#include "core/localization.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/text_outline.h"
 #include "engine/runtime/room.h"
 #include "frontend/menu_state.h"
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
+#include "net/session/objNetManager.h"
+#include "net/transport/room_api.h"
 #include "player/buffs.h"
 #include "player/objPlayer.h"
 #include "ui/box_draw.h"
@@ -305,6 +309,17 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
                       kHudBarHeight);
   DrawSpriteExt(sprProfileBarIcon, 1, e.x - 12, e.y + 10, 2, 2, 0, colors::kWhite, 1);
   DrawBuffRow(player, e.x + 16, e.y + 28);
+
+  // The code of the relay room under the portrait and its level, which the partner types to join.
+  const objNetManager* manager = NetManager();
+  if (manager && manager->currentRoomServerId && relay_is_in_room()) {
+    SetFont(GetMainFont());
+    SetHAlign(HAlign::Left);
+    SetVAlign(VAlign::Top);
+    DrawTextOutline(layout.anchor.x - kRim + 2, layout.levelBadge.y + 22,
+                    Localize("uiNetRoomCode") + manager->getCurrRoomID(), colors::kWhite, 1, 1, 1, 0);
+    DrawReset();
+  }
 
   // Coins at the top right, the count ending at the safe edge; with the button bar they ride left of its
   // build button and go whenever its buttons do.

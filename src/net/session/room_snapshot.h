@@ -33,31 +33,6 @@ void ApplyLandTerrain(std::span<const std::uint8_t> body);
 // The host carries out a land purchase that its partner asked for; false when the land cannot be bought.
 bool HostBuysLandForClient(double x, double y, int biome);
 
-// The player state of messages 0 and 35.
-struct PlayerStateWire {
-  std::int32_t sender = 0;
-  std::int8_t h = 0;
-  std::int8_t v = 0;
-  double x = 0;
-  double y = 0;
-  std::string name;
-  // The look fields of the full form, by name, in wire order.
-  std::vector<double> look;
-  // The host's time of day.
-  std::uint8_t lightState = 0;
-  std::uint16_t timer = 0;
-  bool timeChange = false;
-  bool spawnEvent = false;
-  bool full = false;
-  bool withTime = false;
-
-  void Write(MessageWriter& writer) const;
-  void Read(MessageReader& reader, bool fullForm, bool timeBlock);
-};
-PlayerStateWire ReadPlayerState(const objPlayer& player, std::int32_t id, const std::string& name, bool full,
-                                bool host);
-void syncOtherPlayerInfo(objNetManager& manager, const PlayerStateWire& state, bool full);
-
 // Enemy movement: the host writes as many messages as the enemies need, each within the unreliable
 // limit; the client moves its copies.
 std::vector<NetMessage> EnemyStateMessages();

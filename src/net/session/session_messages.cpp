@@ -14,11 +14,14 @@
 #include "inventory/inventory.h"
 #include "inventory/stores/objVault.h"
 #include "menus/land_offer.h"
+#include "net/session/avatar_sync.h"
 #include "net/session/kill_credit.h"
 #include "net/session/objNetManager.h"
+#include "net/session/player_state.h"
 #include "net/session/roles.h"
 #include "net/session/room_snapshot.h"
 #include "net/session/session_globals.h"
+#include "net/transport/net_buffer.h"
 #include "net/transport/room_api.h"
 #include "objects/game_object.h"
 #include "objects/parZOZavObject.h"
@@ -32,6 +35,7 @@
 #include "world/instance_registry.h"
 #include "world/land_grid.h"
 #include "world/landfill.h"
+#include "world/time_control.h"
 #include "world/world_control.h"
 
 namespace {
@@ -274,10 +278,23 @@ void objNetManager::playerInfoSync() {
   if (!player) return;
   const bool full = isTimer_3_OK();
   NetMessage message = BeginGame(full ? NetKind::PlayerFull : NetKind::PlayerShort);
-  MessageWriter writer(message);
-  PlayerStateWire state =
-      ReadPlayerState(*player, zoZavConnectId.value_or(0), zoZavConnectName, full, isHost());
-  state.Write(writer);
+  PlayerState state = PlayerStateOf(*player);
+  state.sender = zoZavConnectId.value_or(0);
+  state.name = zoZavConnectName;
+  // The host's full state carries its time of day, the client's none.
+  if (full && isHost()) {
+    SyncedDayTime day;
+    if (const TimeControl* time = TheTimeControl()) {
+      day.lightState = std::clamp(time->lightState, 0, 3);
+      day.timer = std::clamp(static_cast<int>(time->timer), 0, 65535);
+      day.timeChanged = time->syncClientTimeChange;
+      day.resourceSpawn = time->syncClientResourceSpawn;
+    }
+    state.dayTime = day;
+  }
+  NetBuffer body;
+  WritePlayerState(body, state, full);
+  message.insert(message.end(), body.Data(), body.Data() + body.Position());
   setSendBuffer(kQueuePlay, std::move(message));
 }
 
@@ -295,10 +312,15 @@ void objNetManager::ReceiveGame(std::int32_t sender, NetKind kind, std::span<con
     case NetKind::PlayerFull:
     case NetKind::PlayerShort: {
       const bool full = kind == NetKind::PlayerFull;
-      PlayerStateWire state;
-      state.Read(reader, full, /*withTime=*/full && !Owner());
-      if (!reader.Complete() || state.sender != sender) return;
-      syncOtherPlayerInfo(*this, state, full);
+      const std::optional<PlayerState> state = ReadPlayerState(body, full, /*withDayTime=*/full && !Owner());
+      if (!state) return;
+      // The host knows each member's relay id; a client hears only its host, whom the relay names 0,
+      // so there the id in the body must be another member's.
+      const bool member = std::find(playersConnectIDList.begin(), playersConnectIDList.end(),
+                                    state->sender) != playersConnectIDList.end();
+      if (Owner() ? state->sender != sender : (!member || state->sender == zoZavConnectId.value_or(-1)))
+        return;
+      ApplyPlayerState(*state, full, {otherPlayerInsList, playersConnectIDList, Owner()});
       return;
     }
     case NetKind::EnemyState:

@@ -1,5 +1,5 @@
-// What the session does in the world for the messages of play: the players' states, the enemies'
-// movement, the shared chest, creatures, chat, shots and the invitation to change room together.
+// What the session does in the world for the messages of play: the enemies' movement, the shared
+// chest, creatures, chat, shots and the invitation to change room together.
 
 #include <algorithm>
 #include <cmath>
@@ -25,64 +25,6 @@
 
 namespace {
 
-enum class Wire { Bool, S8, S16, S32, Half };
-struct LookField {
-  const char* name;
-  Wire type;
-};
-
-// The look of the full player state, in wire order.
-constexpr LookField kLook[] = {
-    {"syncIsDrawFairyAuraGlow", Wire::Bool},
-    {"syncIsDrawLuckyOrVenomousGlow", Wire::Bool},
-    {"syncIsDrawWiseGlow", Wire::Bool},
-    {"syncIsDrawGlitteryGlow", Wire::Bool},
-    {"syncIsDrawGreedyGlow", Wire::Bool},
-    {"syncIsDrawEnragedOrDragonHeartGlow", Wire::Bool},
-    {"syncIsDrawThunderBound", Wire::Bool},
-    {"syncToolSelected", Wire::S16},
-    {"syncToolSelectedOtherItem", Wire::S32},
-    {"syncOtherItemRotate", Wire::Bool},
-    {"syncOtherItemOffset", Wire::Half},
-    {"syncOtherItemXOffset", Wire::Half},
-    {"syncWeaponDrawXScale", Wire::Half},
-    {"syncWeaponDrawYScale", Wire::Half},
-    {"syncWeaponDrawRot", Wire::Half},
-    {"shootingThunder", Wire::Bool},
-    {"syncDrawLaserIsItemStormRod", Wire::Bool},
-    {"syncDrawLaserX", Wire::Half},
-    {"syncDrawLaserY", Wire::Half},
-    {"syncDrawLaserTDX1", Wire::Half},
-    {"syncDrawLaserTDY1", Wire::Half},
-    {"syncDrawLaserTDX2", Wire::Half},
-    {"syncDrawLaserTDY2", Wire::Half},
-    {"syncDrawLaserTDX3", Wire::Half},
-    {"syncDrawLaserTDY3", Wire::Half},
-    {"syncDrawBuffRot", Wire::Half},
-    {"syncDrawBuffColor", Wire::S32},
-    {"syncDrawBuffAlpha", Wire::Half},
-    {"facing", Wire::S8},
-    {"toolSwing", Wire::S16},
-    {"dodgeY", Wire::S16},
-    {"floatY", Wire::Half},
-    {"xscale", Wire::Half},
-    {"yscale", Wire::Half},
-    {"angle", Wire::Half},
-    {"freeze", Wire::Half},
-    {"syncCosmeticBodyIsRainbow", Wire::Bool},
-    {"syncCosmeticHeadIsFireHead", Wire::Bool},
-    {"visible", Wire::Bool},
-    {"sprIdle", Wire::S16},
-    {"sprWalk", Wire::S16},
-    {"sprHatIdle", Wire::S16},
-    {"sprHatWalk", Wire::S16},
-    {"sprBackIdle", Wire::S16},
-    {"sprBackWalk", Wire::S16},
-    {"sprWingsIdle", Wire::S16},
-    {"sprWingsWalk", Wire::S16},
-};
-constexpr std::size_t kLookCount = std::size(kLook);
-
 double FieldNumber(const Instance& instance, std::string_view name) {
   if (name == "visible") return instance.visible ? 1 : 0;
   const FieldSlot field = FindField(const_cast<Instance&>(instance), name);
@@ -97,133 +39,7 @@ void SetField(Instance& instance, std::string_view name, double value) {
   if (const FieldSlot field = FindField(instance, name)) field.SetNumber(value);
 }
 
-Instance* AvatarOf(objNetManager& manager, std::int32_t id) {
-  for (Ref<Instance>& avatar : manager.otherPlayerInsList) {
-    if (Instance* found = avatar.Get(); found && AvatarConnectId(found) == id) return found;
-  }
-  return nullptr;
-}
-
-bool InSkillOrFeatRoom() {
-  const std::string_view room = CurrentRoomName();
-  return room == "rmSkillGrid" || room == "rmFeats";
-}
-
 }  // namespace
-
-// --- Player state ---------------------------------------------------------------------------------
-
-void PlayerStateWire::Write(MessageWriter& w) const {
-  w(sender), w(h), w(v), w(Half{x}), w(Half{y});
-  if (!full) return;
-  w(name);
-  for (std::size_t i = 0; i < kLookCount; ++i) {
-    const double value = i < look.size() ? look[i] : 0;
-    switch (kLook[i].type) {
-      case Wire::Bool: w(value != 0); break;
-      case Wire::S8: w(WireInt<std::int8_t>(value)); break;
-      case Wire::S16: w(WireInt<std::int16_t>(value)); break;
-      case Wire::S32: w(WireInt<std::int32_t>(value)); break;
-      case Wire::Half: w(Half{value}); break;
-    }
-  }
-  if (withTime) w(lightState), w(timer), w(timeChange), w(spawnEvent);
-}
-
-void PlayerStateWire::Read(MessageReader& r, bool fullForm, bool timeBlock) {
-  full = fullForm;
-  withTime = timeBlock;
-  sender = r.Number<std::int32_t>();
-  h = r.Number<std::int8_t>();
-  v = r.Number<std::int8_t>();
-  x = r.HalfNumber();
-  y = r.HalfNumber();
-  if (!full) return;
-  name = r.Text(64);
-  look.assign(kLookCount, 0);
-  for (std::size_t i = 0; i < kLookCount && !r.Failed(); ++i) {
-    switch (kLook[i].type) {
-      case Wire::Bool: {
-        bool value = false;
-        r(value);
-        look[i] = value ? 1 : 0;
-        break;
-      }
-      case Wire::S8: look[i] = r.Number<std::int8_t>(); break;
-      case Wire::S16: look[i] = r.Number<std::int16_t>(); break;
-      case Wire::S32: look[i] = r.Number<std::int32_t>(); break;
-      case Wire::Half: look[i] = r.HalfNumber(); break;
-    }
-  }
-  if (withTime) {
-    lightState = r.Number<std::uint8_t>();
-    timer = r.Number<std::uint16_t>();
-    r(timeChange);
-    r(spawnEvent);
-  }
-}
-
-PlayerStateWire ReadPlayerState(const objPlayer& player, std::int32_t id, const std::string& name, bool full,
-                                bool host) {
-  PlayerStateWire state;
-  state.sender = id;
-  state.h = WireInt<std::int8_t>(FieldNumber(player, "h"));
-  state.v = WireInt<std::int8_t>(FieldNumber(player, "v"));
-  state.x = player.x;
-  state.y = player.y;
-  state.full = full;
-  if (!full) return state;
-  state.name = name;
-  for (const LookField& field : kLook) state.look.push_back(FieldNumber(player, field.name));
-  state.withTime = host;
-  if (host) {
-    if (const TimeControl* time = TheTimeControl()) {
-      state.lightState = static_cast<std::uint8_t>(std::clamp(time->lightState, 0, 3));
-      state.timer = WireInt<std::uint16_t>(time->timer);
-      state.timeChange = time->syncClientTimeChange;
-      state.spawnEvent = time->syncClientResourceSpawn;
-    }
-  }
-  return state;
-}
-
-void syncOtherPlayerInfo(objNetManager& manager, const PlayerStateWire& state, bool full) {
-  if (InSkillOrFeatRoom()) return;
-  Instance* avatar = AvatarOf(manager, state.sender);
-  // The host meets its partner's avatar with the partner's first full state.
-  if (!avatar && full && manager.Owner()) {
-    const KindId kind = FindKind("objClientPlayer");
-    if (kind && PlayerFind(0)) {
-      avatar = TheWorld().Create(kind, state.x, state.y, 0);
-      if (avatar) {
-        SetField(*avatar, "connectID", state.sender);
-        manager.otherPlayerInsList.emplace_back(*avatar);
-      }
-    }
-  }
-  if (avatar) {
-    SetField(*avatar, "syncX", state.x);
-    SetField(*avatar, "syncY", state.y);
-    SetField(*avatar, "syncH", state.h);
-    SetField(*avatar, "syncV", state.v);
-    if (full) {
-      if (const FieldSlot name = FindField(*avatar, "connectName")) name.SetText(state.name);
-      for (std::size_t i = 0; i < kLookCount && i < state.look.size(); ++i)
-        SetField(*avatar, kLook[i].name, state.look[i]);
-    }
-  }
-  // The client's day follows the host's; a phase change it did not see in the flag it sees here.
-  if (full && state.withTime && !manager.Owner()) {
-    if (TimeControl* time = TheTimeControl()) {
-      const int phase = std::clamp<int>(state.lightState, 0, 3);
-      const bool changed = phase != time->lightState;
-      time->lightState = phase;
-      time->timer = state.timer;
-      time->syncClientResourceSpawn = state.spawnEvent;
-      if (changed) time->OnUserEvent(0);
-    }
-  }
-}
 
 // --- Enemy movement -------------------------------------------------------------------------------
 

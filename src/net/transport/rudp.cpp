@@ -7,9 +7,11 @@
 
 namespace {
 
+// Lives as long as the process: the relay's globals, made before the first segment, give their
+// connections' segments back here while the program exits, after a pool of static lifetime is gone.
 std::deque<rudp_segment_ptr>& Pool() {
-  static std::deque<rudp_segment_ptr> pool;
-  return pool;
+  static auto* pool = new std::deque<rudp_segment_ptr>;
+  return *pool;
 }
 
 void PutU32(std::uint8_t* at, std::uint32_t value) { std::memcpy(at, &value, 4); }

@@ -148,9 +148,10 @@ TEST_F(GameSave, EveryKindOfTheIslandComesBack) {
     const bool listed = DescendsFrom(kind, FindKind("parObject")) ||
                         DescendsFrom(kind, FindKind("parHerb")) ||
                         DescendsFrom(kind, FindKind("parEntity")) || kind == FindKind("parResource");
+    // The players are never part of the island's file: the partner's avatar comes with the session.
     // Droids are made again from the droid list, never from the zone.
-    if (listed && info.make && !info.name.starts_with("tst") && info.name != "objPlayer" &&
-        info.name != "objDroid")
+    const bool player = info.name == "objPlayer" || info.name == "objClientPlayer";
+    if (listed && info.make && !info.name.starts_with("tst") && !player && info.name != "objDroid")
       kinds.push_back(kind);
   }
   ASSERT_GE(kinds.size(), 30u);

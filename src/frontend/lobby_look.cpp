@@ -1,0 +1,86 @@
+#include "frontend/lobby_look.h"
+
+#include "assets/art/ui.h"
+#include "core/game_options.h"
+#include "engine/graphics/draw.h"
+#include "engine/graphics/sprite.h"
+#include "frontend/main_menu.h"
+#include "input/logical_input.h"
+#include "save/config_files.h"
+#include "ui/ui_input.h"
+#include "world/world_control.h"
+
+namespace {
+
+constexpr double kButtonScale = 3;
+constexpr double kPanelWidth = 200;
+constexpr double kPanelHeight = 70;
+
+}  // namespace
+
+double LobbyFrontDepth() {
+  const WorldControl* world = TheWorldControl();
+  return world ? world->depth - 1 : -1;
+}
+
+uiNode* LobbyButton(uiManager& menu, uiNode* parent, const std::string& name, SpriteId sprite,
+                    double horzOffset, double vertOffset, const std::string& label, double labelScale) {
+  uiNode* button = UIAddSpriteNode(menu,
+                                   {.parent = parent,
+                                    .name = name,
+                                    .horzJustify = UiJustify::Center,
+                                    .vertJustify = UiJustify::End,
+                                    .horzOffset = horzOffset,
+                                    .vertOffset = vertOffset,
+                                    .xscale = kButtonScale,
+                                    .yscale = kButtonScale},
+                                   sprite, 0, true);
+  // The icon takes the left fifth of the picture; the label is centred on the rest.
+  UIAddTextNode(menu,
+                {.parent = button,
+                 .name = name + "Label",
+                 .horzJustify = UiJustify::Center,
+                 .vertJustify = UiJustify::Center,
+                 .horzOffset = GetSprite(sprite).width * kButtonScale / 10,
+                 .vertOffset = -2,
+                 .xscale = labelScale,
+                 .yscale = labelScale},
+                label, 400, 24);
+  return button;
+}
+
+void DrawLobbyBackdrop(bool strips) {
+  const double s = MainMenuScale();
+  const Vec2 centre = MainMenuToGui(MainMenuWidth() / 2, kMainMenuHeight / 2);
+  if (strips) {
+    DrawSpriteExt(sprMainMenuBGArea, 0, centre.x, centre.y, s, s, 0, colors::kWhite, 1);
+    DrawSpriteExt(sprMainMenuBGArea, 1, centre.x, centre.y, s, s, 0, colors::kWhite, 1);
+    for (const double dy : {-17.5, 0.0, 17.5}) {
+      DrawSpriteExt(sprMainMenuBGArea, 2, centre.x, centre.y + dy * s, s, s, 0, colors::kWhite, 1);
+      DrawSpriteExt(sprMainMenuBGBar, 0, centre.x + (62 - kPanelWidth / 2) * s, centre.y + dy * s, s, s, 0,
+                    colors::kWhite, 1);
+    }
+    return;
+  }
+  DrawSpriteExt(sprMainMenuBGAreaNo9Slice, 0, centre.x, centre.y, s, s, 0, colors::kWhite, 1);
+  // The inner frame stands 2 pixels in from every side.
+  DrawSpriteExt(sprMainMenuBGAreaNo9Slice, 1, centre.x, centre.y, s * (kPanelWidth - 4) / kPanelWidth,
+                s * (kPanelHeight - 4) / kPanelHeight, 0, colors::kWhite, 1);
+}
+
+void LobbyDesktopClick(uiManager& menu) {
+  if (!menu.Exists() || menu.kill || !GameOptions().IsGamepad()) return;
+  if (GroupOf(GameInput().platform) != PlatformGroup::Desktop) return;
+  const UiInput& input = TheUiInput();
+  if (!input.pointerPressed) return;
+  // The node drawn last lies on top.
+  uiNode* hit = nullptr;
+  for (uiNode* node : menu.LiveNodes()) {
+    if (!node->interactable || node->trueAlpha <= 0 || UINodeCheckDisabled(*node)) continue;
+    const UiRect& box = node->bbox;
+    if (input.pointer.x >= box.left && input.pointer.x <= box.right && input.pointer.y >= box.top &&
+        input.pointer.y <= box.bottom)
+      hit = node;
+  }
+  if (hit) UIFireManagerEvent(&menu, "onClick", hit);
+}

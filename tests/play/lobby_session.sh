@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Two players meet through the co-op screens, by mouse, over a relay on loopback: the host refuses its
+# partner the storage, starts a new world and hosts it; the partner first types a code of no room,
+# whose notice leads back to the join screen, then the code the host's screen shows, picks a new
+# character and stands on the host's island with the host's avatar beside it, holding the host's
+# refusal; the host sees the partner's avatar until the partner leaves.
+set -euo pipefail
+drive=$1
+relay=$2
+work=$(mktemp -d)
+relay_pid=""
+host_pid=""
+cleanup() {
+  [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
+  [[ -n "$relay_pid" ]] && kill "$relay_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+key=418263
+
+for attempt in 1 2 3 4 5 6 7 8; do
+  port=$((20000 + RANDOM % 30000))
+  "$relay" --bind 127.0.0.1 --port "$port" --http-port "$((port + 1))" --key "$key" >"$work/relay.log" 2>&1 &
+  relay_pid=$!
+  sleep 0.5
+  if kill -0 "$relay_pid" 2>/dev/null; then break; fi
+  wait "$relay_pid" 2>/dev/null || true
+  relay_pid=""
+done
+[[ -n "$relay_pid" ]] || { echo "no free port for the relay"; cat "$work/relay.log"; exit 1; }
+for side in host client; do
+  mkdir -p "$work/$side"
+  printf '{"relayAddress": "127.0.0.1", "relayPortUdp": %d, "relayPortHttp": %d, "relayKey": "%s"}\n' \
+    "$port" "$((port + 1))" "$key" >"$work/$side/edition.json"
+done
+
+# The title's Co-op, then Host; the storage refused; Host again; a new world in classic mode.
+cat >"$work/host.drive" <<'SCRIPT'
+until 900 room == "rmMainMenu"
+wait 60
+mouse move 224 445
+wait 10
+mouse click left
+wait 40
+mouse move 224 198
+wait 10
+mouse click left
+wait 40
+expect count(uiMutiCreateRoom) == 1
+mouse move 800 430
+wait 5
+mouse click left
+wait 5
+mouse move 790 650
+wait 5
+mouse click left
+wait 40
+mouse move 640 140
+wait 5
+mouse click left
+wait 40
+mouse move 480 360
+wait 5
+mouse click left
+wait 90
+mouse move 640 630
+wait 5
+mouse click left
+until 900 room == "rmGame"
+until 1200 objNetManager.zoZavStatus == 10
+expect game.ClientCanBuilding && !game.ClientCanUseRepository
+print "code " + NetRoomCode()
+until 3600 NetMembers() == 2
+until 1800 count(objClientPlayer) == 1
+print "host sees " + objClientPlayer.connectName
+until 7200 NetMembers() == 1
+expect count(objClientPlayer) == 0
+SCRIPT
+
+# The title's Co-op, then Join; a code of no room first, whose notice leads back to the join screen;
+# then the host's code typed into the box; Join; a new character.
+cat >"$work/client.drive.in" <<'SCRIPT'
+until 900 room == "rmMainMenu"
+wait 60
+mouse move 224 445
+wait 10
+mouse click left
+wait 40
+mouse move 224 360
+wait 10
+mouse click left
+wait 40
+mouse move 560 370
+wait 5
+mouse click left
+wait 30
+type 1010
+key tap Enter
+wait 30
+mouse move 790 650
+wait 5
+mouse click left
+wait 40
+mouse move 640 140
+wait 5
+mouse click left
+until 900 count(objNetRoomNotFound) == 1
+expect room == "rmMainMenu"
+until 600 objNetManager.zoZavStatus == 0
+mouse move 640 440
+wait 5
+mouse click left
+wait 30
+expect count(objNetRoomNotFound) == 0 && count(uiMutiJoinRoom) == 1
+mouse move 560 370
+wait 5
+mouse click left
+wait 30
+type CODE
+key tap Enter
+wait 30
+mouse move 790 650
+wait 5
+mouse click left
+wait 40
+expect count(uiMutiSaveSelect) == 1 && uiMutiSaveSelect.joinRoomName == "CODE"
+mouse move 640 140
+wait 5
+mouse click left
+until 1800 objNetManager.zoZavStatus == 14
+expect room == "rmGame" && count(objPlayer) == 1 && count(objClientPlayer) == 1
+expect game.ClientCanBuilding && !game.ClientCanUseRepository
+wait 120
+print "client sees " + objClientPlayer.connectName
+do ExitRoom()
+until 600 objNetManager.zoZavStatus == 0
+SCRIPT
+
+"$drive" --realtime --data-dir "$work/host" "$work/host.drive" >"$work/host.log" 2>&1 &
+host_pid=$!
+for _ in $(seq 1 360); do
+  grep -q "^code " "$work/host.log" && break
+  kill -0 "$host_pid" 2>/dev/null || break
+  sleep 0.5
+done
+code=$(sed -n 's/^code \([0-9]*\)$/\1/p' "$work/host.log")
+[[ -n "$code" ]] || { echo "the host opened no room"; cat "$work/host.log"; exit 1; }
+sed "s/CODE/$code/g" "$work/client.drive.in" >"$work/client.drive"
+
+status=0
+"$drive" --realtime --data-dir "$work/client" "$work/client.drive" >"$work/client.log" 2>&1 || status=$?
+if ! wait "$host_pid"; then status=1; fi
+host_pid=""
+grep -v "^ALSA\|^AL lib" "$work/host.log" "$work/client.log" || true
+[[ $status -eq 0 ]] || { cat "$work/relay.log"; exit 1; }
+grep -q "^host sees " "$work/host.log"
+grep -q "^client sees " "$work/client.log"
+echo "room $code: host and partner met through the co-op screens"
