@@ -328,8 +328,7 @@ void objMobileGameOptionBtnContrl::ModeUpkeep(bool& endStep) {
   if (buildMenu) {
     zoomFactor = AnyOf("objNewBuilding") ? 1.4 : 1.2;
     if (buildMenu->kill && bBuildModeOrBuyLandMode) {
-      zoomFactor = 1;
-      bBuildModeOrBuyLandMode = false;
+      LeaveWidenedView();
       SaveGame();
       SaveGameConfig();
     }
@@ -356,8 +355,7 @@ void objMobileGameOptionBtnContrl::ModeUpkeep(bool& endStep) {
     BuyLandStep();
   } else if (bBuildModeOrBuyLandMode) {
     // The build menu went without starting to close (a room change): the view comes back all the same.
-    zoomFactor = 1;
-    bBuildModeOrBuyLandMode = false;
+    LeaveWidenedView();
   }
 }
 
@@ -517,11 +515,17 @@ void objMobileGameOptionBtnContrl::BuyLandStep() {
   if (buyLandMode_Btn_Cancel) LeaveBuyLandMode();
 }
 
+void objMobileGameOptionBtnContrl::LeaveWidenedView() {
+  zoomFactor = 1;
+  bBuildModeOrBuyLandMode = false;
+  // Back from a wider view, the island is seen at zoom 1.
+  if (WorldControl* world = TheWorldControl()) world->zoom = 1;
+}
+
 void objMobileGameOptionBtnContrl::LeaveBuyLandMode() {
   buyLandMode_Btn_Cancel = false;
   barConfirm = false;
-  zoomFactor = 1;
-  bBuildModeOrBuyLandMode = false;
+  LeaveWidenedView();
   bStartBuyLandMode = false;
   selectedLand = {};
   KillLandMarkers();

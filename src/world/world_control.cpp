@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
 #include "assets/art/terrain.h"
 #include "assets/music.h"
+#include "combat/objArrow.h"
 #include "content/content_registry.h"
 #include "content/gear.h"
 #include "core/game_init.h"
@@ -16,6 +18,7 @@
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
 #include "crafting/object_process.h"
+#include "crafting/placement_ghost.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
@@ -55,6 +58,7 @@
 #include "quests/npcs/objVelkin.h"
 #include "quests/npcs/quest_npcs.h"
 #include "resources/herb_process.h"
+#include "resources/objTreasureChest.h"
 #include "resources/resource_spawn.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
@@ -435,6 +439,50 @@ void WorldControl::OnEndStep() {
   FeatBannerStep();
 }
 
+// The point the camera follows on the island: the mean of the player and three targets that start on
+// the player. A placement ghost or seed cursor takes the first, a chest close by the second, a flying
+// arrow the first two, a dialogue's speaker all three, so each leans the view a quarter, half or three
+// quarters of the way toward it.
+Vec2 WorldControl::CameraTarget(const parEntity& player) const {
+  const Vec2 p{player.x, player.y};
+  Vec2 t1 = p, t2 = p, t3 = p;
+  TheWorld().ForEach<objNewBuilding>([&](objNewBuilding& ghost) {
+    t1 = {ghost.x + ghost.objectSize * 8.0, ghost.y + ghost.objectSize * 8.0};
+  });
+  if (const KindId seed = FindKind("objNewSeed")) {
+    TheWorld().ForEach(seed, [&](Instance& cursor) { t1 = {cursor.x, cursor.y}; });
+  }
+  const auto nearest = [&p](auto& best, double& distance, Instance& candidate) {
+    const double d = std::hypot(candidate.x - p.x, candidate.y - p.y);
+    if (d < distance) {
+      distance = d;
+      best = &candidate;
+    }
+  };
+  Instance* chest = nullptr;
+  double chestDistance = std::numeric_limits<double>::infinity();
+  TheWorld().ForEach<objTreasureChest>([&](objTreasureChest& c) { nearest(chest, chestDistance, c); });
+  if (chest && chestDistance <= 128) t2 = {chest->x, chest->y};
+  if (GameOptions().cameraPan) {
+    Instance* arrow = nullptr;
+    double arrowDistance = std::numeric_limits<double>::infinity();
+    TheWorld().ForEach<objArrow>([&](objArrow& a) { nearest(arrow, arrowDistance, a); });
+    if (arrow && !static_cast<objArrow*>(arrow)->dontFollow && arrowDistance <= 288)
+      t1 = t2 = {arrow->x, arrow->y};
+  }
+  if (cutscene) {
+    const Instance* speaker = nullptr;
+    TheWorld().ForEach<objText>([&](objText& box) {
+      if (!speaker && box.owner) speaker = box.owner.Get();
+    });
+    if (speaker) {
+      const bool queen = speaker->Kind() == FindKind("objFairyQueen");
+      t1 = t2 = t3 = {speaker->x, speaker->y - (queen ? 32 : 0)};
+    }
+  }
+  return {(p.x + t1.x + t2.x + t3.x) / 4, (p.y + t1.y + t2.y + t3.y) / 4};
+}
+
 void WorldControl::UpdateCamera() {
   Options& options = GameOptions();
   World& world = TheWorld();
@@ -444,17 +492,25 @@ void WorldControl::UpdateCamera() {
   double pointX = camera.x + camera.width / 2;
   double pointY = camera.y + camera.height / 2;
 
+  // The player menu holds the zoom while it is up, wider over the island on its Build and Buy Land
+  // tabs, and leaves it at 1; the phone bar's build and buy-land views do the same.
+  const objPlayerMenu* menu = ThePlayerMenu();
+  const bool menuWidens =
+      menu && (menu->tabSelected == objPlayerMenu::kBuild || menu->tabSelected == objPlayerMenu::kBuyLand);
+  const objMobileGameOptionBtnContrl* bar = TheGameOptionBar();
+  const bool barWidens = bar && bar->bBuildModeOrBuyLandMode;
+  if (menu) {
+    zoom = PlayerMenuZoomFactor();
+  } else if (barWidens) {
+    zoom = GameOptionBarZoomFactor();
+  }
   double z = zoom;
-  if (InRoom(kGameRoom) && !cutscene) {
+  if (InRoom(kGameRoom) && !cutscene && !menuWidens && !barWidens) {
     if (const auto stepped = ZoomOfOption(options.zoom)) z = *stepped;
   }
   overlayAlpha = Approach(overlayAlpha, 0, 0.025);
   cutsceneAlpha = Approach(cutsceneAlpha, cutscene ? 1 : 0, 0.08);
   z = std::clamp(z, 0.5, 2.25);
-  // The player menu looks wider over the island on its Build and Buy Land tabs.
-  z *= PlayerMenuZoomFactor();
-  // The phone bar's build and buy-land views look wider still.
-  z *= GameOptionBarZoomFactor();
 
   const double factor = options.screenShake ? z + hitZoom : z;
   const double width = std::lerp(camera.width, factor * defaultZoomWidth, 0.08);
@@ -463,21 +519,14 @@ void WorldControl::UpdateCamera() {
   camera.height = height;
 
   if (parEntity* player = PlayerFind(0)) {
-    pointX = player->x;
-    pointY = player->y;
+    const Vec2 target = CameraTarget(*player);
+    pointX = target.x;
+    pointY = target.y;
   } else if (InRoom(kGameRoom)) {
     // Until the player stands (a partner joining waits for the host's world), the camera looks at
     // where it will appear.
     pointX = TheGameWorld().spawnPlayerX;
     pointY = TheGameWorld().spawnPlayerY;
-  }
-  // A dialogue's cutscene frames the speaker and the speech over its head along with the player.
-  if (cutscene) {
-    TheWorld().ForEach<objText>([&](objText& box) {
-      if (!box.exitsCutscene || !box.owner) return;
-      pointX = (pointX + box.x) / 2;
-      pointY = (pointY + box.y) / 2;
-    });
   }
   // The Buy Land tab looks at its cursor, or where a drag took the view.
   if (const std::optional<Vec2> menuPoint = PlayerMenuCameraPoint()) {
@@ -507,11 +556,17 @@ void WorldControl::UpdateCamera() {
   const auto snap = [pixel](double value) { return pixel > 0 ? std::round(value / pixel) * pixel : value; };
   const double roomWidth = world.RoomWidth();
   const double roomHeight = world.RoomHeight();
-  // A view wider than its room keeps its left at 0.
-  double left = std::max(std::min(snap(x - width / 2 + shake), roomWidth - width), 0.0);
-  double top = std::max(std::min(snap(y - height / 2 + shake), roomHeight - height), 0.0);
-  const double right = std::clamp(left + width, width, std::max(width, roomWidth));
-  const double bottom = std::clamp(top + height, height, std::max(height, roomHeight));
+  // A view wider than its room keeps its left at 0. The trivia show's stage may reach past the room.
+  double left = snap(x - width / 2 + shake);
+  double top = snap(y - height / 2 + shake);
+  double right = left + width;
+  double bottom = top + height;
+  if (!TriviaShowRunning()) {
+    left = std::max(std::min(left, roomWidth - width), 0.0);
+    top = std::max(std::min(top, roomHeight - height), 0.0);
+    right = std::clamp(left + width, width, std::max(width, roomWidth));
+    bottom = std::clamp(top + height, height, std::max(height, roomHeight));
+  }
 
   CameraRect& rect = TheCameraRect();
   rect = {left, top, right, bottom};

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "engine/base/math.h"
 #include "engine/runtime/instance.h"
 #include "engine/runtime/ref.h"
 #include "world/land_grid.h"
 
 class Input;
+class parEntity;
 
 // The world controller: the one persistent instance that runs the game's frame in every room. Its
 // begin step reads the inputs and runs one phase of the 20-phase scheduler, its step undoes what
@@ -61,6 +63,8 @@ class WorldControl : public Instance {
   void RunSystemPhase(int phase);
   // The end step's camera: zoom, follow, snap, smoothing, the view rectangle, decay.
   void UpdateCamera();
+  // Where the camera aims on the player's behalf: the player, leaning toward what it deals with.
+  Vec2 CameraTarget(const parEntity& player) const;
 
   // A view of the base size at this height, centred on the controller.
   void MakeView(double height);
