@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "assets/art/structures.h"
 #include "assets/art/terrain.h"
 #include "assets/music.h"
 #include "combat/objArrow.h"
@@ -21,6 +22,7 @@
 #include "crafting/placement_ghost.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/reflection.h"
@@ -29,6 +31,7 @@
 #include "frontend/error_handler.h"
 #include "frontend/menu_music.h"
 #include "frontend/menu_state.h"
+#include "input/glyphs.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
 #include "input/touch_layout.h"
@@ -64,6 +67,7 @@
 #include "save/load/game_save.h"
 #include "save/save_slots.h"
 #include "ui/draw_message.h"
+#include "ui/draw_state.h"
 #include "ui/screen_buttons.h"
 #include "ui/speech_text.h"
 #include "ui/ui_input.h"
@@ -435,6 +439,11 @@ void WorldControl::OnEndStep() {
   TheFloors().EndFrame();
   if (!InRoom("rmMainMenu")) MarketRestockTick();
   UpdateCamera();
+  // The open-menu hint stands while the room-start timer runs, until the hint has been given.
+  if (InRoom(kGameRoom)) {
+    const bool showHint = Alarm(1) > 0 && !TheGame().hint[1];
+    initTutorialAlpha = Approach(initTutorialAlpha, showHint ? 1 : 0, 0.05);
+  }
   FeatStep(CurrentFeatFacts());
   FeatBannerStep();
 }
@@ -602,6 +611,7 @@ void WorldControl::OnGui() {
     SetAlpha(overlayAlpha);
     DrawRectangle(0, 0, width, height);
   }
+  if (InRoom(kGameRoom) && initTutorialAlpha > 0) DrawOpenMenuHint();
   // The status panel and the toolbar belong to the local player; the skill and feat rooms show neither,
   // and a cutscene keeps the toolbar out of its picture.
   if (const auto* player = dynamic_cast<const objPlayer*>(PlayerFind(0));
@@ -627,6 +637,30 @@ void WorldControl::OnGui() {
   SetColor(color);
   SetAlpha(alpha);
   ModEventFire("OnDrawGUIEnd", {});
+}
+
+// A dark band across the upper middle of the screen with the menu button's glyph and "Open menu".
+void WorldControl::DrawOpenMenuHint() const {
+  const double a = initTutorialAlpha;
+  const double cx = GuiWidth() / 2.0;
+  const double cy = GuiHeight() / 2.0 - 150 * a;
+  // The glow is 32 pixels across: a soft band some 640 by 96 pixels.
+  DrawSpriteExt(sprGlow, 0, cx, cy, 20, 3, 0, colors::kBlack, a / 3);
+  const double textWidth = TextWidth(stringOpenMenu) * 2;
+  // The glyph stands just left of the text, whatever its length in the player's language.
+  if (const int frame = GlyphFind(LogicalInput::Menu); frame >= 0) {
+    DrawSpriteExt(Glyph(), frame, cx - textWidth / 2 - 32, cy, 3, 3, 0, colors::kWhite, a);
+  }
+  SetHAlign(HAlign::Center);
+  SetVAlign(VAlign::Middle);
+  if (IsFontWestern()) {
+    SetColor(colors::kWhite);
+    SetAlpha(a);
+    DrawTextTransformed(cx + 9, cy, stringOpenMenu, 2, 2, 0);
+  } else {
+    DrawTextOutline(cx, cy, stringOpenMenu, colors::kWhite, a, 2, 2, 0);
+  }
+  DrawReset();
 }
 
 void WorldControl::OnRoomStart() {

@@ -45,6 +45,8 @@ class WorldControl : public Instance {
   double cutsceneAlpha = 0;
   // The screen fades in from black after each room start.
   double fadeIn = 1;
+  // The open-menu hint's opacity, shown in the first seconds on the island until the hint is given.
+  double initTutorialAlpha = 0;
 
   // The system phase to run next, 0 to 19; code that works once per 20 frames tests one value.
   int runSystemChecksTimer = 0;
@@ -65,6 +67,7 @@ class WorldControl : public Instance {
   void UpdateCamera();
   // Where the camera aims on the player's behalf: the player, leaning toward what it deals with.
   Vec2 CameraTarget(const parEntity& player) const;
+  void DrawOpenMenuHint() const;
 
   // A view of the base size at this height, centred on the controller.
   void MakeView(double height);
@@ -82,7 +85,8 @@ class WorldControl : public Instance {
 
   TILLWICK_FIELDS(WorldControl, Instance, viewWidth, viewHeight, zoom, defaultZoomWidth, defaultZoomHeight,
                   shake, hitZoom, overlayAlpha, overlayColor, cutscene, cutsceneAlpha, fadeIn,
-                  runSystemChecksTimer, currentDungeon, unscarred, nightBegin, sleeping, bBackToGameMap)
+                  initTutorialAlpha, runSystemChecksTimer, currentDungeon, unscarred, nightBegin, sleeping,
+                  bBackToGameMap)
 };
 
 // The controller of the running game; nullptr before a game is set up.
