@@ -328,7 +328,8 @@ void objMobileGameOptionBtnContrl::ModeUpkeep(bool& endStep) {
   if (buildMenu) {
     zoomFactor = AnyOf("objNewBuilding") ? 1.4 : 1.2;
     if (buildMenu->kill && bBuildModeOrBuyLandMode) {
-      LeaveWidenedView();
+      zoomFactor = 1;
+      bBuildModeOrBuyLandMode = false;
       SaveGame();
       SaveGameConfig();
     }
@@ -355,7 +356,8 @@ void objMobileGameOptionBtnContrl::ModeUpkeep(bool& endStep) {
     BuyLandStep();
   } else if (bBuildModeOrBuyLandMode) {
     // The build menu went without starting to close (a room change): the view comes back all the same.
-    LeaveWidenedView();
+    zoomFactor = 1;
+    bBuildModeOrBuyLandMode = false;
   }
 }
 
@@ -515,17 +517,11 @@ void objMobileGameOptionBtnContrl::BuyLandStep() {
   if (buyLandMode_Btn_Cancel) LeaveBuyLandMode();
 }
 
-void objMobileGameOptionBtnContrl::LeaveWidenedView() {
-  zoomFactor = 1;
-  bBuildModeOrBuyLandMode = false;
-  // Back from a wider view, the island is seen at zoom 1.
-  if (WorldControl* world = TheWorldControl()) world->zoom = 1;
-}
-
 void objMobileGameOptionBtnContrl::LeaveBuyLandMode() {
   buyLandMode_Btn_Cancel = false;
   barConfirm = false;
-  LeaveWidenedView();
+  zoomFactor = 1;
+  bBuildModeOrBuyLandMode = false;
   bStartBuyLandMode = false;
   selectedLand = {};
   KillLandMarkers();

@@ -122,8 +122,6 @@ class objMobileGameOptionBtnContrl : public Instance, public LandOfferHost {
   void ModeUpkeep(bool& endStep);
   void BuyLandStep();
   void LeaveBuyLandMode();
-  // Ends the build or buy-land view and gives the island its usual zoom back.
-  void LeaveWidenedView();
   void PressButton(Button& button);
   void SelectLandAt(double x, double y, bool pause);
   void ConfirmBarPress();

@@ -19,7 +19,6 @@
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
 #include "crafting/object_process.h"
-#include "crafting/placement_ghost.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
@@ -449,18 +448,13 @@ void WorldControl::OnEndStep() {
 }
 
 // The point the camera follows on the island: the mean of the player and three targets that start on
-// the player. A placement ghost or seed cursor takes the first, a chest close by the second, a flying
-// arrow the first two, a dialogue's speaker all three, so each leans the view a quarter, half or three
-// quarters of the way toward it.
+// the player. A chest close by takes the second, a flying arrow the first two, a dialogue's speaker all
+// three, so each leans the view a quarter, half or three quarters of the way toward it.
 Vec2 WorldControl::CameraTarget(const parEntity& player) const {
   const Vec2 p{player.x, player.y};
   Vec2 t1 = p, t2 = p, t3 = p;
-  TheWorld().ForEach<objNewBuilding>([&](objNewBuilding& ghost) {
-    t1 = {ghost.x + ghost.objectSize * 8.0, ghost.y + ghost.objectSize * 8.0};
-  });
-  if (const KindId seed = FindKind("objNewSeed")) {
-    TheWorld().ForEach(seed, [&](Instance& cursor) { t1 = {cursor.x, cursor.y}; });
-  }
+  // A placement ghost or a seed cursor under the pointer is not leaned toward: the view would slide
+  // on under a pointer held still, and the ghost with it, until the player could not aim at a cell.
   const auto nearest = [&p](auto& best, double& distance, Instance& candidate) {
     const double d = std::hypot(candidate.x - p.x, candidate.y - p.y);
     if (d < distance) {
@@ -501,25 +495,18 @@ void WorldControl::UpdateCamera() {
   double pointX = camera.x + camera.width / 2;
   double pointY = camera.y + camera.height / 2;
 
-  // The player menu holds the zoom while it is up, wider over the island on its Build and Buy Land
-  // tabs, and leaves it at 1; the phone bar's build and buy-land views do the same.
-  const objPlayerMenu* menu = ThePlayerMenu();
-  const bool menuWidens =
-      menu && (menu->tabSelected == objPlayerMenu::kBuild || menu->tabSelected == objPlayerMenu::kBuyLand);
-  const objMobileGameOptionBtnContrl* bar = TheGameOptionBar();
-  const bool barWidens = bar && bar->bBuildModeOrBuyLandMode;
-  if (menu) {
-    zoom = PlayerMenuZoomFactor();
-  } else if (barWidens) {
-    zoom = GameOptionBarZoomFactor();
-  }
   double z = zoom;
-  if (InRoom(kGameRoom) && !cutscene && !menuWidens && !barWidens) {
+  if (InRoom(kGameRoom) && !cutscene) {
     if (const auto stepped = ZoomOfOption(options.zoom)) z = *stepped;
   }
   overlayAlpha = Approach(overlayAlpha, 0, 0.025);
   cutsceneAlpha = Approach(cutsceneAlpha, cutscene ? 1 : 0, 0.08);
   z = std::clamp(z, 0.5, 2.25);
+  // The player menu looks wider over the island on its Build and Buy Land tabs, by a factor of the
+  // player's own zoom.
+  z *= PlayerMenuZoomFactor();
+  // The phone bar's build and buy-land views look wider still.
+  z *= GameOptionBarZoomFactor();
 
   const double factor = options.screenShake ? z + hitZoom : z;
   const double width = std::lerp(camera.width, factor * defaultZoomWidth, 0.08);

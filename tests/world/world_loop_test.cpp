@@ -7,7 +7,6 @@
 #include "../objects/objects_fixture.h"
 #include "combat/objArrow.h"
 #include "core/game_options.h"
-#include "crafting/placement_ghost.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/room.h"
 #include "mods/mod_events.h"
@@ -380,13 +379,6 @@ TEST_F(WorldLoop, TheCameraLeansTowardWhatThePlayerDealsWith) {
   settle();
   expectPoint(600, 600, "camera pan off");
   DestroyInstance(*arrow, false);
-
-  // A placement ghost: the middle of its footprint, a quarter of the way.
-  Ref<objNewBuilding> ghost = Create<objNewBuilding>(680, 680);
-  ghost->objectSize = 2;
-  settle();
-  expectPoint(625, 625, "placement ghost");
-  DestroyInstance(*ghost, false);
 
   // In a dialogue's cutscene the speaker takes three quarters of the view.
   tstWlNPC& speaker = Place<tstWlNPC>(680, 600);
