@@ -664,6 +664,8 @@ void WorldControl::OnRoomStart() {
   if (InRoom(kGameRoom)) {
     x = y = 0;
     runSystemChecksTimer = 0;
+    // A speed run is completed anew in every visit of the island.
+    TheGame().speedRunComplete = false;
   }
   MakeView(InRoom("rmMainMenu") ? kMainMenuViewHeight : kViewHeight);
   shake = 0;
