@@ -285,6 +285,8 @@ void objNewBuilding::Build() {
   if (PriceRises(structure)) record.scaling = std::max(record.scaling * kInflationStep, 1.0);
   SetBuildLock(kLockAfterBuild);
   PlayPitched(sndBuilt);
+  // A spike trap built by the player rises for enemies too and comes back as its item.
+  if (made && made->KindName() == "objSpikes") TheWorld().RunUserEvent(*made, 5);
   if (built) {
     built->structure = structure;
     if (structure != ToId(Structure::SpikeTrap)) built->type = static_cast<int>(record.type);

@@ -155,9 +155,8 @@ void WriteObject(MessageWriter& w, const parObject& o) {
   WriteRecordTail(w, o);
 }
 
+// The record after its sprite, frame, speed and place, which the creation took.
 bool ReadObject(MessageReader& r, parObject& o) {
-  o.imageIndex = r.Number<std::uint8_t>();
-  o.imageSpeed = r.HalfNumber();
   o.rainbow = r.Number<std::uint32_t>();
   o.xp = r.Number<std::uint32_t>();
   o.hp = r.HalfNumber();

@@ -164,6 +164,7 @@ void objNetManager::ZOZavInit() {
   zozavRoomInitList.clear();
   zozavRoomInitSizeStr.clear();
   for (auto& list : zozavRoomInitLists) list.clear();
+  snapshotLandsArrived_ = false;
   zozavUpdateSpecialList.clear();
   for (auto& queue : sendQueues) queue.clear();
   zozavSyncTimer_0_1 = 0;
@@ -183,6 +184,7 @@ void objNetManager::ZOzavEnterDungeonInit() {
   zozavRoomInitList.clear();
   zozavRoomInitSizeStr.clear();
   for (auto& list : zozavRoomInitLists) list.clear();
+  snapshotLandsArrived_ = false;
   zoZavAllPlayerDungeonDeath = false;
   zoZavAllPlayerDungeonDeathInit = false;
 }
@@ -630,7 +632,8 @@ bool objNetManager::IsRoomInitInfoRevEnd() {
   int received = 0;
   for (const auto& list : zozavRoomInitLists) received += static_cast<int>(list.size());
   zoZavRoomInitTotalSize = received;
-  return expected == received && clientStartRoom != -1;
+  // The lands close every snapshot: the rebuild waits for them too.
+  return expected == received && clientStartRoom != -1 && snapshotLandsArrived_;
 }
 
 // --- Send queues ----------------------------------------------------------------------------------
@@ -756,7 +759,8 @@ void objNetManager::ReleaseHeld() {
     const std::uint8_t kind = payload[10];
     const std::span<const std::uint8_t> body = payload.subspan(11);
     if (messageClass == static_cast<std::uint8_t>(MessageClass::Snapshot)) {
-      if (!LoadingStatus(zoZavStatus)) break;
+      // The lands close the snapshot and may follow the rebuild.
+      if (!LoadingStatus(zoZavStatus) && zoZavStatus != 14) break;
       ReceiveSnapshot(kind, body);
     } else {
       if (zoZavStatus != 14) break;
@@ -780,7 +784,11 @@ void objNetManager::ReceiveSnapshot(std::uint8_t kind, std::span<const std::uint
     std::string summary = reader.Text(65535);
     if (!reader.Failed()) zozavRoomInitSizeStr = std::move(summary);
   } else if (kind == static_cast<std::uint8_t>(SnapshotKind::OwnedLands)) {
-    if (const auto lands = ReadBody<OwnedLandsWire>(body)) ApplyOwnedLands(*lands);
+    if (const auto lands = ReadBody<OwnedLandsWire>(body)) {
+      ApplyOwnedLands(*lands);
+      snapshotLandsArrived_ = true;
+      if (zoZavStatus == 14) RefreshLandViews();
+    }
   } else if (kind == static_cast<std::uint8_t>(SnapshotKind::StartRoom)) {
     MessageReader reader(body);
     const std::uint16_t room = reader.Number<std::uint16_t>();

@@ -182,11 +182,6 @@ void ApplyFloors(int kind, const std::vector<std::uint32_t>& entries) {
   TheFloors().Restore(kind, saved);
 }
 
-void RefreshLandViews() {
-  KillLandMarkers();
-  RunLandOfferOnEveryHost(true);
-}
-
 void ReSolidify() {
   for (const char* name : {"objBridge", "parHerb", "parSolid", "objDummy"}) {
     ForAll(FindKind(name), [](Instance& instance) {
@@ -322,6 +317,11 @@ void RebuildInstances(objNetManager& manager) {
 }
 
 }  // namespace
+
+void RefreshLandViews() {
+  KillLandMarkers();
+  RunLandOfferOnEveryHost(true);
+}
 
 // --- The host's snapshot --------------------------------------------------------------------------
 

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "content/content_registry.h"
+#include "enemies/boss_frame.h"
 #include "engine/base/format.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/kind.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/storage.h"
@@ -140,6 +142,27 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
     WriteStore(c, *store, true, !store->IsVault());
 }
 
+// What a skeleton keeps across a save (surviving the day, its chest, its size) and which kind a spike
+// trap is, under their keys.
+constexpr std::pair<std::string_view, std::string_view> kEnemyFlags[] = {
+    {"SurvivesDay", "survivesDay"}, {"DropsChest", "dropsChest"}, {"BigSkeleton", "bigSkeleton"}};
+constexpr std::string_view kSpikeKind = "objSpikes";
+// The user event that makes a spike trap the player's own.
+constexpr int kBecomePlacedTrap = 5;
+
+void WriteEnemyFlags(SaveChunk& c, parEntity& e) {
+  if (e.KindName() == "objSkeleton") {
+    for (const auto& [key, field] : kEnemyFlags) {
+      if (const FieldSlot slot = FindField(e, field))
+        c.Write(key, SaveCode::Bool, slot.GetBool().value_or(false));
+    }
+  }
+  if (e.KindName() == kSpikeKind) {
+    if (const FieldSlot slot = FindField(e, "spikeType"))
+      c.Write("SpikeType", SaveCode::U8, slot.GetNumber().value_or(0));
+  }
+}
+
 void WriteEntity(SaveChunk& c, parEntity& e) {
   c.WriteText("Name", e.KindName());
   c.WriteText("Sprite", SpriteName(e));
@@ -151,6 +174,7 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   c.Write("MaxHP", SaveCode::F32, e.hpMax);
   c.Write("Pet", SaveCode::U32, 0);
   c.Write("Dye", SaveCode::U32, e.dye.Number());
+  WriteEnemyFlags(c, e);
   if (const auto* npc = dynamic_cast<const parNPC*>(&e)) {
     if (const std::optional<int> step = npc->QuestNumber()) {
       c.Write("Quest", SaveCode::U8, *step);
@@ -163,6 +187,12 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
     c.WriteArray("ItemRequirement", SaveCode::U32, requirement);
   }
   if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
+  // An island boss keeps the death count it came at, from which its attempts are counted.
+  if (IslandBossOf(e.KindName())) {
+    if (const FieldSlot deaths = FindField(e, "deaths")) {
+      c.Write("Deaths", SaveCode::U16, std::clamp(deaths.GetNumber().value_or(0), 0.0, 65535.0));
+    }
+  }
 }
 
 // Each list writes a first count and puts the true one in once its elements are written.
@@ -307,6 +337,16 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   }
 }
 
+void ReadEnemyFlags(const SaveFields& f, parEntity& e) {
+  if (e.KindName() == "objSkeleton") {
+    for (const auto& [key, field] : kEnemyFlags) {
+      if (const double* value = f.Number(key)) FindField(e, field).SetBool(*value != 0);
+    }
+  }
+  if (e.KindName() == kSpikeKind && NumberOr(f, "SpikeType", 0) == 1)
+    TheWorld().RunUserEvent(e, kBecomePlacedTrap);
+}
+
 void ReadEntity(const SaveFields& f, parEntity& e) {
   if (const std::string* sprite = f.Text("Sprite")) e.SetSprite(FindSprite(*sprite));
   e.imageIndex = NumberOr(f, "Image", e.imageIndex);
@@ -393,6 +433,15 @@ void CreateZoneInstances(const SaveFields& data) {
     auto* made = CreateAt<parEntity>(kind, *at);
     if (!made) return;
     ReadEntity(f, *made);
+    ReadEnemyFlags(f, *made);
+    // A boss whose attempts ran out while it was away does not come back.
+    if (IslandBossOf(made->KindName())) {
+      if (const double* deaths = f.Number("Deaths"); deaths && std::isfinite(*deaths)) {
+        if (const FieldSlot slot = FindField(*made, "deaths"))
+          slot.SetNumber(std::clamp(*deaths, 0.0, 65535.0));
+      }
+      if (DespawnTiredBoss(*made)) return;
+    }
     if (auto* npc = dynamic_cast<parNPC*>(made)) ReadNpc(f, *npc);
     if (auto* store = dynamic_cast<StorageOwner*>(made)) ReadStore(f, *store, content);
     // A worn lantern or halo floats beside the player again.
