@@ -30,6 +30,7 @@
 #include "frontend/error_handler.h"
 #include "frontend/menu_music.h"
 #include "frontend/menu_state.h"
+#include "frontend/screenshot.h"
 #include "input/glyphs.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
@@ -603,7 +604,7 @@ void WorldControl::OnGui() {
   // The status panel and the toolbar belong to the local player; the skill and feat rooms show neither,
   // and a cutscene keeps the toolbar out of its picture.
   if (const auto* player = dynamic_cast<const objPlayer*>(PlayerFind(0));
-      player && !InRoom("rmSkillGrid") && !InRoom("rmFeats") && !TriviaShowRunning()) {
+      player && !InRoom("rmSkillGrid") && !InRoom("rmFeats") && !TriviaShowRunning() && !ScreenshotActive()) {
     SetColor(color);
     SetAlpha(alpha);
     // Behind a menu the toolbar goes; the bag of the player menu shows it over its own backdrop.

@@ -9,6 +9,7 @@
 #include "core/game_options.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/room.h"
+#include "frontend/screenshot.h"
 #include "mods/mod_events.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parCritter.h"
@@ -237,6 +238,25 @@ TEST_F(WorldLoop, TheRegistryListsCulledInstancesAndWakesThemUntilTheSeam) {
   EXPECT_EQ(TrueInstanceNumber(KindOf<parSolid>()), 0);
   EXPECT_FALSE(TrueInstanceExists(KindOf<parSolid>()));
   ClearTemporaryInstances();
+}
+
+TEST_F(WorldLoop, APictureOfTheWholeRoomWakesEverythingAndPutsTheCulledBackToSleep) {
+  tstWlStructure& building = Place<tstWlStructure>(500, 500);
+  LookAt(0, 0, 200, 200);
+  CullObject(KindOf<parStructure>());
+  ASSERT_FALSE(building.Active());
+  objScreenshot& tool = *ScreenshotCreate();
+  tool.capturePath = "";
+  world().RunUserEvent(tool, 0);
+  ASSERT_TRUE(ScreenshotActive());
+  EXPECT_TRUE(building.Active()) << "in the picture";
+  TemporaryActivate(building);
+  EXPECT_FALSE(building.tempActive) << "everything is awake already";
+  world().RunUserEvent(tool, 1);
+  EXPECT_FALSE(ScreenshotActive());
+  EXPECT_FALSE(building.Active()) << "culled still, and its record still brings it back";
+  EXPECT_EQ(CullCellCount(CullCellOf(500, 500)), 1);
+  DestroyInstance(tool, false);
 }
 
 TEST_F(WorldLoop, AnInstanceWokenForNowAndBackOnScreenStaysAwake) {
