@@ -31,6 +31,8 @@ struct GameState {
   bool asyncExit = false;
   // The zone the player is in: "main" for the island, "void" beyond the void portal.
   std::string zoneCurrent = "main";
+  // One-time hints of the game, kept with it: 1 is the hint that opens the player menu.
+  std::array<bool, 4> hint{};
 
   // The counters of ResetGlobals.
   double playTime = 0;

@@ -8,6 +8,7 @@
 #include "engine/runtime/world.h"
 #include "frontend/room_names.h"
 #include "ui/draw_state.h"
+#include "world/instance_registry.h"
 
 TILLWICK_KIND(objScreenshot, {.persistent = true});
 
@@ -50,6 +51,8 @@ void objScreenshot::OnUserEvent(int number) {
     hasSurface_ = true;
     captureOffsetX = captureOffsetY = 0;
     PlaceView();
+    // Every instance is awake for the picture, so the registry's temporary wakes have nothing to do.
+    SetScreenshotCapture(true);
     world.ActivateAll();
     Color background = colors::kBlack;
     if (Layer* layer = world.GetLayers().Find("Background"); layer && layer->background)
@@ -60,6 +63,9 @@ void objScreenshot::OnUserEvent(int number) {
     }
   } else if (number == 1 && isActive) {
     isActive = false;
+    // What was culled before the picture sleeps again; its stash record wakes it when the camera comes.
+    SetScreenshotCapture(false);
+    ResleepCulled();
     if (hasSurface_) {
       if (!SaveSurfacePng(captureSurface_, capturePath))
         LogWarning("The room picture was not saved to {}", capturePath);

@@ -12,16 +12,20 @@
 #include "core/localization.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
+#include "inventory/uiInventory.h"
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
 #include "net/session/objNetManager.h"
 #include "net/transport/room_api.h"
 #include "player/buffs.h"
 #include "player/objPlayer.h"
+#include "player/skills.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
 #include "ui/number_text.h"
@@ -178,6 +182,30 @@ double EnergyFillWidth(double value, double energyMax) {
   return kHudEnergyLength * std::clamp(value / energyMax, 0.0, 1.0);
 }
 
+double FoodPreviewWidth(double energy, double eat, double energyMax, double foodEnergy) {
+  if (energyMax <= 0 || foodEnergy <= 0) return 0;
+  const double target = std::min((eat > 0 ? eat : energy) + foodEnergy, energyMax);
+  if (target <= 3) return 0;
+  return (target - 3) / energyMax * kHudEnergyLength;
+}
+
+bool HudStatusPanelHidden() {
+  static const char* const covering[] = {"objMobileCosmeticItemMenu", "objCustomEditControl",
+                                         "objSkillGridWindowsControl", "objFeatsWindowsControl",
+                                         "objPropertyMenuControl"};
+  for (const char* name : covering) {
+    if (const KindId kind = FindKind(name); kind && TheWorld().Any(kind)) return true;
+  }
+  // The player menu's own bag is a uiInventory too; the panel stays beside it to show what food brings.
+  if (TheWorld().Any(KindOf<uiInventory>()) && !ThePlayerMenu()) return true;
+  if (const objMobileGameOptionBtnContrl* bar = TheGameOptionBar(); bar && bar->bStartBuyLandMode)
+    return true;
+  if (const KindId socket = FindKind("objSocketMenu");
+      socket && TheWorld().Any(socket) && CurrentRoomName() == "rmMuseum")
+    return true;
+  return false;
+}
+
 double LevelNumberScale(int level) { return level < 10 ? 0.6 : 0.45; }
 
 int HudSelectedCell(int toolSelected, int entries) {
@@ -278,14 +306,47 @@ void DrawPortrait(const objPlayer& player, const HudLayout& layout) {
 
 }  // namespace
 
+void DrawStatusPanel(const objPlayer& player, const HudLayout& layout);
+void DrawCoins(const objPlayer& player, const HudLayout& layout, const objMobileGameOptionBtnContrl* bar);
+
 void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
   const HudLayout layout = ToolbarLayoutOf(player);
   DrawReset();
 
-  // The portrait: a grey rim, the experience band in orange, then the face with the player in it. The
-  // button bar's buy-land mode keeps the corner clear.
   const objMobileGameOptionBtnContrl* bar = TheGameOptionBar();
-  if (!(bar && bar->bStartBuyLandMode)) DrawPortrait(player, layout);
+  if (!HudStatusPanelHidden()) DrawStatusPanel(player, layout);
+  DrawCoins(player, layout, bar);
+  if (showToolbar) DrawHudToolbar(player, toolbarAlpha);
+  DrawReset();
+}
+
+namespace {
+
+// The item whose energy the preview shows: the bag slot picked on the player menu's Items tab.
+int FoodPreviewItem(const objPlayer& player) {
+  const objPlayerMenu* menu = ThePlayerMenu();
+  if (!menu || menu->kill || menu->tabSelected != objPlayerMenu::kItems) return kNoItem;
+  if (menu->slotSelected < 0 || menu->slotSelected >= static_cast<int>(player.items.inventory.size()))
+    return kNoItem;
+  return player.items.inventory[static_cast<std::size_t>(menu->slotSelected)].item;
+}
+
+void DrawFoodPreview(const objPlayer& player, Vec2 e) {
+  const ItemRecord* record = GameItem(FoodPreviewItem(player));
+  if (!record) return;
+  const double food = record->energy * (HasSkill(Skill::Gluttony) ? 1.2 : 1);
+  const double width = FoodPreviewWidth(player.energy, player.eat, player.energyMax, food);
+  if (width <= 0) return;
+  // A slow pulse between 0.35 and 0.65, once a second.
+  const double pulse = 0.5 + 0.15 * std::sin(static_cast<double>(Clock().Frames()) * 2 * kPi / 60);
+  DrawSpriteStretched(sprProfileBarNew, 3, e.x, e.y, width, kHudBarHeight, colors::kWhite, pulse);
+}
+
+}  // namespace
+
+void DrawStatusPanel(const objPlayer& player, const HudLayout& layout) {
+  // The portrait: a grey rim, the experience band in orange, then the face with the player in it.
+  DrawPortrait(player, layout);
 
   // Health: the fill over its trough, the heart, and the numbers at the right end.
   const Vec2 h = layout.health;
@@ -301,6 +362,8 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
   // Energy: the trail of a loss, the refill target, then the energy itself on top.
   const Vec2 e = layout.energy;
   DrawBarBack(e.x - 15, e.y, kHudEnergyLength + 15);
+  // What the food picked in the bag would bring, under the fills.
+  DrawFoodPreview(player, e);
   DrawSpriteStretched(sprProfileBarNew, 1, e.x, e.y, EnergyFillWidth(player.energyDmg, player.energyMax),
                       kHudBarHeight);
   DrawSpriteStretched(sprProfileBarNew, 2, e.x, e.y, EnergyFillWidth(player.eat, player.energyMax),
@@ -320,7 +383,10 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
                     Localize("uiNetRoomCode") + manager->getCurrRoomID(), colors::kWhite, 1, 1, 1, 0);
     DrawReset();
   }
+  DrawReset();
+}
 
+void DrawCoins(const objPlayer& player, const HudLayout& layout, const objMobileGameOptionBtnContrl* bar) {
   // Coins at the top right, the count ending at the safe edge; with the button bar they ride left of its
   // build button and go whenever its buttons do.
   Vec2 coinsAt = layout.coinsRight;
@@ -338,7 +404,5 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
     DrawNumber(coinsAt.x, coinsAt.y, coins, 0.6);
     DrawSpriteExt(sprCoin, 0, coinsAt.x - coinText - 24, coinsAt.y, 2, 2, 0, colors::kWhite, 1);
   }
-
-  if (showToolbar) DrawHudToolbar(player, toolbarAlpha);
   DrawReset();
 }

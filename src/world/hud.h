@@ -55,6 +55,16 @@ double HealthFillWidth(double hp, double hpMax);
 // A share of the energy bar; nothing for a share below 0, the whole bar at most.
 double EnergyFillWidth(double value, double energyMax);
 
+// The width of the food preview under the energy bar: the energy that eating `foodEnergy` would bring
+// the bar to, from the pending refill when there is one, at most the maximum, less 3; nothing when the
+// food brings none or the target is 3 or less.
+double FoodPreviewWidth(double energy, double eat, double energyMax, double foodEnergy);
+
+// Whether a screen that covers the corner is open (the inventory, the wardrobe, the layout editor, the
+// skill and feats windows, the attribute panel, the bar's buy-land mode, the museum's socket picker):
+// then the status panel gives way to it.
+bool HudStatusPanelHidden();
+
 // The scale of the level number on its badge: one digit large, two smaller so that they fit.
 double LevelNumberScale(int level);
 

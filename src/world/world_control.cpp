@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
+#include "assets/art/structures.h"
 #include "assets/art/terrain.h"
 #include "assets/music.h"
+#include "combat/objArrow.h"
 #include "content/content_registry.h"
 #include "content/gear.h"
 #include "core/game_init.h"
@@ -19,6 +22,7 @@
 #include "crafting/object_process.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/reflection.h"
@@ -27,6 +31,8 @@
 #include "frontend/error_handler.h"
 #include "frontend/menu_music.h"
 #include "frontend/menu_state.h"
+#include "frontend/screenshot.h"
+#include "input/glyphs.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
 #include "input/touch_layout.h"
@@ -59,12 +65,14 @@
 #include "quests/npcs/objVelkin.h"
 #include "quests/npcs/quest_npcs.h"
 #include "resources/herb_process.h"
+#include "resources/objTreasureChest.h"
 #include "resources/resource_spawn.h"
 #include "save/config_files.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "save/save_slots.h"
 #include "ui/draw_message.h"
+#include "ui/draw_state.h"
 #include "ui/screen_buttons.h"
 #include "ui/speech_text.h"
 #include "ui/ui_input.h"
@@ -450,8 +458,53 @@ void WorldControl::OnEndStep() {
   TheFloors().EndFrame();
   if (!InRoom("rmMainMenu")) MarketRestockTick();
   UpdateCamera();
+  // The open-menu hint stands while the room-start timer runs, until the hint has been given. It keeps
+  // out of the way of a dialogue and of the menus themselves.
+  if (InRoom(kGameRoom)) {
+    const bool showHint = Alarm(1) > 0 && !TheGame().hint[1] && !cutscene && !IsMenuOpen();
+    initTutorialAlpha = Approach(initTutorialAlpha, showHint ? 1 : 0, 0.05);
+  }
   FeatStep(CurrentFeatFacts());
   FeatBannerStep();
+}
+
+// The point the camera follows on the island: the mean of the player and three targets that start on
+// the player. A chest close by takes the second, a flying arrow the first two, a dialogue's speaker all
+// three, so each leans the view a quarter, half or three quarters of the way toward it.
+Vec2 WorldControl::CameraTarget(const parEntity& player) const {
+  const Vec2 p{player.x, player.y};
+  Vec2 t1 = p, t2 = p, t3 = p;
+  // A placement ghost or a seed cursor under the pointer is not leaned toward: the view would slide
+  // on under a pointer held still, and the ghost with it, until the player could not aim at a cell.
+  const auto nearest = [&p](auto& best, double& distance, Instance& candidate) {
+    const double d = std::hypot(candidate.x - p.x, candidate.y - p.y);
+    if (d < distance) {
+      distance = d;
+      best = &candidate;
+    }
+  };
+  Instance* chest = nullptr;
+  double chestDistance = std::numeric_limits<double>::infinity();
+  TheWorld().ForEach<objTreasureChest>([&](objTreasureChest& c) { nearest(chest, chestDistance, c); });
+  if (chest && chestDistance <= 128) t2 = {chest->x, chest->y};
+  if (GameOptions().cameraPan) {
+    Instance* arrow = nullptr;
+    double arrowDistance = std::numeric_limits<double>::infinity();
+    TheWorld().ForEach<objArrow>([&](objArrow& a) { nearest(arrow, arrowDistance, a); });
+    if (arrow && !static_cast<objArrow*>(arrow)->dontFollow && arrowDistance <= 288)
+      t1 = t2 = {arrow->x, arrow->y};
+  }
+  if (cutscene) {
+    const Instance* speaker = nullptr;
+    TheWorld().ForEach<objText>([&](objText& box) {
+      if (!speaker && box.owner) speaker = box.owner.Get();
+    });
+    if (speaker) {
+      const bool queen = speaker->Kind() == FindKind("objFairyQueen");
+      t1 = t2 = t3 = {speaker->x, speaker->y - (queen ? 32 : 0)};
+    }
+  }
+  return {(p.x + t1.x + t2.x + t3.x) / 4, (p.y + t1.y + t2.y + t3.y) / 4};
 }
 
 void WorldControl::UpdateCamera() {
@@ -470,7 +523,8 @@ void WorldControl::UpdateCamera() {
   overlayAlpha = Approach(overlayAlpha, 0, 0.025);
   cutsceneAlpha = Approach(cutsceneAlpha, cutscene ? 1 : 0, 0.08);
   z = std::clamp(z, 0.5, 2.25);
-  // The player menu looks wider over the island on its Build and Buy Land tabs.
+  // The player menu looks wider over the island on its Build and Buy Land tabs, by a factor of the
+  // player's own zoom.
   z *= PlayerMenuZoomFactor();
   // The phone bar's build and buy-land views look wider still.
   z *= GameOptionBarZoomFactor();
@@ -482,21 +536,14 @@ void WorldControl::UpdateCamera() {
   camera.height = height;
 
   if (parEntity* player = PlayerFind(0)) {
-    pointX = player->x;
-    pointY = player->y;
+    const Vec2 target = CameraTarget(*player);
+    pointX = target.x;
+    pointY = target.y;
   } else if (InRoom(kGameRoom)) {
     // Until the player stands (a partner joining waits for the host's world), the camera looks at
     // where it will appear.
     pointX = TheGameWorld().spawnPlayerX;
     pointY = TheGameWorld().spawnPlayerY;
-  }
-  // A dialogue's cutscene frames the speaker and the speech over its head along with the player.
-  if (cutscene) {
-    TheWorld().ForEach<objText>([&](objText& box) {
-      if (!box.exitsCutscene || !box.owner) return;
-      pointX = (pointX + box.x) / 2;
-      pointY = (pointY + box.y) / 2;
-    });
   }
   // The Buy Land tab looks at its cursor, or where a drag took the view.
   if (const std::optional<Vec2> menuPoint = PlayerMenuCameraPoint()) {
@@ -526,11 +573,17 @@ void WorldControl::UpdateCamera() {
   const auto snap = [pixel](double value) { return pixel > 0 ? std::round(value / pixel) * pixel : value; };
   const double roomWidth = world.RoomWidth();
   const double roomHeight = world.RoomHeight();
-  // A view wider than its room keeps its left at 0.
-  double left = std::max(std::min(snap(x - width / 2 + shake), roomWidth - width), 0.0);
-  double top = std::max(std::min(snap(y - height / 2 + shake), roomHeight - height), 0.0);
-  const double right = std::clamp(left + width, width, std::max(width, roomWidth));
-  const double bottom = std::clamp(top + height, height, std::max(height, roomHeight));
+  // A view wider than its room keeps its left at 0. The trivia show's stage may reach past the room.
+  double left = snap(x - width / 2 + shake);
+  double top = snap(y - height / 2 + shake);
+  double right = left + width;
+  double bottom = top + height;
+  if (!TriviaShowRunning()) {
+    left = std::max(std::min(left, roomWidth - width), 0.0);
+    top = std::max(std::min(top, roomHeight - height), 0.0);
+    right = std::clamp(left + width, width, std::max(width, roomWidth));
+    bottom = std::clamp(top + height, height, std::max(height, roomHeight));
+  }
 
   CameraRect& rect = TheCameraRect();
   rect = {left, top, right, bottom};
@@ -570,10 +623,11 @@ void WorldControl::OnGui() {
     SetAlpha(overlayAlpha);
     DrawRectangle(0, 0, width, height);
   }
+  if (InRoom(kGameRoom) && initTutorialAlpha > 0) DrawOpenMenuHint();
   // The status panel and the toolbar belong to the local player; the skill and feat rooms show neither,
   // and a cutscene keeps the toolbar out of its picture.
   if (const auto* player = dynamic_cast<const objPlayer*>(PlayerFind(0));
-      player && !InRoom("rmSkillGrid") && !InRoom("rmFeats") && !TriviaShowRunning()) {
+      player && !InRoom("rmSkillGrid") && !InRoom("rmFeats") && !TriviaShowRunning() && !ScreenshotActive()) {
     SetColor(color);
     SetAlpha(alpha);
     // Behind a menu the toolbar goes; the bag of the player menu shows it over its own backdrop.
@@ -597,6 +651,30 @@ void WorldControl::OnGui() {
   ModEventFire("OnDrawGUIEnd", {});
 }
 
+// A dark band across the upper middle of the screen with the menu button's glyph and "Open menu".
+void WorldControl::DrawOpenMenuHint() const {
+  const double a = initTutorialAlpha;
+  const double cx = GuiWidth() / 2.0;
+  const double cy = GuiHeight() / 2.0 - 150 * a;
+  // The glow is 32 pixels across: a soft band some 640 by 96 pixels.
+  DrawSpriteExt(sprGlow, 0, cx, cy, 20, 3, 0, colors::kBlack, a / 3);
+  const double textWidth = TextWidth(stringOpenMenu) * 2;
+  // The glyph stands just left of the text, whatever its length in the player's language.
+  if (const int frame = GlyphFind(LogicalInput::Menu); frame >= 0) {
+    DrawSpriteExt(Glyph(), frame, cx - textWidth / 2 - 32, cy, 3, 3, 0, colors::kWhite, a);
+  }
+  SetHAlign(HAlign::Center);
+  SetVAlign(VAlign::Middle);
+  if (IsFontWestern()) {
+    SetColor(colors::kWhite);
+    SetAlpha(a);
+    DrawTextTransformed(cx + 9, cy, stringOpenMenu, 2, 2, 0);
+  } else {
+    DrawTextOutline(cx, cy, stringOpenMenu, colors::kWhite, a, 2, 2, 0);
+  }
+  DrawReset();
+}
+
 void WorldControl::OnRoomStart() {
   ModEventFire("OnRoomLoad", {});
   OnUserEvent(0);
@@ -611,6 +689,8 @@ void WorldControl::OnRoomStart() {
   if (InRoom(kGameRoom)) {
     x = y = 0;
     runSystemChecksTimer = 0;
+    // A speed run is completed anew in every visit of the island.
+    TheGame().speedRunComplete = false;
   }
   MakeView(InRoom("rmMainMenu") ? kMainMenuViewHeight : kViewHeight);
   shake = 0;

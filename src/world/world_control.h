@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "engine/base/math.h"
 #include "engine/runtime/instance.h"
 #include "engine/runtime/ref.h"
 #include "world/land_grid.h"
 
 class Input;
+class parEntity;
 
 // The world controller: the one persistent instance that runs the game's frame in every room. Its
 // begin step reads the inputs and runs one phase of the 20-phase scheduler, its step undoes what
@@ -43,6 +45,8 @@ class WorldControl : public Instance {
   double cutsceneAlpha = 0;
   // The screen fades in from black after each room start.
   double fadeIn = 1;
+  // The open-menu hint's opacity, shown in the first seconds on the island until the hint is given.
+  double initTutorialAlpha = 0;
 
   // The system phase to run next, 0 to 19; code that works once per 20 frames tests one value.
   int runSystemChecksTimer = 0;
@@ -64,6 +68,9 @@ class WorldControl : public Instance {
   void RunSystemPhase(int phase);
   // The end step's camera: zoom, follow, snap, smoothing, the view rectangle, decay.
   void UpdateCamera();
+  // Where the camera aims on the player's behalf: the player, leaning toward what it deals with.
+  Vec2 CameraTarget(const parEntity& player) const;
+  void DrawOpenMenuHint() const;
 
   // A view of the base size at this height, centred on the controller.
   void MakeView(double height);
@@ -81,8 +88,8 @@ class WorldControl : public Instance {
 
   TILLWICK_FIELDS(WorldControl, Instance, viewWidth, viewHeight, zoom, defaultZoomWidth, defaultZoomHeight,
                   shake, hitZoom, overlayAlpha, overlayColor, cutscene, cutsceneAlpha, fadeIn,
-                  runSystemChecksTimer, currentDungeon, unscarred, nightBegin, sleeping, killSpikes,
-                  bBackToGameMap)
+                  initTutorialAlpha, runSystemChecksTimer, currentDungeon, unscarred, nightBegin, sleeping,
+                  killSpikes, bBackToGameMap)
 };
 
 // The controller of the running game; nullptr before a game is set up.

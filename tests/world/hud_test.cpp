@@ -84,6 +84,22 @@ TEST(HudBarsTest, FillWidths) {
   EXPECT_DOUBLE_EQ(EnergyFillWidth(10, 0), 0);
 }
 
+TEST(HudBarsTest, TheFoodPreviewRunsToWhereTheMealWouldFillTheBar) {
+  struct Case {
+    double energy, eat, max, food, width;
+    const char* what;
+  };
+  const Case cases[] = {
+      {20, 0, 72, 16, (36 - 3) / 72.0 * kHudEnergyLength, "from the current energy"},
+      {20, 50, 72, 16, (66 - 3) / 72.0 * kHudEnergyLength, "from a pending refill"},
+      {60, 0, 72, 40, (72 - 3) / 72.0 * kHudEnergyLength, "an overfilling meal stops at the maximum"},
+      {0, 0, 72, 3, 0, "a target of 3 or less shows nothing"},
+      {10, 0, 72, 0, 0, "a food without energy shows nothing"},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(FoodPreviewWidth(c.energy, c.eat, c.max, c.food), c.width, 1e-9) << c.what;
+}
+
 TEST(HudBarsTest, LevelNumberShrinksAtTwoDigits) {
   EXPECT_GT(LevelNumberScale(9), LevelNumberScale(10));
   EXPECT_DOUBLE_EQ(LevelNumberScale(10), LevelNumberScale(65));

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "../objects/objects_fixture.h"
+#include "combat/objArrow.h"
 #include "core/game_options.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/room.h"
+#include "frontend/screenshot.h"
 #include "mods/mod_events.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parCritter.h"
@@ -20,6 +22,8 @@
 #include "objects/placed/parSpecialObject.h"
 #include "objects/placed/parStructure.h"
 #include "player/objPlayer.h"
+#include "resources/objTreasureChest.h"
+#include "ui/speech_text.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
 #include "world/light_control.h"
@@ -106,6 +110,12 @@ class WorldLoop : public ObjectsTest {
     for (const Tilemap& map : floor->tilemaps)
       if (map.Get(37, 37) != 0) return true;
     return false;
+  }
+  // The starting land's own chest would draw the view toward it.
+  static void ClearChests() {
+    std::vector<Ref<objTreasureChest>> chests;
+    TheWorld().ForEach<objTreasureChest>([&](objTreasureChest& chest) { chests.emplace_back(chest); });
+    for (const Ref<objTreasureChest>& chest : chests) DestroyInstance(*chest, false);
   }
   static void LookAt(double left, double top, double right, double bottom) {
     TheCameraRect() = {left, top, right, bottom};
@@ -230,6 +240,25 @@ TEST_F(WorldLoop, TheRegistryListsCulledInstancesAndWakesThemUntilTheSeam) {
   ClearTemporaryInstances();
 }
 
+TEST_F(WorldLoop, APictureOfTheWholeRoomWakesEverythingAndPutsTheCulledBackToSleep) {
+  tstWlStructure& building = Place<tstWlStructure>(500, 500);
+  LookAt(0, 0, 200, 200);
+  CullObject(KindOf<parStructure>());
+  ASSERT_FALSE(building.Active());
+  objScreenshot& tool = *ScreenshotCreate();
+  tool.capturePath = "";
+  world().RunUserEvent(tool, 0);
+  ASSERT_TRUE(ScreenshotActive());
+  EXPECT_TRUE(building.Active()) << "in the picture";
+  TemporaryActivate(building);
+  EXPECT_FALSE(building.tempActive) << "everything is awake already";
+  world().RunUserEvent(tool, 1);
+  EXPECT_FALSE(ScreenshotActive());
+  EXPECT_FALSE(building.Active()) << "culled still, and its record still brings it back";
+  EXPECT_EQ(CullCellCount(CullCellOf(500, 500)), 1);
+  DestroyInstance(tool, false);
+}
+
 TEST_F(WorldLoop, AnInstanceWokenForNowAndBackOnScreenStaysAwake) {
   tstWlNatural& rock = Place<tstWlNatural>(500, 500);
   LookAt(0, 0, 200, 200);
@@ -296,6 +325,7 @@ TEST_F(WorldLoop, TheCameraFollowsThePlayerAtTheZoomOfTheOptions) {
   // The island's own player gives way to one placed where the test wants it.
   if (objPlayer* islander = LocalPlayer()) DestroyInstance(*islander, false);
   Players().clear();
+  ClearChests();
   tstWlAlly& player = Place<tstWlAlly>(700, 640);
   Players().push_back(Ref<parEntity>(player));
   Camera& camera = world().GetCamera();
@@ -329,6 +359,56 @@ TEST_F(WorldLoop, TheCameraFollowsThePlayerAtTheZoomOfTheOptions) {
   EXPECT_EQ(TheCameraRect().left, 0);
   EXPECT_EQ(TheCameraRect().top, 0);
   EXPECT_NEAR(TheCameraRect().right, width, 1e-6);
+}
+
+TEST_F(WorldLoop, TheCameraLeansTowardWhatThePlayerDealsWith) {
+  WorldControl& control = Start("rmGame");
+  if (objPlayer* islander = LocalPlayer()) DestroyInstance(*islander, false);
+  Players().clear();
+  ClearChests();
+  tstWlAlly& player = Place<tstWlAlly>(600, 600);
+  Players().push_back(Ref<parEntity>(player));
+  const auto settle = [&] {
+    for (int frame = 0; frame < 400; ++frame) control.UpdateCamera();
+  };
+  // The point is the mean of the player and three targets, snapped to 6 pixels.
+  const auto expectPoint = [&](double px, double py, const char* what) {
+    EXPECT_NEAR(control.x, std::round(px / 6) * 6, 1e-6) << what;
+    EXPECT_NEAR(control.y, std::round(py / 6) * 6, 1e-6) << what;
+  };
+
+  // A chest within 128 pixels draws the view a quarter of the way; one at 130 is let be.
+  Ref<objTreasureChest> chest = Create<objTreasureChest>(720, 600);
+  settle();
+  expectPoint(630, 600, "chest at 120 px");
+  chest->x = 730;
+  settle();
+  expectPoint(600, 600, "chest at 130 px");
+  DestroyInstance(*chest, false);
+
+  // A flying arrow halfway, unless it is marked not to be followed or panning is off.
+  GameOptions().cameraPan = true;
+  Ref<objArrow> arrow = Create<objArrow>(600, 400);
+  settle();
+  expectPoint(600, 500, "arrow");
+  arrow->dontFollow = true;
+  settle();
+  expectPoint(600, 600, "arrow not followed");
+  arrow->dontFollow = false;
+  GameOptions().cameraPan = false;
+  settle();
+  expectPoint(600, 600, "camera pan off");
+  DestroyInstance(*arrow, false);
+
+  // In a dialogue's cutscene the speaker takes three quarters of the view.
+  tstWlNPC& speaker = Place<tstWlNPC>(680, 600);
+  Ref<objText> bubble = Create<objText>(680, 560);
+  bubble->owner = Ref<Instance>(speaker);
+  control.cutscene = true;
+  settle();
+  expectPoint(660, 600, "speaker");
+  control.cutscene = false;
+  DestroyInstance(*bubble, false);
 }
 
 TEST_F(WorldLoop, WithoutScreenShakeHitsNeitherTurnNorZoomTheView) {

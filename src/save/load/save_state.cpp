@@ -78,6 +78,8 @@ GlobalSaveState GatherGlobalState() {
   s.spawnPosition = {game.spawnPlayerX, game.spawnPlayerY};
   s.chestsOpened = game.treasureChestsOpened;
   s.freeScrollTimer = game.freeScrollTimer;
+  s.hints.assign(game.hint.size(), 0);
+  for (std::size_t i = 0; i < game.hint.size(); ++i) s.hints[i] = game.hint[i] ? 1 : 0;
   s.skullGalaxy = AsDoubles(std::vector<int>(game.skullGalaxySocket.begin(), game.skullGalaxySocket.end()));
   s.marketRestock = game.marketRestock;
   s.slimeRitual = game.slimeRitual;
@@ -137,6 +139,7 @@ void ApplyGlobalState(const GlobalSaveState& s) {
   }
   game.treasureChestsOpened = ToInt(s.chestsOpened);
   game.freeScrollTimer = s.freeScrollTimer;
+  for (std::size_t i = 0; i < game.hint.size(); ++i) game.hint[i] = i < s.hints.size() && s.hints[i] != 0;
   for (std::size_t i = 0; i < game.skullGalaxySocket.size(); ++i)
     game.skullGalaxySocket[i] = i < s.skullGalaxy.size() ? ToInt(s.skullGalaxy[i]) : kNoItem;
   game.marketRestock = s.marketRestock;
