@@ -11,9 +11,11 @@
 #include "core/game_state.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
+#include "inventory/item_pop_up.h"
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
 #include "player/objPlayer.h"
@@ -21,6 +23,7 @@
 #include "ui/draw_state.h"
 #include "ui/number_text.h"
 #include "ui/ui_input.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -123,6 +126,11 @@ HudLayout ToolbarLayoutOf(const objPlayer& player) {
 
 }  // namespace
 
+bool HudToolbarHidden() {
+  const WorldControl* control = TheWorldControl();
+  return (control && control->cutscene) || TheWorld().Any(KindOf<objItemGet>());
+}
+
 bool PointerOverHudToolbar() {
   const HudToolbarState& state = TheHudToolbar();
   return state.hasPlate && InsideRect(TheUiInput().pointer, state.plate);
@@ -145,6 +153,8 @@ bool HudToolbarStep(objPlayer& player) {
   // The skill and feat rooms show no toolbar, and a menu has the pointer to itself.
   const std::string_view room = CurrentRoomName();
   if (room == "rmSkillGrid" || room == "rmFeats") return false;
+  // A cutscene or an item pop-up hides the toolbar; hidden, it takes no clicks.
+  if (HudToolbarHidden()) return state.hoverActive;
   // Over the bag of the player menu the toolbar still takes its clicks.
   const objPlayerMenu* menu = ThePlayerMenu();
   const bool overBag = menu && !menu->kill && menu->tabSelected == objPlayerMenu::kItems;
