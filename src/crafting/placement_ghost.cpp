@@ -317,6 +317,11 @@ void objNewBuilding::Build() {
     }
   }
   Pay(built);
+  // A partner's building reaches the host from the builder: its own copy announces nothing.
+  if (auto* networked = dynamic_cast<parZOZavObject*>(made); networked && isClient()) {
+    if (objNetManager* manager = NetManager())
+      manager->regiestNewCreateInstance(made->Kind(), networked->zozav_uuid, made->x, made->y);
+  }
   if (player && HasSkill(Skill::Industry) && structure != ToId(Structure::Bridge)) {
     GainXp(*player, static_cast<double>(IRandomRange(5, 15 + player->level)), true);
   }
