@@ -21,6 +21,7 @@
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "input/input_update.h"
 #include "input/logical_input.h"
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
@@ -31,6 +32,7 @@
 #include "objects/placed/footprint.h"
 #include "objects/placed/parStructure.h"
 #include "objects/rewards.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "ui/cell_cursor.h"
@@ -50,6 +52,11 @@ constexpr int kLockAfterBuild = 15;
 constexpr int kLockAfterMove = 10;
 constexpr double kAttackLockAfterBuild = 15;
 constexpr double kInflationStep = 1.15;
+constexpr int kBuilderFeat = 29;
+constexpr double kBuilderFeatStep = 5;
+constexpr int kArchitectFeat = 46;
+constexpr double kArchitectFeatStep = 0.5;
+constexpr int kVibrationSteps = 12;
 const Color kBlockedGrey{128, 128, 128};
 const Color kAreaPurple{128, 0, 128};
 // The tab window of the player menu sits in the middle of the top edge; the build button stands to its
@@ -295,9 +302,20 @@ void objNewBuilding::Build() {
   }
   ModEventFire("OnStructureBuild",
                {{"inst", static_cast<double>(made->Id())}, {"structure", static_cast<double>(structure)}});
+  // The two building feats; a bridge is a path rather than a building.
+  if (structure != ToId(Structure::Bridge)) {
+    FeatAdd(kBuilderFeat, kBuilderFeatStep);
+    FeatAdd(kArchitectFeat, kArchitectFeatStep);
+  }
   RecomputeStructureEfficiency();
-  if (WorldControl* control = TheWorldControl())
-    control->shake = (IRandom(2) == 0 ? -1 : 1) * objectSize / 1.5;
+  const double strength = objectSize / 1.5;
+  if (WorldControl* control = TheWorldControl()) {
+    control->shake = (IRandom(2) == 0 ? -1 : 1) * strength;
+    if (GameOptions().inputMethod != InputMethod::KeyboardMouse) {
+      if (Input* devices = WorldDevices()) Vibrate(*devices, strength, strength);
+      control->SetAlarm(0, kVibrationSteps);
+    }
+  }
   Pay(built);
   // A partner's building reaches the host from the builder: its own copy announces nothing.
   if (auto* networked = dynamic_cast<parZOZavObject*>(made); networked && isClient()) {
@@ -313,6 +331,13 @@ void objNewBuilding::Build() {
   }
   SetAlarm(kSetUpAlarm, 1);
   if (from != 1 && !CanPayNextCopy()) Close();
+  // The host announces what it builds in the structure's own creation; a guest's structure is made
+  // known to the host here.
+  if (!isNotConnect() && isClient()) {
+    auto* shared = dynamic_cast<parZOZavObject*>(made);
+    if (objNetManager* manager = NetManager(); manager && shared)
+      manager->regiestNewCreateInstance(made->Kind(), shared->zozav_uuid, made->x, made->y);
+  }
 }
 
 // What leaves the bag is written into the structure, so demolishing it gives back exactly that.

@@ -389,7 +389,8 @@ void uiInventory::EnableButtons(int item) {
   itemUseButton->imageIndex = 2;
   if (GameOptions().IsGamepad()) {
     itemGrid->interactable = false;
-    selectedNode = use || toolbar ? itemUseButton : itemSellButton;
+    // The focus lands on a button that reacts: Use when it can be used, else Sell, which always can.
+    selectedNode = use ? itemUseButton : itemSellButton;
   }
 }
 

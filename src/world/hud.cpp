@@ -18,6 +18,7 @@
 #include "frontend/menu_state.h"
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
+#include "inventory/item_pop_up.h"
 #include "inventory/uiInventory.h"
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
@@ -30,6 +31,7 @@
 #include "ui/draw_state.h"
 #include "ui/number_text.h"
 #include "ui/ui_input.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -132,6 +134,11 @@ HudLayout ToolbarLayoutOf(const objPlayer& player) {
 
 }  // namespace
 
+bool HudToolbarHidden() {
+  const WorldControl* control = TheWorldControl();
+  return (control && control->cutscene) || TheWorld().Any(KindOf<objItemGet>());
+}
+
 bool PointerOverHudToolbar() {
   const HudToolbarState& state = TheHudToolbar();
   return state.hasPlate && InsideRect(TheUiInput().pointer, state.plate);
@@ -154,6 +161,8 @@ bool HudToolbarStep(objPlayer& player) {
   // The skill and feat rooms show no toolbar, and a menu has the pointer to itself.
   const std::string_view room = CurrentRoomName();
   if (room == "rmSkillGrid" || room == "rmFeats") return false;
+  // A cutscene or an item pop-up hides the toolbar; hidden, it takes no clicks.
+  if (HudToolbarHidden()) return state.hoverActive;
   // Over the bag of the player menu the toolbar still takes its clicks.
   const objPlayerMenu* menu = ThePlayerMenu();
   const bool overBag = menu && !menu->kill && menu->tabSelected == objPlayerMenu::kItems;

@@ -100,6 +100,8 @@ HudToolbarState& TheHudToolbar();
 // The toolbar's input, once a step before the player acts: a click or tap on an entry holds it, one on
 // the folder button folds or unfolds. True when the pointer is over the toolbar.
 bool HudToolbarStep(objPlayer& player);
+// While a cutscene runs or an item pop-up is shown the toolbar is neither drawn nor takes clicks.
+bool HudToolbarHidden();
 // Whether the pointer is over last frame's toolbar plate; presses there belong to the toolbar.
 bool PointerOverHudToolbar();
 

@@ -631,7 +631,7 @@ void WorldControl::OnGui() {
     SetColor(color);
     SetAlpha(alpha);
     // Behind a menu the toolbar goes; the bag of the player menu shows it over its own backdrop.
-    DrawHud(*player, !cutscene, IsMenuOpen() ? 0 : 1);
+    DrawHud(*player, !HudToolbarHidden(), IsMenuOpen() ? 0 : 1);
   }
   DrawFeatBanner();
   SetColor(colors::kBlack);

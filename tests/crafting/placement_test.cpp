@@ -10,6 +10,7 @@
 #include "input/logical_input.h"
 #include "inventory/place_item.h"
 #include "objects/solid_grid.h"
+#include "player/feats.h"
 #include "resources/objBush.h"
 #include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
@@ -161,6 +162,7 @@ TEST_F(PlacementTest, DemolishingGivesBackWhatWasPaidUnderTheBuildersBuff) {
 }
 
 TEST_F(PlacementTest, FromAnItemEachCopyTakesOneItemAndNoPrice) {
+  ResetFeats();
   GainItem(ToId(Item::Stone), 30);
   GainItem(ToId(Item::Torch), 2);
   objNewBuilding& ghost = Open(Structure::Furnace, 160, 160, ToId(Item::Torch));
@@ -173,8 +175,22 @@ TEST_F(PlacementTest, FromAnItemEachCopyTakesOneItemAndNoPrice) {
   EXPECT_EQ(ItemCount(ToId(Item::Stone)), 30);
   for (parStructure* furnace : Furnaces()) EXPECT_TRUE(furnace->myMaterials.empty());
   EXPECT_NEAR(Scaling(Structure::Furnace), 1.15 * 1.15, 1e-9) << "placing from items raises the price too";
+  EXPECT_DOUBLE_EQ(Feats().progress[29], 10) << "each building advances the builder's feats";
+  EXPECT_DOUBLE_EQ(Feats().progress[46], 1);
   Frames(10);
   EXPECT_EQ(ghostRef.Get(), nullptr) << "the last item closes the ghost";
+}
+
+TEST_F(PlacementTest, ABridgeOverWaterAdvancesNoFeatAndKeepsItsPrice) {
+  ResetFeats();
+  GainItem(ToId(Item::Wood), 8);
+  objNewBuilding& ghost = Open(Structure::Bridge, 336, 160);
+  TapBuild();
+  ASSERT_FALSE(ghost.blocked);
+  EXPECT_EQ(ItemCount(ToId(Item::Wood)), 4);
+  EXPECT_DOUBLE_EQ(Scaling(Structure::Bridge), 1);
+  EXPECT_DOUBLE_EQ(Feats().progress[29], 0);
+  EXPECT_DOUBLE_EQ(Feats().progress[46], 0);
 }
 
 TEST_F(PlacementTest, TheMenuListsEachCategoryAndHidesLockedStructures) {

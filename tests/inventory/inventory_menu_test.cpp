@@ -86,6 +86,32 @@ TEST_F(InventoryMenuTest, TheGridShowsTheBagAndOpensTheChosenItem) {
   EXPECT_FALSE(menu.itemVaultButton->interactable) << "no vault and no skill";
 }
 
+// On a pad the panel's focus lands on a button that reacts: Use only when it is enabled, else Sell.
+TEST_F(InventoryMenuTest, OnAPadThePanelFocusesUseOnlyWhenItIsEnabled) {
+  const Options saved = GameOptions();
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  Fill({{ToId(Item::Berry), 3}, {ToId(Item::Bottle), 2}, {ToId(Item::Stone), 4}});
+  uiInventory& menu = Open();
+  struct Case {
+    int slot;
+    const uiNode* focus;
+  };
+  const Case cases[] = {
+      {0, menu.itemUseButton},   // a berry is eaten
+      {1, menu.itemSellButton},  // a bottle goes on the toolbar but has no use
+      {2, menu.itemSellButton},
+  };
+  for (const Case& c : cases) {
+    UIFireManagerEvent(&menu, "itemMenuClose");
+    Pointer(-50, -50, false, 2);
+    menu.itemGrid->slotSelected = {c.slot, 0};
+    UIFireManagerEvent(&menu, "itemMenuOpen");
+    EXPECT_EQ(menu.selectedNode, c.focus) << c.slot;
+    EXPECT_TRUE(menu.selectedNode && menu.selectedNode->interactable) << c.slot;
+  }
+  GameOptions() = saved;
+}
+
 TEST_F(InventoryMenuTest, EatingFromTheBagTakesOneBerry) {
   Fill({{ToId(Item::Berry), 3}});
   player->energy = 50;

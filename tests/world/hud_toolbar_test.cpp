@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "inventory/item_pop_up.h"
 #include "menus/menu_fixture.h"
 #include "world/hud.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -38,6 +40,29 @@ TEST_F(MenuTest, AClickOnAToolbarEntryHoldsItAndTheFolderFolds) {
   Step({InputEvent::MouseButton(mouse::kLeft, false)});
   EXPECT_TRUE(TheHudToolbar().folded);
   EXPECT_DOUBLE_EQ(TheHudToolbar().plate.y2 - TheHudToolbar().plate.y1, kHudToolbarCell);
+  TheHudToolbar() = {};
+}
+
+// While an item pop-up holds the screen the toolbar is hidden and takes no clicks, but its box still
+// keeps the player from swinging.
+TEST_F(MenuTest, AToolbarHiddenByAnItemPopUpTakesNoClicks) {
+  player->toolbar = {0, 1, 2};
+  player->toolSelected = 0;
+  TheHudToolbar() = {};
+  const HudRect cell = LayoutHud(GuiWidth(), GuiHeight(), 3).toolbarCells[2];
+  const auto clickEntry = [&] {
+    Step({InputEvent::MouseMove((cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2)});
+    Step({InputEvent::MouseButton(mouse::kLeft, true)});
+    Step({InputEvent::MouseButton(mouse::kLeft, false)});
+  };
+  const Ref<objItemGet> shown = Create<objItemGet>(0, 0);
+  clickEntry();
+  EXPECT_EQ(player->toolSelected, 0);
+  EXPECT_TRUE(TheHudToolbar().hoverActive);
+  if (objItemGet* popUp = shown.Get()) DestroyInstance(*popUp, false);
+  if (WorldControl* control = TheWorldControl()) control->cutscene = false;
+  clickEntry();
+  EXPECT_EQ(player->toolSelected, 2) << "it takes clicks again once the pop-up is gone";
   TheHudToolbar() = {};
 }
 
