@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "content/content_registry.h"
+#include "core/game_state.h"
 #include "engine/base/format.h"
 #include "engine/graphics/sprite.h"
+#include "engine/io/files.h"
 #include "engine/runtime/kind.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/storage.h"
@@ -22,7 +25,9 @@
 #include "objects/world_flags.h"
 #include "resources/objDigSpot.h"
 #include "resources/objTreasureChest.h"
+#include "save/file_queue.h"
 #include "save/save_container.h"
+#include "save/save_files.h"
 #include "save/save_record.h"
 #include "world/dirt.h"
 #include "world/floors.h"
@@ -109,11 +114,12 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
   c.Write("CraftTime", SaveCode::U32, structure ? structure->craftingTimer : 0);
   c.Write("CraftInf", SaveCode::Bool, structure && structure->infiniteCraft);
   c.Write("Scroll", SaveCode::U32, structure ? std::max(0.0, structure->builderScroll) : 0);
-  // Puzzle pieces, sockets, cooldowns and droid work are kept by kinds still to come; until then every
-  // object stores their resting values, which the reader gives back.
+  // Puzzle pieces and droid work are kept by kinds still to come; until then every object stores their
+  // resting values, which the reader gives back. A display case keeps what it holds, a ballista its
+  // cooldown.
   c.Write("Solved", SaveCode::Bool, 0);
-  c.WriteItem("Socket", kNoItem);
-  c.Write("Cooldown", SaveCode::U32, 0);
+  c.WriteItem("Socket", ToInt(FindField(o, "socket").GetNumber().value_or(kNoItem)));
+  c.Write("Cooldown", SaveCode::U32, std::max(0.0, FindField(o, "cooldown").GetNumber().value_or(0)));
   c.Write("Droid", SaveCode::S16, kNoItem);
   c.Write("Dye", SaveCode::U32, o.dye.Number());
   WriteChest(c, o);
@@ -260,6 +266,13 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   o.killedByPlayer = NumberOr(f, "Killed", 0) != 0 ? 1 : 0;
   o.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", o.dye.Number())) & 0xFFFFFF);
   if (auto* store = dynamic_cast<StorageOwner*>(&o)) ReadStore(f, *store, content);
+  // An item of content that is gone leaves the socket empty.
+  if (const FieldSlot socket = FindField(o, "socket"); socket.GetNumber()) {
+    const int item = ToInt(NumberOr(f, "Socket", kNoItem));
+    socket.SetNumber(item != kNoItem && content && ItemGet(*content, item) ? item : kNoItem);
+  }
+  if (const FieldSlot cooldown = FindField(o, "cooldown"); cooldown.GetNumber())
+    cooldown.SetNumber(std::max(0.0, NumberOr(f, "Cooldown", 0)));
   auto* structure = dynamic_cast<parStructure*>(&o);
   if (!structure) return;
   structure->crafting[0] = ToInt(NumberOr(f, "CraftItem", kNoItem));
@@ -544,4 +557,29 @@ void ApplyZoneChunk(const SaveFields& data) {
       });
   }
   SetTerrain(data);
+}
+
+void LoadVaultsIntoOblivion() {
+  const ContentRegistry* content = GameContent();
+  if (!content) return;
+  const std::optional<std::string> path = ZoneFilePath(TheGame().saveFile, kMainZoneSaveId);
+  // A game that has no island file yet has no vaults to bring.
+  if (!path || !FileExists(*path)) return;
+  auto bytes = LoadFileNow(*path);
+  if (!bytes) return;
+  auto zone = ReadZoneFile(*bytes, *content);
+  if (!zone) return;
+  const KindId objectBranch = FindKind("parObject");
+  ForEachElement(*zone, "Instances", [&](const SaveFields& f) {
+    const KindId kind = ListedKind(f, objectBranch);
+    const auto at = PositionOf(f);
+    if (!kind || !at) return;
+    const std::string* store = f.Text("Name");
+    if (!store || *store != "objVault") return;
+    auto* made = CreateAt<parObject>(kind, Vec2{-10000, -10000});
+    if (!made) return;
+    ReadInstance(f, *made, content);
+    // Out of sight and out of reach: it only counts.
+    TheWorld().Deactivate(*made);
+  });
 }
