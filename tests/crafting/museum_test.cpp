@@ -142,8 +142,8 @@ TEST(SocketMenuStep, DirectionsWrapRowByRowInABagOfSixteen) {
     int to;
   };
   // 0 right, 1 left, 2 up, 3 down.
-  for (const Case c : {Case{7, 0, 0}, Case{8, 1, 7}, Case{0, 1, 15}, Case{3, 2, 11}, Case{11, 3, 3}, Case{14, 0, 15},
-                       Case{15, 0, 8}}) {
+  for (const Case c : {Case{7, 0, 0}, Case{8, 1, 7}, Case{0, 1, 15}, Case{3, 2, 11}, Case{11, 3, 3},
+                       Case{14, 0, 15}, Case{15, 0, 8}}) {
     EXPECT_EQ(SocketMenuStep(c.from, c.direction, 16), c.to) << c.from << " " << c.direction;
   }
 }

@@ -6,6 +6,7 @@
 #include "core/easing.h"
 #include "core/sound_throttle.h"
 #include "crafting/lighthouse_reach.h"
+#include "crafting/machines/objMiningRod.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "objects/player_find.h"
@@ -48,6 +49,11 @@ void objLighthouse::OnCreate() {
   lightRadius = 1;
   antiCull = true;
   imageSpeed = 1;
+}
+
+void objLighthouse::OnDraw() {
+  DrawAreaCircle(x, y, aoe, alpha);
+  parObject::OnDraw();
 }
 
 void objLighthouse::OnHit() {

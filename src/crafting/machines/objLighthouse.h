@@ -12,6 +12,8 @@ class objLighthouse : public parStructure {
   void OnCreate() override;
   void OnStep() override;
   void OnHit() override;
+  // Its reach as a faint ring, then the tower.
+  void OnDraw() override;
 
   TILLWICK_FIELDS(objLighthouse, parStructure, aoe)
 };

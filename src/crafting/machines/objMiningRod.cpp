@@ -21,6 +21,7 @@
 #include "objects/solid_grid.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "ui/draw_state.h"
 #include "ui/effects/beams.h"
 #include "ui/effects/objDust.h"
 #include "world/instance_registry.h"
@@ -36,6 +37,7 @@ constexpr double kBeamLit = 30;
 constexpr double kBeamTop = 19;
 constexpr int kScanEvent = 3;
 const Color kSmokeBlue{180, 230, 250};
+const Color kAreaPurple{128, 0, 128};
 
 double BoxToPoint(const Box& box, double px, double py) {
   const double dx = std::max({box.left - px, px - box.right, 0.0});
@@ -72,6 +74,15 @@ void SmokePuff(double x, double y, double depth) {
 }
 
 }  // namespace
+
+void DrawAreaCircle(double x, double y, double radius, double alpha) {
+  SetColor(kAreaPurple);
+  SetAlpha(0.05 * alpha);
+  DrawCircle(x, y, radius);
+  SetAlpha(0.18 * alpha);
+  DrawCircle(x, y, radius, true);
+  DrawReset();
+}
 
 double MiningRodPeriod(double atkSpd, double efficiency, bool builder, double droid, bool electrified,
                        bool nuclear) {
@@ -201,6 +212,7 @@ void objMiningRod::OnEndStep() {
 }
 
 void objMiningRod::OnDraw() {
+  DrawAreaCircle(x, y, aoe, alpha);
   if (laserAlpha > 0) {
     const double fromY = y - kBeamTop + floatY;
     LaserShot shot;

@@ -45,6 +45,9 @@ class objMiningRod : public parStructure {
 // The rod's tick: fuel, countdown, then one shot.
 void HandleMiningRods(objMiningRod& rod);
 
+// The faint ring of a machine's reach over the ground, as the placement ghost previews it.
+void DrawAreaCircle(double x, double y, double radius, double alpha);
+
 // The frames until the next shot, as the rod's rates give them.
 double MiningRodPeriod(double atkSpd, double efficiency, bool builder, double droid, bool electrified,
                        bool nuclear);

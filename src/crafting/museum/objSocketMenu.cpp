@@ -172,9 +172,10 @@ bool objSocketMenu::InsertOne(bool quiet) {
     }
     return true;
   }
-  // Any other owner takes one item and the picker closes.
+  // Any other owner takes one item and the picker closes; one without a socket takes nothing.
+  const FieldSlot socket = FindField(*target, "socket");
   kill = true;
-  FindField(*target, "socket").SetNumber(item);
+  if (!socket.SetNumber(item)) return false;
   RemoveItem(item, 1);
   SoundPlay(sndUiScroll, {.pitch = RandomRange(0.85, 1.15)});
   if (target->KindName() == "objGemSocketPillar" && CurrentRoomName() == "rmGraveyardSpaceTower") {
@@ -232,10 +233,11 @@ void objSocketMenu::OnStep() {
 
   const bool bundle = dynamic_cast<objMuseumBundle*>(owner.Get()) != nullptr;
   bool one = false;
+  // A click quicker than a frame is never seen held, so a fresh press counts as held too.
   if (TouchMode()) {
-    one = InteractDown() && grid.useInput;
+    one = (InteractDown() || InteractPress()) && grid.useInput;
   } else if (CurrentRoomName() != "rmGame") {
-    one = InteractDown();
+    one = InteractDown() || InteractPress();
   } else {
     one = InteractPress();
   }
