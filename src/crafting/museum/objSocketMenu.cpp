@@ -273,8 +273,9 @@ void objSocketMenu::OnGui() {
   if (ItemCarrier* carrier = LocalCarrier()) {
     const int backpack = carrier->WornGear(static_cast<int>(Gear::Backpack));
     if (const ItemRecord* record = backpack == kNoItem ? nullptr : GameItem(backpack)) {
-      const double below = h / 2 - 150 + 100 * ((n + 7) / 8) - n + 10;
-      DrawSpriteExt(record->sprite, 0, w / 2 - 200, below, 2 * scale, 2 * scale, 0, colors::kWhite, alpha);
+      // Under the first column of the bag, whose backpack it is.
+      const Vec2 last = PlayerSlotCentre(std::max(0, n - 1) / 8 * 8, w, h, -n);
+      DrawSpriteExt(record->sprite, 0, last.x, last.y + 90, 2 * scale, 2 * scale, 0, colors::kWhite, alpha);
     }
   }
   DrawInventorySlots(grid, SlotGridPointerFromDevices(), scale, -n);
