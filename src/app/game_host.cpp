@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/edition.h"
+#include "net/session/relay_driver.h"
 #include "core/game_init.h"
 #include "core/game_options.h"
 #include "engine/audio/audio.h"
@@ -74,6 +75,11 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
   if (const IoStatus opened = FilesOpen(host->dataFolder_, host->assetsFolder_); !opened) {
     error = "Tillwick cannot use its data folder: " + opened.error;
     return nullptr;
+  }
+  // The relay of two-player games: the edition's, or the one named on the command line.
+  {
+    const EditionFiles files = ReadEditionFiles();
+    SetRelaySettings(relay_settings_from_edition(files.shipped, files.local, options.relay));
   }
   // --platform decides which platform's paths of the game run, the input's among them.
   GameInput().platform = options.platform;

@@ -22,6 +22,7 @@
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDodgeSfx.h"
 #include "world/world_control.h"
+#include "net/session/objNetManager.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ bool DmgPlayer(double dmg, bool avoidDodge) {
     control->overlayColor = kPlayerHurtColor;
   }
   HitBurst(player->x, player->y - 2, Color::FromNumber(kPlayerHurtColor), 10);
-  SoundPlay(sndPlayerDmg, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndPlayerDmg, {.pitch = CosmeticRange(0.9, 1.1)});
   ModEventFire("OnPlayerDamage", {{"dodge", 0}, {"damage", dmg}});
   return true;
 }
@@ -107,7 +108,7 @@ void DmgEntity(Instance* instance, double dmg) {
   if (Capturable(*instance)) return;
   auto* creature = dynamic_cast<parEntity*>(instance);
   if (!creature) return;
-  SoundPlay(sndHitMeat, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndHitMeat, {.pitch = CosmeticRange(0.9, 1.1)});
   if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.2, 0.2});
   creature->flash = 8;
   creature->xscale = 1.25 * creature->scale;
@@ -115,4 +116,5 @@ void DmgEntity(Instance* instance, double dmg) {
   CircleSpawnPreset(*creature);
   creature->hpWhite = dmg;
   creature->hp -= dmg;
+  checkAndSetInstanceDamage(*creature, creature->hp, dmg, creature->burn);
 }

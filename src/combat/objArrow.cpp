@@ -64,7 +64,7 @@ void LooseArrows(double x, double y, double depth, double direction) {
 
 void objArrow::OnCreate() {
   SetSpeed(speed);
-  SoundPlay(sndArrowShoot, {.pitch = RandomRange(1, 1.2)});
+  SoundPlay(sndArrowShoot, {.pitch = CosmeticRange(1, 1.2)});
   FeatAdd(51, 1);
 }
 
@@ -95,7 +95,7 @@ void objArrow::Strike(Instance& target) {
   thing->killedByPlayer = kPlayerMark;
   if (WornBowAtLeast(ToId(Item::CrystalBow))) {
     thing->freeze = 240;
-    SoundPlay(sndFreeze, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndFreeze, {.pitch = CosmeticRange(0.9, 1.1)});
   }
   if (WornBowAtLeast(ToId(Item::DemonBow))) {
     thing->burn = 300;

@@ -48,7 +48,7 @@ void objSwordCollision::OnCollision(Instance& other) {
     target->killedByPlayer = kPlayerMark;
     if (HoldsGear(Item::CrystalSword) && Random(100) < 30) {
       target->freeze = 240;
-      SoundPlay(sndFreeze, {.pitch = RandomRange(0.9, 1.1)});
+      SoundPlay(sndFreeze, {.pitch = CosmeticRange(0.9, 1.1)});
     }
     if (HoldsGear(Item::DemonSword)) {
       target->burn = 300;

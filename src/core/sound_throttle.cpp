@@ -19,7 +19,7 @@ std::optional<VoiceId> PlaySoundBalanced(SoundId sound) {
   auto& plays = SoundPlays();
   if (std::find(plays.begin(), plays.end(), sound) != plays.end()) return std::nullopt;
   plays.push_back(sound);
-  const VoiceId voice = SoundPlay(sound, {.priority = 0, .loop = false, .pitch = RandomRange(0.9, 1.1)});
+  const VoiceId voice = SoundPlay(sound, {.priority = 0, .loop = false, .pitch = CosmeticRange(0.9, 1.1)});
   if (!voice) return std::nullopt;
   return voice;
 }

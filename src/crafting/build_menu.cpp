@@ -79,7 +79,7 @@ const Color kRefusedGrey{128, 128, 128};
 bool TouchPlay() { return GameOptions().inputMethod == InputMethod::Touch; }
 bool PadPlay() { return GameOptions().IsGamepad(); }
 
-void PlayPitched(SoundId sound) { SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)}); }
+void PlayPitched(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 std::string FirstBreakToBlank(std::string text) {
   if (const std::size_t at = text.find('\n'); at != std::string::npos) text[at] = ' ';

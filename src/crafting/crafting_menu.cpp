@@ -65,7 +65,7 @@ constexpr int kFuelCell = static_cast<int>(Item::NuclearFuelCell);
 
 std::string ItemName(const ItemRecord& record) { return Strip(record.name, " "); }
 
-void PlayVaried(SoundId sound) { SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)}); }
+void PlayVaried(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 int WholeTimes(double times) {
   return times >= kMostUnits ? kMostUnits : static_cast<int>(std::max(times, 0.0));

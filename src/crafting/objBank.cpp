@@ -105,7 +105,7 @@ void objBank::OnUse() {
     player->h = 0;
     player->v = 0;
   }
-  SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
   // The coins are the player's own doing: they fall on both machines of a two-player game.
   DropItem(*this, Item::Coin, crafting[1], {.forced = true});
   crafting[1] = 0;

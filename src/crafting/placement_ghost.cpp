@@ -24,7 +24,7 @@
 #include "input/logical_input.h"
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
-#include "net/session/client_permissions.h"
+#include "net/session/session_globals.h"
 #include "net/session/roles.h"
 #include "objects/placed/footprint.h"
 #include "objects/placed/parStructure.h"
@@ -97,7 +97,7 @@ bool PointerOnScreenButton() {
 
 bool TouchPlay() { return GameOptions().inputMethod == InputMethod::Touch; }
 
-void PlayPitched(SoundId sound) { SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)}); }
+void PlayPitched(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 }  // namespace
 
@@ -250,7 +250,7 @@ bool objNewBuilding::BuildRequested() {
 
 void objNewBuilding::TryBuild() {
   // A guest builds only with the host's leave.
-  if (!isNotConnect() && isClient() && !TheClientPermissions().canBuild) {
+  if (!isNotConnect() && isClient() && !TheSession().ClientCanBuilding) {
     DrawMessage(Localize("client_can_not_building"));
     Refuse();
     return;

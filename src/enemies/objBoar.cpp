@@ -96,7 +96,7 @@ void BoarBody::Charge() {
   moveH = LengthDirX(kChargeSpeed * maxSpd, direction);
   moveV = LengthDirY(kChargeSpeed * maxSpd, direction);
   fricDelay = 60;
-  SoundPlay(look.chargeSound, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(look.chargeSound, {.pitch = CosmeticRange(0.9, 1.1)});
   facing = moveH >= 0 ? 1 : -1;
 }
 
@@ -130,7 +130,7 @@ void BoarBody::OnHit() { StandardHit({.forgetTarget = false}); }
 void BoarBody::OnDestroy() {
   parEnemy::OnDestroy();
   if (noDrops) return;
-  SoundPlay(Looks().deathSound, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(Looks().deathSound, {.pitch = CosmeticRange(0.9, 1.1)});
   DropLoot();
 }
 

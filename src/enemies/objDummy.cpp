@@ -91,7 +91,7 @@ void objDummy::OnStep() {
 }
 
 void objDummy::OnHit() {
-  SoundPlay(sndHitMeat, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndHitMeat, {.pitch = CosmeticRange(0.9, 1.1)});
   if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.2, 0.2});
   flash = 8;
   xscale = 1.25 * scale;

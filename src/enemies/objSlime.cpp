@@ -125,7 +125,7 @@ void objSlime::Land() {
   z = 0;
   grounded = true;
   shadow_scale = kShadowGround;
-  SoundPlay(sndSlimeLand, {.pitch = RandomRange(VoiceLow(), VoiceHigh())});
+  SoundPlay(sndSlimeLand, {.pitch = CosmeticRange(VoiceLow(), VoiceHigh())});
   if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.5, 0.5});
   DustPuff(x + RandomRange(-4, 4), y, 8);
   HurtTouchedPlayer(*this, dmg);
@@ -149,7 +149,7 @@ void objSlime::StartHop() {
   length = kHopLength;
   timer = 0;
   blend = Color{255, 255, 0};
-  SoundPlay(sndSlimeJump, {.pitch = RandomRange(VoiceLow(), VoiceHigh())});
+  SoundPlay(sndSlimeJump, {.pitch = CosmeticRange(VoiceLow(), VoiceHigh())});
 }
 
 // Breathing on the ground, the elastic wobble of a hit, the stretch of a take-off.
@@ -228,7 +228,7 @@ void objSlime::OnHit() {
 void objSlime::OnDestroy() {
   parEnemy::OnDestroy();
   if (noDrops) return;
-  SoundPlay(sndSlimeDestroyed, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndSlimeDestroyed, {.pitch = CosmeticRange(0.9, 1.1)});
   DropByRule(Item::Jelly, 1, 2, true, true);
 }
 

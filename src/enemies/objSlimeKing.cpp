@@ -85,7 +85,7 @@ void objSlimeKing::StartHop() {
   length = 60;
   timer = 0;
   blend = Color{255, 0, 0};
-  SoundPlay(sndSlimeJump, {.pitch = RandomRange(VoiceLow(), VoiceHigh())});
+  SoundPlay(sndSlimeJump, {.pitch = CosmeticRange(VoiceLow(), VoiceHigh())});
 }
 
 void objSlimeKing::Land() {
@@ -139,7 +139,7 @@ void objSlimeKing::OnHit() {
 
 void objSlimeKing::OnDestroy() {
   parEnemy::OnDestroy();
-  SoundPlay(sndSlimeDestroyed, {.pitch = RandomRange(0.7, 0.9)});
+  SoundPlay(sndSlimeDestroyed, {.pitch = CosmeticRange(0.7, 0.9)});
   const World& world = TheWorld();
   x = std::clamp(double(x), kDropMargin, world.RoomWidth() - kDropMargin);
   y = std::clamp(double(y), kDropMargin, world.RoomHeight() - kDropMargin);

@@ -22,7 +22,8 @@
 #include "engine/runtime/world.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
-#include "net/session/client_permissions.h"
+#include "net/session/objNetManager.h"
+#include "net/session/session_globals.h"
 #include "net/session/roles.h"
 #include "player/objPlayer.h"
 #include "save/config_files.h"
@@ -92,18 +93,18 @@ OptionStepContext StepContext() {
 }
 
 bool* PermissionOf(int row) {
-  ClientPermissions& permissions = TheClientPermissions();
+  SessionGlobals& permissions = TheSession();
   switch (row) {
-    case 19: return &permissions.canBuild;
-    case 20: return &permissions.canBuyLand;
-    case 21: return &permissions.canUseStorehouse;
+    case 19: return &permissions.ClientCanBuilding;
+    case 20: return &permissions.ClientCanBuyIsland;
+    case 21: return &permissions.ClientCanUseRepository;
     default: return nullptr;
   }
 }
 
 std::string YesNo(bool value) { return Localize(value ? "configYes" : "configNo"); }
 
-double Pitch() { return RandomRange(0.85, 1.15); }
+double Pitch() { return CosmeticRange(0.85, 1.15); }
 
 bool Controller() { return GameOptions().IsGamepad(); }
 
@@ -255,7 +256,7 @@ void objConfigMenu::HandleArrow(int row, int direction) {
       SoundPlay(sndUiScroll, {.pitch = Pitch()});
     }
     // Whatever changed, the partner hears the permissions again.
-    SyncRoomInfo();
+    if (objNetManager* manager = NetManager()) manager->syncRoomInfo();
   }
 }
 

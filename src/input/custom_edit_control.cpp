@@ -126,7 +126,7 @@ void objCustomEditControl::OnStep() {
   const auto release = [&](bool& mode) {
     if (held) return false;
     mode = false;
-    SoundPlay(sndDialogue, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.9, 1.1)});
     return true;
   };
   if (start_pos_change) {

@@ -52,7 +52,7 @@ constexpr LogicalInput kRowInputs[objRebindMenu::kRows] = {
     LogicalInput::Up,       LogicalInput::Right, LogicalInput::Down, LogicalInput::Left, LogicalInput::Space,
     LogicalInput::Interact, LogicalInput::X,     LogicalInput::Menu, LogicalInput::Y};
 
-double Pitch() { return RandomRange(0.85, 1.15); }
+double Pitch() { return CosmeticRange(0.85, 1.15); }
 double NowSeconds() { return Clock().Milliseconds() / 1000.0; }
 
 bool PageSwitching(Platform platform) {
@@ -209,7 +209,7 @@ void objRebindMenu::StepReset() {
   } else if (VoicePlaying(resetVoice_)) {
     VoiceStop(resetVoice_);
     resetVoice_ = {};
-    SoundPlay(sndCancel, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndCancel, {.pitch = CosmeticRange(0.9, 1.1)});
     reset = 0;
     resetAngle = 0;
   } else {

@@ -71,7 +71,7 @@ std::vector<Ref<parResource>> DropItem(Instance& caller, Item item, int count, c
     }
   }
   const Vec2 at = options.at.value_or(Vec2{caller.x, caller.y});
-  if (item == Item::StarFragment) SoundPlay(sndStarFragmentDrop, {.pitch = RandomRange(0.9, 1.1)});
+  if (item == Item::StarFragment) SoundPlay(sndStarFragmentDrop, {.pitch = CosmeticRange(0.9, 1.1)});
   const bool offCamera = OffCamera(at.x, at.y);
 
   if (offCamera && options.collectAtOnce) {

@@ -24,7 +24,7 @@ namespace {
 constexpr Color kHealedTint = Color::FromNumber(65280);
 constexpr Color kFairyTint = Color::FromNumber(65535);
 
-void PlayAtRandomPitch(SoundId sound) { SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)}); }
+void PlayAtRandomPitch(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 void AddHearts(parEntity& player, int hearts) {
   for (int i = 0; i < hearts; ++i) {

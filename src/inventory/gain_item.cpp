@@ -40,7 +40,7 @@ bool IsRelic(int item) { return item >= ToId(Item::Fossil) && item <= ToId(Item:
 
 bool IsRareFish(int item) { return item >= ToId(Item::DinoEgg) && item <= ToId(Item::LavaEel); }
 
-void PlayAtRandomPitch(SoundId sound) { SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)}); }
+void PlayAtRandomPitch(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 // The start shared by both doors: mods hear of it, the toolbar makes room, and "new only" toasts learn
 // whether the player had none of it.

@@ -112,7 +112,7 @@ void HandleQueue() {
     // The screen belongs to the player; without one the orb waits.
     if (!carrier) return;
     queue.pop_back();
-    SoundPlay(sndSpiritOrbUse, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndSpiritOrbUse, {.pitch = CosmeticRange(0.9, 1.1)});
     carrier->OpenSpiritOrbScreen();
     return;
   }

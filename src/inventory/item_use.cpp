@@ -76,5 +76,5 @@ void SellItem(int item, int quantity) {
   if (carrier && HasSkill(Skill::Capitalism)) GainXp(*player, std::ceil(value / 6) * quantity, true);
   // A sale is no kill: on both machines of a two-player game the seller's coins must fall.
   DropItem(*player, Item::Coin, static_cast<int>(std::ceil(value * quantity)), {.forced = true});
-  SoundPlay(sndMarketSell, {.pitch = RandomRange(0.85, 1.15)});
+  SoundPlay(sndMarketSell, {.pitch = CosmeticRange(0.85, 1.15)});
 }

@@ -16,7 +16,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "inventory/tools.h"
-#include "net/session/client_permissions.h"
+#include "net/session/session_globals.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/parStructure.h"
@@ -58,7 +58,7 @@ constexpr NuclearStep kNuclearUpgrades[] = {
 void PlacementEffects(objPlayer& player) {
   player.EnergyDmg(kPlacingEnergy);
   player.atkCd = kAttackLock;
-  SoundPlay(sndPlantSeed, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndPlantSeed, {.pitch = CosmeticRange(0.9, 1.1)});
   if (WorldControl* control = TheWorldControl()) control->shake = IRandom(2) == 0 ? -1 : 1;
 }
 
@@ -169,7 +169,7 @@ bool UsePlaceableItem(int item) {
 bool UseLandfill(int) {
   objPlayer* player = LocalPlayer();
   if (!player) return false;
-  if (!isNotConnect() && isClient() && !TheClientPermissions().canBuyLand) {
+  if (!isNotConnect() && isClient() && !TheSession().ClientCanBuyIsland) {
     DrawMessage(Localize("client_can_not_build_island"));
     return false;
   }
@@ -203,7 +203,7 @@ bool UseNuclearMachinery(int) {
   target->imageIndex = 0;
   target->flash = kFlashFrames;
   player->EnergyDmg(kPlacingEnergy);
-  SoundPlay(sndNuclearUpgrade, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndNuclearUpgrade, {.pitch = CosmeticRange(0.9, 1.1)});
   return true;
 }
 

@@ -28,7 +28,7 @@ constexpr int kColumns = 8;
 constexpr double kPitch = 100;
 constexpr double kHalfHit = 48;
 
-void Blip() { SoundPlay(sndDialogue, {.pitch = RandomRange(0.9, 1.1)}); }
+void Blip() { SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 }  // namespace
 

@@ -96,7 +96,7 @@ bool UseShovel(int) {
       const double x = targetX + i * kCell, y = targetY + j * kCell;
       // The void has no soil to turn: the shovel only digs up what is buried there.
       if (IsVoidZone()) {
-        if (DigUpSpotAt(x, y)) SoundPlay(sndShovel, {.pitch = RandomRange(0.9, 1.1)});
+        if (DigUpSpotAt(x, y)) SoundPlay(sndShovel, {.pitch = CosmeticRange(0.9, 1.1)});
         continue;
       }
       ModEventFire("OnDig", {{"x", x}, {"y", y}});
@@ -119,7 +119,7 @@ bool UseShovel(int) {
     if (Ref<objDigSpot> bonus = Create<objDigSpot>(targetX, targetY)) DestroyInstance(*bonus.Get());
   }
   player->EnergyDmg(kEnergyPerCell * dug);
-  SoundPlay(sndShovel, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndShovel, {.pitch = CosmeticRange(0.9, 1.1)});
   if (WorldControl* control = TheWorldControl()) control->shake = IRandom(1) == 0 ? -0.5 : 0.5;
   if (!mouse) {
     // The rumble is stopped by the world controller's alarm after 12 frames.

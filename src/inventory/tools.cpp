@@ -26,7 +26,7 @@ constexpr double kFloorCell = 16;
 
 void PlaySwing(double lowPitch, double highPitch) {
   const SoundId swings[] = {sndSwing1, sndSwing2, sndSwing3};
-  SoundPlay(swings[IRandom(2)], {.pitch = RandomRange(lowPitch, highPitch)});
+  SoundPlay(swings[IRandom(2)], {.pitch = CosmeticRange(lowPitch, highPitch)});
 }
 
 bool UsePickaxe(int) {
@@ -41,7 +41,7 @@ bool UsePickaxe(int) {
     const double y = std::floor(aim.y / kFloorCell) * kFloorCell + kFloorCell / 2;
     if (CheckTilemap(x, y)) {
       RemoveTile(*player, x, y);
-      SoundPlay(sndHerbDestroyed, {.pitch = RandomRange(0.9, 1.1)});
+      SoundPlay(sndHerbDestroyed, {.pitch = CosmeticRange(0.9, 1.1)});
       player->EnergyDmg(kPickaxeEnergy);
     }
     return false;

@@ -469,7 +469,7 @@ void uiInventory::SellOrDiscard() {
     RemoveItem(item, count);
   } else {
     RemoveItem(item, count);
-    SoundPlay(sndCancel, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndCancel, {.pitch = CosmeticRange(0.9, 1.1)});
   }
   // Only the bag's stack goes; the toolbar forgets the item when none is left anywhere.
   ToolbarRefresh();

@@ -260,7 +260,7 @@ void DrawGearLine(GearPanelContext& c, int line, double x, double y, std::vector
     const auto select = [&] {
       *c.slotSelected = cell.button;
       if (owned) button.popTimer = 0;
-      SoundPlay(sndDialogue, {.pitch = RandomRange(0.9, 1.1)});
+      SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.9, 1.1)});
     };
     if (c.keyboardMouse) {
       if (inside) {

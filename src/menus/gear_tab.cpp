@@ -48,7 +48,7 @@ constexpr int kLands = 49;
 constexpr int kSkillCountShown = 64;
 constexpr int kFeatCountShown = 103;
 
-void PlayVaried(SoundId sound) { SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)}); }
+void PlayVaried(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 bool KeyboardMouse() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
 double Seconds() { return Clock().Milliseconds() / 1000; }
 
@@ -116,7 +116,7 @@ void objPlayerMenu::GearTabStep() {
     moveInputCd = 10;
     slotSelected = GearNeighbour(slotSelected, step);
     gearButton[slotSelected].popTimer = 0;
-    SoundPlay(sndDialogue, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.9, 1.1)});
   }
 }
 
@@ -217,7 +217,7 @@ void objPlayerMenu::DrawGearTab() {
         if (slotSelected != big.button) {
           slotSelected = big.button;
           gearButton[big.button].popTimer = 0;
-          SoundPlay(sndDialogue, {.pitch = RandomRange(0.9, 1.1)});
+          SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.9, 1.1)});
         }
         useInput = input.pointerPressed && canLeave;
       }

@@ -81,7 +81,7 @@ double NowMs() { return Clock().Milliseconds(); }
 bool TouchMode() { return GameOptions().inputMethod == InputMethod::Touch; }
 bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
 void PlayVaried(SoundId sound, double low = 0.9, double high = 1.1) {
-  SoundPlay(sound, {.pitch = RandomRange(low, high)});
+  SoundPlay(sound, {.pitch = CosmeticRange(low, high)});
 }
 bool AnyOf(std::string_view kindName) {
   const KindId kind = FindKind(kindName);

@@ -63,7 +63,7 @@ double Seconds() { return Clock().Milliseconds() / 1000; }
 bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
 bool TouchMode() { return GameOptions().inputMethod == InputMethod::Touch; }
 void PlayVaried(SoundId sound, double low = 0.9, double high = 1.1) {
-  SoundPlay(sound, {.pitch = RandomRange(low, high)});
+  SoundPlay(sound, {.pitch = CosmeticRange(low, high)});
 }
 
 bool AnyOf(std::string_view kindName) {

@@ -45,7 +45,7 @@ bool UsePromptStep(GameObject& self) {
   prompt[5] = ElasticEaseOutShortcut(0.5, 1, prompt[10], kPromptSpringFrames);
   if (!self.playedPromptSnd) {
     self.playedPromptSnd = true;
-    SoundPlay(sndUiPrompt, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndUiPrompt, {.pitch = CosmeticRange(0.9, 1.1)});
   }
   return InputCheckPressed(LogicalInput::Interact) && player->canMove;
 }

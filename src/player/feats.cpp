@@ -313,7 +313,7 @@ void FeatBannerStep() {
     b.framesLeft = 300;
     b.flash = 60;
     b.ease = 0;
-    SoundPlay(sndFeatUnlocked, {.pitch = RandomRange(0.95, 1.05)});
+    SoundPlay(sndFeatUnlocked, {.pitch = CosmeticRange(0.95, 1.05)});
   } else {
     b.feat = -4;
     b.ease = 0;

@@ -768,7 +768,7 @@ void objPlayer::KeepVitals() {
   if ((h != 0 || v != 0) && footStepSound <= 0) {
     energy -= energyMax / 1000;
     footStepSound = 15;
-    SoundPlay(sndFootstep, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndFootstep, {.pitch = CosmeticRange(0.9, 1.1)});
   }
 }
 

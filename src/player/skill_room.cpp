@@ -51,7 +51,7 @@ double Seconds() { return Clock().Milliseconds() / 1000; }
 bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
 bool TouchMode() { return GameOptions().inputMethod == InputMethod::Touch; }
 
-void PlayVaried(SoundId sound) { SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)}); }
+void PlayVaried(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 Vec2 GuiToRoom(Vec2 gui) {
   const Camera& camera = TheWorld().GetCamera();

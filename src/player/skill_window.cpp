@@ -15,7 +15,7 @@
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
 #include "net/session/roles.h"
-#include "net/session/skill_sync.h"
+#include "net/session/objNetManager.h"
 #include "player/skill_look.h"
 #include "player/skills.h"
 #include "ui/draw_state.h"
@@ -29,7 +29,7 @@ constexpr Color kGrey = Color::FromNumber(8421504);
 constexpr Color kLearnedYellow = Color::FromNumber(65535);
 constexpr int kTapDelay = 10;
 
-void PlayVaried(SoundId sound) { SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)}); }
+void PlayVaried(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ bool objSkillGridWindowsControl::MayLearn() { return isHost() || isNotConnect();
 void objSkillGridWindowsControl::unlockSkill() {
   LearnSkill(skillSelected);
   skillSelected = -4;
-  if (isHost()) RequestSkillSync();
+  if (objNetManager* manager = NetManager(); manager && isHost()) manager->isCanSyncSkill = true;
 }
 
 void objSkillGridWindowsControl::SelectStep() {

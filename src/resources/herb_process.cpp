@@ -30,7 +30,7 @@ void GrowUp(parHerb& plant) {
   if (plant.Is<objFlower>() && plant.imageIndex == kRipeFrame) {
     plant.imageIndex = double(IRandomRange(int(kRipeFrame), plant.ImageNumber() - 1));
   }
-  SoundPlay(sndResourceSpawn, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndResourceSpawn, {.pitch = CosmeticRange(0.9, 1.1)});
 }
 
 }  // namespace

@@ -55,6 +55,6 @@ void objBigResSpawner::OnStep() {
       ResourceSpawn(snapshot, ground, static_cast<int>(spawn), cell, false);
     }
   }
-  for (int i = 0; i < kChimes; ++i) SoundPlay(sndResourceSpawn, {.pitch = RandomRange(0.9, 1.1)});
+  for (int i = 0; i < kChimes; ++i) SoundPlay(sndResourceSpawn, {.pitch = CosmeticRange(0.9, 1.1)});
   DestroyInstance(*this);
 }

@@ -53,7 +53,7 @@ constexpr Color kRefused{255, 0, 0};
 bool TouchPlay() { return GameOptions().inputMethod == InputMethod::Touch; }
 bool MousePlay() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
 
-void PlayPitched(SoundId sound) { SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)}); }
+void PlayPitched(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 // A press on one of the round screen buttons is meant for the button, not for the cell beneath it.
 bool PointerOnButton() {

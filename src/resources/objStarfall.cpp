@@ -96,7 +96,7 @@ void objStarfall::OnStep() {
 void objStarfall::OnHit() {
   parNatural::OnHit();
   SoundPlay(Choose({sndStarfallHit1, sndStarfallHit2, sndStarfallHit3, sndStarfallHit4}),
-            {.pitch = RandomRange(0.99, 1.01)});
+            {.pitch = CosmeticRange(0.99, 1.01)});
 }
 
 void objStarfall::OnCollision(Instance& other) {
@@ -111,7 +111,7 @@ void objStarfall::OnCollision(Instance& other) {
 }
 
 void objStarfall::OnDestroy() {
-  SoundPlay(sndStarfallDestroyed, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndStarfallDestroyed, {.pitch = CosmeticRange(0.9, 1.1)});
   parNatural::OnDestroy();
   if (noDrops) return;
   DropYield(*this, Item::StarFragment, BaseCount(1, 2));

@@ -326,7 +326,7 @@ void objTreasureChestSmall::OnStep() {
 void objTreasureChestSmall::OnUse() {
   if (onFire || !usable || openedByDroid) return;
   const bool droid = targetedByDroid;
-  SoundPlay(sndChestOpen, {.pitch = droid && EffectSwitches().babyDroids ? RandomRange(1.2, 1.4) : 1.0});
+  SoundPlay(sndChestOpen, {.pitch = droid && EffectSwitches().babyDroids ? CosmeticRange(1.2, 1.4) : 1.0});
   StartOpening();
   const DropOptions forced{.forced = true};
   if (Sprite() == sprTreasureChestSkull) {

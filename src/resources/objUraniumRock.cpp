@@ -13,4 +13,4 @@ const MineralTraits& objUraniumRock::Traits() const {
   return traits;
 }
 
-void objUraniumRock::AfterBreakSound() { SoundPlay(sndGemDrop, {.pitch = RandomRange(0.9, 1.1)}); }
+void objUraniumRock::AfterBreakSound() { SoundPlay(sndGemDrop, {.pitch = CosmeticRange(0.9, 1.1)}); }

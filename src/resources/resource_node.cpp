@@ -34,14 +34,16 @@ void ResourceNode::PickAnyFrame() {
 void PlaySpawnSound() {
   if (CurrentRoomName() != "rmGame") return;
   if (AnyOf("objPurchaseLand") || AnyOf("objBigResSpawner")) return;
-  SoundPlay(sndResourceSpawn, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndResourceSpawn, {.pitch = CosmeticRange(0.9, 1.1)});
 }
 
 void ResourceNode::PlayHitSound(SoundId first, SoundId second) { PlaySoundBalanced(Choose({first, second})); }
 
 void ResourceNode::PlayDestroySound(SoundId sound) {
-  if (SoundPlaying(sound) && Random(100) > kDestroyAgainPercent) return;
-  SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)});
+  // Whether a voice still sounds depends on the sound device, so this chance is drawn from the cosmetic
+  // dice: the world deals the same with or without speakers.
+  if (SoundPlaying(sound) && CosmeticRng().Real(100) > kDestroyAgainPercent) return;
+  SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)});
 }
 
 int ResourceNode::Frame() const { return ToInt(std::floor(imageIndex)); }

@@ -62,6 +62,6 @@ bool RollGem(GameObject& node, double basePercent) {
   if (!Chance(percent)) return false;
   const Item gem = Choose({Item::Ruby, Item::Emerald, Item::Topaz, Item::Amethyst});
   DropItem(node, gem, 1, {.collectAtOnce = AutoCollects(node)});
-  SoundPlay(sndGemDrop, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndGemDrop, {.pitch = CosmeticRange(0.9, 1.1)});
   return true;
 }

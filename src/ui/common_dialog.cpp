@@ -73,7 +73,7 @@ void objCommonDialog::OnStep() {
   if (!input.pointerPressed || leaving_) return;
   const bool single = btnType == 0;
   auto click = [&](bool ok) {
-    SoundPlay(sndUiSelect, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndUiSelect, {.pitch = CosmeticRange(0.9, 1.1)});
     (ok ? isOkClicked : isCancelClicked) = true;
     StartAnimEase(ok ? "com.dialog.yes" : "com.dialog.no", 0.8, 1, 50, Ease::ElasticOut);
   };

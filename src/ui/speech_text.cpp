@@ -96,7 +96,7 @@ void objText::OnDraw() {
     textSpd += 0.65;
     if (dialogueSound == 0) {
       dialogueSound = 4;
-      SoundPlay(sndDialogue, {.priority = 1, .pitch = RandomRange(0.9, 1.1)});
+      SoundPlay(sndDialogue, {.priority = 1, .pitch = CosmeticRange(0.9, 1.1)});
     }
   }
   const std::string shown = TextCopy(line, 1, static_cast<int>(std::floor(textSpd)));

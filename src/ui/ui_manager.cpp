@@ -20,10 +20,9 @@ constexpr double kTolerance = 1e-5;
 
 void PlayVaried(std::optional<SoundId> sound) {
   if (!sound) return;
-  // Outside the island (the title and its lists) the pitch comes from the cosmetic dice, so that the
-  // way into a game never changes what the island's seed deals; in play it comes from the game's.
-  const bool inPlay = CurrentRoomName() == "rmGame";
-  SoundPlay(*sound, {.pitch = inPlay ? RandomRange(0.9, 1.1) : CosmeticRange(0.9, 1.1)});
+  // The pitch comes from the cosmetic dice, so that moving through menus never changes what the
+  // island's seed deals.
+  SoundPlay(*sound, {.pitch = CosmeticRange(0.9, 1.1)});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "world/day_weather_state.h"
 
+#include <algorithm>
+
 #include "world/time_control.h"
 #include "world/weather_control.h"
 
@@ -21,7 +23,7 @@ DayAndWeather CurrentDayAndWeather(const DayAndWeather& stored) {
 void RestoreDayAndWeather(const DayAndWeather& day) {
   if (TimeControl* clock = TheTimeControl()) {
     clock->timer = day.timer;
-    clock->lightState = static_cast<int>(day.lightState);
+    clock->lightState = std::clamp(static_cast<int>(day.lightState), 0, 3);
   }
   if (WeatherControl* weather = TheWeatherControl()) {
     weather->snowTimer = day.snowTimer;

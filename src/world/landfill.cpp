@@ -13,7 +13,8 @@
 #include "frontend/game_mode.h"
 #include "input/input_update.h"
 #include "inventory/drop_item.h"
-#include "net/session/client_permissions.h"
+#include "net/session/objNetManager.h"
+#include "net/session/session_globals.h"
 #include "net/session/roles.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
@@ -28,13 +29,12 @@ constexpr double kEnergy = 0.35;
 constexpr double kAttackLock = 15;
 constexpr int kVibrationFrames = 12;
 
-LandfillSender landfillSender = nullptr;
 
 // What every landfill action costs and how it feels.
 void ActionFeedback(objPlayer& player, SoundId sound) {
   player.EnergyDmg(kEnergy);
   player.atkCd = kAttackLock;
-  SoundPlay(sound, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)});
   WorldControl* control = TheWorldControl();
   if (control) control->shake = IRandom(2) == 0 ? -1 : 1;
   if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return;
@@ -61,8 +61,6 @@ void ClearWhatLiesOn(double x, double y) {
 
 }  // namespace
 
-void SetLandfillSender(LandfillSender sender) { landfillSender = sender; }
-
 void PlaceLandfillLocal(objPlayer& player, double x, double y) {
   ActionFeedback(player, sndPlantSeed);
   GameWorld& world = TheGameWorld();
@@ -73,7 +71,7 @@ void PlaceLandfillLocal(objPlayer& player, double x, double y) {
 
 void PlaceLandfill(objPlayer& player, double x, double y) {
   PlaceLandfillLocal(player, x, y);
-  if (landfillSender && !isNotConnect()) landfillSender(x, y);
+  syncPlaceLandfill(x, y);
 }
 
 void RemoveLandfill(objPlayer& player, double x, double y) {
@@ -93,7 +91,7 @@ void RemoveLandfill(objPlayer& player, double x, double y) {
 }
 
 bool ReceivePartnerLandfill(double x, double y) {
-  if (isHost() && !TheClientPermissions().canBuyLand) return false;
+  if (isHost() && !TheSession().ClientCanBuyIsland) return false;
   if (!std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0 || x >= kRoomSize || y >= kRoomSize)
     return false;
   if (!InGameRoom()) return false;

@@ -21,7 +21,3 @@ void RemoveLandfill(objPlayer& player, double x, double y);
 // either side only for a water cell of the island room; the receiving side's own player pays. False
 // when refused.
 bool ReceivePartnerLandfill(double x, double y);
-
-// Sends a landfill placement to the partner; the session connects it. Without it nothing is sent.
-using LandfillSender = void (*)(double x, double y);
-void SetLandfillSender(LandfillSender sender);

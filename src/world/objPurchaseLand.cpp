@@ -28,6 +28,8 @@
 #include "world/current_lands.h"
 #include "world/land_purchase.h"
 #include "world/world_control.h"
+#include "net/session/objNetManager.h"
+#include "net/session/session_globals.h"
 
 TILLWICK_KIND(objPurchaseLand, {});
 
@@ -100,9 +102,14 @@ void objPurchaseLand::OnStep() {
         if (host->IsBar()) host->barConfirm = false;
       }
     }
-    // A partner's purchase goes through the host, which is not connected in this build: a client buys
-    // nothing here.
-    if (isHost() || isNotConnect()) Buy();
+    // A partner's purchase goes through the host, which raises the land and sends it back.
+    if (isHost() || isNotConnect()) {
+      Buy();
+    } else if (isClient() && TheSession().ClientCanBuyIsland) {
+      SoundPlay(sndBuyLand, {.pitch = CosmeticRange(0.95, 1.05)});
+      syncBuyIsLand(x, y, static_cast<int>(biome));
+      KillLandMarkers();
+    }
     return;
   }
 
@@ -117,16 +124,17 @@ void objPurchaseLand::Buy() {
   objPlayer* player = LocalPlayer();
   const LandPayment payment = PayForLand(player ? static_cast<long long>(player->coins) : 0, cost);
   if (!player || !payment.bought) {
-    SoundPlay(sndCancel, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndCancel, {.pitch = CosmeticRange(0.9, 1.1)});
     return;
   }
   player->coins -= static_cast<double>(cost);
-  SoundPlay(sndBuyLand, {.pitch = RandomRange(0.95, 1.05)});
+  SoundPlay(sndBuyLand, {.pitch = CosmeticRange(0.95, 1.05)});
   SpawnOwnedLand(x, y, biome);
   FeatSet(77, LandsFeatProgress(GetLandsOwned()));
   SaveGame();
   KillLandMarkers();
   RunLandOfferOnEveryHost();
+  syncBuyIsLand(x, y, static_cast<int>(biome));
 }
 
 void objPurchaseLand::OnDraw() {

@@ -36,6 +36,7 @@
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
+#include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parPathfind.h"
@@ -288,6 +289,8 @@ void WorldControl::OnAsync(const AsyncEvent& event) {
 }
 
 void WorldControl::OnBeginStep() {
+  // The session manager lives for the whole run, from the first frame on.
+  EnsureNetManager();
   if (Input* devices = WorldInput()) {
     InputFrameFacts facts;
     if (parEntity* player = PlayerFind(0)) {
@@ -365,6 +368,11 @@ void WorldControl::OnStep() {
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
   if (!InRoom(kGameRoom)) return;
+  // A new world chosen to be hosted starts hosting once it runs.
+  if (objNetManager* manager = NetManager(); manager && manager->bAutoStartConnectWithHost) {
+    manager->bAutoStartConnectWithHost = false;
+    beginMutiPlay(1);
+  }
   RespawnResources();
   ForceStarfall();
 }

@@ -71,12 +71,19 @@ TEST_F(ObjectsTest, ModsAndTheDriveToolReachTheSharedFieldsByName) {
   EXPECT_DOUBLE_EQ(static_cast<Instance&>(cask).xscale, 1);
 }
 
-TEST_F(ObjectsTest, NetworkIdsCountUpFromTheSessionsStart) {
+// A host's world was numbered before it began to host, so its counter never goes back; what a client
+// makes itself is numbered in a range of its own, which restarts with each session.
+TEST_F(ObjectsTest, NetworkIdsOfHostAndClientNeverMeet) {
+  const std::uint32_t first = Place<tstCask>(0, 0).zozav_uuid;
+  EXPECT_GE(first, 1001u);
   resetZOZavUUIDIndexer();
-  EXPECT_EQ(Place<tstCask>(0, 0).zozav_uuid, 1001u);
-  EXPECT_EQ(Place<tstCask>(16, 0).zozav_uuid, 1002u);
+  EXPECT_EQ(Place<tstCask>(16, 0).zozav_uuid, first + 1) << "a new session renumbers nothing the host holds";
+  SetNetRole(NetRole::Client);
+  const std::uint32_t own = Place<tstCask>(32, 0).zozav_uuid;
+  EXPECT_GE(own, 0x80000000u + 1001u);
   resetZOZavUUIDIndexer();
-  EXPECT_EQ(Place<tstCask>(32, 0).zozav_uuid, 1001u);
+  EXPECT_EQ(Place<tstCask>(48, 0).zozav_uuid, 0x80000000u + 1001u);
+  SetNetRole(NetRole::NotConnected);
 }
 
 }  // namespace

@@ -4,16 +4,23 @@
 
 #include "engine/graphics/draw.h"
 #include "net/session/roles.h"
-#include "net/session/skill_sync.h"
+#include "net/session/objNetManager.h"
 #include "player/player_fixture.h"
 #include "ui/ui_input.h"
 
 namespace {
 
+// Whether the window asked the session to send the skill states, once.
+bool TakeSkillSyncRequest() {
+  objNetManager* manager = NetManager();
+  return manager && std::exchange(manager->isCanSyncSkill, false);
+}
+
 class SkillWindowTest : public PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
+    EnsureNetManager();
     oldWidth = GuiWidth();
     oldHeight = GuiHeight();
     SetGuiSize(1280, 720);

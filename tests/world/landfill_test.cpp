@@ -5,7 +5,7 @@
 #include "../crafting/crafting_fixture.h"
 #include "app/game_host.h"
 #include "engine/graphics/sprite.h"
-#include "net/session/client_permissions.h"
+#include "net/session/session_globals.h"
 #include "net/session/roles.h"
 #include "world/floors.h"
 #include "world/game_world.h"
@@ -27,7 +27,7 @@ class LandfillTest : public SpritedCraftingTest {
   }
   void TearDown() override {
     SetNetRole(NetRole::NotConnected);
-    TheClientPermissions() = {};
+    TheSession() = {};
     SpritedCraftingTest::TearDown();
   }
   static Terrain& terrain() { return TheGameWorld().terrain; }
@@ -68,7 +68,7 @@ TEST_F(LandfillTest, RemovingLandTakesItsFloorsAndGivesBothBack) {
 TEST_F(LandfillTest, APartnersLandfillIsCheckedBeforeItIsMade) {
   SetNetRole(NetRole::Host);
   EXPECT_FALSE(ReceivePartnerLandfill(At(14), At(12))) << "the host has not let the partner build land";
-  TheClientPermissions().canBuyLand = true;
+  TheSession().ClientCanBuyIsland = true;
   EXPECT_FALSE(ReceivePartnerLandfill(At(12), At(12))) << "already land";
   EXPECT_FALSE(ReceivePartnerLandfill(-40, At(12))) << "off the room";
   EXPECT_FALSE(ReceivePartnerLandfill(std::nan(""), At(12)));

@@ -403,7 +403,6 @@ bool DriveRunner::Gather(const DriveCommand& command) {
   const KindId natural = FindKind("parNatural");
   std::set<int> passedOver;
   std::set<int> refusedFood;
-  Input& input = host_.GetInput();
   for (;;) {
     std::string text;
     bool truthy = false;
@@ -479,25 +478,55 @@ bool DriveRunner::Gather(const DriveCommand& command) {
       passedOver.insert(id);
       continue;
     }
-    // Work it with the held tool until it is gone, pointing at it as the view moves.
-    bool gone = false;
-    for (int frame = 0; frame < kWorkFrames; ++frame) {
-      Instance* still = TheWorld().Find(id);
-      if (!still) {
-        gone = true;
-        break;
-      }
-      const Camera& camera = TheWorld().GetCamera();
-      const objPlayer* worker = LocalPlayer();
-      const Vec2 aim = worker ? ClearAim(*still, worker->x, worker->y) : CentreOf(BoxOf(*still));
-      PushGuiPointer((aim.x - camera.x) * input.GuiWidth() / camera.width,
-                     (aim.y - camera.y) * input.GuiHeight() / camera.height);
-      if (frame == 0) input.Push(InputEvent::MouseButton(mouse::kLeft, true));
-      Frames(1);
+    if (!WorkUntilGone(id)) passedOver.insert(id);
+  }
+}
+
+// Works the thing with the held tool until it is gone, pointing at it as the view moves; false when it
+// still stands after the bot's patience.
+bool DriveRunner::WorkUntilGone(int id) {
+  Input& input = host_.GetInput();
+  bool gone = false;
+  for (int frame = 0; frame < kWorkFrames; ++frame) {
+    Instance* still = TheWorld().Find(id);
+    if (!still) {
+      gone = true;
+      break;
     }
-    input.Push(InputEvent::MouseButton(mouse::kLeft, false));
+    const Camera& camera = TheWorld().GetCamera();
+    const objPlayer* worker = LocalPlayer();
+    const Vec2 aim = worker ? ClearAim(*still, worker->x, worker->y) : CentreOf(BoxOf(*still));
+    PushGuiPointer((aim.x - camera.x) * input.GuiWidth() / camera.width,
+                   (aim.y - camera.y) * input.GuiHeight() / camera.height);
+    if (frame == 0) input.Push(InputEvent::MouseButton(mouse::kLeft, true));
     Frames(1);
-    if (!gone) passedOver.insert(id);
+  }
+  input.Push(InputEvent::MouseButton(mouse::kLeft, false));
+  Frames(1);
+  return gone;
+}
+
+bool DriveRunner::WalkBeside(const DriveCommand& command, int id) {
+  const KindId natural = FindKind("parNatural");
+  std::set<int> passedOver;
+  for (int cleared = 0;; ++cleared) {
+    Instance* target = TheWorld().Find(id);
+    if (!target) return Fail(command, "what the player walked to is gone");
+    const Box box = BoxOf(*target);
+    if (TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box)) return true;
+    const objPlayer* player = LocalPlayer();
+    if (!player) return Fail(command, "there is no player to walk");
+    // Held up short of it: near enough to use it, or something that grew stands in the way and is
+    // cleared from where the player stands, as a player would.
+    const double dx = std::max({0.0, box.left - player->x, player->x - box.right});
+    const double dy = std::max({0.0, box.top - player->y, player->y - box.bottom});
+    if (std::hypot(dx, dy) <= kUseReach) return true;
+    Instance* growth = natural && cleared < kClearAttempts
+                           ? NearestWithin(natural, player->x, player->y, kToolReach, passedOver)
+                           : nullptr;
+    if (!growth) return WalkPath(command, CentreOf(box).x, CentreOf(box).y, &box);
+    const int growthId = growth->Id();
+    if (!WorkUntilGone(growthId)) passedOver.insert(growthId);
   }
 }
 

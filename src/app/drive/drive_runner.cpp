@@ -656,7 +656,7 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
         }
         const double centreX = (box.left + box.right) / 2.0;
         const double centreY = (box.top + box.bottom) / 2.0;
-        if (!WalkPath(command, centreX, centreY, isSolid ? &box : nullptr)) return false;
+        if (isSolid ? !WalkBeside(command, id) : !WalkPath(command, centreX, centreY, nullptr)) return false;
         // Up against it, as a player walks into what they mean to use.
         if (isSolid) LeanInto(centreX, centreY);
         target = TheWorld().Find(id);

@@ -63,6 +63,10 @@ class DriveRunner {
   bool TryStep(const DriveCommand& command, double targetX, double targetY, double near, bool passing);
   // The same without printing a failure, for the bot, which then tries something else.
   bool TryWalk(const DriveCommand& command, double targetX, double targetY, const Box* around);
+  // Walks up beside a solid thing to use it, clearing what grew in the way.
+  bool WalkBeside(const DriveCommand& command, int id);
+  // Works the thing with the held tool until it is gone; false when it still stands.
+  bool WorkUntilGone(int id);
   // `gather KIND LIMIT EXPR`: works the nearest KIND with the held tool, fetches what falls, and goes on
   // to the next until EXPR holds.
   bool Gather(const DriveCommand& command);
@@ -103,6 +107,9 @@ class DriveRunner {
   static constexpr double kFetchRadius = 200;
   // How far from the player a swing reaches what it works, a little short of the tool's own reach.
   static constexpr double kToolReach = 26;
+  // How near a thing's box the player stands to use it, and how much growth the walk to it clears.
+  static constexpr double kUseReach = 8;
+  static constexpr int kClearAttempts = 6;
   static constexpr int kFetchFrames = 60;
   static constexpr double kCollectRadius = 400;
   static constexpr int kCollectWaitFrames = 30;

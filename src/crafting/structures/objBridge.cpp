@@ -163,7 +163,8 @@ void objBridge::OnHit() {
 }
 
 void objBridge::OnDestroy() {
-  SoundPlay(sndTreeDestroyed, {.pitch = RandomRange(0.9, 1.1)});
+  parZOZavObject::OnDestroy();
+  SoundPlay(sndTreeDestroyed, {.pitch = CosmeticRange(0.9, 1.1)});
   // Today's price of a bridge comes back, not what this one cost.
   if (ContentRegistry* content = GameContent()) {
     const Instance* player = PlayerFind(0);

@@ -29,7 +29,7 @@ namespace {
 
 constexpr Color kTitleYellow{255, 255, 0};
 
-void PlayBuy() { SoundPlay(sndMarketBuy, {.pitch = RandomRange(0.85, 1.15)}); }
+void PlayBuy() { SoundPlay(sndMarketBuy, {.pitch = CosmeticRange(0.85, 1.15)}); }
 
 void DrawTitle(double x, double y, const std::string& text, double scale, double alpha) {
   SetFont(GetMainFont());
@@ -116,7 +116,7 @@ bool objMarketInventory::Sell(int slot, bool all) {
   return true;
 }
 
-void objTraderInventory::AfterSale() { SoundPlay(sndUiScroll, {.pitch = RandomRange(0.9, 1.1)}); }
+void objTraderInventory::AfterSale() { SoundPlay(sndUiScroll, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 void objMarketInventory::DrawIcon(double cx, double cy) {
   const double y = cy + 175 * scale / 2;

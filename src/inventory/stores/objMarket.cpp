@@ -132,7 +132,7 @@ void objMarket::OnUse() {
     player->h = 0;
     player->v = 0;
   }
-  SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
   // Either player may trade at any market at any time: the offers are each machine's own.
   const WorldControl* control = TheWorldControl();
   Ref<objMarketInventory> screen = Create<objMarketInventory>(x, y, control ? control->depth - 1 : depth);

@@ -101,7 +101,7 @@ void objTrader::OnUse() {
     player->h = 0;
     player->v = 0;
   }
-  SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
   const WorldControl* control = TheWorldControl();
   Ref<objTraderInventory> screen = Create<objTraderInventory>(x, y, control ? control->depth : depth);
   if (screen) screen->owner = Ref<Instance>(*this);

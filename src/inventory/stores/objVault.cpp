@@ -14,7 +14,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/drop_item.h"
 #include "inventory/stores/storage_screen.h"
-#include "net/session/client_permissions.h"
+#include "net/session/session_globals.h"
 #include "net/session/roles.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
@@ -63,9 +63,9 @@ void objVault::OnUse() {
     player->h = 0;
     player->v = 0;
   }
-  SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
   if (!isNotConnect()) {
-    if (isClient() && !TheClientPermissions().canUseStorehouse) {
+    if (isClient() && !TheSession().ClientCanUseRepository) {
       DrawMessage(Localize("client_can_not_repository"));
       return;
     }

@@ -46,7 +46,7 @@ constexpr double kColumns[3] = {290, 410, 530};
 constexpr int kOwnerClosedEvent = 3;
 
 void PlayPitched(SoundId sound, double low = 0.9, double high = 1.1) {
-  SoundPlay(sound, {.pitch = RandomRange(low, high)});
+  SoundPlay(sound, {.pitch = CosmeticRange(low, high)});
 }
 
 bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }

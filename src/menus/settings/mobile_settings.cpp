@@ -80,7 +80,7 @@ constexpr const char* kRecordAction = "registrationRecord";
 double SpriteW(SpriteId sprite) { return GetSprite(sprite).width; }
 double SpriteH(SpriteId sprite) { return GetSprite(sprite).height; }
 
-double Pitch() { return RandomRange(0.9, 1.1); }
+double Pitch() { return CosmeticRange(0.9, 1.1); }
 
 bool InBox(double px, double py, double x, double y, double width, double height) {
   return std::abs(px - x) <= width / 2 && std::abs(py - y) <= height / 2;

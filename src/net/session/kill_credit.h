@@ -8,7 +8,9 @@
 // and drops then reach only the player who made the kill. Offline nobody is marked and everything is
 // allowed.
 
-// The network ids of networked instances: a process-wide counter that restarts with every session.
+// The network ids of networked instances. The host's and single player's counter starts at 1000 with the
+// program and only grows; a client's instances of its own are numbered in a range of their own, which
+// restarts with every session.
 std::uint32_t createZOZavUUID();
 void resetZOZavUUIDIndexer();
 

@@ -17,6 +17,7 @@
 #include "inventory/drop_item.h"
 #include "inventory/holdings.h"
 #include "mods/mod_events.h"
+#include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/player_find.h"
@@ -116,7 +117,7 @@ void parEnemy::OnHit() { StandardHit({}); }
 
 void parEnemy::StandardHit(const HitSteps& steps) {
   if (steps.forgetTarget) behaviourTarget = {};
-  SoundPlay(sndHitMeat, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndHitMeat, {.pitch = CosmeticRange(0.9, 1.1)});
   if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.2, 0.2});
   flash = 8;
   if (steps.squash) {
@@ -126,10 +127,11 @@ void parEnemy::StandardHit(const HitSteps& steps) {
   hpWhite = hp;
   hp -= PlayerDamage();
   if (steps.obliterate && killedByPlayer > 0 && HoldsGear(Item::Obliterator)) hp = 0;
+  checkAndSetInstanceDamage(*this, hp, PlayerDamage(), burn);
   CircleSpawnPreset(*this);
   if (PlayerHasBuff(buffs::kGreedy) && Random(100) < 75) {
     DropItem(*this, Item::Coin, 1, {.collectAtOnce = killedByPlayer <= 0 && HasSkill(Skill::Automation)});
-    SoundPlay(sndCoinSpawn, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndCoinSpawn, {.pitch = CosmeticRange(0.9, 1.1)});
   }
 }
 
@@ -156,7 +158,7 @@ void parEnemy::OnDestroy() {
   if (player->WornGear(ToId(Gear::VampireWings)) >= 0 && player->hp < player->hpMax && Random(100) < 30) {
     player->hp += 1;
     player->blend = kHealTint;
-    SoundPlay(sndHeal, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndHeal, {.pitch = CosmeticRange(0.9, 1.1)});
   }
   if (HoldsGear(Item::NuclearSword) && Random(100) < 50) {
     DropItem(*this, Choose({Item::Uranium, Item::ToxicSludge}), 1);

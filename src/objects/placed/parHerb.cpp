@@ -6,6 +6,7 @@
 #include "core/easing.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
@@ -55,6 +56,7 @@ void parHerb::OnHit() {
   hp -= PlayerDamage();
   // The obliterator takes a ripe plant whoever swung.
   if (HasGear(Item::Obliterator)) hp = 0;
+  checkAndSetInstanceDamage(*this, hp, PlayerDamage(), -1);
   CircleSpawnPreset(*this);
 }
 
@@ -73,6 +75,7 @@ void parHerb::OnStep() {
 // Full experience for the player's harvest, half rounded up for any other death; a gatherer gets a
 // quarter more on top, rounded up.
 void parHerb::OnDestroy() {
+  parZOZavObject::OnDestroy();
   if (noDrops) return;
   // A plant gives way softly: a little punch of zoom and no shake.
   if (WorldControl* control = TheWorldControl()) control->hitZoom = -0.05;

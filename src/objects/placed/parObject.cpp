@@ -11,6 +11,7 @@
 #include "frontend/menu_state.h"
 #include "input/logical_input.h"
 #include "mods/mod_events.h"
+#include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/placed/parNatural.h"
 #include "objects/placed/parStructure.h"
@@ -83,6 +84,7 @@ void parObject::OnHit() {
     hpWhite = hp;
     hp -= PlayerDamage();
     if (crafted) regenDelay = kRegenDelayAfterHit;
+    checkAndSetInstanceDamage(*this, hp, PlayerDamage(), burn);
   }
   CircleSpawnPreset(*this);
 }
@@ -138,6 +140,7 @@ void parObject::SquashBack() {
 }
 
 void parObject::OnDestroy() {
+  parZOZavObject::OnDestroy();
   if (!runDestroyEvent || noDrops) return;
   Shake(1, -0.15);
   DissolveKill(*this);

@@ -14,8 +14,8 @@
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "world/day_weather_state.h"
 #include "world/game_world.h"
-#include "world/time_control.h"
 
 namespace {
 
@@ -28,8 +28,6 @@ KeptState& Kept() {
   static KeptState kept;
   return kept;
 }
-
-TimeControl* Clock() { return dynamic_cast<TimeControl*>(TheWorld().Nth(KindOf<TimeControl>(), 0)); }
 
 double UnixSeconds() {
   using namespace std::chrono;
@@ -59,10 +57,7 @@ GlobalSaveState GatherGlobalState() {
   GlobalSaveState s = Kept().global;
   const GameState& game = TheGame();
   s.gameMode = game.gameMode;
-  if (const TimeControl* clock = Clock()) {
-    s.day.timer = clock->timer;
-    s.day.lightState = clock->lightState;
-  }
+  s.day = CurrentDayAndWeather(s.day);
   s.speedTime = game.speedTime;
   s.speedRunComplete = game.speedRunComplete;
   s.pinnedRecipe = game.pinnedRecipe;
@@ -119,10 +114,7 @@ void ApplyGlobalState(const GlobalSaveState& s) {
   Kept().global = s;
   GameState& game = TheGame();
   game.gameMode = ToInt(s.gameMode);
-  if (TimeControl* clock = Clock()) {
-    clock->timer = s.day.timer;
-    clock->lightState = std::clamp(ToInt(s.day.lightState), 0, 3);
-  }
+  RestoreDayAndWeather(s.day);
   game.speedTime = s.speedTime;
   game.speedRunComplete = s.speedRunComplete;
   game.pinnedRecipe = s.pinnedRecipe;

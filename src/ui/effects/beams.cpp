@@ -41,7 +41,7 @@ void Disc(Point at, double radius) { DrawCircle(at.x, at.y, radius); }
 // The droid's strike: sound, the target's hit, the damage and a puff of smoke round the target.
 void StrikeWithLaser(GameObject& target, double damage) {
   if (std::optional<VoiceId> voice = PlaySoundBalanced(sndLaser)) {
-    VoiceSetPitch(*voice, EffectSwitches().babyDroids ? RandomRange(1.2, 1.4) : RandomRange(0.9, 1.1));
+    VoiceSetPitch(*voice, EffectSwitches().babyDroids ? CosmeticRange(1.2, 1.4) : CosmeticRange(0.9, 1.1));
   }
   TheWorld().RunUserEvent(target, GameObject::kHit);
   target.hp -= HasSkill(Skill::Lasers) ? damage * 2 : damage;

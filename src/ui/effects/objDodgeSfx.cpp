@@ -27,7 +27,7 @@ void objDodgeSfx::OnCreate() {
   xscale = 0;
   yscale = 0;
   blend = Color::FromNumber(16711935);
-  SoundPlay(sndDodge, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndDodge, {.pitch = CosmeticRange(0.9, 1.1)});
 }
 
 void objDodgeSfx::OnStep() {

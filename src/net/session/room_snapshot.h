@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "net/session/net_messages.h"
+
+class Instance;
+class objNetManager;
+class objPlayer;
+
+// The host's room as the joining partner receives it, and the world messages around it. These are the
+// session manager's own steps, kept apart from its status machine.
+
+// Builds the snapshot of the current room addressed to `target` (0: every member) into the manager's
+// send list, replacing what was left of an earlier one.
+void setUpRoomInitInfo(objNetManager& manager, std::int32_t target);
+// The client's rebuild of the island room from the received pieces, and of any other room.
+void clientJoinedRoomInit(objNetManager& manager);
+void clientEnterDungeonInit(objNetManager& manager);
+// The members piece: the host's permissions and the relay ids of the session.
+void ReceiveMembers(objNetManager& manager, std::span<const std::uint8_t> body);
+void ApplyOwnedLands(const OwnedLandsWire& lands);
+
+// Land purchases: the terrain message the host sends after one, and its receipt on the client.
+NetMessage LandTerrainMessage();
+void ApplyLandTerrain(std::span<const std::uint8_t> body);
+// The host carries out a land purchase that its partner asked for; false when the land cannot be bought.
+bool HostBuysLandForClient(double x, double y, int biome);
+
+// The player state of messages 0 and 35.
+struct PlayerStateWire {
+  std::int32_t sender = 0;
+  std::int8_t h = 0;
+  std::int8_t v = 0;
+  double x = 0;
+  double y = 0;
+  std::string name;
+  // The look fields of the full form, by name, in wire order.
+  std::vector<double> look;
+  // The host's time of day.
+  std::uint8_t lightState = 0;
+  std::uint16_t timer = 0;
+  bool timeChange = false;
+  bool spawnEvent = false;
+  bool full = false;
+  bool withTime = false;
+
+  void Write(MessageWriter& writer) const;
+  void Read(MessageReader& reader, bool fullForm, bool timeBlock);
+};
+PlayerStateWire ReadPlayerState(const objPlayer& player, std::int32_t id, const std::string& name, bool full,
+                                bool host);
+void syncOtherPlayerInfo(objNetManager& manager, const PlayerStateWire& state, bool full);
+
+// Enemy movement: the host writes as many messages as the enemies need, each within the unreliable
+// limit; the client moves its copies.
+std::vector<NetMessage> EnemyStateMessages();
+void recvNPCInfoHandle(std::span<const std::uint8_t> body);
+
+// The rest of the world's messages.
+int AvatarConnectId(Instance* avatar);
+std::string getLoginUserName();
+void RemoveSharedResipotory();
+void ReleaseSharedChestOf(std::int32_t owner);
+void PlaceSharedChest(double x, double y, std::int32_t owner);
+void EndSharedChest();
+void ApplyNpcState(std::span<const std::uint8_t> body);
+void RunNpcEvent(std::uint32_t uuid, const std::string& callback);
+void CloseMenusForLeave();
+void CreatePartnerProjectile(std::span<const std::uint8_t> body);
+void SummonPartnerSkeleton(double x, double y);
+// The side panel's team chat shows the partner's lines in the given colour; it connects itself here.
+std::function<void(const std::string&, int)>& TeamChatReceiver();
+void ShowTeamChat(const std::string& line);
+void RemoveCaughtCreature(std::uint16_t object, std::uint32_t uuid);
+void ApplyDungeonObjectState(std::span<const std::uint8_t> body);
+
+// The invitation to change room together.
+bool enterDungeonHandle(objNetManager& manager);
+void startDungeonBeInvite(objNetManager& manager);
+void ReceiveEntrance(objNetManager& manager, std::span<const std::uint8_t> body);
+void DrawInviteDialog(objNetManager& manager);
