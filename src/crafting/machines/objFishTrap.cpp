@@ -117,7 +117,7 @@ void HandleFishTraps(objFishTrap& trap) {
                                  static_cast<int>(GetBiome(trap.x, trap.y)), ordinaryRoll, relicRoll);
   trap.caught[10] = 0;
   trap.flash = 10;
-  SoundPlay(sndFishTrapCatch, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndFishTrapCatch, {.pitch = CosmeticRange(0.9, 1.1)});
   if (HasGear(Item::FishNet)) trap.OnUse();
 }
 
@@ -132,7 +132,7 @@ void objFishTrap::OnUse() {
     player->v = 0;
   }
   const bool babyDroid = targetedByDroid && EffectSwitches().babyDroids;
-  SoundPlay(sndFishTrapCollect, {.pitch = babyDroid ? RandomRange(1.2, 1.4) : RandomRange(0.9, 1.1)});
+  SoundPlay(sndFishTrapCollect, {.pitch = babyDroid ? CosmeticRange(1.2, 1.4) : CosmeticRange(0.9, 1.1)});
   int item = static_cast<int>(caught[0]);
   // A player too tired to haul gets only a fish, whatever lay in the basket.
   if (player && player->energy < kLowEnergy * player->energyMax) item = ToId(Item::Fish);

@@ -120,7 +120,7 @@ void objMiningRod::OnUse() {
     player->h = 0;
     player->v = 0;
   }
-  SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
   CreateCraftingMenu(*this);
 }
 
@@ -184,7 +184,7 @@ void HandleMiningRods(objMiningRod& rod) {
   if (!target || !TrueInstanceExists(Ref<GameObject>(*target))) return;
   rod.laserX = target->x;
   rod.laserY = target->y;
-  if (!SoundPlaying(sndLaser)) SoundPlay(sndLaser, {.pitch = RandomRange(0.9, 1.1)});
+  if (!SoundPlaying(sndLaser)) SoundPlay(sndLaser, {.pitch = CosmeticRange(0.9, 1.1)});
   target->hp -= rod.dmg * (HasSkill(Skill::Lasers) ? 2 : 1);
   SmokePuff(target->x, target->y, target->depth);
   target->OnUserEvent(GameObject::kHit);

@@ -128,7 +128,7 @@ void objSlotMachine::OnUse() {
     player->coins -= cost;
     player->h = 0;
     player->v = 0;
-    SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
     if (Ref<objSlots> slots = Create<objSlots>(x, y)) slots->owner = Ref<objSlotMachine>(*this);
     return;
   }
@@ -191,7 +191,7 @@ void objSlots::Spin() {
     }
     shown[r] = next;
   }
-  SoundPlay(sndUiPrompt, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndUiPrompt, {.pitch = CosmeticRange(0.9, 1.1)});
 }
 
 bool objSlots::StopPressed() const {

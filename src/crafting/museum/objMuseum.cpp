@@ -121,7 +121,7 @@ void objMuseum::OnUse() {
   if (!player || TransitionRunning()) return;
   player->h = 0;
   player->v = 0;
-  SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
   // The way back comes out where the player stood.
   TheGame().spawnPlayerX = player->x;
   TheGame().spawnPlayerY = player->y;
@@ -405,7 +405,7 @@ void objMuseumExit::OnUse() {
     player->h = 0;
     player->v = 0;
   }
-  SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
   TheGame().loadedGame = true;
   if (WorldControl* control = TheWorldControl()) control->bBackToGameMap = true;
   TransitionThroughLoading("rmGame");

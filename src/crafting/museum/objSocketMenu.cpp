@@ -119,7 +119,7 @@ void OpenSocketMenu(Instance& owner) {
     player->h = 0;
     player->v = 0;
   }
-  SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
   const WorldControl* control = TheWorldControl();
   Ref<objSocketMenu> menu = Create<objSocketMenu>(owner.x, owner.y, control ? control->depth : -10000.0);
   if (menu) menu->owner = Ref<Instance>(owner);
@@ -177,7 +177,7 @@ bool objSocketMenu::InsertOne(bool quiet) {
   kill = true;
   if (!socket.SetNumber(item)) return false;
   RemoveItem(item, 1);
-  SoundPlay(sndUiScroll, {.pitch = RandomRange(0.85, 1.15)});
+  SoundPlay(sndUiScroll, {.pitch = CosmeticRange(0.85, 1.15)});
   if (target->KindName() == "objGemSocketPillar" && CurrentRoomName() == "rmGraveyardSpaceTower") {
     const int number = static_cast<int>(FindField(*target, "number").GetNumber().value_or(-1));
     auto& sockets = TheGame().skullGalaxySocket;
@@ -205,7 +205,7 @@ void objSocketMenu::MoveSelection() {
     moveInputCd = kRepeat;
     if (grid.slotSelected >= 0 && grid.slotSelected < kInventorySlots)
       grid.itemSlot[static_cast<std::size_t>(grid.slotSelected)].pop = 0;
-    SoundPlay(sndDialogue, {.pitch = RandomRange(0.9, 1.1)});
+    SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.9, 1.1)});
     return;
   }
 }
