@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "app/edition.h"
-#include "net/session/relay_driver.h"
 #include "core/game_init.h"
 #include "core/game_options.h"
 #include "engine/audio/audio.h"
@@ -23,6 +22,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
+#include "net/session/relay_driver.h"
 #include "world/land_templates.h"
 #include "world/world_control.h"
 

@@ -14,6 +14,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/holdings.h"
 #include "mods/mod_events.h"
+#include "net/session/objNetManager.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parCritter.h"
 #include "objects/creatures/parEnemy.h"
@@ -22,7 +23,6 @@
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDodgeSfx.h"
 #include "world/world_control.h"
-#include "net/session/objNetManager.h"
 
 namespace {
 

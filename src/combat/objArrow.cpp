@@ -22,6 +22,7 @@
 #include "objects/creatures/parEnemy.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parSolid.h"
+#include "objects/placed/solved_state.h"
 #include "player/feats.h"
 #include "player/skills.h"
 
@@ -91,6 +92,8 @@ void objArrow::Strike(Instance& target) {
   auto* thing = dynamic_cast<GameObject*>(&target);
   FireArrowHit(*this, target);
   if (!thing) return;
+  const Ref<objArrow> self(*this);
+  if (auto* trigger = dynamic_cast<StrikeTarget*>(thing)) trigger->OnStruckBy(*this);
   thing->OnHit();
   thing->killedByPlayer = kPlayerMark;
   if (WornBowAtLeast(ToId(Item::CrystalBow))) {

@@ -16,6 +16,7 @@
 #include "objects/creatures/parEnemy.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
+#include "objects/placed/solved_state.h"
 #include "player/objPlayer.h"
 
 TILLWICK_KIND(objSwordCollision, {.parent = "",
@@ -42,6 +43,7 @@ void objSwordCollision::OnCollision(Instance& other) {
   touched_.push_back(other.Id());
   auto* target = dynamic_cast<GameObject*>(&other);
   if (!target) return;
+  if (auto* trigger = dynamic_cast<StrikeTarget*>(target)) trigger->OnStruckBy(*this);
   if (other.Is<parEnemy>()) {
     if (other.KindName() == "objSpikes") return;
     target->OnHit();

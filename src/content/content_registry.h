@@ -7,6 +7,7 @@
 
 #include "content/gear.h"
 #include "content/item.h"
+#include "content/npc.h"
 #include "content/save_id.h"
 #include "content/structure.h"
 
@@ -30,6 +31,10 @@ class ContentRegistry {
   SaveIdMap structureIdTranslations;
   // The build menu's four lists of structure ids, in the order they were added.
   std::array<std::vector<int>, static_cast<int>(BuildMenuCategory::Count)> structureCategory;
+
+  // Indexed by NPC id; nothing in the game reads the SaveID map, which is kept for mods.
+  std::vector<NpcRecord> npcs;
+  SaveIdMap npcIDTranslations;
 };
 
 // The registry the running game reads; nullptr before it is built. Whoever builds it sets it here.

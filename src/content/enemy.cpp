@@ -10,7 +10,22 @@ constexpr std::array kRows = {
     std::pair{Enemy::SlimeKing, EnemyRecord{"slime king", 3, 1500, 180, 180, 0.5, 1}},
     std::pair{Enemy::Boar, EnemyRecord{"boar", 1, 8, 240, 240, 1, 2}},
     std::pair{Enemy::UndeadBoar, EnemyRecord{"undead boar", 1, 16, 120, 120, 1, 2}},
+    std::pair{Enemy::Skeleton, EnemyRecord{"skeleton", 1, 6, 180, 180, 1, 2, EnemyType::Raider}},
+    std::pair{Enemy::SkeletonArcher, EnemyRecord{"skeleton archer", 2, 6, 180, 180, 1, 2}},
+    std::pair{Enemy::SkeletonKing, EnemyRecord{"skeleton king", 4, 3000, 180, 180, 0.5, 1}},
+    std::pair{Enemy::Demon, EnemyRecord{"demon", 1, 24, 180, 180, 1, 2, EnemyType::Raider}},
+    std::pair{Enemy::DemonBoss, EnemyRecord{"demon king", 1, 700, 180, 180, 1, 2}},
+    std::pair{Enemy::ThunderSpirit, EnemyRecord{"thunder spirit", 1, 20, 180, 360, 0.5, 1}},
+    std::pair{Enemy::ThunderSpiritBoss, EnemyRecord{"thunder spirit boss", 1, 300, 240, 460, 0.25, 0.5}},
+    std::pair{Enemy::Watcher, EnemyRecord{"watcher", 1, 32, 180, 180, 0.5, 1}},
+    std::pair{Enemy::ElectricSpikes, EnemyRecord{"electric spikes", 1, 15, 180, 180, 0.5, 1}},
+    std::pair{Enemy::Spikes, EnemyRecord{"spikes", 3, 8, 180, 180, 1, 2}},
+    std::pair{Enemy::Hexer, EnemyRecord{"hexer", 1, 24, 120, 240, 0.5, 2}},
+    std::pair{Enemy::HexerBoss, EnemyRecord{"hexer boss", 1, 500, 360, 360, 0.5, 1}},
+    std::pair{Enemy::DarkBeet, EnemyRecord{"dark beet", 5, 5000, 360, 360, 0.5, 1}},
+    std::pair{Enemy::FloatingSkull, EnemyRecord{"floating skull", 1, 24, 120, 240, 0.5, 1}},
     std::pair{Enemy::Dummy, EnemyRecord{"training dummy", 1, 100000, 180, 180, 0, 0}},
+    std::pair{Enemy::ToxicGuardian, EnemyRecord{"toxic guardian", 4.5, 4000, 180, 180, 0.5, 1}},
 };
 
 constexpr EnemyRecord kDefaults{};

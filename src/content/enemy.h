@@ -11,7 +11,22 @@ enum class Enemy : int {
   SlimeKing = 1,
   Boar = 2,
   UndeadBoar = 3,
+  Skeleton = 4,
+  SkeletonArcher = 5,
+  SkeletonKing = 6,
+  Demon = 7,
+  DemonBoss = 8,
+  ThunderSpirit = 9,
+  ThunderSpiritBoss = 10,
+  Watcher = 11,
+  ElectricSpikes = 12,
+  Spikes = 13,
+  Hexer = 14,
+  HexerBoss = 15,
+  DarkBeet = 16,
+  FloatingSkull = 17,
   Dummy = 18,
+  ToxicGuardian = 19,
 };
 
 // A plain enemy fights its own way; a raider wanders slowly and swings a drawn weapon.

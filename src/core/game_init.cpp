@@ -24,6 +24,7 @@
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "quests/npcs/npc_records.h"
 #include "resources/objNewSeed.h"
 #include "save/game_config.h"
 #include "save/load/game_save.h"
@@ -70,6 +71,7 @@ void GameInit(Input& devices) {
   BuildItems(registry);
   BuildGearCategories(registry);
   BuildStructures(registry);
+  BuildNpcs(registry);
   SetGameContent(&registry);
   SetUiContent(&registry);
   // Every game starts with only the four roots of the skill tree open.

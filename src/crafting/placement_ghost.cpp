@@ -24,8 +24,8 @@
 #include "input/logical_input.h"
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
-#include "net/session/session_globals.h"
 #include "net/session/roles.h"
+#include "net/session/session_globals.h"
 #include "objects/placed/footprint.h"
 #include "objects/placed/parStructure.h"
 #include "objects/rewards.h"
@@ -285,6 +285,8 @@ void objNewBuilding::Build() {
   if (PriceRises(structure)) record.scaling = std::max(record.scaling * kInflationStep, 1.0);
   SetBuildLock(kLockAfterBuild);
   PlayPitched(sndBuilt);
+  // A spike trap built by the player rises for enemies too and comes back as its item.
+  if (made && made->KindName() == "objSpikes") TheWorld().RunUserEvent(*made, 5);
   if (built) {
     built->structure = structure;
     if (structure != ToId(Structure::SpikeTrap)) built->type = static_cast<int>(record.type);

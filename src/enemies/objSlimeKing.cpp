@@ -9,6 +9,7 @@
 #include "combat/hit_feedback.h"
 #include "content/skill_ids.h"
 #include "core/localization.h"
+#include "enemies/boss_frame.h"
 #include "enemies/enemy_frame.h"
 #include "enemies/objDungeonIntro.h"
 #include "engine/audio/audio.h"
@@ -49,9 +50,7 @@ void objSlimeKing::OnCreate() {
   Instance::xscale = Instance::yscale = kKingScale;
   selectionSize = 2;
   lightRadius = 1;
-  deaths = ThePlayerWorld().deathCount;
-  ShowNameBanner(Localize("bossName3"));
-  PlayMusic(musBossfight);
+  AnnounceIslandBoss(*this, "bossName3");
   SetAlarm(0, -1);
   SetAlarm(1, atkSpd);
 }
@@ -128,43 +127,23 @@ void objSlimeKing::RingOfSlimes() {
 
 // The slime's reaction with the boss's extra bites instead of the obliterator's one-blow kill.
 void objSlimeKing::OnHit() {
-  StandardHit({.forgetTarget = false, .squash = false, .obliterate = false});
-  const double damage = PlayerDamage();
-  if (HasSkill(Skill::Destruction)) hp -= damage / 4;
-  if (HoldsGear(Item::SkullPickaxe) || HoldsGear(Item::SkullSword) || HoldsGear(Item::SkullBow))
-    hp -= damage / 8;
+  StandardHit({.forgetTarget = false, .squash = false, .boss = HitSteps::Boss::Island});
   hitDelayAnim = 15;
   hitAnim = 0;
 }
 
 void objSlimeKing::OnDestroy() {
   parEnemy::OnDestroy();
-  SoundPlay(sndSlimeDestroyed, {.pitch = CosmeticRange(0.7, 0.9)});
-  const World& world = TheWorld();
-  x = std::clamp(double(x), kDropMargin, world.RoomWidth() - kDropMargin);
-  y = std::clamp(double(y), kDropMargin, world.RoomHeight() - kDropMargin);
-  const int n = CountByRule(3, 4, Coverage::Box);
-  if (n > 0) {
-    DropItem(*this, Item::Jelly, 5 * n);
-    for (const Item gem : {Item::Ruby, Item::Emerald, Item::Amethyst, Item::Topaz}) DropItem(*this, gem, n);
-  }
-  DropItem(*this, Item::LegendaryGem, 1);
-  // Back to the island's tune, faded out over a second first.
-  if (CurrentRoomName() == "rmGame") {
-    MusicFader& fader = TheMusicFader();
-    fader.trackTarget = musicForest;
-    fader.state = MusicState::FadingOut;
-  }
+  IslandBossDeath(*this, {.deathSound = sndSlimeDestroyed,
+                          .countLow = 3,
+                          .countHigh = 4,
+                          .margin = kDropMargin,
+                          .main = Item::Jelly,
+                          .mainPerCount = 5,
+                          .legendaryGems = 1});
 }
 
 void objSlimeKing::DrawShadow() {
   DrawSpriteExt(sprShadow, 0, x, y + 5, shadow_scale * (0.5 + xscale), shadow_scale * (0.5 + yscale), 0,
                 colors::kWhite, 0.5 * alpha);
-}
-
-bool UseSigil(int item) {
-  if (item != ToId(Item::SigilSlime) || CurrentRoomName() != "rmGame") return false;
-  const parEntity* player = PlayerFind(0);
-  if (!player) return false;
-  return static_cast<bool>(Create<objSlimeKing>(player->x, player->y));
 }

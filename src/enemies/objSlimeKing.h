@@ -44,7 +44,3 @@ class objSlimeKing : public objSlime {
   void Crush();
   void RingOfSlimes();
 };
-
-// Uses a sigil: in the island room the slime sigil calls up the slime king at the player. The other
-// sigils' bosses are not on the island yet, so they do nothing. Nothing is used up when nothing comes.
-bool UseSigil(int item);

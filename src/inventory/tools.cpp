@@ -6,10 +6,11 @@
 #include "combat/objSwordCollision.h"
 #include "content/use_script.h"
 #include "core/game_options.h"
-#include "enemies/objSlimeKing.h"
+#include "enemies/boss_frame.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "inventory/scrolls.h"
 #include "objects/game_object.h"
 #include "player/objPlayer.h"
 #include "player/selection.h"
@@ -59,4 +60,6 @@ void RegisterToolUses() {
   SetUseScriptFunction(UseScript::Pickaxe, UsePickaxe);
   SetUseScriptFunction(UseScript::Sword, UseSword);
   SetUseScriptFunction(UseScript::Sigil, UseSigil);
+  SetUseScriptFunction(UseScript::Scroll, UseScroll);
+  SetUseScriptFunction(UseScript::RepairKit, UseRepairKit);
 }

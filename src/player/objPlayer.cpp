@@ -12,6 +12,7 @@
 #include "core/easing.h"
 #include "core/game_options.h"
 #include "core/localization.h"
+#include "enemies/objToxicGuardian.h"
 #include "engine/audio/audio.h"
 #include "engine/base/format.h"
 #include "engine/graphics/draw.h"
@@ -250,6 +251,7 @@ void objPlayer::DeathCheck() {
   }
   world.deathCount += 1;
   FeatAdd(27, 10);
+  ClearToxicCrystals();
   // The death screen takes over from any menu.
   if (objPlayerMenu* menu = ThePlayerMenu()) menu->kill = true;
   if (world.onDeath) world.onDeath();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/easing.h"
+#include "enemies/boss_frame.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
 #include "engine/runtime/world.h"
@@ -17,7 +18,10 @@ constexpr int kSecond = 60;
 
 }  // namespace
 
-void objPlayerDeath::OnCreate() { SetAlarm(0, kSecond); }
+void objPlayerDeath::OnCreate() {
+  SetAlarm(0, kSecond);
+  bossNotifications = BossDeathLines();
+}
 
 void objPlayerDeath::OnStep() {
   fade = Approach(fade, 1, 0.05);
@@ -50,8 +54,13 @@ void objPlayerDeath::OnGui() {
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
   DrawTextTransformed(width / 2, height / 2 - 24, std::to_string(countDownNum), pop, pop, 0);
+  SetColor(colors::kWhite);
+  double lineY = height / 2 + 48;
+  for (const std::string& line : bossNotifications) {
+    DrawTextTransformed(width / 2, lineY, line, 1, 1, 0);
+    lineY += 24;
+  }
   SetHAlign(HAlign::Left);
   SetVAlign(VAlign::Top);
-  SetColor(colors::kWhite);
   SetAlpha(1);
 }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/runtime/instance.h"
 
 // The screen that follows the player's death: the screen darkens and counts 3, 2, 1, 0, a second
 // each, and then the player gets up where it fell with one heart. Only one exists at a time; the
-// player's death check waits while it does.
+// player's death check waits while it does. Under the count, each island boss still about says how many
+// more deaths it will wait for before it leaves.
 class objPlayerDeath : public Instance {
  public:
   int countDownNum = 3;
   double fade = 0;
   // Frames into the current number's pop-in, up to 100.
   double popFrames = 0;
+  std::vector<std::string> bossNotifications;
 
   void OnCreate() override;
   void OnStep() override;

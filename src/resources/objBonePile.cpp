@@ -2,6 +2,8 @@
 
 #include "assets/art/resources.h"
 #include "assets/sound/effects.h"
+#include "enemies/objSkeleton.h"
+#include "engine/runtime/world.h"
 #include "resources/landmark_node.h"
 #include "resources/yield.h"
 
@@ -33,4 +35,10 @@ void objBonePile::OnDestroy() {
   if (noDrops) return;
   PlayDestroySound(sndTreeDestroyed);
   DropYield(*this, Item::Bone, kBones, Coverage::Point, false);
+  // The pile's owner gathers itself up: a big skeleton guarding a chest, awake by day as well.
+  if (auto* guard = dynamic_cast<objSkeleton*>(TheWorld().Create(KindOf<objSkeleton>(), x, y, depth))) {
+    guard->bigSkeleton = true;
+    guard->dropsChest = true;
+    guard->survivesDay = true;
+  }
 }

@@ -3,6 +3,7 @@
 #include "assets/art/resources.h"
 #include "assets/sound/effects.h"
 #include "inventory/drop_item.h"
+#include "quests/npcs/quest_npcs.h"
 #include "resources/landmark_node.h"
 #include "resources/yield.h"
 
@@ -33,6 +34,7 @@ void objGiantCrystal::OnHit() {
 
 void objGiantCrystal::OnDestroy() {
   parNatural::OnDestroy();
+  MinersAfterCrystal();
   if (noDrops) return;
   PlayDestroySound(sndRockDestroyed);
   const int count = DropYield(*this, Item::Crystal, BaseCount(30, 50, true));

@@ -5,6 +5,7 @@
 
 #include "assets/sound/effects.h"
 #include "core/easing.h"
+#include "core/game_options.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
@@ -14,6 +15,8 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "input/glyphs.h"
+#include "input/logical_input.h"
 #include "ui/draw_state.h"
 #include "ui/ui_input.h"
 
@@ -21,7 +24,8 @@ TILLWICK_KIND(objText, {});
 
 namespace {
 
-constexpr double kScale = 0.35;
+constexpr double kScale = 0.25;
+constexpr double kPadding = 4;
 
 }  // namespace
 
@@ -60,10 +64,11 @@ void objText::OnStep() {
     return;
   }
   SetFont(westernFont || IsFontWestern() ? Fonts().font : GetMainFontLarge());
-  const double lineHeight = TextHeight(Line());
+  // Over the speaker's head, whatever the speaker's origin: the pointer's tip a few pixels above it.
+  const SpriteInfo& look = GetSprite(speaker->Sprite());
+  const double halfH = TextHeight(Line()) * kScale / 2 + kPadding - 1;
   x = speaker->x;
-  y = speaker->y - GetSprite(speaker->Sprite()).height / 2.0 - std::clamp(lineHeight / 1.5, 0.0, 32.0) +
-      hover;
+  y = speaker->y - look.originY - halfH - 2 + hover;
   if (kill && alpha <= 0) DestroyInstance(*this);
 }
 
@@ -83,12 +88,16 @@ void objText::OnDraw() {
   // The bubble is measured in the font that draws the line, so it always fits its text.
   SetFont(plain ? Fonts().font : GetMainFontLarge());
   const std::string& line = Line();
-  const double w = TextWidth(line);
-  const double h = TextHeight(line);
+  // The sprite fonts are drawn four screen pixels to one: at a quarter scale each glyph pixel is one
+  // pixel of the world, so the letters stay as crisp as the characters they come from.
+  const double w = TextWidth(line) * kScale;
+  const double h = TextHeight(line) * kScale;
+  const double halfW = w / 2 + kPadding;
+  const double halfH = h / 2 + kPadding - 1;
   SetColor(colors::kBlack);
   SetAlpha(alpha / 1.75);
-  DrawRoundRectangle(x - 4 - w / 5, y - h / 3, x + w / 5, y + h / 3, 4);
-  DrawTriangle(x - 4, y + h / 3, x + 4, y + h / 3, x, y + h / 3 + 4);
+  DrawRoundRectangle(x - halfW, y - halfH, x + halfW, y + halfH, 4);
+  DrawTriangle(x - 4, y + halfH, x + 4, y + halfH, x, y + halfH + 4);
   SetColor(colors::kWhite);
   SetAlpha(alpha);
   const int length = TextLength(line);
@@ -96,19 +105,26 @@ void objText::OnDraw() {
     textSpd += 0.65;
     if (dialogueSound == 0) {
       dialogueSound = 4;
-      SoundPlay(sndDialogue, {.priority = 1, .pitch = CosmeticRange(0.9, 1.1)});
+      SoundPlay(voice ? voice : sndDialogue, {.priority = 1, .pitch = CosmeticRange(0.9, 1.1)});
     }
+  } else if (exitsCutscene && GameOptions().inputMethod != InputMethod::Touch) {
+    // The line is complete: the Interact glyph says how to go on.
+    const int frame = GlyphFind(LogicalInput::Interact);
+    if (frame >= 0) DrawSpriteExt(Glyph(), frame, x + halfW, y + halfH, 0.25, 0.25, 0, colors::kWhite, alpha);
   }
+  // The typed part is laid where the whole line will stand, so the letters never shift as they come.
   const std::string shown = TextCopy(line, 1, static_cast<int>(std::floor(textSpd)));
+  SetHAlign(HAlign::Left);
+  SetVAlign(VAlign::Top);
   if (plain) {
-    DrawTextTransformed(x + 4, y + 4, shown, kScale, kScale, 0);
+    DrawTextTransformed(x - w / 2, y - h / 2, shown, kScale, kScale, 0);
   } else {
-    DrawTextOutline(x, y + 1, shown, colors::kWhite, alpha, kScale, kScale, 0);
+    DrawTextOutline(x - w / 2, y - h / 2, shown, colors::kWhite, alpha, kScale, kScale, 0);
   }
   DrawReset();
 }
 
 void objText::OnDestroy() {
   if (owner && TheSpeechHooks().setTalking) TheSpeechHooks().setTalking(*owner, false);
-  if (exitsCutscene && TheSpeechHooks().endCutscene) TheSpeechHooks().endCutscene();
+  if (exitsCutscene && TheSpeechHooks().endCutscene) TheSpeechHooks().endCutscene(*this);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/asset_ids.h"
 #include "engine/runtime/instance.h"
 #include "engine/runtime/ref.h"
 #include "engine/runtime/reflection.h"
@@ -27,6 +28,8 @@ class objText : public Instance {
   // The plain sprite-font style whatever the language (the trivia game's glyph lines).
   bool westernFont = false;
   bool exitsCutscene = false;
+  // The speaker's own chatter; the common one when none is set.
+  SoundId voice;
 
   void OnCreate() override;
   void OnStep() override;
@@ -49,7 +52,7 @@ struct SpeechHooks {
   // The speaker's talking flag, set while its bubble moves between lines and cleared when it goes.
   std::function<void(Instance& speaker, bool talking)> setTalking;
   // The end of a cutscene bubble: the camera's cutscene ends and its zoom returns to 1, unless the
-  // trivia game is running.
-  std::function<void()> endCutscene;
+  // trivia game is running or another dialogue still holds the cutscene.
+  std::function<void(const objText& ending)> endCutscene;
 };
 SpeechHooks& TheSpeechHooks();

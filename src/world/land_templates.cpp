@@ -63,6 +63,7 @@ constexpr std::string_view kObjectNames[] = {
     "objSpikes",
     "objWizardTower",
     "objWizard",
+    "objArchaeologist",
 };
 static_assert(std::size(kObjectNames) == static_cast<std::size_t>(LandObject::Count));
 
@@ -360,6 +361,7 @@ std::vector<StampStep> StampLand(const LandTemplate& land, const StampContext& c
           case 'I': stamp.Create(O::Engineer, lx + 116, ly + 116); break;
           case 'i': stamp.Create(O::Grumpy, lx + 116, ly + 116); break;
           case 'J': stamp.Create(O::Miner, lx + 132, ly + 100); break;
+          case 'L': stamp.Create(O::Archaeologist, x + 44, y + 40); break;
           case 'm':
             stamp.Create(O::Fairy, x + 32, y);
             stamp.Create(O::Fairy, x, y + 32);

@@ -107,6 +107,8 @@ enum class LandObject : int {
   Spikes,
   WizardTower,
   Wizard,
+  // Not a legend character: the archaeologist waits beside the museum.
+  Archaeologist,
   Count
 };
 

@@ -14,8 +14,8 @@
 #include "input/input_update.h"
 #include "inventory/drop_item.h"
 #include "net/session/objNetManager.h"
-#include "net/session/session_globals.h"
 #include "net/session/roles.h"
+#include "net/session/session_globals.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
 #include "ui/effects/objDissolveKill.h"
@@ -28,7 +28,6 @@ namespace {
 constexpr double kEnergy = 0.35;
 constexpr double kAttackLock = 15;
 constexpr int kVibrationFrames = 12;
-
 
 // What every landfill action costs and how it feels.
 void ActionFeedback(objPlayer& player, SoundId sound) {

@@ -17,7 +17,9 @@
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
 #include "menus/land_offer.h"
+#include "net/session/objNetManager.h"
 #include "net/session/roles.h"
+#include "net/session/session_globals.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "save/game_config.h"
@@ -28,8 +30,6 @@
 #include "world/current_lands.h"
 #include "world/land_purchase.h"
 #include "world/world_control.h"
-#include "net/session/objNetManager.h"
-#include "net/session/session_globals.h"
 
 TILLWICK_KIND(objPurchaseLand, {});
 

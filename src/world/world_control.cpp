@@ -52,6 +52,8 @@
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
 #include "player/skills.h"
+#include "quests/npcs/objVelkin.h"
+#include "quests/npcs/quest_npcs.h"
 #include "resources/herb_process.h"
 #include "resources/resource_spawn.h"
 #include "save/load/game_load.h"
@@ -59,6 +61,7 @@
 #include "save/save_slots.h"
 #include "ui/draw_message.h"
 #include "ui/screen_buttons.h"
+#include "ui/speech_text.h"
 #include "ui/ui_input.h"
 #include "world/current_lands.h"
 #include "world/dirt.h"
@@ -352,6 +355,7 @@ void WorldControl::RunSystemPhase(int phase) {
       HandleQueue();
       break;
     case 16: StatusTicks(kind("parEntity")); break;
+    case 17: HandleMiners(); break;
     case 18:
       CraftingTick();
       StatusTicks(kind("parObject"));
@@ -367,6 +371,8 @@ void WorldControl::OnStep() {
   KeepOneFollower<objLanternArtifact>();
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
+  // The bookcase's rest counts frames of play.
+  if (!InRoom("rmMainMenu") && TheGame().freeScrollTimer > 0) TheGame().freeScrollTimer -= 1;
   if (!InRoom(kGameRoom)) return;
   // A new world chosen to be hosted starts hosting once it runs.
   if (objNetManager* manager = NetManager(); manager && manager->bAutoStartConnectWithHost) {
@@ -465,6 +471,14 @@ void WorldControl::UpdateCamera() {
     pointX = TheGameWorld().spawnPlayerX;
     pointY = TheGameWorld().spawnPlayerY;
   }
+  // A dialogue's cutscene frames the speaker and the speech over its head along with the player.
+  if (cutscene) {
+    TheWorld().ForEach<objText>([&](objText& box) {
+      if (!box.exitsCutscene || !box.owner) return;
+      pointX = (pointX + box.x) / 2;
+      pointY = (pointY + box.y) / 2;
+    });
+  }
   // The Buy Land tab looks at its cursor, or where a drag took the view.
   if (const std::optional<Vec2> menuPoint = PlayerMenuCameraPoint()) {
     pointX = menuPoint->x;
@@ -539,7 +553,7 @@ void WorldControl::OnGui() {
   const KindId picker = FindKind("objSocketMenu");
   const bool museumPicker = InRoom("rmMuseum") && picker && TheWorld().Any(picker);
   if (const auto* player = dynamic_cast<const objPlayer*>(PlayerFind(0));
-      player && !InRoom("rmSkillGrid") && !InRoom("rmFeats") && !museumPicker) {
+      player && !InRoom("rmSkillGrid") && !InRoom("rmFeats") && !TriviaShowRunning() && !museumPicker) {
     SetColor(color);
     SetAlpha(alpha);
     // Behind a menu the toolbar goes; the bag of the player menu shows it over its own backdrop.

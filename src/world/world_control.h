@@ -52,6 +52,9 @@ class WorldControl : public Instance {
   // Set at nightfall; the spawn rules read and clear it.
   bool nightBegin = false;
   bool sleeping = false;
+  // Set once the player touches a no-save marker; from then on the natural spike traps remove
+  // themselves.
+  bool killSpikes = false;
   bool bBackToGameMap = false;
 
   std::string stringOpenMenu;
@@ -78,7 +81,8 @@ class WorldControl : public Instance {
 
   TILLWICK_FIELDS(WorldControl, Instance, viewWidth, viewHeight, zoom, defaultZoomWidth, defaultZoomHeight,
                   shake, hitZoom, overlayAlpha, overlayColor, cutscene, cutsceneAlpha, fadeIn,
-                  runSystemChecksTimer, currentDungeon, unscarred, nightBegin, sleeping, bBackToGameMap)
+                  runSystemChecksTimer, currentDungeon, unscarred, nightBegin, sleeping, killSpikes,
+                  bBackToGameMap)
 };
 
 // The controller of the running game; nullptr before a game is set up.

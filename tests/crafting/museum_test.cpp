@@ -4,14 +4,12 @@
 #include <limits>
 
 #include "crafting/museum/museum_state.h"
-#include "crafting/museum/objArchaeologist.h"
 #include "crafting/museum/objDisplayCase.h"
 #include "crafting/museum/objMuseum.h"
 #include "crafting/museum/objSocketMenu.h"
 #include "crafting_fixture.h"
 #include "player/feats.h"
 #include "resources/objTreasureChest.h"
-#include "ui/speech_text.h"
 
 namespace {
 
@@ -135,33 +133,6 @@ TEST_F(MuseumTest, ADisplayCaseTakesOneItemGivesItBackAndDropsBothWhenBroken) {
   drops_.clear();
   DestroyInstance(display);
   EXPECT_EQ(drops_, (std::vector<Drop>{{Item::DisplayCase, 1, false}, {Item::Ruby, 1, false}}));
-}
-
-TEST_F(MuseumTest, TheKeeperGivesTheNinthSealOnceEveryBundleIsComplete) {
-  objArchaeologist& keeper = Place<objArchaeologist>(200, 200);
-  keeper.OnAlarm(1);
-  for (int bundle = 0; bundle < kMuseumBundles - 1; ++bundle) TheMuseum()[bundle][kMuseumCompleteRow] = 1;
-  keeper.OnBeginStep();
-  EXPECT_EQ(keeper.state, "notComplete") << "seven of eight";
-  TheMuseum()[7][kMuseumCompleteRow] = 1;
-  keeper.OnBeginStep();
-  EXPECT_EQ(keeper.state, "complete");
-  keeper.OnUse();
-  objText* bubble = nullptr;
-  world().ForEach<objText>([&](objText& text) { bubble = &text; });
-  ASSERT_NE(bubble, nullptr);
-  EXPECT_EQ(bubble->dialogue[0], Localize("dialogueArchaeologist5"));
-  EXPECT_EQ(bubble->dialogue[2], Localize("dialogueArchaeologist7"));
-  EXPECT_EQ(keeper.quest, "funny");
-  keeper.OnStep();
-  EXPECT_EQ(Chests(), 0) << "the chest waits for the end of her lines";
-  DestroyInstance(*bubble);
-  keeper.OnStep();
-  ASSERT_EQ(Chests(), 1);
-  world().ForEach<objTreasureChest>(
-      [&](objTreasureChest& chest) { EXPECT_EQ(chest.setReward, ToId(Item::SealNine)); });
-  keeper.OnStep();
-  EXPECT_EQ(Chests(), 1);
 }
 
 TEST(SocketMenuStep, DirectionsWrapRowByRowInABagOfSixteen) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/draw.h"
-#include "net/session/roles.h"
 #include "net/session/objNetManager.h"
+#include "net/session/roles.h"
 #include "player/player_fixture.h"
 #include "ui/ui_input.h"
 

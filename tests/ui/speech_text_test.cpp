@@ -15,7 +15,7 @@ class SpeechTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     TheSpeechHooks() = {.setTalking = [this](Instance&, bool talking) { talks.push_back(talking); },
-                        .endCutscene = [this] { ++cutscenesEnded; }};
+                        .endCutscene = [this](const objText&) { ++cutscenesEnded; }};
   }
   void TearDown() override {
     TheSpeechHooks() = {};

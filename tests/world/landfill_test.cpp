@@ -5,8 +5,8 @@
 #include "../crafting/crafting_fixture.h"
 #include "app/game_host.h"
 #include "engine/graphics/sprite.h"
-#include "net/session/session_globals.h"
 #include "net/session/roles.h"
+#include "net/session/session_globals.h"
 #include "world/floors.h"
 #include "world/game_world.h"
 

@@ -101,7 +101,8 @@ Stamped StampShipped(const LandTemplate& land, Biome biome) {
         const LandObject o = step.placed.object;
         const bool extra = o == LandObject::Druid || o == LandObject::Wizard || o == LandObject::FairyQueen ||
                            o == LandObject::Fairy || o == LandObject::RunicHint ||
-                           o == LandObject::Engineer || o == LandObject::Grumpy || o == LandObject::Miner;
+                           o == LandObject::Engineer || o == LandObject::Grumpy || o == LandObject::Miner ||
+                           o == LandObject::Archaeologist;
         if (extra) {
           result.extras.push_back({o, at});
           break;

@@ -37,6 +37,7 @@
 #include "inventory/player_slot_grid.h"
 #include "inventory/storage.h"
 #include "inventory/uiInventory.h"
+#include "net/session/objNetManager.h"
 #include "objects/placed/parResource.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
@@ -170,6 +171,29 @@ void DriveRunner::RegisterGameFunctions() {
               std::to_string(ToInt(lying->y.Get()));
     });
     return script::Value(text);
+  });
+  // A two-player session as the lobby starts it: 1 hosts, 2 joins the room of the code.
+  interpreter_->RegisterFunction("beginMutiPlay(mode:number, code?:string)", [](script::NativeCall& call) {
+    const int mode = ToInt(call.Number(0));
+    if (call.Arg(1).IsUndefined()) {
+      beginMutiPlay(mode);
+    } else {
+      beginMutiPlay(mode, std::string(call.Text(1)));
+    }
+    return script::Value();
+  });
+  interpreter_->RegisterFunction("ExitRoom()", [](script::NativeCall&) {
+    ExitRoom();
+    return script::Value();
+  });
+  // The code the host's players see, and how many players the session holds.
+  interpreter_->RegisterFunction("NetRoomCode()", [](script::NativeCall&) {
+    const objNetManager* manager = NetManager();
+    return script::Value(manager ? manager->getCurrRoomID() : std::string());
+  });
+  interpreter_->RegisterFunction("NetMembers()", [](script::NativeCall&) {
+    const objNetManager* manager = NetManager();
+    return script::Value(manager ? static_cast<double>(manager->playersConnectIDList.size()) : 0.0);
   });
   interpreter_->RegisterFunction("LandsOwned()",
                                  [](script::NativeCall&) { return script::Value(GetLandsOwned()); });
@@ -710,7 +734,11 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       std::string text;
       bool truthy = false;
       if (!Evaluate(command, command.verb != DriveVerb::Do, text, truthy)) return Fail(command, text);
-      if (command.verb == DriveVerb::Print) std::fprintf(out_, "%s\n", text.c_str());
+      if (command.verb == DriveVerb::Print) {
+        // At once: a script run beside another reads what this one prints while it runs.
+        std::fprintf(out_, "%s\n", text.c_str());
+        std::fflush(out_);
+      }
       if (command.verb == DriveVerb::Expect && !truthy) {
         return Fail(command, "expected " + command.code + ", found " + text);
       }

@@ -4,10 +4,15 @@
 #include <cmath>
 
 #include "core/game_state.h"
+#include "quests/npcs/quest_npcs.h"
 
 namespace {
 
 using enum Item;
+
+// The museum's keeper waits for the eight bundles; she asks here how many are complete.
+const bool kKeeperConnected = (
+    MuseumBundlesComplete() = [] { return MuseumCompleteCount(); }, true);
 
 }  // namespace
 
@@ -161,7 +166,7 @@ bool MuseumBundleCollected(int bundle) {
          TheMuseum()[static_cast<std::size_t>(bundle)][kMuseumCollectedRow] != 0;
 }
 
-int MuseumBundlesComplete() {
+int MuseumCompleteCount() {
   int complete = 0;
   for (int bundle = 0; bundle < kMuseumBundles; ++bundle) complete += MuseumBundleComplete(bundle) ? 1 : 0;
   return complete;

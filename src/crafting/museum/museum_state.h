@@ -49,7 +49,7 @@ bool MuseumBundleFilled(int bundle);
 bool MuseumBundleComplete(int bundle);
 bool MuseumBundleCollected(int bundle);
 // How many bundles are marked complete.
-int MuseumBundlesComplete();
+int MuseumCompleteCount();
 // The bundle's chest was opened.
 void MuseumMarkCollected(int bundle);
 

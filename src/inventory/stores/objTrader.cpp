@@ -48,6 +48,7 @@ void objTrader::OnCreate() {
   antiCull = true;
   maxSlots = 3;
   slot.fill({.item = kNoItem, .count = 0, .lock = 0});
+  npc = ToId(NPC::Trader);
   OnUserEvent(kOffersEvent);
 }
 

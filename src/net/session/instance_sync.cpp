@@ -8,8 +8,8 @@
 
 #include "content/content_registry.h"
 #include "content/structure.h"
-#include "engine/graphics/sprite.h"
 #include "engine/base/log.h"
+#include "engine/graphics/sprite.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "inventory/storage.h"
@@ -155,9 +155,8 @@ void WriteObject(MessageWriter& w, const parObject& o) {
   WriteRecordTail(w, o);
 }
 
+// The record after its sprite, frame, speed and place, which the creation took.
 bool ReadObject(MessageReader& r, parObject& o) {
-  o.imageIndex = r.Number<std::uint8_t>();
-  o.imageSpeed = r.HalfNumber();
   o.rainbow = r.Number<std::uint32_t>();
   o.xp = r.Number<std::uint32_t>();
   o.hp = r.HalfNumber();
@@ -422,8 +421,9 @@ void instanceCreateSync(KindId object, std::uint32_t uuid, double x, double y) {
 void instanceDestroySync(KindId object, std::uint32_t uuid, std::int32_t killer) {
   objNetManager* manager = NetManager();
   if (!manager || isClient() || !isStatusHostIdle()) return;
-  manager->setSendBuffer(kQueueReliable,
-                         GameMessage(NetKind::Destroyed, DestroyedBody{static_cast<std::uint16_t>(object.index), uuid, killer}));
+  manager->setSendBuffer(
+      kQueueReliable,
+      GameMessage(NetKind::Destroyed, DestroyedBody{static_cast<std::uint16_t>(object.index), uuid, killer}));
 }
 
 void objNetManager::regiestNewCreateInstance(KindId object, std::uint32_t uuid, double x, double y) {
@@ -455,13 +455,14 @@ void checkAndSetInstanceDamage(parZOZavObject& self, double hpAfter, double dama
   const auto object = static_cast<std::uint16_t>(self.Kind().index);
   const auto burnWire = static_cast<std::uint16_t>(WireInt<std::int32_t>(burn) & 0xFFFF);
   if (isClient()) {
-    manager->setSendBuffer(kQueuePlay, GameMessage(NetKind::ClientHit,
-                                                   ClientHitBody{manager->zoZavConnectId.value_or(0), object,
-                                                                 self.zozav_uuid, Half{hpAfter}, Half{damage}, burnWire}));
+    manager->setSendBuffer(
+        kQueuePlay, GameMessage(NetKind::ClientHit,
+                                ClientHitBody{manager->zoZavConnectId.value_or(0), object, self.zozav_uuid,
+                                              Half{hpAfter}, Half{damage}, burnWire}));
   } else if (isHost()) {
     SetDropItemRecord(DropRecord{self.zozav_uuid, manager->zoZavConnectId.value_or(0)});
-    manager->setSendBuffer(kQueuePlay,
-                           GameMessage(NetKind::HostHit, HostHitBody{object, self.zozav_uuid, Half{hpAfter}, burnWire}));
+    manager->setSendBuffer(kQueuePlay, GameMessage(NetKind::HostHit, HostHitBody{object, self.zozav_uuid,
+                                                                                 Half{hpAfter}, burnWire}));
   }
 }
 
@@ -480,11 +481,13 @@ void objNetManager::syncInsDmgFormClient(std::int32_t sender, MessageReader& bod
     found->obj_destroy_zozav_player_id = sender;
     SetGainXpTarget(sender);
     // The kill is the partner's: nothing of it falls here, whoever hit it before.
-    if (const auto record = DropItemRecord(); record && record->instanceUuid == report.uuid) SetDropItemRecord(std::nullopt);
+    if (const auto record = DropItemRecord(); record && record->instanceUuid == report.uuid)
+      SetDropItemRecord(std::nullopt);
     DestroyInstance(*found);
     return;
   }
-  found->hp = std::min(report.hp.value, found->hpMax > 0 ? std::max(found->hpMax, report.hp.value) : report.hp.value);
+  found->hp =
+      std::min(report.hp.value, found->hpMax > 0 ? std::max(found->hpMax, report.hp.value) : report.hp.value);
   if (found->Is<parObject>()) found->burn = report.burn == 65535 ? found->burn : report.burn;
 }
 

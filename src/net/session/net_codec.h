@@ -87,10 +87,8 @@ class MessageReader {
     value = byte == 1;
   }
   template <class T>
-    requires std::is_arithmetic_v<T>
-  void operator()(T& value) {
-    value = Number<T>();
-  }
+  requires std::is_arithmetic_v<T>
+  void operator()(T& value) { value = Number<T>(); }
   void operator()(Half& value) { value.value = HalfNumber(); }
   void operator()(std::string& value) { value = Text(); }
   template <class T, std::size_t Max>
@@ -108,10 +106,8 @@ class MessageReader {
     for (std::size_t i = 0; i < N && !failed_; ++i) (*this)(list.items[i]);
   }
   template <class T>
-    requires requires(T& body, MessageReader& reader) { body.Visit(reader); }
-  void operator()(T& body) {
-    body.Visit(*this);
-  }
+  requires requires(T& body, MessageReader& reader) { body.Visit(reader); }
+  void operator()(T& body) { body.Visit(*this); }
 
  private:
   std::span<const std::uint8_t> bytes_;
@@ -125,7 +121,7 @@ class MessageWriter {
   explicit MessageWriter(NetMessage& into) : out_(&into) {}
 
   template <class T>
-    requires std::is_arithmetic_v<T>
+  requires std::is_arithmetic_v<T>
   void Number(T value) {
     const std::size_t at = out_->size();
     out_->resize(at + sizeof(T));
@@ -135,10 +131,8 @@ class MessageWriter {
 
   void operator()(const bool& value) { Number<std::uint8_t>(value ? 1 : 0); }
   template <class T>
-    requires std::is_arithmetic_v<T>
-  void operator()(const T& value) {
-    Number<T>(value);
-  }
+  requires std::is_arithmetic_v<T>
+  void operator()(const T& value) { Number<T>(value); }
   void operator()(const Half& value) { Number<std::uint16_t>(FloatToHalf(static_cast<float>(value.value))); }
   void operator()(const std::string& value) { Text(value); }
   template <class T, std::size_t Max>
@@ -152,7 +146,7 @@ class MessageWriter {
     for (std::size_t i = 0; i < N; ++i) (*this)(list.items[i]);
   }
   template <class T>
-    requires requires(T& body, MessageWriter& writer) { body.Visit(writer); }
+  requires requires(T& body, MessageWriter& writer) { body.Visit(writer); }
   void operator()(const T& body) {
     // Visit only reads through a writer; one definition serves both directions.
     const_cast<T&>(body).Visit(*this);

@@ -92,7 +92,9 @@ bool IsKnownKind(std::uint8_t kind);
 
 // The envelope of a message addressed to `target` (0: every receiver).
 NetMessage BeginMessage(std::int32_t target, MessageClass messageClass, std::uint8_t kind);
-inline NetMessage BeginGame(NetKind kind) { return BeginMessage(0, MessageClass::Game, static_cast<std::uint8_t>(kind)); }
+inline NetMessage BeginGame(NetKind kind) {
+  return BeginMessage(0, MessageClass::Game, static_cast<std::uint8_t>(kind));
+}
 
 template <class Body>
 NetMessage GameMessage(NetKind kind, const Body& body) {

@@ -5,11 +5,11 @@
 
 #include "core/game_state.h"
 #include "core/localization.h"
-#include "inventory/stores/objVault.h"
 #include "engine/base/log.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/transition.h"
+#include "inventory/stores/objVault.h"
 #include "inventory/toolbar.h"
 #include "net/session/kill_credit.h"
 #include "net/session/relay_driver.h"
@@ -164,6 +164,7 @@ void objNetManager::ZOZavInit() {
   zozavRoomInitList.clear();
   zozavRoomInitSizeStr.clear();
   for (auto& list : zozavRoomInitLists) list.clear();
+  snapshotLandsArrived_ = false;
   zozavUpdateSpecialList.clear();
   for (auto& queue : sendQueues) queue.clear();
   zozavSyncTimer_0_1 = 0;
@@ -183,6 +184,7 @@ void objNetManager::ZOzavEnterDungeonInit() {
   zozavRoomInitList.clear();
   zozavRoomInitSizeStr.clear();
   for (auto& list : zozavRoomInitLists) list.clear();
+  snapshotLandsArrived_ = false;
   zoZavAllPlayerDungeonDeath = false;
   zoZavAllPlayerDungeonDeathInit = false;
 }
@@ -593,7 +595,8 @@ void objNetManager::OnPlayerLeft(std::int32_t id) {
 // --- Snapshot pacing ------------------------------------------------------------------------------
 
 void objNetManager::SendRoomNum(std::int32_t id) {
-  NetMessage message = BeginMessage(id, MessageClass::Snapshot, static_cast<std::uint8_t>(SnapshotKind::StartRoom));
+  NetMessage message =
+      BeginMessage(id, MessageClass::Snapshot, static_cast<std::uint8_t>(SnapshotKind::StartRoom));
   MessageWriter writer(message);
   writer(static_cast<std::uint16_t>(std::max(0, CurrentRoom())));
   setSendBuffer(kQueueReliable, std::move(message));
@@ -629,7 +632,8 @@ bool objNetManager::IsRoomInitInfoRevEnd() {
   int received = 0;
   for (const auto& list : zozavRoomInitLists) received += static_cast<int>(list.size());
   zoZavRoomInitTotalSize = received;
-  return expected == received && clientStartRoom != -1;
+  // The lands close every snapshot: the rebuild waits for them too.
+  return expected == received && clientStartRoom != -1 && snapshotLandsArrived_;
 }
 
 // --- Send queues ----------------------------------------------------------------------------------
@@ -665,7 +669,8 @@ void objNetManager::sendListInfo(int queue, bool reliable) {
   std::vector<NetMessage>& list = sendQueues[static_cast<std::size_t>(queue)];
   if (list.empty()) return;
   if (!isNotConnect()) {
-    for (const NetMessage& message : list) relay_send_buffer(reliable, std::span<const std::uint8_t>(message));
+    for (const NetMessage& message : list)
+      relay_send_buffer(reliable, std::span<const std::uint8_t>(message));
   }
   list.clear();
 }
@@ -694,8 +699,8 @@ void objNetManager::recvEventsHandle(std::int32_t sender, std::span<const std::u
   if (!StatusTakesInput(zoZavStatus) && !early) return;
   // Only a member of the session is heard: the host hears the clients it took, a client its host.
   if (Owner()) {
-    if (std::find(playersConnectIDList.begin() + (playersConnectIDList.empty() ? 0 : 1), playersConnectIDList.end(),
-                  sender) == playersConnectIDList.end())
+    if (std::find(playersConnectIDList.begin() + (playersConnectIDList.empty() ? 0 : 1),
+                  playersConnectIDList.end(), sender) == playersConnectIDList.end())
       return;
   }
   MessageReader frame(payload);
@@ -716,7 +721,8 @@ void objNetManager::recvEventsHandle(std::int32_t sender, std::span<const std::u
     // Pieces of the host's room reach only a client.
     if (Owner() || !client) return;
     if (early || (!held_.empty())) {
-      if (held_.size() < kMaxHeldMessages) held_.push_back({sender, NetMessage(payload.begin(), payload.end())});
+      if (held_.size() < kMaxHeldMessages)
+        held_.push_back({sender, NetMessage(payload.begin(), payload.end())});
       return;
     }
     if (!LoadingStatus(zoZavStatus) && zoZavStatus != 14) return;
@@ -729,11 +735,14 @@ void objNetManager::recvEventsHandle(std::int32_t sender, std::span<const std::u
   const Sender sentBy = MessageKindInfo(netKind).sentBy;
   if ((sentBy == Sender::Host && Owner()) || (sentBy == Sender::Client && !Owner())) return;
   if (client && (early || LoadingStatus(zoZavStatus) || !held_.empty())) {
-    const LoadingUse use = early || !held_.empty() ? (WhileLoading(netKind) == LoadingUse::Drop ? LoadingUse::Drop : LoadingUse::Hold)
-                                                   : WhileLoading(netKind);
+    const LoadingUse use =
+        early || !held_.empty()
+            ? (WhileLoading(netKind) == LoadingUse::Drop ? LoadingUse::Drop : LoadingUse::Hold)
+            : WhileLoading(netKind);
     if (use == LoadingUse::Drop) return;
     if (use == LoadingUse::Hold) {
-      if (held_.size() < kMaxHeldMessages) held_.push_back({sender, NetMessage(payload.begin(), payload.end())});
+      if (held_.size() < kMaxHeldMessages)
+        held_.push_back({sender, NetMessage(payload.begin(), payload.end())});
       return;
     }
   }
@@ -750,7 +759,8 @@ void objNetManager::ReleaseHeld() {
     const std::uint8_t kind = payload[10];
     const std::span<const std::uint8_t> body = payload.subspan(11);
     if (messageClass == static_cast<std::uint8_t>(MessageClass::Snapshot)) {
-      if (!LoadingStatus(zoZavStatus)) break;
+      // The lands close the snapshot and may follow the rebuild.
+      if (!LoadingStatus(zoZavStatus) && zoZavStatus != 14) break;
       ReceiveSnapshot(kind, body);
     } else {
       if (zoZavStatus != 14) break;
@@ -774,7 +784,11 @@ void objNetManager::ReceiveSnapshot(std::uint8_t kind, std::span<const std::uint
     std::string summary = reader.Text(65535);
     if (!reader.Failed()) zozavRoomInitSizeStr = std::move(summary);
   } else if (kind == static_cast<std::uint8_t>(SnapshotKind::OwnedLands)) {
-    if (const auto lands = ReadBody<OwnedLandsWire>(body)) ApplyOwnedLands(*lands);
+    if (const auto lands = ReadBody<OwnedLandsWire>(body)) {
+      ApplyOwnedLands(*lands);
+      snapshotLandsArrived_ = true;
+      if (zoZavStatus == 14) RefreshLandViews();
+    }
   } else if (kind == static_cast<std::uint8_t>(SnapshotKind::StartRoom)) {
     MessageReader reader(body);
     const std::uint16_t room = reader.Number<std::uint16_t>();

@@ -12,6 +12,7 @@
 #include "engine/runtime/instance.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/reflection.h"
 #include "net/session/net_messages.h"
 #include "net/transport/relay_transport.h"
 
@@ -197,7 +198,13 @@ class objNetManager : public Instance {
   };
   std::vector<Held> held_;
   void ReleaseHeld();
-  bool queued_ = false;
+  bool snapshotLandsArrived_ = false;
+
+ public:
+  TILLWICK_FIELDS(objNetManager, Instance, zoZavStatus, zoZavType, zoZavConnectName, zoZavRoomSize,
+                  bAutoStartConnectWithHost, bRoomLeft, zozavClientConnectTimer, zoZavClientGetInitEnd,
+                  clientStartRoom, zoZavRoomInitBufferSize, zoZavRoomInitTotalSize, isCanSyncSkill,
+                  isCanSyncFeats, enterDungeonState, enterDungeonTmpRoomID)
 };
 
 // The manager, or nullptr before the world controller made it.

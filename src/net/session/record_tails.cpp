@@ -54,15 +54,18 @@ const bool kGameTails = [] {
                                      const auto& trader = static_cast<const objTrader&>(i);
                                      const auto offers = trader.Used();
                                      w(static_cast<std::uint16_t>(offers.size()));
-                                     for (const StorageSlot& offer : offers) w(static_cast<std::int32_t>(offer.item));
+                                     for (const StorageSlot& offer : offers)
+                                       w(static_cast<std::int32_t>(offer.item));
                                      w(static_cast<std::uint16_t>(offers.size()));
-                                     for (const StorageSlot& offer : offers) w(WireInt<std::uint32_t>(offer.lock));
+                                     for (const StorageSlot& offer : offers)
+                                       w(WireInt<std::uint32_t>(offer.lock));
                                    },
                                    [](MessageReader& r, Instance& i) {
                                      auto& trader = static_cast<objTrader&>(i);
                                      const std::uint16_t n = r.Number<std::uint16_t>();
                                      if (n > kStorageSlots) return false;
-                                     for (std::uint16_t k = 0; k < n; ++k) trader.slot[k].item = r.Number<std::int32_t>();
+                                     for (std::uint16_t k = 0; k < n; ++k)
+                                       trader.slot[k].item = r.Number<std::int32_t>();
                                      const std::uint16_t m = r.Number<std::uint16_t>();
                                      if (m != n) return false;
                                      for (std::uint16_t k = 0; k < m; ++k)
@@ -75,7 +78,9 @@ const bool kGameTails = [] {
 
 }  // namespace
 
-void RegisterRecordTail(std::string_view kind, RecordTail tail) { Tails()[std::string(kind)] = std::move(tail); }
+void RegisterRecordTail(std::string_view kind, RecordTail tail) {
+  Tails()[std::string(kind)] = std::move(tail);
+}
 
 void WriteRecordTail(MessageWriter& writer, const Instance& instance) {
   const auto found = Tails().find(instance.KindName());

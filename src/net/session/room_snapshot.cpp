@@ -122,7 +122,8 @@ void LoadCharacterForClient() {
 
 bool IsDungeonRoom() {
   const std::string_view room = CurrentRoomName();
-  return room == "rmSkullMaze" || room == "rmFireTemple" || room == "rmCrystalCave" || room == "rmAncientTomb";
+  return room == "rmSkullMaze" || room == "rmFireTemple" || room == "rmCrystalCave" ||
+         room == "rmAncientTomb";
 }
 
 struct TerrainWire {
@@ -166,7 +167,8 @@ void ApplyTerrainCells(const std::vector<std::uint16_t>& cells) {
       const double x = column * kCellSize + kCellSize / 2.0, y = row * kCellSize + kCellSize / 2.0;
       const Biome biome = terrain.lands.GetBiome(x, y);
       const int floor = std::min(packed & 0xFF, 47);
-      const int current = terrain.ZoneFloorTilemapFetch(x - kCellSize / 2.0, y - kCellSize / 2.0).Get(column, row);
+      const int current =
+          terrain.ZoneFloorTilemapFetch(x - kCellSize / 2.0, y - kCellSize / 2.0).Get(column, row);
       if (floor != 0 && current == 0) terrain.AddTile(x, y, floor, biome);
       if (floor == 0 && current != 0) terrain.ClearLand(x, y);
       terrain.SetDetail(x, y, std::min((packed >> 8) & 0xFF, kDetailKinds), biome);
@@ -178,11 +180,6 @@ void ApplyTerrainCells(const std::vector<std::uint16_t>& cells) {
 void ApplyFloors(int kind, const std::vector<std::uint32_t>& entries) {
   std::vector<double> saved(entries.begin(), entries.end());
   TheFloors().Restore(kind, saved);
-}
-
-void RefreshLandViews() {
-  KillLandMarkers();
-  RunLandOfferOnEveryHost(true);
 }
 
 void ReSolidify() {
@@ -199,7 +196,8 @@ std::optional<std::vector<int>> SummaryCounts(const std::string& summary, std::s
   while (at != std::string::npos) {
     const std::size_t begin = at + 4;
     const std::size_t end = summary.find(kSeparator, begin);
-    const std::string entry = summary.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    const std::string entry =
+        summary.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
     std::stringstream fields(entry);
     std::string field;
     std::getline(fields, field, ',');
@@ -249,7 +247,8 @@ void RebuildRecords(objNetManager& manager, SnapshotKind kind, const char* tag) 
           if (reader.Failed()) break;
           const double x = (cell >> 8) * kCellSize + 8.0, y = (cell & 0xFF) * kCellSize + 8.0;
           if (DirtAt(x, y) != kNoDirt) break;
-          if (DirtPatch* patch = DirtPatchOf(CreateDirt(x, y, sprite == "sprDirtIrrigated"))) patch->frame = frame;
+          if (DirtPatch* patch = DirtPatchOf(CreateDirt(x, y, sprite == "sprDirtIrrigated")))
+            patch->frame = frame;
           break;
         }
         default: CreateInstanceFromRecord(reader); break;
@@ -319,6 +318,11 @@ void RebuildInstances(objNetManager& manager) {
 
 }  // namespace
 
+void RefreshLandViews() {
+  KillLandMarkers();
+  RunLandOfferOnEveryHost(true);
+}
+
 // --- The host's snapshot --------------------------------------------------------------------------
 
 void setUpRoomInitInfo(objNetManager& manager, std::int32_t target) {
@@ -331,11 +335,13 @@ void setUpRoomInitInfo(objNetManager& manager, std::int32_t target) {
     summary += std::string(kSeparator) + "Pla,0,0";
   }
 
-  NetMessage members = BeginMessage(target, MessageClass::Snapshot, static_cast<std::uint8_t>(SnapshotKind::Members));
+  NetMessage members =
+      BeginMessage(target, MessageClass::Snapshot, static_cast<std::uint8_t>(SnapshotKind::Members));
   {
     MessageWriter writer(members);
     const SessionGlobals& session = TheSession();
-    writer(session.ClientCanBuilding), writer(session.ClientCanBuyIsland), writer(session.ClientCanUseRepository);
+    writer(session.ClientCanBuilding), writer(session.ClientCanBuyIsland),
+        writer(session.ClientCanUseRepository);
     const std::size_t count = std::min<std::size_t>(manager.playersConnectIDList.size(), 255);
     writer(static_cast<std::uint8_t>(count));
     for (std::size_t i = 0; i < count; ++i) writer(manager.playersConnectIDList[i]);
@@ -418,7 +424,8 @@ void setUpRoomInitInfo(objNetManager& manager, std::int32_t target) {
   {
     std::size_t at = 0;
     do {
-      NetMessage piece = BeginMessage(target, MessageClass::Snapshot, static_cast<std::uint8_t>(SnapshotKind::Terrain));
+      NetMessage piece =
+          BeginMessage(target, MessageClass::Snapshot, static_cast<std::uint8_t>(SnapshotKind::Terrain));
       MessageWriter writer(piece);
       for (int n = 0; n < kTerrainCellsPerPiece && at < cells.size(); ++n, ++at) writer(cells[at]);
       pieces.push_back(std::move(piece));
@@ -438,13 +445,15 @@ void setUpRoomInitInfo(objNetManager& manager, std::int32_t target) {
     summary += CountsEntry("Til", counts);
   }
 
-  NetMessage lands = BeginMessage(target, MessageClass::Snapshot, static_cast<std::uint8_t>(SnapshotKind::OwnedLands));
+  NetMessage lands =
+      BeginMessage(target, MessageClass::Snapshot, static_cast<std::uint8_t>(SnapshotKind::OwnedLands));
   {
     MessageWriter writer(lands);
     writer(OwnedLands());
   }
 
-  NetMessage head = BeginMessage(target, MessageClass::Snapshot, static_cast<std::uint8_t>(SnapshotKind::Summary));
+  NetMessage head =
+      BeginMessage(target, MessageClass::Snapshot, static_cast<std::uint8_t>(SnapshotKind::Summary));
   {
     MessageWriter writer(head);
     writer.Text(std::to_string(pieces.size()) + summary);
@@ -544,7 +553,8 @@ void ApplyLandTerrain(std::span<const std::uint8_t> body) {
   if (!reader.Complete()) return;
   ApplyOwnedLands(wire.lands);
   ApplyTerrainCells(wire.cells);
-  for (int floor = 0; floor < kFloorKinds; ++floor) ApplyFloors(floor, wire.floors[static_cast<std::size_t>(floor)]);
+  for (int floor = 0; floor < kFloorKinds; ++floor)
+    ApplyFloors(floor, wire.floors[static_cast<std::size_t>(floor)]);
   RefreshLandViews();
   ReSolidify();
 }
@@ -556,7 +566,8 @@ bool HostBuysLandForClient(double x, double y, int biome) {
   if (x < 0 || y < 0 || column >= kLandsAcross || row >= kLandsAcross) return false;
   // Only a land that a player could buy now: not owned, beside an owned one.
   const auto buyable = BuyableLands(TheGameWorld().terrain.lands);
-  if (std::find(buyable.begin(), buyable.end(), std::array<int, 2>{column, row}) == buyable.end()) return false;
+  if (std::find(buyable.begin(), buyable.end(), std::array<int, 2>{column, row}) == buyable.end())
+    return false;
   SpawnOwnedLand(LandCentre(column), LandCentre(row), static_cast<Biome>(biome));
   SaveGame();
   RefreshLandViews();

@@ -24,6 +24,8 @@ void clientEnterDungeonInit(objNetManager& manager);
 // The members piece: the host's permissions and the relay ids of the session.
 void ReceiveMembers(objNetManager& manager, std::span<const std::uint8_t> body);
 void ApplyOwnedLands(const OwnedLandsWire& lands);
+// The purchase markers of every buy-land view follow the lands again.
+void RefreshLandViews();
 
 // Land purchases: the terrain message the host sends after one, and its receipt on the client.
 NetMessage LandTerrainMessage();

@@ -6,7 +6,6 @@
 
 #include "core/game_state.h"
 #include "core/localization.h"
-#include "platform/account.h"
 #include "engine/base/log.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
@@ -24,6 +23,7 @@
 #include "objects/game_object.h"
 #include "objects/parZOZavObject.h"
 #include "objects/player_find.h"
+#include "platform/account.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -68,8 +68,8 @@ ChestClosedBody SharedChestBody() {
   for (std::size_t i = 0; i < 9; ++i) {
     const SharedChestSlot& slot = session.SharedRepository_Slot[i];
     const SharedChestLook& look = session.SharedRepository_StorageSlot[i];
-    body.slots.items[i] = {slot.item, slot.count, slot.lockedItem, look.animation, Half{look.scaleA},
-                           Half{look.scaleB}, look.tint};
+    body.slots.items[i] = {slot.item,         slot.count,        slot.lockedItem, look.animation,
+                           Half{look.scaleA}, Half{look.scaleB}, look.tint};
   }
   return body;
 }
@@ -80,8 +80,10 @@ void ApplySharedChest(const ChestClosedBody& body) {
     const ChestSlotWire& wire = body.slots.items[i];
     // Items and counts as the bag knows them; anything else leaves the slot empty.
     const bool valid = wire.count >= 0 && wire.count <= 999999 && wire.item >= -4 && wire.item < 100000;
-    session.SharedRepository_Slot[i] = valid ? SharedChestSlot{wire.item, wire.count, wire.lockedItem} : SharedChestSlot{};
-    session.SharedRepository_StorageSlot[i] = {wire.animation, wire.scaleA.value, wire.scaleB.value, wire.tint};
+    session.SharedRepository_Slot[i] =
+        valid ? SharedChestSlot{wire.item, wire.count, wire.lockedItem} : SharedChestSlot{};
+    session.SharedRepository_StorageSlot[i] = {wire.animation, wire.scaleA.value, wire.scaleB.value,
+                                               wire.tint};
   }
 }
 
@@ -156,8 +158,8 @@ void objNetManager::syncNPCEvent(std::uint32_t uuid, const std::string& callback
 void objNetManager::syncRoomInfo() {
   if (!MaySend(NetKind::Permissions)) return;
   const SessionGlobals& session = TheSession();
-  Send(NetKind::Permissions,
-       PermissionsBody{session.ClientCanBuilding, session.ClientCanBuyIsland, session.ClientCanUseRepository});
+  Send(NetKind::Permissions, PermissionsBody{session.ClientCanBuilding, session.ClientCanBuyIsland,
+                                             session.ClientCanUseRepository});
 }
 void objNetManager::syncForceToLeave() {
   if (MaySend(NetKind::ForceLeave)) Send(NetKind::ForceLeave, EmptyBody{});
@@ -177,9 +179,10 @@ struct ProjectileHead {
 };
 
 NetMessage ProjectileMessage(const Instance& shot) {
-  return GameMessage(NetKind::Projectile,
-                     ProjectileHead{static_cast<std::uint16_t>(shot.Kind().index), static_cast<float>(shot.x.Get()),
-                                    static_cast<float>(shot.y.Get()), Half{shot.Direction()}});
+  return GameMessage(
+      NetKind::Projectile,
+      ProjectileHead{static_cast<std::uint16_t>(shot.Kind().index), static_cast<float>(shot.x.Get()),
+                     static_cast<float>(shot.y.Get()), Half{shot.Direction()}});
 }
 
 }  // namespace
@@ -194,7 +197,8 @@ void objNetManager::addSyncArrows_IceBolt(const Instance& bolt, double speed, do
   writer(Half{speed}), writer(Half{maxScale});
   Queue(NetKind::Projectile, std::move(message));
 }
-void objNetManager::addSyncArrows_FireBall(const Instance& fireball, double maxSpd, double maxScale, bool tiny) {
+void objNetManager::addSyncArrows_FireBall(const Instance& fireball, double maxSpd, double maxScale,
+                                           bool tiny) {
   if (!MaySend(NetKind::Projectile)) return;
   NetMessage message = ProjectileMessage(fireball);
   MessageWriter writer(message);
@@ -202,7 +206,8 @@ void objNetManager::addSyncArrows_FireBall(const Instance& fireball, double maxS
   Queue(NetKind::Projectile, std::move(message));
 }
 void objNetManager::clientUseDeathRodCreateSkeleton(double x, double y) {
-  if (MaySend(NetKind::Skeleton)) Send(NetKind::Skeleton, PointBody{static_cast<float>(x), static_cast<float>(y)});
+  if (MaySend(NetKind::Skeleton))
+    Send(NetKind::Skeleton, PointBody{static_cast<float>(x), static_cast<float>(y)});
 }
 void objNetManager::TeamSendMessage(const std::string& text) {
   if (MaySend(NetKind::TeamChat)) Send(NetKind::TeamChat, TextBody{text});
@@ -242,11 +247,14 @@ NetMessage DungeonObjectMessage(NetKind kind, const parZOZavObject& object, cons
 
 }  // namespace
 
-void objNetManager::addSyncDungeonObject_MirrorDirection(const parZOZavObject& object, const NetMessage& state) {
+void objNetManager::addSyncDungeonObject_MirrorDirection(const parZOZavObject& object,
+                                                         const NetMessage& state) {
   if (MaySend(NetKind::Mirror)) Queue(NetKind::Mirror, DungeonObjectMessage(NetKind::Mirror, object, state));
 }
-void objNetManager::addSyncDungeonObject_MinecartBegin(const parZOZavObject& object, const NetMessage& state) {
-  if (MaySend(NetKind::Minecart)) Queue(NetKind::Minecart, DungeonObjectMessage(NetKind::Minecart, object, state));
+void objNetManager::addSyncDungeonObject_MinecartBegin(const parZOZavObject& object,
+                                                       const NetMessage& state) {
+  if (MaySend(NetKind::Minecart))
+    Queue(NetKind::Minecart, DungeonObjectMessage(NetKind::Minecart, object, state));
 }
 void objNetManager::addSyncDungeonObject_DoFullSync(const parZOZavObject& object, const NetMessage& state) {
   if (MaySend(NetKind::DungeonObject))
@@ -267,7 +275,8 @@ void objNetManager::playerInfoSync() {
   const bool full = isTimer_3_OK();
   NetMessage message = BeginGame(full ? NetKind::PlayerFull : NetKind::PlayerShort);
   MessageWriter writer(message);
-  PlayerStateWire state = ReadPlayerState(*player, zoZavConnectId.value_or(0), zoZavConnectName, full, isHost());
+  PlayerStateWire state =
+      ReadPlayerState(*player, zoZavConnectId.value_or(0), zoZavConnectName, full, isHost());
   state.Write(writer);
   setSendBuffer(kQueuePlay, std::move(message));
 }
@@ -326,7 +335,8 @@ void objNetManager::ReceiveGame(std::int32_t sender, NetKind kind, std::span<con
       return;
     case NetKind::ChestPlace: {
       const auto place = ReadBody<ChestPlaceBody>(body);
-      if (!place || !session.ClientCanUseRepository || place->owner != sender || !FiniteInRoom(place->x, place->y))
+      if (!place || !session.ClientCanUseRepository || place->owner != sender ||
+          !FiniteInRoom(place->x, place->y))
         return;
       PlaceSharedChest(place->x, place->y, place->owner);
       return;
@@ -366,7 +376,8 @@ void objNetManager::ReceiveGame(std::int32_t sender, NetKind kind, std::span<con
       }
       return;
     case NetKind::HostRoom:
-      if (const auto room = ReadBody<RoomBody>(body); room && room->room < static_cast<std::uint32_t>(TheRooms().Count()))
+      if (const auto room = ReadBody<RoomBody>(body);
+          room && room->room < static_cast<std::uint32_t>(TheRooms().Count()))
         enterDungeonTmpRoomID = static_cast<int>(room->room);
       return;
     case NetKind::Entrance: ReceiveEntrance(*this, body); return;
@@ -374,7 +385,8 @@ void objNetManager::ReceiveGame(std::int32_t sender, NetKind kind, std::span<con
       if (ReadBody<EmptyBody>(body)) zoZavAllPlayerDungeonDeath = true;
       return;
     case NetKind::ClientBack:
-      if (const auto back = ReadBody<RelayIdBody>(body); back && back->id == sender) zoZavAllPlayerDungeonDeathInit = true;
+      if (const auto back = ReadBody<RelayIdBody>(body); back && back->id == sender)
+        zoZavAllPlayerDungeonDeathInit = true;
       return;
     case NetKind::Permissions:
       if (const auto permissions = ReadBody<PermissionsBody>(body)) {
@@ -420,7 +432,8 @@ void objNetManager::ReceiveGame(std::int32_t sender, NetKind kind, std::span<con
       }
       return;
     case NetKind::CreatureRemoved:
-      if (const auto removed = ReadBody<InstanceRefBody>(body)) RemoveCaughtCreature(removed->object, removed->uuid);
+      if (const auto removed = ReadBody<InstanceRefBody>(body))
+        RemoveCaughtCreature(removed->object, removed->uuid);
       return;
     case NetKind::Mirror:
     case NetKind::Minecart:

@@ -15,6 +15,7 @@
 #include "net/session/room_snapshot.h"
 #include "net/session/session_globals.h"
 #include "objects/creatures/parEntity.h"
+#include "objects/creatures/parNPC.h"
 #include "objects/game_object.h"
 #include "objects/parZOZavObject.h"
 #include "objects/player_find.h"
@@ -207,7 +208,8 @@ void syncOtherPlayerInfo(objNetManager& manager, const PlayerStateWire& state, b
     SetField(*avatar, "syncV", state.v);
     if (full) {
       if (const FieldSlot name = FindField(*avatar, "connectName")) name.SetText(state.name);
-      for (std::size_t i = 0; i < kLookCount && i < state.look.size(); ++i) SetField(*avatar, kLook[i].name, state.look[i]);
+      for (std::size_t i = 0; i < kLookCount && i < state.look.size(); ++i)
+        SetField(*avatar, kLook[i].name, state.look[i]);
     }
   }
   // The client's day follows the host's; a phase change it did not see in the flag it sees here.
@@ -239,10 +241,10 @@ struct EnemyWire {
 };
 
 // The kinds whose movement the host sends, in wire order; a kind this build lacks sends a count of 0.
-constexpr const char* kEnemyGroups[] = {"objBoar",       "objUndeadBoar", "objDemonBoss",   "objFloatingSkull",
-                                        "objHexer",      "objHexerBoss",  "objSkeleton",    "objSkeletonArcher",
-                                        "objSkeletonKing", "objSlime",    "objSlimeKing",   "objThunderSpirit",
-                                        "objThunderSpiritBoss", "objToxicGuardian"};
+constexpr const char* kEnemyGroups[] = {
+    "objBoar",      "objUndeadBoar",    "objDemonBoss",         "objFloatingSkull", "objHexer",
+    "objHexerBoss", "objSkeleton",      "objSkeletonArcher",    "objSkeletonKing",  "objSlime",
+    "objSlimeKing", "objThunderSpirit", "objThunderSpiritBoss", "objToxicGuardian"};
 constexpr std::size_t kEnemyRecord = 13;
 
 EnemyWire EnemyOf(const Instance& enemy) {
@@ -269,7 +271,8 @@ std::vector<NetMessage> EnemyStateMessages() {
     if (!kind) continue;
     const int count = TrueInstanceNumber(kind);
     for (int i = 0; i < count; ++i) {
-      if (const Instance* enemy = TrueInstanceFind(kind, i); enemy && enemy->Kind() == kind) groups[g].push_back(EnemyOf(*enemy));
+      if (const Instance* enemy = TrueInstanceFind(kind, i); enemy && enemy->Kind() == kind)
+        groups[g].push_back(EnemyOf(*enemy));
     }
     total += groups[g].size();
   }
@@ -368,36 +371,24 @@ void ApplyNpcState(std::span<const std::uint8_t> body) {
   Counted<std::uint32_t, 64> requirement;
   reader(requirement);
   if (!reader.Complete()) return;
+  std::vector<int> demand;
+  for (const std::uint32_t entry : requirement.items) demand.push_back(static_cast<int>(entry));
   for (parZOZavObject* npc : npcs) {
-    if (const FieldSlot quest = FindField(*npc, "quest")) {
-      if (byteQuest) {
-        quest.SetNumber(questNumber);
-      } else {
-        quest.SetText(questText);
-      }
-    }
-    SetField(*npc, "hasSpoken", spoken ? 1 : 0);
-    if (const FieldSlot field = FindField(*npc, "state")) field.SetText(state);
-    if (const FieldSlot field = FindField(*npc, "itemRequirement")) {
-      for (std::size_t i = 0; i < requirement.items.size(); ++i) field.SetElement(static_cast<int>(i), requirement.items[i]);
+    auto* person = dynamic_cast<parNPC*>(npc);
+    if (!person) continue;
+    if (byteQuest) {
+      person->ReceiveQuestNumber(static_cast<int>(questNumber));
+      person->hasSpoken = spoken;
+    } else {
+      // The NPC expects the reward of the talk this reports, and no other.
+      person->ReceiveState(questText, spoken, state, demand);
     }
   }
 }
 
 void RunNpcEvent(std::uint32_t uuid, const std::string& callback) {
-  const KindId npcKind = FindKind("parNPC");
-  if (!npcKind) return;
-  const int count = TrueInstanceNumber(npcKind);
-  for (int i = 0; i < count; ++i) {
-    auto* npc = dynamic_cast<parZOZavObject*>(TrueInstanceFind(npcKind, i));
-    if (!npc || npc->zozav_uuid != uuid) continue;
-    const FieldSlot pending = FindField(*npc, "callbackPending");
-    if (!pending) return;
-    pending.SetText(callback);
-    npc->OnUserEvent(2);
-    pending.SetText("");
-    return;
-  }
+  // Only the first NPC of the id, only for the talk it last heard of, and only once.
+  NpcReceiveEvent(uuid, callback);
 }
 
 void CloseMenusForLeave() {
@@ -433,7 +424,8 @@ void SummonPartnerSkeleton(double x, double y) {
   const KindId skeleton = FindKind("objSkeleton");
   if (!player || !skeleton) return;
   if (summon) TheWorld().Create(summon, x, y, player->depth + 1);
-  if (Instance* made = TheWorld().Create(skeleton, x, y, player->depth + 1)) SetField(*made, "survivesDay", 1);
+  if (Instance* made = TheWorld().Create(skeleton, x, y, player->depth + 1))
+    SetField(*made, "survivesDay", 1);
 }
 
 std::function<void(const std::string&, int)>& TeamChatReceiver() {
@@ -463,7 +455,8 @@ void ApplyDungeonObjectState(std::span<const std::uint8_t> body) {
   for (int i = 0; i < count; ++i) {
     auto* object = dynamic_cast<parZOZavObject*>(TrueInstanceFind(special, i));
     if (!object || object->zozav_uuid != uuid) continue;
-    if (auto* synced = dynamic_cast<SyncedObjectState*>(object)) synced->read_from_buffer_of_synced_object(reader, false);
+    if (auto* synced = dynamic_cast<SyncedObjectState*>(object))
+      synced->read_from_buffer_of_synced_object(reader, false);
     return;
   }
 }

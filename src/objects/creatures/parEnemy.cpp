@@ -6,6 +6,7 @@
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "combat/gear_held.h"
+#include "combat/objExplosion.h"
 #include "content/skill_ids.h"
 #include "core/easing.h"
 #include "engine/audio/audio.h"
@@ -62,6 +63,9 @@ void parEnemy::OnCreate() {
     hpMax = hpLast = hp;
     atkSpd *= kHardModeAttack;
   }
+  // Culling must not stop an enemy of a two-player game; the dummy stays out of the list.
+  if (objNetManager* manager = NetManager(); manager && Enemy(enemy) != Enemy::Dummy)
+    manager->addAlwaysSyncIns(*this);
   if (!IsRaider()) return;
   // A raider ambles: its wander and its steering are both slow, with the divisors the other way round.
   movementMaximum = RandomRange(0.2, 0.3);
@@ -108,6 +112,11 @@ void parEnemy::OnEndStep() {
   parPathfind::OnEndStep();
 }
 
+void parEnemy::OnCleanUp() {
+  if (objNetManager* manager = NetManager()) manager->removeAlwaysSyncIns(*this);
+  parPathfind::OnCleanUp();
+}
+
 void parEnemy::OnStep() {
   parPathfind::OnStep();
   if (isClient() && hp < 1) hp = 1;
@@ -117,7 +126,7 @@ void parEnemy::OnHit() { StandardHit({}); }
 
 void parEnemy::StandardHit(const HitSteps& steps) {
   if (steps.forgetTarget) behaviourTarget = {};
-  SoundPlay(sndHitMeat, {.pitch = CosmeticRange(0.9, 1.1)});
+  SoundPlay(steps.sound ? steps.sound : sndHitMeat, {.priority = 1, .pitch = CosmeticRange(0.9, 1.1)});
   if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.2, 0.2});
   flash = 8;
   if (steps.squash) {
@@ -126,7 +135,16 @@ void parEnemy::StandardHit(const HitSteps& steps) {
   }
   hpWhite = hp;
   hp -= PlayerDamage();
-  if (steps.obliterate && killedByPlayer > 0 && HoldsGear(Item::Obliterator)) hp = 0;
+  if (steps.boss != HitSteps::Boss::None) {
+    const double damage = PlayerDamage();
+    if (HasSkill(Skill::Destruction)) hp -= damage / 4;
+    if (steps.boss == HitSteps::Boss::Dungeon && killedByPlayer > 0 && HoldsGear(Item::Obliterator)) hp = 0;
+    if (HoldsGear(Item::SkullPickaxe) || HoldsGear(Item::SkullSword) || HoldsGear(Item::SkullBow)) {
+      hp -= damage / 8;
+    }
+  } else if (steps.obliterate && killedByPlayer > 0 && HoldsGear(Item::Obliterator)) {
+    hp = 0;
+  }
   checkAndSetInstanceDamage(*this, hp, PlayerDamage(), burn);
   CircleSpawnPreset(*this);
   if (PlayerHasBuff(buffs::kGreedy) && Random(100) < 75) {
@@ -140,6 +158,8 @@ void parEnemy::OnDestroy() {
   ModEventFire("OnMobDeath", {{"inst", double(Id())}});
   DissolveKill(*this);
   if (xp > 0) GainXp(*this, PlayerHasBuff(kBuffCombat) ? xp * 1.5 : xp, false);
+  // In a rage the player's kills burst.
+  if (PlayerHasBuff(buffs::kEnraged)) ExplosionCreate(x, y, 32, false, this);
   if (KindName() != "objSpikes" && (HasSkill(Skill::Hunting) || HoldsGear(Item::GoldenSword))) {
     double coins = double(IRandomRange(1, 3));
     if (HasSkill(Skill::Hunting)) coins += double(IRandomRange(1, 3));

@@ -19,6 +19,11 @@ class parEnemy : public parPathfind {
     bool squash = true;
     // The obliterator's one-blow kill of an enemy the player marked.
     bool obliterate = true;
+    // Bosses take extra bites in place of that kill: a quarter more with Destruction, an eighth more
+    // with a skull tool in hand, and only a dungeon boss still falls to the obliterator.
+    enum class Boss { None, Island, Dungeon } boss = Boss::None;
+    // The sound of the blow; none is flesh struck.
+    SoundId sound;
   };
 
   int enemy = 0;
@@ -41,6 +46,8 @@ class parEnemy : public parPathfind {
   void OnDraw() override;
   void OnAlarm(int index) override;
   void OnEndStep() override;
+  // Leaves the session's always-synchronised list, whether it died or was taken away.
+  void OnCleanUp() override;
 
   // The standard hit, with the player's current damage; it never destroys the enemy itself.
   void StandardHit(const HitSteps& steps);

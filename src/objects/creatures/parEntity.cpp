@@ -14,7 +14,10 @@
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/parObject.h"
 #include "objects/world_flags.h"
+#include "ui/effects/fire_effect.h"
 #include "ui/effects/objDamageNumber.h"
+#include "ui/effects/objSmallWhiteCircle.h"
+#include "ui/effects/objZap.h"
 #include "world/instance_registry.h"
 
 TILLWICK_KIND(parEntity, {.parent = "parZOZavObject", .collidesWith = {"parEntity"}});
@@ -78,6 +81,9 @@ void parEntity::OnEndStep() {
       return;
     }
   }
+  if (electrified && Random(100) < 30) ZapSpark(*this, x, y);
+  if (burn > 0) FireEffect(*this);
+  if (poison > 0 && Random(100) < 30) PoisonBubble();
   Thaw();
   if (rainbow <= 0 && dye != colors::kWhite) blend = dye;
   if (!movementOverride && collisionEnabled) Move();
@@ -91,6 +97,14 @@ void parEntity::SettleLook() {
   yscale = Approach(yscale, scale, 0.05);
   blend = MergeColor(blend, colors::kWhite, 0.05);
   floatY = Approach(floatY, 0, 0.5);
+}
+
+// A green bubble rising off a poisoned creature.
+void parEntity::PoisonBubble() const {
+  Ref<objSmallWhiteCircle> bubble = SingleCircleSpawn(x + RandomRange(-6, 6), y + RandomRange(-6, 4), depth);
+  bubble->SetMotion(90 + RandomRange(-60, 60), RandomRange(0.2, 0.6));
+  bubble->colorOne = Color{0, 128, 0};
+  bubble->maxScale = RandomRange(3, 6);
 }
 
 void parEntity::Thaw() {

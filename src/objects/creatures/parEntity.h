@@ -58,6 +58,8 @@ class parEntity : public parZOZavObject {
   bool EntityCollision(double x, double y, bool horizontal = true, double lookAhead = 0) const;
   // Whether this creature and another shove each other apart when they overlap.
   virtual bool PushesApart() const;
+  // A green bubble rising off the creature while it is poisoned.
+  void PoisonBubble() const;
   // Bosses only slow down when frozen; everything else stands still.
   virtual bool FreezeOnlySlows() const { return false; }
 

@@ -8,6 +8,8 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/io/files.h"
+#include "engine/runtime/queries.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
@@ -110,14 +112,61 @@ void objDontSaveHere::OnStep() {
   const bool touches = box.Empty() ? Covers(player->x, player->y)
                                    : box.right >= x - kHalfSize && box.left < x + kHalfSize &&
                                          box.bottom >= y - kHalfSize && box.top < y + kHalfSize;
-  if (touches) DestroyInstance(*this);
+  if (!touches) return;
+  if (WorldControl* control = TheWorldControl()) control->killSpikes = true;
+  DestroyInstance(*this);
+}
+
+namespace {
+
+// How near the player stands to a spike trap for a save to be about it.
+constexpr double kSpikeSaveReach = 16;
+
+// A player saved standing on spikes would load onto them: a natural trap holds the save back, and the
+// player's own trap is picked up first (it drops as its item).
+bool SpikeTrapUnderfoot() {
+  const parEntity* player = PlayerFind(0);
+  const KindId spikes = FindKind("objSpikes");
+  if (!player || !spikes) return false;
+  Instance* trap = InstanceNearest(player->x, player->y, spikes);
+  if (!trap || PointDistance(player->x, player->y, trap->x, trap->y) > kSpikeSaveReach) return false;
+  if (FindField(*trap, "spikeType").GetNumber().value_or(0) == 0) return true;
+  DestroyInstance(*trap);
+  return false;
+}
+
+bool (*saveHold)() = nullptr;
+bool fullSaveDeferred = false;
+bool quickSaveDeferred = false;
+
+bool SaveHeldBack() { return saveHold && saveHold(); }
+
+}  // namespace
+
+void SetSaveHold(bool (*holds)()) { saveHold = holds; }
+
+void RunDeferredSaves() {
+  if (SaveHeldBack()) return;
+  const bool full = fullSaveDeferred;
+  const bool quick = quickSaveDeferred;
+  fullSaveDeferred = quickSaveDeferred = false;
+  if (full) {
+    SaveGame();
+  } else if (quick) {
+    SaveGameOptions();
+  }
 }
 
 SaveOutcome SaveGame() {
   if (CurrentRoomName() != "rmGame" || OnNoSaveMarker()) return SaveOutcome::Refused;
+  if (SaveHeldBack()) {
+    fullSaveDeferred = true;
+    return SaveOutcome::Refused;
+  }
   if (TheGameEntry().doNotSave) return SaveGameOptions();
   if (const WorldControl* control = TheWorldControl(); control && control->sleeping)
     return SaveOutcome::Refused;
+  if (SpikeTrapUnderfoot()) return SaveOutcome::Refused;
   const ContentRegistry* content = GameContent();
   if (!content) return SaveOutcome::Refused;
   if (WritesHeld()) return SaveOutcome::Failed;
@@ -153,6 +202,10 @@ SaveOutcome SaveGame() {
 SaveOutcome SaveGameOptions() {
   const ContentRegistry* content = GameContent();
   if (!content) return SaveOutcome::Refused;
+  if (SaveHeldBack()) {
+    quickSaveDeferred = true;
+    return SaveOutcome::Refused;
+  }
   if (WritesHeld()) return SaveOutcome::Failed;
   // A partner in the host's world keeps only its character: the world and the game-wide state are the
   // host's.

@@ -24,6 +24,11 @@ SaveOutcome SaveGame();
 // The quick save.
 SaveOutcome SaveGameOptions();
 
+// While `holds` says so (an NPC's reward waits for its dialogue to end, with the items already taken),
+// a save is put off rather than written; RunDeferredSaves then makes the saves that were put off.
+void SetSaveHold(bool (*holds)());
+void RunDeferredSaves();
+
 // A new game never takes a slot that holds another game: it moves to the lowest free one. Without a
 // free slot the new game is played but not saved. False in that case.
 bool ClaimSlotForNewGame();

@@ -7,6 +7,7 @@
 
 #include "content/content_registry.h"
 #include "core/game_state.h"
+#include "enemies/boss_frame.h"
 #include "engine/base/format.h"
 #include "engine/graphics/sprite.h"
 #include "engine/io/files.h"
@@ -16,10 +17,12 @@
 #include "inventory/artifact_followers.h"
 #include "inventory/storage.h"
 #include "objects/creatures/parEntity.h"
+#include "objects/creatures/parNPC.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parResource.h"
 #include "objects/placed/parStructure.h"
+#include "objects/placed/solved_state.h"
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"
@@ -115,10 +118,11 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
   c.Write("CraftInf", SaveCode::Bool, structure && structure->infiniteCraft);
   c.Write("Scroll", SaveCode::U32, structure ? std::max(0.0, structure->builderScroll) : 0);
   // Puzzle pieces and droid work are kept by kinds still to come; until then every object stores their
-  // resting values, which the reader gives back. A display case keeps what it holds, a ballista its
+  // resting values, which the reader gives back. A socket owner keeps what it holds, a ballista its
   // cooldown.
-  c.Write("Solved", SaveCode::Bool, 0);
-  c.WriteItem("Socket", ToInt(FindField(o, "socket").GetNumber().value_or(kNoItem)));
+  const auto* puzzle = dynamic_cast<const SolvedState*>(&o);
+  c.Write("Solved", SaveCode::Bool, puzzle && puzzle->SavedSolved());
+  c.WriteItem("Socket", puzzle ? puzzle->SavedSocket() : kNoItem);
   c.Write("Cooldown", SaveCode::U32, std::max(0.0, FindField(o, "cooldown").GetNumber().value_or(0)));
   c.Write("Droid", SaveCode::S16, kNoItem);
   c.Write("Dye", SaveCode::U32, o.dye.Number());
@@ -143,6 +147,27 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
     WriteStore(c, *store, true, !store->IsVault());
 }
 
+// What a skeleton keeps across a save (surviving the day, its chest, its size) and which kind a spike
+// trap is, under their keys.
+constexpr std::pair<std::string_view, std::string_view> kEnemyFlags[] = {
+    {"SurvivesDay", "survivesDay"}, {"DropsChest", "dropsChest"}, {"BigSkeleton", "bigSkeleton"}};
+constexpr std::string_view kSpikeKind = "objSpikes";
+// The user event that makes a spike trap the player's own.
+constexpr int kBecomePlacedTrap = 5;
+
+void WriteEnemyFlags(SaveChunk& c, parEntity& e) {
+  if (e.KindName() == "objSkeleton") {
+    for (const auto& [key, field] : kEnemyFlags) {
+      if (const FieldSlot slot = FindField(e, field))
+        c.Write(key, SaveCode::Bool, slot.GetBool().value_or(false));
+    }
+  }
+  if (e.KindName() == kSpikeKind) {
+    if (const FieldSlot slot = FindField(e, "spikeType"))
+      c.Write("SpikeType", SaveCode::U8, slot.GetNumber().value_or(0));
+  }
+}
+
 void WriteEntity(SaveChunk& c, parEntity& e) {
   c.WriteText("Name", e.KindName());
   c.WriteText("Sprite", SpriteName(e));
@@ -154,7 +179,25 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   c.Write("MaxHP", SaveCode::F32, e.hpMax);
   c.Write("Pet", SaveCode::U32, 0);
   c.Write("Dye", SaveCode::U32, e.dye.Number());
+  WriteEnemyFlags(c, e);
+  if (const auto* npc = dynamic_cast<const parNPC*>(&e)) {
+    if (const std::optional<int> step = npc->QuestNumber()) {
+      c.Write("Quest", SaveCode::U8, *step);
+    } else {
+      c.WriteText("Quest", npc->quest);
+    }
+    c.Write("HasSpoken", SaveCode::Bool, npc->hasSpoken);
+    c.WriteText("State", npc->state);
+    std::vector<double> requirement(npc->itemRequirement.begin(), npc->itemRequirement.end());
+    c.WriteArray("ItemRequirement", SaveCode::U32, requirement);
+  }
   if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
+  // An island boss keeps the death count it came at, from which its attempts are counted.
+  if (IslandBossOf(e.KindName())) {
+    if (const FieldSlot deaths = FindField(e, "deaths")) {
+      c.Write("Deaths", SaveCode::U16, std::clamp(deaths.GetNumber().value_or(0), 0.0, 65535.0));
+    }
+  }
 }
 
 // Each list writes a first count and puts the true one in once its elements are written.
@@ -266,11 +309,6 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   o.killedByPlayer = NumberOr(f, "Killed", 0) != 0 ? 1 : 0;
   o.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", o.dye.Number())) & 0xFFFFFF);
   if (auto* store = dynamic_cast<StorageOwner*>(&o)) ReadStore(f, *store, content);
-  // An item of content that is gone leaves the socket empty.
-  if (const FieldSlot socket = FindField(o, "socket"); socket.GetNumber()) {
-    const int item = ToInt(NumberOr(f, "Socket", kNoItem));
-    socket.SetNumber(item != kNoItem && content && ItemGet(*content, item) ? item : kNoItem);
-  }
   if (const FieldSlot cooldown = FindField(o, "cooldown"); cooldown.GetNumber())
     cooldown.SetNumber(std::max(0.0, NumberOr(f, "Cooldown", 0)));
   auto* structure = dynamic_cast<parStructure*>(&o);
@@ -306,6 +344,16 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   }
 }
 
+void ReadEnemyFlags(const SaveFields& f, parEntity& e) {
+  if (e.KindName() == "objSkeleton") {
+    for (const auto& [key, field] : kEnemyFlags) {
+      if (const double* value = f.Number(key)) FindField(e, field).SetBool(*value != 0);
+    }
+  }
+  if (e.KindName() == kSpikeKind && NumberOr(f, "SpikeType", 0) == 1)
+    TheWorld().RunUserEvent(e, kBecomePlacedTrap);
+}
+
 void ReadEntity(const SaveFields& f, parEntity& e) {
   if (const std::string* sprite = f.Text("Sprite")) e.SetSprite(FindSprite(*sprite));
   e.imageIndex = NumberOr(f, "Image", e.imageIndex);
@@ -314,6 +362,24 @@ void ReadEntity(const SaveFields& f, parEntity& e) {
   e.hp = NumberOr(f, "HP", e.hp);
   e.hpMax = NumberOr(f, "MaxHP", e.hpMax);
   e.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", e.dye.Number())) & 0xFFFFFF);
+}
+
+// An NPC's place in its quests.
+void ReadNpc(const SaveFields& f, parNPC& npc) {
+  const bool spoken = NumberOr(f, "HasSpoken", 0) != 0;
+  if (const double* step = f.Number("Quest")) {
+    npc.hasSpoken = spoken;
+    npc.RestoreQuestNumber(ToInt(*step));
+    return;
+  }
+  const std::string* quest = f.Text("Quest");
+  const std::string* state = f.Text("State");
+  if (!quest || !state) return;
+  std::vector<int> requirement;
+  if (const SaveValue::Numbers* saved = f.NumberArray("ItemRequirement")) {
+    for (const double value : *saved) requirement.push_back(ToInt(value));
+  }
+  npc.RestoreQuest(*quest, spoken, *state, requirement);
 }
 
 template <class Visit>
@@ -343,6 +409,11 @@ void CreateZoneInstances(const SaveFields& data) {
     if (auto* made = CreateAt<parObject>(kind, *at)) {
       ReadInstance(f, *made, content);
       ReadChest(f, *made, content);
+      if (auto* puzzle = dynamic_cast<SolvedState*>(made)) {
+        const int socket = ToInt(NumberOr(f, "Socket", kNoItem));
+        puzzle->RestoreSolved(NumberOr(f, "Solved", 0) != 0,
+                              socket != kNoItem && content && !ItemGet(*content, socket) ? kNoItem : socket);
+      }
     }
   });
   ForEachElement(data, "DigSpots", [&](const SaveFields& f) {
@@ -369,6 +440,16 @@ void CreateZoneInstances(const SaveFields& data) {
     auto* made = CreateAt<parEntity>(kind, *at);
     if (!made) return;
     ReadEntity(f, *made);
+    ReadEnemyFlags(f, *made);
+    // A boss whose attempts ran out while it was away does not come back.
+    if (IslandBossOf(made->KindName())) {
+      if (const double* deaths = f.Number("Deaths"); deaths && std::isfinite(*deaths)) {
+        if (const FieldSlot slot = FindField(*made, "deaths"))
+          slot.SetNumber(std::clamp(*deaths, 0.0, 65535.0));
+      }
+      if (DespawnTiredBoss(*made)) return;
+    }
+    if (auto* npc = dynamic_cast<parNPC*>(made)) ReadNpc(f, *npc);
     if (auto* store = dynamic_cast<StorageOwner*>(made)) ReadStore(f, *store, content);
     // A worn lantern or halo floats beside the player again.
     if (auto* follower = dynamic_cast<ArtifactFollower*>(made); follower && PlayerFind(0))
@@ -482,7 +563,11 @@ void WriteZoneChunk(SaveChunk& c) {
 
   const auto creatures = Listed<parEntity>(FindKind("parEntity"));
   WriteCountedList(
-      c, "Entities", creatures, [](parEntity& e) { return !Unsaved(e.KindName()); },
+      c, "Entities", creatures,
+      [](parEntity& e) {
+        const auto* npc = dynamic_cast<const parNPC*>(&e);
+        return !Unsaved(e.KindName()) && (!npc || npc->Saved());
+      },
       [&](parEntity& e) { WriteEntity(c, e); });
   // Each soil cell by its sprite's name and frame.
   const std::vector<int> soil = DirtHandles();

@@ -9,6 +9,8 @@
 #include "content/item_ids.h"
 #include "crafting/machines/objBallista.h"
 #include "crafting/museum/objDisplayCase.h"
+#include "enemies/objSkeleton.h"
+#include "enemies/objSpikes.h"
 #include "engine/runtime/world.h"
 #include "game_run.h"
 #include "inventory/artifact_followers.h"
@@ -239,6 +241,54 @@ TEST_F(ZoneChunk, AStoreTakesNoNegativeCountsNorItemsThatAreGone) {
   EXPECT_EQ(vault->slot[0], (StorageSlot{ToId(Item::Stone), 0, kNoItem}));
   EXPECT_EQ(vault->slot[1], (StorageSlot{kNoItem, 0, kNoItem}));
   EXPECT_EQ(vault->slot[2], (StorageSlot{ToId(Item::Wood), 4, kNoItem}));
+}
+
+}  // namespace
+
+namespace {
+
+// A skeleton keeps whether it survives the day, guards a chest and is big; a spike trap whether it is
+// the player's own, which loading makes it again (its damage and its item).
+TEST_F(ZoneChunk, SkeletonsAndSpikeTrapsKeepWhatTheyAre) {
+  const char* kinds[] = {"objSkeleton", "objSpikes"};
+  const auto clear = [&] {
+    for (const char* kind : kinds)
+      TheWorld().ForEach(FindKind(kind), [](Instance& thing) { DestroyInstance(thing, false); });
+    Frames(1);
+  };
+  clear();
+  auto big = Create<objSkeleton>(300, 300);
+  big->bigSkeleton = big->dropsChest = big->survivesDay = true;
+  Create<objSkeleton>(340, 300);
+  auto trap = Create<objSpikes>(400, 300);
+  TheWorld().RunUserEvent(*trap, objSpikes::kBecomePlaced);
+  Frames(1);
+  big->hp = 12;
+
+  SaveContainer zone(*GameContent());
+  WriteZoneChunk(*zone.CreateChunk("DATA", true));
+  const auto fields = zone.Find("DATA")->Parse();
+  ASSERT_TRUE(fields) << fields.error;
+  clear();
+  ApplyZoneChunk(*fields);
+  Frames(1);
+  ASSERT_EQ(Count("objSkeleton"), 2);
+  int bigOnes = 0;
+  TheWorld().ForEach<objSkeleton>([&](objSkeleton& skeleton) {
+    if (!skeleton.bigSkeleton) {
+      EXPECT_FALSE(skeleton.dropsChest);
+      return;
+    }
+    ++bigOnes;
+    EXPECT_TRUE(skeleton.dropsChest && skeleton.survivesDay);
+    EXPECT_TRUE(skeleton.HoldsSword());
+    EXPECT_DOUBLE_EQ(skeleton.hp, 12) << "a hurt big skeleton is not healed by loading";
+  });
+  EXPECT_EQ(bigOnes, 1);
+  auto* loaded = dynamic_cast<objSpikes*>(TheWorld().Nth(FindKind("objSpikes"), 0));
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(loaded->Placed());
+  EXPECT_DOUBLE_EQ(loaded->dmg, 2);
 }
 
 }  // namespace

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "app/game_host.h"
+#include "assets/art/enemies.h"
+#include "combat/objIceBolt.h"
+#include "content/item_ids.h"
+#include "core/game_state.h"
+#include "enemies/boss_frame.h"
+#include "enemies/objDarkBeet.h"
+#include "enemies/objDemonBoss.h"
+#include "enemies/objDungeonIntro.h"
+#include "enemies/objHexerBoss.h"
+#include "enemies/objSkeletonKing.h"
+#include "enemies/objThunderSpiritBoss.h"
+#include "enemies/objToxicGuardian.h"
+#include "engine/graphics/sprite.h"
+#include "engine/runtime/random.h"
+#include "inventory/drop_item.h"
+#include "net/session/roles.h"
+#include "objects/objects_fixture.h"
+#include "player/feats.h"
+#include "player/objPlayer.h"
+#include "resources/objTreasureChest.h"
+#include "resources/objTree.h"
+#include "world/instance_registry.h"
+
+namespace {
+
+class BossTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    const auto assets = FindAssetsFolder();
+    ASSERT_FALSE(assets.empty());
+    ASSERT_TRUE(LoadSpriteBank(assets.string())) << "the bosses' animations drive their attacks";
+    SetDropWatcher([this](Instance&, Item item, int count, const DropOptions&) { drops[item] += count; });
+    SetRandomSeed(7);
+    ResetFeats();
+  }
+  void TearDown() override {
+    SetDropWatcher({});
+    TheGame().zoneCurrent = "main";
+    ObjectsTest::TearDown();
+  }
+  void RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) world().RunFrame();
+  }
+  objPlayer& Player(double px, double py) {
+    objPlayer& player = Place<objPlayer>(px, py);
+    player.hp = player.hpMax = 20;
+    player.invulFrames = 0;
+    return player;
+  }
+  int Count(KindId kind) const { return TrueInstanceNumber(kind); }
+
+  std::map<Item, int> drops;
+};
+
+// The skeleton king's death gives 3 great skulls and one of each gem for every unit of its count, three
+// legendary gems, its feat, and four skull chests round the clamped spot; in the void no chests, and a
+// client leaves the chests to the host.
+TEST_F(BossTest, AnIslandBossLeavesItsLootFeatAndFourChestsOnlyWhereItShould) {
+  struct Case {
+    const char* zone;
+    NetRole role;
+    int chests;
+  };
+  for (const Case c : {Case{"main", NetRole::NotConnected, 4}, Case{"void", NetRole::NotConnected, 0},
+                       Case{"main", NetRole::Client, 0}}) {
+    drops.clear();
+    ResetFeats();
+    TheGame().zoneCurrent = c.zone;
+    Ref<objSkeletonKing> king = Create<objSkeletonKing>(10, 400);
+    ASSERT_TRUE(king);
+    EXPECT_EQ(king->hpMax, 3000);
+    EXPECT_TRUE(king->antiCull);
+    SetNetRole(c.role);
+    DestroyInstance(*king.Get());
+    SetNetRole(NetRole::NotConnected);
+    const int n = drops[Item::Ruby];
+    EXPECT_TRUE(n == 1 || n == 2) << n;
+    EXPECT_EQ(drops[Item::GreatSkull], 3 * n);
+    for (const Item gem : {Item::Emerald, Item::Amethyst, Item::Topaz}) EXPECT_EQ(drops[gem], n);
+    EXPECT_EQ(drops[Item::LegendaryGem], 3);
+    EXPECT_GE(Feats().progress[93], 100) << c.zone;
+    std::set<std::pair<double, double>> corners;
+    world().ForEach<objTreasureChestSmall>([&](objTreasureChestSmall& chest) {
+      EXPECT_TRUE(chest.bossChest);
+      corners.insert({double(chest.x), double(chest.y)});
+      DestroyInstance(chest, false);
+    });
+    EXPECT_EQ(static_cast<int>(corners.size()), c.chests) << c.zone;
+    if (c.chests == 4) {
+      const std::set<std::pair<double, double>> square{{16, 384}, {16, 416}, {48, 384}, {48, 416}};
+      EXPECT_EQ(corners, square) << "the king steps 32 pixels inside the room before its chests";
+    }
+  }
+}
+
+// Attempts count down with the player's deaths; a boss brought back with none left goes without its
+// destroy, takes the banner along, and one with attempts left stays.
+TEST_F(BossTest, AnIslandBossWithNoAttemptsLeftLeavesWithoutRewards) {
+  ThePlayerWorld().deathCount = 2;
+  Ref<objDarkBeet> beet = Create<objDarkBeet>(300, 300);
+  ASSERT_TRUE(beet);
+  EXPECT_EQ(beet->deaths, 2);
+  EXPECT_EQ(BossAttemptsLeft(beet->deaths), 5);
+  ThePlayerWorld().deathCount = 6;
+  EXPECT_EQ(BossAttemptsLeft(beet->deaths), 1);
+  ASSERT_EQ(BossDeathLines().size(), 1u);
+  EXPECT_EQ(BossDeathLines()[0].substr(0, 2), "1 ");
+  EXPECT_FALSE(DespawnTiredBoss(*beet.Get()));
+  ThePlayerWorld().deathCount = 7;
+  ShowNameBanner("Dark Beet");
+  EXPECT_TRUE(DespawnTiredBoss(*beet.Get()));
+  RunFrames(1);
+  EXPECT_FALSE(beet);
+  EXPECT_TRUE(drops.empty()) << "no destroy, no drops";
+  EXPECT_EQ(world().Count(KindOf<objDungeonIntro>()), 0);
+  EXPECT_EQ(world().Count(KindOf<objTreasureChestSmall>()), 0);
+}
+
+// Island bosses take a quarter more with Destruction and an eighth more with a skull tool, and the
+// obliterator never fells them outright.
+TEST_F(BossTest, BossesTakeTheExtraBitesButIslandBossesResistTheObliterator) {
+  objPlayer& player = Player(100, 100);
+  player.dmg = 8;
+  Ref<objToxicGuardian> guardian = Create<objToxicGuardian>(300, 300);
+  ASSERT_TRUE(guardian);
+  guardian->OnHit();
+  EXPECT_EQ(guardian->hp, 4000 - 8);
+  LearnSkill(static_cast<int>(Skill::Destruction));
+  guardian->OnHit();
+  EXPECT_EQ(guardian->hp, 4000 - 8 - 10);
+}
+
+// The boomerang strikes the player once on the way out and once on the way back, never a player still
+// blinking, and is caught by its king, which then holds it and throws again later.
+TEST_F(BossTest, TheBoomerangStrikesOncePerLegAndIsCaught) {
+  objPlayer& player = Player(400, 300);
+  Ref<objSkeletonKing> king = Create<objSkeletonKing>(300, 300);
+  ASSERT_TRUE(king);
+  king->SetSprite(sprSkeletonKingIdle);
+  king->hasBoomerang = false;
+  Ref<objSkeletonBoomerang> bone = Create<objSkeletonBoomerang>(300, 300);
+  ASSERT_TRUE(bone);
+  bone->heading = 0;
+  const double start = player.hp;
+  int blinks = 0;
+  for (int frame = 0; frame < 900 && bone; ++frame) {
+    const double before = player.hp;
+    RunFrames(1);
+    if (player.hp < before) ++blinks;
+    player.invulFrames = 0;
+    player.x = 400;
+    player.y = 300;
+    king->x = 300;
+    king->y = 300;
+  }
+  EXPECT_FALSE(bone) << "caught";
+  EXPECT_EQ(blinks, 2);
+  EXPECT_EQ(player.hp, start - 8);
+  EXPECT_TRUE(king->hasBoomerang);
+  EXPECT_GE(king->Alarm(1), 300);
+}
+
+// Without a king the bone has nothing to come back to and vanishes at once.
+TEST_F(BossTest, ABoomerangWithoutItsKingVanishes) {
+  Ref<objSkeletonBoomerang> bone = Create<objSkeletonBoomerang>(300, 300);
+  RunFrames(2);
+  EXPECT_FALSE(bone);
+}
+
+// The first action is the nova, six fans of eight seeds leaning from -40 to +30 degrees round the aim;
+// the phase change halves the attack time for the cooldowns set afterwards only.
+TEST_F(BossTest, TheDarkBeetOpensWithALopsidedFanAndRagesAtAThird) {
+  Player(500, 300);
+  Ref<objDarkBeet> beet = Create<objDarkBeet>(300, 300);
+  ASSERT_TRUE(beet);
+  EXPECT_LT(beet->novaCd, beet->burrowCd);
+  EXPECT_LT(beet->burrowCd, beet->barrageCd);
+  beet->novaCd = 1;
+  RunFrames(3);
+  std::vector<double> headings;
+  world().ForEach<objDarkBeetProjectile>(
+      [&](objDarkBeetProjectile& seed) { headings.push_back(seed.heading); });
+  ASSERT_EQ(headings.size(), 8u);
+  std::sort(headings.begin(), headings.end(),
+            [](double a, double b) { return std::remainder(a, 360) < std::remainder(b, 360); });
+  EXPECT_NEAR(std::remainder(headings.front(), 360), -40, 1e-9);
+  EXPECT_NEAR(std::remainder(headings.back(), 360), 30, 1e-9);
+  EXPECT_EQ(beet->attacks, 5);
+  const double burrowBefore = beet->burrowCd;
+  beet->hp = beet->hpMax / 3;
+  RunFrames(1);
+  EXPECT_TRUE(beet->phaseChange);
+  EXPECT_EQ(beet->atkSpd, 180);
+  EXPECT_LE(beet->burrowCd, burrowBefore) << "running cooldowns are not cut short";
+}
+
+// A seed pops on a player who is still blinking, without a hurt; it does not stop for a tree.
+TEST_F(BossTest, ASeedPopsOnABlinkingPlayerWithoutHarmAndPassesTrees) {
+  objPlayer& player = Player(360, 300);
+  player.invulFrames = 1000;
+  Ref<objDarkBeet> beet = Create<objDarkBeet>(100, 100);
+  beet->novaCd = beet->burrowCd = beet->barrageCd = 100000;
+  Create<objTree>(330, 300, 0);
+  DarkBeetShot(300, 300, 0, 0);
+  RunFrames(40);
+  EXPECT_EQ(player.hp, 20);
+  EXPECT_EQ(world().Count(KindOf<objDarkBeetProjectile>()), 0) << "popped on the player, past the tree";
+}
+
+// A crystal left alone bursts on its 122nd step into 6 to 10 globs; one broken by blows gives none.
+TEST_F(BossTest, ACrystalBurstsIntoGlobsOnlyWhenItsTimeIsUp) {
+  Ref<objToxicCrystal> crystal = Create<objToxicCrystal>(300, 300, 0);
+  ASSERT_TRUE(crystal);
+  RunFrames(121);
+  EXPECT_TRUE(crystal);
+  RunFrames(1);
+  EXPECT_FALSE(crystal);
+  const int globs = world().Count(KindOf<objToxicProjectile>());
+  EXPECT_GE(globs, 6);
+  EXPECT_LE(globs, 10);
+  world().ForEach<objToxicProjectile>([](objToxicProjectile& glob) { DestroyInstance(glob, false); });
+  Ref<objToxicCrystal> broken = Create<objToxicCrystal>(300, 300, 0);
+  broken->hp = 0;
+  RunFrames(2);
+  EXPECT_FALSE(broken);
+  EXPECT_EQ(world().Count(KindOf<objToxicProjectile>()), 0);
+}
+
+// The beam stops at a tree between the eye and the player and wears the tree down instead.
+TEST_F(BossTest, TheBeamEndsAtATreeInItsWayAndSparesThePlayer) {
+  objPlayer& player = Player(300, 300);
+  Ref<objToxicLaser> laser = Create<objToxicLaser>(300, 200);
+  Ref<objTree> tree = Create<objTree>(300, 250, 0);
+  ASSERT_TRUE(laser && tree);
+  tree->hp = tree->hpMax = 1000;
+  const double treeHp = tree->hp;
+  RunFrames(200);
+  EXPECT_EQ(player.hp, 20);
+  EXPECT_LT(tree->hp, treeHp);
+  EXPECT_LT(laser->logicTarget.y, 270);
+}
+
+}  // namespace
+
+namespace {
+
+// The volley grows by five at each quarter lost, walks its tables from where it began, so two volleys
+// from the same place fire the same bolts, and runs to its last bolt.
+TEST_F(BossTest, TheHexerBossVolleyGrowsWithLossAndRepeatsFromTheSameTablePlace) {
+  Player(500, 300);
+  Ref<objHexerBoss> boss = Create<objHexerBoss>(300, 300);
+  ASSERT_TRUE(boss);
+  EXPECT_EQ(boss->Alarm(1), boss->atkSpd) << "the first volley waits a whole attack time";
+  for (const auto& [share, bolts] : {std::pair{1.0, 10}, {0.75, 15}, {0.5, 20}, {0.25, 25}}) {
+    boss->hp = boss->hpMax * share;
+    EXPECT_EQ(boss->VolleySize(), bolts) << share;
+  }
+  boss->hp = boss->hpMax;
+  boss->maxSpd = boss->moveH = boss->moveV = 0;
+  std::vector<std::vector<std::pair<double, double>>> volleys(2);
+  for (auto& volley : volleys) {
+    world().ForEach<objIceBolt>([](objIceBolt& bolt) { DestroyInstance(bolt, false); });
+    boss->attacks = 10;
+    boss->atkBoltAngleOffsetIndex = 79;
+    boss->atkBoltSpeedIndex = 28;
+    boss->SetAlarm(1, 100000);
+    boss->SetAlarm(2, 1);
+    std::set<int> seen;
+    for (int frame = 0; frame < 400 && boss->attacks > 0; ++frame) {
+      boss->x = boss->xprevious = 300;
+      boss->y = boss->yprevious = 300;
+      boss->h = boss->v = 0;
+      RunFrames(1);
+      world().ForEach<objIceBolt>([&](objIceBolt& bolt) {
+        if (seen.insert(bolt.Id()).second) volley.emplace_back(bolt.boltDirection, bolt.boltSpeed);
+      });
+    }
+  }
+  ASSERT_EQ(volleys[0].size(), 10u) << "every bolt of the volley is fired";
+  EXPECT_EQ(volleys[0], volleys[1]);
+  EXPECT_DOUBLE_EQ(volleys[0][1].second, kHexerBossSpeeds[29]);
+  EXPECT_DOUBLE_EQ(volleys[0][2].second, kHexerBossSpeeds[0]) << "the speed table wraps";
+}
+
+// From half its hit points every yell adds a demon; in a room still under fog it neither yells nor dies.
+TEST_F(BossTest, TheDemonBossAddsADemonFromHalfItsHitPoints) {
+  Player(500, 300);
+  Ref<objDemonBoss> boss = Create<objDemonBoss>(300, 300);
+  ASSERT_TRUE(boss);
+  const KindId demon = FindKind("objDemon");
+  ASSERT_TRUE(demon);
+  for (const auto& [hp, demons] : {std::pair{351.0, 0}, {350.0, 1}}) {
+    world().ForEach<parEnemy>([&](parEnemy& enemy) {
+      if (enemy.Kind() == demon) DestroyInstance(enemy, false);
+    });
+    boss->hp = hp;
+    boss->SetAlarm(1, 1);
+    RunFrames(2);
+    EXPECT_EQ(world().Count(demon), demons) << hp;
+    EXPECT_EQ(boss->Alarm(1), 600 - 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// In the void the boss attacks wherever it stands; in its last phase a combo is twelve dashes and the
+// rest between attacks is three seconds shorter. Its summons stop at five a combo, and a partner's copy
+// calls none of its own: those come from the host.
+TEST_F(BossTest, TheThunderSpiritBossLengthensItsCombosAndOnlyTheHostSummons) {
+  TheGame().zoneCurrent = "void";
+  for (const NetRole role : {NetRole::NotConnected, NetRole::Client}) {
+    world().ForEach<parEnemy>([](parEnemy& enemy) { DestroyInstance(enemy, false); });
+    RunFrames(1);
+    objPlayer& player = Player(400, 300);
+    player.invulFrames = 100000;
+    Ref<objThunderSpiritBoss> boss = Create<objThunderSpiritBoss>(300, 300);
+    ASSERT_TRUE(boss);
+    boss->hp = boss->hpMax * 0.3;
+    boss->freeze = 240;
+    boss->SetAlarm(0, 1);
+    RunFrames(3);
+    EXPECT_EQ(boss->phase, 3);
+    EXPECT_EQ(boss->moves, 12) << "frost does not hold the boss back";
+    EXPECT_EQ(boss->Alarm(0), boss->atkSpd - 180 - 2);
+    SetNetRole(role);
+    int mostInACombo = 0;
+    for (int frame = 0; frame < 3000; ++frame) {
+      boss->hp = boss->hpMax * 0.3;
+      RunFrames(1);
+      mostInACombo = std::max(mostInACombo, boss->enemySpawned);
+      if (boss->moves == 0) boss->SetAlarm(0, 1);
+    }
+    SetNetRole(NetRole::NotConnected);
+    const int summons = world().Count(FindKind("objWatcher")) + world().Count(FindKind("objThunderSpirit"));
+    EXPECT_LE(mostInACombo, 5);
+    if (role == NetRole::Client) {
+      EXPECT_EQ(summons, 0) << "a client's copy calls nobody";
+    } else {
+      EXPECT_GT(summons, 0);
+    }
+    world().ForEach<objPlayer>([](objPlayer& p) { DestroyInstance(p, false); });
+  }
+}
+
+}  // namespace

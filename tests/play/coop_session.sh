@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Two players on one island through a relay on loopback: the host opens a room, the partner joins it
+# with the room code and stands on the host's island, sees the land the host buys rise, and breaks one
+# of the host's rocks, whose stone falls for the partner alone.
+set -euo pipefail
+drive=$1
+relay=$2
+work=$(mktemp -d)
+relay_pid=""
+host_pid=""
+cleanup() {
+  [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
+  [[ -n "$relay_pid" ]] && kill "$relay_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+key=305817
+
+# A relay on free loopback ports of its own.
+for attempt in 1 2 3 4 5 6 7 8; do
+  port=$((20000 + RANDOM % 30000))
+  "$relay" --bind 127.0.0.1 --port "$port" --http-port "$((port + 1))" --key "$key" >"$work/relay.log" 2>&1 &
+  relay_pid=$!
+  sleep 0.5
+  if kill -0 "$relay_pid" 2>/dev/null; then break; fi
+  wait "$relay_pid" 2>/dev/null || true
+  relay_pid=""
+done
+[[ -n "$relay_pid" ]] || { echo "no free port for the relay"; cat "$work/relay.log"; exit 1; }
+for side in host client; do
+  mkdir -p "$work/$side"
+  printf '{"relayAddress": "127.0.0.1", "relayPortUdp": %d, "relayPortHttp": %d, "relayKey": "%s"}\n' \
+    "$port" "$((port + 1))" "$key" >"$work/$side/edition.json"
+done
+
+cat >"$work/host.drive" <<'SCRIPT'
+new-game
+do game.ClientCanBuyIsland = true
+do game.ClientCanBuilding = true
+do beginMutiPlay(1)
+until 1200 objNetManager.zoZavStatus == 10
+print "code " + NetRoomCode()
+until 3600 NetMembers() == 2
+# The partner's island has arrived long before this.
+wait 600
+# The host buys the land to the east on the Buy Land tab.
+do objPlayer.coins = 100
+key tap Escape
+wait 20
+key tap E
+wait 5
+key tap E
+wait 30
+expect objPlayerMenu.tabSelected == 3
+mouse move 1000 360
+wait 40
+mouse click left
+wait 30
+expect LandsOwned() == 2
+close-menus
+until 7200 NetMembers() == 1
+print "host stone " + ItemCount(Item.Stone) + " lands " + LandsOwned()
+SCRIPT
+
+cat >"$work/client.drive.in" <<'SCRIPT'
+until 900 room == "rmMainMenu"
+do beginMutiPlay(2, "CODE")
+until 1800 objNetManager.zoZavStatus == 14
+expect room == "rmGame" && count(objPlayer) == 1 && count(objRock) >= 1
+expect LandsOwned() == 1
+until 1800 LandsOwned() == 2
+# The partner's hits only report: the rock goes when the host says so, and its stone falls here.
+walk objRock
+mouse over objRock
+mouse down left
+until 1200 ItemCount(Item.Stone) >= 1
+mouse up left
+print "client stone " + ItemCount(Item.Stone)
+do ExitRoom()
+until 600 objNetManager.zoZavStatus == 0
+SCRIPT
+
+"$drive" --realtime --data-dir "$work/host" "$work/host.drive" >"$work/host.log" 2>&1 &
+host_pid=$!
+for _ in $(seq 1 360); do
+  grep -q "^code " "$work/host.log" && break
+  kill -0 "$host_pid" 2>/dev/null || break
+  sleep 0.5
+done
+code=$(sed -n 's/^code \([0-9]*\)$/\1/p' "$work/host.log")
+[[ -n "$code" ]] || { echo "the host opened no room"; cat "$work/host.log"; exit 1; }
+sed "s/CODE/$code/" "$work/client.drive.in" >"$work/client.drive"
+
+status=0
+"$drive" --realtime --data-dir "$work/client" "$work/client.drive" >"$work/client.log" 2>&1 || status=$?
+if ! wait "$host_pid"; then status=1; fi
+host_pid=""
+grep -v "^ALSA\|^AL lib" "$work/host.log" "$work/client.log" || true
+[[ $status -eq 0 ]] || { cat "$work/relay.log"; exit 1; }
+grep -q "^host stone 0 lands 2$" "$work/host.log" || { echo "the host was paid for the partner's rock"; exit 1; }
+grep -q "^client stone [1-9]" "$work/client.log"
+echo "room $code: the partner stood on the host's island, saw its land and was paid for its rock"
