@@ -20,6 +20,7 @@
 #include "inventory/shovel.h"
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
+#include "mods/mod_control.h"
 #include "objects/world_flags.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
@@ -49,6 +50,20 @@ void InitTillwick() {
   BuildGameFonts();
 }
 
+ContentRegistry& RebuildGameContent() {
+  static ContentRegistry registry;
+  registry = ContentRegistry{};
+  BuildItems(registry);
+  BuildGearCategories(registry);
+  BuildStructures(registry);
+  BuildNpcs(registry);
+  SetGameContent(&registry);
+  SetUiContent(&registry);
+  // The toolbar's list of gear follows the registry it was built from.
+  ToolbarInit();
+  return registry;
+}
+
 void GameInit(Input& devices) {
   // What the input-select screen decides on every pass: keyboard and mouse on the desktops, touch
   // everywhere else.
@@ -66,25 +81,19 @@ void GameInit(Input& devices) {
   RegisterShovelUse();
   RegisterSeedUse();
   DirtClear();
-  static ContentRegistry registry;
-  registry = ContentRegistry{};
-  BuildItems(registry);
-  BuildGearCategories(registry);
-  BuildStructures(registry);
-  BuildNpcs(registry);
-  SetGameContent(&registry);
-  SetUiContent(&registry);
+  ContentRegistry& registry = RebuildGameContent();
   // Every game starts with only the four roots of the skill tree open.
   SkillsNewGame();
   // Learning a skill opens the buildings it names in the build menu and moves the skills feat.
-  TheSkillWorld() = SkillWorld{.registry = &registry,
-                               .unlockStructure =
-                                   [](int structure) {
-                                     if (StructureRecord* record = StructureEdit(registry, structure))
-                                       record->unlocked = true;
-                                   },
-                               .learnedFeatProgress = [](double progress) { FeatSet(76, progress); }};
-  ToolbarInit();
+  TheSkillWorld() =
+      SkillWorld{.registry = &registry,
+                 .unlockStructure =
+                     [](int structure) {
+                       ContentRegistry* content = GameContent();
+                       if (StructureRecord* record = content ? StructureEdit(*content, structure) : nullptr)
+                         record->unlocked = true;
+                     },
+                 .learnedFeatProgress = [](double progress) { FeatSet(76, progress); }};
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();
   // The lands of the game that went with the old world are no longer there to be asked about.
@@ -113,6 +122,8 @@ void GameInit(Input& devices) {
                                                            lookAhead);
   };
   SetWorldInput(&devices);
+  // The mod controller once per process, before the world controller that fires the named events.
+  ModControlCreate();
   WorldControlCreate();
 }
 

@@ -35,6 +35,7 @@
 #include "inventory/stores/objMarket.h"
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
+#include "mods/chat_console.h"
 #include "mods/mod_events.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
@@ -56,6 +57,7 @@
 #include "quests/npcs/quest_npcs.h"
 #include "resources/herb_process.h"
 #include "resources/resource_spawn.h"
+#include "save/config_files.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "save/save_slots.h"
@@ -287,6 +289,13 @@ void WorldControl::OnAlarm(int index) {
 }
 
 void WorldControl::OnAsync(const AsyncEvent& event) {
+  if (event.kind == AsyncKind::Http || event.kind == AsyncKind::Networking) {
+    if (const auto* result = event.Payload<ModAsyncResult>()) {
+      ModEventFire(event.kind == AsyncKind::Http ? "OnHTTPAsync" : "OnNetworkAsync",
+                   {ModEventValue::Map("result", result->map)});
+    }
+    return;
+  }
   if (event.kind != AsyncKind::System || !WorldInput()) return;
   if (const auto* message = event.Payload<SystemMessage>()) HandlePadMessage(*WorldInput(), *message);
 }
@@ -307,6 +316,9 @@ void WorldControl::OnBeginStep() {
     UiInputUpdate(*devices);
   }
   ModEventFire("OnStepBegin", {});
+  // The chat console on the desktops, after the inputs and the mods' begin step.
+  if (Input* devices = WorldInput(); devices && GroupOf(GameInput().platform) == PlatformGroup::Desktop)
+    ChatConsoleStep(*devices);
   ClearTemporaryInstances();
   GameOptions().fullscreen = WorldInput() ? WorldInput()->Fullscreen() : GameOptions().fullscreen;
   MusicFaderStep(GameOptions().musicVolume);
@@ -526,7 +538,11 @@ void WorldControl::UpdateCamera() {
 
 void WorldControl::OnDrawBegin() { ClearTemporaryInstances(); }
 
-void WorldControl::OnDraw() { ClearTemporaryInstances(); }
+void WorldControl::OnDraw() {
+  ModEventFire("OnDraw", {});
+  ClearTemporaryInstances();
+  ModEventFire("OnDrawEnd", {});
+}
 
 void WorldControl::OnPostDraw() {
   // A caught error ends the game here and shows the error screen instead.

@@ -11,6 +11,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/droids.h"
 #include "inventory/toolbar.h"
+#include "mods/mod_data.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -88,6 +89,9 @@ GlobalSaveState GatherGlobalState() {
   s.assignedDroids = AssignedDroids();
   s.petType = game.petType;
   s.cheatsEnabled = TheGameEntry().cheatsEnabled;
+  // A game that ever ran with mods stays impure; the mods active now are named for the next load.
+  s.pure = s.pure && TheGameEntry().isPure;
+  s.activeModIds = ActiveModIds();
   const SkillTree& skills = Skills();
   s.learnedSkills = skills.learnedSkills;
   s.skillUnlocked.clear();
@@ -150,6 +154,8 @@ void ApplyGlobalState(const GlobalSaveState& s) {
   game.assignedDroids = AssignedDroids();
   game.petType = ToInt(s.petType);
   TheGameEntry().cheatsEnabled = s.cheatsEnabled;
+  // Loading can make a pure game impure, never the reverse.
+  if (!s.pure) TheGameEntry().isPure = false;
   SkillTree& skills = Skills();
   skills.learnedSkills = ToInt(s.learnedSkills);
   for (std::size_t i = 0; i < skills.unlocked.size() && i < s.skillUnlocked.size(); ++i) {

@@ -16,6 +16,8 @@
 #include "engine/runtime/world.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/storage.h"
+#include "mods/mod_objects.h"
+#include "mods/objModEnemy.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/parHerb.h"
@@ -127,6 +129,11 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
   c.Write("Droid", SaveCode::S16, kNoItem);
   c.Write("Dye", SaveCode::U32, o.dye.Number());
   WriteChest(c, o);
+  // The variables a mod flagged on this object travel with it.
+  if (const SavedModObject flagged = SaveModVariables(o); !flagged.keys.empty()) {
+    c.WriteTextArray("SerializationKeys", flagged.keys);
+    c.WriteText("SerializationData", flagged.data);
+  }
   if (!structure) return;
   const StructureRecord* record = content ? StructureGet(*content, structure->structure) : nullptr;
   c.WriteText("Structure", record ? record->saveId : std::string());
@@ -192,6 +199,9 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
     c.WriteArray("ItemRequirement", SaveCode::U32, requirement);
   }
   if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
+  // A mod's enemy keeps the row of the enemy table it fights by.
+  if (const auto* modEnemy = dynamic_cast<const objModEnemy*>(&e))
+    c.Write("Enemy", SaveCode::S32, modEnemy->enemy);
   // An island boss keeps the death count it came at, from which its attempts are counted.
   if (IslandBossOf(e.KindName())) {
     if (const FieldSlot deaths = FindField(e, "deaths")) {
@@ -311,6 +321,9 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   if (auto* store = dynamic_cast<StorageOwner*>(&o)) ReadStore(f, *store, content);
   if (const FieldSlot cooldown = FindField(o, "cooldown"); cooldown.GetNumber())
     cooldown.SetNumber(std::max(0.0, NumberOr(f, "Cooldown", 0)));
+  const SaveValue::Texts* modKeys = f.TextArray("SerializationKeys");
+  if (const std::string* modData = f.Text("SerializationData"); modKeys && modData)
+    RestoreModVariables(o, *modKeys, *modData);
   auto* structure = dynamic_cast<parStructure*>(&o);
   if (!structure) return;
   structure->crafting[0] = ToInt(NumberOr(f, "CraftItem", kNoItem));
@@ -355,6 +368,10 @@ void ReadEnemyFlags(const SaveFields& f, parEntity& e) {
 }
 
 void ReadEntity(const SaveFields& f, parEntity& e) {
+  // A mod's enemy takes its row first; the saved numbers below then stand over the row's.
+  if (auto* modEnemy = dynamic_cast<objModEnemy*>(&e)) {
+    if (const int row = ToInt(NumberOr(f, "Enemy", -4)); row >= 0) EnemySetType(*modEnemy, row);
+  }
   if (const std::string* sprite = f.Text("Sprite")) e.SetSprite(FindSprite(*sprite));
   e.imageIndex = NumberOr(f, "Image", e.imageIndex);
   e.rainbow = NumberOr(f, "Rainbow", e.rainbow);
@@ -475,6 +492,13 @@ void CreateZoneInstances(const SaveFields& data) {
     if (!herb) return;
     herb->imageIndex = NumberOr(f, "Image", herb->imageIndex);
     if (const double* grows = f.Number("Grows")) herb->grows = *grows != 0;
+  });
+  // Mod objects of the mods that are active; their owners give them their methods again.
+  ForEachElement(data, "ModObjects", [&](const SaveFields& f) {
+    const std::string* owner = f.Text("ModIndex");
+    const std::string* values = f.Text("SerializationData");
+    const auto* keys = f.TextArray("SerializationKeys");
+    if (owner && values && keys) RestoreModObject({*owner, *keys, *values});
   });
   const KindId resourceKind = FindKind("parResource");
   ForEachElement(data, "Resources", [&](const SaveFields& f) {
@@ -607,7 +631,15 @@ void WriteZoneChunk(SaveChunk& c) {
         c.WriteText("Stack", DecimalToText(r.stack));
         c.Write("Collect", SaveCode::Bool, r.autoCollect);
       });
-  c.WriteList("ModObjects", 0);
+  const std::vector<SavedModObject> modObjects = SavedModObjects();
+  c.WriteList("ModObjects", modObjects.size());
+  for (const SavedModObject& saved : modObjects) {
+    c.BeginElement();
+    c.WriteTextArray("SerializationKeys", saved.keys);
+    c.WriteText("SerializationData", saved.data);
+    c.WriteText("ModIndex", saved.owner);
+    c.EndElement();
+  }
   const std::vector<double> terrain = GetAllTileMapData();
   c.WriteArray("TerrainData", SaveCode::U16, terrain);
   for (int kind = 0; kind < kFloorKinds; ++kind)
