@@ -46,6 +46,9 @@ struct GameState {
   bool slimeRitual = false;
   bool snailRitual = false;
   int assignedDroids = 0;
+  // The museum's bundles: per bundle the donated counts of its ten entries, then its complete and
+  // collected flags (crafting/museum/museum_state.h).
+  std::array<std::array<int, 12>, 8> museumBundles{};
 
   TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
                   gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,

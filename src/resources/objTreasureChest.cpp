@@ -13,6 +13,7 @@
 #include "core/game_state.h"
 #include "core/localization.h"
 #include "core/sound_throttle.h"
+#include "crafting/museum/museum_state.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/queries.h"
@@ -281,6 +282,8 @@ void objTreasureChest::OnUse() {
   }
   SoundPlay(sndChestOpen);
   StartOpening();
+  // A museum bundle's chest: the bundle's reward is collected.
+  if (completeBundle != kNoItem) MuseumMarkCollected(completeBundle);
   if (setReward == kNoItem) setReward = GetRandomTreasure();
   if (Ref<objItemGet> popUp = Create<objItemGet>(x, y, depth - 1)) popUp->item = setReward;
   TheGame().treasureChestsOpened += 1;

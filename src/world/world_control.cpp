@@ -626,8 +626,12 @@ void WorldControl::OnGui() {
   if (InRoom(kGameRoom) && initTutorialAlpha > 0) DrawOpenMenuHint();
   // The status panel and the toolbar belong to the local player; the skill and feat rooms show neither,
   // and a cutscene keeps the toolbar out of its picture.
+  // The museum's socket picker lays the bag where the status panel stands, so the panel gives way.
+  const KindId picker = FindKind("objSocketMenu");
+  const bool museumPicker = InRoom("rmMuseum") && picker && TheWorld().Any(picker);
   if (const auto* player = dynamic_cast<const objPlayer*>(PlayerFind(0));
-      player && !InRoom("rmSkillGrid") && !InRoom("rmFeats") && !TriviaShowRunning() && !ScreenshotActive()) {
+      player && !InRoom("rmSkillGrid") && !InRoom("rmFeats") && !TriviaShowRunning() && !ScreenshotActive() &&
+      !museumPicker) {
     SetColor(color);
     SetAlpha(alpha);
     // Behind a menu the toolbar goes; the bag of the player menu shows it over its own backdrop.

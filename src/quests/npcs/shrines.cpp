@@ -16,6 +16,7 @@
 #include "core/game_state.h"
 #include "core/localization.h"
 #include "core/sound_throttle.h"
+#include "crafting/museum/objSocketMenu.h"
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
@@ -53,7 +54,6 @@ TILLWICK_KIND(objPictographMonolith, {.parent = "parShrine", .sprite = sprPictog
 TILLWICK_KIND(objSleepingStatue, {.parent = "parShrine", .sprite = sprSleepingStatue, .solid = true});
 TILLWICK_KIND(objBookcase, {.parent = "parShrine", .sprite = sprBookcase, .solid = true});
 TILLWICK_KIND(objSlimePortal, {.parent = "parShrine", .sprite = sprSlimePortal, .solid = true});
-TILLWICK_KIND(objSocketMenu, {.parent = "parMenu"});
 
 namespace {
 
@@ -243,11 +243,8 @@ void objSleepingStatue::OnStep() {
 void objSleepingStatue::OnUse() {
   if (solved) return;
   if (socket == kNoItem) {
-    StopPlayer();
-    PlayUse();
-    const WorldControl* control = TheWorldControl();
-    Ref<objSocketMenu> menu = Create<objSocketMenu>(x, y, control ? control->depth - 1 : -9000);
-    if (objSocketMenu* made = menu.Get()) made->owner = Ref<objSleepingStatue>(*this);
+    // The socket picker stops the player and puts the chosen item into `socket`.
+    OpenSocketMenu(*this);
     return;
   }
   DropItem(*this, static_cast<Item>(socket), 1, {.landing = Vec2{x, y + 16}});
@@ -329,84 +326,5 @@ void objSlimePortal::OnDraw() {
   SetVAlign(VAlign::Top);
   SetColor(held >= kJellyOffering ? Color{0, 255, 0} : Color{255, 0, 0});
   DrawTextTransformed(x + 10, y - 13, NumDisplay(held) + "/9999", 0.25, 0.25, 0);
-  DrawReset();
-}
-
-// --- The socket menu --------------------------------------------------------------------------------
-
-namespace {
-
-constexpr int kColumns = 8;
-constexpr double kCell = 72;
-
-Vec2 CellCentre(int index) {
-  const double left = GuiWidth() / 2.0 - kColumns * kCell / 2 + kCell / 2;
-  const double top = GuiHeight() / 2.0 - 2.5 * kCell + kCell / 2;
-  return {left + (index % kColumns) * kCell, top + (index / kColumns) * kCell};
-}
-
-}  // namespace
-
-void objSocketMenu::Pick(int slotIndex) {
-  objPlayer* player = LocalPlayer();
-  objSleepingStatue* statue = owner.Get();
-  if (!player || !statue) return;
-  const InventorySlot held = player->items.inventory[static_cast<std::size_t>(slotIndex)];
-  if (held.item == kNoItem || held.count <= 0) return;
-  statue->socket = held.item;
-  RemoveItem(held.item, 1);
-  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
-  DestroyInstance(*this);
-}
-
-void objSocketMenu::OnStep() {
-  objPlayer* player = LocalPlayer();
-  if (!player || !owner || kill || InputCheckPressed(LogicalInput::Menu) ||
-      InputCheckPressed(LogicalInput::B)) {
-    DestroyInstance(*this);
-    return;
-  }
-  const int slots = std::clamp(player->inventorySize, 0, kInventorySlots);
-  if (slots == 0) return;
-  if (InputCheckPressed(LogicalInput::Right)) selected = (selected + 1) % slots;
-  if (InputCheckPressed(LogicalInput::Left)) selected = (selected + slots - 1) % slots;
-  if (InputCheckPressed(LogicalInput::Down)) selected = std::min(slots - 1, selected + kColumns);
-  if (InputCheckPressed(LogicalInput::Up)) selected = std::max(0, selected - kColumns);
-  const UiInput& input = TheUiInput();
-  for (int i = 0; i < slots; ++i) {
-    const Vec2 c = CellCentre(i);
-    if (std::abs(input.pointer.x - c.x) > kCell / 2 || std::abs(input.pointer.y - c.y) > kCell / 2) continue;
-    selected = i;
-    if (input.pointerPressed) {
-      Pick(i);
-      return;
-    }
-  }
-  if (GameOptions().inputMethod != InputMethod::KeyboardMouse && InteractPress()) Pick(selected);
-}
-
-void objSocketMenu::OnGui() {
-  const objPlayer* player = LocalPlayer();
-  if (!player) return;
-  const int slots = std::clamp(player->inventorySize, 0, kInventorySlots);
-  SetColor(colors::kBlack);
-  SetAlpha(0.6);
-  DrawRectangle(0, 0, GuiWidth(), GuiHeight());
-  SetAlpha(1);
-  const Vec2 first = CellCentre(0);
-  const int rows = (slots + kColumns - 1) / kColumns;
-  DrawSpriteNineSlice(sprTextBox, 2, first.x - kCell / 2 - 16, first.y - kCell / 2 - 16,
-                      kColumns * kCell + 32, rows * kCell + 32);
-  for (int i = 0; i < slots; ++i) {
-    const Vec2 c = CellCentre(i);
-    const InventorySlot& held = player->items.inventory[static_cast<std::size_t>(i)];
-    SetColor(i == selected ? Color{255, 217, 90} : Color{36, 28, 51});
-    DrawRectangle(c.x - kCell / 2 + 4, c.y - kCell / 2 + 4, c.x + kCell / 2 - 4, c.y + kCell / 2 - 4);
-    SetColor(Color{128, 73, 58});
-    DrawRectangle(c.x - kCell / 2 + 7, c.y - kCell / 2 + 7, c.x + kCell / 2 - 7, c.y + kCell / 2 - 7);
-    if (held.item == kNoItem) continue;
-    const ItemRecord* item = GameItem(held.item);
-    if (item && item->sprite) DrawSpriteExt(item->sprite, 0, c.x, c.y, 3, 3, 0, colors::kWhite, 1);
-  }
   DrawReset();
 }

@@ -96,18 +96,3 @@ class objSlimePortal : public parShrine {
   void OnDraw() override;
   bool Obliterable() const override { return false; }
 };
-
-// The socket menu: the bag's items in a grid, one of which goes into the owner's socket.
-class objSocketMenu : public parMenu {
- public:
-  Ref<objSleepingStatue> owner;
-  int selected = 0;
-
-  void OnStep() override;
-  void OnGui() override;
-
-  TILLWICK_FIELDS(objSocketMenu, parMenu, selected)
-
- private:
-  void Pick(int slotIndex);
-};

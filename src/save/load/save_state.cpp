@@ -5,6 +5,7 @@
 
 #include "content/content_registry.h"
 #include "core/game_state.h"
+#include "crafting/museum/museum_state.h"
 #include "engine/base/math.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -82,6 +83,9 @@ GlobalSaveState GatherGlobalState() {
   for (std::size_t i = 0; i < game.hint.size(); ++i) s.hints[i] = game.hint[i] ? 1 : 0;
   s.skullGalaxy = AsDoubles(std::vector<int>(game.skullGalaxySocket.begin(), game.skullGalaxySocket.end()));
   s.marketRestock = game.marketRestock;
+  s.bundles.clear();
+  for (const MuseumSaved& bundle : MuseumToSave(game.museumBundles))
+    s.bundles.push_back({bundle.counts, bundle.complete, bundle.collected});
   s.slimeRitual = game.slimeRitual;
   s.snailRitual = game.snailRitual;
   s.assignedDroids = AssignedDroids();
@@ -143,6 +147,10 @@ void ApplyGlobalState(const GlobalSaveState& s) {
   for (std::size_t i = 0; i < game.skullGalaxySocket.size(); ++i)
     game.skullGalaxySocket[i] = i < s.skullGalaxy.size() ? ToInt(s.skullGalaxy[i]) : kNoItem;
   game.marketRestock = s.marketRestock;
+  std::vector<MuseumSaved> bundles;
+  for (const MuseumBundle& bundle : s.bundles)
+    bundles.push_back({bundle.counts, bundle.complete, bundle.collected});
+  game.museumBundles = MuseumFromSave(bundles);
   game.slimeRitual = s.slimeRitual;
   game.snailRitual = s.snailRitual;
   AssignedDroids() = ToInt(s.assignedDroids);

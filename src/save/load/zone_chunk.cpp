@@ -7,9 +7,11 @@
 
 #include "combat/livestock.h"
 #include "content/content_registry.h"
+#include "core/game_state.h"
 #include "enemies/boss_frame.h"
 #include "engine/base/format.h"
 #include "engine/graphics/sprite.h"
+#include "engine/io/files.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
@@ -31,7 +33,9 @@
 #include "resources/landmarks.h"
 #include "resources/objDigSpot.h"
 #include "resources/objTreasureChest.h"
+#include "save/file_queue.h"
 #include "save/save_container.h"
+#include "save/save_files.h"
 #include "save/save_record.h"
 #include "world/dirt.h"
 #include "world/floors.h"
@@ -118,14 +122,15 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
   c.Write("CraftTime", SaveCode::U32, structure ? structure->craftingTimer : 0);
   c.Write("CraftInf", SaveCode::Bool, structure && structure->infiniteCraft);
   c.Write("Scroll", SaveCode::U32, structure ? std::max(0.0, structure->builderScroll) : 0);
-  // Puzzle pieces and sockets are kept by the kinds that have them, the shrine its cool-down; droid
-  // work is kept by kinds still to come, and every object stores its resting value, which the reader
-  // gives back.
+  // Puzzle pieces and sockets are kept by the kinds that have them, a socket owner what it holds, the
+  // shrine and the ballista their cool-down; droid work is kept by kinds still to come, and every
+  // object stores its resting value, which the reader gives back.
   const auto* puzzle = dynamic_cast<const SolvedState*>(&o);
   c.Write("Solved", SaveCode::Bool, puzzle && puzzle->SavedSolved());
   c.WriteItem("Socket", puzzle ? puzzle->SavedSocket() : kNoItem);
   const auto* shrine = dynamic_cast<const objShrine*>(&o);
-  c.Write("Cooldown", SaveCode::U32, shrine ? std::max(0.0, shrine->cooldown) : 0);
+  const double cooldown = shrine ? shrine->cooldown : FindField(o, "cooldown").GetNumber().value_or(0);
+  c.Write("Cooldown", SaveCode::U32, std::max(0.0, cooldown));
   c.Write("Droid", SaveCode::S16, kNoItem);
   c.Write("Dye", SaveCode::U32, o.dye.Number());
   WriteChest(c, o);
@@ -321,7 +326,11 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   o.killedByPlayer = NumberOr(f, "Killed", 0) != 0 ? 1 : 0;
   o.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", o.dye.Number())) & 0xFFFFFF);
   if (auto* store = dynamic_cast<StorageOwner*>(&o)) ReadStore(f, *store, content);
-  if (auto* shrine = dynamic_cast<objShrine*>(&o)) shrine->cooldown = NumberOr(f, "Cooldown", 0);
+  if (auto* shrine = dynamic_cast<objShrine*>(&o)) {
+    shrine->cooldown = NumberOr(f, "Cooldown", 0);
+  } else if (const FieldSlot cooldown = FindField(o, "cooldown"); cooldown.GetNumber()) {
+    cooldown.SetNumber(std::max(0.0, NumberOr(f, "Cooldown", 0)));
+  }
   const SaveValue::Texts* modKeys = f.TextArray("SerializationKeys");
   if (const std::string* modData = f.Text("SerializationData"); modKeys && modData)
     RestoreModVariables(o, *modKeys, *modData);
@@ -677,4 +686,29 @@ void ApplyZoneChunk(const SaveFields& data) {
       });
   }
   SetTerrain(data);
+}
+
+void LoadVaultsIntoOblivion() {
+  const ContentRegistry* content = GameContent();
+  if (!content) return;
+  const std::optional<std::string> path = ZoneFilePath(TheGame().saveFile, kMainZoneSaveId);
+  // A game that has no island file yet has no vaults to bring.
+  if (!path || !FileExists(*path)) return;
+  auto bytes = LoadFileNow(*path);
+  if (!bytes) return;
+  auto zone = ReadZoneFile(*bytes, *content);
+  if (!zone) return;
+  const KindId objectBranch = FindKind("parObject");
+  ForEachElement(*zone, "Instances", [&](const SaveFields& f) {
+    const KindId kind = ListedKind(f, objectBranch);
+    const auto at = PositionOf(f);
+    if (!kind || !at) return;
+    const std::string* store = f.Text("Name");
+    if (!store || *store != "objVault") return;
+    auto* made = CreateAt<parObject>(kind, Vec2{-10000, -10000});
+    if (!made) return;
+    ReadInstance(f, *made, content);
+    // Out of sight and out of reach: it only counts.
+    TheWorld().Deactivate(*made);
+  });
 }

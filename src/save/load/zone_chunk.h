@@ -28,5 +28,9 @@ IoResult<SaveFields> ReadZoneFile(std::span<const std::uint8_t> bytes, const Con
 // plants and ground items are created, the terrain is set and re-tiled.
 void ApplyZoneChunk(const SaveFields& data);
 
+// Brings the main island's vaults into a room away from the island, out of sight and asleep, so that
+// what they hold counts as owned there. They belong to that room and are never written back.
+void LoadVaultsIntoOblivion();
+
 // The packed floor and detail of every cell, column by column: detail in bits 8-15, floor in bits 0-7.
 std::vector<double> GetAllTileMapData();

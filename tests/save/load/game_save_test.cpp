@@ -8,6 +8,7 @@
 #include "content/content_registry.h"
 #include "content/item_ids.h"
 #include "core/game_state.h"
+#include "crafting/museum/museum_state.h"
 #include "crafting/pinned_recipe.h"
 #include "crafting/station.h"
 #include "engine/runtime/kind.h"
@@ -141,6 +142,20 @@ TEST_F(GameSave, ASavedWorldComesBackWholeAndSavesTheSameRecords) {
   EXPECT_EQ(again.global, saved.global);
   EXPECT_EQ(again.character, saved.character);
   EXPECT_EQ(again.zone, saved.zone);
+}
+
+TEST_F(GameSave, TheMuseumsBundlesComeBackWithTheGame) {
+  const int slot = TheGame().saveFile;
+  TheMuseum()[4][1] = 3;
+  TheMuseum()[2][0] = 50;
+  TheMuseum()[2][kMuseumCompleteRow] = 1;
+  TheMuseum()[7][kMuseumCollectedRow] = 1;
+  const MuseumGrid saved = TheMuseum();
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  ResetMuseum();
+  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  EXPECT_EQ(TheMuseum(), saved);
+  ResetMuseum();
 }
 
 TEST_F(GameSave, EveryKindOfTheIslandComesBack) {

@@ -7,6 +7,8 @@
 
 #include "content/content_registry.h"
 #include "content/item_ids.h"
+#include "crafting/machines/objBallista.h"
+#include "crafting/museum/objDisplayCase.h"
 #include "enemies/objSkeleton.h"
 #include "enemies/objSpikes.h"
 #include "engine/runtime/world.h"
@@ -194,6 +196,31 @@ TEST_F(ZoneChunk, ChestsAndDigSpotsComeBackAsTheyWere) {
   EXPECT_TRUE(dug->puzzle);
   EXPECT_DOUBLE_EQ(dug->imageIndex, 1);
   EXPECT_DOUBLE_EQ(dug->x, 600);
+}
+
+// A display case keeps what it holds and a ballista its cooldown; the other machines start afresh.
+TEST_F(ZoneChunk, ADisplayCaseKeepsItsItemAndABallistaItsCooldown) {
+  const auto clear = [&] {
+    for (const char* kind : {"objDisplayCase", "objBallista"})
+      TheWorld().ForEach(FindKind(kind), [](Instance& thing) { DestroyInstance(thing, false); });
+    Frames(1);
+  };
+  clear();
+  Create<objDisplayCase>(300, 300)->socket = ToId(Item::Ruby);
+  Create<objDisplayCase>(400, 300);
+  Create<objBallista>(500, 300)->cooldown = 40;
+  SaveContainer zone(*GameContent());
+  WriteZoneChunk(*zone.CreateChunk("DATA", true));
+  const auto fields = zone.Find("DATA")->Parse();
+  ASSERT_TRUE(fields) << fields.error;
+  clear();
+  ApplyZoneChunk(*fields);
+  ASSERT_EQ(Count("objDisplayCase"), 2);
+  std::vector<int> sockets;
+  TheWorld().ForEach<objDisplayCase>([&](objDisplayCase& display) { sockets.push_back(display.socket); });
+  EXPECT_EQ(sockets, (std::vector<int>{ToId(Item::Ruby), kNoItem}));
+  ASSERT_EQ(Count("objBallista"), 1);
+  EXPECT_DOUBLE_EQ(dynamic_cast<objBallista*>(TheWorld().Nth(FindKind("objBallista"), 0))->cooldown, 40);
 }
 
 TEST_F(ZoneChunk, AStoreTakesNoNegativeCountsNorItemsThatAreGone) {
