@@ -20,6 +20,7 @@ void ResetGlobals() {
   game.slimeRitual = fresh.slimeRitual;
   game.snailRitual = fresh.snailRitual;
   game.assignedDroids = fresh.assignedDroids;
+  game.hints = fresh.hints;
 }
 
 void ResetGameState() { TheGame() = GameState{}; }

@@ -44,12 +44,14 @@ struct GameState {
   bool slimeRitual = false;
   bool snailRitual = false;
   int assignedDroids = 0;
+  // The player's one-off remarks already said: 0 buying land, 1 the first menu, 3 skill points.
+  std::array<bool, 4> hints{};
 
   TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
                   gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,
                   deathCount, deathMaximum, petType, asyncExit, zoneCurrent, playTime, treasureChestsOpened,
                   spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket, marketRestock, slimeRitual,
-                  snailRitual, assignedDroids)
+                  snailRitual, assignedDroids, hints)
 };
 
 GameState& TheGame();
