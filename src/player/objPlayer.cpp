@@ -24,6 +24,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
+#include "frontend/transition.h"
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
 #include "inventory/item_use.h"
@@ -256,7 +257,8 @@ void objPlayer::OnBeginStep() {
 }
 
 void objPlayer::DeathCheck() {
-  if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>())) return;
+  // One death, one screen; and none while a room change is already under way.
+  if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>()) || TheWorld().Any(KindOf<objTransition>())) return;
   PlayerWorld& world = ThePlayerWorld();
   // A bottled fairy in the bag (not in a vault) is drunk instead of dying, and leaves its bottle.
   if (world.usableCount && world.usableCount(ToId(Item::BottledFairy)) > 0) {

@@ -7,6 +7,7 @@
 #include "core/localization.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
+#include "frontend/transition.h"
 #include "inventory/item_use.h"
 #include "objects/creatures/parCritter.h"
 #include "objects/creatures/parNPC.h"
@@ -149,6 +150,19 @@ TEST_F(VitalsTest, DeathHidesThePlayerAndTheScreenRevivesItWithOneHeart) {
   EXPECT_EQ(player.hp, 1);
   EXPECT_EQ(world().Count(KindOf<objPlayerDeath>()), 0);
   EXPECT_EQ(player.x, 100);
+}
+
+TEST_F(VitalsTest, NoDeathScreenOpensWhileARoomChangeIsUnderWay) {
+  objPlayer& player = Player(100, 100);
+  objTransition& change = Place<objTransition>(0, 0);
+  player.hp = 0;
+  Frame();
+  EXPECT_EQ(world().Count(KindOf<objPlayerDeath>()), 0);
+  EXPECT_EQ(ThePlayerWorld().deathCount, 0);
+  DestroyInstance(change);
+  Frame();
+  EXPECT_EQ(world().Count(KindOf<objPlayerDeath>()), 1);
+  EXPECT_EQ(ThePlayerWorld().deathCount, 1);
 }
 
 TEST_F(VitalsTest, ALoadNeverWakesDeadOrExhausted) {
