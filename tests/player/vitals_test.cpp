@@ -5,6 +5,7 @@
 #include "content/content_registry.h"
 #include "core/game_state.h"
 #include "core/localization.h"
+#include "crafting/structures/objBridge.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
 #include "frontend/transition.h"
@@ -286,6 +287,18 @@ TEST_F(SelectionTest, PadsProbeAlongTheAim) {
   Frame();
   EXPECT_EQ(GetSelectionData(0), stone.Id());
   EXPECT_EQ(GetSelectionDistance(), 28);
+}
+
+TEST_F(SelectionTest, APadNeverPicksTheBridgeUnderfootButAPointerDoes) {
+  Player(96, 98);
+  objBridge& bridge = Place<objBridge>(80, 80, 48);
+  Point(110);
+  EXPECT_EQ(GetSelectionData(0), bridge.Id());
+  EXPECT_EQ(GetSelectionData(1), objPlayer::kSelCreature);
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  Frame({InputEvent::PadConnected(0, "pad"), InputEvent::PadButton(0, pad::kPadDown, true)});
+  Frame();
+  EXPECT_EQ(GetSelectionData(1), objPlayer::kSelNothing);
 }
 
 int usesSeen = 0;
