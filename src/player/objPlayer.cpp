@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "assets/art/effects.h"
+#include "assets/art/enemies.h"
 #include "assets/art/player.h"
 #include "assets/sound/effects.h"
 #include "combat/objArrow.h"
@@ -859,6 +860,8 @@ void objPlayer::EnergyDmg(double cost) {
 void objPlayer::OnDraw() {
   if (!visible) return;
   DustEntityDraw(dustParticles);
+  // The shadow stays on the ground under the hop of a roll.
+  DrawSpriteExt(sprShadow, 0, x, y + 3 + dodgeY / 3 + floatY, xscale, yscale, 0, colors::kWhite, 0.5 * alpha);
   const double bodyY = y - dodgeY + floatY;
   DrawSpriteExt(Sprite(), imageIndex, x, bodyY, xscale * facing, yscale, angle, blend, alpha);
   if (flash > 0) {
