@@ -18,6 +18,7 @@
 #include "inventory/drop_item.h"
 #include "inventory/holdings.h"
 #include "mods/mod_events.h"
+#include "net/session/objNetManager.h"
 #include "objects/creatures/parCritter.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/placed/parObject.h"
@@ -53,12 +54,18 @@ bool WornBowAtLeast(int bow) {
 }
 
 void LooseArrows(double x, double y, double depth, double direction) {
-  if (Ref<objArrow> arrow = Create<objArrow>(x, y, depth)) arrow->SetDirection(direction);
+  // The partner of a two-player game sees each arrow fly as well.
+  objNetManager* session = NetManager();
+  if (Ref<objArrow> arrow = Create<objArrow>(x, y, depth)) {
+    arrow->SetDirection(direction);
+    if (session) session->addSyncArrows(*arrow);
+  }
   if (!HasSkill(Skill::Ballistics)) return;
   for (const double side : {-kVolleySpread, kVolleySpread}) {
     if (Ref<objArrow> arrow = Create<objArrow>(x, y, depth)) {
       arrow->SetDirection(direction + side);
       arrow->dontFollow = true;
+      if (session) session->addSyncArrows(*arrow);
     }
   }
 }

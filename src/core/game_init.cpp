@@ -15,16 +15,22 @@
 #include "input/input_select.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
+#include "inventory/bottles.h"
+#include "inventory/droids.h"
 #include "inventory/food.h"
 #include "inventory/place_item.h"
 #include "inventory/shovel.h"
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
+#include "mods/mod_control.h"
+#include "objects/creatures/companions.h"
 #include "objects/world_flags.h"
+#include "player/buffs.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "quests/npcs/npc_records.h"
+#include "resources/objBobber.h"
 #include "resources/objNewSeed.h"
 #include "save/game_config.h"
 #include "save/load/game_save.h"
@@ -49,6 +55,20 @@ void InitTillwick() {
   BuildGameFonts();
 }
 
+ContentRegistry& RebuildGameContent() {
+  static ContentRegistry registry;
+  registry = ContentRegistry{};
+  BuildItems(registry);
+  BuildGearCategories(registry);
+  BuildStructures(registry);
+  BuildNpcs(registry);
+  SetGameContent(&registry);
+  SetUiContent(&registry);
+  // The toolbar's list of gear follows the registry it was built from.
+  ToolbarInit();
+  return registry;
+}
+
 void GameInit(Input& devices) {
   // What the input-select screen decides on every pass: keyboard and mouse on the desktops, touch
   // everywhere else.
@@ -62,29 +82,26 @@ void GameInit(Input& devices) {
   SelectLanguage(GameOptions().language);
   RegisterToolUses();
   RegisterConsumableUses();
+  RegisterBottleUses();
+  RegisterFishingUse();
+  SetDroidSpawner(SpawnDroid);
   RegisterPlacingUses();
   RegisterShovelUse();
   RegisterSeedUse();
   DirtClear();
-  static ContentRegistry registry;
-  registry = ContentRegistry{};
-  BuildItems(registry);
-  BuildGearCategories(registry);
-  BuildStructures(registry);
-  BuildNpcs(registry);
-  SetGameContent(&registry);
-  SetUiContent(&registry);
+  ContentRegistry& registry = RebuildGameContent();
   // Every game starts with only the four roots of the skill tree open.
   SkillsNewGame();
   // Learning a skill opens the buildings it names in the build menu and moves the skills feat.
-  TheSkillWorld() = SkillWorld{.registry = &registry,
-                               .unlockStructure =
-                                   [](int structure) {
-                                     if (StructureRecord* record = StructureEdit(registry, structure))
-                                       record->unlocked = true;
-                                   },
-                               .learnedFeatProgress = [](double progress) { FeatSet(76, progress); }};
-  ToolbarInit();
+  TheSkillWorld() =
+      SkillWorld{.registry = &registry,
+                 .unlockStructure =
+                     [](int structure) {
+                       ContentRegistry* content = GameContent();
+                       if (StructureRecord* record = content ? StructureEdit(*content, structure) : nullptr)
+                         record->unlocked = true;
+                     },
+                 .learnedFeatProgress = [](double progress) { FeatSet(76, progress); }};
   ThePlayerWorld().registry = &registry;
   ResetGameWorld();
   // The lands of the game that went with the old world are no longer there to be asked about.
@@ -99,6 +116,8 @@ void GameInit(Input& devices) {
     if (!floor) return 0;
     return *floor == static_cast<int>(FloorKind::Railroad) ? 1 : 2;
   };
+  player.hasBuff = BuffRunning;
+  player.announceBuff = AnnounceNewBuff;
   player.inGameRoom = true;
   player.inMainZone = true;
   player.deathCount = 0;
@@ -113,6 +132,8 @@ void GameInit(Input& devices) {
                                                            lookAhead);
   };
   SetWorldInput(&devices);
+  // The mod controller once per process, before the world controller that fires the named events.
+  ModControlCreate();
   WorldControlCreate();
 }
 

@@ -15,3 +15,8 @@ void GameInit(Input& devices);
 
 // Places the player at the island's spawn point when a new game's island room starts without one.
 void PlacePlayerForNewGame();
+
+class ContentRegistry;
+// The content registry built afresh from the game's own tables, with nothing that mods added, and the
+// toolbar's gear list with it. GameInit and the shutdown of the mods use it.
+ContentRegistry& RebuildGameContent();

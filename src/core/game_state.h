@@ -73,7 +73,10 @@ struct GameEntry {
   std::string roomGotoTarget;
   // Cleared when the main menu first opens; later openings rebuild the content and the mods.
   bool firstBootup = true;
-  TILLWICK_FIELDS(GameEntry, NoFields, zoneLoadTarget, doNotSave, cheatsEnabled, roomGotoTarget, firstBootup)
+  // True while no mod has run: set by every finished compile of the mods; a loaded save may clear it.
+  bool isPure = true;
+  TILLWICK_FIELDS(GameEntry, NoFields, zoneLoadTarget, doNotSave, cheatsEnabled, roomGotoTarget, firstBootup,
+                  isPure)
 };
 
 GameEntry& TheGameEntry();

@@ -24,8 +24,10 @@
 #include "input/logical_input.h"
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
+#include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "net/session/session_globals.h"
+#include "objects/parZOZavObject.h"
 #include "objects/placed/footprint.h"
 #include "objects/placed/parStructure.h"
 #include "objects/rewards.h"
@@ -297,6 +299,11 @@ void objNewBuilding::Build() {
   if (WorldControl* control = TheWorldControl())
     control->shake = (IRandom(2) == 0 ? -1 : 1) * objectSize / 1.5;
   Pay(built);
+  // A partner's building reaches the host from the builder: its own copy announces nothing.
+  if (auto* networked = dynamic_cast<parZOZavObject*>(made); networked && isClient()) {
+    if (objNetManager* manager = NetManager())
+      manager->regiestNewCreateInstance(made->Kind(), networked->zozav_uuid, made->x, made->y);
+  }
   if (player && HasSkill(Skill::Industry) && structure != ToId(Structure::Bridge)) {
     GainXp(*player, static_cast<double>(IRandomRange(5, 15 + player->level)), true);
   }

@@ -13,6 +13,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "inventory/drop_item.h"
+#include "mods/mod_events.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
@@ -87,7 +88,11 @@ void objDummy::OnStep() {
   imageIndex = hurtTime > 0 ? 1 : 0;
   hurtTime -= 1;
   usable = hurtTime <= -5;
-  if (UsePromptStep(*this)) OnUse();
+  if (UsePromptStep(*this)) {
+    ModEventFire("OnEntityInteract",
+                 {{"type", std::string_view("entity")}, {"inst", static_cast<double>(Id())}});
+    OnUse();
+  }
 }
 
 void objDummy::OnHit() {

@@ -2,6 +2,7 @@
 
 #include "assets/art/ui.h"
 #include "core/game_options.h"
+#include "core/game_state.h"
 #include "core/localization.h"
 #include "engine/base/log.h"
 #include "engine/graphics/sprite.h"
@@ -45,6 +46,8 @@ bool HandleCaughtErrors() {
   if (GameInput().platform != Platform::Windows || !TheWorld().Errors().Pending()) return false;
   if (CurrentRoomName() == kErrorRoom || TheWorld().RoomChangePending()) return false;
   ErrorScreenState& screen = TheErrorScreen();
+  // A report goes out only from a game that no mod has touched.
+  screen.isPure = TheGameEntry().isPure;
   if (SurfaceExists(screen.errorSurf)) FreeSurface(screen.errorSurf);
   screen.errorSurf = CreateSurface(GuiWidth(), GuiHeight());
   if (PushTarget(screen.errorSurf)) {

@@ -25,6 +25,8 @@
 #include "frontend/save_select.h"
 #include "frontend/transition.h"
 #include "input/logical_input.h"
+#include "mods/chat_console.h"
+#include "mods/mods_screen.h"
 #include "ui/box_draw.h"
 #include "ui/common_dialog.h"
 #include "ui/draw_state.h"
@@ -71,7 +73,7 @@ bool CoveringScreenOpen() {
   for (std::string_view name :
        {"uiMutiCreateRoom", "uiMutiJoinRoom", "uiMutiSaveSelect", "uiMutiGameModeSelect",
         "objNetRoomNotFound", "objNetRoomFullDialog", "obj8AgePlusDialog", "objZeploLogoutDialog",
-        "objSaveDataDelDialog", "objMobileSettingMenuContrl"}) {
+        "objSaveDataDelDialog", "objMobileSettingMenuContrl", "uiModding"}) {
     if (KindOpen(name)) return true;
   }
   return false;
@@ -160,8 +162,9 @@ Vec2 MainMenuToGui(double x, double y) { return {x * MainMenuScale(), y * MainMe
 // --- Controller ---------------------------------------------------------------------------------------
 
 void objMainMenuControl::OnCreate() {
-  // The input-select pass before the title has built the content afresh already, so a return to the
-  // title finds it new; the first opening only marks that the title has been reached.
+  // The first opening of a launch follows the first compile of the mods; every later one shuts them
+  // down, builds the content afresh and compiles them again.
+  if (!TheGameEntry().firstBootup) CommandRecompile();
   TheGameEntry().firstBootup = false;
   x = MainMenuWidth() / 2;
   y = kMainMenuHeight / 2;
@@ -192,6 +195,12 @@ void objMainMenuControl::OnCreate() {
       quit->SetSprite(sprMainMenuCornerButtons);
       quit->imageIndex = 2;
       quit->imageSpeed = 0;
+    }
+    // The mods are a desktop matter too: their folder lives beside the saves.
+    if (objMainMenuButton* mods = Create<objMainMenuButton>(MainMenuWidth() - 44, H - 28).Get()) {
+      mods->SetSprite(sprMainMenuCornerButtons);
+      mods->imageIndex = 3;
+      mods->imageSpeed = 0;
     }
   }
 }
@@ -489,6 +498,7 @@ void objMainMenuButton::Run() {
     case 1:
       if (TheRooms().Find(kCreditsRoom) >= 0) TransitionThroughLoading(kCreditsRoom);
       break;
+    case 3: ModsScreenOpen(); break;
     default:
       if (Input* devices = WorldDevices()) devices->Push(InputEvent::Close());
       break;
@@ -524,12 +534,12 @@ void objMainMenuButton::OnStep() {
 
 void objMainMenuButton::OnGui() {
   const objMainMenuControl* control = Control();
-  if (!control || !control->bDrawLog) return;
+  if (!control || !control->bDrawLog || KindOpen("uiModding")) return;
   const double s = MainMenuScale();
   const Vec2 at = MainMenuToGui(x, y);
   const double k = (1 + grow) * s * 0.75;
-  static const char* kLabels[] = {"uiConfig", "uiCredits", "uiExit"};
-  const int frame = std::clamp(static_cast<int>(imageIndex), 0, 2);
+  static const char* kLabels[] = {"uiConfig", "uiCredits", "uiExit", "uiModding"};
+  const int frame = std::clamp(static_cast<int>(imageIndex), 0, 3);
   DrawSpriteExt(sprMainMenuCornerButtons, frame, at.x - 16 * s * 0.75, at.y, k, k, 0, colors::kWhite, 1);
   SetFont(GetMainFont());
   SetHAlign(HAlign::Left);

@@ -21,8 +21,9 @@ void SetBuyLandModeTest(bool (*test)()) { buyLandModeTest = test; }
 
 bool IsMenuOpen() {
   // Kinds that are not part of this build yet are simply absent.
-  for (std::string_view screen : {"parMenu", "uiInventory", "uiCrafting", "uiBuild",
-                                  "objMobileSettingMenuContrl", "objPropertyMenuControl"}) {
+  for (std::string_view screen :
+       {"parMenu", "uiInventory", "uiCrafting", "uiBuild", "objMobileSettingMenuContrl",
+        "objPropertyMenuControl", "objChooseBoon", "objNewBuff"}) {
     if (AnyOf(screen)) return true;
   }
   if (AnyOf("objMobileGameOptionBtnContrl") && buyLandModeTest != nullptr && buyLandModeTest()) return true;

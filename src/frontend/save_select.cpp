@@ -23,7 +23,9 @@
 #include "frontend/room_names.h"
 #include "frontend/transition.h"
 #include "input/logical_input.h"
+#include "mods/mod_data.h"
 #include "save/load/game_load.h"
+#include "save/save_slots.h"
 #include "ui/common_dialog.h"
 #include "ui/number_text.h"
 #include "ui/ui_input.h"
@@ -31,6 +33,7 @@
 
 TILLWICK_KIND(uiSaveSelect, {.parent = "uiManager"});
 TILLWICK_KIND(objSaveDataDelDialog, {.parent = "uiManager"});
+TILLWICK_KIND(objModsMissingAsk, {.visible = false});
 
 namespace {
 
@@ -48,8 +51,15 @@ double FrontDepth() {
 
 }  // namespace
 
-bool StartSavedSlot(int slot) {
+bool StartSavedSlot(int slot, bool modsConfirmed) {
   const ContentRegistry* content = GameContent();
+  if (content && !modsConfirmed) {
+    // A save made with mods that are not active now may miss what they made: the player is asked first.
+    if (auto summary = ReadSlotSummary(slot, *content, GameInput().platform);
+        summary && !MissingMods(summary->activeModIds).empty()) {
+      return AskToLoadWithoutMods(slot, FrontDepth() - 1);
+    }
+  }
   if (content) {
     if (const IoStatus valid = ValidateSlotForLoad(slot, *content); !valid) {
       // A damaged slot starts nothing, least of all a fresh game over its files.
@@ -268,6 +278,28 @@ void uiSaveSelect::OnNodeClick() {
 }
 
 void uiSaveSelect::StartSlot(int slot) { StartSavedSlot(slot); }
+
+bool AskToLoadWithoutMods(int slot, double depth) {
+  objCommonDialog* dialog = Create<objCommonDialog>(0, 0, depth).Get();
+  objModsMissingAsk* ask = Create<objModsMissingAsk>(0, 0).Get();
+  if (!dialog || !ask) return false;
+  dialog->btnType = 1;
+  dialog->dialogText = Localize("uiModsMissing");
+  ask->slot = slot;
+  ask->dialog = Ref<Instance>(*dialog);
+  return false;
+}
+
+void objModsMissingAsk::OnStep() {
+  auto* asked = dynamic_cast<objCommonDialog*>(dialog.Get());
+  if (asked && asked->isOkClicked) {
+    const int chosen = slot;
+    DestroyInstance(*this);
+    StartSavedSlot(chosen, true);
+  } else if (!asked || asked->isCancelClicked) {
+    DestroyInstance(*this);
+  }
+}
 
 void uiSaveSelect::Close(bool withSound) {
   if (kill) return;

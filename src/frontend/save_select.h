@@ -82,5 +82,16 @@ class objSaveDataDelDialog : public uiManager {
 };
 
 // Starts the game of a saved slot: the globals the game room's start reads to load it, then the room.
-// A slot whose files do not read whole is refused with a message instead; false then.
-bool StartSavedSlot(int slot);
+// A slot whose files do not read whole is refused with a message instead; false then. A slot saved
+// with a mod that is not active now asks first, unless the player has already agreed.
+bool StartSavedSlot(int slot, bool modsConfirmed = false);
+
+// The question before a save whose mods are missing is loaded: OK loads it, Cancel stays on the list.
+class objModsMissingAsk : public Instance {
+ public:
+  void OnStep() override;
+  int slot = -4;
+  Ref<Instance> dialog;
+  TILLWICK_FIELDS(objModsMissingAsk, Instance, slot)
+};
+bool AskToLoadWithoutMods(int slot, double depth);

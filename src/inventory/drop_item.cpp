@@ -34,10 +34,10 @@ parResource& MakeGroundItem(double x, double y, Item item, int stack, bool autoC
 }
 
 void FireDropped(const std::vector<Ref<parResource>>& made) {
-  // Mods get the ids, one value each.
-  std::vector<ModEventValue> values;
-  for (const Ref<parResource>& item : made) values.push_back({"instance", static_cast<double>(item.Id())});
-  ModEventFire("OnItemDrop", values);
+  // Mods get one array of the ids.
+  std::vector<double> ids;
+  for (const Ref<parResource>& item : made) ids.push_back(static_cast<double>(item.Id()));
+  ModEventFire("OnItemDrop", {{"drops", std::span<const double>(ids)}});
 }
 
 }  // namespace

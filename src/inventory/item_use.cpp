@@ -12,7 +12,7 @@
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
-#include "mods/mod_scope.h"
+#include "mods/script_call.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
@@ -21,26 +21,13 @@
 
 namespace {
 
-ModItemUse& ModRunner() {
-  static ModItemUse runner;
-  return runner;
-}
-
 bool RunUseScript(const ItemRecord& record, int item) {
-  const ScriptRef<ItemUseFunction>& script = record.onUse;
-  if (script.game) return script.game(item);
-  if (!script.IsMod()) return false;
-  if (!ModRunner()) {
-    LogWarning("The use of item {} lives in mod {}, which is not running", item, script.modOwner);
-    return false;
-  }
-  ModCallScope scope(script.modOwner);
-  return ModRunner()(script.modOwner, script.modFunction, item);
+  if (record.onUse.Empty()) return false;
+  // A mod's function answers true when one item was used up; a call that fails answers false.
+  return ScriptCall(record.onUse, item);
 }
 
 }  // namespace
-
-void SetModItemUse(ModItemUse runner) { ModRunner() = std::move(runner); }
 
 bool UseItem(int item) {
   const ItemRecord* record = GameItem(item);

@@ -13,8 +13,3 @@ bool UseItem(int item);
 // Drops the worth of `quantity` items as coins at the player's feet, raised by the merchant buff and the
 // jewelry and artistry skills. It takes nothing away: its callers remove what was sold.
 void SellItem(int item, int quantity = 1);
-
-// Runs a mod's function for an item: the mod's ID, the function's name, the item. True when one item
-// was used up. The mod system installs it while mods are loaded; without it a mod's use is refused.
-using ModItemUse = std::function<bool(const std::string& mod, const std::string& function, int item)>;
-void SetModItemUse(ModItemUse runner);

@@ -2,21 +2,45 @@
 
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <vector>
 
 // Named game events passed to mods ("OnStructureInteract", "OnResourceSpawn"...). A mod sees only the
-// values, in order; the labels name them for the reader. An instance travels as its id.
+// values, in order; the labels name them for the reader. An instance travels as its id. The handlers
+// run as the instance whose event fired it (World::ActingInstance).
 struct ModEventValue {
+  enum class Type { Number, Text, Map, Array };
   std::string_view label;
   double value = 0;
+  std::string_view text;
+  std::span<const double> numbers;
+  Type type = Type::Number;
+
+  ModEventValue(std::string_view label, double value) : label(label), value(value) {}
+  ModEventValue(std::string_view label, std::string_view text) : label(label), text(text), type(Type::Text) {}
+  // An array of numbers, such as the ids of the ground items of one drop.
+  ModEventValue(std::string_view label, std::span<const double> numbers)
+      : label(label), numbers(numbers), type(Type::Array) {}
+  // A map of the interpreter's container store, lent to the handlers for the time of the firing.
+  static ModEventValue Map(std::string_view label, double handle) {
+    ModEventValue map(label, handle);
+    map.type = Type::Map;
+    return map;
+  }
+};
+
+// The payload of an HTTP or networking result for the world controller: a map of the interpreter's
+// container store, which the mods' handlers may read while the event runs.
+struct ModAsyncResult {
+  double map = -1;
 };
 
 using ModEventListener = std::function<void(std::string_view name, const std::vector<ModEventValue>& values)>;
 
-// Fires `name` to every loaded mod; with none loaded it does nothing.
+// Fires `name` to every mod that listens to it; with none listening it costs one test.
 void ModEventFire(std::string_view name, std::initializer_list<ModEventValue> values);
 // The same for a list made at run time, such as the ground items of one drop.
 void ModEventFire(std::string_view name, const std::vector<ModEventValue>& values);
-// The mod system listens here while mods are loaded, and stops with an empty listener.
+// The mod system listens here while any mod is active, and stops with an empty listener.
 void SetModEventListener(ModEventListener listener);

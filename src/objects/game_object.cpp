@@ -1,7 +1,10 @@
 #include "objects/game_object.h"
 
+#include "core/easing.h"
 #include "engine/graphics/draw.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/random.h"
+#include "ui/number_text.h"
 
 void GameObject::OnUserEvent(int number) {
   switch (number) {
@@ -26,6 +29,11 @@ void DrawGameObject(const GameObject& thing) {
   const SpriteId sprite = thing.Sprite();
   if (!sprite) return;
   DrawGameObjectAt(thing, sprite, thing.imageIndex, thing.x, thing.y + thing.floatY);
+}
+
+Color RainbowBlend() {
+  const double phase = Wave(0, 1, 5, 0, Clock().Milliseconds() / 1000);
+  return MergeColorRainbow(Color{252, 69, 73}, Color{255, 111, 71}, phase);
 }
 
 void DrawGameObjectAt(const GameObject& thing, SpriteId sprite, double frame, double x, double y) {

@@ -95,6 +95,9 @@ class GameObject : public Instance {
                   solidY2)
 };
 
+// The tint of a thing under a rainbow: red to orange and back, once every five seconds.
+Color RainbowBlend();
+
 // How a thing of the world is seen: its sprite at its float with its squash, facing, tint and
 // opacity, a jittering cyan double while it is electrified, and the white flash of a fresh blow.
 void DrawGameObject(const GameObject& thing);

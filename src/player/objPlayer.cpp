@@ -38,6 +38,7 @@
 #include "objects/placed/parSpecialObject.h"
 #include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
+#include "player/buffs.h"
 #include "player/feats.h"
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
@@ -671,6 +672,7 @@ void objPlayer::OnEndStep() {
     return;
   }
   visible = true;
+  BuffCountdown(*this);
   KeepRods();
   toolSwing = Approach(toolSwing, 0, 8);
 
@@ -901,7 +903,8 @@ int objPlayer::WornGear(int category) const {
 
 bool objPlayer::HasBuff(int buff) const {
   const PlayerWorld& world = ThePlayerWorld();
-  return world.hasBuff && world.hasBuff(buff);
+  if (!world.hasBuff) return buff >= 0 && buff<kBuffCount&& this->buff[buff]> 0;
+  return world.hasBuff(buff);
 }
 
 void objPlayer::AnnounceBuff(int buff) {

@@ -87,6 +87,9 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   int levelMax = 65;
   int skills = 0;
   double coins = 0;
+  // Frames left of each buff, and the opacity of its badge on the HUD.
+  std::array<double, 21> buff{};
+  std::array<double, 21> buffAlpha{};
   // The usable slots of the inventory, 16 to 40.
   int inventorySize = 16;
   // The inventory grid and what the toolbar is derived from.
@@ -148,7 +151,7 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
                   atkCd, bowCharge, toolSwing, toolSelected, toolbar, gearCurrent, coinGain, wrath, rodCharge,
                   thunderRodCooldown, maxRodCharge, shootingThunder, playedThunderRodSound, energy, energyMax,
                   energyDmg, eat, footStepSound, xpToGain, xpCap, level, levelMax, skills, coins,
-                  inventorySize)
+                  inventorySize, buff, buffAlpha, selectionData)
 
  private:
   void Walk();

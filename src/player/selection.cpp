@@ -15,6 +15,7 @@
 #include "objects/placed/parSpecialObject.h"
 #include "objects/placed/parStructure.h"
 #include "player/objPlayer.h"
+#include "world/dirt.h"
 #include "world/terrain.h"
 
 namespace {
@@ -65,7 +66,9 @@ bool Refused(const objPlayer& player, const Instance& found, Vec2 probe, bool mo
   }
   const auto* creature = dynamic_cast<const parEntity*>(&found);
   if (!creature) return false;
-  if (creature->isBug && player.HeldItem() != ToId(Item::Bottle)) return true;
+  // The fairy can also be used where it floats, so it is always there to aim at.
+  if (creature->isBug && player.HeldItem() != ToId(Item::Bottle) && found.KindName() != "objFairy")
+    return true;
   return false;
 }
 
@@ -191,6 +194,11 @@ void SelectTarget(objPlayer& player) {
       const bool occupied = CollisionRectangle(corner.x, corner.y, corner.x + kSelCell - 1,
                                                corner.y + kSelCell - 1, KindOf<parAlly>(), false, nullptr);
       if ((!mouse && shovelHeld) || !occupied) player.selectionData = {-4, objPlayer::kSelFreeCell};
+    }
+    // Bottled water is poured on tilled soil.
+    if (player.HeldItem() == ToId(Item::BottledWater) && DirtAt(corner.x, corner.y) != kNoDirt) {
+      if (Instance* soil = CheckDirt(corner.x + kSelCell / 2, corner.y + kSelCell / 2))
+        player.selectionData = {soil->Id(), objPlayer::kSelSoil};
     }
     const Terrain* terrain = ThePlayerWorld().terrain;
     if (terrain && terrain->WaterCollision(corner.x, corner.y))

@@ -39,6 +39,7 @@ IoResult<SlotSummary> ReadChunkedSummary(int slot, const ContentRegistry& conten
   }
   summary.cheats = number("CheatsEnabled", 0) != 0;
   summary.pure = number("Pure", 1) != 0;
+  if (const auto* ids = fields->TextArray("ActiveModIDs")) summary.activeModIds = *ids;
   summary.timestamp = number("Timestamp", slot);
   return summary;
 }

@@ -29,6 +29,8 @@ struct SlotSummary {
   std::array<std::string, 4> cosmetics;
   bool cheats = false;
   bool pure = true;
+  // The mods that were active at the save.
+  std::vector<std::string> activeModIds;
   // The save's time in Unix seconds where it has one, else the slot number: the list's sort key.
   double timestamp = 0;
   bool old = false;

@@ -16,6 +16,7 @@
 #include "inventory/inventory.h"
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
+#include "player/buffs.h"
 #include "player/objPlayer.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
@@ -303,6 +304,7 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
   DrawSpriteStretched(sprProfileBarNew, 3, e.x, e.y, EnergyFillWidth(player.energy, player.energyMax),
                       kHudBarHeight);
   DrawSpriteExt(sprProfileBarIcon, 1, e.x - 12, e.y + 10, 2, 2, 0, colors::kWhite, 1);
+  DrawBuffRow(player, e.x + 16, e.y + 28);
 
   // Coins at the top right, the count ending at the safe edge; with the button bar they ride left of its
   // build button and go whenever its buttons do.

@@ -24,6 +24,7 @@
 #include "player/objPlayer.h"
 #include "save/game_config.h"
 #include "save/load/game_save.h"
+#include "ui/draw_message.h"
 #include "ui/draw_state.h"
 #include "ui/number_text.h"
 #include "ui/ui_input.h"
@@ -109,6 +110,9 @@ void objPurchaseLand::OnStep() {
       SoundPlay(sndBuyLand, {.pitch = CosmeticRange(0.95, 1.05)});
       syncBuyIsLand(x, y, static_cast<int>(biome));
       KillLandMarkers();
+    } else if (isClient()) {
+      SoundPlay(sndCancel, {.pitch = CosmeticRange(0.9, 1.1)});
+      DrawMessage(Localize("client_can_not_buy_island"));
     }
     return;
   }

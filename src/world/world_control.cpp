@@ -15,6 +15,7 @@
 #include "core/localization.h"
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
+#include "crafting/droid_dispatch.h"
 #include "crafting/object_process.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
@@ -35,9 +36,12 @@
 #include "inventory/stores/objMarket.h"
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
+#include "mods/chat_console.h"
 #include "mods/mod_events.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
+#include "objects/creatures/companions.h"
+#include "objects/creatures/entity_process.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parPathfind.h"
 #include "objects/path_rebuild.h"
@@ -56,6 +60,7 @@
 #include "quests/npcs/quest_npcs.h"
 #include "resources/herb_process.h"
 #include "resources/resource_spawn.h"
+#include "save/config_files.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "save/save_slots.h"
@@ -287,6 +292,13 @@ void WorldControl::OnAlarm(int index) {
 }
 
 void WorldControl::OnAsync(const AsyncEvent& event) {
+  if (event.kind == AsyncKind::Http || event.kind == AsyncKind::Networking) {
+    if (const auto* result = event.Payload<ModAsyncResult>()) {
+      ModEventFire(event.kind == AsyncKind::Http ? "OnHTTPAsync" : "OnNetworkAsync",
+                   {ModEventValue::Map("result", result->map)});
+    }
+    return;
+  }
   if (event.kind != AsyncKind::System || !WorldInput()) return;
   if (const auto* message = event.Payload<SystemMessage>()) HandlePadMessage(*WorldInput(), *message);
 }
@@ -307,10 +319,14 @@ void WorldControl::OnBeginStep() {
     UiInputUpdate(*devices);
   }
   ModEventFire("OnStepBegin", {});
+  // The chat console on the desktops, after the inputs and the mods' begin step.
+  if (Input* devices = WorldInput(); devices && GroupOf(GameInput().platform) == PlatformGroup::Desktop)
+    ChatConsoleStep(*devices);
   ClearTemporaryInstances();
   GameOptions().fullscreen = WorldInput() ? WorldInput()->Fullscreen() : GameOptions().fullscreen;
   MusicFaderStep(GameOptions().musicVolume);
   if (InRoom("rmSkillGrid") || InRoom("rmFeats")) return;
+  HandleDroids();
   RunSystemPhase(runSystemChecksTimer);
   if (++runSystemChecksTimer >= kSystemPhases) {
     runSystemChecksTimer = 0;
@@ -355,7 +371,10 @@ void WorldControl::RunSystemPhase(int phase) {
       HandleQueue();
       break;
     case 16: StatusTicks(kind("parEntity")); break;
-    case 17: HandleMiners(); break;
+    case 17:
+      HandleMiners();
+      EntityProcess();
+      break;
     case 18:
       CraftingTick();
       StatusTicks(kind("parObject"));
@@ -526,7 +545,11 @@ void WorldControl::UpdateCamera() {
 
 void WorldControl::OnDrawBegin() { ClearTemporaryInstances(); }
 
-void WorldControl::OnDraw() { ClearTemporaryInstances(); }
+void WorldControl::OnDraw() {
+  ModEventFire("OnDraw", {});
+  ClearTemporaryInstances();
+  ModEventFire("OnDrawEnd", {});
+}
 
 void WorldControl::OnPostDraw() {
   // A caught error ends the game here and shows the error screen instead.
@@ -604,6 +627,7 @@ void WorldControl::OnRoomStart() {
     if (InRoom("rmMainMenu")) SetAlarm(3, 60);
     // The player of any other playing room is the saved character.
     if (KeepsCharacter() && LocalPlayer() && SaveFileExists(TheGame().saveFile)) LoadPlayer(false);
+    if (KeepsCharacter() && LocalPlayer()) MakeCompanions();
     return;
   }
   zoom = 0.75;
@@ -656,12 +680,14 @@ void WorldControl::OnRoomStart() {
     }
     UnlockUpgradedRods();
     CalciverousUpdate();
+    MakeCompanions();
     return;
   }
   // A new game: the starting land, unless this game's island already stands (a second visit).
   if (game.terrain.lands.HasIsland(kStartLandColumn, kStartLandRow)) {
     PlacePlayerForNewGame();
     CalciverousUpdate();
+    MakeCompanions();
     return;
   }
   if (static_cast<int>(game.templates->lands.size()) < kLandTemplatesNeeded) {
@@ -671,6 +697,7 @@ void WorldControl::OnRoomStart() {
   SpawnOwnedLand(LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass);
   if (clock) clock->timer = kNewGameDayTimer;
   PlacePlayerForNewGame();
+  MakeCompanions();
   // The new island is kept at once, so the slot holds the game from its first frame and every later
   // start of this room comes back to it from the slot.
   if (ClaimSlotForNewGame() && SaveGame() == SaveOutcome::Saved) TheGame().loadedGame = true;

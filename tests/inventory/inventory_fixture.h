@@ -107,8 +107,10 @@ class InventoryTest : public ObjectsTest {
     player->hp = player->hpMax = 10;
     Players().push_back(Ref<parEntity>(player));
     SetModEventListener([this](std::string_view name, const std::vector<ModEventValue>& values) {
-      events.push_back(std::string(name) +
-                       (values.empty() ? "" : " " + std::to_string(int(values[0].value))));
+      if (values.empty()) return events.push_back(std::string(name));
+      const ModEventValue& first = values[0];
+      const double shown = first.type == ModEventValue::Type::Array ? first.numbers.front() : first.value;
+      events.push_back(std::string(name) + " " + std::to_string(int(shown)));
     });
   }
   void TearDown() override {

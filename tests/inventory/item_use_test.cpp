@@ -5,6 +5,7 @@
 #include "inventory/food.h"
 #include "inventory/inventory.h"
 #include "inventory/inventory_fixture.h"
+#include "mods/script_call.h"
 #include "objects/rewards.h"
 #include "player/skills.h"
 
@@ -25,7 +26,7 @@ class ItemUseTest : public InventoryTest {
   }
   void TearDown() override {
     SetXpReceiver(nullptr);
-    SetModItemUse({});
+    SetModFunctionCaller({});
     InventoryTest::TearDown();
   }
   struct Receiver : XpReceiver {
@@ -74,10 +75,12 @@ TEST_F(ItemUseTest, AModsUseScriptAnswersThroughTheModSystem) {
   ItemEdit(content, ToId(Item::Stone))->onUse = {.modOwner = "gems", .modFunction = "Polish"};
   EXPECT_FALSE(UseItem(ToId(Item::Stone))) << "no mod system: refused";
   std::string called;
-  SetModItemUse([&](const std::string& mod, const std::string& function, int item) {
-    called = mod + "." + function + " " + std::to_string(item);
-    return true;
-  });
+  SetModFunctionCaller(
+      [&](std::string_view mod, std::string_view function, int, std::span<const script::Value> args) {
+        called = std::string(mod) + "." + std::string(function) + " " + std::to_string(int(args[0].Number()));
+        EXPECT_EQ(args.size(), 11u);
+        return std::optional<script::Value>(true);
+      });
   EXPECT_TRUE(UseItem(ToId(Item::Stone)));
   EXPECT_EQ(called, "gems.Polish 1");
   EXPECT_EQ(ItemCount(ToId(Item::Stone)), 2);

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Two players on one island through a relay on loopback: the host opens a room, the partner joins it
-# with the room code and stands on the host's island, sees the land the host buys rise, and breaks one
-# of the host's rocks, whose stone falls for the partner alone.
+# with the room code and stands on the host's island, sees the land the host buys rise, buys one that
+# the host raises, and breaks one of the host's rocks, whose stone falls for the partner alone. Then the
+# relay goes down: the host plays on in its world and the partner goes back to the start.
 set -euo pipefail
 drive=$1
 relay=$2
 work=$(mktemp -d)
 relay_pid=""
 host_pid=""
+client_pid=""
 cleanup() {
   [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
+  [[ -n "$client_pid" ]] && kill "$client_pid" 2>/dev/null || true
   [[ -n "$relay_pid" ]] && kill "$relay_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -59,7 +62,12 @@ mouse click left
 wait 30
 expect LandsOwned() == 2
 close-menus
-until 7200 NetMembers() == 1
+# The partner's purchase is carried out here.
+until 3600 LandsOwned() == 3
+# Then the relay goes down: the host is told and plays on alone in its own world, which it saves.
+until 7200 objNetManager.zoZavStatus == 0
+expect room == "rmGame" && count(objPlayer) == 1
+expect SaveGame()
 print "host stone " + ItemCount(Item.Stone) + " lands " + LandsOwned()
 SCRIPT
 
@@ -71,14 +79,24 @@ expect room == "rmGame" && count(objPlayer) == 1 && count(objRock) >= 1
 expect LandsOwned() == 1
 until 1800 LandsOwned() == 2
 # The partner's hits only report: the rock goes when the host says so, and its stone falls here.
-walk objRock
-mouse over objRock
-mouse down left
-until 1200 ItemCount(Item.Stone) >= 1
-mouse up left
+gather objRock 3600 ItemCount(Item.Stone) >= 1
+# Then the partner buys the next land east, which the host raises, from where it began.
+walk 672 672
+key tap Escape
+wait 20
+key tap E
+wait 5
+key tap E
+wait 30
+expect objPlayerMenu.tabSelected == 3
+mouse move 1200 360
+wait 40
+mouse click left
+until 600 LandsOwned() == 3
+close-menus
 print "client stone " + ItemCount(Item.Stone)
-do ExitRoom()
-until 600 objNetManager.zoZavStatus == 0
+# The relay goes down: the partner is told and goes back to the start.
+until 3600 objNetManager.zoZavStatus == 0 && (room == "rmInputSelect" || room == "rmMainMenu")
 SCRIPT
 
 "$drive" --realtime --data-dir "$work/host" "$work/host.drive" >"$work/host.log" 2>&1 &
@@ -93,11 +111,22 @@ code=$(sed -n 's/^code \([0-9]*\)$/\1/p' "$work/host.log")
 sed "s/CODE/$code/" "$work/client.drive.in" >"$work/client.drive"
 
 status=0
-"$drive" --realtime --data-dir "$work/client" "$work/client.drive" >"$work/client.log" 2>&1 || status=$?
+"$drive" --realtime --data-dir "$work/client" "$work/client.drive" >"$work/client.log" 2>&1 &
+client_pid=$!
+for _ in $(seq 1 480); do
+  grep -q "^client stone " "$work/client.log" && break
+  kill -0 "$client_pid" 2>/dev/null || break
+  sleep 0.5
+done
+kill "$relay_pid" 2>/dev/null || true
+wait "$relay_pid" 2>/dev/null || true
+relay_pid=""
+if ! wait "$client_pid"; then status=1; fi
 if ! wait "$host_pid"; then status=1; fi
 host_pid=""
+client_pid=""
 grep -v "^ALSA\|^AL lib" "$work/host.log" "$work/client.log" || true
-[[ $status -eq 0 ]] || { cat "$work/relay.log"; exit 1; }
-grep -q "^host stone 0 lands 2$" "$work/host.log" || { echo "the host was paid for the partner's rock"; exit 1; }
+[[ $status -eq 0 ]] || { cat "$work/relay.log" 2>/dev/null; exit 1; }
+grep -q "^host stone 0 lands 3$" "$work/host.log" || { echo "the host was paid for the partner's rock"; exit 1; }
 grep -q "^client stone [1-9]" "$work/client.log"
-echo "room $code: the partner stood on the host's island, saw its land and was paid for its rock"
+echo "room $code: the partner stood on the host's island, both saw each other's land and the partner was paid for its rock"

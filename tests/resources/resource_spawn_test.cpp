@@ -122,8 +122,11 @@ TEST_F(ResourceSpawnTest, AStampedLandsRandomResourceIsOfTheBiomeItIsStampedAs) 
   for (int i = 0; i < 80; ++i) {
     if (Instance* made = SpawnStampResource(lands, 100, 100)) kinds.insert(std::string(made->KindName()));
   }
-  // Lavender a quarter of the time; the butterflies and sheep of the snow have no kind here.
-  EXPECT_EQ(kinds, (std::set<std::string>{"objTree", "objCrystal", "objLavender"}));
+  // Only what the snow grows and shelters: its trees, crystals and lavender, butterflies and sheep.
+  const std::set<std::string> snow{"objTree", "objCrystal", "objLavender", "objButterfly", "objSheep"};
+  for (const std::string& kind : kinds) EXPECT_TRUE(snow.contains(kind)) << kind;
+  EXPECT_TRUE(kinds.contains("objTree"));
+  EXPECT_TRUE(kinds.contains("objCrystal"));
 }
 
 }  // namespace

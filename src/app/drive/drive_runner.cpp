@@ -37,6 +37,7 @@
 #include "inventory/player_slot_grid.h"
 #include "inventory/storage.h"
 #include "inventory/uiInventory.h"
+#include "mods/mod_control.h"
 #include "net/session/objNetManager.h"
 #include "objects/placed/parResource.h"
 #include "player/feats.h"
@@ -171,6 +172,11 @@ void DriveRunner::RegisterGameFunctions() {
               std::to_string(ToInt(lying->y.Get()));
     });
     return script::Value(text);
+  });
+  // The mods that the last compile left active.
+  interpreter_->RegisterFunction("ModsActive()", [](script::NativeCall&) {
+    const ModControl* control = TheModControl();
+    return script::Value(control ? static_cast<int>(control->ActiveMods().size()) : 0);
   });
   // A two-player session as the lobby starts it: 1 hosts, 2 joins the room of the code.
   interpreter_->RegisterFunction("beginMutiPlay(mode:number, code?:string)", [](script::NativeCall& call) {

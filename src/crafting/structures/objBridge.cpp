@@ -23,6 +23,7 @@
 #include "input/input_update.h"
 #include "inventory/drop_item.h"
 #include "inventory/toolbar.h"
+#include "net/session/objNetManager.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/footprint.h"
 #include "objects/placed/parObject.h"
@@ -125,6 +126,8 @@ void objBridge::OnAlarm(int index) {
 }
 
 void objBridge::OnStep() {
+  // A partner's copy waits for the host's word on its end.
+  checkClientInstanceHP(*this);
   // 1. The white trail of the health bar, and the end.
   if (hp < kHealthShown * hpMax) {
     hpWhite = Approach(hpWhite, 0, hpMax / 50);
@@ -158,6 +161,7 @@ void objBridge::OnHit() {
   animTime = 0;
   flash = kFlashFrames;
   if (HoldsObliterator()) hp = 0;
+  checkAndSetInstanceDamage(*this, hp, 1, 0);
   CircleSpawnPreset(*this);
   PlaySoundBalanced(Choose({sndHitWood1, sndHitWood2}));
 }

@@ -5,7 +5,7 @@
 // The world as mod code and the drive tool's expressions see it: kinds by name, instances by id, and
 // their fields through reflection. `objPlayer.hp` reads the first player's field; writing a field that
 // a class does not list adds a variable of the mod's own to that instance.
-class WorldScriptHost final : public script::ScriptHost {
+class WorldScriptHost : public script::ScriptHost {
  public:
   std::optional<int> FindKind(std::string_view name) const override;
   std::optional<int> FindField(int kind, std::string_view name) const override;

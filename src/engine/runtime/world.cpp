@@ -362,6 +362,12 @@ Instance* World::ByHandle(std::uint32_t handle) const {
 // --- Events -----------------------------------------------------------------------------------------
 
 void World::Guard(Instance& instance, Event event, const std::function<void()>& body) {
+  struct Acting {
+    int& slot;
+    int previous;
+    ~Acting() { slot = previous; }
+  } acting{acting_, acting_};
+  acting_ = instance.Id();
   try {
     body();
   } catch (const std::exception& error) {

@@ -131,6 +131,9 @@ class World {
   void RunUserEvent(Instance& instance, int number);
   // Runs `body` as an event of `instance`: an exception that leaves it is logged and caught.
   void Guard(Instance& instance, Event event, const std::function<void()>& body);
+  // The instance whose event is running, innermost first; 0 outside every event. Mod handlers of a
+  // named game event run as this instance.
+  int ActingInstance() const { return acting_; }
   // The same for work that belongs to no instance; `where` names it in the error.
   void RunGuarded(std::string_view where, const std::function<void()>& body);
   ErrorCatcher& Errors() { return errors_; }
@@ -214,6 +217,7 @@ class World {
   std::vector<std::uint32_t> freeHandles_;
   bool garbage_ = false;
   int nextId_ = kFirstInstanceId;
+  int acting_ = 0;
   std::uint64_t nextOrder_ = 1;
   std::uint64_t frame_ = 0;
 

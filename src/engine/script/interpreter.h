@@ -91,6 +91,8 @@ struct TypeRule {
   bool undefined = false;
   bool anything = false;
   std::string expectation;
+  // Where set, an array passes only when this says so, such as a wrapper's three entries.
+  bool (*arrayShape)(const Value& array) = nullptr;
 };
 
 // A parsed signature string.

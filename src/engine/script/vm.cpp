@@ -22,7 +22,7 @@ bool Accepts(const TypeRule& rule, const Value& value) {
     case ValueType::Bool:
     case ValueType::Number: return rule.numbers;
     case ValueType::String: return rule.strings;
-    case ValueType::Array: return rule.arrays;
+    case ValueType::Array: return rule.arrays && (!rule.arrayShape || rule.arrayShape(value));
     default: return false;
   }
 }

@@ -17,6 +17,7 @@
 #include "input/touch_routing.h"
 #include "inventory/stores/market_screen.h"
 #include "inventory/stores/objMarket.h"
+#include "mods/mod_events.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "world/time_control.h"
@@ -93,7 +94,11 @@ void objTrader::OnStep() {
   const bool offered = !IsMenuOpen() && PlayerClose();
   prompt_ = std::clamp(prompt_ + (offered ? 0.1 : -0.1), 0.0, 1.0);
   const objPlayer* player = LocalPlayer();
-  if (offered && InputCheckPressed(LogicalInput::Interact) && player && player->canMove) OnUse();
+  if (offered && InputCheckPressed(LogicalInput::Interact) && player && player->canMove) {
+    ModEventFire("OnEntityInteract",
+                 {{"type", std::string_view("entity")}, {"inst", static_cast<double>(Id())}});
+    OnUse();
+  }
 }
 
 void objTrader::OnUse() {

@@ -544,9 +544,7 @@ void objNetManager::syncInsNewCreate_2FormHost(MessageReader& body) {
   // A structure the partner placed stands where a player could place it: inside the room.
   if (Owner() && (made->x < 0 || made->y < 0 || made->x >= kRoomSize || made->y >= kRoomSize)) {
     DestroyInstance(*made, false);
-    return;
   }
-  if (auto* object = dynamic_cast<GameObject*>(made)) object->OnUserEvent(GameObject::kPlaced);
 }
 
 bool checkNetAllPlayerStatus() {

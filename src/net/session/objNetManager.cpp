@@ -35,6 +35,7 @@ namespace {
 // Every host names its relay room the same.
 constexpr const char* kRoomName = "Tillwick";
 constexpr std::size_t kMaxHeldMessages = 16384;
+constexpr std::size_t kMaxHeldBytes = 16u << 20;
 constexpr const char* kConnectErrorRoom = "rmConnectError";
 constexpr const char* kClientLoadingRoom = "rmZOZavClientLoading";
 
@@ -171,6 +172,7 @@ void objNetManager::ZOZavInit() {
   zozavSyncTimer_1 = 0;
   zozavSyncTimer_3 = 0;
   held_.clear();
+  heldBytes_ = 0;
   TheSession().SharedRepositoryHave = false;
   TheSession().SharedRepositoryLocked = false;
   NormalRepositoryUsedUUID().clear();
@@ -476,7 +478,7 @@ void objNetManager::Playing() {
     ZOzavEnterDungeonInit();
     playersConnectIDList.clear();
     zozavClientConnectTimer = kConnectSteps;
-    if (const KindId death = FindKind("objPlayerDeath")) TrueInstanceDestroyAll(death);
+    DestroyAllNamed("objPlayerDeath");
     return;
   }
   if (isNotConnect()) {
@@ -523,7 +525,7 @@ void objNetManager::OnUserEvent(int number) {
   RemoveSharedResipotory();
   SaveGameOptions();
   TheGame().asyncExit = true;
-  if (const KindId bar = FindKind("objMobileGameOptionBtnContrl")) TrueInstanceDestroyAll(bar);
+  DestroyAllNamed("objMobileGameOptionBtnContrl");
   TransitionToRoom("rmInputSelect");
 }
 
@@ -697,7 +699,9 @@ void objNetManager::recvEventsHandle(std::int32_t sender, std::span<const std::u
   const bool client = zoZavType == 2;
   const bool early = client && (zoZavStatus == 13 || zoZavStatus == 16 || zoZavStatus == 18);
   if (!StatusTakesInput(zoZavStatus) && !early) return;
-  // Only a member of the session is heard: the host hears the clients it took, a client its host.
+  // Only a member of the session is heard: the host hears the clients it took, a client its host, whose
+  // relay id leads the member list.
+  if (!Owner()) sender = playersConnectIDList.empty() ? 0 : playersConnectIDList.front();
   if (Owner()) {
     if (std::find(playersConnectIDList.begin() + (playersConnectIDList.empty() ? 0 : 1),
                   playersConnectIDList.end(), sender) == playersConnectIDList.end())
@@ -720,9 +724,12 @@ void objNetManager::recvEventsHandle(std::int32_t sender, std::span<const std::u
   if (messageClass == static_cast<std::uint8_t>(MessageClass::Snapshot)) {
     // Pieces of the host's room reach only a client.
     if (Owner() || !client) return;
-    if (early || (!held_.empty())) {
-      if (held_.size() < kMaxHeldMessages)
-        held_.push_back({sender, NetMessage(payload.begin(), payload.end())});
+    const bool piecesWaiting = std::any_of(held_.begin(), held_.end(), [](const Held& message) {
+      return message.payload.size() > 9 &&
+             message.payload[9] == static_cast<std::uint8_t>(MessageClass::Snapshot);
+    });
+    if (early || piecesWaiting) {
+      Hold(sender, payload);
       return;
     }
     if (!LoadingStatus(zoZavStatus) && zoZavStatus != 14) return;
@@ -741,33 +748,44 @@ void objNetManager::recvEventsHandle(std::int32_t sender, std::span<const std::u
             : WhileLoading(netKind);
     if (use == LoadingUse::Drop) return;
     if (use == LoadingUse::Hold) {
-      if (held_.size() < kMaxHeldMessages)
-        held_.push_back({sender, NetMessage(payload.begin(), payload.end())});
+      Hold(sender, payload);
       return;
     }
   }
   ReceiveGame(sender, netKind, body);
 }
 
+// What a host can make a loading client keep is bounded, in messages and in bytes; past that the
+// loading wait ends the join.
+void objNetManager::Hold(std::int32_t sender, std::span<const std::uint8_t> payload) {
+  if (held_.size() >= kMaxHeldMessages || heldBytes_ + payload.size() > kMaxHeldBytes) return;
+  heldBytes_ += payload.size();
+  held_.push_back({sender, NetMessage(payload.begin(), payload.end())});
+}
+
+// The pieces of the snapshot go as soon as the client loads; the messages of play wait for the rebuild
+// and keep their order among themselves. Pieces never wait behind play.
 void objNetManager::ReleaseHeld() {
   if (held_.empty() || zoZavType != 2) return;
-  std::size_t taken = 0;
-  for (; taken < held_.size(); ++taken) {
-    const std::span<const std::uint8_t> payload(held_[taken].payload);
+  std::vector<Held> waiting = std::move(held_);
+  held_.clear();
+  heldBytes_ = 0;
+  for (Held& message : waiting) {
+    const std::span<const std::uint8_t> payload(message.payload);
     if (payload.size() < 11) continue;
-    const std::uint8_t messageClass = payload[9];
-    const std::uint8_t kind = payload[10];
-    const std::span<const std::uint8_t> body = payload.subspan(11);
-    if (messageClass == static_cast<std::uint8_t>(MessageClass::Snapshot)) {
-      // The lands close the snapshot and may follow the rebuild.
-      if (!LoadingStatus(zoZavStatus) && zoZavStatus != 14) break;
-      ReceiveSnapshot(kind, body);
+    const bool snapshot = payload[9] == static_cast<std::uint8_t>(MessageClass::Snapshot);
+    const bool deliver = snapshot ? LoadingStatus(zoZavStatus) || zoZavStatus == 14 : zoZavStatus == 14;
+    if (!deliver) {
+      heldBytes_ += message.payload.size();
+      held_.push_back(std::move(message));
+      continue;
+    }
+    if (snapshot) {
+      ReceiveSnapshot(payload[10], payload.subspan(11));
     } else {
-      if (zoZavStatus != 14) break;
-      ReceiveGame(held_[taken].sender, static_cast<NetKind>(kind), body);
+      ReceiveGame(message.sender, static_cast<NetKind>(payload[10]), payload.subspan(11));
     }
   }
-  held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 void objNetManager::ReceiveSnapshot(std::uint8_t kind, std::span<const std::uint8_t> body) {
@@ -792,7 +810,8 @@ void objNetManager::ReceiveSnapshot(std::uint8_t kind, std::span<const std::uint
   } else if (kind == static_cast<std::uint8_t>(SnapshotKind::StartRoom)) {
     MessageReader reader(body);
     const std::uint16_t room = reader.Number<std::uint16_t>();
-    if (reader.Complete() && room < TheRooms().Count()) clientStartRoom = room;
+    // An index that names no room fails where the client goes there.
+    if (reader.Complete()) clientStartRoom = room;
   } else {
     return;
   }

@@ -32,7 +32,7 @@ class parZOZavObject;
 // after a room change; 19 loading after every player died.
 class objNetManager : public Instance {
  public:
-  static constexpr int kRoomSize = 2;
+  static constexpr int kMaxMembers = 2;
   static constexpr int kConnectSteps = 3600;
   // Snapshot pieces a client holds before the rebuild; beyond it the snapshot is refused.
   static constexpr std::size_t kMaxSnapshotPieces = 4096;
@@ -46,7 +46,7 @@ class objNetManager : public Instance {
   std::vector<std::int32_t> playersConnectIDList;
   std::vector<Ref<Instance>> otherPlayerInsList;
   std::vector<Ref<Instance>> alwaysSyncInsList;
-  int zoZavRoomSize = kRoomSize;
+  int zoZavRoomSize = kMaxMembers;
   bool bAutoStartConnectWithHost = false;
   bool bRoomLeft = false;
   std::string errorMsg;
@@ -197,6 +197,8 @@ class objNetManager : public Instance {
     NetMessage payload;
   };
   std::vector<Held> held_;
+  std::size_t heldBytes_ = 0;
+  void Hold(std::int32_t sender, std::span<const std::uint8_t> payload);
   void ReleaseHeld();
   bool snapshotLandsArrived_ = false;
 

@@ -120,12 +120,6 @@ void LoadCharacterForClient() {
   if (SnapshotLands()) SetOwnedLands(*SnapshotLands());
 }
 
-bool IsDungeonRoom() {
-  const std::string_view room = CurrentRoomName();
-  return room == "rmSkullMaze" || room == "rmFireTemple" || room == "rmCrystalCave" ||
-         room == "rmAncientTomb";
-}
-
 struct TerrainWire {
   std::vector<std::uint16_t> cells;
   std::array<std::vector<std::uint32_t>, kFloorKinds> floors;
@@ -298,8 +292,10 @@ void MakeAvatars(objNetManager& manager) {
   }
 }
 
-void ClearDungeonRoom() {
-  if (!IsDungeonRoom()) return;
+// Any room but the island places things of its own, which give way to the host's: a tower or the
+// museum would otherwise stand twice.
+void ClearRoomForHost() {
+  if (IsGameRoom()) return;
   for (const char* name : {"parObject", "parHerb", "parPathfind", "parNPC", "parFamiliar"}) {
     if (const KindId kind = FindKind(name)) TrueInstanceDestroyAll(kind);
   }
@@ -472,7 +468,7 @@ void ReceiveMembers(objNetManager& manager, std::span<const std::uint8_t> body) 
   const std::uint8_t count = reader.Number<std::uint8_t>();
   std::vector<std::int32_t> ids;
   for (std::uint8_t i = 0; i < count && !reader.Failed(); ++i) ids.push_back(reader.Number<std::int32_t>());
-  if (!reader.Complete() || count > objNetManager::kRoomSize) return;
+  if (!reader.Complete() || count > objNetManager::kMaxMembers) return;
   SessionGlobals& session = TheSession();
   session.ClientCanBuilding = permissions.building;
   session.ClientCanBuyIsland = permissions.buyIsland;
@@ -507,7 +503,7 @@ void clientJoinedRoomInit(objNetManager& manager) {
     LoadCharacterForClient();
   }
   if (SnapshotLands()) SetOwnedLands(*SnapshotLands());
-  ClearDungeonRoom();
+  ClearRoomForHost();
   RebuildInstances(manager);
   RebuildTiles(manager, true);
   RefreshLandViews();
@@ -516,7 +512,7 @@ void clientJoinedRoomInit(objNetManager& manager) {
 
 void clientEnterDungeonInit(objNetManager& manager) {
   if (!IsGameRoom() && CurrentRoomName() != "rmCredits" && PlayerFind(0)) LoadCharacterForClient();
-  ClearDungeonRoom();
+  ClearRoomForHost();
   RebuildInstances(manager);
   MakeAvatars(manager);
 }

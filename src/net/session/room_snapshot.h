@@ -64,6 +64,8 @@ std::vector<NetMessage> EnemyStateMessages();
 void recvNPCInfoHandle(std::span<const std::uint8_t> body);
 
 // The rest of the world's messages.
+// Destroys every instance of the kind named, whether the instance registry lists it or not.
+void DestroyAllNamed(const char* kind);
 int AvatarConnectId(Instance* avatar);
 std::string getLoginUserName();
 void RemoveSharedResipotory();

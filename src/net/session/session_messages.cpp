@@ -105,7 +105,7 @@ std::string getLoginUserName() {
 void RemoveSharedResipotory() {
   const int scroll = 320;
   while (ItemCount(scroll, false) > 0) RemoveItem(scroll, ItemCount(scroll, false));
-  if (const KindId chest = FindKind("objTrader2")) TrueInstanceDestroyAll(chest);
+  DestroyAllNamed("objTrader2");
 }
 
 void ReleaseSharedChestOf(std::int32_t) { TheSession().SharedRepositoryLocked = false; }

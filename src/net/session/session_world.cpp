@@ -252,8 +252,8 @@ EnemyWire EnemyOf(const Instance& enemy) {
   EnemyWire wire;
   wire.uuid = networked ? networked->zozav_uuid : 0;
   wire.engaged = FieldNumber(enemy, "engaged") != 0;
-  wire.aimX = Half{wire.engaged ? FieldNumber(enemy, "targetX") : FieldNumber(enemy, "h")};
-  wire.aimY = Half{wire.engaged ? FieldNumber(enemy, "targetY") : FieldNumber(enemy, "v")};
+  wire.aimX = Half{wire.engaged ? FieldNumber(enemy, "targetPosX") : FieldNumber(enemy, "h")};
+  wire.aimY = Half{wire.engaged ? FieldNumber(enemy, "targetPosY") : FieldNumber(enemy, "v")};
   wire.x = Half{enemy.x};
   wire.y = Half{enemy.y};
   return wire;
@@ -317,8 +317,8 @@ void recvNPCInfoHandle(std::span<const std::uint8_t> body) {
     if (!enemy) continue;
     SetField(*enemy, "engaged", wire.engaged ? 1 : 0);
     if (wire.engaged) {
-      SetField(*enemy, "targetX", wire.aimX.value);
-      SetField(*enemy, "targetY", wire.aimY.value);
+      SetField(*enemy, "targetPosX", wire.aimX.value);
+      SetField(*enemy, "targetPosY", wire.aimY.value);
     } else {
       SetField(*enemy, "h", wire.aimX.value);
       SetField(*enemy, "v", wire.aimY.value);
@@ -328,6 +328,16 @@ void recvNPCInfoHandle(std::span<const std::uint8_t> body) {
       enemy->y = wire.y.value;
     }
   }
+}
+
+void DestroyAllNamed(const char* name) {
+  const KindId kind = FindKind(name);
+  if (!kind) return;
+  std::vector<Instance*> found;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (instance.IsKind(kind)) found.push_back(&instance);
+  });
+  for (Instance* instance : found) DestroyInstance(*instance);
 }
 
 // --- The shared chest, creatures, chat and shots ----------------------------------------------------
@@ -400,9 +410,7 @@ void CloseMenusForLeave() {
       if (std::string_view(name) == "objConfigMenu") SetField(*menu, "gameExit", 1);
     }
   }
-  for (const char* name : {"objMobileSettings", "objMobileGameOptionBtnContrl"}) {
-    if (const KindId kind = FindKind(name)) TrueInstanceDestroyAll(kind);
-  }
+  for (const char* name : {"objMobileSettings", "objMobileGameOptionBtnContrl"}) DestroyAllNamed(name);
 }
 
 void CreatePartnerProjectile(std::span<const std::uint8_t> body) {

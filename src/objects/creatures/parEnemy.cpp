@@ -51,6 +51,10 @@ double EnemyXpRoll(const EnemyRecord& row) {
 
 void parEnemy::OnCreate() {
   parPathfind::OnCreate();
+  TakeRow();
+}
+
+void parEnemy::TakeRow() {
   ModEventFire("OnMobSpawn", {{"inst", double(Id())}});
   const EnemyRecord& row = EnemyGet(Enemy(enemy));
   type = int(row.type);

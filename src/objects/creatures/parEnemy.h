@@ -40,6 +40,9 @@ class parEnemy : public parPathfind {
   double attackDelay = -1;
 
   void OnCreate() override;
+  // Takes the numbers of the row `enemy` names, and tells the mods of the spawn; the create event does
+  // it, and so does every later change of the row.
+  void TakeRow();
   void OnDestroy() override;
   void OnStep() override;
   void OnHit() override;

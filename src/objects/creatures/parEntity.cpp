@@ -85,7 +85,11 @@ void parEntity::OnEndStep() {
   if (burn > 0) FireEffect(*this);
   if (poison > 0 && Random(100) < 30) PoisonBubble();
   Thaw();
-  if (rainbow <= 0 && dye != colors::kWhite) blend = dye;
+  if (rainbow > 0) {
+    blend = RainbowBlend();
+  } else if (dye != colors::kWhite) {
+    blend = dye;
+  }
   if (!movementOverride && collisionEnabled) Move();
   depth = -y;
 }

@@ -22,6 +22,7 @@
 #include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
+#include "mods/mod_objects.h"
 #include "objects/placed/footprint.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parStructure.h"
@@ -152,6 +153,8 @@ void parObject::OnPlaced() {
 }
 
 void parObject::OnDraw() {
+  // A mod's draw methods first; the object's own drawing only while the mod leaves it on.
+  if (!RunModMethods(*this, ModMethodEvent::Draw) || !ModRunsDefault(*this, ModMethodEvent::Draw)) return;
   const double drawY = y + floatY;
   const auto* structure = dynamic_cast<const parStructure*>(this);
   // 2. The selection cursor round what the player aims at.

@@ -11,6 +11,7 @@
 #include "frontend/menu_state.h"
 #include "input/logical_input.h"
 #include "mods/mod_events.h"
+#include "mods/mod_objects.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/placed/parNatural.h"
@@ -90,6 +91,8 @@ void parObject::OnHit() {
 }
 
 void parObject::OnStep() {
+  // A mod's step methods first; one that destroys the object ends its step.
+  if (!RunModMethods(*this, ModMethodEvent::Step)) return;
   // A client's copy never dies of its own hits; the host's removal message takes it away.
   if (isClient() && hp < 1) hp = 1;
   if (!runStepEvent) return;
@@ -99,7 +102,11 @@ void parObject::OnStep() {
     FireEffect(*this);
   }
   if (poison > 0) PoisonBubble(*this);
-  if (rainbow <= 0 && dye != colors::kWhite) blend = dye;
+  if (rainbow > 0) {
+    blend = RainbowBlend();
+  } else if (dye != colors::kWhite) {
+    blend = dye;
+  }
   if (reflectLaser > 0) reflectLaser -= 1;
   if (freeze > 0) freeze -= 1;
   electrified = false;
@@ -123,7 +130,9 @@ void parObject::OnStep() {
 void parObject::UsePromptStep() {
   if (!::UsePromptStep(*this)) return;
   const Ref<parObject> self(*this);
-  OnUserEvent(kUse);
+  // A mod's interact methods come before the object's own use, which they may switch off.
+  if (!RunModMethods(*this, ModMethodEvent::Interact)) return;
+  if (ModRunsDefault(*this, ModMethodEvent::Interact)) OnUserEvent(kUse);
   if (!self.Get()) return;
   const auto* asStructure = dynamic_cast<const parStructure*>(this);
   ModEventFire("OnStructureInteract",
@@ -140,6 +149,7 @@ void parObject::SquashBack() {
 }
 
 void parObject::OnDestroy() {
+  RunModMethods(*this, ModMethodEvent::Destroy);
   parZOZavObject::OnDestroy();
   if (!runDestroyEvent || noDrops) return;
   Shake(1, -0.15);
@@ -157,6 +167,7 @@ void parObject::AwardExperience() {
 }
 
 void parObject::OnCleanUp() {
+  RunModMethods(*this, ModMethodEvent::CleanUp);
   // A mod that takes over the clean-up keeps the cells and the registry entry to itself.
   if (runCleanUpEvent) parSolid::OnCleanUp();
 }

@@ -73,7 +73,7 @@ void StopPlayer() {
   }
 }
 
-void PlayUse() { SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)}); }
+void PlayUse() { SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
 void Squash(parObject& self, double flashFrames) {
   self.animTime = 0;
@@ -107,7 +107,7 @@ void objDruidTree::OnStep() {
                       player->x <= x + 25 && std::hypot(player->x - x, player->y - y) <= 8 + 8 &&
                       GetSelectionData(0) == Id();
   prompt_ = std::clamp(prompt_ + (atDoor ? 0.1 : -0.1), 0.0, 1.0);
-  if (atDoor && !promptSound_) SoundPlay(sndUiPrompt, {.pitch = RandomRange(0.9, 1.1)});
+  if (atDoor && !promptSound_) SoundPlay(sndUiPrompt, {.pitch = CosmeticRange(0.9, 1.1)});
   promptSound_ = atDoor;
   if (atDoor && player->canMove && InputCheckPressed(LogicalInput::Interact)) OnUse();
   const bool behind =
@@ -355,7 +355,7 @@ void objSocketMenu::Pick(int slotIndex) {
   if (held.item == kNoItem || held.count <= 0) return;
   statue->socket = held.item;
   RemoveItem(held.item, 1);
-  SoundPlay(sndUseStructure, {.pitch = RandomRange(0.9, 1.1)});
+  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
   DestroyInstance(*this);
 }
 

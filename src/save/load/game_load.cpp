@@ -11,6 +11,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/droids.h"
 #include "inventory/toolbar.h"
+#include "mods/mod_data.h"
 #include "mods/mod_events.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -113,6 +114,7 @@ LoadResult ZoneLoadInit() {
   if (!zone) return Last() = Refuse(Format("{}: {}", path, zone.error));
 
   ApplyMainFile(*main, true);
+  ApplyModSaveEntries(main->header.modData);
   ModEventFire("OnLoad", {});
   ApplyZoneChunk(*zone);
   ApplyPatches(main->header.saveVersion);

@@ -13,6 +13,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
+#include "mods/mod_data.h"
 #include "mods/mod_events.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
@@ -181,6 +182,8 @@ SaveOutcome SaveGame() {
   const CharacterSaveState character = GatherCharacterState();
   ModEventFire("OnSave", {});
   MainFileContents contents{.global = &global, .character = &character};
+  // What the mods submitted up to and in their OnSave goes into this save.
+  contents.modData = ModSaveEntries();
   contents.zoneCurrent = std::string(kMainZoneSaveId);
   contents.zoneMapping = ZoneMapping();
   const SaveContainer main = BuildMainFile(contents, *content);

@@ -10,6 +10,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/droids.h"
 #include "inventory/toolbar.h"
+#include "mods/mod_data.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -85,6 +86,9 @@ GlobalSaveState GatherGlobalState() {
   s.assignedDroids = AssignedDroids();
   s.petType = game.petType;
   s.cheatsEnabled = TheGameEntry().cheatsEnabled;
+  // A game that ever ran with mods stays impure; the mods active now are named for the next load.
+  s.pure = s.pure && TheGameEntry().isPure;
+  s.activeModIds = ActiveModIds();
   const SkillTree& skills = Skills();
   s.learnedSkills = skills.learnedSkills;
   s.skillUnlocked.clear();
@@ -144,6 +148,8 @@ void ApplyGlobalState(const GlobalSaveState& s) {
   game.assignedDroids = AssignedDroids();
   game.petType = ToInt(s.petType);
   TheGameEntry().cheatsEnabled = s.cheatsEnabled;
+  // Loading can make a pure game impure, never the reverse.
+  if (!s.pure) TheGameEntry().isPure = false;
   SkillTree& skills = Skills();
   skills.learnedSkills = ToInt(s.learnedSkills);
   for (std::size_t i = 0; i < skills.unlocked.size() && i < s.skillUnlocked.size(); ++i) {
@@ -192,6 +198,7 @@ CharacterSaveState GatherCharacterState() {
     p.acceleration = player->accel;
     p.maxSpeed = player->maxSpd;
     p.wrath = player->wrath;
+    p.buffs.assign(player->buff.begin(), player->buff.end());
     p.toolbarLocked = player->items.toolbarLocked;
     p.toolbarGearWhitelist = AsDoubles(player->items.toolbarGearWhitelist);
     p.toolSelected = player->toolSelected;
@@ -257,6 +264,8 @@ void ApplyCharacterState(const CharacterSaveState& s, bool inGameRoom) {
   player->accel = p.acceleration;
   player->maxSpd = p.maxSpeed;
   player->wrath = p.wrath;
+  for (std::size_t i = 0; i < player->buff.size(); ++i)
+    player->buff[i] = i < p.buffs.size() ? std::max(0.0, p.buffs[i]) : 0;
   player->items.toolbarLocked = p.toolbarLocked;
   player->items.toolbarGearWhitelist = AsInts(p.toolbarGearWhitelist);
   player->toolSelected = ToInt(p.toolSelected);

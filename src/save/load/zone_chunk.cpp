@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/livestock.h"
 #include "content/content_registry.h"
 #include "enemies/boss_frame.h"
 #include "engine/base/format.h"
@@ -14,6 +15,9 @@
 #include "engine/runtime/world.h"
 #include "inventory/artifact_followers.h"
 #include "inventory/storage.h"
+#include "mods/mod_objects.h"
+#include "mods/objModEnemy.h"
+#include "objects/creatures/companions.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/parHerb.h"
@@ -24,6 +28,7 @@
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"
+#include "resources/landmarks.h"
 #include "resources/objDigSpot.h"
 #include "resources/objTreasureChest.h"
 #include "save/save_container.h"
@@ -113,15 +118,22 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
   c.Write("CraftTime", SaveCode::U32, structure ? structure->craftingTimer : 0);
   c.Write("CraftInf", SaveCode::Bool, structure && structure->infiniteCraft);
   c.Write("Scroll", SaveCode::U32, structure ? std::max(0.0, structure->builderScroll) : 0);
-  // Puzzle pieces, sockets, cooldowns and droid work are kept by kinds still to come; until then every
-  // object stores their resting values, which the reader gives back.
+  // Puzzle pieces and sockets are kept by the kinds that have them, the shrine its cool-down; droid
+  // work is kept by kinds still to come, and every object stores its resting value, which the reader
+  // gives back.
   const auto* puzzle = dynamic_cast<const SolvedState*>(&o);
   c.Write("Solved", SaveCode::Bool, puzzle && puzzle->SavedSolved());
   c.WriteItem("Socket", puzzle ? puzzle->SavedSocket() : kNoItem);
-  c.Write("Cooldown", SaveCode::U32, 0);
+  const auto* shrine = dynamic_cast<const objShrine*>(&o);
+  c.Write("Cooldown", SaveCode::U32, shrine ? std::max(0.0, shrine->cooldown) : 0);
   c.Write("Droid", SaveCode::S16, kNoItem);
   c.Write("Dye", SaveCode::U32, o.dye.Number());
   WriteChest(c, o);
+  // The variables a mod flagged on this object travel with it.
+  if (const SavedModObject flagged = SaveModVariables(o); !flagged.keys.empty()) {
+    c.WriteTextArray("SerializationKeys", flagged.keys);
+    c.WriteText("SerializationData", flagged.data);
+  }
   if (!structure) return;
   const StructureRecord* record = content ? StructureGet(*content, structure->structure) : nullptr;
   c.WriteText("Structure", record ? record->saveId : std::string());
@@ -172,7 +184,9 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   c.Write("Experience", SaveCode::U32, e.xp);
   c.Write("HP", SaveCode::F32, e.hp);
   c.Write("MaxHP", SaveCode::F32, e.hpMax);
-  c.Write("Pet", SaveCode::U32, 0);
+  const auto* animal = dynamic_cast<const LivestockBody*>(&e);
+  c.Write("Pet", SaveCode::U32, animal ? std::max(0.0, animal->petDelay) : 0);
+  if (const auto* pet = dynamic_cast<const objPet*>(&e)) c.Write("Sitting", SaveCode::Bool, pet->moveSitting);
   c.Write("Dye", SaveCode::U32, e.dye.Number());
   WriteEnemyFlags(c, e);
   if (const auto* npc = dynamic_cast<const parNPC*>(&e)) {
@@ -187,6 +201,9 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
     c.WriteArray("ItemRequirement", SaveCode::U32, requirement);
   }
   if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
+  // A mod's enemy keeps the row of the enemy table it fights by.
+  if (const auto* modEnemy = dynamic_cast<const objModEnemy*>(&e))
+    c.Write("Enemy", SaveCode::S32, modEnemy->enemy);
   // An island boss keeps the death count it came at, from which its attempts are counted.
   if (IslandBossOf(e.KindName())) {
     if (const FieldSlot deaths = FindField(e, "deaths")) {
@@ -304,6 +321,10 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   o.killedByPlayer = NumberOr(f, "Killed", 0) != 0 ? 1 : 0;
   o.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", o.dye.Number())) & 0xFFFFFF);
   if (auto* store = dynamic_cast<StorageOwner*>(&o)) ReadStore(f, *store, content);
+  if (auto* shrine = dynamic_cast<objShrine*>(&o)) shrine->cooldown = NumberOr(f, "Cooldown", 0);
+  const SaveValue::Texts* modKeys = f.TextArray("SerializationKeys");
+  if (const std::string* modData = f.Text("SerializationData"); modKeys && modData)
+    RestoreModVariables(o, *modKeys, *modData);
   auto* structure = dynamic_cast<parStructure*>(&o);
   if (!structure) return;
   structure->crafting[0] = ToInt(NumberOr(f, "CraftItem", kNoItem));
@@ -348,6 +369,10 @@ void ReadEnemyFlags(const SaveFields& f, parEntity& e) {
 }
 
 void ReadEntity(const SaveFields& f, parEntity& e) {
+  // A mod's enemy takes its row first; the saved numbers below then stand over the row's.
+  if (auto* modEnemy = dynamic_cast<objModEnemy*>(&e)) {
+    if (const int row = ToInt(NumberOr(f, "Enemy", -4)); row >= 0) EnemySetType(*modEnemy, row);
+  }
   if (const std::string* sprite = f.Text("Sprite")) e.SetSprite(FindSprite(*sprite));
   e.imageIndex = NumberOr(f, "Image", e.imageIndex);
   e.rainbow = NumberOr(f, "Rainbow", e.rainbow);
@@ -355,6 +380,8 @@ void ReadEntity(const SaveFields& f, parEntity& e) {
   e.hp = NumberOr(f, "HP", e.hp);
   e.hpMax = NumberOr(f, "MaxHP", e.hpMax);
   e.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", e.dye.Number())) & 0xFFFFFF);
+  if (auto* animal = dynamic_cast<LivestockBody*>(&e)) animal->petDelay = NumberOr(f, "Pet", 0);
+  if (auto* pet = dynamic_cast<objPet*>(&e)) pet->moveSitting = NumberOr(f, "Sitting", 0) != 0;
 }
 
 // An NPC's place in its quests.
@@ -468,6 +495,13 @@ void CreateZoneInstances(const SaveFields& data) {
     if (!herb) return;
     herb->imageIndex = NumberOr(f, "Image", herb->imageIndex);
     if (const double* grows = f.Number("Grows")) herb->grows = *grows != 0;
+  });
+  // Mod objects of the mods that are active; their owners give them their methods again.
+  ForEachElement(data, "ModObjects", [&](const SaveFields& f) {
+    const std::string* owner = f.Text("ModIndex");
+    const std::string* values = f.Text("SerializationData");
+    const auto* keys = f.TextArray("SerializationKeys");
+    if (owner && values && keys) RestoreModObject({*owner, *keys, *values});
   });
   const KindId resourceKind = FindKind("parResource");
   ForEachElement(data, "Resources", [&](const SaveFields& f) {
@@ -600,7 +634,15 @@ void WriteZoneChunk(SaveChunk& c) {
         c.WriteText("Stack", DecimalToText(r.stack));
         c.Write("Collect", SaveCode::Bool, r.autoCollect);
       });
-  c.WriteList("ModObjects", 0);
+  const std::vector<SavedModObject> modObjects = SavedModObjects();
+  c.WriteList("ModObjects", modObjects.size());
+  for (const SavedModObject& saved : modObjects) {
+    c.BeginElement();
+    c.WriteTextArray("SerializationKeys", saved.keys);
+    c.WriteText("SerializationData", saved.data);
+    c.WriteText("ModIndex", saved.owner);
+    c.EndElement();
+  }
   const std::vector<double> terrain = GetAllTileMapData();
   c.WriteArray("TerrainData", SaveCode::U16, terrain);
   for (int kind = 0; kind < kFloorKinds; ++kind)

@@ -148,7 +148,9 @@ TEST_F(GameSave, EveryKindOfTheIslandComesBack) {
     const bool listed = DescendsFrom(kind, FindKind("parObject")) ||
                         DescendsFrom(kind, FindKind("parHerb")) ||
                         DescendsFrom(kind, FindKind("parEntity")) || kind == FindKind("parResource");
-    if (listed && info.make && !info.name.starts_with("tst") && info.name != "objPlayer")
+    // Droids are made again from the droid list, never from the zone.
+    if (listed && info.make && !info.name.starts_with("tst") && info.name != "objPlayer" &&
+        info.name != "objDroid")
       kinds.push_back(kind);
   }
   ASSERT_GE(kinds.size(), 30u);

@@ -15,6 +15,7 @@
 #include "inventory/stores/objMarket.h"
 #include "inventory/stores/objTrader.h"
 #include "inventory/stores/objVault.h"
+#include "mods/mod_objects.h"
 #include "objects/placed/parResource.h"
 #include "player/objPlayer.h"
 #include "resources/objDigSpot.h"
@@ -219,6 +220,37 @@ TEST_F(ZoneChunk, AStoreTakesNoNegativeCountsNorItemsThatAreGone) {
 }  // namespace
 
 namespace {
+
+// What a mod flagged on a rock travels with the rock; a mod's own object comes back only for a mod that
+// is active, and one with nothing flagged is not saved at all.
+TEST_F(ZoneChunk, VariablesThatModsFlagComeBackWithTheirObjects) {
+  auto rock = Create<objRock>(300, 300);
+  rock->SetExtraNumber("polished", 3);
+  InstanceFlagVariables(rock->Id(), {"polished", "hp"}, true);
+  auto spare = Create<objModEmpty>(10, 10);
+  spare->modIndex = "SomeMod";
+  auto kept = Create<objModEmpty>(40, 60);
+  kept->modIndex = "SomeMod";
+  InstanceFlagVariables(kept->Id(), {"x", "y"}, true);
+
+  SaveContainer zone(*GameContent());
+  WriteZoneChunk(*zone.CreateChunk("DATA", true));
+  const auto fields = zone.Find("DATA")->Parse();
+  ASSERT_TRUE(fields) << fields.error;
+  ASSERT_EQ(fields->Elements("ModObjects")->size(), 1u) << "the object with nothing flagged is not saved";
+  TheWorld().ForEach(FindKind("objRock"), [](Instance& each) { DestroyInstance(each, false); });
+  TheWorld().ForEach(FindKind("objModEmpty"), [](Instance& each) { DestroyInstance(each, false); });
+  Frames(1);
+  ApplyZoneChunk(*fields);
+  const Instance* loaded = nullptr;
+  TheWorld().ForEach(FindKind("objRock"), [&](Instance& each) {
+    if (each.x == 300 && each.y == 300) loaded = &each;
+  });
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(const_cast<Instance*>(loaded)->FindExtra("polished"), nullptr);
+  EXPECT_EQ(const_cast<Instance*>(loaded)->FindExtra("polished")->number, 3);
+  EXPECT_EQ(Count("objModEmpty"), 0) << "SomeMod is not active";
+}
 
 // A skeleton keeps whether it survives the day, guards a chest and is big; a spike trap whether it is
 // the player's own, which loading makes it again (its damage and its item).

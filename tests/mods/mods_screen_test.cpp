@@ -1,0 +1,69 @@
+#include "mods/mods_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "frontend/front_end_fixture.h"
+#include "mods/mod_control.h"
+
+namespace {
+
+class ModsScreenTest : public FrontEndTest {
+ protected:
+  void SetUp() override {
+    FrontEndTest::SetUp();
+    if (IsSkipped()) return;
+    ModControlCreate();
+    // Ten mods in all, every one switched on: nine on the first page, one on the second.
+    std::vector<std::string> order;
+    for (int i = 0; i < 10; ++i) {
+      const std::string folder = "mods/m" + std::to_string(i);
+      std::filesystem::create_directories(DataFolder() / folder);
+      std::ofstream(DataFolder() / folder / "modConfig.json")
+          << R"({"name": "Mod )" << static_cast<char>('A' + i)
+          << R"(", "author": "Ann", "targetAPIVersion": "1.0.1", "dependencies": []})";
+      order.push_back(folder);
+    }
+    ASSERT_TRUE(WriteLoadOrder(order));
+    screen_ = Create<uiModding>(0, 0).Get();
+    for (int i = 0; i < 30; ++i) Frame();
+  }
+  std::vector<uiNode*> Named(const std::string& name) {
+    std::vector<uiNode*> found;
+    for (uiNode* node : screen_->LiveNodes()) {
+      if (node->name == name) found.push_back(node);
+    }
+    return found;
+  }
+  void Press(uiNode* node) {
+    Click(Centre(*node));
+    for (int i = 0; i < 5; ++i) Frame();
+  }
+  uiModding* screen_ = nullptr;
+};
+
+TEST_F(ModsScreenTest, SwitchingAModOffKeepsTheModsOfPagesNotShown) {
+  ASSERT_EQ(screen_->modPages.size(), 2u);
+  EXPECT_EQ(Named("modNode").size(), 9u);
+  Press(Named("toggle")[0]);
+  const std::vector<std::string> order = ReadLoadOrder().value();
+  EXPECT_EQ(order.size(), 9u);
+  EXPECT_EQ(order.front(), "mods/m1");
+  EXPECT_EQ(order.back(), "mods/m9") << "the second page's mod stays on";
+}
+
+TEST_F(ModsScreenTest, OrderButtonsMoveAModWithinItsPage) {
+  Press(Named("upButton")[0]);
+  EXPECT_EQ(ReadLoadOrder().value()[0], "mods/m0") << "the first of a page goes no earlier";
+  Press(Named("upButton")[1]);
+  EXPECT_EQ(ReadLoadOrder().value()[0], "mods/m1");
+  EXPECT_EQ(ReadLoadOrder().value()[1], "mods/m0");
+  Press(Named("downButton")[0]);
+  EXPECT_EQ(ReadLoadOrder().value()[0], "mods/m0");
+  Press(Named("nextPageButton")[0]);
+  EXPECT_EQ(screen_->pageCurrent, 1);
+  EXPECT_EQ(Named("modNode").size(), 1u);
+}
+
+}  // namespace

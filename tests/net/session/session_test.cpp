@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/runtime/world.h"
+#include "inventory/storage.h"
+#include "net/session/kill_credit.h"
+#include "net/session/net_messages.h"
+#include "net/session/objNetManager.h"
+#include "net/session/roles.h"
+#include "net/session/room_snapshot.h"
+#include "net/session/session_globals.h"
+#include "net/transport/relay_globals.h"
+#include "net/transport/relay_transport.h"
+#include "objects/objects_fixture.h"
+#include "objects/placed/parObject.h"
+#include "objects/placed/parStructure.h"
+#include "world/instance_registry.h"
+
+namespace {
+
+class tstNetRock : public parObject {};
+TILLWICK_KIND(tstNetRock, {.parent = "parObject"});
+class tstNetShed : public parStructure {};
+TILLWICK_KIND(tstNetShed, {.parent = "parStructure"});
+
+// A game message as the relay hands it over: payload kind 0, its length, the message.
+NetMessage Payload(const NetMessage& message) {
+  NetMessage payload{0};
+  MessageWriter writer(payload);
+  writer(static_cast<std::uint32_t>(message.size()));
+  payload.insert(payload.end(), message.begin(), message.end());
+  return payload;
+}
+
+TEST(NetCodec, HalfFloatsKeepWhatTheirPrecisionHolds) {
+  struct Case {
+    double value;
+    double arrives;
+  };
+  const Case cases[] = {{0, 0},           {1, 1},         {-2.5, -2.5},
+                        {0.5, 0.5},       {2049, 2048},   {2051, 2052},
+                        {4097, 4096},     {65504, 65504}, {1e-7, 1.1920928955078125e-07},
+                        {70000, INFINITY}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(HalfToFloat(FloatToHalf(static_cast<float>(c.value))), static_cast<float>(c.arrives))
+        << c.value;
+  }
+}
+
+TEST(NetCodec, AReaderRefusesWhatItsMessageDoesNotHold) {
+  const auto read = [](NetMessage bytes) { return ReadBody<ClientHitBody>(bytes).has_value(); };
+  NetMessage hit = GameMessage(NetKind::ClientHit, ClientHitBody{7, 3, 1001, Half{4}, Half{1}, 0});
+  hit.erase(hit.begin(), hit.begin() + 6);
+  EXPECT_TRUE(read(hit));
+  NetMessage shorter(hit.begin(), hit.end() - 1);
+  EXPECT_FALSE(read(shorter)) << "one byte short";
+  NetMessage longer = hit;
+  longer.push_back(0);
+  EXPECT_FALSE(read(longer)) << "a byte left over";
+  NetMessage notFinite = hit;
+  notFinite[10] = 0x00, notFinite[11] = 0x7c;  // hp as an infinite half
+  EXPECT_FALSE(read(notFinite));
+
+  EXPECT_FALSE(ReadBody<TextBody>(NetMessage{'a', 'b'}).has_value()) << "a text without its end";
+  EXPECT_FALSE(ReadBody<BoolBody>(NetMessage{2}).has_value()) << "a bool is 0 or 1";
+  NetMessage manyMaterials{0xff, 0xff};
+  MessageReader reader(manyMaterials);
+  Counted<std::uint32_t, 64> list;
+  reader(list);
+  EXPECT_TRUE(reader.Failed()) << "a count above its bound";
+}
+
+// A manager with a host's or a client's session standing, the relay link faked by the role override.
+class SessionTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    manager = &EnsureNetManager();
+  }
+  void TearDown() override {
+    SetNetRole(NetRole::NotConnected);
+    SetGainXpTarget(std::nullopt);
+    SetDropItemRecord(std::nullopt);
+    TheSession() = {};
+    relay_reset_globals();
+    ObjectsTest::TearDown();
+  }
+  void Host() {
+    relay_global().relay_active_transport->is_server = true;
+    SetNetRole(NetRole::Host);
+    SetOwnRelayId(1);
+    manager->zoZavType = 1;
+    manager->zoZavStatus = 10;
+    manager->zoZavConnectId = 1;
+    manager->playersConnectIDList = {1, 7};
+  }
+  void Client(int status = 14) {
+    relay_global().relay_active_transport->is_server = false;
+    SetNetRole(NetRole::Client);
+    SetOwnRelayId(7);
+    manager->zoZavType = 2;
+    manager->zoZavStatus = status;
+    manager->zoZavConnectId = 7;
+  }
+  void Receive(std::int32_t sender, const NetMessage& message) {
+    const NetMessage payload = Payload(message);
+    manager->recvEventsHandle(sender, payload);
+  }
+  NetMessage Hit(std::int32_t reporter, const parObject& rock, double hp) {
+    return GameMessage(NetKind::ClientHit,
+                       ClientHitBody{reporter, static_cast<std::uint16_t>(rock.Kind().index), rock.zozav_uuid,
+                                     Half{hp}, Half{1}, 0});
+  }
+
+  objNetManager* manager = nullptr;
+};
+
+TEST_F(SessionTest, TheHostTakesHitsOnlyFromItsPartnerInItsOwnName) {
+  Host();
+  tstNetRock& rock = Place<tstNetRock>(32, 32);
+  const Ref<tstNetRock> kept(rock);
+  rock.hp = 8;
+
+  Receive(9, Hit(9, rock, 3));
+  EXPECT_EQ(rock.hp, 8) << "9 is no member of the session";
+  Receive(7, Hit(1, rock, 3));
+  EXPECT_EQ(rock.hp, 8) << "the body names another sender than the relay did";
+  Receive(7, GameMessage(NetKind::Destroyed,
+                         DestroyedBody{static_cast<std::uint16_t>(rock.Kind().index), rock.zozav_uuid, 7}));
+  EXPECT_TRUE(kept.Get()) << "only a host tells of destructions";
+  NetMessage cut = Hit(7, rock, 3);
+  cut.pop_back();
+  Receive(7, cut);
+  EXPECT_EQ(rock.hp, 8);
+
+  Receive(7, Hit(7, rock, 3));
+  EXPECT_EQ(rock.hp, 3);
+
+  // The host hit it last, then the partner finished it: the kill and its drops are the partner's.
+  SetDropItemRecord(DropRecord{rock.zozav_uuid, 1});
+  Receive(7, Hit(7, rock, -2));
+  EXPECT_FALSE(kept.Get());
+  EXPECT_EQ(GainXpTarget(), 7);
+  EXPECT_FALSE(isCanDropItem(rock.zozav_uuid)) << "both machines would drop its loot";
+  ASSERT_FALSE(manager->sendQueues[kQueueReliable].empty());
+  const NetMessage& told = manager->sendQueues[kQueueReliable].back();
+  EXPECT_EQ(told[5], static_cast<std::uint8_t>(NetKind::Destroyed));
+}
+
+TEST_F(SessionTest, TheClientFollowsTheHostsWordOnItsCopies) {
+  Client();
+  tstNetRock& rock = Place<tstNetRock>(32, 32);
+  const Ref<tstNetRock> kept(rock);
+  rock.hp = 8;
+  const auto object = static_cast<std::uint16_t>(rock.Kind().index);
+
+  Receive(0, GameMessage(NetKind::HostHit, HostHitBody{object, rock.zozav_uuid, Half{0.5}, 0}));
+  EXPECT_EQ(rock.hp, 1) << "a copy keeps at least one hit point";
+  Receive(0, GameMessage(NetKind::ClientHit, ClientHitBody{0, object, rock.zozav_uuid, Half{0}, Half{1}, 0}));
+  EXPECT_TRUE(kept.Get()) << "hits of partners reach only the host";
+  Receive(0, GameMessage(NetKind::Destroyed, DestroyedBody{object, rock.zozav_uuid + 1, 7}));
+  EXPECT_TRUE(kept.Get()) << "another instance's id";
+
+  Receive(0, GameMessage(NetKind::Destroyed, DestroyedBody{object, rock.zozav_uuid, 7}));
+  EXPECT_FALSE(kept.Get());
+  EXPECT_TRUE(isCanDropItem(rock.zozav_uuid)) << "the client's own kill drops here";
+  EXPECT_EQ(GainXpTarget(), 7);
+}
+
+TEST_F(SessionTest, AMessageForAnotherMachineOrOutOfTurnChangesNothing) {
+  Client();
+  Receive(0, GameMessage(NetKind::Permissions, PermissionsBody{true, true, true}));
+  EXPECT_TRUE(TheSession().ClientCanBuilding);
+  TheSession() = {};
+  NetMessage addressed = BeginMessage(8, MessageClass::Game, static_cast<std::uint8_t>(NetKind::Permissions));
+  MessageWriter{addressed}(PermissionsBody{true, true, true});
+  Receive(0, addressed);
+  EXPECT_FALSE(TheSession().ClientCanBuilding) << "addressed to machine 8";
+  for (const std::uint8_t kind : {13, 14, 15, 37, 255}) {
+    NetMessage unknown = BeginMessage(0, MessageClass::Game, kind);
+    unknown.push_back(1);
+    Receive(0, unknown);
+  }
+  Host();
+  Receive(7, GameMessage(NetKind::Permissions, PermissionsBody{true, true, true}));
+  EXPECT_FALSE(TheSession().ClientCanBuilding) << "a partner does not set the host's permissions";
+}
+
+TEST_F(SessionTest, TheHostMakesOnlyWhatItsPartnerMayBuild) {
+  Host();
+  tstNetShed& shed = Place<tstNetShed>(48, 48);
+  tstNetRock& rock = Place<tstNetRock>(80, 48);
+  const auto record = [](const Instance& instance) {
+    NetMessage message = BeginGame(NetKind::CreateRecord);
+    MessageWriter writer(message);
+    WriteInstanceRecord(writer, instance);
+    return message;
+  };
+  // The partner's shed, as its record arrives; the host has none of it.
+  const NetMessage shedRecord = record(shed);
+  const NetMessage rockRecord = record(rock);
+  const std::uint32_t uuid = shed.zozav_uuid;
+  DestroyInstance(shed, false);
+  DestroyInstance(rock, false);
+  const int sheds = 0;
+
+  Receive(7, shedRecord);
+  EXPECT_EQ(TheWorld().Count(KindOf<tstNetShed>()), sheds) << "the host does not let its partner build";
+  TheSession().ClientCanBuilding = true;
+  Receive(7, rockRecord);
+  EXPECT_EQ(TheWorld().Count(KindOf<tstNetRock>()), 0) << "no player builds a rock";
+  manager->sendQueues[kQueueReliable].clear();
+  manager->zozavUpdateSpecialList.clear();
+  Receive(7, shedRecord);
+  ASSERT_EQ(TheWorld().Count(KindOf<tstNetShed>()), sheds + 1);
+  const auto* copy = static_cast<tstNetShed*>(TheWorld().Nth(KindOf<tstNetShed>(), sheds));
+  EXPECT_EQ(copy->zozav_uuid, uuid);
+  EXPECT_TRUE(manager->zozavUpdateSpecialList.empty() && manager->sendQueues[kQueueReliable].empty())
+      << "the partner's own building is not announced back to it";
+}
+
+TEST_F(SessionTest, AClientKeepsWhatArrivesBeforeItCanTakeIt) {
+  Client(13);
+  const auto piece = [](SnapshotKind kind, const NetMessage& body) {
+    NetMessage message = BeginMessage(7, MessageClass::Snapshot, static_cast<std::uint8_t>(kind));
+    message.insert(message.end(), body.begin(), body.end());
+    return message;
+  };
+  NetMessage summary;
+  MessageWriter{summary}.Text("1#@#@Pla,10,10#@#@Her,0");
+  NetMessage room;
+  MessageWriter{room}(std::uint16_t{0});
+  NetMessage lands;
+  MessageWriter{lands}(OwnedLandsWire{});
+  // The host sends the moment the relay tells it of the join, before the client has heard of its own;
+  // what it changes in its world meanwhile comes between the pieces.
+  Receive(0, piece(SnapshotKind::StartRoom, room));
+  Receive(0, piece(SnapshotKind::Summary, summary));
+  Receive(0, GameMessage(NetKind::Permissions, PermissionsBody{true, true, true}));
+  Receive(0, piece(SnapshotKind::Herbs, {}));
+  EXPECT_TRUE(manager->zozavRoomInitSizeStr.empty());
+  manager->zoZavStatus = 15;
+  Receive(0, piece(SnapshotKind::OwnedLands, lands));
+  manager->OnStep();
+  EXPECT_EQ(manager->zozavRoomInitSizeStr, "1#@#@Pla,10,10#@#@Her,0");
+  EXPECT_EQ(manager->clientStartRoom, 0);
+  EXPECT_EQ(manager->zozavRoomInitLists[0].size(), 1u);
+  EXPECT_TRUE(manager->zoZavClientGetInitEnd || manager->zoZavStatus == 16) << "the snapshot is whole";
+  EXPECT_FALSE(TheSession().ClientCanBuilding) << "play waits for the rebuild";
+  manager->zoZavStatus = 14;
+  manager->OnStep();
+  EXPECT_TRUE(TheSession().ClientCanBuilding);
+}
+
+// Whatever bytes arrive, on either side: every message kind, cut short, stretched and with flipped
+// bytes, read without a fault.
+TEST_F(SessionTest, NoMessageHarmsTheReceiver) {
+  tstNetRock& rock = Place<tstNetRock>(32, 32);
+  const auto object = static_cast<std::uint16_t>(rock.Kind().index);
+  std::vector<NetMessage> seeds = {
+      Hit(7, rock, 3),
+      GameMessage(NetKind::HostHit, HostHitBody{object, rock.zozav_uuid, Half{2}, 0}),
+      GameMessage(NetKind::CreateShort, CreateShortBody{object, 5, 40, 40}),
+      GameMessage(NetKind::Permissions, PermissionsBody{true, false, true}),
+      GameMessage(NetKind::LandRequest, LandRequestBody{600, 600, 1}),
+      GameMessage(NetKind::ChestClosed, ChestClosedBody{}),
+      GameMessage(NetKind::Skills, SkillsBody{}),
+      GameMessage(NetKind::Feats, FeatsBody{}),
+      GameMessage(NetKind::NpcEvent, NpcEventBody{1, "talk"}),
+  };
+  {
+    NetMessage record = BeginGame(NetKind::CreateRecord);
+    MessageWriter writer(record);
+    WriteInstanceRecord(writer, rock);
+    seeds.push_back(record);
+  }
+  for (int kind = 0; kind < 40; ++kind) seeds.push_back(BeginMessage(0, MessageClass::Game, kind));
+  for (int kind = 0; kind < 16; ++kind) seeds.push_back(BeginMessage(0, MessageClass::Snapshot, kind));
+  std::uint32_t state = 12345;
+  const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  for (const bool host : {true, false}) {
+    if (host) {
+      Host();
+      TheSession().ClientCanBuilding = TheSession().ClientCanBuyIsland = true;
+    } else {
+      Client(15);
+    }
+    for (int round = 0; round < 4000; ++round) {
+      NetMessage message = seeds[next() % seeds.size()];
+      switch (next() % 4) {
+        case 0: message.resize(next() % (message.size() + 1)); break;
+        case 1:
+          for (int extra = next() % 8; extra > 0; --extra)
+            message.push_back(static_cast<std::uint8_t>(next()));
+          break;
+        default:
+          for (int flips = 1 + next() % 3; flips > 0 && message.size() > 6; --flips)
+            message[6 + next() % (message.size() - 6)] = static_cast<std::uint8_t>(next());
+          break;
+      }
+      Receive(host ? 7 : 0, message);
+    }
+  }
+  SUCCEED();
+}
+
+// The partner's copy of a vault holds what the host's holds, its empty slot included, under the host's id.
+TEST_F(SessionTest, AVaultArrivesWithItsSlots) {
+  Client();
+  const KindId vaultKind = FindKind("objVault");
+  ASSERT_TRUE(vaultKind);
+  auto* vault = dynamic_cast<parObject*>(TheWorld().Create(vaultKind, 64, 64, 0));
+  auto* store = dynamic_cast<StorageOwner*>(vault);
+  ASSERT_TRUE(store);
+  store->maxSlots = 3;
+  store->slot[0] = {12, 30, 12};
+  store->slot[1] = {kNoItem, 0, kNoItem};
+  store->slot[2] = {40, 2, kNoItem};
+  vault->zozav_uuid = 4242;
+  NetMessage record = BeginGame(NetKind::CreateRecord);
+  MessageWriter writer(record);
+  WriteInstanceRecord(writer, *vault);
+  DestroyInstance(*vault, false);
+
+  Receive(0, record);
+  auto* copy = dynamic_cast<StorageOwner*>(FindNetInstance(vaultKind, 4242));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->slot[0].item, 12);
+  EXPECT_EQ(copy->slot[0].count, 30);
+  EXPECT_EQ(copy->slot[0].lock, 12);
+  EXPECT_EQ(copy->slot[1].item, kNoItem);
+  EXPECT_EQ(copy->slot[1].lock, kNoItem);
+  EXPECT_EQ(copy->slot[2].count, 2);
+}
+
+TEST_F(SessionTest, AFullRoomTakesNoThirdPlayer) {
+  Host();
+  manager->playersConnectIDList = {1};
+  manager->OnPlayerJoined(7);
+  ASSERT_EQ(manager->playersConnectIDList, (std::vector<std::int32_t>{1, 7}));
+  ASSERT_FALSE(manager->zozavRoomInitList.empty());
+  EXPECT_EQ(manager->zozavRoomInitList.front()[5], static_cast<std::uint8_t>(SnapshotKind::Summary));
+  EXPECT_EQ(manager->zozavRoomInitList.back()[5], static_cast<std::uint8_t>(SnapshotKind::OwnedLands));
+  const std::size_t pieces = manager->zozavRoomInitList.size();
+  manager->zozavRoomInitList.pop_front();
+  manager->OnPlayerJoined(9);
+  EXPECT_EQ(manager->playersConnectIDList, (std::vector<std::int32_t>{1, 7}));
+  EXPECT_EQ(manager->zozavRoomInitList.size(), pieces - 1) << "no snapshot for the third";
+
+  // What the third sends is not heard either.
+  tstNetRock& rock = Place<tstNetRock>(32, 32);
+  rock.hp = 8;
+  Receive(9, Hit(9, rock, 2));
+  EXPECT_EQ(rock.hp, 8);
+}
+
+// Hundreds of enemies still travel: in as many messages as it takes, each within what the unreliable
+// channel carries, and the partner reads them all.
+TEST_F(SessionTest, ManyEnemiesTravelInMessagesTheRelayCarries) {
+  const KindId slime = FindKind("objSlime");
+  ASSERT_TRUE(slime);
+  std::vector<Instance*> slimes;
+  for (int i = 0; i < 300; ++i) slimes.push_back(TheWorld().Create(slime, 100 + i, 200, 0));
+  Host();
+  const std::vector<NetMessage> messages = EnemyStateMessages();
+  ASSERT_GE(messages.size(), 4u);
+  for (const NetMessage& message : messages) EXPECT_LE(message.size(), kUnreliableMessageLimit);
+
+  Client();
+  for (Instance* each : slimes) each->x = 0;
+  for (const NetMessage& message : messages) Receive(0, message);
+  int moved = 0;
+  for (const Instance* each : slimes) moved += each->x > 50 ? 1 : 0;
+  EXPECT_EQ(moved, 300);
+}
+
+TEST_F(SessionTest, RoomCodesSpellTheRelaysRoomInDigits) {
+  manager->currentRoomServerId = "AB";
+  EXPECT_EQ(manager->getCurrRoomID(), "1011");
+  EXPECT_EQ(manager->getServerIDFromRoomID("1011"), "AB");
+  EXPECT_EQ(manager->getServerIDFromRoomID("101"), "00000");
+  EXPECT_EQ(manager->getServerIDFromRoomID("0911"), "00000");
+  EXPECT_EQ(manager->getServerIDFromRoomID("3610"), "00000");
+}
+
+}  // namespace

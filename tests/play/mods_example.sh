@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The example mod as a player meets it: its folder copied into "mods", switched on in the mods screen,
+# compiled; in a new game its console command gives wood, its banner counts the gifts and its beacon
+# stands beside the player; after a save and a new launch the count and the beacon come back.
+set -euo pipefail
+drive=$1
+shots=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/data/mods"
+cp -r "$here/mods/tidings" "$work/data/mods/tidings"
+shot() { [ -n "$shots" ] && echo "shot $shots/$1" || true; }
+{
+  echo 'until 900 room == "rmMainMenu"'
+  echo 'wait 60'
+  echo 'expect count(uiModding) == 0'
+  echo 'mouse move 1090 607'
+  echo 'wait 10'
+  echo 'mouse click left'
+  echo 'wait 40'
+  echo 'expect count(uiModding) == 1'
+  shot mods_off.png
+  echo 'mouse over ui toggle'
+  echo 'wait 4'
+  echo 'mouse click left'
+  echo 'wait 10'
+  echo 'mouse over ui compileButton'
+  echo 'wait 4'
+  echo 'mouse click left'
+  echo 'until 120 ModsActive() == 1'
+  echo 'wait 20'
+  shot mods_on.png
+  echo 'key tap Escape'
+  echo 'wait 40'
+  echo 'new-game'
+  echo 'wait 30'
+  echo 'expect count(objModEmpty) == 1'
+  echo 'expect ItemCount(Item.Wood) == 0'
+  echo 'key tap T'
+  echo 'wait 2'
+  echo 'type /gift 5'
+  echo 'wait 2'
+  echo 'key tap Enter'
+  echo 'wait 5'
+  shot mods_game.png
+  echo 'expect ItemCount(Item.Wood) == 5'
+  echo 'expect SaveGame()'
+} >"$work/first.drive"
+{
+  echo 'continue 0'
+  echo 'wait 30'
+  echo 'expect ModsActive() == 1'
+  echo 'expect count(objModEmpty) == 1'
+  echo 'expect ItemCount(Item.Wood) == 5'
+  shot mods_continued.png
+} >"$work/second.drive"
+"$drive" --render --data-dir "$work/data" "$work/first.drive"
+grep -q '"mods/tidings"' "$work/data/mods/settings.json"
+grep -q 'Tidings is ready' "$work/data/mods/log.txt"
+"$drive" --render --data-dir "$work/data" "$work/second.drive"
+# Without the mod the save asks first; OK loads it, with the wood but without the mod's beacon.
+echo '{"loadOrder": []}' >"$work/data/mods/settings.json"
+{
+  echo 'until 900 room == "rmMainMenu"'
+  echo 'wait 60'
+  echo 'expect ModsActive() == 0'
+  echo 'mouse move 224 270'
+  echo 'wait 10'
+  echo 'mouse click left'
+  echo 'wait 30'
+  echo 'mouse over ui play'
+  echo 'wait 4'
+  echo 'mouse click left'
+  echo 'wait 30'
+  echo 'expect count(objCommonDialog) == 1 && room == "rmMainMenu"'
+  shot mods_missing.png
+  echo 'mouse move 784 485'
+  echo 'wait 4'
+  echo 'mouse click left'
+  echo 'until 600 room == "rmGame" && count(objPlayer) == 1'
+  echo 'wait 30'
+  echo 'expect count(objModEmpty) == 0'
+  echo 'expect ItemCount(Item.Wood) == 5'
+} >"$work/third.drive"
+"$drive" --render --data-dir "$work/data" "$work/third.drive"
+# A mistake in the mod's text leaves no mod on, the title reachable, and the file and line in the log.
+echo '{"loadOrder": ["mods/tidings"]}' >"$work/data/mods/settings.json"
+printf 'function Broken() {\n  var x = ;\n}\n' >"$work/data/mods/tidings/broken.vexl"
+printf 'until 900 room == "rmMainMenu"\nwait 10\nexpect ModsActive() == 0\n' >"$work/fourth.drive"
+"$drive" --data-dir "$work/data" "$work/fourth.drive"
+grep -q "Mod failed to init! tidings/broken.vexl:2" "$work/data/mods/log.txt"
+echo "the example mod was switched on, gave its gifts, came back with the saved game, was asked about when gone, and a broken copy left the title reachable"
