@@ -21,6 +21,7 @@ void ResetGlobals() {
   game.snailRitual = fresh.snailRitual;
   game.assignedDroids = fresh.assignedDroids;
   game.museumBundles = fresh.museumBundles;
+  game.hints = fresh.hints;
 }
 
 void ResetGameState() { TheGame() = GameState{}; }

@@ -31,8 +31,6 @@ struct GameState {
   bool asyncExit = false;
   // The zone the player is in: "main" for the island, "void" beyond the void portal.
   std::string zoneCurrent = "main";
-  // One-time hints of the game, kept with it: 1 is the hint that opens the player menu.
-  std::array<bool, 4> hint{};
 
   // The counters of ResetGlobals.
   double playTime = 0;
@@ -49,12 +47,15 @@ struct GameState {
   // The museum's bundles: per bundle the donated counts of its ten entries, then its complete and
   // collected flags (crafting/museum/museum_state.h).
   std::array<std::array<int, 12>, 8> museumBundles{};
+  // The player's one-off remarks already said, kept with the game: 0 buying land, 1 the first menu (which
+  // also ends the island's open-menu hint), 3 skill points.
+  std::array<bool, 4> hints{};
 
   TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
                   gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,
                   deathCount, deathMaximum, petType, asyncExit, zoneCurrent, playTime, treasureChestsOpened,
                   spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket, marketRestock, slimeRitual,
-                  snailRitual, assignedDroids)
+                  snailRitual, assignedDroids, hints)
 };
 
 GameState& TheGame();

@@ -131,6 +131,10 @@ void objPlayerMenu::OnCleanUp() {
 
 void objPlayerMenu::OnDestroy() {
   if (WorldControl* control = TheWorldControl()) control->OnUserEvent(0);
+  // A moment after the first close the player says where everything lives.
+  if (objPlayer* player = LocalPlayer()) {
+    player->SetAlarm(objPlayer::kFirstMenuHintAlarm, objPlayer::kFirstMenuHintFrames);
+  }
   // No save from a spot that forbids it.
   if (CurrentRoomName() == "rmGame" && !AnyOf("objDontSaveHere")) SaveGame();
   SaveGameConfig();

@@ -1,9 +1,11 @@
 #include "player/objPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "assets/art/effects.h"
+#include "assets/art/enemies.h"
 #include "assets/art/player.h"
 #include "assets/sound/effects.h"
 #include "combat/objArrow.h"
@@ -11,6 +13,7 @@
 #include "content/skill_ids.h"
 #include "core/easing.h"
 #include "core/game_options.h"
+#include "core/game_state.h"
 #include "core/localization.h"
 #include "enemies/objToxicGuardian.h"
 #include "engine/audio/audio.h"
@@ -21,12 +24,15 @@
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
+#include "frontend/transition.h"
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
 #include "inventory/item_use.h"
 #include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
 #include "objects/creatures/parEnemy.h"
+#include "objects/creatures/parNPC.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parSolid.h"
 #include "objects/placed/parSpecialObject.h"
@@ -67,6 +73,14 @@ constexpr double kBowFull = 90;
 constexpr double kDustChance = 25;
 // Pop-ups start this far above the player's feet.
 constexpr double kPopUpLift = 8;
+// At or below this share of the bar the player grumbles: often on an action, rarely on a frame.
+constexpr double kTiredShare = 0.2;
+constexpr double kTiredChanceOnAction = 30;
+constexpr double kTiredChancePerFrame = 0.25;
+constexpr double kBuyLandHintCoins = 35;
+constexpr int kHintBuyLand = 0;
+constexpr int kHintFirstMenu = 1;
+constexpr int kHintSkills = 3;
 
 bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
 
@@ -167,6 +181,10 @@ void objPlayer::OnCreate() {
 }
 
 void objPlayer::OnAlarm(int index) {
+  if (index == kFirstMenuHintAlarm) {
+    FirstMenuHint();
+    return;
+  }
   if (index != kFairyAlarm) return;
   FairyRegen();
   // The aura's sparkle of yellow and green.
@@ -241,7 +259,8 @@ void objPlayer::OnBeginStep() {
 }
 
 void objPlayer::DeathCheck() {
-  if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>())) return;
+  // One death, one screen; and none while a room change is already under way.
+  if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>()) || TheWorld().Any(KindOf<objTransition>())) return;
   PlayerWorld& world = ThePlayerWorld();
   // A bottled fairy in the bag (not in a vault) is drunk instead of dying, and leaves its bottle.
   if (world.usableCount && world.usableCount(ToId(Item::BottledFairy)) > 0) {
@@ -669,6 +688,8 @@ void objPlayer::OnEndStep() {
   BuffEffects();
   DeriveValues();
   KeepVitals();
+  TiredRemark(kTiredChancePerFrame);
+  HintRemarks();
 
   // The roll turns the body; the blink of invulnerability only shows once it stands upright again.
   if (invulFrames > 0 && angle == 0) {
@@ -782,6 +803,46 @@ void objPlayer::AddXpToGain(int amount) {
   Create<objXpPopUp>(x, y - kPopUpLift, 0)->txt = Format("+{}", amount);
 }
 
+// A line of the player's own, never over one it is still saying.
+bool objPlayer::Remark(const std::string& key) {
+  if (talking) return false;
+  Dialogue(*this, {Localize(key)});
+  return true;
+}
+
+// Low on energy the player says, now and then, that it needs food.
+void objPlayer::TiredRemark(double chance) {
+  if (energy > kTiredShare * energyMax || talking || Random(100) > chance) return;
+  Remark(Format("dialoguePlayer{}", 1 + IRandom(3)));
+}
+
+// The one-off hints of the end step: land to buy with the first coins, skill points piling up.
+void objPlayer::HintRemarks() {
+  const PlayerWorld& world = ThePlayerWorld();
+  std::array<bool, 4>& hints = TheGame().hints;
+  const int lands = world.landsOwned ? world.landsOwned() : 0;
+  if (coins >= kBuyLandHintCoins && !talking && lands == 1 && !hints[kHintBuyLand] && !IsSingleIsland()) {
+    hints[kHintBuyLand] = true;
+    Remark("dialoguePlayer7");
+  }
+  if (level >= 3 && GetPlayerSkillPoints() >= 2 && !talking && !hints[kHintSkills] &&
+      !TheWorld().Any(KindOf<objXpPopUp>())) {
+    hints[kHintSkills] = true;
+    Remark("dialoguePlayer10");
+  }
+}
+
+void objPlayer::FirstMenuHint() {
+  std::array<bool, 4>& hints = TheGame().hints;
+  if (hints[kHintFirstMenu]) return;
+  if (talking || ThePlayerMenu()) {
+    SetAlarm(kFirstMenuHintAlarm, kFirstMenuHintFrames);
+    return;
+  }
+  hints[kHintFirstMenu] = true;
+  Remark("dialoguePlayer0");
+}
+
 void objPlayer::EnergyDmg(double cost) {
   const PlayerWorld& world = ThePlayerWorld();
   double charge = cost + 0.02 * (world.landsOwned ? world.landsOwned() : 0);
@@ -793,6 +854,7 @@ void objPlayer::EnergyDmg(double cost) {
     energy -= charge;
     energyDmg += charge;
   }
+  TiredRemark(kTiredChanceOnAction);
 }
 
 // --- Drawing -----------------------------------------------------------------------------------------
@@ -800,6 +862,8 @@ void objPlayer::EnergyDmg(double cost) {
 void objPlayer::OnDraw() {
   if (!visible) return;
   DustEntityDraw(dustParticles);
+  // The shadow stays on the ground under the hop of a roll.
+  DrawSpriteExt(sprShadow, 0, x, y + 3 + dodgeY / 3 + floatY, xscale, yscale, 0, colors::kWhite, 0.5 * alpha);
   const double bodyY = y - dodgeY + floatY;
   DrawSpriteExt(Sprite(), imageIndex, x, bodyY, xscale * facing, yscale, angle, blend, alpha);
   if (flash > 0) {

@@ -131,6 +131,17 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   // The fairy aura's gift: a heart and 24 energy (or 24 more to a pending refill).
   void FairyRegen();
   void OnAlarm(int index) override;
+  // The first-menu remark waits this alarm out; the player menu arms it as it closes.
+  static constexpr int kFirstMenuHintAlarm = 1;
+  static constexpr int kFirstMenuHintFrames = 60;
+
+ private:
+  bool Remark(const std::string& key);
+  void TiredRemark(double chance);
+  void HintRemarks();
+  void FirstMenuHint();
+
+ public:
   // Whether the player may walk, roll, act, aim and switch tools this frame.
   bool ComputeCanMove() const;
   // The player stays at no hit points while dead: the death screen, not the end step, decides.

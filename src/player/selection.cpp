@@ -12,6 +12,7 @@
 #include "objects/creatures/parFamiliar.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
+#include "objects/placed/parSpecialObject.h"
 #include "objects/placed/parStructure.h"
 #include "player/objPlayer.h"
 #include "world/dirt.h"
@@ -50,9 +51,19 @@ bool HoldsSeed(const objPlayer& player) {
   return record && record->subType == ItemSubType::Seed;
 }
 
-// A creature under the probe that the tool may not take: a capturable critter, unless the empty bottle
-// is held to catch it.
-bool Refused(const objPlayer& player, const Instance& found) {
+bool BoxesMeet(const Box& a, const Box& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// A creature or bridge under the probe that the tool may not take: a capturable critter, unless the
+// empty bottle is held to catch it; a bridge the pad player stands on, or one under a building at the
+// probe point, which the building's own selection answers for.
+bool Refused(const objPlayer& player, const Instance& found, Vec2 probe, bool mouse) {
+  if (found.Kind() == FindKind("objBridge")) {
+    if (!mouse && BoxesMeet(player.BoundingBox(), found.BoundingBox())) return true;
+    return InstancePosition(probe.x, probe.y, KindOf<parStructure>()) ||
+           InstancePosition(probe.x, probe.y, KindOf<parSpecialObject>());
+  }
   const auto* creature = dynamic_cast<const parEntity*>(&found);
   if (!creature) return false;
   // The fairy can also be used where it floats, so it is always there to aim at.
@@ -147,8 +158,10 @@ void SelectTarget(objPlayer& player) {
     const Vec2 probe =
         mouse ? PointerInRoom() : Vec2{player.x + LengthDirX(i + 1, aim), player.y + LengthDirY(i + 1, aim)};
     last = probe;
-    Instance* creature = SelectionGet(player, probe, {KindOf<parEntity>()}, familiars, half);
-    if (creature && !Refused(player, *creature)) {
+    // A bridge is struck like a creature, so the pickaxe that wears it down reaches it as one.
+    Instance* creature =
+        SelectionGet(player, probe, {KindOf<parEntity>(), FindKind("objBridge")}, familiars, half);
+    if (creature && !Refused(player, *creature, probe, mouse)) {
       player.selectionData = {creature->Id(), objPlayer::kSelCreature};
       break;
     }
@@ -162,11 +175,6 @@ void SelectTarget(objPlayer& player) {
     }
     if (Instance* herb = SelectionGet(player, probe, {KindOf<parHerb>()}, familiars, half)) {
       player.selectionData = {herb->Id(), objPlayer::kSelHerb};
-      break;
-    }
-    // A bridge is struck like a creature, so the pickaxe that wears it down reaches it as one.
-    if (Instance* bridge = SelectionGet(player, probe, {FindKind("objBridge")}, familiars, half)) {
-      player.selectionData = {bridge->Id(), objPlayer::kSelCreature};
       break;
     }
     if (mouse && SelectFloor(player, probe)) break;

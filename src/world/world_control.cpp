@@ -461,7 +461,7 @@ void WorldControl::OnEndStep() {
   // The open-menu hint stands while the room-start timer runs, until the hint has been given. It keeps
   // out of the way of a dialogue and of the menus themselves.
   if (InRoom(kGameRoom)) {
-    const bool showHint = Alarm(1) > 0 && !TheGame().hint[1] && !cutscene && !IsMenuOpen();
+    const bool showHint = Alarm(1) > 0 && !TheGame().hints[1] && !cutscene && !IsMenuOpen();
     initTutorialAlpha = Approach(initTutorialAlpha, showHint ? 1 : 0, 0.05);
   }
   FeatStep(CurrentFeatFacts());

@@ -3,6 +3,7 @@
 #include "../inventory/inventory_fixture.h"
 #include "core/game_state.h"
 #include "crafting/objBank.h"
+#include "player/skills.h"
 
 namespace {
 
@@ -55,6 +56,22 @@ TEST_F(BankTest, CollectingDropsTheStoreAndBreakingDropsWhatIsLeft) {
   bank->crafting[1] = 4;
   DestroyInstance(*bank);
   EXPECT_EQ(Coins(), 11);
+}
+
+TEST_F(BankTest, TreasuryRewardsBanksThatShareAWallButNotACorner) {
+  SkillsNewGame();
+  Skills().unlocked[static_cast<int>(Skill::Treasury)] = SkillState::Learned;
+  objBank& corner = Place<objBank>(224, 224);
+  RecomputeStructureEfficiency();
+  EXPECT_DOUBLE_EQ(bank->efficiency, 1) << "a diagonal neighbour does not count";
+  objBank& beside = Place<objBank>(224, 200);
+  RecomputeStructureEfficiency();
+  EXPECT_DOUBLE_EQ(bank->efficiency, 1.5);
+  EXPECT_DOUBLE_EQ(beside.efficiency, 1.5);
+  EXPECT_DOUBLE_EQ(corner.efficiency, 1.5) << "the one beside is straight above it";
+  SkillsNewGame();
+  RecomputeStructureEfficiency();
+  EXPECT_DOUBLE_EQ(bank->efficiency, 1) << "without the skill, neighbours give nothing";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "objects/objects_fixture.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parSolid.h"
+#include "objects/world_flags.h"
 
 namespace {
 
@@ -186,6 +187,14 @@ TEST_F(CreatureMotionTest, OverlappingCreaturesDriftApartUnlessOneIsACritterOrFr
   Place<tstWall>(84, 64);
   world().RunFrame();
   EXPECT_DOUBLE_EQ(right.x, 68.5);
+  // Nor off the shore: water one pixel further on holds the creature where it stands.
+  tstWalker& shore = Place<tstWalker>(400, 64);
+  tstWalker& pusher = Place<tstWalker>(404, 64);
+  TheWaterTest() = [](double atX, double atY, bool, double) { return atX <= 399 && atY > 0; };
+  world().RunFrame();
+  TheWaterTest() = nullptr;
+  EXPECT_DOUBLE_EQ(shore.x, 400);
+  EXPECT_DOUBLE_EQ(pusher.x, 404.5);
 
   tstMoth& moth = Place<tstMoth>(200, 64);
   tstWalker& byMoth = Place<tstWalker>(204, 64);

@@ -3,14 +3,22 @@
 #include <memory>
 
 #include "content/content_registry.h"
+#include "core/game_state.h"
+#include "core/localization.h"
+#include "crafting/structures/objBridge.h"
 #include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
+#include "frontend/transition.h"
 #include "inventory/item_use.h"
 #include "objects/creatures/parCritter.h"
+#include "objects/creatures/parNPC.h"
 #include "objects/placed/parObject.h"
 #include "objects/rewards.h"
 #include "player/objPlayerDeath.h"
 #include "player/player_fixture.h"
 #include "player/selection.h"
+#include "save/load/save_state.h"
+#include "ui/speech_text.h"
 
 namespace {
 
@@ -145,6 +153,19 @@ TEST_F(VitalsTest, DeathHidesThePlayerAndTheScreenRevivesItWithOneHeart) {
   EXPECT_EQ(player.x, 100);
 }
 
+TEST_F(VitalsTest, NoDeathScreenOpensWhileARoomChangeIsUnderWay) {
+  objPlayer& player = Player(100, 100);
+  objTransition& change = Place<objTransition>(0, 0);
+  player.hp = 0;
+  Frame();
+  EXPECT_EQ(world().Count(KindOf<objPlayerDeath>()), 0);
+  EXPECT_EQ(ThePlayerWorld().deathCount, 0);
+  DestroyInstance(change);
+  Frame();
+  EXPECT_EQ(world().Count(KindOf<objPlayerDeath>()), 1);
+  EXPECT_EQ(ThePlayerWorld().deathCount, 1);
+}
+
 TEST_F(VitalsTest, ALoadNeverWakesDeadOrExhausted) {
   objPlayer& player = Player(100, 100);
   player.hp = 0;
@@ -153,6 +174,76 @@ TEST_F(VitalsTest, ALoadNeverWakesDeadOrExhausted) {
   EXPECT_EQ(player.hp, 1);
   EXPECT_EQ(player.energy, 6);
   EXPECT_EQ(player.eat, 36);
+}
+
+// The player's one-off hints: said once, marked for the save, and not while another line is said.
+TEST_F(VitalsTest, HintRemarksComeOnceAndWaitTheirTurn) {
+  const auto said = [&](const char* key) {
+    int count = 0;
+    world().ForEach<objText>(
+        [&](objText& box) { count += !box.kill && box.dialogue[0] == Localize(key) + " "; });
+    return count;
+  };
+  int lands = 1;
+  ThePlayerWorld().landsOwned = [&] { return lands; };
+  objPlayer& player = Player(100, 100);
+
+  // The buy-land remark: 35 coins with the first land only, never in single-island mode.
+  player.coins = 34;
+  Frame();
+  EXPECT_EQ(said("dialoguePlayer7"), 0);
+  TheGame().gameMode = kModeSingleIsland;
+  player.coins = 35;
+  Frame();
+  EXPECT_EQ(said("dialoguePlayer7"), 0);
+  TheGame().gameMode = 0;
+  Frame();
+  EXPECT_EQ(said("dialoguePlayer7"), 1);
+  EXPECT_TRUE(TheGame().hints[0]);
+  EXPECT_TRUE(player.talking);
+
+  // The first-menu remark waits while the player is still talking, then comes once.
+  CloseSpeechBoxes();
+  player.talking = true;
+  player.SetAlarm(objPlayer::kFirstMenuHintAlarm, 1);
+  Frames(2);
+  EXPECT_EQ(said("dialoguePlayer0"), 0);
+  EXPECT_GT(player.Alarm(objPlayer::kFirstMenuHintAlarm), 0);
+  player.talking = false;
+  Frames(objPlayer::kFirstMenuHintFrames);
+  EXPECT_EQ(said("dialoguePlayer0"), 1);
+  EXPECT_TRUE(TheGame().hints[1]);
+
+  // Marked hints stay quiet, and a save carries the marks.
+  CloseSpeechBoxes();
+  player.talking = false;
+  Frames(30);
+  player.SetAlarm(objPlayer::kFirstMenuHintAlarm, 1);
+  Frames(2);
+  EXPECT_EQ(said("dialoguePlayer7") + said("dialoguePlayer0"), 0);
+  EXPECT_EQ(GatherGlobalState().hints, (std::vector<double>{1, 1, 0, 0}));
+  ResetGlobals();
+  EXPECT_FALSE(TheGame().hints[0]);
+}
+
+TEST_F(VitalsTest, LowEnergyMakesThePlayerAskForFood) {
+  objPlayer& player = Player(100, 100);
+  player.energy = 14;
+  int remarks = 0;
+  for (int i = 0; i < 40 && remarks == 0; ++i) {
+    player.EnergyDmg(0.01);
+    world().ForEach<objText>([&](objText&) { ++remarks; });
+  }
+  EXPECT_EQ(remarks, 1);
+  EXPECT_TRUE(player.talking);
+
+  // A full bar says nothing, however hard the player works.
+  CloseSpeechBoxes();
+  Frames(30);
+  player.talking = false;
+  player.energy = 72;
+  for (int i = 0; i < 40; ++i) player.EnergyDmg(0.01);
+  world().ForEach<objText>([&](objText& box) { EXPECT_TRUE(box.kill); });
 }
 
 // The pointer sits on (x, 100) in the room; the player stands with its box's middle at (100, 100).
@@ -196,6 +287,18 @@ TEST_F(SelectionTest, PadsProbeAlongTheAim) {
   Frame();
   EXPECT_EQ(GetSelectionData(0), stone.Id());
   EXPECT_EQ(GetSelectionDistance(), 28);
+}
+
+TEST_F(SelectionTest, APadNeverPicksTheBridgeUnderfootButAPointerDoes) {
+  Player(96, 98);
+  objBridge& bridge = Place<objBridge>(80, 80, 48);
+  Point(110);
+  EXPECT_EQ(GetSelectionData(0), bridge.Id());
+  EXPECT_EQ(GetSelectionData(1), objPlayer::kSelCreature);
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  Frame({InputEvent::PadConnected(0, "pad"), InputEvent::PadButton(0, pad::kPadDown, true)});
+  Frame();
+  EXPECT_EQ(GetSelectionData(1), objPlayer::kSelNothing);
 }
 
 int usesSeen = 0;

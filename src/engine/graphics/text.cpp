@@ -128,15 +128,23 @@ Font* Resolve(FontId id) {
   return font;
 }
 
+// The frame of a sprite font's glyph; a capital the font lacks borrows its small letter, so that a
+// word never loses its first letter. -1 when the font has neither.
+int SpriteFrameOf(const Font& font, char32_t c) {
+  auto frame = font.frameOf.find(c);
+  if (frame == font.frameOf.end() && c >= U'A' && c <= U'Z') frame = font.frameOf.find(c - U'A' + U'a');
+  return frame == font.frameOf.end() ? -1 : frame->second;
+}
+
 int AdvanceOf(Font& font, char32_t c) {
   if (font.IsSprite()) {
     const SpriteInfo& info = GetSprite(font.sprite);
-    const auto frame = font.frameOf.find(c);
-    if (frame == font.frameOf.end() || frame->second >= info.FrameCount()) {
+    const int frame = SpriteFrameOf(font, c);
+    if (frame < 0 || frame >= info.FrameCount()) {
       // A character the font lacks, a space most often, keeps its place.
       return (font.proportional ? info.width / 2 : info.width) + font.spacing;
     }
-    return (font.proportional ? info.frames[frame->second].width : info.width) + font.spacing;
+    return (font.proportional ? info.frames[frame].width : info.width) + font.spacing;
   }
   const auto known = font.advances.find(c);
   if (known != font.advances.end()) return known->second;
@@ -208,9 +216,9 @@ struct Placement {
 void DrawGlyph(Font& font, char32_t c, double penX, double top, const Placement& place) {
   if (font.IsSprite()) {
     const SpriteInfo& info = GetSprite(font.sprite);
-    const auto frame = font.frameOf.find(c);
-    if (frame == font.frameOf.end() || frame->second >= info.FrameCount()) return;
-    const SpriteFrame& f = info.frames[frame->second];
+    const int frame = SpriteFrameOf(font, c);
+    if (frame < 0 || frame >= info.FrameCount()) return;
+    const SpriteFrame& f = info.frames[frame];
     // A proportional font puts each glyph's first solid column at the pen.
     const double left = penX + (font.proportional ? 0 : f.offsetX);
     const double glyphTop = top + f.offsetY;

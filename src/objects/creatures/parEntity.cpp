@@ -195,15 +195,20 @@ bool parEntity::PushesApart() const {
   return freeze <= 0 && !Is<parFamiliar>() && !Is<parCritter>() && !Is<parNPC>();
 }
 
-// Overlapping creatures drift apart half a pixel a frame on each axis, never into a solid.
+// Overlapping creatures drift apart half a pixel a frame on each axis.
 void parEntity::OnCollision(Instance& other) {
   auto* creature = dynamic_cast<parEntity*>(&other);
   if (!creature || !PushesApart() || !creature->PushesApart()) return;
   const double away = PointDirection(other.x, other.y, x, y);
   const double stepX = LengthDirX(0.5, away);
   const double stepY = LengthDirY(0.5, away);
-  if (!PlaceMeeting(*this, x + LengthDirX(1, away), y, KindOf<parSolid>())) x += stepX;
-  if (!PlaceMeeting(*this, x, y + LengthDirY(1, away), KindOf<parSolid>())) y += stepY;
+  const WaterTest& water = TheWaterTest();
+  const auto blocked = [&](double atX, double atY) {
+    return PlaceMeeting(*this, atX, atY, KindOf<parSolid>()) || (water && water(atX, atY, true, 0));
+  };
+  // Never into a solid, nor off the shore into the water.
+  if (!blocked(x + LengthDirX(1, away), y)) x += stepX;
+  if (!blocked(x, y + LengthDirY(1, away))) y += stepY;
 }
 
 Instance* EntityPlace(const Instance& self, double x, double y, KindId kind,

@@ -29,6 +29,7 @@
 #include "objects/use_prompt.h"
 #include "player/objPlayer.h"
 #include "player/selection.h"
+#include "save/game_config.h"
 #include "ui/draw_state.h"
 #include "world/game_world.h"
 
@@ -166,7 +167,10 @@ void parObject::OnDraw() {
   // 3. The sprite itself.
   const SpriteId sprite = Sprite();
   if (!sprite) return;
-  DrawSpriteExt(sprite, imageIndex, x, drawY, xscale * facing, yscale, angle, blend, alpha);
+  // The see-through buildings switch shows what stands behind every structure.
+  const bool seeThrough = structure && TheGameConfig().switches.transparentBuildings != 0;
+  DrawSpriteExt(sprite, imageIndex, x, drawY, xscale * facing, yscale, angle, blend,
+                seeThrough ? 0.5 : alpha);
   // 4. A builder's scroll and electricity shimmer over it.
   const auto shimmer = [&](Color color) {
     SetBlendMode(BlendMode::Add);

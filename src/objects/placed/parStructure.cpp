@@ -1,10 +1,13 @@
 #include "objects/placed/parStructure.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "content/content_registry.h"
 #include "content/structure.h"
 #include "crafting/player_cost.h"
+#include "engine/runtime/queries.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "inventory/drop_item.h"
@@ -20,6 +23,9 @@ constexpr int kSpawnNoticeAlarm = 0;
 constexpr double kInflationStep = 1.15;
 constexpr double kSkillAddOn = 0.25;
 constexpr double kWizardTowerAddOn = 99;
+// Banks that share a wall: one exactly this far above, below or to either side.
+constexpr double kBankNeighbour = 24;
+constexpr double kBankNeighbourAddOn = 0.5;
 
 bool InRange(int structure, int low, int high) { return structure >= low && structure <= high; }
 
@@ -74,11 +80,25 @@ void parStructure::OnPlaced() {
       InRange(structure, ToId(Structure::InscriptionTable), ToId(Structure::SpiritCrystal)) ||
       structure == ToId(Structure::SigilMaker);
   if (magical && HasSkill(Skill::Conjuration)) addOns += kSkillAddOn;
+  if (KindIs(*this, "objBank") && HasSkill(Skill::Treasury) && BankBeside()) addOns += kBankNeighbourAddOn;
   if ((KindIs(*this, "objCauldron") || KindIs(*this, "objInscriptionTable")) &&
       CurrentRoomName() == "rmWizardTowerInterior") {
     addOns += kWizardTowerAddOn;
   }
   efficiency = 1 + addOns;
+}
+
+bool parStructure::BankBeside() const {
+  const KindId bank = FindKind("objBank");
+  std::vector<Instance*> there;
+  for (const auto& [dx, dy] : {std::pair{0.0, -kBankNeighbour}, std::pair{0.0, kBankNeighbour},
+                               std::pair{-kBankNeighbour, 0.0}, std::pair{kBankNeighbour, 0.0}}) {
+    there.clear();
+    InstancePositionList(x + dx, y + dy, bank, there);
+    if (std::ranges::any_of(there, [&](const Instance* other) { return other != this && other->Exists(); }))
+      return true;
+  }
+  return false;
 }
 
 void parStructure::OnDestroy() {

@@ -59,6 +59,8 @@ class parStructure : public parObject {
   void OnCreate() override;
   void OnAlarm(int index) override;
   void OnPlaced() override;
+  // Another bank exactly one bank's width away on either axis.
+  bool BankBeside() const;
   void OnDestroy() override;
   void OnCleanUp() override;
   // The machine tick of a structure that works on its own, every 20 frames (object_process.h).

@@ -79,8 +79,7 @@ GlobalSaveState GatherGlobalState() {
   s.spawnPosition = {game.spawnPlayerX, game.spawnPlayerY};
   s.chestsOpened = game.treasureChestsOpened;
   s.freeScrollTimer = game.freeScrollTimer;
-  s.hints.assign(game.hint.size(), 0);
-  for (std::size_t i = 0; i < game.hint.size(); ++i) s.hints[i] = game.hint[i] ? 1 : 0;
+  s.hints = AsDoubles(std::vector<int>(game.hints.begin(), game.hints.end()));
   s.skullGalaxy = AsDoubles(std::vector<int>(game.skullGalaxySocket.begin(), game.skullGalaxySocket.end()));
   s.marketRestock = game.marketRestock;
   s.bundles.clear();
@@ -143,7 +142,7 @@ void ApplyGlobalState(const GlobalSaveState& s) {
   }
   game.treasureChestsOpened = ToInt(s.chestsOpened);
   game.freeScrollTimer = s.freeScrollTimer;
-  for (std::size_t i = 0; i < game.hint.size(); ++i) game.hint[i] = i < s.hints.size() && s.hints[i] != 0;
+  for (std::size_t i = 0; i < game.hints.size(); ++i) game.hints[i] = i < s.hints.size() && s.hints[i] != 0;
   for (std::size_t i = 0; i < game.skullGalaxySocket.size(); ++i)
     game.skullGalaxySocket[i] = i < s.skullGalaxy.size() ? ToInt(s.skullGalaxy[i]) : kNoItem;
   game.marketRestock = s.marketRestock;

@@ -183,10 +183,11 @@ TEST_F(RenderTest, SpriteFontsSetProportionalGlyphsSideBySide) {
   SetFont(proportional);
   EXPECT_EQ(TextWidth("imi"), 2 + 4 + 2);
   EXPECT_EQ(TextWidth("i i"), 2 + 3 + 2);
+  EXPECT_EQ(TextWidth("Imi"), 2 + 4 + 2) << "a capital the font lacks borrows its small letter";
   const SurfaceId surface = Canvas(24, 12);
   DrawText(0, 0, "mi");
   SetFont(fixed);
-  DrawText(0, 6, "im");
+  DrawText(0, 6, "Im");
   PopTarget();
   EXPECT_EQ(SurfaceGetPixel(surface, 2, 1), Rgba(colors::kLime));
   EXPECT_EQ(SurfaceGetPixel(surface, 3, 1), Rgba(colors::kBlack));

@@ -77,7 +77,7 @@ TEST_F(GameSave, ASavedWorldComesBackWholeAndSavesTheSameRecords) {
   player.skills = 2;
   player.hp = 2;
   ThePlayerWorld().deathCount = 2;
-  TheGame().hint[1] = true;
+  TheGame().hints[1] = true;
   Skills().unlocked[0] = SkillState::Learned;
   Skills().learnedSkills = 1;
   TheGameWorld().terrain.lands.owned.Set(2, 3, true);
@@ -112,8 +112,8 @@ TEST_F(GameSave, ASavedWorldComesBackWholeAndSavesTheSameRecords) {
   EXPECT_EQ(back.level, 3);
   EXPECT_EQ(back.skills, 2);
   EXPECT_EQ(back.hp, 2);
-  EXPECT_TRUE(TheGame().hint[1]) << "a hint once given is not given again";
-  EXPECT_FALSE(TheGame().hint[0]);
+  EXPECT_TRUE(TheGame().hints[1]) << "a hint once given is not given again";
+  EXPECT_FALSE(TheGame().hints[0]);
   EXPECT_EQ(ThePlayerWorld().deathCount, 2);
   EXPECT_EQ(Skills().unlocked[0], SkillState::Learned);
   EXPECT_TRUE(TheGameWorld().terrain.lands.HasIsland(2, 3));
