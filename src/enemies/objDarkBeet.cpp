@@ -47,6 +47,8 @@ constexpr double kSeedHearts = 5;
 constexpr double kSeedScale = 0.6;
 constexpr int kLines = 4;
 constexpr double kLineFrames = 240;
+// Its words stand in front of the trees and rocks about it.
+constexpr double kBubbleDepth = 100000;
 constexpr Color kRage{255, 0, 0};
 constexpr Color kFreezeTint{0, 128, 128};
 // The fan leans to one side: from 40 degrees on one hand to 30 on the other.
@@ -207,7 +209,7 @@ void objDarkBeet::Speak() {
   bool speaking = talking;
   TheWorld().ForEach<objText>([&](objText& bubble) { speaking = speaking || bubble.owner.Get() == this; });
   if (speaking || !(RandomRange(0, 100) <= 25 || funnyLine == 0)) return;
-  if (Ref<objText> bubble = Create<objText>(x, y)) {
+  if (Ref<objText> bubble = Create<objText>(x, y, -kBubbleDepth)) {
     bubble->owner = Ref<Instance>(*this);
     bubble->dialogue[0] = Localize("dialogueDarkBeet" + std::to_string(funnyLine));
     bubble->SetAlarm(0, kLineFrames);

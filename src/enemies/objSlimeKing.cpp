@@ -90,7 +90,8 @@ void objSlimeKing::StartHop() {
 void objSlimeKing::Land() {
   objSlime::Land();
   Crush();
-  if (Random(100) < kRingChance) RingOfSlimes();
+  // The ring comes from the host alone: a partner's own slimes would be unknown to it and never die.
+  if (Random(100) < kRingChance && MakesSummons()) RingOfSlimes();
 }
 
 // Every world object under the landing but the special ones takes twice the king's damage.
