@@ -125,7 +125,7 @@ bool InGrid(int bundle, int row) {
   return bundle >= 0 && bundle < kMuseumBundles && row >= 0 && row < kMuseumRows;
 }
 
-const MuseumBundleSpec* Spec(int bundle) {
+const MuseumBundleSpec* BundleDef(int bundle) {
   if (bundle < 0 || bundle >= kMuseumBundles) return nullptr;
   return &MuseumBundleSpecs()[static_cast<std::size_t>(bundle)];
 }
@@ -138,20 +138,20 @@ int MuseumDonated(int bundle, int entry) {
 }
 
 int MuseumEntryFor(int bundle, int item) {
-  const MuseumBundleSpec* spec = Spec(bundle);
-  if (!spec) return -1;
+  const MuseumBundleSpec* bundleDef = BundleDef(bundle);
+  if (!bundleDef) return -1;
   int found = -1;
-  for (std::size_t i = 0; i < spec->entries.size(); ++i) {
-    if (ToId(spec->entries[i].item) == item) found = static_cast<int>(i);
+  for (std::size_t i = 0; i < bundleDef->entries.size(); ++i) {
+    if (ToId(bundleDef->entries[i].item) == item) found = static_cast<int>(i);
   }
   return found;
 }
 
 bool MuseumBundleFilled(int bundle) {
-  const MuseumBundleSpec* spec = Spec(bundle);
-  if (!spec) return false;
-  for (std::size_t i = 0; i < spec->entries.size(); ++i) {
-    if (MuseumDonated(bundle, static_cast<int>(i)) < spec->entries[i].need) return false;
+  const MuseumBundleSpec* bundleDef = BundleDef(bundle);
+  if (!bundleDef) return false;
+  for (std::size_t i = 0; i < bundleDef->entries.size(); ++i) {
+    if (MuseumDonated(bundle, static_cast<int>(i)) < bundleDef->entries[i].need) return false;
   }
   return true;
 }
@@ -180,7 +180,7 @@ void MuseumMarkCollected(int bundle) {
 bool MuseumDonate(int bundle, int item) {
   const int entry = MuseumEntryFor(bundle, item);
   if (entry < 0) return false;
-  const int need = Spec(bundle)->entries[static_cast<std::size_t>(entry)].need;
+  const int need = BundleDef(bundle)->entries[static_cast<std::size_t>(entry)].need;
   int& count = TheMuseum()[static_cast<std::size_t>(bundle)][static_cast<std::size_t>(entry)];
   if (count >= need) return false;
   count += 1;
@@ -203,11 +203,11 @@ std::vector<MuseumSaved> MuseumToSave(const MuseumGrid& grid) {
 MuseumGrid MuseumFromSave(const std::vector<MuseumSaved>& saved) {
   MuseumGrid grid{};
   for (std::size_t b = 0; b < saved.size() && b < grid.size(); ++b) {
-    const MuseumBundleSpec& spec = MuseumBundleSpecs()[b];
-    for (std::size_t row = 0; row < saved[b].counts.size() && row < spec.entries.size(); ++row) {
+    const MuseumBundleSpec& bundleDef = MuseumBundleSpecs()[b];
+    for (std::size_t row = 0; row < saved[b].counts.size() && row < bundleDef.entries.size(); ++row) {
       const double count = saved[b].counts[row];
       // A stored count beyond the entry's need, or no number at all, comes back as what fits.
-      const int need = spec.entries[row].need;
+      const int need = bundleDef.entries[row].need;
       grid[b][row] = std::isfinite(count) ? std::clamp(static_cast<int>(count), 0, need) : 0;
     }
     grid[b][kMuseumCompleteRow] = saved[b].complete ? 1 : 0;

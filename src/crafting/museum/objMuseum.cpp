@@ -186,15 +186,15 @@ void objMuseumBundle::OnCreate() {
 void objMuseumBundle::OnHit() { parObject::OnHit(); }
 
 void objMuseumBundle::Configure(int bundle) {
-  const MuseumBundleSpec& spec = MuseumBundleSpecs()[static_cast<std::size_t>(std::clamp(bundle, 0, 7))];
+  const MuseumBundleSpec& bundleDef = MuseumBundleSpecs()[static_cast<std::size_t>(std::clamp(bundle, 0, 7))];
   number = std::clamp(bundle, 0, 7);
-  name = Localize(spec.nameKey);
-  imageIndex = spec.frame;
-  maxItems = static_cast<int>(spec.entries.size());
+  name = Localize(bundleDef.nameKey);
+  imageIndex = bundleDef.frame;
+  maxItems = static_cast<int>(bundleDef.entries.size());
   for (std::size_t i = 0; i < item.size(); ++i) {
     item[i].fill(0);
-    item[i][0] = i < spec.entries.size() ? ToId(spec.entries[i].item) : kNoItem;
-    item[i][1] = i < spec.entries.size() ? spec.entries[i].need : kNoItem;
+    item[i][0] = i < bundleDef.entries.size() ? ToId(bundleDef.entries[i].item) : kNoItem;
+    item[i][1] = i < bundleDef.entries.size() ? bundleDef.entries[i].need : kNoItem;
     item[i][10] = 100;
     item[i][4] = 1;
   }
@@ -283,10 +283,10 @@ void LinkShowcase(Instance& instance) {
   TheWorld().ForEach<objMuseumBundle>([&](objMuseumBundle& bundle) {
     if (bundle.number == showcase->bundle) showcase->owner = Ref<objMuseumBundle>(bundle);
   });
-  const MuseumBundleSpec& spec =
+  const MuseumBundleSpec& bundleDef =
       MuseumBundleSpecs()[static_cast<std::size_t>(std::clamp(showcase->bundle, 0, 7))];
   const std::size_t entry = static_cast<std::size_t>(std::max(0, showcase->entry));
-  showcase->item = entry < spec.entries.size() ? ToId(spec.entries[entry].item) : kNoItem;
+  showcase->item = entry < bundleDef.entries.size() ? ToId(bundleDef.entries[entry].item) : kNoItem;
 }
 TILLWICK_CREATION("MuseumShowcase", LinkShowcase);
 
