@@ -85,6 +85,7 @@
 #include "world/land_spawner.h"
 #include "world/light_control.h"
 #include "world/music_fader.h"
+#include "world/notices.h"
 #include "world/time_control.h"
 #include "world/water.h"
 #include "world/weather_control.h"
@@ -267,6 +268,8 @@ void WorldControl::OnCreate() {
   AudioStopAll();
   depth = -9999;
   if (!Current()) Current() = Ref<WorldControl>(*this);
+  ClearToasts();
+  TheSaveIcon() = SaveIcon{};
 }
 
 void WorldControl::MakeView(double height) {
@@ -464,8 +467,10 @@ void WorldControl::OnEndStep() {
     const bool showHint = Alarm(1) > 0 && !TheGame().hints[1] && !cutscene && !IsMenuOpen();
     initTutorialAlpha = Approach(initTutorialAlpha, showHint ? 1 : 0, 0.05);
   }
+  if (PlayerFind(0)) ToastsStep();
   FeatStep(CurrentFeatFacts());
   FeatBannerStep();
+  SaveIconStep();
 }
 
 // The point the camera follows on the island: the mean of the player and three targets that start on
@@ -613,6 +618,7 @@ void WorldControl::OnPostDraw() {
 
 void WorldControl::OnGui() {
   ClearTemporaryInstances();
+  DrawToasts();
   ModEventFire("OnDrawGUI", {});
   const double width = GuiWidth();
   const double height = GuiHeight();
@@ -638,6 +644,7 @@ void WorldControl::OnGui() {
     DrawHud(*player, !HudToolbarHidden(), IsMenuOpen() ? 0 : 1);
   }
   DrawFeatBanner();
+  DrawSaveIcon(0);
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {
     SetAlpha(cutsceneAlpha);
