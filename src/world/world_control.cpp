@@ -401,8 +401,6 @@ void WorldControl::OnStep() {
   KeepOneFollower<objLanternArtifact>();
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
-  // The bookcase's rest counts frames of play.
-  if (!InRoom("rmMainMenu") && TheGame().freeScrollTimer > 0) TheGame().freeScrollTimer -= 1;
   if (!InRoom(kGameRoom)) return;
   // A new world chosen to be hosted starts hosting once it runs.
   if (objNetManager* manager = NetManager(); manager && manager->bAutoStartConnectWithHost) {
@@ -459,7 +457,13 @@ void WorldControl::OnEndStep() {
   ModEventFire("OnStepEnd", {});
   ClearTemporaryInstances();
   TheFloors().EndFrame();
-  if (!InRoom("rmMainMenu")) MarketRestockTick();
+  // The clocks of a game run in every room but the title: its play time, the bookcase's rest and the
+  // markets' restock.
+  if (!InRoom("rmMainMenu")) {
+    TheGame().playTime += 1;
+    if (TheGame().freeScrollTimer > 0) TheGame().freeScrollTimer -= 1;
+    MarketRestockTick();
+  }
   UpdateCamera();
   // The open-menu hint stands while the room-start timer runs, until the hint has been given. It keeps
   // out of the way of a dialogue and of the menus themselves.
