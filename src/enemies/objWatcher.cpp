@@ -82,9 +82,9 @@ void objWatcher::OnStep() {
     electrified = true;
     atkSpd = kWatcherChargeIsland;
   } else if (!triggers.empty()) {
-    electrified = std::ranges::any_of(triggers, [](const Ref<Instance>& trigger) {
-      const auto* thing = dynamic_cast<const GameObject*>(trigger.Get());
-      return thing && thing->electrified;
+    electrified = std::ranges::any_of(triggers, [](double trigger) {
+      const auto* thing = dynamic_cast<const GameObject*>(LookupInstance(int(trigger)));
+      return trigger > 0 && thing && thing->electrified;
     });
   }
   if (target.Id() != 0 && !target) {
