@@ -21,6 +21,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/drop_item.h"
 #include "inventory/game_room.h"
+#include "net/session/placed_standins.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/placed/parObject.h"
@@ -83,7 +84,7 @@ void objWatcher::OnStep() {
     atkSpd = kWatcherChargeIsland;
   } else if (!triggers.empty()) {
     electrified = std::ranges::any_of(triggers, [](double trigger) {
-      const auto* thing = dynamic_cast<const GameObject*>(LookupInstance(int(trigger)));
+      const auto* thing = dynamic_cast<const GameObject*>(LookupPlaced(int(trigger)));
       return trigger > 0 && thing && thing->electrified;
     });
   }

@@ -11,6 +11,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/holdings.h"
 #include "net/session/net_codec.h"
+#include "net/session/placed_standins.h"
 #include "objects/placed/parSolid.h"
 #include "player/objPlayer.h"
 #include "resources/objTreasureChest.h"
@@ -298,6 +299,37 @@ TEST_F(Electric, TheSyncedStatesTravelAndAShortRecordChangesNothing) {
   untouched.read_from_buffer_of_synced_object(cut, false);
   EXPECT_FALSE(untouched.solved);
   EXPECT_DOUBLE_EQ(untouched.hitByWatcher, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A partner rebuilding the host's room makes the receptors again under new ids; the barrier that the
+// room wired to the old ones follows their stand-ins, each the nearest new one of its kind.
+TEST_F(Electric, ARebuiltRoomKeepsItsWiringThroughStandIns) {
+  RoomData room{.name = "rmWired", .width = 640, .height = 640};
+  room.instances.push_back({.id = 150001, .kind = "objReceptor", .x = 100, .y = 100});
+  room.instances.push_back({.id = 150002, .kind = "objReceptor", .x = 300, .y = 100});
+  room.instances.push_back({.id = 150003, .kind = "objElectricBarrier", .x = 200, .y = 300});
+  TheRooms().Add(room);
+  ASSERT_TRUE(EnterRoom("rmWired"));
+  auto& barrier = *static_cast<objElectricBarrier*>(LookupInstance(150003));
+  barrier.triggers = {150001, 150002};
+
+  RememberPlacedInstances();
+  DestroyInstance(*LookupInstance(150001), false);
+  DestroyInstance(*LookupInstance(150002), false);
+  objReceptor& second = *Create<objReceptor>(298, 100);
+  objReceptor& first = *Create<objReceptor>(101, 100);
+  MatchRebuiltInstances();
+  EXPECT_EQ(LookupPlaced(150001), &first);
+  EXPECT_EQ(LookupPlaced(150002), &second);
+  EXPECT_EQ(LookupPlaced(150003), &barrier);
+
+  second.hitByWatcher = 100;
+  Frames(3);
+  EXPECT_TRUE(barrier.electrified);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "input/input_update.h"
 #include "input/logical_input.h"
 #include "net/session/objNetManager.h"
+#include "net/session/placed_standins.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parFamiliar.h"
@@ -119,7 +120,7 @@ void DropSmallChests(double x, double y, double depth) {
 
 GameObject* PowerSource(int id) {
   if (id <= 0) return nullptr;
-  return dynamic_cast<GameObject*>(LookupInstance(id));
+  return dynamic_cast<GameObject*>(LookupPlaced(id));
 }
 
 bool SourcePowered(int id) {
