@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "enemies/objDungeonIntro.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "net/session/net_codec.h"
@@ -367,6 +368,29 @@ TEST_F(Dungeon, TheEntrancePromptNeedsThePlayerBelowAndClose) {
     entrance.OnStep();
     EXPECT_EQ(entrance.promptAlpha > 0, c.shows) << c.x << ", " << c.y;
   }
+}
+
+TEST_F(Dungeon, TheBannerLivesEightSecondsAndTheVoidsFigureWalksToItsLevel) {
+  TheGame().gameModifier = 10;
+  const Ref<objDungeonIntro> last = Create<objDungeonIntro>(0, 0);
+  last->isVoid = true;
+  TheGame().gameModifier = 1;
+  const Ref<objDungeonIntro> first = Create<objDungeonIntro>(0, 0);
+  first->isVoid = true;
+  EXPECT_EQ(last->voidLevel, 5);
+  EXPECT_EQ(first->voidLevel, 1);
+  RunFrames(74);
+  EXPECT_EQ(last->voidCharacter, 120 * 3 / 4) << "it stands a level short until the banner is open";
+  RunFrames(200);
+  EXPECT_EQ(last->voidCharacter, 120) << "then walks to the fifth, at the track's end";
+  EXPECT_GT(last->voidAnimation, 6) << "where the chest opens";
+  EXPECT_EQ(first->voidCharacter, 0);
+  EXPECT_EQ(first->y, 128);
+  RunFrames(480 - 274 - 1);
+  EXPECT_TRUE(first) << "eight seconds from its creation";
+  EXPECT_EQ(first->alpha, 1);
+  RunFrames(22);
+  EXPECT_FALSE(first || last) << "and its fade";
 }
 
 TEST_F(Dungeon, TheDoorsRecordHoldsEightBytesAndReadsBack) {
