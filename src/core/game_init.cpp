@@ -23,6 +23,7 @@
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
 #include "mods/mod_control.h"
+#include "net/session/room_snapshot.h"
 #include "objects/creatures/companions.h"
 #include "objects/world_flags.h"
 #include "player/buffs.h"
@@ -125,7 +126,9 @@ void GameInit(Input& devices) {
   player.onDeath = [] { SaveGameOptions(); };
   // A menu, a placement ghost or the planting cursor takes the player's input: no walking, swinging or
   // switching meanwhile.
-  player.holdsPlayer = [] { return IsMenuOpen() || PlacementGhostOpen() || SeedCursorOpen(); };
+  player.holdsPlayer = [] {
+    return IsMenuOpen() || PlacementGhostOpen() || SeedCursorOpen() || InviteDialogWaiting();
+  };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;
     return TheGameWorld().terrain.WaterCollisionWithOffset(x, y, horizontal ? "Horizontal" : "Vertical",

@@ -23,6 +23,7 @@
 #include "engine/input/vk.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
 #include "frontend/transition.h"
@@ -655,8 +656,9 @@ void objPlayer::FacePointer() {
 
 bool objPlayer::Stuck(double atX, double atY) const {
   if (PlaceMeeting(*this, atX, atY, KindOf<parSolid>())) return true;
+  // The island's rock and sea lie only under the island; other rooms are walled by their solids.
   const Terrain* terrain = ThePlayerWorld().terrain;
-  if (!terrain) return false;
+  if (!terrain || CurrentRoomName() != "rmGame") return false;
   const Box box = BoundingBox();
   const Box moved{box.left + ToInt(atX - x), box.top + ToInt(atY - y), box.right + ToInt(atX - x),
                   box.bottom + ToInt(atY - y)};
