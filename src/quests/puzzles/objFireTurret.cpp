@@ -8,6 +8,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "player/objPlayer.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "quests/puzzles/objLaserEmitter.h"
 
 TILLWICK_KIND(objFireTurret, {.parent = "parObject", .sprite = sprFireTurret});
@@ -18,11 +19,6 @@ constexpr int kShotAlarm = 0;
 constexpr double kMuzzle = 16;
 
 }  // namespace
-
-Instance* DungeonRegionAt(double x, double y) {
-  const KindId region = FindKind("objDungeonRoom");
-  return region ? CollisionPoint(x, y, region, false, nullptr) : nullptr;
-}
 
 bool DungeonRegionOpaque(Instance& region) {
   const FieldSlot opaque = FindField(region, "opaque");
