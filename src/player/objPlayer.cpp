@@ -504,6 +504,11 @@ void objPlayer::FireThunder() {
     thunderRodEnds[ray] = {x + LengthDirX(length, direction), y + LengthDirY(length, direction)};
     auto* thing = dynamic_cast<GameObject*>(target);
     if (!thing) continue;
+    // A cracked wall gives way to the ray and shows the secret behind it.
+    if (target->KindName() == "objBreakableWall") {
+      DestroyInstance(*target);
+      continue;
+    }
     if (IsReceptor(*target)) {
       thing->hitByWatcher = kThunderReceptorHold;
     } else if (target->Is<parEnemy>()) {
