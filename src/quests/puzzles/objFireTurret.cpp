@@ -2,10 +2,8 @@
 
 #include "assets/art/puzzles.h"
 #include "combat/objFireball.h"
-#include "engine/runtime/kind.h"
-#include "engine/runtime/queries.h"
+#include "enemies/enemy_frame.h"
 #include "engine/runtime/random.h"
-#include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "player/objPlayer.h"
 #include "quests/puzzles/objLaserEmitter.h"
@@ -18,16 +16,6 @@ constexpr int kShotAlarm = 0;
 constexpr double kMuzzle = 16;
 
 }  // namespace
-
-Instance* DungeonRegionAt(double x, double y) {
-  const KindId region = FindKind("objDungeonRoom");
-  return region ? CollisionPoint(x, y, region, false, nullptr) : nullptr;
-}
-
-bool DungeonRegionOpaque(Instance& region) {
-  const FieldSlot opaque = FindField(region, "opaque");
-  return opaque && opaque.GetNumber().value_or(0) != 0;
-}
 
 void objFireTurret::OnCreate() {
   parObject::OnCreate();
@@ -45,12 +33,12 @@ void objFireTurret::OnStep() {
 
 void objFireTurret::OnAlarm(int index) {
   if (index != kShotAlarm) return;
-  Instance* region = DungeonRegionAt(x, y);
+  Instance* region = DungeonRoomAt(x, y);
   currentDungeonRoom = region ? Ref<Instance>(*region) : Ref<Instance>();
   SetAlarm(kShotAlarm, atkSpd);
-  if (region && DungeonRegionOpaque(*region)) return;
+  if (RoomOpaque(region)) return;
   const objPlayer* player = LocalPlayer();
-  if (!player || DungeonRegionAt(player->x, player->y) != region) return;
+  if (!player || DungeonRoomAt(player->x, player->y) != region) return;
   double fromX = x;
   double fromY = y;
   if (aim == 0) fromX += kMuzzle;
