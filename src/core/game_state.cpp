@@ -22,6 +22,7 @@ void ResetGlobals() {
   game.assignedDroids = fresh.assignedDroids;
   game.museumBundles = fresh.museumBundles;
   game.hints = fresh.hints;
+  game.smallChests = fresh.smallChests;
 }
 
 void ResetGameState() { TheGame() = GameState{}; }
