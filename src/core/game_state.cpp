@@ -23,6 +23,8 @@ void ResetGlobals() {
   game.museumBundles = fresh.museumBundles;
   game.hints = fresh.hints;
   game.smallChests = fresh.smallChests;
+  game.secretRooms = fresh.secretRooms;
+  game.secretCompare = fresh.secretCompare;
 }
 
 void ResetGameState() { TheGame() = GameState{}; }

@@ -10,6 +10,11 @@
 // whether it came from a save or may be saved, and the counters that a new game starts again from.
 // `GameInit` resets the run state and `ResetGlobals` the counters; a loaded save then overwrites what it
 // stores. The larger per-game tables (skills, feats, lands, grids) live with the code that owns them.
+// The placed ids of the dungeons' secret walls, in the order a new game lists them: the ancient tomb's,
+// the skull maze's, the crystal cave's, the fire temple's, the wizard tower's. Saves store them.
+inline const std::vector<int> kSecretWallIds{100263, 100264, 100269, 100714, 100713, 100715, 101058,
+                                             101059, 101060, 101413, 101414, 101415, 101416, 101633};
+
 struct GameState {
   // Run state.
   int gameModifier = 0;
@@ -56,12 +61,15 @@ struct GameState {
                                   100701, 100720, 100721, 100722, 100900, 100901, 100902, 100903, 100904,
                                   101047, 101048, 101104, 101105, 101106, 101061, 101138, 101141, 101149,
                                   101150, 101170, 101171, 101176, 101195, 101202, 101634};
+  // The secret walls not yet broken; a saved list keeps only ids of secretCompare, the full list.
+  std::vector<int> secretRooms = kSecretWallIds;
+  std::vector<int> secretCompare = kSecretWallIds;
 
   TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
                   gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,
                   deathCount, deathMaximum, petType, asyncExit, zoneCurrent, playTime, treasureChestsOpened,
                   spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket, marketRestock, slimeRitual,
-                  snailRitual, assignedDroids, hints, smallChests)
+                  snailRitual, assignedDroids, hints, secretRooms, smallChests)
 };
 
 GameState& TheGame();
