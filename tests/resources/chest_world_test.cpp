@@ -10,9 +10,11 @@
 #include "engine/runtime/room.h"
 #include "inventory/drop_item.h"
 #include "objects/objects_fixture.h"
+#include "player/objPlayer.h"
 #include "resources/objDigSpot.h"
 #include "resources/objTreasureChest.h"
 #include "resources/objTree.h"
+#include "world/game_world.h"
 #include "world/instance_registry.h"
 
 namespace {
@@ -123,4 +125,6 @@ TEST_F(ChestWorldTest, APlacedSmallChestOnceOpenedIsGoneOnTheNextVisit) {
   RunFrames(3);
   EXPECT_EQ(world().Find(101047), nullptr);
   EXPECT_NE(world().Find(101048), nullptr);
+  TheGameWorld().terrain.inGameRoom = true;
+  ThePlayerWorld().inGameRoom = true;
 }
