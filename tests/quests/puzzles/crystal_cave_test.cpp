@@ -106,6 +106,8 @@ TEST_F(CrystalCave, ItsPiecesCarryTheirWiring) {
 // Every ice door has a beam that melts it, reached as a player reaches it: mirrors turned, the brazier
 // in a beam frozen, the carts sent along their rails, and the key thawed by the frozen cart's beam.
 TEST_F(CrystalCave, EveryIceDoorMeltsUnderItsBeamAndTheKeyOpensTheBossDoor) {
+  // Left alone, no beam reaches a door: each waits for the player.
+  Frames(500);
   for (const auto& [column, row] :
        {std::pair{30, 63}, std::pair{30, 54}, std::pair{22, 41}, std::pair{45, 41}, std::pair{16, 34},
         std::pair{6, 41}, std::pair{31, 27}, std::pair{8, 27}, std::pair{47, 18}, std::pair{47, 8}}) {
