@@ -699,6 +699,10 @@ void WorldControl::OnRoomStart() {
   ResizePathGrid(world.RoomWidth(), world.RoomHeight());
   fadeIn = 1;
   cutscene = false;
+  // The island's land and sea count only on the island: in a dungeon they neither hold the player back
+  // nor pull a player they think stuck back onto the land.
+  TheGameWorld().terrain.inGameRoom = InRoom(kGameRoom);
+  ThePlayerWorld().inGameRoom = InRoom(kGameRoom);
 
   // The island starts the same however long the title was up: the view comes in from the same corner
   // and the scheduler begins at its first phase.

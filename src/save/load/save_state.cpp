@@ -84,6 +84,7 @@ GlobalSaveState GatherGlobalState() {
   s.hints = AsDoubles(std::vector<int>(game.hints.begin(), game.hints.end()));
   s.skullGalaxy = AsDoubles(std::vector<int>(game.skullGalaxySocket.begin(), game.skullGalaxySocket.end()));
   s.marketRestock = game.marketRestock;
+  s.smallChests = AsDoubles(game.smallChests);
   s.bundles.clear();
   for (const MuseumSaved& bundle : MuseumToSave(game.museumBundles))
     s.bundles.push_back({bundle.counts, bundle.complete, bundle.collected});
@@ -155,6 +156,7 @@ void ApplyGlobalState(const GlobalSaveState& s) {
   for (std::size_t i = 0; i < game.skullGalaxySocket.size(); ++i)
     game.skullGalaxySocket[i] = i < s.skullGalaxy.size() ? ToInt(s.skullGalaxy[i]) : kNoItem;
   game.marketRestock = s.marketRestock;
+  game.smallChests = AsInts(s.smallChests);
   std::vector<MuseumSaved> bundles;
   for (const MuseumBundle& bundle : s.bundles)
     bundles.push_back({bundle.counts, bundle.complete, bundle.collected});
