@@ -4,10 +4,10 @@
 
 #include "engine/runtime/ref.h"
 #include "objects/placed/parStructure.h"
+#include "ui/speech_text.h"
 #include "ui/ui_manager.h"
 
 class objExitButton;
-class objText;
 
 // A wooden sign. Signs of the land templates and the towers carry a preset text and cannot be worn
 // down; a sign the player places starts empty, is written once through its prompt (at most 36
