@@ -11,6 +11,7 @@
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
 #include "inventory/drop_item.h"
+#include "net/session/record_tails.h"
 #include "objects/creatures/parNPC.h"
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
@@ -29,6 +30,24 @@ namespace {
 constexpr double kSignHitPoints = 10;
 constexpr double kPromptWidth = 750;
 constexpr double kPromptHeight = 80;
+constexpr std::size_t kLongestKey = 64;
+
+// The partner's copy of a sign learns its text key and whether a player made it; it shows the key's
+// text, so what one player typed stays on that player's side.
+const bool kSignTail = [] {
+  RegisterRecordTail("objSignpost", {[](MessageWriter& w, const Instance& i) {
+                                       const auto& sign = static_cast<const objSignpost&>(i);
+                                       w(sign.msgID), w(sign.placed);
+                                     },
+                                     [](MessageReader& r, Instance& i) {
+                                       auto& sign = static_cast<objSignpost&>(i);
+                                       sign.msgID = r.Text(kLongestKey);
+                                       r(sign.placed);
+                                       sign.msg = sign.msgID.empty() ? std::string() : Localize(sign.msgID);
+                                       return true;
+                                     }});
+  return true;
+}();
 
 }  // namespace
 
