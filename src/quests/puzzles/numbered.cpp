@@ -338,7 +338,7 @@ void objBell::OnUse() {
   SolveFanfare();
 }
 
-void objBell::OnHit() { PuzzleHitFeedback(*this); }
+void objBell::OnHit() { PuzzleBlow(*this); }
 
 // --- Rune hints -------------------------------------------------------------------------------------
 

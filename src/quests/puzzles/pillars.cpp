@@ -157,7 +157,7 @@ void objPushDownPillar::OnUse() {
   if (slot >= 0 && slot < kPushDownPillars && Look() == static_cast<int>(slot) + 1) slot += 1;
 }
 
-void objPushDownPillar::OnHit() { PuzzleHitFeedback(*this); }
+void objPushDownPillar::OnHit() { PuzzleBlow(*this); }
 
 void objPushDownPillar::OnAnimationEnd() {
   if (!RestAfterMotion() || solved) return;
@@ -225,7 +225,7 @@ void objRunicPillar::OnUse() {
   if (slot >= 0 && slot < kRingPillars && order == static_cast<int>(slot) + 1) slot += 1;
 }
 
-void objRunicPillar::OnHit() { PuzzleHitFeedback(*this); }
+void objRunicPillar::OnHit() { PuzzleBlow(*this); }
 
 void objRunicPillar::OnAnimationEnd() {
   if (!RestAfterMotion() || solved) return;
@@ -324,7 +324,7 @@ void objVolcanoPushDownPillar::OnUse() {
   }
 }
 
-void objVolcanoPushDownPillar::OnHit() { PuzzleHitFeedback(*this); }
+void objVolcanoPushDownPillar::OnHit() { PuzzleBlow(*this); }
 
 void objVolcanoPushDownPillar::OnAnimationEnd() {
   imageSpeed = 0;

@@ -12,6 +12,7 @@
 #include "net/session/roles.h"
 #include "objects/placed/parObject.h"
 #include "player/objPlayer.h"
+#include "quests/puzzles/objMirror.h"
 #include "player/progress_queries.h"
 #include "resources/objTreasureChest.h"
 #include "ui/effects/objCircle.h"
@@ -52,12 +53,8 @@ void PuzzleFailFeedback() {
   control->hitZoom = -0.15;
 }
 
-bool PuzzleHitFeedback(parObject& piece) {
-  PlaySoundBalanced(Choose({sndHitRock1, sndHitRock2}));
-  if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.2, 0.2});
-  piece.animTime = 0;
-  piece.flash = 8;
-  CircleSpawnPreset(piece);
+bool PuzzleBlow(parObject& piece) {
+  PuzzleHitFeedback(piece);
   if (!HasGear(Item::Obliterator)) return false;
   DestroyInstance(piece);
   return true;

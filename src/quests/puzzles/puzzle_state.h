@@ -40,9 +40,9 @@ void PuzzleCornerChests(double x, double y);
 
 // The rumble of a wrong answer: a grinding thud, a shake and a punch of zoom, no flash.
 void PuzzleFailFeedback();
-// A blow on a puzzle piece: a rock knock, a little shake, a squash, a flash and a ring of dust. With the
-// obliterator in hand the piece is taken down instead; true then, and the piece is gone.
-bool PuzzleHitFeedback(parObject& piece);
+// A blow on a puzzle piece: its knock, shake, squash, flash and sparks; with the obliterator in hand the
+// piece is taken down as well. True when it is gone.
+bool PuzzleBlow(parObject& piece);
 // Stops the local player where it stands.
 void PuzzleStopPlayer();
 

@@ -147,7 +147,7 @@ void objGemSocketPillar::OnUse() {
 
 void objGemSocketPillar::OnHit() {
   if (HasGear(Item::Obliterator)) DropSocket();
-  PuzzleHitFeedback(*this);
+  PuzzleBlow(*this);
 }
 
 void objGemSocketPillar::OnDraw() {
