@@ -27,6 +27,8 @@ TILLWICK_KIND(objGemSocketPillar,
               {.parent = "parSpecialObject", .sprite = sprGemSocketPillar, .solid = true});
 TILLWICK_KIND(objComputerTerminal,
               {.parent = "parSpecialObject", .sprite = sprComputerTerminal, .solid = true});
+// Over the floor and the walls' tops, under everything that stands.
+TILLWICK_KIND(objMural, {.sprite = sprSnowTowerMural, .depth = 300});
 
 namespace {
 

@@ -52,3 +52,10 @@ class objComputerTerminal : public parSpecialObject {
 
   TILLWICK_FIELDS(objComputerTerminal, parSpecialObject, correctIndex)
 };
+
+// A picture set into a wall, a clue for the puzzle before it; the snow tower's shows what its terminals
+// must show. It only hangs there.
+class objMural : public Instance {
+ public:
+  TILLWICK_FIELDS(objMural, Instance)
+};
