@@ -9,6 +9,7 @@
 #include "assets/art/player.h"
 #include "assets/sound/effects.h"
 #include "combat/objArrow.h"
+#include "combat/objFireball.h"
 #include "content/content_registry.h"
 #include "content/skill_ids.h"
 #include "core/easing.h"
@@ -32,6 +33,7 @@
 #include "inventory/item_use.h"
 #include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
+#include "net/session/objNetManager.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/parObject.h"
@@ -556,6 +558,10 @@ void objPlayer::Attack() {
     if (rodCharge[0] > 0 && thunderRodCooldown <= 0) FireThunder();
     return;
   }
+  if (held == gearCurrent[ToId(Gear::FireRod)]) {
+    if (rodCharge[kFireRodCharge] > 0) ShootFireRod();
+    return;
+  }
   for (const Gear weapon : {Gear::Bow, Gear::ThunderRod, Gear::IceRod, Gear::FireRod, Gear::NecroRod}) {
     if (gearCurrent[ToId(weapon)] == held) return;
   }
@@ -574,6 +580,33 @@ void objPlayer::Attack() {
   const bool sword = gearCurrent[ToId(Gear::Sword)] == held;
   toolSwing = facing > 0 ? (sword ? -190 : -120) : (sword ? 210 : 140);
   UseItem(held);
+}
+
+void objPlayer::ShootFireRod() {
+  const bool dexterous = ThePlayerWorld().hasBuff && ThePlayerWorld().hasBuff(kBuffDexterous);
+  atkCd = dexterous ? atkSpd * 2 / 1.8 : atkSpd * 2;
+  xscale = 1.33;
+  yscale = 0.66;
+  h = v = 0;
+  toolSwing = facing > 0 ? -120 : 140;
+  EnergyDmg(0.35);
+  if (gearCurrent[ToId(Gear::MagicScepter)] == -4) rodCharge[kFireRodCharge] -= 180;
+  const double aim = AimDirection();
+  const bool meteor = gearCurrent[ToId(Gear::FireRod)] == ToId(Item::MeteorRod);
+  const std::vector<double> turns = meteor ? std::vector<double>{0, 20, -20} : std::vector<double>{0};
+  for (const double turn : turns) {
+    const double direction = aim + turn;
+    Ref<objFireball> ball =
+        Create<objFireball>(x + LengthDirX(16, direction), y + LengthDirY(16, direction), depth - 1);
+    if (!ball) continue;
+    ball->owner = Ref<Instance>(*this);
+    ball->fireDirection = direction;
+    ball->maxScale = 0.8;
+    ball->maxSpd = RandomRange(3.5, 6.5);
+    ball->tiny = true;
+    if (objNetManager* net = NetManager())
+      net->addSyncArrows_FireBall(*ball, ball->maxSpd, ball->maxScale, true);
+  }
 }
 
 // Letting go of a drawn bow: the player stops, squashes and looses along its aim; an arrow is spent

@@ -83,6 +83,7 @@ GlobalSaveState GatherGlobalState() {
   s.freeScrollTimer = game.freeScrollTimer;
   s.hints = AsDoubles(std::vector<int>(game.hints.begin(), game.hints.end()));
   s.skullGalaxy = AsDoubles(std::vector<int>(game.skullGalaxySocket.begin(), game.skullGalaxySocket.end()));
+  s.puzzles.assign(game.puzzle.begin(), game.puzzle.end());
   s.marketRestock = game.marketRestock;
   s.smallChests = AsDoubles(game.smallChests);
   s.bundles.clear();
@@ -155,6 +156,8 @@ void ApplyGlobalState(const GlobalSaveState& s) {
   for (std::size_t i = 0; i < game.hints.size(); ++i) game.hints[i] = i < s.hints.size() && s.hints[i] != 0;
   for (std::size_t i = 0; i < game.skullGalaxySocket.size(); ++i)
     game.skullGalaxySocket[i] = i < s.skullGalaxy.size() ? ToInt(s.skullGalaxy[i]) : kNoItem;
+  // A save from before a slot existed keeps the new game's value there.
+  for (std::size_t i = 0; i < game.puzzle.size() && i < s.puzzles.size(); ++i) game.puzzle[i] = s.puzzles[i];
   game.marketRestock = s.marketRestock;
   game.smallChests = AsInts(s.smallChests);
   std::vector<MuseumSaved> bundles;
