@@ -36,6 +36,7 @@
 #include "save/load/game_load.h"
 #include "ui/draw_state.h"
 #include "world/game_world.h"
+#include "world/hud.h"
 #include "world/instance_registry.h"
 #include "world/world_control.h"
 
@@ -243,18 +244,24 @@ void VoidControl::OnGui() {
   const std::string text = TimeDecode(std::max(0.0, timerCurrent), true, false) + "\n" +
                            Localize("uiEnemiesLeft") + ": " +
                            std::to_string(TrueInstanceNumber(KindOf<parEnemy>()));
+  // The clock stands over the toolbar, never on it.
+  double lift = 0;
+  if (const objPlayer* player = LocalPlayer(); player && !player->toolbar.empty()) {
+    const HudLayout layout = LayoutHud(width, height, static_cast<int>(player->toolbar.size()));
+    lift = std::min(0.0, layout.toolbarPlate.y1 - 16 - (height - 75 + bottomMargin + 8));
+  }
   SetFont(GetMainFont());
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Bottom);
   if (IsFontWestern()) {
     SetColor(color);
     SetAlpha(1);
-    DrawTextTransformed(width / 2 + 11.25, height - 95 + bottomMargin, text, 1.25, 1.25, 0);
+    DrawTextTransformed(width / 2 + 11.25, height - 95 + bottomMargin + lift, text, 1.25, 1.25, 0);
   } else {
-    DrawTextOutline(width / 2, height - 105 + bottomMargin, text, color, 1, 1.25, 1.25, 0);
+    DrawTextOutline(width / 2, height - 105 + bottomMargin + lift, text, color, 1, 1.25, 1.25, 0);
   }
   const double barX = width / 2 - 167.5;
-  const double barY = height - 75 + bottomMargin;
+  const double barY = height - 75 + bottomMargin + lift;
   DrawSpriteNineSlice(sprGearBars2, 0, barX, barY, 335, 8, color, 1);
   const double fill = std::floor(std::clamp(timerCurrent / timerMax, 0.0, 1.0) * 335);
   if (fill >= 4) DrawSpriteNineSlice(sprGearBars2, 1, barX, barY, fill, 8, color, 1);
