@@ -265,7 +265,10 @@ void objPlayer::OnBeginStep() {
 
 void objPlayer::DeathCheck() {
   // One death, one screen; and none while a room change is already under way.
-  if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>()) || TheWorld().Any(KindOf<objTransition>())) return;
+  const KindId voidResult = FindKind("objVoidLeaderboard");
+  if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>()) || TheWorld().Any(KindOf<objTransition>()) ||
+      (voidResult && TheWorld().Any(voidResult)))
+    return;
   PlayerWorld& world = ThePlayerWorld();
   // A bottled fairy in the bag (not in a vault) is drunk instead of dying, and leaves its bottle.
   if (world.usableCount && world.usableCount(ToId(Item::BottledFairy)) > 0) {
@@ -280,7 +283,12 @@ void objPlayer::DeathCheck() {
   // The death screen takes over from any menu.
   if (objPlayerMenu* menu = ThePlayerMenu()) menu->kill = true;
   if (world.onDeath) world.onDeath();
-  Create<objPlayerDeath>(0, 0);
+  // A death in the void ends the run: its result screen leads back to the island.
+  if (IsVoidZone() && voidResult) {
+    TheWorld().Create(voidResult, 0, 0);
+  } else {
+    Create<objPlayerDeath>(0, 0);
+  }
 }
 
 void objPlayer::Revive() {
@@ -346,7 +354,7 @@ bool objPlayer::ComputeCanMove() const {
   }
   const PlayerWorld& world = ThePlayerWorld();
   if (world.holdsPlayer && world.holdsPlayer()) return false;
-  if (freeze > 0) return false;
+  if (freeze > 0 || enterPortal) return false;
   return !onMinecart;
 }
 
@@ -771,6 +779,23 @@ void objPlayer::OnEndStep() {
   if (Instance* cart = onMinecart.Get()) {
     x = cart->x;
     y = cart->y - 2;
+  }
+  // A void portal draws the player in, spinning and shrinking, until the zone changes.
+  if (Instance* portal = enterPortal.Get()) {
+    portalAnim += 1;
+    if (const double d = PointDistance(x, y, portal->x, portal->y); d > 0) {
+      const double step = std::min(2.0, d);
+      const double direction = PointDirection(x, y, portal->x, portal->y);
+      x = x + LengthDirX(step, direction);
+      y = y + LengthDirY(step, direction);
+    }
+    h = v = 0;
+    angle = ElasticEaseOutShortcut(angle, 360, portalAnim, 90);
+    xscale = ElasticEaseOutShortcut(xscale, 0, portalAnim, 300);
+    yscale = ElasticEaseOutShortcut(yscale, 0, portalAnim, 300);
+    depth = portal->depth - 1;
+  } else if (enterPortal) {
+    enterPortal = {};
   }
 }
 

@@ -47,6 +47,9 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   // The search for free ground round a player made inside a rock or the sea runs once per player.
   bool softLockProtection = true;
   Look look = Look::Down;
+  // The void portal drawing the player in, and the frames it has been doing so.
+  Ref<Instance> enterPortal;
+  double portalAnim = 0;
 
   // [0] the instance aimed at (its id, or -4 for none), [1] its kind. Rebuilt every step.
   std::array<int, 2> selectionData{-4, kSelNothing};
@@ -151,7 +154,7 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
                   atkCd, bowCharge, toolSwing, toolSelected, toolbar, gearCurrent, coinGain, wrath, rodCharge,
                   thunderRodCooldown, maxRodCharge, shootingThunder, playedThunderRodSound, energy, energyMax,
                   energyDmg, eat, footStepSound, xpToGain, xpCap, level, levelMax, skills, coins,
-                  inventorySize, buff, buffAlpha, selectionData)
+                  inventorySize, buff, buffAlpha, selectionData, enterPortal, portalAnim)
 
  private:
   void Walk();

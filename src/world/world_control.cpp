@@ -29,6 +29,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/error_handler.h"
+#include "frontend/game_mode.h"
 #include "frontend/menu_music.h"
 #include "frontend/menu_state.h"
 #include "frontend/screenshot.h"
@@ -68,6 +69,7 @@
 #include "resources/herb_process.h"
 #include "resources/objTreasureChest.h"
 #include "resources/resource_spawn.h"
+#include "resources/void/void_mode.h"
 #include "save/config_files.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
@@ -91,6 +93,7 @@
 #include "world/water.h"
 #include "world/weather_control.h"
 #include "world/world_camera.h"
+#include "world/zone_travel.h"
 
 TILLWICK_KIND(WorldControl, {.depth = -9999, .persistent = true, .beginStepFirst = true});
 
@@ -238,6 +241,52 @@ void UnlockUpgradedRods() {
 void DrawWaterEdgesLayer() {
   const std::vector<Vec2>& edges = TheGameWorld().waterEdges;
   if (!edges.empty()) DrawWaterEdges(edges, {.sprite = sprWaterTile});
+}
+
+// The game room as the void: the island waits in its zone file, and only what a save in the void writes
+// of it stays in memory (the lands owned and their pools). The ground is the void's own, empty until
+// the level's controller lays its islands.
+void EnterVoidZone(Layers& layers) {
+  TheGame().zoneCurrent = "void";
+  TheGameEntry().zoneLoadTarget.clear();
+  ThePlayerWorld().inMainZone = false;
+  {
+    GameWorld& old = TheGameWorld();
+    const LandGrid lands = old.terrain.lands;
+    const LandPools pools = old.pools;
+    const LandTemplates* templates = old.templates;
+    ResetGameWorld();
+    GameWorld& fresh = TheGameWorld();
+    fresh.terrain.lands = lands;
+    fresh.pools = pools;
+    fresh.templates = templates;
+  }
+  GameWorld& game = TheGameWorld();
+  game.terrain.mainZone = false;
+  game.terrain.zoneTilesets = VoidTilesets();
+  game.terrain.ResizeZone(kRoomCells, kRoomCells);
+  SetCurrentLands(&game.terrain.lands);
+  SetSpawnGroundSource([] {
+    SpawnGround ground;
+    Terrain& terrain = TheGameWorld().terrain;
+    const World& room = TheWorld();
+    ground.lands = &terrain.lands;
+    ground.singleZone = true;
+    ground.zoneWidth = ground.roomWidth = room.RoomWidth();
+    ground.zoneHeight = ground.roomHeight = room.RoomHeight();
+    ground.facts = GatherSpawnFacts(terrain.lands);
+    ground.water = [&terrain](double px, double py) { return terrain.WaterCollision(px, py); };
+    return ground;
+  });
+  game.terrain.UnbindLayer();
+  if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
+  game.terrain.bridgeAt = BridgeStandsAt;
+  game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
+  if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
+  if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
+  PlacePlayerForNewGame();
+  MakeCompanions();
+  VoidZoneStart();
 }
 
 }  // namespace
@@ -408,6 +457,8 @@ void WorldControl::OnStep() {
     manager->bAutoStartConnectWithHost = false;
     beginMutiPlay(1);
   }
+  // The void grows nothing back and no star falls there.
+  if (IsVoidZone()) return;
   RespawnResources();
   ForceStarfall();
 }
@@ -739,6 +790,15 @@ void WorldControl::OnRoomStart() {
   Ref<TimeControl> clock = Create<TimeControl>(0, 0, depth + 1);
   Create<WeatherControl>(0, 0, depth + 1);
   if (!TheWorld().Any(KindOf<LightControl>())) Create<LightControl>(0, 0, depth + 1);
+
+  if (ZoneTargetIsVoid() && !isClient()) {
+    EnterVoidZone(world.GetLayers());
+    return;
+  }
+  TheGame().zoneCurrent = "main";
+  ThePlayerWorld().inMainZone = true;
+  TheGameWorld().terrain.mainZone = true;
+  TheGameWorld().terrain.zoneTilesets.reset();
 
   // A game entered from a save starts from an empty island, which the save then fills.
   const bool fromSave = TheGame().loadedGame && !isClient();

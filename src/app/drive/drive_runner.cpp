@@ -39,6 +39,7 @@
 #include "inventory/uiInventory.h"
 #include "mods/mod_control.h"
 #include "net/session/objNetManager.h"
+#include "objects/game_object.h"
 #include "objects/placed/parResource.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
@@ -48,6 +49,7 @@
 #include "ui/ui_node.h"
 #include "world/current_lands.h"
 #include "world/weather_control.h"
+#include "world/instance_registry.h"
 
 namespace {
 
@@ -107,6 +109,23 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
     }
     Instance* made = TheWorld().Create(kind, call.Number(1), call.Number(2));
     return made ? script::Value(made->Id()) : script::Value();
+  });
+  // Arranges a scene: every instance of the kind goes, asleep ones too, but the first `keep`.
+  interpreter_->RegisterFunction("destroy(kind:number, keep?:number)", [](script::NativeCall& call) {
+    const KindId kind{ToInt(call.Number(0))};
+    if (kind.index < 0 || kind.index >= static_cast<int>(Kinds().size())) {
+      call.interpreter.RaiseError("destroy needs an object kind");
+      return script::Value();
+    }
+    const int keep = call.Count() > 1 ? ToInt(call.Number(1)) : 0;
+    std::vector<Ref<Instance>> found;
+    for (int i = 0; i < TrueInstanceNumber(kind); ++i) {
+      if (GameObject* instance = TrueInstanceFind(kind, i)) found.emplace_back(*instance);
+    }
+    for (std::size_t i = static_cast<std::size_t>(std::max(keep, 0)); i < found.size(); ++i) {
+      if (Instance* instance = found[i].Get()) DestroyInstance(*instance);
+    }
+    return script::Value(static_cast<double>(found.size()));
   });
 }
 

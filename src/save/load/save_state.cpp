@@ -9,6 +9,7 @@
 #include "engine/base/math.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
 #include "inventory/droids.h"
 #include "inventory/toolbar.h"
 #include "mods/mod_data.h"
@@ -203,7 +204,9 @@ CharacterSaveState GatherCharacterState() {
   CharacterSaveState s = Kept().character;
   const ContentRegistry* content = GameContent();
   if (objPlayer* player = LocalPlayer()) {
-    if (CurrentRoomName() == "rmGame") s.position = {player->x, player->y};
+    // The place kept is on the island: a save in the void keeps the last one there, so that a game left
+    // in the void goes on where the player stepped through the portal.
+    if (CurrentRoomName() == "rmGame" && !IsVoidZone()) s.position = {player->x, player->y};
     PlayerCharacter p = s.player.value_or(PlayerCharacter{});
     p.facing = player->facing;
     p.hp = player->hp;
