@@ -24,6 +24,7 @@
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
+#include "engine/input/prompts.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
@@ -248,7 +249,17 @@ Ref<WorldControl> WorldControlCreate() {
   return Current();
 }
 
-void SetWorldInput(Input* devices) { WorldInput() = devices; }
+void SetWorldInput(Input* devices) {
+  WorldInput() = devices;
+  // Questions put to the player (a mod's text or number prompt) show over everything.
+  if (devices) {
+    TheWorld().SetGuiOverlay([devices] {
+      if (devices->PromptQueue().Active()) DrawPrompts(devices->PromptQueue(), GuiWidth(), GuiHeight());
+    });
+  } else {
+    TheWorld().SetGuiOverlay({});
+  }
+}
 Input* WorldDevices() { return WorldInput(); }
 
 void SpawnOwnedLand(double x, double y, Biome biome) {
@@ -300,10 +311,13 @@ void WorldControl::OnAlarm(int index) {
 }
 
 void WorldControl::OnAsync(const AsyncEvent& event) {
-  if (event.kind == AsyncKind::Http || event.kind == AsyncKind::Networking) {
+  if (event.kind == AsyncKind::Http || event.kind == AsyncKind::Networking ||
+      event.kind == AsyncKind::Dialog) {
     if (const auto* result = event.Payload<ModAsyncResult>()) {
-      ModEventFire(event.kind == AsyncKind::Http ? "OnHTTPAsync" : "OnNetworkAsync",
-                   {ModEventValue::Map("result", result->map)});
+      const std::string_view name = event.kind == AsyncKind::Http         ? "OnHTTPAsync"
+                                    : event.kind == AsyncKind::Networking ? "OnNetworkAsync"
+                                                                          : "OnDialogAsync";
+      ModEventFire(name, {ModEventValue::Map("result", result->map)});
     }
     return;
   }
