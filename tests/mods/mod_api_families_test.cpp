@@ -25,6 +25,11 @@ namespace {
 // result (or error) is compared.
 class ApiFamilies : public GameRun {
  protected:
+  // The mod controller outlives the game; the next test starts with no mod of this one.
+  void TearDown() override {
+    if (TheModControl()) TheModControl()->Shutdown();
+    GameRun::TearDown();
+  }
   std::filesystem::path ModFolder() { return folder_.Path() / "data" / "mods" / "probe"; }
 
   void Load(const std::string& source) {
