@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/game_init.h"
 #include "mod_fixture.h"
 
 namespace {
@@ -47,6 +48,8 @@ TEST_F(ModTest, TheExampleModAndTheGuidesModsCompileAndRunTheirMain) {
     order.push_back(folder);
   }
   LoadOrder(order);
+  // The example makes an item, which needs the game's content as a game has it.
+  RebuildGameContent();
   Compile();
   EXPECT_EQ(control().ActiveMods().size(), order.size()) << Log();
   EXPECT_NE(Log().find("Tidings is ready"), std::string::npos);
