@@ -146,6 +146,10 @@ TEST_F(ApiFamilies, EachFamilyAnswersFromModCode) {
        "return [had >= 3, ItemCount(Item.Stone) == had - 3];",
        "[true, true]"},
       {"game", "GainItem(99999); return 1;", "no such item"},
+      {"game",
+       "return [EnemyGet(Enemy.Boar, EnemyData.Index), EnemyGet(Enemy.Count, EnemyData.HP), "
+       "LighthouseCalculate(-5000, -5000)];",
+       "[2, undefined, 1]"},
   };
   std::string source = "function Main() {}\n";
   for (std::size_t i = 0; i < std::size(cases); ++i)

@@ -7,13 +7,16 @@
 #include "combat/damage.h"
 #include "combat/objExplosion.h"
 #include "content/content_registry.h"
+#include "content/enemy.h"
 #include "content/gear.h"
 #include "content/item.h"
 #include "content/structure.h"
 #include "content/use_script.h"
 #include "core/localization.h"
+#include "crafting/lighthouse_reach.h"
 #include "engine/base/format.h"
 #include "engine/graphics/sprite.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "input/binding_capture.h"
 #include "input/logical_input.h"
@@ -37,6 +40,7 @@
 #include "resources/resource_spawn.h"
 #include "ui/effects/fire_effect.h"
 #include "ui/effects/glow_orders.h"
+#include "ui/effects/objZap.h"
 #include "world/current_lands.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
@@ -530,6 +534,38 @@ bool UseBy(UseScript script, double item) {
   return use && use(ItemId(item));
 }
 
+// The slots of the enemy table as mods read them (EnemyData).
+Value EnemySlot(double enemy, double slot) {
+  if (!(enemy >= 0 && enemy < 20) || enemy != std::floor(enemy)) return {};
+  const EnemyRecord& r = EnemyGet(static_cast<Enemy>(ToInt(enemy)));
+  switch (Whole(slot, "a slot")) {
+    case 0: return Value(std::string(r.name));
+    case 1: return Value(r.damage);
+    case 2: return Value(r.hp);
+    case 3: return Value(r.attackSpeedMin);
+    case 4: return Value(r.attackSpeedMax);
+    case 5: return Value(r.xpMin);
+    case 6: return Value(r.xpMax);
+    case 7: return Value(static_cast<int>(r.type));
+    case 8: return Value(ToInt(enemy));
+    case 9: return {};  // the game's enemies have no mod callback
+    case 10: return Value(kGameOwner);
+    case 11: return Value(std::string(r.name));
+    default: throw BindError{"no such enemy slot"};
+  }
+}
+
+// How many times over a yield at the point grows by the lighthouses that reach it.
+double LighthouseFactor(double x, double y) {
+  constexpr double kBonus = 0.5;
+  double factor = 1;
+  for (const LighthouseReach& lighthouse : Lighthouses()) {
+    if (std::hypot(lighthouse.position.x - x, lighthouse.position.y - y) <= lighthouse.aoe)
+      factor += factor * kBonus;
+  }
+  return factor;
+}
+
 }  // namespace
 
 void ModFunctionInit(script::Interpreter& in) {
@@ -646,6 +682,7 @@ void ModFunctionInit(script::Interpreter& in) {
   Bind(in, "::NPCSetState(stateName:string)",
        [](NativeCall& call, std::string state) { NPCSetState(modapi::SelfOf(call), state); });
   Bind(in, "::NPCGet(npc:number, dataType:number)", NpcSlot);
+  Bind(in, "::EnemyGet(enemy:number, dataType:number)", EnemySlot);
 
   // --- Effects ---
   Bind(in, "::FireEffect(?colorOne:number, ?colorTwo:number)",
@@ -657,6 +694,17 @@ void ModFunctionInit(script::Interpreter& in) {
        [](Instance& instance, double scale, Color color) {
          GlowOrderCreate(instance, std::clamp(scale, 0.0, 64.0), color);
        });
+  // A bolt from the calling instance to the target, or to a point near it without one.
+  Bind(in, "::ZapSpawn(?targetID:number)", [](NativeCall& call, std::optional<double> target) -> Instance* {
+    Instance& self = modapi::SelfOf(call);
+    Instance* aim = target ? modapi::LiveInstance(*target) : nullptr;
+    if (target && !aim) throw BindError{"no such instance"};
+    auto* zap = dynamic_cast<objZap*>(TheWorld().Create(KindOf<objZap>(), self.x, self.y, self.depth - 1));
+    if (!zap) return nullptr;
+    zap->targetX = aim ? aim->x : self.x + RandomRange(-24, 24);
+    zap->targetY = aim ? aim->y : self.y + RandomRange(-24, 24);
+    return zap;
+  });
   Bind(in, "::GlowOrderRemove(id:number)", [](Instance& instance) { return GlowOrderRemove(instance); });
 
   // --- Input ---
@@ -746,6 +794,7 @@ void ModFunctionInit(script::Interpreter& in) {
   });
 
   // --- Resources ---
+  Bind(in, "::LighthouseCalculate(x:number, y:number)", LighthouseFactor);
   Bind(in, "::ResourceSnapshot(?tilemaps:bool)", [](NativeCall& call, std::optional<bool> tilemaps) {
     // Held by the game for the mod between the snapshot and its spawns; a mod holds one at a time.
     static OccupancySnapshot snapshot;
