@@ -254,7 +254,21 @@ void SetWorldInput(Input* devices) {
   // Questions put to the player (a mod's text or number prompt) show over everything.
   if (devices) {
     TheWorld().SetGuiOverlay([devices] {
-      if (devices->PromptQueue().Active()) DrawPrompts(devices->PromptQueue(), GuiWidth(), GuiHeight());
+      if (!devices->PromptQueue().Active()) return;
+      // The panel's colours and alignments are its own; the next frame draws with what was set before.
+      const Color color = GetColor();
+      const double alpha = GetAlpha();
+      const FontId font = GetFont();
+      const HAlign halign = GetHAlign();
+      const VAlign valign = GetVAlign();
+      const BlendMode blend = GetBlendMode();
+      DrawPrompts(devices->PromptQueue(), GuiWidth(), GuiHeight());
+      SetColor(color);
+      SetAlpha(alpha);
+      SetFont(font);
+      SetHAlign(halign);
+      SetVAlign(valign);
+      SetBlendMode(blend);
     });
   } else {
     TheWorld().SetGuiOverlay({});
