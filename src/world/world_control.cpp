@@ -24,6 +24,7 @@
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
+#include "engine/input/prompts.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
@@ -299,7 +300,31 @@ Ref<WorldControl> WorldControlCreate() {
   return Current();
 }
 
-void SetWorldInput(Input* devices) { WorldInput() = devices; }
+void SetWorldInput(Input* devices) {
+  WorldInput() = devices;
+  // Questions put to the player (a mod's text or number prompt) show over everything.
+  if (devices) {
+    TheWorld().SetGuiOverlay([devices] {
+      if (!devices->PromptQueue().Active()) return;
+      // The panel's colours and alignments are its own; the next frame draws with what was set before.
+      const Color color = GetColor();
+      const double alpha = GetAlpha();
+      const FontId font = GetFont();
+      const HAlign halign = GetHAlign();
+      const VAlign valign = GetVAlign();
+      const BlendMode blend = GetBlendMode();
+      DrawPrompts(devices->PromptQueue(), GuiWidth(), GuiHeight());
+      SetColor(color);
+      SetAlpha(alpha);
+      SetFont(font);
+      SetHAlign(halign);
+      SetVAlign(valign);
+      SetBlendMode(blend);
+    });
+  } else {
+    TheWorld().SetGuiOverlay({});
+  }
+}
 Input* WorldDevices() { return WorldInput(); }
 
 void SpawnOwnedLand(double x, double y, Biome biome) {
@@ -353,10 +378,13 @@ void WorldControl::OnAlarm(int index) {
 }
 
 void WorldControl::OnAsync(const AsyncEvent& event) {
-  if (event.kind == AsyncKind::Http || event.kind == AsyncKind::Networking) {
+  if (event.kind == AsyncKind::Http || event.kind == AsyncKind::Networking ||
+      event.kind == AsyncKind::Dialog) {
     if (const auto* result = event.Payload<ModAsyncResult>()) {
-      ModEventFire(event.kind == AsyncKind::Http ? "OnHTTPAsync" : "OnNetworkAsync",
-                   {ModEventValue::Map("result", result->map)});
+      const std::string_view name = event.kind == AsyncKind::Http         ? "OnHTTPAsync"
+                                    : event.kind == AsyncKind::Networking ? "OnNetworkAsync"
+                                                                          : "OnDialogAsync";
+      ModEventFire(name, {ModEventValue::Map("result", result->map)});
     }
     return;
   }
