@@ -20,6 +20,8 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/account_dialogs.h"
+#include "frontend/age_rating.h"
 #include "frontend/mode_select.h"
 #include "frontend/muti_create_room.h"
 #include "frontend/muti_join_room.h"
@@ -29,6 +31,8 @@
 #include "input/logical_input.h"
 #include "mods/chat_console.h"
 #include "mods/mods_screen.h"
+#include "platform/account.h"
+#include "platform/xbox_services.h"
 #include "ui/box_draw.h"
 #include "ui/common_dialog.h"
 #include "ui/draw_state.h"
@@ -209,6 +213,13 @@ void objMainMenuControl::OnCreate() {
       mods->imageSpeed = 0;
     }
   }
+  // Where the publisher account is signed in: the account button, the watch that follows a sign-out
+  // back to the login, and the age rating at the foot of the screen.
+  if (AccountSignInRequired()) {
+    Create<objZeploUserCenterControl>(0, 0);
+    Create<objRellamUserBtn>(0, 0);
+    Create<obj8AgePlusBtn>(0, 0);
+  }
 }
 
 void objMainMenuControl::OnStep() {
@@ -222,6 +233,11 @@ void objMainMenuControl::OnStep() {
     yOff = EaseBetweenValues(100, 0, anim, 100, Ease::ElasticOut);
   }
   displayAlpha = Approach(displayAlpha, KindOpen("uiModding") ? 0 : 1, 0.1);
+  // The Xbox One's profile switch: X held for a second lets the user go.
+  if (GameInput().platform == Platform::XboxOne) {
+    profileSwitchHeld = InputCheckDown(LogicalInput::X) ? profileSwitchHeld + 1 : 0;
+    if (profileSwitchHeld == 60) XboxOneProfileSwitch();
+  }
   if (TheUiInput().pointerPressed) {
     tapped = true;
     const Vec2 p = PointerInMenu();
