@@ -15,6 +15,7 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/room_names.h"
 #include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "platform/console_sdk.h"
@@ -62,7 +63,7 @@ std::string Lower(std::string text) {
 
 void objXboxOneLogin::OnCreate() {
   if (GameInput().platform != Platform::XboxOne) {
-    RoomGotoNext();
+    RoomGoto(kPublisherLogoRoomName);
     return;
   }
   if (!TheWorld().Any(KindOf<XboxOneSystemControl>())) {
@@ -134,7 +135,7 @@ void objXboxOneLogin::OnStep() {
       XboxFileCache().Step();
       if (XboxFileCache().InitializationComplete()) {
         state = 4;
-        RoomGotoNext();
+        RoomGoto(kPublisherLogoRoomName);
       }
       break;
     default: break;
