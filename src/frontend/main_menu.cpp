@@ -1,6 +1,7 @@
 #include "frontend/main_menu.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string_view>
 
@@ -28,10 +29,12 @@
 #include "frontend/room_names.h"
 #include "frontend/save_select.h"
 #include "frontend/transition.h"
+#include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "mods/chat_console.h"
 #include "mods/mods_screen.h"
 #include "platform/account.h"
+#include "platform/console_sdk.h"
 #include "platform/xbox_services.h"
 #include "ui/box_draw.h"
 #include "ui/common_dialog.h"
@@ -312,6 +315,36 @@ void objMainMenuControl::OnGui() {
   const double k = 1.25 * scale / 0.3 * s * 0.56;
   DrawSpriteExt(sprTillwickLogo, frame, GuiWidth() / 2.0, (36 - yOff) * s + MainMenuTop(), k, k, 0,
                 colors::kWhite, imageAlpha * displayAlpha);
+  if (GameInput().platform == Platform::XboxOne) DrawXboxProfile();
+}
+
+// The Xbox One's signed-in user at the lower left, and how to change profile at the lower right.
+void objMainMenuControl::DrawXboxProfile() const {
+  const bool western = IsFontWestern();
+  auto text = [&](double x, double y, std::string line, HAlign align) {
+    if (western) {
+      for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    SetFont(western ? Fonts().font : GetMainFont());
+    SetHAlign(align);
+    SetVAlign(VAlign::Bottom);
+    if (western) {
+      SetAlpha(imageAlpha * displayAlpha);
+      DrawTextTransformed(x, y, line, 0.75, 0.75, 0);
+    } else {
+      DrawTextOutline(x, y, line, colors::kWhite, imageAlpha * displayAlpha, 1, 1, 0);
+    }
+    return TextWidth(line) * (western ? 0.75 : 1);
+  };
+  // Above the account button and the notice line that share the foot of the screen.
+  const double bottom = GuiHeight() - 100.0;
+  text(16, bottom, ConsoleUserName(TheXbox().xboxOneUserId), HAlign::Left);
+  const double width = text(GuiWidth() - 16.0, bottom, Localize("xbox_changeprofile"), HAlign::Right);
+  if (const int glyph = GlyphFind(LogicalInput::X); glyph >= 0) {
+    DrawSpriteExt(Glyph(), glyph, GuiWidth() - 44.0 - width, bottom - 13, 2.5, 2.5, 0, colors::kWhite,
+                  imageAlpha * displayAlpha);
+  }
+  DrawReset();
 }
 
 // --- Buttons ------------------------------------------------------------------------------------------

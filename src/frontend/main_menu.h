@@ -60,6 +60,7 @@ class objMainMenuControl : public Instance {
   bool Locked() const { return Alarm(0) > 0; }
   void Lock(int frames) { SetAlarm(0, frames); }
 
+  void DrawXboxProfile() const;
   TILLWICK_FIELDS(objMainMenuControl, Instance, buttonSelected, moveInputCd, anim, scale, yOff, imageAlpha,
                   displayAlpha, bDrawLog, noDrawLogo, tapped, tapX, tapY)
 

@@ -190,16 +190,14 @@ void objXboxOneLogin::OnGui() {
     } else {
       DrawTextOutline(lineX, lineY, line, colors::kWhite, opacity, textScale, textScale, 0);
     }
-    const double halfBlank = textScale * TextWidth(promptTextGlyphPlaceholder) / 2;
-    const double before =
-        promptTextBeforeGlyph.empty() ? 0 : textScale * TextWidth(promptTextBeforeGlyph) + halfBlank;
-    const double after = textScale * TextWidth(promptTextAfterGlyph) + halfBlank;
-    const double glyphScale = 0.6 * promptScale;
-    const double glyphX = w / 2 - (before + after) / 2 + before - 2 * textScale;
+    // The glyph stands over the blanks between the two texts.
+    const double lineLeft = lineX - textScale * TextWidth(line) / 2;
+    const double glyphX =
+        lineLeft + textScale * (TextWidth(promptTextBeforeGlyph) + TextWidth(promptTextGlyphPlaceholder) / 2);
+    const double glyphScale = 0.6 * promptScale * 6;
     const int frame = GlyphFind(LogicalInput::A);
     if (frame >= 0) {
-      DrawSpriteExt(Glyph(), frame, glyphX, lineY - 30 * glyphScale, glyphScale * 4, glyphScale * 4, 0,
-                    colors::kWhite, opacity);
+      DrawSpriteExt(Glyph(), frame, glyphX, lineY, glyphScale, glyphScale, 0, colors::kWhite, opacity);
     }
   } else if (state == 3) {
     SetHAlign(HAlign::Right);
