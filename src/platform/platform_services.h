@@ -34,6 +34,8 @@ inline constexpr std::string_view kControllerApplet = "controllerApplet";
 inline constexpr std::string_view kAccountPicker = "accountPicker";
 // The console's network-platform libraries refuse to start.
 inline constexpr std::string_view kNetworkPlatform = "networkPlatform";
+// The video decoder fails while playing.
+inline constexpr std::string_view kVideo = "video";
 // Users that ServiceSignOut can sign out.
 inline constexpr std::string_view kAccount = "account";
 inline constexpr std::string_view kConsoleUser = "consoleUser";

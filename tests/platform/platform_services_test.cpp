@@ -15,6 +15,7 @@
 #include "platform/achievements.h"
 #include "platform/console_sdk.h"
 #include "platform/switch_services.h"
+#include "platform/video.h"
 #include "platform/xbox_services.h"
 #include "save/file_queue.h"
 
@@ -130,12 +131,12 @@ struct AchievementCase {
 
 TEST_F(PlatformServices, AFeatReachesThePlatformsServiceUnderItsMappedId) {
   const std::vector<AchievementCase> cases{
-      {Platform::Ps4, 3, false, "", 0, -1},          {Platform::XboxOne, 3, false, "", -1, 4},
-      {Platform::Ps4, 4, false, "", -1, -1},         {Platform::XboxOne, 4, false, "", -1, -1},
-      {Platform::Ios, 4, false, "feat4", -1, -1},    {Platform::Android, 4, false, "CgkIabcdefghEAIQAE", -1, -1},
-      {Platform::Ios, 4, true, "", -1, -1},          {Platform::Android, 4, true, "", -1, -1},
-      {Platform::Ps4, 102, true, "", 22, -1},        {Platform::XboxOne, 102, true, "", -1, 23},
-      {Platform::Linux, 3, false, "", -1, -1},       {Platform::Windows, 3, false, "", -1, -1},
+      {Platform::Ps4, 3, false, "", 0, -1},       {Platform::XboxOne, 3, false, "", -1, 4},
+      {Platform::Ps4, 4, false, "", -1, -1},      {Platform::XboxOne, 4, false, "", -1, -1},
+      {Platform::Ios, 4, false, "feat4", -1, -1}, {Platform::Android, 4, false, "CgkIabcdefghEAIQAE", -1, -1},
+      {Platform::Ios, 4, true, "", -1, -1},       {Platform::Android, 4, true, "", -1, -1},
+      {Platform::Ps4, 102, true, "", 22, -1},     {Platform::XboxOne, 102, true, "", -1, 23},
+      {Platform::Linux, 3, false, "", -1, -1},    {Platform::Windows, 3, false, "", -1, -1},
       {Platform::Switch, 3, false, "", -1, -1},
   };
   for (const AchievementCase& c : cases) {
@@ -156,7 +157,8 @@ TEST_F(PlatformServices, AFeatReachesThePlatformsServiceUnderItsMappedId) {
     store.insert(store.end(), android.begin(), android.end());
     EXPECT_EQ(store, c.storeId.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.storeId});
     EXPECT_EQ(ConsoleTrophies(), c.trophy < 0 ? std::vector<int>{} : std::vector<int>{c.trophy});
-    EXPECT_EQ(ConsoleAchievements(), c.achievement < 0 ? std::vector<int>{} : std::vector<int>{c.achievement});
+    EXPECT_EQ(ConsoleAchievements(),
+              c.achievement < 0 ? std::vector<int>{} : std::vector<int>{c.achievement});
   }
 }
 
@@ -220,6 +222,21 @@ TEST_F(PlatformServices, ASuspensionWaitsForTheFileQueue) {
   control->OnStep();
   EXPECT_FALSE(control->waitingToSuspend);
   EXPECT_EQ(ConsoleSuspensions(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlatformServices, TheDecoderPlaysOnlyTheIntroAndFailsWhenTold) {
+  VideoOpen("elsewhere.mp4");
+  EXPECT_EQ(VideoFrameStatus(), VideoStatus::Failed);
+  VideoOpen(kIntroVideoFile);
+  EXPECT_EQ(VideoFrameStatus(), VideoStatus::Playing);
+  ServiceSetFailing(service::kVideo, true);
+  EXPECT_EQ(VideoFrameStatus(), VideoStatus::Failed);
+  VideoClose();
+  EXPECT_EQ(VideoFrameStatus(), VideoStatus::Closed);
 }
 
 }  // namespace
