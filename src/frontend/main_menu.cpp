@@ -480,10 +480,10 @@ void objNewMainMenuButton::Activate() {
     case MainMenuRole::Settings:
       if (!KindOpen(kSettingsScreen)) OpenScreen(kSettingsScreen);
       break;
-    case MainMenuRole::Notice:
-    case MainMenuRole::Community:
-      // The publisher platform's pages are not part of this edition.
-      break;
+    // The publisher platform's pages, through the account kit; an edition without their addresses
+    // opens nothing.
+    case MainMenuRole::Notice: openRellamBillboard(); break;
+    case MainMenuRole::Community: openRellamMoment(); break;
     case MainMenuRole::Credits:
       if (TheRooms().Find(kCreditsRoom) >= 0) TransitionThroughLoading(kCreditsRoom);
       break;
