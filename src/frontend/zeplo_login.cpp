@@ -117,7 +117,7 @@ void objZeploLoginBtnSet::OnGui() {
   const Color link = Color::Hex(0x8fe3e8);
   DrawTextOutline(cx + 93, cy + 186, Localize("uiZeploUserAgreement"), link, 1, 1, 1, 0);
   DrawTextOutline(cx + 277, cy + 186, Localize("uiZeploPrivacy"), link, 1, 1, 1, 0);
-  DrawTextOutline(cx + 118, cy + 304, Localize("uiZeploRecord"), colors::kWhite, 1, 0.8, 0.8, 0);
+  DrawTextOutline(cx + 118, cy + 314, Localize("uiZeploRecord"), colors::kWhite, 1, 0.8, 0.8, 0);
   DrawTextOutline(cx - 448, cy + 348, Localize("ui8AgePlusShort"), colors::kWhite, 1, 0.8, 0.8, 0);
   // The account kit's own sign-in flow, over the screen until it is done.
   if (AccountSignInShowing()) {
