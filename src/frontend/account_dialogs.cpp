@@ -16,6 +16,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/account_taps.h"
+#include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
 #include "platform/account.h"
 #include "save/game_config.h"
@@ -51,6 +52,8 @@ TapArea ButtonArea() {
 }
 
 void BackToLogin() {
+  // The island's button bar stays with the island.
+  DestroyGameOptionBar();
   initZeploSDKStatus();
   AudioStopAll();
   RoomGoto(kLoginRoom);

@@ -112,7 +112,7 @@ void objZeploLoginBtnSet::OnGui() {
   SetFont(GetMainFont());
   DrawTextOutline(cx, cy + 104, Localize("uiZeploLogin"), colors::kWhite, 1, 1.6, 1.6, 0);
   SetHAlign(HAlign::Left);
-  DrawTextOutline(cx - 340, cy + 186, Localize("uiZeploAgree"), colors::kWhite, 1, 1, 1, 0);
+  DrawTextOutline(cx - 340, cy + 186, Localize("uiZeploAgree"), colors::kWhite, 1, 1.25, 1.25, 0);
   SetHAlign(HAlign::Center);
   const Color link = Color::Hex(0x8fe3e8);
   DrawTextOutline(cx + 93, cy + 186, Localize("uiZeploUserAgreement"), link, 1, 1, 1, 0);

@@ -12,6 +12,7 @@
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
 #include "input/logical_input.h"
+#include "menus/objMobileGameOptionBtnContrl.h"
 #include "platform/console_sdk.h"
 #include "save/console_file_cache.h"
 #include "save/file_queue.h"
@@ -57,6 +58,7 @@ void LetUserGo() {
   TheXbox().xboxOneUserId = -1;
   GameFileQueue().Clear();
   if (XboxFileCacheExists()) XboxFileCache().ShutDown();
+  DestroyGameOptionBar();
   if (CurrentRoomName() != kSignInRoom) RoomGoto(kSignInRoom);
 }
 
