@@ -29,6 +29,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/account_dialogs.h"
 #include "frontend/error_handler.h"
 #include "frontend/game_mode.h"
 #include "frontend/menu_music.h"
@@ -72,6 +73,7 @@
 #include "resources/resource_spawn.h"
 #include "resources/void/void_mode.h"
 #include "save/config_files.h"
+#include "save/game_config.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "save/save_slots.h"
@@ -399,10 +401,11 @@ void WorldControl::OnBeginStep() {
     InputFrameFacts facts;
     if (parEntity* player = PlayerFind(0)) {
       facts.playerExists = true;
-      facts.playerCanMove = !sleeping && !cutscene;
+      facts.playerCanMove = !sleeping && !cutscene && !SignedOutNoticeOpen();
       facts.playerFacing = player->facing;
     }
     facts.menuOpen = IsMenuOpen();
+    facts.hudCovered = SignedOutNoticeOpen();
     facts.exitButtonPressed = ExitButtonPressed();
     InputUpdate(*devices, facts);
     UiInputUpdate(*devices);
@@ -480,6 +483,8 @@ void WorldControl::OnStep() {
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
   if (!InRoom(kGameRoom)) return;
+  // An account that signed out while the island is played is told of at once.
+  SignedOutNoticeStep();
   // A new world chosen to be hosted starts hosting once it runs.
   if (objNetManager* manager = NetManager(); manager && manager->bAutoStartConnectWithHost) {
     manager->bAutoStartConnectWithHost = false;
@@ -899,6 +904,10 @@ void WorldControl::OnRoomEnd() {
   // Leaving a playing room keeps the character, unless whoever left has just saved.
   if (!InRoom(kGameRoom) && KeepsCharacter() && LocalPlayer() && !TheGame().asyncExit) SaveGameOptions();
   TheGame().asyncExit = false;
+  // The settings are on disk at the end of every room, so a choice made there (the account agreement's
+  // tick among them) is kept for the next start.
+  if (const IoStatus written = SaveGameConfig(); !written)
+    LogWarning("The settings were not kept: {}", written.error);
   if (Input* devices = WorldInput()) Vibrate(*devices, 0, 0);
   RegistryClear();
   ClearSolidGrid();
