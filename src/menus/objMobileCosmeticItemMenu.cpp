@@ -263,15 +263,18 @@ void objMobileCosmeticItemMenu::OnGui() {
       if (currBtnSelected == 1 && record)
         sample = BodyPoseSprite(record->idle, record->walk, FigurePose::Idle, FigureView::Down);
       if (sample) {
-        // A piece's canvas is the whole figure's, the piece in its upper part: scaled to the cell's
-        // height (wings to its width) and set 25 pixels low, the piece sits in the cell's middle. A
-        // body stands whole in the cell above its name.
+        // A piece's canvas is the whole figure's: scaled to the cell's height (wings to its width)
+        // and moved so that the piece, a hat high on it and a pack low, sits in the cell above its
+        // name. A body stands whole in the cell.
         const SpriteInfo& sprite = GetSprite(sample);
         const bool body = currBtnSelected == 1;
         const double k = body                   ? 76.0 / sprite.height
                          : currBtnSelected == 3 ? kCell / sprite.width
                                                 : kCell / sprite.height;
-        const double sampleY = body ? cy - 6 : cy + 25;
+        const double sampleY = body                   ? cy - 6
+                               : currBtnSelected == 2 ? cy - 20
+                               : currBtnSelected == 3 ? cy - 8
+                                                      : cy + 18;
         DrawSpriteExt(sample, 0, cx + (sprite.originX - sprite.width / 2.0) * k,
                       sampleY + (sprite.originY - sprite.height / 2.0) * k, k, k, 0, colors::kWhite, 1);
       }
