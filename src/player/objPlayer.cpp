@@ -257,6 +257,8 @@ void objPlayer::OnUserEvent(int number) {
 
 void objPlayer::OnBeginStep() {
   DeathCheck();
+  // THUNDERBOUND charges the player for as long as it lasts: receptors and great receptors feel it.
+  electrified = HasBuff(buffs::kThunderbound);
   DustEntityStep(dustParticles);
 }
 
@@ -441,11 +443,29 @@ namespace {
 constexpr double kThunderReach = 192;
 
 // The first thing of `kind` along the ray, walked a pixel at a time, and how far along it lies.
+// A receptor holds a strike of the rod six times as long as anything else.
+constexpr double kThunderReceptorHold = 30;
+
+bool IsReceptor(const Instance& thing) {
+  const std::string_view name = thing.KindName();
+  return name == "objReceptor" || name == "objReceptorBig";
+}
+
+// A shut electric barrier stops the ray as a wall does; one fully sunk lets it pass.
+Instance* ShutBarrierAt(double x, double y) {
+  const KindId barrier = FindKind("objElectricBarrier");
+  if (!barrier) return nullptr;
+  Instance* met = CollisionPoint(x, y, barrier, true, nullptr);
+  return met && met->imageIndex < met->ImageNumber() - 1 ? met : nullptr;
+}
+
 Instance* FirstOnRay(const Instance& from, double direction, KindId kind, double& distance) {
   for (double step = 1; step <= kThunderReach; ++step) {
     const double px = from.x + LengthDirX(step, direction);
     const double py = from.y + LengthDirY(step, direction);
-    if (Instance* hit = CollisionPoint(px, py, kind, true, &from)) {
+    Instance* hit = CollisionPoint(px, py, kind, true, &from);
+    if (!hit) hit = ShutBarrierAt(px, py);
+    if (hit) {
       distance = step;
       return hit;
     }
@@ -485,7 +505,9 @@ void objPlayer::FireThunder() {
     thunderRodEnds[ray] = {x + LengthDirX(length, direction), y + LengthDirY(length, direction)};
     auto* thing = dynamic_cast<GameObject*>(target);
     if (!thing) continue;
-    if (target->Is<parEnemy>()) {
+    if (IsReceptor(*target)) {
+      thing->hitByWatcher = kThunderReceptorHold;
+    } else if (target->Is<parEnemy>()) {
       thing->hp -= 0.3;
       thing->hitByWatcher = 5;
     } else if (target->Is<parStructure>()) {

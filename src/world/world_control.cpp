@@ -62,6 +62,7 @@
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
 #include "player/skills.h"
+#include "quests/dungeons/dungeon_table.h"
 #include "quests/npcs/objVelkin.h"
 #include "quests/npcs/quest_npcs.h"
 #include "resources/herb_process.h"
@@ -85,6 +86,7 @@
 #include "world/land_spawner.h"
 #include "world/light_control.h"
 #include "world/music_fader.h"
+#include "world/notices.h"
 #include "world/time_control.h"
 #include "world/water.h"
 #include "world/weather_control.h"
@@ -267,6 +269,8 @@ void WorldControl::OnCreate() {
   AudioStopAll();
   depth = -9999;
   if (!Current()) Current() = Ref<WorldControl>(*this);
+  ClearToasts();
+  TheSaveIcon() = SaveIcon{};
 }
 
 void WorldControl::MakeView(double height) {
@@ -398,8 +402,6 @@ void WorldControl::OnStep() {
   KeepOneFollower<objLanternArtifact>();
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
-  // The bookcase's rest counts frames of play.
-  if (!InRoom("rmMainMenu") && TheGame().freeScrollTimer > 0) TheGame().freeScrollTimer -= 1;
   if (!InRoom(kGameRoom)) return;
   // A new world chosen to be hosted starts hosting once it runs.
   if (objNetManager* manager = NetManager(); manager && manager->bAutoStartConnectWithHost) {
@@ -456,7 +458,13 @@ void WorldControl::OnEndStep() {
   ModEventFire("OnStepEnd", {});
   ClearTemporaryInstances();
   TheFloors().EndFrame();
-  if (!InRoom("rmMainMenu")) MarketRestockTick();
+  // The clocks of a game run in every room but the title: its play time, the bookcase's rest and the
+  // markets' restock.
+  if (!InRoom("rmMainMenu")) {
+    TheGame().playTime += 1;
+    if (TheGame().freeScrollTimer > 0) TheGame().freeScrollTimer -= 1;
+    MarketRestockTick();
+  }
   UpdateCamera();
   // The open-menu hint stands while the room-start timer runs, until the hint has been given. It keeps
   // out of the way of a dialogue and of the menus themselves.
@@ -464,8 +472,10 @@ void WorldControl::OnEndStep() {
     const bool showHint = Alarm(1) > 0 && !TheGame().hints[1] && !cutscene && !IsMenuOpen();
     initTutorialAlpha = Approach(initTutorialAlpha, showHint ? 1 : 0, 0.05);
   }
+  if (PlayerFind(0)) ToastsStep();
   FeatStep(CurrentFeatFacts());
   FeatBannerStep();
+  SaveIconStep();
 }
 
 // The point the camera follows on the island: the mean of the player and three targets that start on
@@ -613,6 +623,7 @@ void WorldControl::OnPostDraw() {
 
 void WorldControl::OnGui() {
   ClearTemporaryInstances();
+  DrawToasts();
   ModEventFire("OnDrawGUI", {});
   const double width = GuiWidth();
   const double height = GuiHeight();
@@ -638,6 +649,7 @@ void WorldControl::OnGui() {
     DrawHud(*player, !HudToolbarHidden(), IsMenuOpen() ? 0 : 1);
   }
   DrawFeatBanner();
+  DrawSaveIcon(0);
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {
     SetAlpha(cutsceneAlpha);
@@ -709,6 +721,8 @@ void WorldControl::OnRoomStart() {
       if (InRoom(dungeon)) unscarred = true;
     }
     if (InRoom("rmMainMenu")) SetAlarm(3, 60);
+    // A dungeon or tower greets the player with its name and its tune.
+    DungeonArrival();
     // The player of any other playing room is the saved character.
     if (KeepsCharacter() && LocalPlayer() && SaveFileExists(TheGame().saveFile)) LoadPlayer(false);
     if (KeepsCharacter() && LocalPlayer()) MakeCompanions();
