@@ -67,6 +67,7 @@ ContentRegistry& RebuildGameContent() {
   BuildGearCategories(registry);
   BuildStructures(registry);
   BuildNpcs(registry);
+  BuildCosmetics(registry);
   SetGameContent(&registry);
   SetUiContent(&registry);
   // The toolbar's list of gear follows the registry it was built from.

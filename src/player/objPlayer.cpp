@@ -42,6 +42,7 @@
 #include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/buffs.h"
+#include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
@@ -178,7 +179,8 @@ void objPlayer::OnCreate() {
       if (record && record->toolbar && gearCurrent[category] != -4) toolbar.push_back(gearCurrent[category]);
     }
   }
-  SetSprite(sprPlayerIdleDown);
+  GetCosmeticItems(*this);
+  SetSprite(BodyPoseSprite(sprIdle, sprWalk, FigurePose::Idle, FigureView::Down));
   OnUserEvent(kRestoreEvent);
   if (gearCurrent[ToId(Gear::FairyAura)] != -4) SetAlarm(kFairyAlarm, kFairyAuraFrames);
 }
@@ -311,15 +313,15 @@ void objPlayer::OnStep() {
   // Rolling shows the tucked ball, a swing the stretched arm, anything else standing or walking.
   const bool still = h == 0 && v == 0;
   const bool swinging = std::abs(toolSwing) > 40;
-  if (dodgeCd > 0) {
-    SetSprite(sprPlayerRoll);
-  } else if (look == Look::Up) {
-    SetSprite(swinging ? sprPlayerSwingUp : (still ? sprPlayerIdleUp : sprPlayerWalkUp));
-  } else if (look == Look::Left || look == Look::Right) {
-    SetSprite(swinging ? sprPlayerSwingRight : (still ? sprPlayerIdleRight : sprPlayerWalkRight));
-  } else {
-    SetSprite(swinging ? sprPlayerSwingDown : (still ? sprPlayerIdleDown : sprPlayerWalkDown));
-  }
+  const FigureView view = look == Look::Up     ? FigureView::Up
+                          : look == Look::Down ? FigureView::Down
+                                               : FigureView::Right;
+  const FigurePose pose = dodgeCd > 0 ? FigurePose::Roll
+                          : swinging  ? FigurePose::Swing
+                          : still     ? FigurePose::Idle
+                                      : FigurePose::Walk;
+  // The worn body in this pose; one without a drawing leaves the islander as it was.
+  if (const SpriteId body = BodyPoseSprite(sprIdle, sprWalk, pose, view)) SetSprite(body);
   if (!still && Random(100) < kDustChance) {
     DustEntityAdd(dustParticles, x + RandomRange(-4, 4), BoundingBox().bottom + 4);
   }
@@ -755,6 +757,7 @@ void objPlayer::OnEndStep() {
     Hurt(1);
   }
   hp = std::min(hp, hpMax);
+  CosmeticUpkeep(*this);
   BuffEffects();
   DeriveValues();
   KeepVitals();
@@ -952,7 +955,24 @@ void objPlayer::OnDraw() {
   // The shadow stays on the ground under the hop of a roll.
   DrawSpriteExt(sprShadow, 0, x, y + 3 + dodgeY / 3 + floatY, xscale, yscale, 0, colors::kWhite, 0.5 * alpha);
   const double bodyY = y - dodgeY + floatY;
-  DrawSpriteExt(Sprite(), imageIndex, x, bodyY, xscale * facing, yscale, angle, blend, alpha);
+  // The worn pieces round the body; the rainbow body tints the head with it and leaves the rest white.
+  const bool rainbow = cosmetic[ToId(CosmeticType::Body)] == ToId(Cosmetic::Rainbow);
+  const bool fireHead = cosmetic[ToId(CosmeticType::Head)] == ToId(Cosmetic::FireHead);
+  Figure figure{.body = Sprite(),
+                .frame = imageIndex,
+                .back = {sprBackIdle, sprBackWalk},
+                .wings = {sprWingsIdle, sprWingsWalk},
+                .x = x,
+                .y = bodyY,
+                .xscale = xscale * facing,
+                .yscale = yscale,
+                .angle = angle,
+                .bodyBlend = blend,
+                .layerBlend = rainbow ? colors::kWhite : blend,
+                .hatBlend = rainbow ? blend : colors::kWhite,
+                .alpha = alpha};
+  if (!fireHead) figure.hat = {sprHatIdle, sprHatWalk};
+  DrawFigure(figure);
   if (flash > 0) {
     SetFlatColor(colors::kWhite);
     DrawSpriteExt(Sprite(), imageIndex, x, bodyY, xscale * facing, yscale, angle, colors::kWhite, flash / 5);

@@ -45,6 +45,7 @@
 #include "objects/game_object.h"
 #include "objects/placed/parResource.h"
 #include "platform/account.h"
+#include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -53,8 +54,8 @@
 #include "ui/common_dialog.h"
 #include "ui/ui_node.h"
 #include "world/current_lands.h"
-#include "world/weather_control.h"
 #include "world/instance_registry.h"
+#include "world/weather_control.h"
 
 namespace {
 
@@ -242,6 +243,23 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("FeatProgress(feat:number)", [](script::NativeCall& call) {
     const int feat = ToInt(call.Number(0));
     return feat >= 0 && feat < kFeatCount ? script::Value(Feats().progress[feat]) : script::Value();
+  });
+  interpreter_->RegisterFunction("FeatSet(feat:number, progress:number)", [](script::NativeCall& call) {
+    FeatSet(ToInt(call.Number(0)), call.Number(1));
+    return script::Value();
+  });
+  // The worn cosmetic of a type (0 head to 3 wings), dressing the player, and whether one is available.
+  interpreter_->RegisterFunction("Worn(type:number)", [](script::NativeCall& call) {
+    const objPlayer* player = LocalPlayer();
+    const int type = ToInt(call.Number(0));
+    return player && type >= 0 && type < 4 ? script::Value(player->cosmetic[type]) : script::Value();
+  });
+  interpreter_->RegisterFunction("CosmeticSet(type:number, cosmetic:number)", [](script::NativeCall& call) {
+    CosmeticSet(ToInt(call.Number(0)), ToInt(call.Number(1)));
+    return script::Value();
+  });
+  interpreter_->RegisterFunction("CosmeticAvailable(cosmetic:number)", [](script::NativeCall& call) {
+    return script::Value(CosmeticUnlockedNow(ToInt(call.Number(0))));
   });
   interpreter_->RegisterFunction("CompletedFeats()",
                                  [](script::NativeCall&) { return script::Value(Feats().completedFeats); });
