@@ -177,6 +177,7 @@ void ModEngineFrame() {
 }
 
 void ModEngineShutdown() {
+  ModEngineFreeSurfaces();
   Services& s = S();
   s.sockets.Clear();
   s.http.reset();

@@ -30,6 +30,7 @@
 #include "mods/api/mod_bind.h"
 #include "mods/mod_control.h"
 #include "mods/mod_wrapper.h"
+#include "objects/creatures/parEntity.h"
 #include "objects/hit_object.h"
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
@@ -38,6 +39,7 @@
 #include "player/skills.h"
 #include "quests/npcs/npc_records.h"
 #include "resources/resource_spawn.h"
+#include "ui/effects/dust_record.h"
 #include "ui/effects/fire_effect.h"
 #include "ui/effects/glow_orders.h"
 #include "ui/effects/objZap.h"
@@ -694,6 +696,12 @@ void ModFunctionInit(script::Interpreter& in) {
        [](Instance& instance, double scale, Color color) {
          GlowOrderCreate(instance, std::clamp(scale, 0.0, 64.0), color);
        });
+  // A mote of dust in the calling creature's own dust, which it steps and draws.
+  Bind(in, "::DustEntityAdd(x:number, y:number)", [](NativeCall& call, double x, double y) {
+    auto* entity = dynamic_cast<parEntity*>(&modapi::SelfOf(call));
+    if (!entity) throw BindError{"only a creature keeps dust"};
+    if (entity->dustParticles.size() < 512) DustEntityAdd(entity->dustParticles, x, y);
+  });
   // A bolt from the calling instance to the target, or to a point near it without one.
   Bind(in, "::ZapSpawn(?targetID:number)", [](NativeCall& call, std::optional<double> target) -> Instance* {
     Instance& self = modapi::SelfOf(call);
