@@ -147,6 +147,11 @@ TEST_F(ApiFamilies, EachFamilyAnswersFromModCode) {
        "[true, true]"},
       {"game", "GainItem(99999); return 1;", "no such item"},
       {"game",
+       "var c = CosmeticCreate(undefined, \"halo of leaves\", CosmeticType.Head); "
+       "return [c >= Cosmetic.Count, CosmeticGet(c, CosmeticData.Name), CosmeticGet(Cosmetic.Crown, "
+       "CosmeticData.Type)];",
+       R"([true, "halo of leaves", 0])"},
+      {"game",
        "return [EnemyGet(Enemy.Boar, EnemyData.Index), EnemyGet(Enemy.Count, EnemyData.HP), "
        "LighthouseCalculate(-5000, -5000)];",
        "[2, undefined, 1]"},

@@ -7,6 +7,7 @@
 #include "combat/damage.h"
 #include "combat/objExplosion.h"
 #include "content/content_registry.h"
+#include "content/cosmetic.h"
 #include "content/enemy.h"
 #include "content/gear.h"
 #include "content/item.h"
@@ -34,6 +35,7 @@
 #include "objects/hit_object.h"
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
+#include "player/cosmetic_look.h"
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
 #include "player/skills.h"
@@ -536,6 +538,55 @@ bool UseBy(UseScript script, double item) {
   return use && use(ItemId(item));
 }
 
+// --- Cosmetics ---
+
+int CosmeticId(double cosmetic) {
+  const int id = Whole(cosmetic, "a cosmetic id");
+  if (!CosmeticGet(Content(), id)) throw BindError{Format("no such cosmetic {}", id)};
+  return id;
+}
+
+Value CosmeticSlot(double cosmetic, double slot) {
+  const CosmeticRecord* r = GameContent() ? CosmeticGet(*GameContent(), ToInt(cosmetic)) : nullptr;
+  if (!r || cosmetic != std::floor(cosmetic)) return {};
+  switch (static_cast<CosmeticData>(Whole(slot, "a slot"))) {
+    case CosmeticData::Index: return Value(r->index);
+    case CosmeticData::Name: return Value(r->name);
+    case CosmeticData::Type: return Value(r->type);
+    case CosmeticData::Unlocked: return Value(r->unlocked);
+    case CosmeticData::Idle: return Value(r->idle);
+    case CosmeticData::Walk: return Value(r->walk);
+    case CosmeticData::Offset: return Value(0);  // pieces are drawn at the body's own point
+    case CosmeticData::Feat: return r->feat ? Value(*r->feat) : Value(-4);
+    case CosmeticData::Source: return Value(r->source);
+    case CosmeticData::SaveID: return Value(r->saveId);
+    default: throw BindError{"no such cosmetic slot"};
+  }
+}
+
+int SpriteNumber(const Value& value) {
+  const double n = NumberOf(value);
+  if (n == -4) return -4;
+  return modapi::Convert<SpriteId>::From(value).index;
+}
+
+void CosmeticSlotEdit(double cosmetic, double slot, Value value) {
+  CosmeticRecord* r = CosmeticEdit(Content(), CosmeticId(cosmetic));
+  switch (static_cast<CosmeticData>(Whole(slot, "a slot"))) {
+    case CosmeticData::Name: r->name = TextOf(value); break;
+    case CosmeticData::Type: r->type = std::clamp(ToInt(NumberOf(value)), 0, kCosmeticTypes - 1); break;
+    case CosmeticData::Unlocked: r->unlocked = value.Truthy(); break;
+    case CosmeticData::Idle: r->idle = SpriteNumber(value); break;
+    case CosmeticData::Walk: r->walk = SpriteNumber(value); break;
+    case CosmeticData::Feat: {
+      const int feat = ToInt(NumberOf(value));
+      r->feat = feat >= 0 && feat < 103 ? std::optional(feat) : std::nullopt;
+      break;
+    }
+    default: throw BindError{"that cosmetic slot cannot be changed"};
+  }
+}
+
 // The slots of the enemy table as mods read them (EnemyData).
 Value EnemySlot(double enemy, double slot) {
   if (!(enemy >= 0 && enemy < 20) || enemy != std::floor(enemy)) return {};
@@ -684,6 +735,33 @@ void ModFunctionInit(script::Interpreter& in) {
   Bind(in, "::NPCSetState(stateName:string)",
        [](NativeCall& call, std::string state) { NPCSetState(modapi::SelfOf(call), state); });
   Bind(in, "::NPCGet(npc:number, dataType:number)", NpcSlot);
+  Bind(in,
+       "::CosmeticCreate(?index:?number, ?name:?string, ?type:number, ?idle:number, ?walk:number, "
+       "?feat:?number, "
+       "?unlocked:number)",
+       [](std::optional<double> index, std::optional<std::string> name, std::optional<double> type,
+          std::optional<double> idle, std::optional<double> walk, std::optional<double> feat,
+          std::optional<double> unlocked) {
+         CosmeticArgs args{.name = name};
+         if (index) {
+           const int id = Whole(*index, "a cosmetic id");
+           if (id < kGameCosmetics || id > 100000) throw BindError{"that cosmetic id belongs to the game"};
+           args.index = id;
+         }
+         if (type) args.type = std::clamp(ToInt(*type), 0, kCosmeticTypes - 1);
+         if (idle) args.idle = SpriteNumber(Value(*idle));
+         if (walk) args.walk = SpriteNumber(Value(*walk));
+         if (feat && *feat >= 0 && *feat < 103) args.feat = ToInt(*feat);
+         if (unlocked) args.unlocked = *unlocked != 0;
+         return CosmeticCreate(Content(), args);
+       });
+  Bind(in, "::CosmeticEdit(cosmetic:number, dataType:number, newValue:any)", CosmeticSlotEdit);
+  Bind(in, "::CosmeticGet(cosmetic:number, dataType:number)", CosmeticSlot);
+  Bind(in, "::CosmeticSet(type:number, cosmetic:number)", [](double type, double cosmetic) {
+    const int t = Whole(type, "a cosmetic type");
+    if (t < 0 || t >= kCosmeticTypes) throw BindError{"cosmetic types are 0 to 3"};
+    CosmeticSet(t, CosmeticId(cosmetic));
+  });
   Bind(in, "::EnemyGet(enemy:number, dataType:number)", EnemySlot);
 
   // --- Effects ---
