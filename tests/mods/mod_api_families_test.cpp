@@ -156,7 +156,8 @@ TEST_F(ApiFamilies, EachFamilyAnswersFromModCode) {
        "LighthouseCalculate(-5000, -5000)];",
        "[2, undefined, 1]"},
   };
-  std::string source = "function Main() {}\n";
+  std::string source = "function Main() {}\nfunction WispStart(inst) { InstanceAddVariable(inst, \"wisp\"); "
+                       "inst.wisp = true; }\n";
   for (std::size_t i = 0; i < std::size(cases); ++i)
     source += "function Case" + std::to_string(i) + "() { " + cases[i].body + " }\n";
   Load(source);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "content/enemy.h"
 #include "engine/base/format.h"
 #include "engine/input/input.h"
 #include "engine/input/prompts.h"
@@ -183,6 +184,7 @@ void ModEngineFrame() {
 
 void ModEngineShutdown() {
   ModEngineFreeSurfaces();
+  EnemyClearAdded();
   Services& s = S();
   s.sockets.Clear();
   s.http.reset();

@@ -588,9 +588,12 @@ void CosmeticSlotEdit(double cosmetic, double slot, Value value) {
 }
 
 // The slots of the enemy table as mods read them (EnemyData).
-Value EnemySlot(double enemy, double slot) {
-  if (!(enemy >= 0 && enemy < 20) || enemy != std::floor(enemy)) return {};
-  const EnemyRecord& r = EnemyGet(static_cast<Enemy>(ToInt(enemy)));
+Value EnemySlot(NativeCall& call, double enemy, double slot) {
+  if (!(enemy >= 0 && enemy < EnemyCount()) || enemy != std::floor(enemy)) return {};
+  const int number = ToInt(enemy);
+  const AddedEnemy* added = EnemyAdded(number);
+  if (number >= kGameEnemies && !added) return {};
+  const EnemyRecord& r = EnemyGet(static_cast<Enemy>(number));
   switch (Whole(slot, "a slot")) {
     case 0: return Value(std::string(r.name));
     case 1: return Value(r.damage);
@@ -600,12 +603,68 @@ Value EnemySlot(double enemy, double slot) {
     case 5: return Value(r.xpMin);
     case 6: return Value(r.xpMax);
     case 7: return Value(static_cast<int>(r.type));
-    case 8: return Value(ToInt(enemy));
-    case 9: return {};  // the game's enemies have no mod callback
-    case 10: return Value(kGameOwner);
-    case 11: return Value(std::string(r.name));
+    case 8: return Value(number);
+    case 9: {
+      if (!added || !added->initCallback.IsMod()) return {};
+      const auto& ref = added->initCallback;
+      return MakeWrapper(call.interpreter, ref.modOwner,
+                         ref.modFunction.empty() ? Value(ref.modNumber) : Value(ref.modFunction));
+    }
+    case 10: return Value(added ? added->source : std::string(kGameOwner));
+    case 11: return Value(added ? added->source + std::string(r.name) : std::string(r.name));
     default: throw BindError{"no such enemy slot"};
   }
+}
+
+void EnemySlotEdit(double enemy, double slot, Value value) {
+  AddedEnemy* added = EnemyAdded(ToInt(enemy));
+  if (!added || enemy != std::floor(enemy)) throw BindError{"only an enemy that a mod made is changed"};
+  EnemyRecord& r = added->record;
+  switch (Whole(slot, "a slot")) {
+    case 0:
+      added->name = LowerCase(TextOf(value));
+      r.name = added->name;
+      break;
+    case 1: r.damage = std::clamp(NumberOf(value), 0.0, 1000.0); break;
+    case 2: r.hp = std::clamp(NumberOf(value), 1.0, 1e9); break;
+    case 3: r.attackSpeedMin = std::clamp(NumberOf(value), 1.0, 1e6); break;
+    case 4: r.attackSpeedMax = std::clamp(NumberOf(value), 1.0, 1e6); break;
+    case 5: r.xpMin = std::clamp(NumberOf(value), 0.0, 1000.0); break;
+    case 6: r.xpMax = std::clamp(NumberOf(value), 0.0, 1000.0); break;
+    case 7: r.type = NumberOf(value) >= 1 ? EnemyType::Raider : EnemyType::Base; break;
+    case 9:
+      added->initCallback = value.IsUndefined() ? ScriptRef<void(Instance&)>{} : RefOf<NpcScript>(value);
+      break;
+    default: throw BindError{"that enemy slot cannot be changed"};
+  }
+  r.attackSpeedMax = std::max(r.attackSpeedMax, r.attackSpeedMin);
+  r.xpMax = std::max(r.xpMax, r.xpMin);
+}
+
+double EnemyCreateFromMod(std::optional<double> index, std::optional<std::string> name,
+                          std::optional<double> type, std::optional<double> damage, std::optional<double> hp,
+                          std::optional<double> attackMin, std::optional<double> attackMax,
+                          std::optional<double> xpMin, std::optional<double> xpMax, Value initCallback) {
+  ModRecord* mod = TheModControl() ? TheModControl()->Running() : nullptr;
+  if (!mod) throw BindError{"only a mod makes enemies"};
+  std::optional<int> at;
+  if (index) {
+    at = Whole(*index, "an enemy id");
+    if (*at < kGameEnemies || *at > 100000) throw BindError{"that enemy id belongs to the game"};
+  }
+  AddedEnemy row;
+  row.name = LowerCase(name.value_or("unnamed enemy"));
+  row.source = mod->id;
+  EnemyRecord& r = row.record;
+  if (type) r.type = *type >= 1 ? EnemyType::Raider : EnemyType::Base;
+  r.damage = std::clamp(damage.value_or(1), 0.0, 1000.0);
+  r.hp = std::clamp(hp.value_or(3), 1.0, 1e9);
+  r.attackSpeedMin = std::clamp(attackMin.value_or(180), 1.0, 1e6);
+  r.attackSpeedMax = std::clamp(attackMax.value_or(r.attackSpeedMin), r.attackSpeedMin, 1e6);
+  r.xpMin = std::clamp(xpMin.value_or(1), 0.0, 1000.0);
+  r.xpMax = std::clamp(xpMax.value_or(std::max(2.0, r.xpMin)), r.xpMin, 1000.0);
+  if (!initCallback.IsUndefined()) row.initCallback = RefOf<NpcScript>(initCallback);
+  return EnemyAdd(std::move(row), at);
 }
 
 // How many times over a yield at the point grows by the lighthouses that reach it.
@@ -762,6 +821,12 @@ void ModFunctionInit(script::Interpreter& in) {
     if (t < 0 || t >= kCosmeticTypes) throw BindError{"cosmetic types are 0 to 3"};
     CosmeticSet(t, CosmeticId(cosmetic));
   });
+  Bind(in,
+       "::EnemyCreate(?index:?number, ?name:?string, ?type:?number, ?damage:?number, ?hp:?number, "
+       "?attackSpeedMin:?number, ?attackSpeedMax:?number, ?xpMin:?number, ?xpMax:?number, "
+       "?initCallback:?ScriptWrapper)",
+       EnemyCreateFromMod);
+  Bind(in, "::EnemyEdit(enemy:number, dataType:number, newValue:any)", EnemySlotEdit);
   Bind(in, "::EnemyGet(enemy:number, dataType:number)", EnemySlot);
 
   // --- Effects ---
