@@ -9,6 +9,7 @@
 #include "engine/base/math.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
 #include "inventory/droids.h"
 #include "inventory/toolbar.h"
 #include "mods/mod_data.h"
@@ -133,7 +134,9 @@ GlobalSaveState GatherGlobalState() {
   s.freeScrollTimer = game.freeScrollTimer;
   s.hints = AsDoubles(std::vector<int>(game.hints.begin(), game.hints.end()));
   s.skullGalaxy = AsDoubles(std::vector<int>(game.skullGalaxySocket.begin(), game.skullGalaxySocket.end()));
+  s.puzzles.assign(game.puzzle.begin(), game.puzzle.end());
   s.marketRestock = game.marketRestock;
+  s.smallChests = AsDoubles(game.smallChests);
   s.bundles.clear();
   for (const MuseumSaved& bundle : MuseumToSave(game.museumBundles))
     s.bundles.push_back({bundle.counts, bundle.complete, bundle.collected});
@@ -206,7 +209,10 @@ void ApplyGlobalState(const GlobalSaveState& s) {
   for (std::size_t i = 0; i < game.hints.size(); ++i) game.hints[i] = i < s.hints.size() && s.hints[i] != 0;
   for (std::size_t i = 0; i < game.skullGalaxySocket.size(); ++i)
     game.skullGalaxySocket[i] = i < s.skullGalaxy.size() ? ToInt(s.skullGalaxy[i]) : kNoItem;
+  // A save from before a slot existed keeps the new game's value there.
+  for (std::size_t i = 0; i < game.puzzle.size() && i < s.puzzles.size(); ++i) game.puzzle[i] = s.puzzles[i];
   game.marketRestock = s.marketRestock;
+  game.smallChests = AsInts(s.smallChests);
   std::vector<MuseumSaved> bundles;
   for (const MuseumBundle& bundle : s.bundles)
     bundles.push_back({bundle.counts, bundle.complete, bundle.collected});
@@ -250,7 +256,9 @@ CharacterSaveState GatherCharacterState() {
   CharacterSaveState s = Kept().character;
   const ContentRegistry* content = GameContent();
   if (objPlayer* player = LocalPlayer()) {
-    if (CurrentRoomName() == "rmGame") s.position = {player->x, player->y};
+    // The place kept is on the island: a save in the void keeps the last one there, so that a game left
+    // in the void goes on where the player stepped through the portal.
+    if (CurrentRoomName() == "rmGame" && !IsVoidZone()) s.position = {player->x, player->y};
     PlayerCharacter p = s.player.value_or(PlayerCharacter{});
     p.facing = player->facing;
     p.hp = player->hp;
