@@ -6,6 +6,7 @@ from the repository's root after changing one; it rewrites assets/art/cosmetics/
 assets/art/player/wardrobe_bodies.sprite and src/content/cosmetic_art.cpp.
 """
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -180,7 +181,10 @@ def main():
                    f"{{{s('WalkDown')}, {s('WalkUp')}, {s('WalkRight')}}}, "
                    f"{{{s('SwingDown')}, {s('SwingUp')}, {s('SwingRight')}}}, {s('Roll')}}},")
     cpp += ["  };", "  return arts;", "}"]
-    write(os.path.join(root, "src/content/cosmetic_art.cpp"), cpp)
+    table = os.path.join(root, "src/content/cosmetic_art.cpp")
+    write(table, cpp)
+    # The table is code like any other: in the project's format.
+    subprocess.run(["clang-format", "-i", table], check=True)
     print(f"{len(table_layers)} layers, {len(table_bodies)} bodies")
 
 
