@@ -305,7 +305,16 @@ void objTreasureChestSmall::OnAlarm(int index) {
   } else {
     grounded = true;
   }
-  if (!InGameRoom() || bossChest) return;
+  // A chest that a dungeon or tower places, opened on an earlier visit, is not there again. Chests
+  // that fall at run time (a boss's) are none of those.
+  if (!InGameRoom()) {
+    const std::vector<int>& closed = TheGame().smallChests;
+    const bool placed = std::find(kSmallChestIds.begin(), kSmallChestIds.end(), Id()) != kSmallChestIds.end();
+    if (placed && std::find(closed.begin(), closed.end(), Id()) == closed.end())
+      DestroyInstance(*this, false);
+    return;
+  }
+  if (bossChest) return;
   const Biome biome = GetBiome(x, y);
   if (biome == Biome::Graveyard) SetSprite(sprTreasureChestSkull);
   if (biome == Biome::Volcano) onFire = true;
@@ -328,6 +337,7 @@ void objTreasureChestSmall::OnUse() {
   const bool droid = targetedByDroid;
   SoundPlay(sndChestOpen, {.pitch = droid && EffectSwitches().babyDroids ? CosmeticRange(1.2, 1.4) : 1.0});
   StartOpening();
+  if (!InGameRoom()) std::erase(TheGame().smallChests, Id());
   const DropOptions forced{.forced = true};
   if (Sprite() == sprTreasureChestSkull) {
     DropItem(*this, Item::SpiritOrb, 1, forced);

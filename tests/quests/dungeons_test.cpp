@@ -16,6 +16,7 @@
 #include "quests/dungeons/dungeon_doors.h"
 #include "quests/dungeons/dungeon_entrances.h"
 #include "quests/dungeons/dungeon_rooms.h"
+#include "resources/objTreasureChest.h"
 
 namespace {
 
@@ -391,6 +392,19 @@ TEST_F(Dungeon, TheBannerLivesEightSecondsAndTheVoidsFigureWalksToItsLevel) {
   EXPECT_EQ(first->alpha, 1);
   RunFrames(22);
   EXPECT_FALSE(first || last) << "and its fade";
+}
+
+TEST_F(Dungeon, ASmallChestOfARoomOpensOnceForTheWholeGame) {
+  TheGame().smallChests = {100722};
+  const Ref<Instance> opened(world().Create(KindOf<objTreasureChestSmall>(), 100, 100, 0, 100720));
+  const Ref<Instance> closed(world().Create(KindOf<objTreasureChestSmall>(), 200, 100, 0, 100722));
+  // A boss's chest falls in a dungeon with a run-time id, which no list holds.
+  const Ref<Instance> fallen(world().Create(KindOf<objTreasureChestSmall>(), 300, 100, 0));
+  RunFrames(5);
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(closed && fallen);
+  static_cast<objTreasureChestSmall*>(closed.Get())->OnUse();
+  EXPECT_TRUE(TheGame().smallChests.empty());
 }
 
 TEST_F(Dungeon, TheDoorsRecordHoldsEightBytesAndReadsBack) {
