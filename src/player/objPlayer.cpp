@@ -44,6 +44,7 @@
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
 #include "player/skills.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "ui/draw_state.h"
 #include "ui/effects/beams.h"
 #include "ui/effects/objDust.h"
@@ -484,6 +485,11 @@ void objPlayer::FireThunder() {
     thunderRodEnds[ray] = {x + LengthDirX(length, direction), y + LengthDirY(length, direction)};
     auto* thing = dynamic_cast<GameObject*>(target);
     if (!thing) continue;
+    // The ray splits a secret chamber's cracked wall.
+    if (target->KindName() == "objBreakableWall") {
+      BreakSecretWall(*target);
+      continue;
+    }
     if (target->Is<parEnemy>()) {
       thing->hp -= 0.3;
       thing->hitByWatcher = 5;
