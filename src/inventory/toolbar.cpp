@@ -7,6 +7,7 @@
 #include "inventory/game_room.h"
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
+#include "frontend/game_mode.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ void ToolbarRefresh(bool forced) {
     if (item == kNoItem || !ToolbarItemIsFlagged(item)) continue;
     if (static_cast<int>(toolbar.size()) >= kToolbarMaxEntries) break;
     if (!island && IslandOnly(item)) continue;
+    // A portal cannot be built in the void, so it leaves the toolbar there.
+    if (item == ToId(Item::VoidPortal) && IsVoidZone()) continue;
     toolbar.push_back(item);
   }
   if (holdings.toolSelected >= static_cast<int>(toolbar.size())) {

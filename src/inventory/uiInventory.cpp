@@ -35,6 +35,7 @@
 #include "ui/ui_input.h"
 #include "world/hud.h"
 #include "world/world_control.h"
+#include "frontend/game_mode.h"
 
 TILLWICK_KIND(uiInventory, {.parent = "uiManager"});
 
@@ -353,7 +354,7 @@ void uiInventory::EnableButtons(int item) {
     use = toolbar = true;
     if (ItemIsPlaceable(item)) {
       // Placing needs the placement ghost of the build menu.
-      if (item == ToId(Item::VoidPortal)) use = island;
+      if (item == ToId(Item::VoidPortal)) use = island && !IsVoidZone();
       if (item == ToId(Item::Locomotive)) use = false;
       if (!record->structure || record->tilemap) use = false;
       if (!FindKind("objNewBuilding")) use = false;

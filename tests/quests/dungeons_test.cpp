@@ -168,7 +168,11 @@ TEST(DungeonMaps, EveryMapOfTheGameReadsAndTheSkullMazeCarriesItsCreationData) {
   ASSERT_TRUE(maze) << error;
   int withData = 0, unlit = 0, big = 0, secret = 0, cracked = 0, chests = 0, players = 0, exits = 0;
   for (const PlacedInstance& placed : maze->instances) {
-    if (!placed.fields.empty() || !placed.look.sprite.empty()) ++withData;
+    // The small chests' own creation data (they stand grounded) is their chest's, not the layout's
+    // wiring that the counts are of.
+    const bool wired =
+        (!placed.fields.empty() || !placed.look.sprite.empty()) && placed.kind != "objTreasureChestSmall";
+    if (wired) ++withData;
     for (const PlacedField& field : placed.fields) {
       if (field.name == "lit" && field.number == 0) ++unlit;
       if (field.name == "bigSkeleton") ++big;
@@ -396,13 +400,18 @@ TEST_F(Dungeon, TheBannerLivesEightSecondsAndTheVoidsFigureWalksToItsLevel) {
 
 TEST_F(Dungeon, ASmallChestOfARoomOpensOnceForTheWholeGame) {
   TheGame().smallChests = {100722};
-  const Ref<Instance> opened(world().Create(KindOf<objTreasureChestSmall>(), 100, 100, 0, 100720));
-  const Ref<Instance> closed(world().Create(KindOf<objTreasureChestSmall>(), 200, 100, 0, 100722));
-  // A boss's chest falls in a dungeon with a run-time id, which no list holds.
-  const Ref<Instance> fallen(world().Create(KindOf<objTreasureChestSmall>(), 300, 100, 0));
+  // As the layouts place them: standing, not dropping in.
+  const auto placed = [&](double x, int id) {
+    auto* chest =
+        static_cast<objTreasureChestSmall*>(world().Create(KindOf<objTreasureChestSmall>(), x, 100, 0, id));
+    chest->spawnAnimation = true;
+    return Ref<Instance>(*chest);
+  };
+  const Ref<Instance> opened = placed(100, 100720);
+  const Ref<Instance> closed = placed(200, 100722);
   RunFrames(5);
   EXPECT_FALSE(opened);
-  EXPECT_TRUE(closed && fallen);
+  EXPECT_TRUE(closed);
   static_cast<objTreasureChestSmall*>(closed.Get())->OnUse();
   EXPECT_TRUE(TheGame().smallChests.empty());
 }

@@ -438,6 +438,7 @@ class MapParser {
       std::size_t sign = value.find_first_of("+-", 1);
       const std::string from = value.substr(0, sign);
       double offset = 0;
+      // The number parser takes no leading plus, so the sign is read apart.
       if (sign != std::string::npos) {
         if (!ParseNumber(value.substr(sign + 1), offset)) return Problem(Format("{} is no value", value));
         if (value[sign] == '-') offset = -offset;

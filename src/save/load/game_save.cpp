@@ -12,6 +12,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
 #include "input/logical_input.h"
 #include "mods/mod_data.h"
 #include "mods/mod_events.h"
@@ -25,6 +26,7 @@
 #include "save/save_slots.h"
 #include "ui/draw_message.h"
 #include "world/instance_registry.h"
+#include "world/notices.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objDontSaveHere, {.visible = false});
@@ -164,7 +166,8 @@ SaveOutcome SaveGame() {
     fullSaveDeferred = true;
     return SaveOutcome::Refused;
   }
-  if (TheGameEntry().doNotSave) return SaveGameOptions();
+  // The void is never kept: a save there writes the game-wide state and the character only.
+  if (TheGameEntry().doNotSave || IsVoidZone()) return SaveGameOptions();
   if (const WorldControl* control = TheWorldControl(); control && control->sleeping)
     return SaveOutcome::Refused;
   if (SpikeTrapUnderfoot()) return SaveOutcome::Refused;
@@ -199,6 +202,7 @@ SaveOutcome SaveGame() {
     TellFailure(written.error);
     return SaveOutcome::Failed;
   }
+  SaveIconStart(false);
   return SaveOutcome::Saved;
 }
 
@@ -220,5 +224,7 @@ SaveOutcome SaveGameOptions() {
     TellFailure(written.error);
     return SaveOutcome::Failed;
   }
-  return *written ? SaveOutcome::Saved : SaveOutcome::Refused;
+  if (!*written) return SaveOutcome::Refused;
+  SaveIconStart(true);
+  return SaveOutcome::Saved;
 }
