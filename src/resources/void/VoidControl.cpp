@@ -287,8 +287,8 @@ void VoidControl::OnDrawEnd() {
   if (nearest) {
     const double direction = PointDirection(player->x, player->y, nearest->x, nearest->y);
     const double d = reach + 3 * std::sin(ms / 300);
-    DrawSpriteExt(sprArrowSmall, 0, player->x + LengthDirX(d, direction), player->y + LengthDirY(d, direction),
-                  0.35, 0.35, direction, colors::kWhite, 1);
+    DrawSpriteExt(sprArrowSmall, 0, player->x + LengthDirX(d, direction),
+                  player->y + LengthDirY(d, direction), 0.35, 0.35, direction, colors::kWhite, 1);
     return;
   }
   if (!levelIsComplete || PortalBeingPassed()) return;
