@@ -47,6 +47,7 @@
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
 #include "player/skills.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "ui/draw_state.h"
 #include "ui/effects/beams.h"
 #include "ui/effects/objDust.h"
@@ -520,7 +521,7 @@ void objPlayer::FireThunder() {
     if (!thing) continue;
     // A cracked wall gives way to the ray and shows the secret behind it.
     if (target->KindName() == "objBreakableWall") {
-      DestroyInstance(*target);
+      BreakSecretWall(*target);
       continue;
     }
     if (IsReceptor(*target)) {
