@@ -162,6 +162,7 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   void LooseBow();
   void DrawBow();
   void FireThunder();
+  void FireIceRod();
   // Toward the pointer, or along the aim stick; 0 degrees while the stick rests.
   double AimDirection() const;
   void KeepRods();
