@@ -16,6 +16,7 @@ void ResetGlobals() {
   game.spawnPlayerY = fresh.spawnPlayerY;
   game.freeScrollTimer = fresh.freeScrollTimer;
   game.skullGalaxySocket = fresh.skullGalaxySocket;
+  game.puzzle = fresh.puzzle;
   game.marketRestock = fresh.marketRestock;
   game.slimeRitual = fresh.slimeRitual;
   game.snailRitual = fresh.snailRitual;

@@ -45,6 +45,9 @@ struct GameState {
   double spawnPlayerY = 672;
   double freeScrollTimer = 0;
   std::array<int, 4> skullGalaxySocket{-4, -4, -4, -4};
+  // The seven numbered puzzles' progress, slot by slot (quests/puzzles/puzzle_state.h); the fire
+  // temple's pillars start wanting their first rune.
+  std::array<double, 7> puzzle{0, 0, 0, 0, 0, 1, 0};
   // Ten minutes of frames.
   double marketRestock = 36000;
   bool slimeRitual = false;
@@ -68,8 +71,8 @@ struct GameState {
   TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
                   gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,
                   deathCount, deathMaximum, petType, asyncExit, zoneCurrent, playTime, treasureChestsOpened,
-                  spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket, marketRestock, slimeRitual,
-                  snailRitual, assignedDroids, hints, secretRooms, smallChests)
+                  spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket, puzzle, marketRestock,
+                  slimeRitual, snailRitual, assignedDroids, hints, secretRooms, smallChests)
 };
 
 GameState& TheGame();
