@@ -10,6 +10,7 @@
 #include "assets/sound/effects.h"
 #include "combat/objArrow.h"
 #include "combat/objFireball.h"
+#include "combat/objIceBolt.h"
 #include "content/content_registry.h"
 #include "content/skill_ids.h"
 #include "core/easing.h"
@@ -538,6 +539,39 @@ void objPlayer::FireThunder() {
   }
 }
 
+// The ice rod: a bolt of ice toward the aim that freezes what it strikes, for 90 frames of the rod's
+// charge; the blizzard rod throws six more in a fan.
+void objPlayer::FireIceRod() {
+  const PlayerWorld& world = ThePlayerWorld();
+  const bool dexterous = world.hasBuff && world.hasBuff(kBuffDexterous);
+  atkCd = dexterous ? atkSpd * 2 / 1.8 : atkSpd * 2;
+  xscale = 1.33;
+  yscale = 0.66;
+  h = v = 0;
+  toolSwing = facing > 0 ? -120 : 140;
+  EnergyDmg(0.35);
+  if (gearCurrent[ToId(Gear::MagicScepter)] == -4) rodCharge[kIceRodCharge] -= 90;
+  const double aim = AimDirection();
+  const bool blizzard = gearCurrent[ToId(Gear::IceRod)] == ToId(Item::BlizzardRod);
+  const auto bolt = [&](double direction) {
+    Ref<objIceBolt> made = Create<objIceBolt>(x, y, depth - 1);
+    if (!made) return;
+    made->owner = Ref<Instance>(*this);
+    made->boltDirection = direction;
+    if (blizzard) {
+      made->boltSpeed = RandomRange(5, 7);
+      made->maxScale = 1.3;
+    }
+    if (objNetManager* manager = NetManager())
+      manager->addSyncArrows_IceBolt(*made, made->boltSpeed, made->maxScale);
+  };
+  bolt(aim);
+  if (blizzard) {
+    for (const double turn : {-30.0, -20.0, -15.0, 15.0, 20.0, 30.0}) bolt(aim + turn);
+  }
+  SoundPlay(sndIceBolt, {.pitch = CosmeticRange(1, 1.2)});
+}
+
 void objPlayer::KeepRods() {
   if (!shootingThunder) {
     if (thunderRodCooldown > 0) thunderRodCooldown -= 1;
@@ -569,6 +603,10 @@ void objPlayer::Attack() {
   }
   if (held == gearCurrent[ToId(Gear::ThunderRod)]) {
     if (rodCharge[0] > 0 && thunderRodCooldown <= 0) FireThunder();
+    return;
+  }
+  if (held == gearCurrent[ToId(Gear::IceRod)]) {
+    if (rodCharge[kIceRodCharge] > 0) FireIceRod();
     return;
   }
   if (held == gearCurrent[ToId(Gear::FireRod)]) {

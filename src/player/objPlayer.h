@@ -180,6 +180,7 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   void LooseBow();
   void DrawBow();
   void FireThunder();
+  void FireIceRod();
   // The fire rod's little fireball, or three from the meteor rod.
   void ShootFireRod();
   // Toward the pointer, or along the aim stick; 0 degrees while the stick rests.
@@ -253,5 +254,6 @@ inline constexpr int kBuffGreedy = 5;
 inline constexpr int kBuffWise = 3;
 inline constexpr int kBuffVenomous = 6;
 inline constexpr int kBuffDexterous = 16;
-// The fire rod's charge in `rodCharge`.
+// The ice and fire rods' charges in `rodCharge`.
+inline constexpr int kIceRodCharge = 1;
 inline constexpr int kFireRodCharge = 2;
