@@ -20,10 +20,10 @@
 #include "objects/creatures/parEnemy.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "resources/void/objVoidPortal.h"
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDodgeSfx.h"
 #include "world/world_control.h"
-#include "resources/void/objVoidPortal.h"
 
 namespace {
 

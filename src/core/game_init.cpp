@@ -128,7 +128,8 @@ void GameInit(Input& devices) {
   // So does the result screen of a void run, until it has gone.
   player.holdsPlayer = [] {
     const KindId voidResult = FindKind("objVoidLeaderboard");
-    return IsMenuOpen() || PlacementGhostOpen() || SeedCursorOpen() || (voidResult && TheWorld().Any(voidResult));
+    return IsMenuOpen() || PlacementGhostOpen() || SeedCursorOpen() ||
+           (voidResult && TheWorld().Any(voidResult));
   };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;

@@ -4,10 +4,10 @@
 
 #include "content/content_registry.h"
 #include "content/item_ids.h"
+#include "frontend/game_mode.h"
 #include "inventory/game_room.h"
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
-#include "frontend/game_mode.h"
 
 namespace {
 

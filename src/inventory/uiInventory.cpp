@@ -18,6 +18,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
 #include "input/logical_input.h"
 #include "inventory/gain_item.h"
 #include "inventory/holdings.h"
@@ -35,7 +36,6 @@
 #include "ui/ui_input.h"
 #include "world/hud.h"
 #include "world/world_control.h"
-#include "frontend/game_mode.h"
 
 TILLWICK_KIND(uiInventory, {.parent = "uiManager"});
 

@@ -61,7 +61,8 @@ void Answer(JsonValue payload) {
 }
 
 std::string ScoreText(double score) {
-  if (std::floor(score) == score && std::abs(score) < 1e15) return std::to_string(static_cast<long long>(score));
+  if (std::floor(score) == score && std::abs(score) < 1e15)
+    return std::to_string(static_cast<long long>(score));
   return std::to_string(score);
 }
 
@@ -135,7 +136,8 @@ void LeaderboardsReset() {
   FileDelete(kBoardsFile);
 }
 
-std::string ShortenLeaderboardName(std::string_view name, double maxWidth, double (*widthOf)(std::string_view)) {
+std::string ShortenLeaderboardName(std::string_view name, double maxWidth,
+                                   double (*widthOf)(std::string_view)) {
   std::string lower(name);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const double width = widthOf(lower);
@@ -145,14 +147,18 @@ std::string ShortenLeaderboardName(std::string_view name, double maxWidth, doubl
   for (std::size_t i = 0; i < lower.size();) {
     std::size_t length = 1;
     const auto lead = static_cast<unsigned char>(lower[i]);
-    if (lead >= 0xF0) length = 4;
-    else if (lead >= 0xE0) length = 3;
-    else if (lead >= 0xC0) length = 2;
+    if (lead >= 0xF0)
+      length = 4;
+    else if (lead >= 0xE0)
+      length = 3;
+    else if (lead >= 0xC0)
+      length = 2;
     letters.push_back(lower.substr(i, length));
     i += length;
   }
   const auto keep = static_cast<int>(std::floor(letters.size() * maxWidth / width)) - 3;
   std::string cut;
-  for (int i = 0; i < keep && i < static_cast<int>(letters.size()); ++i) cut += letters[static_cast<std::size_t>(i)];
+  for (int i = 0; i < keep && i < static_cast<int>(letters.size()); ++i)
+    cut += letters[static_cast<std::size_t>(i)];
   return cut + "...";
 }

@@ -40,4 +40,5 @@ void LeaderboardsReset();
 
 // A row as the result screens show it: the name lower-cased and cut to fit `maxWidth` pixels of
 // `widthOf`, ending in "..." when cut.
-std::string ShortenLeaderboardName(std::string_view name, double maxWidth, double (*widthOf)(std::string_view));
+std::string ShortenLeaderboardName(std::string_view name, double maxWidth,
+                                   double (*widthOf)(std::string_view));

@@ -37,7 +37,8 @@ Platform RunningPlatform() { return GameInput().platform; }
 
 bool ControllerMethod() {
   const InputMethod method = GameOptions().inputMethod;
-  return method == InputMethod::Gamepad1 || method == InputMethod::Gamepad2 || method == InputMethod::Gamepad3;
+  return method == InputMethod::Gamepad1 || method == InputMethod::Gamepad2 ||
+         method == InputMethod::Gamepad3;
 }
 
 double MainFontWidth(std::string_view text) { return TextWidth(text); }
@@ -170,8 +171,8 @@ void objVoidLeaderboard::OnGui() {
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Top);
   DrawLine(cx, 24, Localize("uiFinishedVoid"), kPurple, opacity, 3 * opacity);
-  DrawLine(cx, 96, Localize("uiVoidLevel") + " " + std::to_string(TheGame().gameModifier), colors::kWhite, opacity,
-           1.25);
+  DrawLine(cx, 96, Localize("uiVoidLevel") + " " + std::to_string(TheGame().gameModifier), colors::kWhite,
+           opacity, 1.25);
   const bool android = RunningPlatform() == Platform::Android;
   if (android) {
     double left = 0, top = 0, right = 0, bottom = 0;

@@ -370,8 +370,9 @@ void objTreasureChestVoid::OnStep() {
       const Stack& stack = kDropPool[static_cast<std::size_t>(dropIndex)];
       const double direction = 270 + (-45 + 90.0 * (dropIndex + 1) / kDropPool.size());
       const int count = stack.base * std::max(1, TheGame().gameModifier);
-      DropItem(*this, stack.item, count,
-               {.forced = true, .landing = Vec2{x + LengthDirX(18, direction), y + LengthDirY(18, direction)}});
+      DropItem(
+          *this, stack.item, count,
+          {.forced = true, .landing = Vec2{x + LengthDirX(18, direction), y + LengthDirY(18, direction)}});
       SoundPlay(sndGemDrop, {.pitch = CosmeticRange(0.9, 1.1)});
       ++dropIndex;
     }

@@ -114,7 +114,8 @@ void VoidControl::Generate() {
   if (banner && !TheWorld().Any(banner)) {
     if (Instance* made = TheWorld().Create(banner, 0, 0)) {
       FindField(*made, "txt").SetText(Localize("uiLevel") + " " + std::to_string(TheGame().gameModifier));
-      FindField(*made, "void").SetBool(true);
+      // The void's form of the banner: `void` is a word of C++, so the field is `isVoid` in code.
+      if (!FindField(*made, "void").SetBool(true)) FindField(*made, "isVoid").SetBool(true);
     }
   }
   if (TheGame().gameModifier == 1) Create<objVoidStart>(0, 0);
@@ -293,8 +294,8 @@ void VoidControl::OnDrawEnd() {
   if (nearest) {
     const double direction = PointDirection(player->x, player->y, nearest->x, nearest->y);
     const double d = reach + 3 * std::sin(ms / 300);
-    DrawSpriteExt(sprArrowSmall, 0, player->x + LengthDirX(d, direction), player->y + LengthDirY(d, direction),
-                  0.35, 0.35, direction, colors::kWhite, 1);
+    DrawSpriteExt(sprArrowSmall, 0, player->x + LengthDirX(d, direction),
+                  player->y + LengthDirY(d, direction), 0.35, 0.35, direction, colors::kWhite, 1);
     return;
   }
   if (!levelIsComplete || PortalBeingPassed()) return;

@@ -85,7 +85,8 @@ void objVoidPortal::OnStep() {
   if (!opening && !VoicePlaying(loop_)) loop_ = SoundPlay(sndVoidPortalLoop, {.gain = Gain()});
   if (VoicePlaying(loop_)) {
     VoiceSetGain(loop_, Gain());
-    if (const double at = VoicePosition(loop_); at > kLoopEnd - 0.05) VoiceSetPosition(loop_, at - kLoopLength);
+    if (const double at = VoicePosition(loop_); at > kLoopEnd - 0.05)
+      VoiceSetPosition(loop_, at - kLoopLength);
   }
 }
 

@@ -93,12 +93,12 @@ Instance* VoidSpawn(double x, double y, KindId kind, double minDistance) {
   const Grid<bool> reachable = ReachableFrom(x, y, grid, terrain);
   bool found = false;
   for (int i = 0; i < kSpawnTries && !found; ++i) {
-    const double px = std::clamp(
-        Snap(IRandomRange(static_cast<std::int64_t>(camera.x - 32), static_cast<std::int64_t>(camera.x + camera.width + 32))),
-        32.0, width - 32);
-    const double py = std::clamp(
-        Snap(IRandomRange(static_cast<std::int64_t>(camera.y - 32), static_cast<std::int64_t>(camera.y + camera.height + 32))),
-        32.0, height - 32);
+    const double px = std::clamp(Snap(IRandomRange(static_cast<std::int64_t>(camera.x - 32),
+                                                   static_cast<std::int64_t>(camera.x + camera.width + 32))),
+                                 32.0, width - 32);
+    const double py = std::clamp(Snap(IRandomRange(static_cast<std::int64_t>(camera.y - 32),
+                                                   static_cast<std::int64_t>(camera.y + camera.height + 32))),
+                                 32.0, height - 32);
     if (std::hypot(px - x, py - y) <= minDistance) continue;
     // The way there is over ground: the void between the islands is no way at all.
     if (!reachable.Get(static_cast<int>(px) / kPathCellSize, static_cast<int>(py) / kPathCellSize)) continue;

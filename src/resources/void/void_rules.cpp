@@ -37,16 +37,14 @@ void FillLine(Grid<std::uint8_t>& floor, int x1, int y1, int x2, int y2, int wid
 
 }  // namespace
 
-int VoidResourcesToSpawn(int level) {
-  return static_cast<int>(std::floor(80 + std::min(level, 150) * 1.5));
-}
+int VoidResourcesToSpawn(int level) { return static_cast<int>(std::floor(80 + std::min(level, 150) * 1.5)); }
 
 int VoidEnemiesToSpawn(int level) { return static_cast<int>(std::floor(10 + level * 2.2)); }
 
 std::vector<int> VoidResourcePool(int level) {
-  std::vector<int> pool{S(Spawn::VoidRose),      S(Spawn::VoidRose),      S(Spawn::VolcanoRockBig),
-                        S(Spawn::VolcanoRockBig), S(Spawn::VolcanoRock),   S(Spawn::VoidstoneRock),
-                        S(Spawn::VoidstoneRock),  S(Spawn::Crystal),       S(Spawn::Crystal),
+  std::vector<int> pool{S(Spawn::VoidRose),       S(Spawn::VoidRose),    S(Spawn::VolcanoRockBig),
+                        S(Spawn::VolcanoRockBig), S(Spawn::VolcanoRock), S(Spawn::VoidstoneRock),
+                        S(Spawn::VoidstoneRock),  S(Spawn::Crystal),     S(Spawn::Crystal),
                         S(Spawn::DigSpot)};
   if (level >= 6) pool.push_back(S(Spawn::UraniumRock));
   return pool;
@@ -66,10 +64,10 @@ std::vector<int> VoidEnemyPool(int level) {
   if (level <= 23)
     return {kArcher, kDemon, kWatcher, kSpirit, kSpiritBoss, kHexer, kHexerBoss, kDemonBoss, kBoar};
   if (level <= 28)
-    return {kArcher, kDemon,      kWatcher,  kSpirit,    kSpiritBoss,
+    return {kArcher, kDemon,     kWatcher,   kSpirit,    kSpiritBoss,
             kHexer,  kHexerBoss, kDemonBoss, kSlimeKing, kBoar};
   if (level <= 33)
-    return {kDemon,     kWatcher,  kSpirit,    kSpiritBoss,    kHexer,
+    return {kDemon,     kWatcher,   kSpirit,    kSpiritBoss,   kHexer,
             kHexerBoss, kDemonBoss, kSlimeKing, kSkeletonKing, kBoar};
   return {kSpiritBoss, kHexerBoss, kDemonBoss, kSlimeKing, kSkeletonKing, kDarkBeet, kBoar};
 }
@@ -87,8 +85,10 @@ VoidPlan MakeVoidPlan(RandomSource& random) {
     VoidIsland island;
     island.size = static_cast<int>(random.IntRange(7, 15));
     const int half = island.size / 2;
-    island.column = std::clamp(static_cast<int>(random.IntRange(0, kVoidPlanCells)), half, kVoidPlanCells - half);
-    island.row = std::clamp(static_cast<int>(random.IntRange(0, kVoidPlanCells)), half, kVoidPlanCells - half);
+    island.column =
+        std::clamp(static_cast<int>(random.IntRange(0, kVoidPlanCells)), half, kVoidPlanCells - half);
+    island.row =
+        std::clamp(static_cast<int>(random.IntRange(0, kVoidPlanCells)), half, kVoidPlanCells - half);
     if (i > 0) {
       island.parent = static_cast<int>(random.IntRange(0, i - 1));
       island.pathWidth = static_cast<int>(random.IntRange(3, 7));
@@ -101,7 +101,8 @@ VoidPlan MakeVoidPlan(RandomSource& random) {
 
 void DrawVoidPlan(VoidPlan& plan) {
   plan.floor = Grid<std::uint8_t>(kVoidPlanCells, kVoidPlanCells, 0);
-  for (const VoidIsland& island : plan.islands) FillSquare(plan.floor, island.column, island.row, island.size);
+  for (const VoidIsland& island : plan.islands)
+    FillSquare(plan.floor, island.column, island.row, island.size);
   for (const VoidIsland& island : plan.islands) {
     if (island.parent < 0 || island.parent >= static_cast<int>(plan.islands.size())) continue;
     const VoidIsland& parent = plan.islands[static_cast<std::size_t>(island.parent)];
