@@ -16,6 +16,7 @@
 #include "objects/player_find.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "resources/objTreasureChest.h"
 #include "ui/effects/objLightUpSfx.h"
 #include "ui/effects/objSmoke.h"
@@ -26,6 +27,7 @@ TILLWICK_KIND(objExplosion, {.sprite = sprExplosion});
 namespace {
 
 constexpr double kReachLoss = 10;
+constexpr double kDirectLight = 40;
 constexpr double kBurn = 240;
 constexpr double kMelt = 90;
 constexpr Color kScorched{255, 0, 0};
@@ -99,19 +101,29 @@ void objExplosion::Blast() {
     if (!object || Spared(other) || other.Is<parStructure>() || !within(other)) return;
     if (other.Is<parSpecialObject>() && !Named(other, {"objFireTempleBrazier", "objSkullBrazier"})) return;
     if (other.Is<objFrozenChest>()) return;
+    // A skull brazier well inside the blast lights at once; one at the edge only starts to burn.
+    if (Named(other, {"objSkullBrazier"}) && DistanceToInstance(*this, other) <= range - kDirectLight)
+      TheWorld().RunUserEvent(other, kUse);
     if (Named(other, {"objGiantBeet", "objGiantBeetSmaller"})) {
       TheWorld().RunUserEvent(other, kHit);
       return;
     }
     Scorch(*object, dmg);
   });
+  // A blast breaks the cracked walls of secret chambers and lights the dungeons' lanterns.
+  std::vector<Instance*> walls;
+  TheWorld().ForEach<objBreakableWall>([&](objBreakableWall& wall) {
+    if (within(wall)) walls.push_back(&wall);
+  });
+  for (Instance* wall : walls) BreakSecretWall(*wall);
+  LightLanternsNear(x, y, range - 10);
   if (auto* chest = dynamic_cast<objFrozenChest*>(TheWorld().Nth(KindOf<objFrozenChest>(), 0))) {
     if (DistanceToInstance(*this, *chest) <= reach) chest->meltTo -= kMelt;
   }
   TheWorld().ForEach(KindOf<parHerb>(), [&](Instance& other) {
     auto* plant = dynamic_cast<GameObject*>(&other);
     if (!plant || Spared(other) || !within(other)) return;
-    if (Named(other, {"objPuzzleMushroom"})) {
+    if (Named(other, {"objMushroom"})) {
       TheWorld().RunUserEvent(other, kHit);
       return;
     }

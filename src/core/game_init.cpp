@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/account_dialogs.h"
 #include "frontend/menu_state.h"
 #include "frontend/screenshot.h"
 #include "input/input_select.h"
@@ -23,8 +24,10 @@
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
 #include "mods/mod_control.h"
+#include "net/session/room_snapshot.h"
 #include "objects/creatures/companions.h"
 #include "objects/world_flags.h"
+#include "platform/platform_services.h"
 #include "player/buffs.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
@@ -53,6 +56,8 @@ void InitTillwick() {
   LoadGameConfig();
   TouchControllerCreate();
   BuildGameFonts();
+  // The platform's services, and a console's own start.
+  PlatformStartUp();
 }
 
 ContentRegistry& RebuildGameContent() {
@@ -62,6 +67,7 @@ ContentRegistry& RebuildGameContent() {
   BuildGearCategories(registry);
   BuildStructures(registry);
   BuildNpcs(registry);
+  BuildCosmetics(registry);
   SetGameContent(&registry);
   SetUiContent(&registry);
   // The toolbar's list of gear follows the registry it was built from.
@@ -128,8 +134,8 @@ void GameInit(Input& devices) {
   // So does the result screen of a void run, until it has gone.
   player.holdsPlayer = [] {
     const KindId voidResult = FindKind("objVoidLeaderboard");
-    return IsMenuOpen() || PlacementGhostOpen() || SeedCursorOpen() ||
-           (voidResult && TheWorld().Any(voidResult));
+    return IsMenuOpen() || PlacementGhostOpen() || SeedCursorOpen() || InviteDialogWaiting() ||
+           SignedOutNoticeOpen() || (voidResult && TheWorld().Any(voidResult));
   };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;

@@ -21,6 +21,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/drop_item.h"
 #include "inventory/game_room.h"
+#include "net/session/placed_standins.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/placed/parObject.h"
@@ -82,9 +83,9 @@ void objWatcher::OnStep() {
     electrified = true;
     atkSpd = kWatcherChargeIsland;
   } else if (!triggers.empty()) {
-    electrified = std::ranges::any_of(triggers, [](const Ref<Instance>& trigger) {
-      const auto* thing = dynamic_cast<const GameObject*>(trigger.Get());
-      return thing && thing->electrified;
+    electrified = std::ranges::any_of(triggers, [](double trigger) {
+      const auto* thing = dynamic_cast<const GameObject*>(LookupPlaced(int(trigger)));
+      return trigger > 0 && thing && thing->electrified;
     });
   }
   if (target.Id() != 0 && !target) {

@@ -10,8 +10,9 @@
 // the local player, breaks cracked walls and powers receptors. It runs alike on every machine.
 class objWatcher : public parEnemy {
  public:
-  // Instances whose electricity powers it; empty for a watcher powered by its place or its creator.
-  std::vector<Ref<Instance>> triggers;
+  // The ids of the instances whose electricity powers it; empty for a watcher powered by its place or
+  // its creator. A room names them, so an id may name an instance that is gone or not yet made.
+  std::vector<double> triggers;
   Ref<Instance> target;
   // Frames charged, up to atkSpd.
   double attackCharge = 0;
@@ -36,7 +37,7 @@ class objWatcher : public parEnemy {
   double Charge() const { return atkSpd > 0 ? attackCharge / atkSpd : 0; }
   bool Firing() const { return target && attackCharge >= atkSpd; }
 
-  TILLWICK_FIELDS(objWatcher, parEnemy, target, attackCharge, beamX, beamY, alarmSound, alarmSound2)
+  TILLWICK_FIELDS(objWatcher, parEnemy, triggers, target, attackCharge, beamX, beamY, alarmSound, alarmSound2)
 
  private:
   void PowerDown();

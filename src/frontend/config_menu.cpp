@@ -33,6 +33,7 @@
 #include "ui/common_dialog.h"
 #include "ui/draw_state.h"
 #include "ui/screen_buttons.h"
+#include "world/notices.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objConfigMenu, {.parent = "parMenu"});
@@ -246,6 +247,7 @@ void objConfigMenu::HandleArrow(int row, int direction) {
     if (StepOption(GameOptions(), static_cast<Option>(row), direction, StepContext())) {
       if (Input* devices = WorldDevices()) Vibrate(*devices, 0, 0);
     }
+    if (row == static_cast<int>(Option::ToastNotifications)) ClearToasts();
     Pop(row);
     SoundPlay(sndUiScroll, {.pitch = Pitch()});
   }

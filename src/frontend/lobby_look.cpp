@@ -23,6 +23,28 @@ double LobbyFrontDepth() {
   return world ? world->depth - 1 : -1;
 }
 
+uiNode* LobbyCanvasAndTitle(uiManager& menu, uiNode*& canvas, int iconFrame, const std::string& title) {
+  canvas = UIAddRectNode(menu, {.name = "canvas"}, GuiWidth(), GuiHeight(), colors::kBlack);
+  canvas->isPositional = true;
+  uiNode* icon = UIAddSpriteNode(menu,
+                                 {.parent = canvas,
+                                  .name = "roomTitle",
+                                  .horzOffset = 40,
+                                  .vertOffset = 30,
+                                  .xscale = 2.5,
+                                  .yscale = 2.5},
+                                 sprGameModeIcons, iconFrame, false);
+  UIAddTextNode(menu,
+                {.parent = icon,
+                 .name = "roomTitleText",
+                 .horzOffset = 100,
+                 .vertOffset = 16,
+                 .xscale = 2,
+                 .yscale = 2},
+                title, 500, 24);
+  return icon;
+}
+
 uiNode* LobbyButton(uiManager& menu, uiNode* parent, const std::string& name, SpriteId sprite,
                     double horzOffset, double vertOffset, const std::string& label, double labelScale) {
   uiNode* button = UIAddSpriteNode(menu,

@@ -17,6 +17,11 @@ double LobbyFrontDepth();
 uiNode* LobbyButton(uiManager& menu, uiNode* parent, const std::string& name, SpriteId sprite,
                     double horzOffset, double vertOffset, const std::string& label, double labelScale);
 
+// The black canvas that fills the GUI, with the screen's mode icon (frame `iconFrame` of the mode icons)
+// in the top left and `title` right of it. The canvas goes to `canvas`; the icon, which carries the
+// title as its child, is returned.
+uiNode* LobbyCanvasAndTitle(uiManager& menu, uiNode*& canvas, int iconFrame, const std::string& title);
+
 // The light-blue panel 200 by 70 title pixels in the middle of the title; `strips` adds the three
 // bands and their marks that the create-room screen's rows stand on.
 void DrawLobbyBackdrop(bool strips);

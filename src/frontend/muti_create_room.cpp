@@ -61,24 +61,7 @@ void uiMutiCreateRoom::OnCreate() {
   cbBuildingStatus = cbBuyIslandStatus = cbUseStorehouseStatus = 1;
   for (int row = 0; row < 3; ++row) PermissionOf(row) = true;
 
-  canvas_ = UIAddRectNode(*this, {.name = "canvas"}, GuiWidth(), GuiHeight(), colors::kBlack);
-  canvas_->isPositional = true;
-  UIAddSpriteNode(*this,
-                  {.parent = canvas_,
-                   .name = "roomTitle",
-                   .horzOffset = 40,
-                   .vertOffset = 30,
-                   .xscale = 2.5,
-                   .yscale = 2.5},
-                  sprGameModeIcons, 1, false);
-  UIAddTextNode(*this,
-                {.parent = canvas_,
-                 .name = "roomTitleText",
-                 .horzOffset = 140,
-                 .vertOffset = 46,
-                 .xscale = 2,
-                 .yscale = 2},
-                Localize("uiMutiCreateRoomTitle"), 500, 24);
+  LobbyCanvasAndTitle(*this, canvas_, 1, Localize("uiMutiCreateRoomTitle"));
 
   for (int row = 0; row < 3; ++row) {
     const PermissionRow& names = kRows[row];

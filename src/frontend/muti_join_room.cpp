@@ -32,24 +32,7 @@ void uiMutiJoinRoom::OnCreate() {
   bInput = bCheckKeyboradhide = false;
   prompt_ = Localize("uiMutiJRTextboxDefaultString");
 
-  canvas_ = UIAddRectNode(*this, {.name = "canvas"}, GuiWidth(), GuiHeight(), colors::kBlack);
-  canvas_->isPositional = true;
-  title_ = UIAddSpriteNode(*this,
-                           {.parent = canvas_,
-                            .name = "roomTitle",
-                            .horzOffset = 40,
-                            .vertOffset = 30,
-                            .xscale = 2.5,
-                            .yscale = 2.5},
-                           sprGameModeIcons, 0, false);
-  UIAddTextNode(*this,
-                {.parent = title_,
-                 .name = "roomTitleText",
-                 .horzOffset = 100,
-                 .vertOffset = 16,
-                 .xscale = 2,
-                 .yscale = 2},
-                Localize("uiMutiJoinRoomTitle"), 500, 24);
+  title_ = LobbyCanvasAndTitle(*this, canvas_, 0, Localize("uiMutiJoinRoomTitle"));
   const UiPlace centre{.parent = canvas_, .horzJustify = UiJustify::Center, .vertJustify = UiJustify::Center};
   UiPlace place = centre;
   place.name = "textBoxTitle";

@@ -295,6 +295,18 @@ void objTreasureChest::OnUse() {
 
 // --- The small chest ----------------------------------------------------------------------------------
 
+namespace {
+
+// The rooms besides the island, where the small chests are placed ones with ids of their own.
+bool InPlacedChestRoom() { return CurrentRoom() >= 0 && !InGameRoom(); }
+
+bool StillClosed(int id) {
+  const std::vector<int>& closed = TheGame().smallChests;
+  return std::find(closed.begin(), closed.end(), id) != closed.end();
+}
+
+}  // namespace
+
 void objTreasureChestSmall::OnCreate() {
   ChestBase::OnCreate();
   spawnAnimation = true;
@@ -307,6 +319,11 @@ void objTreasureChestSmall::OnAlarm(int index) {
     Appear(0.5);
   } else {
     grounded = true;
+    // A chest placed with a dungeon stays open for good once opened: it is gone on the next visit.
+    if (InPlacedChestRoom() && !StillClosed(Id())) {
+      DestroyInstance(*this, false);
+      return;
+    }
   }
   if (!InGameRoom() || bossChest) return;
   const Biome biome = GetBiome(x, y);
@@ -331,6 +348,7 @@ void objTreasureChestSmall::OnUse() {
   const bool droid = targetedByDroid;
   SoundPlay(sndChestOpen, {.pitch = droid && EffectSwitches().babyDroids ? CosmeticRange(1.2, 1.4) : 1.0});
   StartOpening();
+  if (InPlacedChestRoom()) std::erase(TheGame().smallChests, Id());
   const DropOptions forced{.forced = true};
   if (Sprite() == sprTreasureChestSkull) {
     DropItem(*this, Item::SpiritOrb, 1, forced);

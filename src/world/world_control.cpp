@@ -24,10 +24,12 @@
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
+#include "engine/input/prompts.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/account_dialogs.h"
 #include "frontend/error_handler.h"
 #include "frontend/game_mode.h"
 #include "frontend/menu_music.h"
@@ -63,6 +65,7 @@
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
 #include "player/skills.h"
+#include "quests/dungeons/dungeon_table.h"
 #include "quests/npcs/objVelkin.h"
 #include "quests/npcs/quest_npcs.h"
 #include "resources/herb_process.h"
@@ -70,6 +73,7 @@
 #include "resources/resource_spawn.h"
 #include "resources/void/void_mode.h"
 #include "save/config_files.h"
+#include "save/game_config.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "save/save_slots.h"
@@ -87,6 +91,7 @@
 #include "world/land_spawner.h"
 #include "world/light_control.h"
 #include "world/music_fader.h"
+#include "world/notices.h"
 #include "world/time_control.h"
 #include "world/water.h"
 #include "world/weather_control.h"
@@ -297,7 +302,31 @@ Ref<WorldControl> WorldControlCreate() {
   return Current();
 }
 
-void SetWorldInput(Input* devices) { WorldInput() = devices; }
+void SetWorldInput(Input* devices) {
+  WorldInput() = devices;
+  // Questions put to the player (a mod's text or number prompt) show over everything.
+  if (devices) {
+    TheWorld().SetGuiOverlay([devices] {
+      if (!devices->PromptQueue().Active()) return;
+      // The panel's colours and alignments are its own; the next frame draws with what was set before.
+      const Color color = GetColor();
+      const double alpha = GetAlpha();
+      const FontId font = GetFont();
+      const HAlign halign = GetHAlign();
+      const VAlign valign = GetVAlign();
+      const BlendMode blend = GetBlendMode();
+      DrawPrompts(devices->PromptQueue(), GuiWidth(), GuiHeight());
+      SetColor(color);
+      SetAlpha(alpha);
+      SetFont(font);
+      SetHAlign(halign);
+      SetVAlign(valign);
+      SetBlendMode(blend);
+    });
+  } else {
+    TheWorld().SetGuiOverlay({});
+  }
+}
 Input* WorldDevices() { return WorldInput(); }
 
 void SpawnOwnedLand(double x, double y, Biome biome) {
@@ -316,6 +345,8 @@ void WorldControl::OnCreate() {
   AudioStopAll();
   depth = -9999;
   if (!Current()) Current() = Ref<WorldControl>(*this);
+  ClearToasts();
+  TheSaveIcon() = SaveIcon{};
 }
 
 void WorldControl::MakeView(double height) {
@@ -349,10 +380,13 @@ void WorldControl::OnAlarm(int index) {
 }
 
 void WorldControl::OnAsync(const AsyncEvent& event) {
-  if (event.kind == AsyncKind::Http || event.kind == AsyncKind::Networking) {
+  if (event.kind == AsyncKind::Http || event.kind == AsyncKind::Networking ||
+      event.kind == AsyncKind::Dialog) {
     if (const auto* result = event.Payload<ModAsyncResult>()) {
-      ModEventFire(event.kind == AsyncKind::Http ? "OnHTTPAsync" : "OnNetworkAsync",
-                   {ModEventValue::Map("result", result->map)});
+      const std::string_view name = event.kind == AsyncKind::Http         ? "OnHTTPAsync"
+                                    : event.kind == AsyncKind::Networking ? "OnNetworkAsync"
+                                                                          : "OnDialogAsync";
+      ModEventFire(name, {ModEventValue::Map("result", result->map)});
     }
     return;
   }
@@ -367,10 +401,11 @@ void WorldControl::OnBeginStep() {
     InputFrameFacts facts;
     if (parEntity* player = PlayerFind(0)) {
       facts.playerExists = true;
-      facts.playerCanMove = !sleeping && !cutscene;
+      facts.playerCanMove = !sleeping && !cutscene && !SignedOutNoticeOpen();
       facts.playerFacing = player->facing;
     }
     facts.menuOpen = IsMenuOpen();
+    facts.hudCovered = SignedOutNoticeOpen();
     facts.exitButtonPressed = ExitButtonPressed();
     InputUpdate(*devices, facts);
     UiInputUpdate(*devices);
@@ -447,9 +482,9 @@ void WorldControl::OnStep() {
   KeepOneFollower<objLanternArtifact>();
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
-  // The bookcase's rest counts frames of play.
-  if (!InRoom("rmMainMenu") && TheGame().freeScrollTimer > 0) TheGame().freeScrollTimer -= 1;
   if (!InRoom(kGameRoom)) return;
+  // An account that signed out while the island is played is told of at once.
+  SignedOutNoticeStep();
   // A new world chosen to be hosted starts hosting once it runs.
   if (objNetManager* manager = NetManager(); manager && manager->bAutoStartConnectWithHost) {
     manager->bAutoStartConnectWithHost = false;
@@ -507,7 +542,13 @@ void WorldControl::OnEndStep() {
   ModEventFire("OnStepEnd", {});
   ClearTemporaryInstances();
   TheFloors().EndFrame();
-  if (!InRoom("rmMainMenu")) MarketRestockTick();
+  // The clocks of a game run in every room but the title: its play time, the bookcase's rest and the
+  // markets' restock.
+  if (!InRoom("rmMainMenu")) {
+    TheGame().playTime += 1;
+    if (TheGame().freeScrollTimer > 0) TheGame().freeScrollTimer -= 1;
+    MarketRestockTick();
+  }
   UpdateCamera();
   // The open-menu hint stands while the room-start timer runs, until the hint has been given. It keeps
   // out of the way of a dialogue and of the menus themselves.
@@ -515,8 +556,10 @@ void WorldControl::OnEndStep() {
     const bool showHint = Alarm(1) > 0 && !TheGame().hints[1] && !cutscene && !IsMenuOpen();
     initTutorialAlpha = Approach(initTutorialAlpha, showHint ? 1 : 0, 0.05);
   }
+  if (PlayerFind(0)) ToastsStep();
   FeatStep(CurrentFeatFacts());
   FeatBannerStep();
+  SaveIconStep();
 }
 
 // The point the camera follows on the island: the mean of the player and three targets that start on
@@ -664,6 +707,7 @@ void WorldControl::OnPostDraw() {
 
 void WorldControl::OnGui() {
   ClearTemporaryInstances();
+  DrawToasts();
   ModEventFire("OnDrawGUI", {});
   const double width = GuiWidth();
   const double height = GuiHeight();
@@ -692,6 +736,7 @@ void WorldControl::OnGui() {
     DrawHud(*player, !HudToolbarHidden(), IsMenuOpen() ? 0 : 1);
   }
   DrawFeatBanner();
+  DrawSaveIcon(0);
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {
     SetAlpha(cutsceneAlpha);
@@ -741,6 +786,10 @@ void WorldControl::OnRoomStart() {
   ResizePathGrid(world.RoomWidth(), world.RoomHeight());
   fadeIn = 1;
   cutscene = false;
+  // The island's land and sea count only on the island: in a dungeon they neither hold the player back
+  // nor pull a player they think stuck back onto the land.
+  TheGameWorld().terrain.inGameRoom = InRoom(kGameRoom);
+  ThePlayerWorld().inGameRoom = InRoom(kGameRoom);
 
   // The island starts the same however long the title was up: the view comes in from the same corner
   // and the scheduler begins at its first phase.
@@ -763,6 +812,8 @@ void WorldControl::OnRoomStart() {
       if (InRoom(dungeon)) unscarred = true;
     }
     if (InRoom("rmMainMenu")) SetAlarm(3, 60);
+    // A dungeon or tower greets the player with its name and its tune.
+    DungeonArrival();
     // The player of any other playing room is the saved character.
     if (KeepsCharacter() && LocalPlayer() && SaveFileExists(TheGame().saveFile)) LoadPlayer(false);
     if (KeepsCharacter() && LocalPlayer()) MakeCompanions();
@@ -856,6 +907,10 @@ void WorldControl::OnRoomEnd() {
   // Leaving a playing room keeps the character, unless whoever left has just saved.
   if (!InRoom(kGameRoom) && KeepsCharacter() && LocalPlayer() && !TheGame().asyncExit) SaveGameOptions();
   TheGame().asyncExit = false;
+  // The settings are on disk at the end of every room, so a choice made there (the account agreement's
+  // tick among them) is kept for the next start.
+  if (const IoStatus written = SaveGameConfig(); !written)
+    LogWarning("The settings were not kept: {}", written.error);
   if (Input* devices = WorldInput()) Vibrate(*devices, 0, 0);
   RegistryClear();
   ClearSolidGrid();

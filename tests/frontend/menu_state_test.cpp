@@ -11,10 +11,7 @@ namespace {
 class MenuState : public ::testing::Test {
  protected:
   void SetUp() override { ResetWorld(); }
-  void TearDown() override {
-    SetBuyLandModeTest(nullptr);
-    ResetWorld();
-  }
+  void TearDown() override { ResetWorld(); }
 };
 
 TEST_F(MenuState, NoMenuWithOnlyAHudPanelAndOneWithAnyMenu) {

@@ -25,6 +25,8 @@ class LandFillerTest : public ObjectsTest {
     TheRooms().Add({.name = "rmElsewhere", .width = kRoomSize, .height = kRoomSize});
     lands.owned.Set(kStartLandColumn, kStartLandRow, true);
     SetCurrentLands(&lands);
+    // An island game run before this one leaves its own ground behind.
+    SetSpawnGroundSource({});
     SetRandomSeed(9);
   }
   void TearDown() override {
@@ -35,6 +37,8 @@ class LandFillerTest : public ObjectsTest {
   }
   // What stands on the land after a filler of `type` had its step.
   std::map<std::string, int> Fill(int type) {
+    // Seeded here: entering the room may already have drawn from the dice.
+    SetRandomSeed(9);
     Ref<objBigResSpawner> filler =
         Create<objBigResSpawner>(kStartLandColumn * kLandSize + 5, kStartLandRow * kLandSize + 3, 0);
     filler->type = type;

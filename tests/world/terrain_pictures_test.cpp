@@ -28,6 +28,8 @@ class TerrainPictures : public ::testing::Test {
     SetAssetFolder(assets.string());
     if (!StartHeadlessRenderer(kRoomSize, kRoomSize))
       GTEST_SKIP() << "no headless GL context on this machine";
+    // A game run before this one may have picked the surface of its own window.
+    SetApplicationSurfaceSize(kRoomSize, kRoomSize);
   }
   void TearDown() override { StopRenderer(); }
 

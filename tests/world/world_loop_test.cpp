@@ -7,6 +7,7 @@
 #include "../objects/objects_fixture.h"
 #include "combat/objArrow.h"
 #include "core/game_options.h"
+#include "core/game_state.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/room.h"
 #include "frontend/screenshot.h"
@@ -507,6 +508,25 @@ TEST_F(WorldLoop, EveryRoomFadesInFromBlackButTheModCompilersKeepsItsBlack) {
   world().RunFrame();
   for (int frame = 0; frame < 60; ++frame) control.OnGui();
   EXPECT_EQ(control.fadeIn, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldLoop, ThePlayTimeAndTheBookcasesRestCountFramesEverywhereButOnTheTitle) {
+  TheGame().playTime = 0;
+  TheGame().freeScrollTimer = 5;
+  Start("tstWlRoom");
+  for (int frame = 0; frame < 10; ++frame) world().RunFrame();
+  EXPECT_EQ(TheGame().playTime, 10);
+  EXPECT_EQ(TheGame().freeScrollTimer, 0) << "and no lower";
+  MakeRoom("rmMainMenu");
+  RoomGoto("rmMainMenu");
+  world().RunFrame();
+  const double before = TheGame().playTime;
+  for (int frame = 0; frame < 10; ++frame) world().RunFrame();
+  EXPECT_EQ(TheGame().playTime, before);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "save/load/game_save.h"
 #include "ui/common_dialog.h"
 #include "ui/draw_state.h"
+#include "world/notices.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objMobileSettingMenuContrl, {.parent = "objAnimEase"});
@@ -408,6 +409,7 @@ void objMobileSettingMenuContrl::checkGameOptionMenu(double px, double py) {
     // "new only", which only the other settings page sets, shows clear and becomes "yes".
     options.toastNotifications =
         options.toastNotifications == ToastMode::Yes ? ToastMode::No : ToastMode::Yes;
+    ClearToasts();
     SoundPlay(sndDialogue, {.pitch = Pitch()});
   } else if (InCheckbox(px, py, GameRowY(1))) {
     TapCheckbox(options.weather);

@@ -14,6 +14,7 @@
 #include "engine/runtime/world.h"
 #include "menus/land_offer.h"
 #include "net/session/objNetManager.h"
+#include "net/session/placed_standins.h"
 #include "net/session/roles.h"
 #include "net/session/session_globals.h"
 #include "objects/creatures/parEntity.h"
@@ -512,8 +513,10 @@ void clientJoinedRoomInit(objNetManager& manager) {
 
 void clientEnterDungeonInit(objNetManager& manager) {
   if (!IsGameRoom() && CurrentRoomName() != "rmCredits" && PlayerFind(0)) LoadCharacterForClient();
+  RememberPlacedInstances();
   ClearRoomForHost();
   RebuildInstances(manager);
+  MatchRebuiltInstances();
   MakeAvatars(manager);
 }
 

@@ -27,6 +27,7 @@
 #include "ui/effects/glow_orders.h"
 #include "ui/effects/objDust.h"
 #include "world/game_world.h"
+#include "world/notices.h"
 #include "world/time_control.h"
 
 TILLWICK_KIND(objFairy, {.parent = "parCritter", .sprite = sprFairy});
@@ -152,6 +153,7 @@ void BugBody::Capture() {
   if (fairy) RemoveTool();
   SoundPlay(sndBottleCritter, {.pitch = CosmeticRange(0.9, 1.1)});
   const Look look = Looks();
+  ToastPickUp(ToId(look.bottled), ItemCount(ToId(look.bottled)) + 1);
   GainItem(ToId(look.bottled), 1);
   if (fairy && ToolbarItemIsFlagged(ToId(Item::BottledFairy))) ToolbarSelect(ToId(Item::BottledFairy));
   Puff(look.puff);

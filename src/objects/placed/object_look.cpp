@@ -29,6 +29,7 @@
 #include "objects/use_prompt.h"
 #include "player/objPlayer.h"
 #include "player/selection.h"
+#include "quests/puzzles/beam.h"
 #include "save/game_config.h"
 #include "ui/draw_state.h"
 #include "world/game_world.h"
@@ -185,6 +186,11 @@ void parObject::OnDraw() {
     const double f = freeze / 180;
     DrawSpriteExt(sprFreezeEffect, 0, x, BoundingBox().bottom, xscale * selectionSize * f,
                   yscale * selectionSize * f, 0, colors::kWhite, alpha * std::min(1.0, f));
+    // A lit block of ice sends the beam on all four ways.
+    if (reflectLaser > 0) {
+      for (std::size_t i = 0; i < laserXDir.size(); ++i)
+        DrawBeam(x, y, laserXDir[i], laserYDir[i], laserHeight);
+    }
   }
   // 6. The white flash of a hit.
   if (flash > 0) DrawTinted(*this, sprite, x, drawY, colors::kWhite, flash / 5);

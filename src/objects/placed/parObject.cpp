@@ -22,6 +22,7 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "player/selection.h"
+#include "quests/puzzles/beam.h"
 #include "ui/effects/fire_effect.h"
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDissolveKill.h"
@@ -38,6 +39,8 @@ constexpr double kRegenDelayAfterHit = 300;
 constexpr double kSquashFrames = 60;
 constexpr double kSquashSettled = 100;
 constexpr Color kPoisonGreen = Color::FromNumber(32768);
+constexpr Color kIceTeal = Color::FromNumber(8421376);
+constexpr Color kLitGreen = Color::FromNumber(65280);
 
 // A little kick of the camera for a blow; a bigger one, with a punch of zoom, for a break.
 void Shake(double amount, double zoom = 0) {
@@ -108,7 +111,7 @@ void parObject::OnStep() {
     blend = dye;
   }
   if (reflectLaser > 0) reflectLaser -= 1;
-  if (freeze > 0) freeze -= 1;
+  FrozenStep();
   electrified = false;
   if (hitByWatcher > 0) {
     hitByWatcher -= 1;
@@ -124,6 +127,31 @@ void parObject::OnStep() {
   }
   depth = -y;
   UsePromptStep();
+}
+
+// Ice tints a thing teal; while a beam also reaches it, it glows green and splits the beam four ways.
+// Mirrors never freeze, so they only ever turn a beam.
+void parObject::FrozenStep() {
+  if (freeze <= 0) {
+    if (iceTinted_) {
+      const Color eased = MergeColor(blend, colors::kWhite, 0.05);
+      // The last steps round to nothing; from there it is white.
+      blend = eased == blend ? colors::kWhite : eased;
+      if (blend == colors::kWhite) iceTinted_ = false;
+    }
+    return;
+  }
+  freeze -= 1;
+  iceTinted_ = true;
+  blend = kIceTeal;
+  if (reflectLaser <= 0) return;
+  const std::array<Vec2, 4> ends = SplitBeams(*this);
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    laserXDir[i] = ends[i].x;
+    laserYDir[i] = ends[i].y;
+  }
+  laserHeight = BeamThickness();
+  blend = kLitGreen;
 }
 
 // The player may use what it aims at from close by; the prompt over it grows in and fades out.

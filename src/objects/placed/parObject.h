@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/base/asset_ids.h"
 #include "objects/placed/parSolid.h"
 
@@ -19,6 +21,10 @@ class parObject : public parSolid {
   bool movementCollide = true;
   // Frames left of laser contact.
   double reflectLaser = 0;
+  // While frozen and lit, the four beams it sends on: their thickness and where each ends.
+  double laserHeight = 0;
+  std::array<double, 4> laserXDir{};
+  std::array<double, 4> laserYDir{};
   // Mods clear these to skip the game's own part of an event.
   bool runStepEvent = true;
   bool runDestroyEvent = true;
@@ -40,12 +46,15 @@ class parObject : public parSolid {
   bool floats = false;
 
   TILLWICK_FIELDS(parObject, parSolid, animTime, canAttack, crafted, movementCollide, reflectLaser,
-                  runStepEvent, runDestroyEvent, runCleanUpEvent, floats)
+                  laserHeight, laserXDir, laserYDir, runStepEvent, runDestroyEvent, runCleanUpEvent, floats)
 
  private:
   void SquashBack();
   void UsePromptStep();
   void AwardExperience();
+  void FrozenStep();
+  // The teal of ice eases off once the thing has thawed.
+  bool iceTinted_ = false;
 };
 
 // The health bar under a struck thing, drawn once a blow has taken a twentieth of its hit points: the

@@ -17,6 +17,7 @@
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "inventory/droids.h"
 #include "inventory/gain_item.h"
 #include "inventory/game_room.h"
 #include "inventory/holdings.h"
@@ -30,10 +31,17 @@
 #include "ui/effects/objDust.h"
 #include "ui/effects/objSmallWhiteCircle.h"
 #include "world/instance_registry.h"
+#include "world/notices.h"
 
 TILLWICK_KIND(parResource, {.parent = "parZOZavObject", .collidesWith = {"parResource"}});
 
 namespace {
+
+// What the toast shows after a pick-up: the count held, vaults included; droids follow and are counted.
+double PickedUpCount(int item) {
+  if (item == ToId(Item::Droid)) return static_cast<double>(FollowingDroids().size());
+  return ItemCount(item);
+}
 
 constexpr double kReach = 8;
 constexpr double kMergeRadius = 32;
@@ -229,7 +237,10 @@ bool parResource::PickUp() {
     target = Ref<Instance>(PlayerFind(0));
     PickUpFlash();
     GainItem(id, stack);
-    if (item != Item::Coin && !IsGearItem(item)) FeatsAfterPickUp(id);
+    if (item != Item::Coin && !IsGearItem(item)) {
+      ToastPickUp(id, PickedUpCount(id));
+      FeatsAfterPickUp(id);
+    }
     return true;
   }
   if (island) {
@@ -252,7 +263,10 @@ void parResource::IntoVault() {
   kill = true;
   PickUpFlash();
   GainItem(ToId(item), stack, *vault);
-  if (item != Item::Coin) FeatsAfterPickUp(ToId(item));
+  if (item != Item::Coin) {
+    ToastPickUp(ToId(item), PickedUpCount(ToId(item)));
+    FeatsAfterPickUp(ToId(item));
+  }
   PlaySoundBalanced(sndItemPickup);
 }
 

@@ -26,6 +26,7 @@
 #include "save/save_slots.h"
 #include "ui/draw_message.h"
 #include "world/instance_registry.h"
+#include "world/notices.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objDontSaveHere, {.visible = false});
@@ -201,6 +202,7 @@ SaveOutcome SaveGame() {
     TellFailure(written.error);
     return SaveOutcome::Failed;
   }
+  SaveIconStart(false);
   return SaveOutcome::Saved;
 }
 
@@ -222,5 +224,7 @@ SaveOutcome SaveGameOptions() {
     TellFailure(written.error);
     return SaveOutcome::Failed;
   }
-  return *written ? SaveOutcome::Saved : SaveOutcome::Refused;
+  if (!*written) return SaveOutcome::Refused;
+  SaveIconStart(true);
+  return SaveOutcome::Saved;
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+// Two notices of the world controller that other code starts and the controller animates and draws:
+// the pick-up toasts down the right edge and the save icon in the bottom right corner.
+
+// A toast's record: the count it shows, how long it stays, and its pop, flash and fade.
+struct ToastRecord {
+  int item = 0;
+  double count = 0;
+  double framesLeft = 0;
+  double scale = 0;
+  double flash = 0;
+  double alpha = 0;
+  // Frames since the last pick-up, counted up to 100; the pop eases over the first 60.
+  double ease = 0;
+};
+
+struct PickUpToasts {
+  // Items whose toast is on screen, oldest first.
+  std::vector<int> items;
+  std::map<int, ToastRecord> records;
+};
+
+PickUpToasts& TheToasts();
+
+// Lists the item's toast, unless toasts are "new only" and the item is not new. The record is the
+// caller's to fill.
+void ToastAdd(int item);
+// A pick-up: a new toast for an item not yet listed (5 seconds, a long flash), or a refresh of the one
+// showing (its new count, 5 seconds again, a short flash). `count` is what the player now holds.
+void ToastPickUp(int item, double count);
+// Once a frame while a player exists: each toast counts down, pops in, and fades out once its time is
+// up; a faded toast leaves the list, and its item counts as new no longer.
+void ToastsStep();
+// In the island room: the newest toast at the top, older ones below, each sliding in from the right.
+void DrawToasts();
+void ClearToasts();
+
+struct SaveIcon {
+  bool play = false;
+  // Frames during which full saves and settings saves do not start the icon again.
+  double delay = 0;
+  double scale = 0;
+  double angle = 0;
+  double flash = 0;
+  double alpha = 0;
+  double ease = 0;
+};
+
+SaveIcon& TheSaveIcon();
+
+// Starts the icon; `always` for quick saves, which show it even while it holds off.
+void SaveIconStart(bool always);
+// Once a frame in every room: the icon spins in over 100 frames, flashes, and fades.
+void SaveIconStep();
+// Over the HUD, in every room; counts the flash down.
+void DrawSaveIcon(double safeRight);
