@@ -131,9 +131,11 @@ void GameInit(Input& devices) {
   player.onDeath = [] { SaveGameOptions(); };
   // A menu, a placement ghost or the planting cursor takes the player's input: no walking, swinging or
   // switching meanwhile.
+  // So does the result screen of a void run, until it has gone.
   player.holdsPlayer = [] {
+    const KindId voidResult = FindKind("objVoidLeaderboard");
     return IsMenuOpen() || PlacementGhostOpen() || SeedCursorOpen() || InviteDialogWaiting() ||
-           SignedOutNoticeOpen();
+           SignedOutNoticeOpen() || (voidResult && TheWorld().Any(voidResult));
   };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;

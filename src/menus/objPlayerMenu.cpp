@@ -557,6 +557,8 @@ bool PlayerMenuKey(objPlayer& player) {
     TheWorld().ForEach<objExitButton>([](objExitButton& exit) { exit.pressed = false; });
   };
   if (!InputCheckPressed(LogicalInput::Menu) && !exitPressed) return false;
+  // A run's result screen stands over everything and its exit button is its own.
+  if (AnyOf("objVoidLeaderboard")) return false;
   if (objPlayerMenu* menu = ThePlayerMenu()) {
     if (menu->kill) return false;
     // An open inspection closes before the menu does.

@@ -724,9 +724,12 @@ void WorldControl::OnGui() {
   // The museum's socket picker lays the bag where the status panel stands, so the panel gives way.
   const KindId picker = FindKind("objSocketMenu");
   const bool museumPicker = InRoom("rmMuseum") && picker && TheWorld().Any(picker);
+  // A run's result screen covers the world, and its exit button stands where the portrait would.
+  const KindId result = FindKind("objVoidLeaderboard");
+  const bool resultShown = result && TheWorld().Any(result);
   if (const auto* player = dynamic_cast<const objPlayer*>(PlayerFind(0));
       player && !InRoom("rmSkillGrid") && !InRoom("rmFeats") && !TriviaShowRunning() && !ScreenshotActive() &&
-      !museumPicker) {
+      !museumPicker && !resultShown) {
     SetColor(color);
     SetAlpha(alpha);
     // Behind a menu the toolbar goes; the bag of the player menu shows it over its own backdrop.

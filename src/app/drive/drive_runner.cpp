@@ -116,7 +116,8 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
     Instance* made = TheWorld().Create(kind, call.Number(1), call.Number(2));
     return made ? script::Value(made->Id()) : script::Value();
   });
-  // Arranges a scene: every instance of the kind goes, asleep ones too, but the first `keep`.
+  // Arranges a scene: every instance of the kind goes, asleep ones too, but the first `keep`. They
+  // vanish without their destroy events, so nothing drops and no experience comes of it.
   interpreter_->RegisterFunction("destroy(kind:number, keep?:number)", [](script::NativeCall& call) {
     const KindId kind{ToInt(call.Number(0))};
     if (kind.index < 0 || kind.index >= static_cast<int>(Kinds().size())) {
@@ -129,7 +130,7 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
       if (GameObject* instance = TrueInstanceFind(kind, i)) found.emplace_back(*instance);
     }
     for (std::size_t i = static_cast<std::size_t>(std::max(keep, 0)); i < found.size(); ++i) {
-      if (Instance* instance = found[i].Get()) DestroyInstance(*instance);
+      if (Instance* instance = found[i].Get()) DestroyInstance(*instance, false);
     }
     return script::Value(static_cast<double>(found.size()));
   });
@@ -743,6 +744,8 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       const objPlayer* player = LocalPlayer();
       if (!player) return Fail(command, "there is no player to walk");
       Instance* target = InstanceNearest(player->x, player->y, kind);
+      // Something off screen is asleep, and a player still walks to it.
+      if (!target) target = TrueInstanceNearest(kind, player->x, player->y);
       if (!target) return Fail(command, "no " + command.words[0] + " is in the room");
       // Beside a solid thing, within the reach of a tool; onto anything else, such as an item lying
       // on the ground, which may still be rolling: it is followed until the player stands on it.

@@ -26,6 +26,7 @@
 #include "inventory/toolbar.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/placed/parNatural.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "resources/objTreasureChest.h"
 #include "resources/resource_spawn.h"
@@ -99,8 +100,13 @@ void VoidControl::OnBeginStep() {
 // --- Generation ---------------------------------------------------------------------------------------
 
 void VoidControl::Generate() {
-  // The zone change saved the character just before: it comes over whole, gear and bag and hearts.
+  // The zone change saved the character just before: it comes over whole, gear and bag and hearts. A
+  // feat completed in the frame of the change was saved still open; it stays completed.
+  const auto unlocked = Feats().unlocked;
   LoadPlayer(true);
+  for (std::size_t i = 0; i < unlocked.size(); ++i) {
+    if (unlocked[i]) Feats().unlocked[i] = true;
+  }
   ToolbarRefresh(true);
   LayGround();
   Stock();
@@ -108,7 +114,8 @@ void VoidControl::Generate() {
   if (banner && !TheWorld().Any(banner)) {
     if (Instance* made = TheWorld().Create(banner, 0, 0)) {
       FindField(*made, "txt").SetText(Localize("uiLevel") + " " + std::to_string(TheGame().gameModifier));
-      FindField(*made, "void").SetBool(true);
+      // The void's form of the banner: `void` is a word of C++, so the field is `isVoid` in code.
+      if (!FindField(*made, "void").SetBool(true)) FindField(*made, "isVoid").SetBool(true);
     }
   }
   if (TheGame().gameModifier == 1) Create<objVoidStart>(0, 0);

@@ -5,8 +5,8 @@
 
 #include "assets/art/terrain.h"
 #include "core/game_state.h"
+#include "core/grid.h"
 #include "engine/runtime/camera.h"
-#include "engine/runtime/paths/path.h"
 #include "engine/runtime/paths/path_grid.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -31,6 +31,36 @@ struct DepthFeat {
 constexpr DepthFeat kDepthFeats[] = {{5, 84}, {10, 85}, {20, 86}, {30, 87}};
 
 double Snap(std::int64_t value) { return std::round(static_cast<double>(value) / 16) * 16; }
+
+// The cells that can be walked to from (x, y): ground that no solid blocks, joined side to side or
+// corner to corner. The void between the islands joins nothing.
+Grid<bool> ReachableFrom(double x, double y, PathGrid& grid, const Terrain& terrain) {
+  Grid<bool> reached(grid.Columns(), grid.Rows(), false);
+  const auto open = [&](int column, int row) {
+    return reached.Contains(column, row) && !reached.Get(column, row) && !grid.Blocked(column, row) &&
+           !terrain.WaterCollision(column * kPathCellSize + 8, row * kPathCellSize + 8);
+  };
+  std::vector<std::pair<int, int>> frontier;
+  const int startColumn = static_cast<int>(std::floor(x / kPathCellSize));
+  const int startRow = static_cast<int>(std::floor(y / kPathCellSize));
+  reached.Set(startColumn, startRow, true);
+  frontier.emplace_back(startColumn, startRow);
+  while (!frontier.empty()) {
+    const auto [column, row] = frontier.back();
+    frontier.pop_back();
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        // A corner is cut only where both sides beside it are open too.
+        if (dx != 0 && dy != 0 && (!open(column + dx, row) && !reached.Get(column + dx, row))) continue;
+        if (dx != 0 && dy != 0 && (!open(column, row + dy) && !reached.Get(column, row + dy))) continue;
+        if (!open(column + dx, row + dy)) continue;
+        reached.Set(column + dx, row + dy, true);
+        frontier.emplace_back(column + dx, row + dy);
+      }
+    }
+  }
+  return reached;
+}
 
 }  // namespace
 
@@ -60,6 +90,7 @@ Instance* VoidSpawn(double x, double y, KindId kind, double minDistance) {
   const double width = world.RoomWidth(), height = world.RoomHeight();
   const Terrain& terrain = TheGameWorld().terrain;
   PathGrid& grid = WorldPathGrid();
+  const Grid<bool> reachable = ReachableFrom(x, y, grid, terrain);
   bool found = false;
   for (int i = 0; i < kSpawnTries && !found; ++i) {
     const double px = std::clamp(Snap(IRandomRange(static_cast<std::int64_t>(camera.x - 32),
@@ -70,9 +101,7 @@ Instance* VoidSpawn(double x, double y, KindId kind, double minDistance) {
                                  32.0, height - 32);
     if (std::hypot(px - x, py - y) <= minDistance) continue;
     // The way there is over ground: the void between the islands is no way at all.
-    if (terrain.WaterCollision(px, py)) continue;
-    Path path;
-    if (!grid.FindPath(px, py, x, y, true, path)) continue;
+    if (!reachable.Get(static_cast<int>(px) / kPathCellSize, static_cast<int>(py) / kPathCellSize)) continue;
     made->x = px;
     made->y = py;
     found = true;
