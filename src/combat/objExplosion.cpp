@@ -16,6 +16,7 @@
 #include "objects/player_find.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "resources/objTreasureChest.h"
 #include "ui/effects/objLightUpSfx.h"
 #include "ui/effects/objSmoke.h"
@@ -109,6 +110,13 @@ void objExplosion::Blast() {
     }
     Scorch(*object, dmg);
   });
+  // A blast breaks the cracked walls of secret chambers and lights the dungeons' lanterns.
+  std::vector<Instance*> walls;
+  TheWorld().ForEach<objBreakableWall>([&](objBreakableWall& wall) {
+    if (within(wall)) walls.push_back(&wall);
+  });
+  for (Instance* wall : walls) BreakSecretWall(*wall);
+  LightLanternsNear(x, y, range - 10);
   if (auto* chest = dynamic_cast<objFrozenChest*>(TheWorld().Nth(KindOf<objFrozenChest>(), 0))) {
     if (DistanceToInstance(*this, *chest) <= reach) chest->meltTo -= kMelt;
   }

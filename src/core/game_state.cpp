@@ -23,6 +23,8 @@ void ResetGlobals() {
   game.assignedDroids = fresh.assignedDroids;
   game.museumBundles = fresh.museumBundles;
   game.hints = fresh.hints;
+  game.secretRooms = fresh.secretRooms;
+  game.secretCompare = fresh.secretCompare;
 }
 
 void ResetGameState() { TheGame() = GameState{}; }

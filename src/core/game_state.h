@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/reflection.h"
 
@@ -9,6 +10,11 @@
 // whether it came from a save or may be saved, and the counters that a new game starts again from.
 // `GameInit` resets the run state and `ResetGlobals` the counters; a loaded save then overwrites what it
 // stores. The larger per-game tables (skills, feats, lands, grids) live with the code that owns them.
+// The placed ids of the dungeons' secret walls, in the order a new game lists them: the ancient tomb's,
+// the skull maze's, the crystal cave's, the fire temple's, the wizard tower's. Saves store them.
+inline const std::vector<int> kSecretWallIds{100263, 100264, 100269, 100714, 100713, 100715, 101058,
+                                             101059, 101060, 101413, 101414, 101415, 101416, 101633};
+
 struct GameState {
   // Run state.
   int gameModifier = 0;
@@ -53,12 +59,15 @@ struct GameState {
   // The player's one-off remarks already said, kept with the game: 0 buying land, 1 the first menu (which
   // also ends the island's open-menu hint), 3 skill points.
   std::array<bool, 4> hints{};
+  // The secret walls not yet broken; a saved list keeps only ids of secretCompare, the full list.
+  std::vector<int> secretRooms = kSecretWallIds;
+  std::vector<int> secretCompare = kSecretWallIds;
 
   TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
                   gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,
                   deathCount, deathMaximum, petType, asyncExit, zoneCurrent, playTime, treasureChestsOpened,
                   spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket, puzzle, marketRestock,
-                  slimeRitual, snailRitual, assignedDroids, hints)
+                  slimeRitual, snailRitual, assignedDroids, hints, secretRooms)
 };
 
 GameState& TheGame();

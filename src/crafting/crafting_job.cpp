@@ -7,6 +7,7 @@
 #include "content/content_registry.h"
 #include "content/structure.h"
 #include "core/sound_throttle.h"
+#include "crafting/machines/objPowerPlant.h"
 #include "crafting/object_process.h"
 #include "crafting/player_cost.h"
 #include "engine/runtime/random.h"
@@ -243,8 +244,10 @@ void HandleFuelCells(parStructure& structure) {
   if (!structure.isNuclear) return;
   if (structure.fuelTimer > 0 && structure.JobRuns()) structure.fuelTimer -= kTickFrames;
   if (structure.fuelTimer > 0) return;
-  if (structure.fuelCells > 0) {
-    structure.fuelCells -= 1;
+  // A cell from the structure's own store, else from the first power plant in reach that holds one.
+  objPowerPlant* plant = structure.fuelCells > 0 ? nullptr : PowerPlantWithCell(structure);
+  if (structure.fuelCells > 0 || plant) {
+    (plant ? plant->fuelCells : structure.fuelCells) -= 1;
     if (structure.fuelTimer == -1) PlaySoundBalanced(sndNuclearPowerUp);
     structure.fuelTimer = structure.fuelTimerMax;
     return;

@@ -15,6 +15,7 @@
 #include "core/localization.h"
 #include "core/text_helpers.h"
 #include "crafting/crafting_job.h"
+#include "crafting/machines/objPowerPlant.h"
 #include "crafting/pinned_recipe.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
@@ -58,10 +59,6 @@ constexpr int kSystemPhases = 20;
 constexpr int kPadRepeat = 10;
 // Beyond this the amount text would not fit; an empty recipe could otherwise be made without end.
 constexpr int kMostUnits = 9999;
-constexpr std::array<int, 3> kFuelSteps{1, 10, 100};
-constexpr std::array<const char*, 3> kFuelAddNames{"fuelAddOne", "fuelAddTen", "fuelAddHundred"};
-constexpr std::array<const char*, 3> kFuelRemoveNames{"fuelRemoveOne", "fuelRemoveTen", "fuelRemoveHundred"};
-constexpr int kFuelCell = static_cast<int>(Item::NuclearFuelCell);
 
 std::string ItemName(const ItemRecord& record) { return Strip(record.name, " "); }
 
@@ -572,23 +569,13 @@ void uiCrafting::TogglePin() {
   }
 }
 
-// Positive counts go from the player into the station, negative ones back.
 void uiCrafting::MoveFuel(int count) {
-  parStructure* station = craftingInstance.Get();
-  if (!station) return;
-  if (count > 0 && ItemCount(kFuelCell) >= count) {
-    RemoveItem(kFuelCell, count);
-    station->fuelCells += count;
-  } else if (count < 0 && station->fuelCells >= -count) {
-    GainItem(kFuelCell, -count);
-    station->fuelCells += count;
-  }
+  if (parStructure* station = craftingInstance.Get()) ::MoveFuel(*station, count);
 }
 
 bool uiCrafting::FuelButtonUsable(int top, int column) const {
   const parStructure* station = craftingInstance.Get();
-  if (!station) return false;
-  return top ? ItemCount(kFuelCell) >= kFuelSteps[column] : station->fuelCells >= kFuelSteps[column];
+  return station && ::FuelButtonUsable(*station, top != 0, column);
 }
 
 void uiCrafting::OnNodeClick() {

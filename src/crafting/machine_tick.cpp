@@ -6,6 +6,7 @@
 #include "core/sound_throttle.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/skills.h"
 #include "world/dirt.h"
@@ -25,7 +26,7 @@ void objSprinkler::OnCreate() {
   parStructure::OnCreate();
   structure = ToId(Structure::Sprinkler);
   selectionSize = 1;
-  hp = hpMax = kHitPointsPerDamage * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
+  hp = hpMax = BuildingHitPoints(kHitPointsPerDamage);
   irrigationDelay = kFirstDelay;
   imageSpeed = 1;
 }

@@ -16,6 +16,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "inventory/drop_item.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -28,7 +29,6 @@ TILLWICK_KIND(objBank, {.parent = "parStructure", .sprite = sprBank});
 
 namespace {
 
-constexpr double kHitPointsPerDamage = 10;
 constexpr double kTickFrames = 20;
 constexpr double kBuilderBoost = 8;
 constexpr int kLabelAlarm = 1;
@@ -39,7 +39,7 @@ constexpr double kSeeThroughStep = 0.08;
 
 void objBank::OnCreate() {
   parStructure::OnCreate();
-  hp = hpMax = kHitPointsPerDamage * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
+  hp = hpMax = BuildingHitPoints();
   selectionSize = 2;
   crafted = true;
   facing = 1;

@@ -15,6 +15,7 @@
 #include "engine/runtime/world.h"
 #include "input/glyphs.h"
 #include "inventory/drop_item.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -39,7 +40,6 @@ TILLWICK_KIND(objOffshoreDrill, {.parent = "parStructure", .sprite = sprOffshore
 
 namespace {
 
-constexpr double kHitPointsPerDamage = 10;
 constexpr double kRestFrame = 0;
 constexpr double kFirstWorkingFrame = 1;
 constexpr Color kDoubleColour{0, 255, 255};
@@ -74,7 +74,7 @@ void CraftingStation::OnCreate() {
   hitSounds_[0] = look.hitSounds[0];
   hitSounds_[1] = look.hitSounds[1];
   lightRadius = look.light;
-  hp = hpMax = kHitPointsPerDamage * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
+  hp = hpMax = BuildingHitPoints();
   structure = look.structure;
   SetSprite(look.sprite);
   imageIndex = kRestFrame;

@@ -9,6 +9,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "mods/mod_events.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -22,7 +23,7 @@ void objModStructure::OnCreate() {
   // The creator sets the structure: the placement right after creating it, a load from the save.
   structure = -4;
   crafted = true;
-  hp = 10 * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
+  hp = BuildingHitPoints();
   hpMax = hp;
 }
 

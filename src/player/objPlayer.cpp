@@ -24,6 +24,7 @@
 #include "engine/input/vk.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
 #include "frontend/transition.h"
@@ -700,7 +701,10 @@ bool objPlayer::Stuck(double atX, double atY) const {
 // 10,000 probes the player stays put.
 void objPlayer::SoftLockRescue() {
   const PlayerWorld& world = ThePlayerWorld();
-  if (!softLockProtection || (world.savePending && world.savePending()) || !world.inMainZone) return;
+  // Only the island has rock and sea to be stuck in; a room of its own keeps the player where it stands.
+  if (!softLockProtection || (world.savePending && world.savePending()) || !world.inMainZone ||
+      CurrentRoomName() != "rmGame")
+    return;
   softLockProtection = false;
   if (!Stuck(x, y)) return;
   const double roomWidth = TheWorld().RoomWidth();

@@ -165,7 +165,9 @@ void SelectTarget(objPlayer& player) {
       player.selectionData = {creature->Id(), objPlayer::kSelCreature};
       break;
     }
-    if (Instance* object = SelectionGet(player, probe, {KindOf<parObject>()}, familiars, half)) {
+    // A dungeon's exit door is no world object, but the player aims at it as at one.
+    if (Instance* object = SelectionGet(player, probe, {KindOf<parObject>(), FindKind("objDoorBackToGame")},
+                                        familiars, half)) {
       player.selectionData = {object->Id(), objPlayer::kSelObject};
       break;
     }

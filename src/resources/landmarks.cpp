@@ -20,6 +20,7 @@
 #include "frontend/game_mode.h"
 #include "input/input_update.h"
 #include "objects/creatures/critters.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/buffs.h"
 #include "player/objChooseBoon.h"
@@ -212,7 +213,7 @@ void objFairyPond::OnStep() {
 
 void objShrine::OnCreate() {
   parStructure::OnCreate();
-  hp = hpMax = 10 * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
+  hp = hpMax = BuildingHitPoints();
   structure = ToId(Structure::Shrine);
   selectionSize = 2;
   lightRadius = 0.3;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "engine/io/io_result.h"
 
 class SaveChunk;
@@ -89,7 +90,7 @@ struct GlobalSaveState {
   std::vector<double> smallChests;
   std::vector<double> secretRooms;
   // The secret rooms the per-game reset made; a stored room not among them is dropped. Not saved.
-  std::vector<double> secretCompare;
+  std::vector<double> secretCompare{kSecretWallIds.begin(), kSecretWallIds.end()};
   std::vector<double> droids;
   std::vector<MuseumBundle> bundles = std::vector<MuseumBundle>(8);
   // Written for the loader's mod check, not read back here.

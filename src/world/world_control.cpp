@@ -62,6 +62,7 @@
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
 #include "player/skills.h"
+#include "quests/dungeons/dungeon_table.h"
 #include "quests/npcs/objVelkin.h"
 #include "quests/npcs/quest_npcs.h"
 #include "resources/herb_process.h"
@@ -720,6 +721,8 @@ void WorldControl::OnRoomStart() {
       if (InRoom(dungeon)) unscarred = true;
     }
     if (InRoom("rmMainMenu")) SetAlarm(3, 60);
+    // A dungeon or tower greets the player with its name and its tune.
+    DungeonArrival();
     // The player of any other playing room is the saved character.
     if (KeepsCharacter() && LocalPlayer() && SaveFileExists(TheGame().saveFile)) LoadPlayer(false);
     if (KeepsCharacter() && LocalPlayer()) MakeCompanions();

@@ -9,6 +9,7 @@
 #include "assets/art/structures.h"
 #include "content/gear.h"
 #include "crafting/crafting_job.h"
+#include "crafting/machines/objPowerPlant.h"
 #include "crafting_fixture.h"
 #include "engine/runtime/world.h"
 #include "inventory/inventory.h"
@@ -109,6 +110,68 @@ TEST_F(StationTest, ANuclearFurnaceRunsOnlyOnFuelAndDoublesItsOutput) {
   CraftingTick();
   EXPECT_DOUBLE_EQ(furnace.fuelTimer, parStructure::kFuelCellFrames);
   EXPECT_GT(furnace.craftingTimer, progress);
+}
+
+TEST_F(StationTest, ANuclearStationOutOfCellsDrawsOnThePowerPlantsInReachOneAfterTheOther) {
+  objFurnace& furnace = Build<objFurnace>();
+  furnace.SetSprite(SquareSprite("tstFurnace32", 32));
+  furnace.isNuclear = true;
+  // Both plants reach the furnace's box, though the second stands farther than its radius from the
+  // furnace's centre; a third out of reach holds cells it never gives.
+  objPowerPlant& first = *Create<objPowerPlant>(160 + 100, 160).Get();
+  const double below = furnace.BoundingBox().bottom - furnace.y;
+  ASSERT_GT(below, 2);
+  objPowerPlant& second = *Create<objPowerPlant>(160, furnace.BoundingBox().bottom + 143).Get();
+  objPowerPlant& far = *Create<objPowerPlant>(160 + 600, 160).Get();
+  ASSERT_GT(std::hypot(second.x - furnace.x, second.y - furnace.y), second.aoe);
+  ASSERT_TRUE(second.Reaches(furnace));
+  ASSERT_FALSE(far.Reaches(furnace));
+  first.fuelCells = second.fuelCells = 1;
+  far.fuelCells = 5;
+  GainItem(ToId(Item::Wood), 4);
+  ASSERT_TRUE(StartCraftingJob(furnace, ToId(Item::Coal), 2, false));
+  CraftingTick();
+  EXPECT_EQ(first.fuelCells, 0);
+  EXPECT_EQ(second.fuelCells, 1) << "plants are drawn on in turn, not alternately";
+  furnace.fuelTimer = 20;
+  CraftingTick();
+  EXPECT_EQ(second.fuelCells, 0);
+  EXPECT_DOUBLE_EQ(furnace.fuelTimer, parStructure::kFuelCellFrames);
+  furnace.fuelTimer = 20;
+  CraftingTick();
+  EXPECT_EQ(furnace.fuelTimer, -1);
+  EXPECT_EQ(far.fuelCells, 5);
+}
+
+TEST_F(StationTest, PowerPlantsInReachLiftProductionByThreeEachUpToFour) {
+  objFurnace& furnace = Build<objFurnace>();
+  for (int i = 0; i < 5; ++i) Create<objPowerPlant>(160 + 48 * (i - 2), 160 + 64);
+  furnace.OnPlaced();
+  EXPECT_DOUBLE_EQ(furnace.efficiency, 1 + 12);
+  // A plant does not count itself, and two plants in reach of each other lift each other.
+  objPowerPlant& plant = *Create<objPowerPlant>(1000, 1000).Get();
+  objPowerPlant& neighbour = *Create<objPowerPlant>(1060, 1000).Get();
+  plant.OnPlaced();
+  neighbour.OnPlaced();
+  EXPECT_DOUBLE_EQ(plant.efficiency, 4);
+  EXPECT_DOUBLE_EQ(neighbour.efficiency, 4);
+}
+
+TEST_F(StationTest, TheFuelPanelEnablesOnlyWhatEitherSideCanGive) {
+  objPowerPlant& plant = *Create<objPowerPlant>(160, 160).Get();
+  plant.isNuclear = true;
+  GainItem(ToId(Item::NuclearFuelCell), 7);
+  plant.fuelCells = 150;
+  for (int column = 0; column < 3; ++column) {
+    EXPECT_EQ(FuelButtonUsable(plant, true, column), column == 0) << column;
+    EXPECT_TRUE(FuelButtonUsable(plant, false, column)) << column;
+  }
+  MoveFuel(plant, 10);
+  EXPECT_EQ(plant.fuelCells, 150) << "ten are more than the player has";
+  MoveFuel(plant, 1);
+  MoveFuel(plant, -100);
+  EXPECT_EQ(plant.fuelCells, 51);
+  EXPECT_EQ(ItemCount(ToId(Item::NuclearFuelCell)), 106);
 }
 
 TEST_F(StationTest, ForgeMintsCoinsByTheHandful) {

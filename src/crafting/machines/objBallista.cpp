@@ -10,6 +10,7 @@
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
 #include "crafting/crafting_menu.h"
+#include "crafting/machines/objPowerPlant.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/queries.h"
@@ -17,6 +18,7 @@
 #include "engine/runtime/world.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/placed/footprint.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "objects/use_prompt.h"
 #include "player/objPlayer.h"
@@ -30,7 +32,6 @@ TILLWICK_KIND(objBallistaArrow, {.sprite = sprBallistaArrow});
 namespace {
 
 constexpr double kTickFrames = 20;
-constexpr double kHitPointsPerDamage = 10;
 constexpr double kBowHeight = 21;
 constexpr double kHomingReach = 8;
 constexpr int kSpawnNoticeAlarm = 0;
@@ -63,7 +64,7 @@ void objBallista::OnCreate() {
   parStructure::OnCreate();
   structure = ToId(Structure::Ballista);
   selectionSize = 2;
-  hp = hpMax = kHitPointsPerDamage * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
+  hp = hpMax = BuildingHitPoints();
   crafted = true;
   aoe = HasSkill(Skill::Logistics) ? 384 : 256;
   atkSpd = kAttackSpeed;
@@ -81,13 +82,7 @@ void objBallista::OnHit() {
 }
 
 void objBallista::OnUse() {
-  if (!isNuclear) return;
-  if (objPlayer* player = LocalPlayer()) {
-    player->h = 0;
-    player->v = 0;
-  }
-  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
-  CreateCraftingMenu(*this);
+  if (isNuclear) OpenFuelPanel(*this);
 }
 
 bool HandleBallistas(objBallista& ballista) {

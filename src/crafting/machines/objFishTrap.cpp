@@ -17,6 +17,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "inventory/drop_item.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
@@ -84,7 +85,7 @@ void objFishTrap::OnCreate() {
   parStructure::OnCreate();
   structure = ToId(Structure::FishTrap);
   selectionSize = 1;
-  hp = hpMax = kHitPointsPerDamage * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
+  hp = hpMax = BuildingHitPoints(kHitPointsPerDamage);
   usable = true;
   crafted = true;
   floats = true;

@@ -9,6 +9,7 @@
 #include "crafting/machines/objMiningRod.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -17,7 +18,6 @@ TILLWICK_KIND(objLighthouse, {.parent = "parStructure", .sprite = sprLighthouse}
 
 namespace {
 
-constexpr double kHitPointsPerDamage = 10;
 constexpr double kSeeThroughAlpha = 0.5;
 constexpr double kSeeThroughStep = 0.08;
 
@@ -43,7 +43,7 @@ void objLighthouse::OnCreate() {
   parStructure::OnCreate();
   structure = ToId(Structure::Lighthouse);
   selectionSize = 3;
-  hp = hpMax = kHitPointsPerDamage * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
+  hp = hpMax = BuildingHitPoints();
   crafted = true;
   aoe = HasSkill(Skill::Logistics) ? 225 : 150;
   lightRadius = 1;

@@ -10,6 +10,7 @@
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
 #include "crafting/crafting_menu.h"
+#include "crafting/machines/objPowerPlant.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/random.h"
@@ -17,6 +18,7 @@
 #include "engine/runtime/world.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parNatural.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "player/objPlayer.h"
@@ -31,7 +33,6 @@ TILLWICK_KIND(objMiningRod, {.parent = "parStructure", .sprite = sprMiningRod});
 namespace {
 
 constexpr double kTickFrames = 20;
-constexpr double kHitPointsPerDamage = 10;
 constexpr double kLaserDamage = 4;
 constexpr double kBeamLit = 30;
 constexpr double kBeamTop = 19;
@@ -94,7 +95,7 @@ void objMiningRod::OnCreate() {
   parStructure::OnCreate();
   structure = ToId(Structure::MiningRod);
   selectionSize = 1;
-  hp = hpMax = kHitPointsPerDamage * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
+  hp = hpMax = BuildingHitPoints();
   crafted = true;
   aoe = HasSkill(Skill::Logistics) ? 192 : 96;
   atkSpd = kAttackSpeed;
@@ -115,13 +116,7 @@ void objMiningRod::OnHit() {
 }
 
 void objMiningRod::OnUse() {
-  if (!isNuclear) return;
-  if (objPlayer* player = LocalPlayer()) {
-    player->h = 0;
-    player->v = 0;
-  }
-  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
-  CreateCraftingMenu(*this);
+  if (isNuclear) OpenFuelPanel(*this);
 }
 
 void objMiningRod::OnUserEvent(int number) {

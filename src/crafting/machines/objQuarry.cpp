@@ -9,6 +9,7 @@
 #include "core/sound_throttle.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -32,7 +33,7 @@ void objQuarry::OnCreate() {
   parStructure::OnCreate();
   structure = ToId(Structure::Quarry);
   selectionSize = 3;
-  hp = hpMax = kHitPointsPerDamage * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
+  hp = hpMax = BuildingHitPoints(kHitPointsPerDamage);
   crafted = true;
   spawnCount = kSpawnStart;
   spawnLimit = kSpawnLimit;

@@ -24,6 +24,7 @@
 #include "input/input_update.h"
 #include "input/logical_input.h"
 #include "inventory/drop_item.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
@@ -38,7 +39,6 @@ TILLWICK_KIND(objSlots, {.parent = "parMenu", .depth = -10000});
 
 namespace {
 
-constexpr double kHitPointsPerDamage = 10;
 constexpr double kBargainCut = 0.85;
 constexpr int kJackpotFeat = 18;
 constexpr double kRemarkFrames = 120;
@@ -109,7 +109,7 @@ void objSlotMachine::OnCreate() {
   parStructure::OnCreate();
   structure = ToId(Structure::SlotMachine);
   selectionSize = 2;
-  hp = hpMax = kHitPointsPerDamage * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
+  hp = hpMax = BuildingHitPoints();
   usable = true;
   crafted = true;
   cost = SlotMachinePrice();

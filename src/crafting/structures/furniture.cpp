@@ -10,6 +10,7 @@
 #include "engine/runtime/clock.h"
 #include "engine/runtime/random.h"
 #include "inventory/drop_item.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/skills.h"
 
@@ -30,9 +31,7 @@ const Color kOrange{255, 160, 64};
 
 // Hit points set by the player's damage when it is placed: so many blows, twice as many with
 // Architecture.
-void LastFor(GameObject& self, double blows) {
-  self.hp = self.hpMax = blows * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
-}
+void LastFor(GameObject& self, double blows) { self.hp = self.hpMax = BuildingHitPoints(blows); }
 
 }  // namespace
 

@@ -128,6 +128,12 @@ bool FieldSlot::SetElement(int index, double value) const {
   return true;
 }
 
+bool FieldSlot::Append(double value) const {
+  if (!field_ || field_->type != FieldType::List || !field_->appendElement) return false;
+  field_->appendElement(object_, value);
+  return true;
+}
+
 FieldSlot FindField(Instance& instance, std::string_view name) {
   const FieldTable* table = instance.Info().fields;
   if (!table) table = &Instance::ReflectedFields();

@@ -41,6 +41,8 @@ struct Field {
   int (*length)(const void* object) = nullptr;
   double (*readElement)(const void* object, int index) = nullptr;
   void (*writeElement)(void* object, int index, double value) = nullptr;
+  // Growing lists (vectors) only.
+  void (*appendElement)(void* object, double value) = nullptr;
 };
 
 // The fields of one class. `base` holds those of the class it derives from, if that lists any.
@@ -88,6 +90,8 @@ class FieldSlot {
   int Length() const;
   std::optional<double> GetElement(int index) const;
   bool SetElement(int index, double value) const;
+  // Adds an element at the end of a list that can grow; false for any other field.
+  bool Append(double value) const;
 
  private:
   void* object_ = nullptr;
@@ -219,6 +223,11 @@ Field MakeField(std::string_view name) {
     field.writeElement = [](void* o, int i, double v) {
       (static_cast<C*>(o)->*Member)[static_cast<std::size_t>(i)] = NumberToElement<E>(v);
     };
+    if constexpr (std::is_same_v<M, std::vector<E>>) {
+      field.appendElement = [](void* o, double v) {
+        (static_cast<C*>(o)->*Member).push_back(NumberToElement<E>(v));
+      };
+    }
   } else if constexpr (IsRef<M>::value) {
     field.type = FieldType::InstanceRef;
     field.readNumber = [](const void* o) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/base/log.h"
+#include "engine/graphics/autotile.h"
 #include "engine/graphics/sprite.h"
 #include "engine/io/files.h"
 #include "engine/io/json.h"
@@ -71,6 +72,19 @@ bool ReadInstance(const JsonValue& json, double depth, PlacedInstance& placed, s
     error = Format("placed instance {} needs an id of at least {}", placed.kind, kFirstInstanceId);
     return false;
   }
+  if (const JsonValue* sprite = json.Find("sprite"); sprite && sprite->IsString())
+    placed.look.sprite = sprite->AsString();
+  const auto optional = [&](std::string_view key, std::optional<double>& into) {
+    if (const JsonValue* value = json.Find(key); value && value->IsNumber()) into = value->AsNumber();
+  };
+  optional("frame", placed.look.frame);
+  optional("xscale", placed.look.xscale);
+  optional("yscale", placed.look.yscale);
+  optional("angle", placed.look.angle);
+  optional("alpha", placed.look.alpha);
+  if (const JsonValue* tint = json.Find("tint"); tint && tint->IsNumber()) {
+    placed.look.tint = Color::FromNumber(static_cast<std::uint32_t>(ToInt64(tint->AsNumber())));
+  }
   if (const JsonValue* fields = json.Find("fields")) {
     for (const auto& [name, value] : fields->Members()) {
       PlacedField field{.name = name};
@@ -83,6 +97,13 @@ bool ReadInstance(const JsonValue& json, double depth, PlacedInstance& placed, s
         field.number = value.AsNumber();
       }
       placed.fields.push_back(std::move(field));
+    }
+  }
+  if (const JsonValue* append = json.Find("append")) {
+    for (const auto& [name, value] : append->Members()) {
+      for (const JsonValue& element : value.Items()) {
+        placed.fields.push_back(PlacedField{.name = name, .number = element.AsNumber(), .append = true});
+      }
     }
   }
   return true;
@@ -157,14 +178,16 @@ bool Rooms::LoadFolder(std::string_view folder) {
     rest.remove_prefix(std::min(end + 1, rest.size()));
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     if (line.empty() || line[0] == '#') continue;
-    const IoResult<std::string> text = FileReadText(base + "/" + line + ".json");
+    IoResult<std::string> text = FileReadText(base + "/" + line + ".json");
+    const bool isMap = !text && FileExists(base + "/maps/" + line + ".map");
+    if (isMap) text = FileReadText(base + "/maps/" + line + ".map");
     if (!text) {
       LogError("the room {} cannot be read: {}", line, text.error);
       ok = false;
       continue;
     }
     std::string error;
-    std::optional<RoomData> room = ParseRoom(line, *text, error);
+    std::optional<RoomData> room = isMap ? ParseRoomMap(line, *text, error) : ParseRoom(line, *text, error);
     if (!room) {
       LogError("the room {} is broken: {}", line, error);
       ok = false;
@@ -210,8 +233,63 @@ namespace {
 
 void ApplyField(Instance& instance, const PlacedField& field) {
   const FieldSlot slot = FindField(instance, field.name);
-  const bool ok = slot && (field.isText ? slot.SetText(field.text) : slot.SetNumber(field.number));
+  double number = field.number;
+  if (!field.from.empty()) {
+    const std::optional<double> base = FindField(instance, field.from).GetNumber();
+    if (!base) {
+      LogError("room data computes {}.{} from {}, which it has not", instance.KindName(), field.name,
+               field.from);
+      return;
+    }
+    number += *base;
+  }
+  bool ok = false;
+  if (slot && field.append) {
+    ok = slot.Append(number);
+  } else if (slot) {
+    ok = field.isText ? slot.SetText(field.text) : slot.SetNumber(number);
+  }
   if (!ok) LogError("room data sets {}.{}, which it has not of that type", instance.KindName(), field.name);
+}
+
+void ApplyLook(Instance& instance, const PlacedLook& look, std::string_view room) {
+  if (!look.sprite.empty()) {
+    const SpriteId sprite = FindSprite(look.sprite);
+    if (sprite) {
+      instance.SetSprite(sprite);
+    } else {
+      LogError("room {} gives a {} the sprite {}, which does not exist", room, instance.KindName(),
+               look.sprite);
+    }
+  }
+  if (look.frame) instance.imageIndex = *look.frame;
+  if (look.xscale) instance.xscale = *look.xscale;
+  if (look.yscale) instance.yscale = *look.yscale;
+  if (look.angle) instance.angle = *look.angle;
+  if (look.alpha) instance.alpha = *look.alpha;
+  if (look.tint) instance.blend = *look.tint;
+}
+
+// An autotile map holds 1 for each cell of its terrain; each becomes the tile its neighbours call for.
+void ResolveAutotile(Tilemap& map, TilesetId tileset) {
+  const AutotileKind kind = tileset ? GetTileset(tileset).autotile : AutotileKind::None;
+  const std::vector<std::uint16_t> filled = map.cells;
+  const auto at = [&](int column, int row) {
+    if (column < 0 || row < 0 || column >= map.columns || row >= map.rows) return true;
+    return filled[static_cast<std::size_t>(row) * map.columns + column] != 0;
+  };
+  static constexpr int kSteps[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+  for (int row = 0; row < map.rows; ++row) {
+    for (int column = 0; column < map.columns; ++column) {
+      std::uint16_t& cell = map.cells[static_cast<std::size_t>(row) * map.columns + column];
+      if (!filled[static_cast<std::size_t>(row) * map.columns + column]) continue;
+      int neighbours = 0;
+      for (int bit = 0; bit < 8; ++bit) {
+        if (at(column + kSteps[bit][0], row + kSteps[bit][1])) neighbours |= 1 << bit;
+      }
+      cell = static_cast<std::uint16_t>(kind == AutotileKind::None ? 1 : autotile::TileFor(kind, neighbours));
+    }
+  }
 }
 
 void BuildRoom(int index) {
@@ -243,6 +321,7 @@ void BuildRoom(int index) {
       made->x = map.x;
       made->y = map.y;
       made->cells = map.cells;
+      if (map.autotile) ResolveAutotile(*made, tileset);
     }
   }
   for (const PlacedInstance& placed : room->instances) {
@@ -255,6 +334,7 @@ void BuildRoom(int index) {
     }
     Instance* instance = world.Create(kind, placed.x, placed.y, placed.depth, placed.id);
     if (!instance || !instance->Exists()) continue;
+    ApplyLook(*instance, placed.look, room->name);
     for (const PlacedField& field : placed.fields) ApplyField(*instance, field);
     if (placed.creation.empty()) continue;
     auto creation = Creations().find(placed.creation);

@@ -19,14 +19,34 @@
 //       "instances": [{"id": 100001, "kind": "objRock", "x": 32, "y": 48,
 //                      "fields": {"hp": 5, "msg": "Hello"}, "create": "BigRock"}]}]}
 //
+// A room may instead be drawn as a text map of 16-pixel cells in assets/rooms/maps/NAME.map (the form
+// is in docs/rooms.md); order.txt names it like any other room and ParseRoomMap turns it into the same
+// RoomData.
+//
 // Placed instances keep their ids, which the loader keeps clear of run-time ids. Their creation data
-// runs after the create event: first the fields, then the named creation function.
+// runs after the create event: first the look, then the fields in order, then the named creation
+// function. "append" adds to a list field: {"append": {"toKill": [100801, 100802]}}.
 
 struct PlacedField {
   std::string name;
   bool isText = false;
   double number = 0;
   std::string text;
+  // Adds one element to a list field instead of setting the field.
+  bool append = false;
+  // Computed from a field set before it: the value of `from` plus `number`.
+  std::string from;
+};
+
+// What a layout may change of a placed instance's look; unset parts keep the kind's own.
+struct PlacedLook {
+  std::string sprite;
+  std::optional<double> frame;
+  std::optional<double> xscale;
+  std::optional<double> yscale;
+  std::optional<double> angle;
+  std::optional<double> alpha;
+  std::optional<Color> tint;
 };
 
 struct PlacedInstance {
@@ -35,6 +55,7 @@ struct PlacedInstance {
   double x = 0;
   double y = 0;
   double depth = 0;
+  PlacedLook look;
   std::vector<PlacedField> fields;
   std::string creation;
 };
@@ -54,6 +75,9 @@ struct RoomTilemap {
   double x = 0;
   double y = 0;
   std::vector<std::uint16_t> cells;
+  // The cells hold 1 where the terrain is, and the room's start picks each one's tile of the autotile
+  // set from its neighbours.
+  bool autotile = false;
 };
 
 struct RoomLayer {
@@ -77,11 +101,17 @@ struct RoomData {
 // Reads one room file's text; nullopt with `error` saying where it went wrong.
 std::optional<RoomData> ParseRoom(std::string_view name, std::string_view text, std::string& error);
 
+// Reads one text map of 16-pixel cells (docs/rooms.md); nullopt with `error` naming the line at fault.
+std::optional<RoomData> ParseRoomMap(std::string_view name, std::string_view text, std::string& error);
+
+inline constexpr int kRoomCell = 16;
+
 // The rooms of the game in play order.
 class Rooms {
  public:
   // Reads order.txt and every room it names from `folder`, a folder of the game's files ("rooms" finds
-  // assets/rooms/, unless the data folder holds its own); false, with a logged reason, when one fails.
+  // assets/rooms/, unless the data folder holds its own): NAME.json, or else maps/NAME.map. False, with
+  // a logged reason, when one fails.
   bool LoadFolder(std::string_view folder);
   // Adds a room at the end of the order, or replaces the one of the same name.
   void Add(RoomData room);

@@ -16,6 +16,7 @@
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
 #include "inventory/stores/market_screen.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
@@ -28,7 +29,6 @@ TILLWICK_KIND(objMarket, {.parent = "parStructure", .sprite = sprMarket});
 
 namespace {
 
-constexpr double kHitPointsPerDamage = 10;
 constexpr double kSeeThroughAlpha = 0.5;
 constexpr double kSeeThroughStep = 0.08;
 constexpr Color kRestockYellow{255, 255, 0};
@@ -77,7 +77,7 @@ int MarketStock(int price) { return price > 0 ? static_cast<int>(std::ceil(300.0
 void objMarket::OnCreate() {
   parStructure::OnCreate();
   slot.fill({.item = kNoItem, .count = 0, .lock = 0});
-  hp = hpMax = kHitPointsPerDamage * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
+  hp = hpMax = BuildingHitPoints();
   selectionSize = 4;
   usable = true;
   crafted = true;

@@ -16,6 +16,7 @@
 #include "inventory/stores/storage_screen.h"
 #include "net/session/roles.h"
 #include "net/session/session_globals.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -27,7 +28,6 @@ TILLWICK_KIND(objVault, {.parent = "parStructure", .sprite = sprVault});
 
 namespace {
 
-constexpr double kHitPointsPerDamage = 10;
 constexpr int kClosedEvent = 3;
 
 }  // namespace
@@ -44,7 +44,7 @@ void objVault::OnCreate() {
   maxSlots = HasSkill(Skill::Architecture) ? 9 : 6;
   slot.fill({});
   // In place of the parent's doubling, not on top of it.
-  hp = hpMax = kHitPointsPerDamage * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
+  hp = hpMax = BuildingHitPoints();
   selectionSize = 2;
   usable = true;
   crafted = true;

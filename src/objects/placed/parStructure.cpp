@@ -6,6 +6,7 @@
 
 #include "content/content_registry.h"
 #include "content/structure.h"
+#include "crafting/machines/objPowerPlant.h"
 #include "crafting/player_cost.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/room.h"
@@ -13,6 +14,7 @@
 #include "inventory/drop_item.h"
 #include "mods/mod_events.h"
 #include "objects/path_rebuild.h"
+#include "objects/player_find.h"
 #include "player/skills.h"
 
 TILLWICK_KIND(parStructure, {.parent = "parObject"});
@@ -26,6 +28,7 @@ constexpr double kWizardTowerAddOn = 99;
 // Banks that share a wall: one exactly this far above, below or to either side.
 constexpr double kBankNeighbour = 24;
 constexpr double kBankNeighbourAddOn = 0.5;
+constexpr double kPowerPlantAddOn = 3;
 
 bool InRange(int structure, int low, int high) { return structure >= low && structure <= high; }
 
@@ -60,6 +63,10 @@ void parStructure::OnAlarm(int index) {
                {{"instance", static_cast<double>(Id())}, {"structure", static_cast<double>(structure)}});
 }
 
+double BuildingHitPoints(double perDamage) {
+  return perDamage * PlayerDamage() * (HasSkill(Skill::Architecture) ? 2 : 1);
+}
+
 // Production efficiency: 1 plus what skills and the place add. Learning a skill counts from the next
 // recomputation, which building, demolishing and the player's restore bring.
 void parStructure::OnPlaced() {
@@ -81,6 +88,7 @@ void parStructure::OnPlaced() {
       structure == ToId(Structure::SigilMaker);
   if (magical && HasSkill(Skill::Conjuration)) addOns += kSkillAddOn;
   if (KindIs(*this, "objBank") && HasSkill(Skill::Treasury) && BankBeside()) addOns += kBankNeighbourAddOn;
+  addOns += kPowerPlantAddOn * PowerPlantsReaching(*this);
   if ((KindIs(*this, "objCauldron") || KindIs(*this, "objInscriptionTable")) &&
       CurrentRoomName() == "rmWizardTowerInterior") {
     addOns += kWizardTowerAddOn;

@@ -84,5 +84,9 @@ class parStructure : public parObject {
   void RefundCost();
 };
 
+// The hit points of a building as it goes up: `perDamage` times the player's damage, twice that with
+// the architecture skill. Most buildings take ten.
+double BuildingHitPoints(double perDamage = 10);
+
 // Recomputes the production efficiency of every structure, after one is built or demolished.
 void RecomputeStructureEfficiency();

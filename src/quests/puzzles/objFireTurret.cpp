@@ -8,6 +8,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "player/objPlayer.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "quests/puzzles/objLaserEmitter.h"
 
 TILLWICK_KIND(objFireTurret, {.parent = "parObject", .sprite = sprFireTurret});
@@ -18,16 +19,6 @@ constexpr int kShotAlarm = 0;
 constexpr double kMuzzle = 16;
 
 }  // namespace
-
-Instance* DungeonRegionAt(double x, double y) {
-  const KindId region = FindKind("objDungeonRoom");
-  return region ? CollisionPoint(x, y, region, false, nullptr) : nullptr;
-}
-
-bool DungeonRegionOpaque(Instance& region) {
-  const FieldSlot opaque = FindField(region, "opaque");
-  return opaque && opaque.GetNumber().value_or(0) != 0;
-}
 
 void objFireTurret::OnCreate() {
   parObject::OnCreate();
@@ -45,10 +36,10 @@ void objFireTurret::OnStep() {
 
 void objFireTurret::OnAlarm(int index) {
   if (index != kShotAlarm) return;
-  Instance* region = DungeonRegionAt(x, y);
+  objDungeonRoom* region = DungeonRegionAt(x, y);
   currentDungeonRoom = region ? Ref<Instance>(*region) : Ref<Instance>();
   SetAlarm(kShotAlarm, atkSpd);
-  if (region && DungeonRegionOpaque(*region)) return;
+  if (region && region->opaque) return;
   const objPlayer* player = LocalPlayer();
   if (!player || DungeonRegionAt(player->x, player->y) != region) return;
   double fromX = x;

@@ -21,8 +21,3 @@ class objFireTurret : public parObject {
 
   TILLWICK_FIELDS(objFireTurret, parObject, atkSpd, aim, currentDungeonRoom)
 };
-
-// The chamber (fog region) whose area holds the point, or nullptr.
-Instance* DungeonRegionAt(double x, double y);
-// Whether a chamber is still hidden under its fog.
-bool DungeonRegionOpaque(Instance& region);

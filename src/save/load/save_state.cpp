@@ -77,6 +77,8 @@ GlobalSaveState GatherGlobalState() {
     s.player = globals;
   }
   s.spawnPosition = {game.spawnPlayerX, game.spawnPlayerY};
+  s.secretRooms = AsDoubles(game.secretRooms);
+  s.secretCompare = AsDoubles(game.secretCompare);
   s.chestsOpened = game.treasureChestsOpened;
   s.freeScrollTimer = game.freeScrollTimer;
   s.hints = AsDoubles(std::vector<int>(game.hints.begin(), game.hints.end()));
@@ -140,6 +142,13 @@ void ApplyGlobalState(const GlobalSaveState& s) {
     game.spawnPlayerY = s.spawnPosition[1];
     TheGameWorld().spawnPlayerX = game.spawnPlayerX;
     TheGameWorld().spawnPlayerY = game.spawnPlayerY;
+  }
+  // Ids this game does not know count as found.
+  game.secretRooms.clear();
+  for (const double id : s.secretRooms) {
+    if (std::find(game.secretCompare.begin(), game.secretCompare.end(), ToInt(id)) !=
+        game.secretCompare.end())
+      game.secretRooms.push_back(ToInt(id));
   }
   game.treasureChestsOpened = ToInt(s.chestsOpened);
   game.freeScrollTimer = s.freeScrollTimer;
