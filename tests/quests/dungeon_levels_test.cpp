@@ -81,9 +81,9 @@ class DungeonLevels : public testing::Test {
     const int columns = static_cast<int>(TheWorld().RoomWidth() / 16);
     const int rows = static_cast<int>(TheWorld().RoomHeight() / 16);
     const KindId solid = FindKind("parSolid");
-    const std::set<std::string_view> passable = {"objDungeonDoor", "objVinedWall", "objBreakableWall",
-                                                 "objPlayer", "objTreasureChest", "objTreasureChestSmall",
-                                                 "objBossKey"};
+    const std::set<std::string_view> passable = {
+        "objDungeonDoor",   "objVinedWall",          "objBreakableWall", "objPlayer",
+        "objTreasureChest", "objTreasureChestSmall", "objBossKey"};
     const auto open = [&](int column, int row) {
       if (column < 0 || row < 0 || column >= columns || row >= rows) return false;
       std::vector<Instance*> there;
@@ -129,7 +129,8 @@ TEST_F(DungeonLevels, TheFireTempleIsWiredAsItsPuzzlesNeed) {
   std::vector<int> colours;
   int bossDoors = 0;
   for (const objDungeonDoor* door : All<objDungeonDoor>()) {
-    if (!door->toKill.empty()) killDoors.emplace_back(door->toKill.size(), static_cast<int>(door->imageIndex));
+    if (!door->toKill.empty())
+      killDoors.emplace_back(door->toKill.size(), static_cast<int>(door->imageIndex));
     if (door->colorLock != 0xFFFFFF) colours.push_back(door->colorLock);
     bossDoors += door->bossDoor ? 1 : 0;
   }
@@ -182,7 +183,8 @@ TEST_F(DungeonLevels, TheGraveyardTowerSignsEachSocket) {
 TEST_F(DungeonLevels, TheSnowTowerSetsItsPicturesUnderTheMural) {
   Enter("rmSnowSpaceTower");
   std::vector<int> pictures;
-  for (const objComputerTerminal* terminal : All<objComputerTerminal>()) pictures.push_back(terminal->correctIndex);
+  for (const objComputerTerminal* terminal : All<objComputerTerminal>())
+    pictures.push_back(terminal->correctIndex);
   EXPECT_EQ(pictures, (std::vector<int>{3, 3, 4, 1, 2}));
   const auto reached = Reachable();
   for (const auto& [x, y] : {std::pair{400.0, 496.0}, std::pair{368.0, 464.0}, std::pair{432.0, 464.0},
