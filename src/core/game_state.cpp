@@ -23,6 +23,7 @@ void ResetGlobals() {
   game.assignedDroids = fresh.assignedDroids;
   game.museumBundles = fresh.museumBundles;
   game.hints = fresh.hints;
+  game.smallChests = fresh.smallChests;
   game.secretRooms = fresh.secretRooms;
   game.secretCompare = fresh.secretCompare;
 }

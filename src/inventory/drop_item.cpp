@@ -113,10 +113,8 @@ std::vector<Ref<parResource>> DropItem(Instance& caller, Item item, int count, c
     made.push_back(Ref<parResource>(ground));
   };
   if (singles) {
-    // A lone item goes where the caller asked; several scatter.
     for (int i = 0; i < count; ++i) {
-      const Vec2 landing = count == 1 && options.landing ? *options.landing : DefaultLandingPoint(at.x, at.y);
-      settle(MakeGroundItem(at.x, at.y, item, 1, options.collectAtOnce, landing));
+      settle(MakeGroundItem(at.x, at.y, item, 1, options.collectAtOnce, DefaultLandingPoint(at.x, at.y)));
     }
   } else {
     const Vec2 landing = options.landing.value_or(DefaultLandingPoint(at.x, at.y));

@@ -42,6 +42,7 @@
 #include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/buffs.h"
+#include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
@@ -178,7 +179,8 @@ void objPlayer::OnCreate() {
       if (record && record->toolbar && gearCurrent[category] != -4) toolbar.push_back(gearCurrent[category]);
     }
   }
-  SetSprite(sprPlayerIdleDown);
+  GetCosmeticItems(*this);
+  SetSprite(BodyPoseSprite(sprIdle, sprWalk, FigurePose::Idle, FigureView::Down));
   OnUserEvent(kRestoreEvent);
   if (gearCurrent[ToId(Gear::FairyAura)] != -4) SetAlarm(kFairyAlarm, kFairyAuraFrames);
 }
@@ -265,7 +267,10 @@ void objPlayer::OnBeginStep() {
 
 void objPlayer::DeathCheck() {
   // One death, one screen; and none while a room change is already under way.
-  if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>()) || TheWorld().Any(KindOf<objTransition>())) return;
+  const KindId voidResult = FindKind("objVoidLeaderboard");
+  if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>()) || TheWorld().Any(KindOf<objTransition>()) ||
+      (voidResult && TheWorld().Any(voidResult)))
+    return;
   PlayerWorld& world = ThePlayerWorld();
   // A bottled fairy in the bag (not in a vault) is drunk instead of dying, and leaves its bottle.
   if (world.usableCount && world.usableCount(ToId(Item::BottledFairy)) > 0) {
@@ -280,7 +285,12 @@ void objPlayer::DeathCheck() {
   // The death screen takes over from any menu.
   if (objPlayerMenu* menu = ThePlayerMenu()) menu->kill = true;
   if (world.onDeath) world.onDeath();
-  Create<objPlayerDeath>(0, 0);
+  // A death in the void ends the run: its result screen leads back to the island.
+  if (IsVoidZone() && voidResult) {
+    TheWorld().Create(voidResult, 0, 0);
+  } else {
+    Create<objPlayerDeath>(0, 0);
+  }
 }
 
 void objPlayer::Revive() {
@@ -303,15 +313,15 @@ void objPlayer::OnStep() {
   // Rolling shows the tucked ball, a swing the stretched arm, anything else standing or walking.
   const bool still = h == 0 && v == 0;
   const bool swinging = std::abs(toolSwing) > 40;
-  if (dodgeCd > 0) {
-    SetSprite(sprPlayerRoll);
-  } else if (look == Look::Up) {
-    SetSprite(swinging ? sprPlayerSwingUp : (still ? sprPlayerIdleUp : sprPlayerWalkUp));
-  } else if (look == Look::Left || look == Look::Right) {
-    SetSprite(swinging ? sprPlayerSwingRight : (still ? sprPlayerIdleRight : sprPlayerWalkRight));
-  } else {
-    SetSprite(swinging ? sprPlayerSwingDown : (still ? sprPlayerIdleDown : sprPlayerWalkDown));
-  }
+  const FigureView view = look == Look::Up     ? FigureView::Up
+                          : look == Look::Down ? FigureView::Down
+                                               : FigureView::Right;
+  const FigurePose pose = dodgeCd > 0 ? FigurePose::Roll
+                          : swinging  ? FigurePose::Swing
+                          : still     ? FigurePose::Idle
+                                      : FigurePose::Walk;
+  // The worn body in this pose; one without a drawing leaves the islander as it was.
+  if (const SpriteId body = BodyPoseSprite(sprIdle, sprWalk, pose, view)) SetSprite(body);
   if (!still && Random(100) < kDustChance) {
     DustEntityAdd(dustParticles, x + RandomRange(-4, 4), BoundingBox().bottom + 4);
   }
@@ -346,7 +356,7 @@ bool objPlayer::ComputeCanMove() const {
   }
   const PlayerWorld& world = ThePlayerWorld();
   if (world.holdsPlayer && world.holdsPlayer()) return false;
-  if (freeze > 0) return false;
+  if (freeze > 0 || enterPortal) return false;
   return !onMinecart;
 }
 
@@ -506,6 +516,11 @@ void objPlayer::FireThunder() {
     thunderRodEnds[ray] = {x + LengthDirX(length, direction), y + LengthDirY(length, direction)};
     auto* thing = dynamic_cast<GameObject*>(target);
     if (!thing) continue;
+    // A cracked wall gives way to the ray and shows the secret behind it.
+    if (target->KindName() == "objBreakableWall") {
+      DestroyInstance(*target);
+      continue;
+    }
     if (IsReceptor(*target)) {
       thing->hitByWatcher = kThunderReceptorHold;
     } else if (target->Is<parEnemy>()) {
@@ -689,8 +704,9 @@ void objPlayer::FacePointer() {
 
 bool objPlayer::Stuck(double atX, double atY) const {
   if (PlaceMeeting(*this, atX, atY, KindOf<parSolid>())) return true;
+  // The island's rock and sea lie only under the island; other rooms are walled by their solids.
   const Terrain* terrain = ThePlayerWorld().terrain;
-  if (!terrain) return false;
+  if (!terrain || CurrentRoomName() != "rmGame") return false;
   const Box box = BoundingBox();
   const Box moved{box.left + ToInt(atX - x), box.top + ToInt(atY - y), box.right + ToInt(atX - x),
                   box.bottom + ToInt(atY - y)};
@@ -744,6 +760,7 @@ void objPlayer::OnEndStep() {
     Hurt(1);
   }
   hp = std::min(hp, hpMax);
+  CosmeticUpkeep(*this);
   BuffEffects();
   DeriveValues();
   KeepVitals();
@@ -768,6 +785,23 @@ void objPlayer::OnEndStep() {
   if (Instance* cart = onMinecart.Get()) {
     x = cart->x;
     y = cart->y - 2;
+  }
+  // A void portal draws the player in, spinning and shrinking, until the zone changes.
+  if (Instance* portal = enterPortal.Get()) {
+    portalAnim += 1;
+    if (const double d = PointDistance(x, y, portal->x, portal->y); d > 0) {
+      const double step = std::min(2.0, d);
+      const double direction = PointDirection(x, y, portal->x, portal->y);
+      x = x + LengthDirX(step, direction);
+      y = y + LengthDirY(step, direction);
+    }
+    h = v = 0;
+    angle = ElasticEaseOutShortcut(angle, 360, portalAnim, 90);
+    xscale = ElasticEaseOutShortcut(xscale, 0, portalAnim, 300);
+    yscale = ElasticEaseOutShortcut(yscale, 0, portalAnim, 300);
+    depth = portal->depth - 1;
+  } else if (enterPortal) {
+    enterPortal = {};
   }
 }
 
@@ -924,7 +958,24 @@ void objPlayer::OnDraw() {
   // The shadow stays on the ground under the hop of a roll.
   DrawSpriteExt(sprShadow, 0, x, y + 3 + dodgeY / 3 + floatY, xscale, yscale, 0, colors::kWhite, 0.5 * alpha);
   const double bodyY = y - dodgeY + floatY;
-  DrawSpriteExt(Sprite(), imageIndex, x, bodyY, xscale * facing, yscale, angle, blend, alpha);
+  // The worn pieces round the body; the rainbow body tints the head with it and leaves the rest white.
+  const bool rainbow = cosmetic[ToId(CosmeticType::Body)] == ToId(Cosmetic::Rainbow);
+  const bool fireHead = cosmetic[ToId(CosmeticType::Head)] == ToId(Cosmetic::FireHead);
+  Figure figure{.body = Sprite(),
+                .frame = imageIndex,
+                .back = {sprBackIdle, sprBackWalk},
+                .wings = {sprWingsIdle, sprWingsWalk},
+                .x = x,
+                .y = bodyY,
+                .xscale = xscale * facing,
+                .yscale = yscale,
+                .angle = angle,
+                .bodyBlend = blend,
+                .layerBlend = rainbow ? colors::kWhite : blend,
+                .hatBlend = rainbow ? blend : colors::kWhite,
+                .alpha = alpha};
+  if (!fireHead) figure.hat = {sprHatIdle, sprHatWalk};
+  DrawFigure(figure);
   if (flash > 0) {
     SetFlatColor(colors::kWhite);
     DrawSpriteExt(Sprite(), imageIndex, x, bodyY, xscale * facing, yscale, angle, colors::kWhite, flash / 5);
