@@ -717,10 +717,7 @@ bool objPlayer::Stuck(double atX, double atY) const {
 // 10,000 probes the player stays put.
 void objPlayer::SoftLockRescue() {
   const PlayerWorld& world = ThePlayerWorld();
-  // Only the island has rock and sea to be stuck in; a room of its own keeps the player where it stands.
-  if (!softLockProtection || (world.savePending && world.savePending()) || !world.inMainZone ||
-      CurrentRoomName() != "rmGame")
-    return;
+  if (!softLockProtection || (world.savePending && world.savePending()) || !world.inMainZone) return;
   softLockProtection = false;
   if (!Stuck(x, y)) return;
   const double roomWidth = TheWorld().RoomWidth();
