@@ -196,12 +196,16 @@ TEST_F(Puzzles, IslandSocketsWantTheirGemsAndGiveBackWhatIsWrong) {
   sockets[3]->socket = ToId(Item::Wood);
   Frames(2);
   EXPECT_EQ(Count("objTreasureChest"), 0);
-  // Using the pillar with the wrong item gives it back to the ground.
+  // Using the pillar with the wrong item gives it back: it falls in front of the pillar.
   sockets[3]->OnUse();
   EXPECT_EQ(sockets[3]->socket, kNoItem);
-  bool dropped = false;
-  TheWorld().ForEach<parResource>([&](parResource& item) { dropped = dropped || item.item == Item::Wood; });
-  EXPECT_TRUE(dropped);
+  bool landed = false;
+  TheWorld().ForEach<parResource>([&](parResource& item) {
+    const double below = item.targetY - sockets[3]->y;
+    landed = landed || (item.item == Item::Wood && below >= 0 && below <= 16 &&
+                        std::abs(item.targetX - sockets[3]->x) <= 16);
+  });
+  EXPECT_TRUE(landed);
   sockets[3]->socket = ToId(Item::Amethyst);
   Frames(2);
   EXPECT_EQ(Count("objTreasureChest"), 1);
