@@ -814,6 +814,10 @@ void WorldControl::OnRoomStart() {
     if (InRoom("rmMainMenu")) SetAlarm(3, 60);
     // A dungeon or tower greets the player with its name and its tune.
     DungeonArrival();
+    // The loading room on the way here took the light controller; the dark dungeons need it back to
+    // draw their darkness, which only lanterns and fires cut.
+    if (DarknessStrength(0) > 0 && !TheWorld().Any(KindOf<LightControl>()))
+      Create<LightControl>(0, 0, depth + 1);
     // The player of any other playing room is the saved character.
     if (KeepsCharacter() && LocalPlayer() && SaveFileExists(TheGame().saveFile)) LoadPlayer(false);
     if (KeepsCharacter() && LocalPlayer()) MakeCompanions();

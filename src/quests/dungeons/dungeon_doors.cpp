@@ -142,7 +142,12 @@ void objDungeonDoor::OnHit() {
 }
 
 void objDungeonDoor::OnDraw() {
+  // A door's `freeze` is the ice it has left, drawn below as its own overlay and only while frozen:
+  // the ice every world object shows while freezing stays off it.
+  const double ice = freeze;
+  freeze = 0;
   parObject::OnDraw();
+  freeze = ice;
   if (frozen && freeze > 0) {
     const double part = freeze / kFullIce;
     DrawSpriteExt(sprFreezeEffectCrystalDoor, imageIndex, x, y, xscale * facing * part, yscale * part, 0,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/art/dungeons.h"
 #include "assets/art/puzzles.h"
 #include "assets/art/structures.h"
 #include "assets/sound/effects.h"
