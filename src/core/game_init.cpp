@@ -24,6 +24,7 @@
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
 #include "mods/mod_control.h"
+#include "net/session/room_snapshot.h"
 #include "objects/creatures/companions.h"
 #include "objects/world_flags.h"
 #include "platform/platform_services.h"
@@ -66,6 +67,7 @@ ContentRegistry& RebuildGameContent() {
   BuildGearCategories(registry);
   BuildStructures(registry);
   BuildNpcs(registry);
+  BuildCosmetics(registry);
   SetGameContent(&registry);
   SetUiContent(&registry);
   // The toolbar's list of gear follows the registry it was built from.
@@ -130,7 +132,8 @@ void GameInit(Input& devices) {
   // A menu, a placement ghost or the planting cursor takes the player's input: no walking, swinging or
   // switching meanwhile.
   player.holdsPlayer = [] {
-    return IsMenuOpen() || PlacementGhostOpen() || SeedCursorOpen() || SignedOutNoticeOpen();
+    return IsMenuOpen() || PlacementGhostOpen() || SeedCursorOpen() || InviteDialogWaiting() ||
+           SignedOutNoticeOpen();
   };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;

@@ -21,6 +21,7 @@
 #include "objects/creatures/parCritter.h"
 #include "objects/player_find.h"
 #include "player/objPlayer.h"
+#include "quests/puzzles/path_assets.h"
 #include "ui/effects/objDamageNumber.h"
 #include "world/game_world.h"
 #include "world/world_control.h"
@@ -179,7 +180,17 @@ void objElectricSpikes::OnCreate() {
 
 // The frame after its creation the room has given it its route, if any.
 void objElectricSpikes::OnAlarm(int index) {
-  if (index == 0 && hasRoute) StartPath(route, kElectricSpikesSpeed, PathEndAction::Restart, false);
+  if (index != 0) return;
+  if (!hasRoute && path >= 0) {
+    if (const Path* track = PathAsset(path)) {
+      route = *track;
+      hasRoute = true;
+      // A numbered track lies where its points say.
+      StartPath(route, kElectricSpikesSpeed, PathEndAction::Restart, true);
+      return;
+    }
+  }
+  if (hasRoute) StartPath(route, kElectricSpikesSpeed, PathEndAction::Restart, false);
 }
 
 void objElectricSpikes::OnStep() {

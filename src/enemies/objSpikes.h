@@ -44,9 +44,11 @@ class objSpikes : public parEnemy {
 // gives them. It hurts the local player on touch.
 class objElectricSpikes : public parEnemy {
  public:
-  // The route the room gave it, when it has one.
+  // The route the room gave it, when it has one: a track of its own, or the number of one of the
+  // dungeons' numbered tracks (-4 for none).
   Path route;
   bool hasRoute = false;
+  int path = -4;
 
   void OnCreate() override;
   void OnAlarm(int index) override;
@@ -57,7 +59,7 @@ class objElectricSpikes : public parEnemy {
   void OnDestroy() override;
   bool PushesApart() const override { return false; }
 
-  TILLWICK_FIELDS(objElectricSpikes, parEnemy, hasRoute)
+  TILLWICK_FIELDS(objElectricSpikes, parEnemy, hasRoute, path)
 };
 
 // Pixels a frame along its route.

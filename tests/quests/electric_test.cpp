@@ -6,6 +6,7 @@
 #include "app/game_host.h"
 #include "content/item_ids.h"
 #include "core/box_gap.h"
+#include "enemies/objSpikes.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -14,6 +15,7 @@
 #include "net/session/placed_standins.h"
 #include "objects/placed/parSolid.h"
 #include "player/objPlayer.h"
+#include "quests/puzzles/path_assets.h"
 #include "resources/objTreasureChest.h"
 
 namespace {
@@ -330,6 +332,28 @@ TEST_F(Electric, ARebuiltRoomKeepsItsWiringThroughStandIns) {
   second.hitByWatcher = 100;
   Frames(3);
   EXPECT_TRUE(barrier.electrified);
+}
+
+}  // namespace
+
+namespace {
+
+// Spikes given a numbered track start along it on their second frame, where its points lie, and an
+// unknown number leaves them standing.
+TEST_F(Electric, SpikesRollAlongTheirNumberedTrack) {
+  std::string error;
+  ASSERT_TRUE(
+      LoadPathAssets(R"({"paths": [{"number": 2, "points": [[200, 100], [300, 100], [200, 100]]}]})", error))
+      << error;
+  auto& rolling = *Create<objElectricSpikes>(200, 100);
+  rolling.path = 2;
+  auto& lost = *Create<objElectricSpikes>(400, 400);
+  lost.path = 3;
+  Frames(51);
+  EXPECT_NEAR(rolling.x, 200 + 1.2 * 50, 1.5);
+  EXPECT_DOUBLE_EQ(rolling.y, 100);
+  EXPECT_DOUBLE_EQ(lost.x, 400);
+  ASSERT_TRUE(LoadPathAssets(R"({"paths": []})", error));
 }
 
 }  // namespace

@@ -42,8 +42,10 @@
 #include "inventory/uiInventory.h"
 #include "mods/mod_control.h"
 #include "net/session/objNetManager.h"
+#include "objects/game_object.h"
 #include "objects/placed/parResource.h"
 #include "platform/account.h"
+#include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -52,6 +54,7 @@
 #include "ui/common_dialog.h"
 #include "ui/ui_node.h"
 #include "world/current_lands.h"
+#include "world/instance_registry.h"
 #include "world/weather_control.h"
 
 namespace {
@@ -112,6 +115,23 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
     }
     Instance* made = TheWorld().Create(kind, call.Number(1), call.Number(2));
     return made ? script::Value(made->Id()) : script::Value();
+  });
+  // Arranges a scene: every instance of the kind goes, asleep ones too, but the first `keep`.
+  interpreter_->RegisterFunction("destroy(kind:number, keep?:number)", [](script::NativeCall& call) {
+    const KindId kind{ToInt(call.Number(0))};
+    if (kind.index < 0 || kind.index >= static_cast<int>(Kinds().size())) {
+      call.interpreter.RaiseError("destroy needs an object kind");
+      return script::Value();
+    }
+    const int keep = call.Count() > 1 ? ToInt(call.Number(1)) : 0;
+    std::vector<Ref<Instance>> found;
+    for (int i = 0; i < TrueInstanceNumber(kind); ++i) {
+      if (GameObject* instance = TrueInstanceFind(kind, i)) found.emplace_back(*instance);
+    }
+    for (std::size_t i = static_cast<std::size_t>(std::max(keep, 0)); i < found.size(); ++i) {
+      if (Instance* instance = found[i].Get()) DestroyInstance(*instance);
+    }
+    return script::Value(static_cast<double>(found.size()));
   });
 }
 
@@ -223,6 +243,23 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("FeatProgress(feat:number)", [](script::NativeCall& call) {
     const int feat = ToInt(call.Number(0));
     return feat >= 0 && feat < kFeatCount ? script::Value(Feats().progress[feat]) : script::Value();
+  });
+  interpreter_->RegisterFunction("FeatSet(feat:number, progress:number)", [](script::NativeCall& call) {
+    FeatSet(ToInt(call.Number(0)), call.Number(1));
+    return script::Value();
+  });
+  // The worn cosmetic of a type (0 head to 3 wings), dressing the player, and whether one is available.
+  interpreter_->RegisterFunction("Worn(type:number)", [](script::NativeCall& call) {
+    const objPlayer* player = LocalPlayer();
+    const int type = ToInt(call.Number(0));
+    return player && type >= 0 && type < 4 ? script::Value(player->cosmetic[type]) : script::Value();
+  });
+  interpreter_->RegisterFunction("CosmeticSet(type:number, cosmetic:number)", [](script::NativeCall& call) {
+    CosmeticSet(ToInt(call.Number(0)), ToInt(call.Number(1)));
+    return script::Value();
+  });
+  interpreter_->RegisterFunction("CosmeticAvailable(cosmetic:number)", [](script::NativeCall& call) {
+    return script::Value(CosmeticUnlockedNow(ToInt(call.Number(0))));
   });
   interpreter_->RegisterFunction("CompletedFeats()",
                                  [](script::NativeCall&) { return script::Value(Feats().completedFeats); });

@@ -438,8 +438,10 @@ class MapParser {
       std::size_t sign = value.find_first_of("+-", 1);
       const std::string from = value.substr(0, sign);
       double offset = 0;
-      if (sign != std::string::npos && !ParseNumber(value.substr(sign), offset)) {
-        return Problem(Format("{} is no value", value));
+      // The number parser takes no leading plus, so the sign is read apart.
+      if (sign != std::string::npos) {
+        if (!ParseNumber(value.substr(sign + 1), offset)) return Problem(Format("{} is no value", value));
+        if (value[sign] == '-') offset = -offset;
       }
       if (std::find(set.begin(), set.end(), from) != set.end()) {
         field.from = from;

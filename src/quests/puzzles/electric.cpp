@@ -157,6 +157,7 @@ bool objElectricCube::ShutBarrierAt(double atX, double atY) const {
 
 void objElectricCube::OnStep() {
   if (RoomOpaque(DungeonRoomAt(x, y))) return;
+  if (killedByPlayer > 0) killedByPlayer -= 1;
   const objPlayer* player = LocalPlayer();
   if (player && BoxGap(player->BoundingBox(), BoundingBox()) <= kCubeReach) {
     const double toward = PointDirection(player->x, player->y, x, y);
