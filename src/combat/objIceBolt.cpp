@@ -14,6 +14,7 @@
 #include "objects/placed/parSolid.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "ui/effects/objDissolveKill.h"
 
 TILLWICK_KIND(objIceBolt, {.sprite = sprIceBolt});
@@ -45,6 +46,8 @@ void objIceBolt::Strike(GameObject& struck, bool freezes) {
   if (FromPlayer()) struck.killedByPlayer = 60;
   TheWorld().RunUserEvent(struck, kHit);
   if (freezes) struck.freeze = kIceBoltFreeze;
+  // The cold splits a secret chamber's cracked wall.
+  BreakSecretWall(struck);
   SoundPlay(sndFreeze, {.pitch = CosmeticRange(0.9, 1.1)});
   DestroyInstance(*this);
 }

@@ -1,6 +1,9 @@
 #include "content/enemy.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -30,11 +33,42 @@ constexpr std::array kRows = {
 
 constexpr EnemyRecord kDefaults{};
 
+// Held apart so that a row's name (a view) stays where it is as rows come and go.
+std::map<int, std::unique_ptr<AddedEnemy>>& Added() {
+  static std::map<int, std::unique_ptr<AddedEnemy>> added;
+  return added;
+}
+
 }  // namespace
 
 const EnemyRecord& EnemyGet(Enemy enemy) {
   for (const auto& [number, record] : kRows) {
     if (number == enemy) return record;
   }
+  if (const AddedEnemy* row = EnemyAdded(static_cast<int>(enemy))) return row->record;
   return kDefaults;
+}
+
+int EnemyAdd(AddedEnemy row, std::optional<int> index) {
+  int number = kGameEnemies;
+  if (index && *index >= kGameEnemies) {
+    number = *index;
+  } else {
+    while (Added().contains(number)) ++number;
+  }
+  auto stored = std::make_unique<AddedEnemy>(std::move(row));
+  stored->record.name = stored->name;
+  Added()[number] = std::move(stored);
+  return number;
+}
+
+AddedEnemy* EnemyAdded(int enemy) {
+  const auto found = Added().find(enemy);
+  return found == Added().end() ? nullptr : found->second.get();
+}
+
+void EnemyClearAdded() { Added().clear(); }
+
+int EnemyCount() {
+  return Added().empty() ? kGameEnemies : std::max(kGameEnemies, Added().rbegin()->first + 1);
 }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "mods/script_ref.h"
+
+class Instance;
 
 // The enemy table: one row of combat numbers for each kind of hostile creature, boss and trap, and for
 // the training dummy. An enemy reads its row once, when it is made; the numbers it then carries are its
@@ -48,3 +54,20 @@ struct EnemyRecord {
 
 // The row of `enemy`; a number with no row of its own answers the defaults.
 const EnemyRecord& EnemyGet(Enemy enemy);
+
+// Rows that mods add after the game's own, numbered from 20, with the mod that made each and what
+// runs when one of its creatures takes the row. They go when the mods are shut down.
+inline constexpr int kGameEnemies = 20;
+struct AddedEnemy {
+  EnemyRecord record;
+  std::string name;
+  std::string source;
+  // What runs as the creature once it has its numbers; empty for none.
+  ScriptRef<void(Instance&)> initCallback;
+};
+// The new row's number; `index` (20 or more) replaces a row added before or makes one at that number.
+int EnemyAdd(AddedEnemy row, std::optional<int> index = std::nullopt);
+// A row that mods added, or nullptr for the game's own and for numbers without one.
+AddedEnemy* EnemyAdded(int enemy);
+void EnemyClearAdded();
+int EnemyCount();

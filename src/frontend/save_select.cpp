@@ -14,6 +14,7 @@
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/sprite.h"
 #include "engine/input/input.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
@@ -154,16 +155,46 @@ void uiSaveSelect::BuildRow(const SlotSummary& summary, int position) {
   slotOfNode_.push_back({row->Id(), summary.slot});
   saveButtonList.push_back(row);
 
-  uiNode* base = UIAddSpriteNode(*this,
-                                 {.parent = row,
-                                  .name = "base",
-                                  .vertJustify = UiJustify::Center,
-                                  .horzOffset = 40,
-                                  .vertOffset = 16,
-                                  .xscale = 2.5,
-                                  .yscale = 2.5},
-                                 sprPlayerIdleDown, 0, false);
+  // The character as it was saved: its wings and back, its body, its head. A piece whose SaveID this game
+  // does not know (a mod taken away) is left out.
+  const ContentRegistry* content = GameContent();
+  const auto worn = [&](std::size_t slot) -> const CosmeticRecord* {
+    if (!content || summary.cosmetics[slot].empty()) return nullptr;
+    const std::optional<int> id = content->cosmeticIDTranslations.Find(summary.cosmetics[slot]);
+    return id ? CosmeticGet(*content, *id) : nullptr;
+  };
+  const CosmeticRecord* body = worn(1);
+  const SpriteId bodySprite = body && body->idle >= 0 ? SpriteId{body->idle} : sprPlayerIdleDown;
+  const UiPlace figure{.parent = row,
+                       .vertJustify = UiJustify::Center,
+                       .horzOffset = 40,
+                       .vertOffset = 16,
+                       .xscale = 2.5,
+                       .yscale = 2.5};
+  // A piece's canvas is larger than the body's; it takes the body's size and is moved so that both
+  // origins meet.
+  const SpriteInfo& bodyInfo = GetSprite(bodySprite);
+  const auto piece = [&](std::size_t slot, const char* name) {
+    const CosmeticRecord* record = worn(slot);
+    if (!record || record->idle < 0) return;
+    const SpriteId sprite{record->idle};
+    const SpriteInfo& info = GetSprite(sprite);
+    UiPlace place = figure;
+    place.name = name;
+    place.horzOffset += (bodyInfo.originX - info.originX) * 2.5;
+    place.vertOffset += (bodyInfo.originY - info.originY) * 2.5;
+    uiNode* node = UIAddSpriteNode(*this, place, sprite, 0, false);
+    node->width = bodyInfo.width;
+    node->height = bodyInfo.height;
+  };
+  piece(3, "wings");
+  piece(2, "back");
+  UiPlace basePlace = figure;
+  basePlace.name = "base";
+  uiNode* base = UIAddSpriteNode(*this, basePlace, bodySprite, 0, false);
   base->imageInc = 0.3;
+  if (const CosmeticRecord* head = worn(0); !head || head->index != ToId(Cosmetic::FireHead))
+    piece(0, "head");
   uiNode* label = UIAddTextNode(
       *this, {.parent = row, .name = "label", .vertJustify = UiJustify::Center, .horzOffset = 90},
       Localize(GameModeNameKey(summary.gameMode)), 150, 24);

@@ -25,6 +25,7 @@
 #include "objects/player_find.h"
 #include "player/cosmetic_look.h"
 #include "player/feats.h"
+#include "quests/dungeons/dungeon_entrances.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objItemGet, {});
@@ -217,9 +218,12 @@ void objItemGet::OnGui() {
 
 void objItemGet::OnDestroy() {
   if (WorldControl* control = TheWorldControl()) control->cutscene = false;
-  if (!IsSeal(item)) return;
-  const int followUp = SealFollowUp();
-  if (followUp == kNoItem) return;
-  Ref<objItemGet> next = Create<objItemGet>(x, y, depth - 1);
-  next->item = followUp;
+  const int followUp = IsSeal(item) ? SealFollowUp() : kNoItem;
+  if (followUp != kNoItem) {
+    Ref<objItemGet> next = Create<objItemGet>(x, y, depth - 1);
+    next->item = followUp;
+    next->exitDungeon = exitDungeon;
+    return;
+  }
+  if (exitDungeon) LeaveDungeon();
 }

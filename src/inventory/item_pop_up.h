@@ -30,6 +30,8 @@ class objItemGet : public Instance {
   bool applied = false;
   double popScale = 0;
   double popAngle = 720;
+  // Closing it leaves the dungeon (after the last pop-up of a seal's chain).
+  bool exitDungeon = false;
 
   void OnCreate() override;
   void OnBeginStep() override;
@@ -38,7 +40,7 @@ class objItemGet : public Instance {
   void OnDestroy() override;
 
   TILLWICK_FIELDS(objItemGet, Instance, item, text, hit, kill, anim, glowAngle, textAlpha, targetX, targetY,
-                  maxScale, flash, killDelay, applied, popScale, popAngle)
+                  maxScale, flash, killDelay, applied, popScale, popAngle, exitDungeon)
 };
 
 // What showing the item does to the player, once: see objItemGet. Also builds the caption.

@@ -23,6 +23,7 @@ void CosmeticSet(int type, int cosmetic);
 void UnlockCosmeticOfGear(int item);
 // The feats that make the four cosmetics without a feat of their own available.
 inline constexpr int kFeatCountCosmeticsThreshold = 11;
+inline constexpr int kConsoleFeatCountCosmeticsThreshold = 9;
 
 // The body sprite of a body cosmetic's standing sprite in a pose and view. A body the tables do not
 // know (a mod's) shows its own standing or walking sprite in every view.

@@ -47,6 +47,7 @@
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
 #include "player/skills.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "ui/draw_state.h"
 #include "ui/effects/beams.h"
 #include "ui/effects/objDust.h"
@@ -159,6 +160,8 @@ double NextXpCap(double cap) { return std::ceil(cap * 1.15 - 1e-9); }
 
 void objPlayer::OnCreate() {
   parAlly::OnCreate();
+  // A player whose world was reset without its clean-up leaves a dead entry; it keeps no place.
+  std::erase_if(Players(), [](const Ref<parEntity>& player) { return !player; });
   Players().push_back(Ref<parEntity>(this));
   if (PlayerFind(0) == this) SetXpReceiver(this);
   accel = 0.15;
@@ -518,7 +521,7 @@ void objPlayer::FireThunder() {
     if (!thing) continue;
     // A cracked wall gives way to the ray and shows the secret behind it.
     if (target->KindName() == "objBreakableWall") {
-      DestroyInstance(*target);
+      BreakSecretWall(*target);
       continue;
     }
     if (IsReceptor(*target)) {

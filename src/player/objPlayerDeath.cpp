@@ -8,7 +8,11 @@
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
 #include "engine/runtime/world.h"
+#include "net/session/objNetManager.h"
+#include "net/session/roles.h"
 #include "player/objPlayer.h"
+#include "quests/dungeons/dungeon_entrances.h"
+#include "quests/dungeons/dungeon_table.h"
 
 TILLWICK_KIND(objPlayerDeath, {});
 
@@ -24,6 +28,22 @@ void objPlayerDeath::OnCreate() {
 }
 
 void objPlayerDeath::OnStep() {
+  if (InDungeonRoom()) {
+    if (isNotConnect()) {
+      // Alone in a dungeon, death is the way out: the next frame goes back to the island.
+      countDownNum = 0;
+      SetAlarm(0, 1);
+    } else if (isHost() && checkNetAllPlayerStatus()) {
+      // Both players down: the host takes both home.
+      if (objNetManager* manager = NetManager()) {
+        manager->zoZavAllPlayerDungeonDeath = true;
+        manager->setSendBuffer(kQueueReliable, GameMessage(NetKind::AllDead, EmptyBody{}));
+      }
+      LeaveDungeon();
+      DestroyInstance(*this);
+      return;
+    }
+  }
   fade = Approach(fade, 1, 0.05);
   popFrames = std::min(popFrames + 1, 100.0);
 }
@@ -36,7 +56,11 @@ void objPlayerDeath::OnAlarm(int index) {
     SetAlarm(0, kSecond);
     return;
   }
-  if (objPlayer* player = LocalPlayer()) player->Revive();
+  if (InDungeonRoom() && isNotConnect()) {
+    LeaveDungeon();
+  } else if (objPlayer* player = LocalPlayer()) {
+    player->Revive();
+  }
   DestroyInstance(*this);
 }
 

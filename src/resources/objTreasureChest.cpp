@@ -288,7 +288,10 @@ void objTreasureChest::OnUse() {
   // A museum bundle's chest: the bundle's reward is collected.
   if (completeBundle != kNoItem) MuseumMarkCollected(completeBundle);
   if (setReward == kNoItem) setReward = GetRandomTreasure();
-  if (Ref<objItemGet> popUp = Create<objItemGet>(x, y, depth - 1)) popUp->item = setReward;
+  if (Ref<objItemGet> popUp = Create<objItemGet>(x, y, depth - 1)) {
+    popUp->item = setReward;
+    popUp->exitDungeon = exitDungeon;
+  }
   TheGame().treasureChestsOpened += 1;
   if (InGameRoom()) SaveGame();
 }

@@ -147,11 +147,17 @@ TEST_F(ApiFamilies, EachFamilyAnswersFromModCode) {
        "[true, true]"},
       {"game", "GainItem(99999); return 1;", "no such item"},
       {"game",
+       "var c = CosmeticCreate(undefined, \"halo of leaves\", CosmeticType.Head); "
+       "return [c >= Cosmetic.Count, CosmeticGet(c, CosmeticData.Name), CosmeticGet(Cosmetic.Crown, "
+       "CosmeticData.Type)];",
+       R"([true, "halo of leaves", 0])"},
+      {"game",
        "return [EnemyGet(Enemy.Boar, EnemyData.Index), EnemyGet(Enemy.Count, EnemyData.HP), "
        "LighthouseCalculate(-5000, -5000)];",
        "[2, undefined, 1]"},
   };
-  std::string source = "function Main() {}\n";
+  std::string source = "function Main() {}\nfunction WispStart(inst) { InstanceAddVariable(inst, \"wisp\"); "
+                       "inst.wisp = true; }\n";
   for (std::size_t i = 0; i < std::size(cases); ++i)
     source += "function Case" + std::to_string(i) + "() { " + cases[i].body + " }\n";
   Load(source);

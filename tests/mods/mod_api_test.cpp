@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "content/content_registry.h"
+#include "content/gear.h"
+#include "content/item_table.h"
+#include "content/structure.h"
 #include "mod_fixture.h"
+#include "quests/npcs/npc_records.h"
 
 namespace {
 
@@ -44,6 +49,15 @@ TEST_F(ModTest, EveryOfferedFunctionSurvivesWrongStaleAndExtremeArguments) {
   Compile();
   ASSERT_EQ(control().ActiveMods().size(), 1u) << Log();
   for (const std::string& call : calls) CallMod(call);
+  // Again with the game's content there, so that the content functions go past their first check.
+  ContentRegistry content;
+  BuildItems(content);
+  BuildGearCategories(content);
+  BuildStructures(content);
+  BuildNpcs(content);
+  SetGameContent(&content);
+  for (const std::string& call : calls) CallMod(call);
+  SetGameContent(nullptr);
   EXPECT_EQ(control().modCurrent, -4);
 }
 

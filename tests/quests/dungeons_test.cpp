@@ -16,6 +16,7 @@
 #include "quests/dungeons/dungeon_doors.h"
 #include "quests/dungeons/dungeon_entrances.h"
 #include "quests/dungeons/dungeon_rooms.h"
+#include "resources/objTreasureChest.h"
 
 namespace {
 
@@ -167,7 +168,11 @@ TEST(DungeonMaps, EveryMapOfTheGameReadsAndTheSkullMazeCarriesItsCreationData) {
   ASSERT_TRUE(maze) << error;
   int withData = 0, unlit = 0, big = 0, secret = 0, cracked = 0, chests = 0, players = 0, exits = 0;
   for (const PlacedInstance& placed : maze->instances) {
-    if (!placed.fields.empty() || !placed.look.sprite.empty()) ++withData;
+    // The small chests' own creation data (they stand grounded) is their chest's, not the layout's
+    // wiring that the counts are of.
+    const bool wired =
+        (!placed.fields.empty() || !placed.look.sprite.empty()) && placed.kind != "objTreasureChestSmall";
+    if (wired) ++withData;
     for (const PlacedField& field : placed.fields) {
       if (field.name == "lit" && field.number == 0) ++unlit;
       if (field.name == "bigSkeleton") ++big;
@@ -391,6 +396,24 @@ TEST_F(Dungeon, TheBannerLivesEightSecondsAndTheVoidsFigureWalksToItsLevel) {
   EXPECT_EQ(first->alpha, 1);
   RunFrames(22);
   EXPECT_FALSE(first || last) << "and its fade";
+}
+
+TEST_F(Dungeon, ASmallChestOfARoomOpensOnceForTheWholeGame) {
+  TheGame().smallChests = {100722};
+  // As the layouts place them: standing, not dropping in.
+  const auto placed = [&](double x, int id) {
+    auto* chest =
+        static_cast<objTreasureChestSmall*>(world().Create(KindOf<objTreasureChestSmall>(), x, 100, 0, id));
+    chest->spawnAnimation = true;
+    return Ref<Instance>(*chest);
+  };
+  const Ref<Instance> opened = placed(100, 100720);
+  const Ref<Instance> closed = placed(200, 100722);
+  RunFrames(5);
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(closed);
+  static_cast<objTreasureChestSmall*>(closed.Get())->OnUse();
+  EXPECT_TRUE(TheGame().smallChests.empty());
 }
 
 TEST_F(Dungeon, TheDoorsRecordHoldsEightBytesAndReadsBack) {

@@ -196,12 +196,14 @@ TEST_F(Puzzles, IslandSocketsWantTheirGemsAndGiveBackWhatIsWrong) {
   sockets[3]->socket = ToId(Item::Wood);
   Frames(2);
   EXPECT_EQ(Count("objTreasureChest"), 0);
-  // Using the pillar with the wrong item drops it 16 px below the pillar.
+  // Using the pillar with the wrong item gives it back: it falls in front of the pillar.
   sockets[3]->OnUse();
   EXPECT_EQ(sockets[3]->socket, kNoItem);
   bool landed = false;
   TheWorld().ForEach<parResource>([&](parResource& item) {
-    landed = landed || (item.item == Item::Wood && std::abs(item.targetY - (sockets[3]->y + 16)) < 1);
+    const double below = item.targetY - sockets[3]->y;
+    landed = landed || (item.item == Item::Wood && below >= 0 && below <= 16 &&
+                        std::abs(item.targetX - sockets[3]->x) <= 16);
   });
   EXPECT_TRUE(landed);
   sockets[3]->socket = ToId(Item::Amethyst);

@@ -6,12 +6,13 @@ from the repository's root after changing one; it rewrites assets/art/cosmetics/
 assets/art/player/wardrobe_bodies.sprite and src/content/cosmetic_art.cpp.
 """
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from cosmetic_heads import HEADS  # noqa: E402
 from cosmetic_layers import BACKS, WINGS  # noqa: E402
-from cosmetic_bodies import BODIES  # noqa: E402
+from cosmetic_bodies import BODIES, PARTS  # noqa: E402
 
 LAYER_W, LAYER_H = 32, 24
 DX, DY = 8, 4  # the islander's pixel (0, 0) on a layer's canvas
@@ -123,8 +124,22 @@ def main():
         if len(src) != len(dst):
             raise SystemExit(f"{name}: the recolour {recolor} does not pair up")
         tag = f"Wear{name}"
+        own = PARTS.get(name, {})
         for part in parts:
-            lines += [f"part {part}{tag} like {part}", f"recolor {recolor}", ""]
+            spec = own.get(part, {})
+            if "frames" in spec:
+                lines.append(f"part {part}{tag}")
+                for i, rows in enumerate(spec["frames"]):
+                    if i:
+                        lines.append("frame")
+                    lines += [r[:16].ljust(16, ".") for r in rows]
+                lines.append("")
+                continue
+            lines += [f"part {part}{tag} like {part}", f"recolor {recolor}"]
+            for y, row in enumerate(spec.get("overlay", [])):
+                if row.strip("."):
+                    lines += [f"overlay 0 {y}", row[:16]]
+            lines.append("")
         if extra:
             for view, rows in extra.items():
                 lines.append(f"part partExtra{tag}{view.capitalize()}")
@@ -166,7 +181,10 @@ def main():
                    f"{{{s('WalkDown')}, {s('WalkUp')}, {s('WalkRight')}}}, "
                    f"{{{s('SwingDown')}, {s('SwingUp')}, {s('SwingRight')}}}, {s('Roll')}}},")
     cpp += ["  };", "  return arts;", "}"]
-    write(os.path.join(root, "src/content/cosmetic_art.cpp"), cpp)
+    table = os.path.join(root, "src/content/cosmetic_art.cpp")
+    write(table, cpp)
+    # The table is code like any other: in the project's format.
+    subprocess.run(["clang-format", "-i", table], check=True)
     print(f"{len(table_layers)} layers, {len(table_bodies)} bodies")
 
 

@@ -1,5 +1,7 @@
 # The bodies of the wardrobe: the islander's own parts in other ramps, with a few features added on top
-# of the head. Each entry: (id, name, recolour map, extra rows over the head by view or None).
+# of the head. Each entry: (id, name, recolour map, extra rows over the head by view or None). PARTS
+# gives, for some bodies, parts of their own: "overlay" rows painted over a recoloured part (its first
+# row first), or "frames" that replace the part outright.
 
 BODIES = [
  (64, "Shadow", "yormTsPBbRDd>2211231k1kk1", None),
@@ -50,3 +52,24 @@ BODIES = [
    "up": [".......kk.......", ".......kRk......", "........k......."],
    "right": [".......kk.......", ".......kRk......", "........k......."]}),
 ]
+
+GHOST_LEGS_DOWN = [
+    ["....kwwwww4k....", ".....kw4w4k.....", "......k.k......."],
+    ["....kwwwww4k....", "....kw4w4kk.....", ".....k.k........"],
+    ["....kwwwww4k....", ".....kk4w4wk....", "........k.k....."],
+]
+GHOST_LEGS_RIGHT = [
+    [".....kwww4k.....", "......kw4k......", ".......k........"],
+    [".....kwww4k.....", ".....kw4kk......", "....kk..........."],
+    [".....kwww4k.....", "......kk4wk.....", "..........kk...."],
+]
+
+PARTS = {
+    "Ghost": {"partLegsDown": {"frames": GHOST_LEGS_DOWN}, "partLegsRight": {"frames": GHOST_LEGS_RIGHT}},
+    "Eyes": {"partBodyDown": {"overlay": ["................", "....wk..kw......"]},
+             "partHeadUp": {"overlay": ["", "", "", "", "", "", "....wk...kw....."]}},
+    "Robot": {"partBodyDown": {"overlay": ["................", "......yRy......."]},
+              "partBodyUp": {"overlay": ["................", ".....k2k2k......"]}},
+    "Crystal": {"partBodyDown": {"overlay": ["................", ".....w..c......."]},
+                "partHeadDown": {"overlay": ["", "", ".....w.........."]}},
+}

@@ -21,6 +21,7 @@
 #include "engine/runtime/paths/path_grid.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
 #include "inventory/holdings.h"
@@ -64,10 +65,12 @@ WalkGrid ReadGround(double fromX, double fromY, const std::set<int>& avoid) {
   grid.rows = paths.Rows() * paths.CellHeight() / grid.cell;
   const int cells = grid.columns * grid.rows;
   grid.free.assign(cells, 0);
+  // The island's sea lies only under the island; other rooms are walled by their solids alone.
   const Terrain& terrain = TheGameWorld().terrain;
+  const bool island = CurrentRoomName() == "rmGame";
   for (int i = 0; i < cells; ++i) {
     const Vec2 centre = grid.Centre(i);
-    grid.free[i] = !terrain.WaterCollision(centre.x, centre.y);
+    grid.free[i] = !island || !terrain.WaterCollision(centre.x, centre.y);
   }
   // What stands in the way, by its whole box: the player bumps into boxes, not into the drawn shape.
   const KindId solid = FindKind("parSolid");

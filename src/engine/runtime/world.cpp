@@ -275,8 +275,12 @@ void World::ActivateAll() {
 
 namespace {
 
+// Saturated at the ends of the int range, so that any region a script names stays a box.
 Box RegionBox(double left, double top, double width, double height) {
-  return {Floor(left), Floor(top), Ceil(left + width) - 1, Ceil(top + height) - 1};
+  const auto last = [](double edge) {
+    return static_cast<int>(std::max<std::int64_t>(Ceil(edge), INT32_MIN + 1) - 1);
+  };
+  return {Floor(left), Floor(top), last(left + width), last(top + height)};
 }
 
 Box PlaceOf(const Instance& instance) {

@@ -15,3 +15,4 @@ void ModEngineFrame();
 void ModEngineCallEnded();
 // With the shutdown of all mods: their sockets, requests and buffers go.
 void ModEngineShutdown();
+void ModEngineFreeSurfaces();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "content/enemy.h"
 #include "engine/base/format.h"
 #include "engine/input/input.h"
 #include "engine/input/prompts.h"
@@ -45,6 +46,8 @@ struct Services {
   std::vector<std::int64_t> maps;
   std::vector<int> packetBuffers;
   std::vector<int> prompts;
+  // The interpreter whose store holds `maps`; a new mod controller starts a new store.
+  const script::Interpreter* store = nullptr;
 };
 Services& S() {
   static Services services;
@@ -94,6 +97,7 @@ void Post(AsyncKind kind, int request, const std::vector<std::pair<std::string, 
   if (!control) return;
   script::ContainerStore& store = control->Interpreter().Containers();
   const std::int64_t map = store.Create(script::BoxKind::Map);
+  S().store = &control->Interpreter();
   for (const auto& [key, value] : entries) store.MapSet(map, Value(key), value);
   S().maps.push_back(map);
   TheWorld().PostAsync(
@@ -126,7 +130,9 @@ std::vector<Value>& Items(const Value& array) { return array.Items(); }
 void ModEngineFrame() {
   Services& s = S();
   ModControl* control = TheModControl();
+  if (!control || s.store != &control->Interpreter()) s.maps.clear();
   if (control) {
+    s.store = &control->Interpreter();
     for (const std::int64_t map : s.maps)
       control->Interpreter().Containers().Destroy(script::BoxKind::Map, map);
   }
@@ -177,6 +183,8 @@ void ModEngineFrame() {
 }
 
 void ModEngineShutdown() {
+  ModEngineFreeSurfaces();
+  EnemyClearAdded();
   Services& s = S();
   s.sockets.Clear();
   s.http.reset();

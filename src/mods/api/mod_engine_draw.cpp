@@ -35,6 +35,8 @@ struct DrawState {
   Primitive kind = Primitive::Triangles;
   SpriteId texture;
   std::vector<Vertex> vertices;
+  // The surfaces that mods made, freed with the mods.
+  std::vector<SurfaceId> surfaces;
 };
 DrawState& State() {
   static DrawState state;
@@ -106,6 +108,13 @@ int PadSlot(double device) {
 }
 
 }  // namespace
+
+void ModEngineFreeSurfaces() {
+  for (const SurfaceId surface : State().surfaces) {
+    if (SurfaceExists(surface) && GetTarget() != surface) FreeSurface(surface);
+  }
+  State().surfaces.clear();
+}
 
 void ModEngineCallEnded() {
   DrawState& state = State();
@@ -465,17 +474,24 @@ void ModEngineDrawInit(script::Interpreter& in) {
   Bind(in, "surface_create(w:number, h:number)", [](double w, double h) -> double {
     if (!(w >= 1 && h >= 1 && w <= 8192 && h <= 8192))
       throw BindError{"a surface is 1 to 8192 pixels a side"};
-    return CreateSurface(ToInt(w), ToInt(h)).index;
+    const SurfaceId surface = CreateSurface(ToInt(w), ToInt(h));
+    if (surface) State().surfaces.push_back(surface);
+    return surface.index;
   });
   Bind(in, "surface_resize(id:number, w:number, h:number)", [](SurfaceId s, double w, double h) {
+    if (std::find(State().surfaces.begin(), State().surfaces.end(), s) == State().surfaces.end())
+      throw BindError{"the surface is the game's own"};
     if (!(w >= 1 && h >= 1 && w <= 8192 && h <= 8192))
       throw BindError{"a surface is 1 to 8192 pixels a side"};
     ResizeSurface(s, ToInt(w), ToInt(h));
   });
   Bind(in, "surface_free(id:number)", [](SurfaceId s) {
-    if (s == ApplicationSurface()) throw BindError{"the game's own surface stays"};
+    // Only what a mod made is a mod's to free; the game's own surfaces stay.
+    if (std::find(State().surfaces.begin(), State().surfaces.end(), s) == State().surfaces.end())
+      throw BindError{"the surface is the game's own"};
     if (GetTarget() == s) throw BindError{"the surface is being drawn to"};
     FreeSurface(s);
+    std::erase(State().surfaces, s);
   });
   Bind(in, "surface_exists(id:number)", [](double s) { return SurfaceExists(SurfaceId{ToInt(s)}); });
   Bind(in, "surface_get_width(id:number)", SurfaceWidth);

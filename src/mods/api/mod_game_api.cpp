@@ -7,6 +7,7 @@
 #include "combat/damage.h"
 #include "combat/objExplosion.h"
 #include "content/content_registry.h"
+#include "content/cosmetic.h"
 #include "content/enemy.h"
 #include "content/gear.h"
 #include "content/item.h"
@@ -30,14 +31,17 @@
 #include "mods/api/mod_bind.h"
 #include "mods/mod_control.h"
 #include "mods/mod_wrapper.h"
+#include "objects/creatures/parEntity.h"
 #include "objects/hit_object.h"
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
+#include "player/cosmetic_look.h"
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
 #include "player/skills.h"
 #include "quests/npcs/npc_records.h"
 #include "resources/resource_spawn.h"
+#include "ui/effects/dust_record.h"
 #include "ui/effects/fire_effect.h"
 #include "ui/effects/glow_orders.h"
 #include "ui/effects/objZap.h"
@@ -534,10 +538,62 @@ bool UseBy(UseScript script, double item) {
   return use && use(ItemId(item));
 }
 
+// --- Cosmetics ---
+
+int CosmeticId(double cosmetic) {
+  const int id = Whole(cosmetic, "a cosmetic id");
+  if (!CosmeticGet(Content(), id)) throw BindError{Format("no such cosmetic {}", id)};
+  return id;
+}
+
+Value CosmeticSlot(double cosmetic, double slot) {
+  const CosmeticRecord* r = GameContent() ? CosmeticGet(*GameContent(), ToInt(cosmetic)) : nullptr;
+  if (!r || cosmetic != std::floor(cosmetic)) return {};
+  switch (static_cast<CosmeticData>(Whole(slot, "a slot"))) {
+    case CosmeticData::Index: return Value(r->index);
+    case CosmeticData::Name: return Value(r->name);
+    case CosmeticData::Type: return Value(r->type);
+    case CosmeticData::Unlocked: return Value(r->unlocked);
+    case CosmeticData::Idle: return Value(r->idle);
+    case CosmeticData::Walk: return Value(r->walk);
+    case CosmeticData::Offset: return Value(0);  // pieces are drawn at the body's own point
+    case CosmeticData::Feat: return r->feat ? Value(*r->feat) : Value(-4);
+    case CosmeticData::Source: return Value(r->source);
+    case CosmeticData::SaveID: return Value(r->saveId);
+    default: throw BindError{"no such cosmetic slot"};
+  }
+}
+
+int SpriteNumber(const Value& value) {
+  const double n = NumberOf(value);
+  if (n == -4) return -4;
+  return modapi::Convert<SpriteId>::From(value).index;
+}
+
+void CosmeticSlotEdit(double cosmetic, double slot, Value value) {
+  CosmeticRecord* r = CosmeticEdit(Content(), CosmeticId(cosmetic));
+  switch (static_cast<CosmeticData>(Whole(slot, "a slot"))) {
+    case CosmeticData::Name: r->name = TextOf(value); break;
+    case CosmeticData::Type: r->type = std::clamp(ToInt(NumberOf(value)), 0, kCosmeticTypes - 1); break;
+    case CosmeticData::Unlocked: r->unlocked = value.Truthy(); break;
+    case CosmeticData::Idle: r->idle = SpriteNumber(value); break;
+    case CosmeticData::Walk: r->walk = SpriteNumber(value); break;
+    case CosmeticData::Feat: {
+      const int feat = ToInt(NumberOf(value));
+      r->feat = feat >= 0 && feat < 103 ? std::optional(feat) : std::nullopt;
+      break;
+    }
+    default: throw BindError{"that cosmetic slot cannot be changed"};
+  }
+}
+
 // The slots of the enemy table as mods read them (EnemyData).
-Value EnemySlot(double enemy, double slot) {
-  if (!(enemy >= 0 && enemy < 20) || enemy != std::floor(enemy)) return {};
-  const EnemyRecord& r = EnemyGet(static_cast<Enemy>(ToInt(enemy)));
+Value EnemySlot(NativeCall& call, double enemy, double slot) {
+  if (!(enemy >= 0 && enemy < EnemyCount()) || enemy != std::floor(enemy)) return {};
+  const int number = ToInt(enemy);
+  const AddedEnemy* added = EnemyAdded(number);
+  if (number >= kGameEnemies && !added) return {};
+  const EnemyRecord& r = EnemyGet(static_cast<Enemy>(number));
   switch (Whole(slot, "a slot")) {
     case 0: return Value(std::string(r.name));
     case 1: return Value(r.damage);
@@ -547,12 +603,68 @@ Value EnemySlot(double enemy, double slot) {
     case 5: return Value(r.xpMin);
     case 6: return Value(r.xpMax);
     case 7: return Value(static_cast<int>(r.type));
-    case 8: return Value(ToInt(enemy));
-    case 9: return {};  // the game's enemies have no mod callback
-    case 10: return Value(kGameOwner);
-    case 11: return Value(std::string(r.name));
+    case 8: return Value(number);
+    case 9: {
+      if (!added || !added->initCallback.IsMod()) return {};
+      const auto& ref = added->initCallback;
+      return MakeWrapper(call.interpreter, ref.modOwner,
+                         ref.modFunction.empty() ? Value(ref.modNumber) : Value(ref.modFunction));
+    }
+    case 10: return Value(added ? added->source : std::string(kGameOwner));
+    case 11: return Value(added ? added->source + std::string(r.name) : std::string(r.name));
     default: throw BindError{"no such enemy slot"};
   }
+}
+
+void EnemySlotEdit(double enemy, double slot, Value value) {
+  AddedEnemy* added = EnemyAdded(ToInt(enemy));
+  if (!added || enemy != std::floor(enemy)) throw BindError{"only an enemy that a mod made is changed"};
+  EnemyRecord& r = added->record;
+  switch (Whole(slot, "a slot")) {
+    case 0:
+      added->name = LowerCase(TextOf(value));
+      r.name = added->name;
+      break;
+    case 1: r.damage = std::clamp(NumberOf(value), 0.0, 1000.0); break;
+    case 2: r.hp = std::clamp(NumberOf(value), 1.0, 1e9); break;
+    case 3: r.attackSpeedMin = std::clamp(NumberOf(value), 1.0, 1e6); break;
+    case 4: r.attackSpeedMax = std::clamp(NumberOf(value), 1.0, 1e6); break;
+    case 5: r.xpMin = std::clamp(NumberOf(value), 0.0, 1000.0); break;
+    case 6: r.xpMax = std::clamp(NumberOf(value), 0.0, 1000.0); break;
+    case 7: r.type = NumberOf(value) >= 1 ? EnemyType::Raider : EnemyType::Base; break;
+    case 9:
+      added->initCallback = value.IsUndefined() ? ScriptRef<void(Instance&)>{} : RefOf<NpcScript>(value);
+      break;
+    default: throw BindError{"that enemy slot cannot be changed"};
+  }
+  r.attackSpeedMax = std::max(r.attackSpeedMax, r.attackSpeedMin);
+  r.xpMax = std::max(r.xpMax, r.xpMin);
+}
+
+double EnemyCreateFromMod(std::optional<double> index, std::optional<std::string> name,
+                          std::optional<double> type, std::optional<double> damage, std::optional<double> hp,
+                          std::optional<double> attackMin, std::optional<double> attackMax,
+                          std::optional<double> xpMin, std::optional<double> xpMax, Value initCallback) {
+  ModRecord* mod = TheModControl() ? TheModControl()->Running() : nullptr;
+  if (!mod) throw BindError{"only a mod makes enemies"};
+  std::optional<int> at;
+  if (index) {
+    at = Whole(*index, "an enemy id");
+    if (*at < kGameEnemies || *at > 100000) throw BindError{"that enemy id belongs to the game"};
+  }
+  AddedEnemy row;
+  row.name = LowerCase(name.value_or("unnamed enemy"));
+  row.source = mod->id;
+  EnemyRecord& r = row.record;
+  if (type) r.type = *type >= 1 ? EnemyType::Raider : EnemyType::Base;
+  r.damage = std::clamp(damage.value_or(1), 0.0, 1000.0);
+  r.hp = std::clamp(hp.value_or(3), 1.0, 1e9);
+  r.attackSpeedMin = std::clamp(attackMin.value_or(180), 1.0, 1e6);
+  r.attackSpeedMax = std::clamp(attackMax.value_or(r.attackSpeedMin), r.attackSpeedMin, 1e6);
+  r.xpMin = std::clamp(xpMin.value_or(1), 0.0, 1000.0);
+  r.xpMax = std::clamp(xpMax.value_or(std::max(2.0, r.xpMin)), r.xpMin, 1000.0);
+  if (!initCallback.IsUndefined()) row.initCallback = RefOf<NpcScript>(initCallback);
+  return EnemyAdd(std::move(row), at);
 }
 
 // How many times over a yield at the point grows by the lighthouses that reach it.
@@ -682,6 +794,39 @@ void ModFunctionInit(script::Interpreter& in) {
   Bind(in, "::NPCSetState(stateName:string)",
        [](NativeCall& call, std::string state) { NPCSetState(modapi::SelfOf(call), state); });
   Bind(in, "::NPCGet(npc:number, dataType:number)", NpcSlot);
+  Bind(in,
+       "::CosmeticCreate(?index:?number, ?name:?string, ?type:number, ?idle:number, ?walk:number, "
+       "?feat:?number, "
+       "?unlocked:number)",
+       [](std::optional<double> index, std::optional<std::string> name, std::optional<double> type,
+          std::optional<double> idle, std::optional<double> walk, std::optional<double> feat,
+          std::optional<double> unlocked) {
+         CosmeticArgs args{.name = name};
+         if (index) {
+           const int id = Whole(*index, "a cosmetic id");
+           if (id < kGameCosmetics || id > 100000) throw BindError{"that cosmetic id belongs to the game"};
+           args.index = id;
+         }
+         if (type) args.type = std::clamp(ToInt(*type), 0, kCosmeticTypes - 1);
+         if (idle) args.idle = SpriteNumber(Value(*idle));
+         if (walk) args.walk = SpriteNumber(Value(*walk));
+         if (feat && *feat >= 0 && *feat < 103) args.feat = ToInt(*feat);
+         if (unlocked) args.unlocked = *unlocked != 0;
+         return CosmeticCreate(Content(), args);
+       });
+  Bind(in, "::CosmeticEdit(cosmetic:number, dataType:number, newValue:any)", CosmeticSlotEdit);
+  Bind(in, "::CosmeticGet(cosmetic:number, dataType:number)", CosmeticSlot);
+  Bind(in, "::CosmeticSet(type:number, cosmetic:number)", [](double type, double cosmetic) {
+    const int t = Whole(type, "a cosmetic type");
+    if (t < 0 || t >= kCosmeticTypes) throw BindError{"cosmetic types are 0 to 3"};
+    CosmeticSet(t, CosmeticId(cosmetic));
+  });
+  Bind(in,
+       "::EnemyCreate(?index:?number, ?name:?string, ?type:?number, ?damage:?number, ?hp:?number, "
+       "?attackSpeedMin:?number, ?attackSpeedMax:?number, ?xpMin:?number, ?xpMax:?number, "
+       "?initCallback:?ScriptWrapper)",
+       EnemyCreateFromMod);
+  Bind(in, "::EnemyEdit(enemy:number, dataType:number, newValue:any)", EnemySlotEdit);
   Bind(in, "::EnemyGet(enemy:number, dataType:number)", EnemySlot);
 
   // --- Effects ---
@@ -694,6 +839,12 @@ void ModFunctionInit(script::Interpreter& in) {
        [](Instance& instance, double scale, Color color) {
          GlowOrderCreate(instance, std::clamp(scale, 0.0, 64.0), color);
        });
+  // A mote of dust in the calling creature's own dust, which it steps and draws.
+  Bind(in, "::DustEntityAdd(x:number, y:number)", [](NativeCall& call, double x, double y) {
+    auto* entity = dynamic_cast<parEntity*>(&modapi::SelfOf(call));
+    if (!entity) throw BindError{"only a creature keeps dust"};
+    if (entity->dustParticles.size() < 512) DustEntityAdd(entity->dustParticles, x, y);
+  });
   // A bolt from the calling instance to the target, or to a point near it without one.
   Bind(in, "::ZapSpawn(?targetID:number)", [](NativeCall& call, std::optional<double> target) -> Instance* {
     Instance& self = modapi::SelfOf(call);

@@ -18,6 +18,7 @@
 #include "inventory/drop_item.h"
 #include "inventory/holdings.h"
 #include "mods/mod_events.h"
+#include "mods/script_call.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parAlly.h"
@@ -70,6 +71,11 @@ void parEnemy::TakeRow() {
   // Culling must not stop an enemy of a two-player game; the dummy stays out of the list.
   if (objNetManager* manager = NetManager(); manager && Enemy(enemy) != Enemy::Dummy)
     manager->addAlwaysSyncIns(*this);
+  // A row that a mod added runs its own start on the creature.
+  if (const AddedEnemy* added = EnemyAdded(enemy); added && !added->initCallback.Empty()) {
+    ScriptCall(added->initCallback, *this);
+    if (!Exists()) return;
+  }
   if (!IsRaider()) return;
   // A raider ambles: its wander and its steering are both slow, with the divisors the other way round.
   movementMaximum = RandomRange(0.2, 0.3);

@@ -5,7 +5,6 @@
 
 #include "assets/art/druid.h"
 #include "assets/sound/effects.h"
-#include "core/game_state.h"
 #include "core/sound_throttle.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
@@ -13,7 +12,6 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
-#include "frontend/transition.h"
 #include "menus/objMobileCosmeticItemMenu.h"
 #include "objects/use_prompt.h"
 #include "player/objPlayer.h"
@@ -24,12 +22,13 @@
 TILLWICK_KIND(objDruidTreeHall, {.depth = 10000});
 TILLWICK_KIND(objDruidTreeWall, {.parent = "parSolid", .sprite = sprDruidTreeFloor, .visible = false});
 TILLWICK_KIND(objWardrobe, {.parent = "parObject", .sprite = sprWardrobe, .solid = true});
-TILLWICK_KIND(objDruidTreeExit, {.parent = "parObject", .sprite = sprDruidTreeExit});
 
 namespace {
 
 constexpr double kHallZoom = 1.4;
 constexpr double kBackWall = 48;
+// The door stands this far above the room's foot, where the way out waits before it.
+constexpr double kDoorLift = 28;
 
 void SizeWall(Instance& instance) {
   if (auto* wall = dynamic_cast<objDruidTreeWall*>(&instance)) {
@@ -74,6 +73,13 @@ void objDruidTreeHall::OnDraw() {
     for (int column = 0; column * 16 < w; ++column)
       DrawSprite(sprDruidTreeFloor, (row + column) % 2, column * 16, row * 16);
   }
+  // The tree's rings run round the room's middle, the heart of the trunk.
+  SetColor(Color{181, 116, 74});
+  for (double ring = 40; ring < w; ring += 36) {
+    SetAlpha(0.55);
+    DrawEllipse(w / 2 - ring, h / 2 - ring * 0.8, w / 2 + ring, h / 2 + ring * 0.8, true);
+  }
+  DrawReset();
   // A rug of moss in the middle, where the wardrobe's visitors stand.
   SetColor(Color{47, 125, 79});
   SetAlpha(0.55);
@@ -103,6 +109,8 @@ void objDruidTreeHall::OnDraw() {
     DrawReset();
     DrawSprite(sprDruidTreeGlowCap, std::fmod(pulse + index++, 2.0), cx, cy);
   }
+  // The door out, in the middle of the front wall.
+  DrawSprite(sprDruidTreeExit, 0, w / 2, h - kDoorLift);
 }
 
 // --- The wardrobe ------------------------------------------------------------------------------------
@@ -138,41 +146,4 @@ void objWardrobe::OnDraw() {
   DrawSpriteExt(Sprite(), 0, x, y + floatY, xscale, yscale, 0, blend, alpha);
   DrawFlash(*this);
   DrawUsePrompt(*this, 40);
-}
-
-// --- The door out ------------------------------------------------------------------------------------
-
-void objDruidTreeExit::OnCreate() {
-  parObject::OnCreate();
-  usable = true;
-  canAttack = false;
-  selectionSize = 2;
-  leaving = false;
-  flash = 0;
-  imageSpeed = 0;
-  antiCull = true;
-}
-
-void objDruidTreeExit::OnHit() { flash = 5; }
-
-void objDruidTreeExit::OnStep() {
-  usable = !leaving;
-  parObject::OnStep();
-}
-
-void objDruidTreeExit::OnUse() {
-  if (leaving || TransitionRunning()) return;
-  leaving = true;
-  StopPlayer();
-  SoundPlay(sndUseStructure, {.pitch = CosmeticRange(0.9, 1.1)});
-  // The island comes back from the save that going in made, the player where it stood at the tree.
-  TheGame().loadedGame = true;
-  if (WorldControl* control = TheWorldControl()) control->bBackToGameMap = true;
-  TransitionThroughLoading("rmGame");
-}
-
-void objDruidTreeExit::OnDraw() {
-  DrawSpriteExt(Sprite(), 0, x, y, xscale, yscale, 0, colors::kWhite, 1);
-  DrawFlash(*this);
-  DrawUsePrompt(*this, 8);
 }

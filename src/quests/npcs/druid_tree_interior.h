@@ -3,10 +3,11 @@
 #include "objects/placed/parObject.h"
 #include "objects/placed/parSolid.h"
 
-// The room inside the druid tree: its floor and walls, the wardrobe that stands against the back
-// wall and the door back out to the island.
+// The room inside the druid tree: its floor and walls, and the wardrobe that stands against the back
+// wall. The way back out is the dungeons' own door spot, before the door the hall draws.
 
-// Draws the floor, the walls, the roots and the glow-caps, and brings the view in a little closer.
+// Draws the floor, the walls, the roots, the glow-caps and the door out, and brings the view in a
+// little closer.
 class objDruidTreeHall : public Instance {
  public:
   void OnRoomStart() override;
@@ -30,18 +31,4 @@ class objWardrobe : public parObject {
   void OnHit() override;
   void OnUse() override;
   void OnDraw() override;
-};
-
-// The door out: it takes the player back to the island, to where it stood before the tree.
-class objDruidTreeExit : public parObject {
- public:
-  bool leaving = false;
-
-  void OnCreate() override;
-  void OnStep() override;
-  void OnHit() override;
-  void OnUse() override;
-  void OnDraw() override;
-
-  TILLWICK_FIELDS(objDruidTreeExit, parObject, leaving)
 };

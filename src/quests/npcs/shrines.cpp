@@ -31,6 +31,7 @@
 #include "input/touch_routing.h"
 #include "inventory/drop_item.h"
 #include "inventory/inventory.h"
+#include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parNPC.h"
 #include "objects/use_prompt.h"
@@ -109,7 +110,8 @@ void objDruidTree::OnStep() {
   prompt_ = std::clamp(prompt_ + (atDoor ? 0.1 : -0.1), 0.0, 1.0);
   if (atDoor && !promptSound_) SoundPlay(sndUiPrompt, {.pitch = CosmeticRange(0.9, 1.1)});
   promptSound_ = atDoor;
-  if (atDoor && player->canMove && InputCheckPressed(LogicalInput::Interact)) OnUse();
+  // Alone, the tree opens at once; in a session both players are asked along first.
+  if (atDoor && player->canMove && InputCheckPressed(LogicalInput::Interact)) enterDungeon(*this);
   const bool behind =
       player && player->x >= x - 97 && player->x <= x + 97 && player->y >= y - 153 && player->y <= y - 8;
   const KindId purchase = FindKind("objPurchaseLand");

@@ -8,6 +8,7 @@
 #include "content/skill_ids.h"
 #include "content/structure.h"
 #include "crafting/pinned_recipe.h"
+#include "input/logical_input.h"
 #include "inventory/gain_item.h"
 #include "objects/placed/parStructure.h"
 #include "player/cosmetic_look.h"
@@ -64,7 +65,11 @@ void CosmeticLoadUnlocks(ContentRegistry& content, const objPlayer* player) {
     if (CosmeticRecord* record = CosmeticEdit(content, ToId(cosmetic))) record->unlocked = true;
   };
   unlock(Cosmetic::NoBackpack);
-  if (Feats().completedFeats >= kFeatCountCosmeticsThreshold) {
+  const Platform platform = GameInput().platform;
+  const bool console =
+      platform == Platform::Ps4 || platform == Platform::XboxOne || platform == Platform::Switch;
+  if (Feats().completedFeats >=
+      (console ? kConsoleFeatCountCosmeticsThreshold : kFeatCountCosmeticsThreshold)) {
     for (const Cosmetic cosmetic :
          {Cosmetic::Beanie, Cosmetic::Headphones, Cosmetic::Bandana, Cosmetic::PropellerCap})
       unlock(cosmetic);
