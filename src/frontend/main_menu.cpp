@@ -238,7 +238,11 @@ void objMainMenuControl::OnStep() {
   displayAlpha = Approach(displayAlpha, KindOpen("uiModding") ? 0 : 1, 0.1);
   // The Xbox One's profile switch: X held for a second lets the user go.
   if (GameInput().platform == Platform::XboxOne) {
-    profileSwitchHeld = InputCheckDown(LogicalInput::X) ? profileSwitchHeld + 1 : 0;
+    // The pad in hand counts whatever the input method, as the console's own buttons do.
+    const Input* devices = WorldDevices();
+    const bool held = InputCheckDown(LogicalInput::X) ||
+                      (devices && devices->PadDown(GameInput().gamepadIndex, pad::kFace3));
+    profileSwitchHeld = held ? profileSwitchHeld + 1 : 0;
     if (profileSwitchHeld == 60) XboxOneProfileSwitch();
   }
   if (TheUiInput().pointerPressed) {
