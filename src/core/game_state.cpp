@@ -24,6 +24,7 @@ void ResetGlobals() {
   game.hints = fresh.hints;
   game.secretRooms = fresh.secretRooms;
   game.secretCompare = fresh.secretCompare;
+  game.smallChests = fresh.smallChests;
 }
 
 void ResetGameState() { TheGame() = GameState{}; }
