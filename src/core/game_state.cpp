@@ -24,7 +24,6 @@ void ResetGlobals() {
   game.hints = fresh.hints;
   game.secretRooms = fresh.secretRooms;
   game.secretCompare = fresh.secretCompare;
-  game.smallChests = fresh.smallChests;
 }
 
 void ResetGameState() { TheGame() = GameState{}; }

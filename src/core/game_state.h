@@ -12,12 +12,6 @@
 // stores. The larger per-game tables (skills, feats, lands, grids) live with the code that owns them.
 // The placed ids of the dungeons' secret walls, in the order a new game lists them: the ancient tomb's,
 // the skull maze's, the crystal cave's, the fire temple's, the wizard tower's. Saves store them.
-// The placed ids of the small chests that the dungeons and towers hold, in the order a new game lists
-// them. A chest that a room places stays only while its id is listed; opening it takes the id out.
-inline const std::vector<int> kSmallChestIds{
-    100270, 100271, 100272, 100273, 100274, 100427, 100433, 100447, 100448, 100701, 100720, 100721,
-    100722, 100900, 100901, 100902, 100903, 100904, 101047, 101048, 101104, 101105, 101106, 101061,
-    101138, 101141, 101149, 101150, 101170, 101171, 101176, 101195, 101202, 101634};
 inline const std::vector<int> kSecretWallIds{100263, 100264, 100269, 100714, 100713, 100715, 101058,
                                              101059, 101060, 101413, 101414, 101415, 101416, 101633};
 
@@ -65,14 +59,12 @@ struct GameState {
   // The secret walls not yet broken; a saved list keeps only ids of secretCompare, the full list.
   std::vector<int> secretRooms = kSecretWallIds;
   std::vector<int> secretCompare = kSecretWallIds;
-  // The small chests of the dungeons not yet opened.
-  std::vector<int> smallChests = kSmallChestIds;
 
   TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
                   gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,
                   deathCount, deathMaximum, petType, asyncExit, zoneCurrent, playTime, treasureChestsOpened,
                   spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket, marketRestock, slimeRitual,
-                  snailRitual, assignedDroids, hints, secretRooms, smallChests)
+                  snailRitual, assignedDroids, hints, secretRooms)
 };
 
 GameState& TheGame();

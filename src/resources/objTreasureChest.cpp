@@ -299,14 +299,6 @@ void objTreasureChestSmall::OnCreate() {
 
 void objTreasureChestSmall::OnAlarm(int index) {
   if (index != 0) return;
-  // Away from the island a chest that came with the room stands only while it is still unopened.
-  if (!InGameRoom() && spawnAnimation && !bossChest) {
-    const std::vector<int>& unopened = TheGame().smallChests;
-    if (std::find(unopened.begin(), unopened.end(), Id()) == unopened.end()) {
-      DestroyInstance(*this, false);
-      return;
-    }
-  }
   appeared = true;
   if (!spawnAnimation) {
     Appear(0.5);
@@ -334,7 +326,6 @@ void objTreasureChestSmall::OnStep() {
 void objTreasureChestSmall::OnUse() {
   if (onFire || !usable || openedByDroid) return;
   const bool droid = targetedByDroid;
-  std::erase(TheGame().smallChests, Id());
   SoundPlay(sndChestOpen, {.pitch = droid && EffectSwitches().babyDroids ? CosmeticRange(1.2, 1.4) : 1.0});
   StartOpening();
   const DropOptions forced{.forced = true};

@@ -6,7 +6,6 @@
 #include "app/game_host.h"
 #include "content/item_ids.h"
 #include "core/box_gap.h"
-#include "core/game_state.h"
 #include "enemies/objSpikes.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/room.h"
@@ -355,28 +354,6 @@ TEST_F(Electric, SpikesRollAlongTheirNumberedTrack) {
   EXPECT_DOUBLE_EQ(rolling.y, 100);
   EXPECT_DOUBLE_EQ(lost.x, 400);
   ASSERT_TRUE(LoadPathAssets(R"({"paths": []})", error));
-}
-
-}  // namespace
-
-namespace {
-
-// A small chest that a dungeon places stays only while its id is listed unopened; opening it takes the
-// id off the list, so the next visit finds it gone. Chests that puzzles drop in are never asked.
-TEST_F(Electric, ADungeonsSmallChestStaysOnlyUntilOpened) {
-  TheGame().smallChests = {100270};
-  const KindId kind = KindOf<objTreasureChestSmall>();
-  auto* listed = static_cast<objTreasureChestSmall*>(world().Create(kind, 100, 100, 0, 100270));
-  auto* opened = static_cast<objTreasureChestSmall*>(world().Create(kind, 200, 100, 0, 100271));
-  objTreasureChestSmall& dropped = *Create<objTreasureChestSmall>(300, 100);
-  dropped.spawnAnimation = false;
-  const Ref<objTreasureChestSmall> keep(listed), gone(opened);
-  Frames(2);
-  EXPECT_TRUE(keep);
-  EXPECT_FALSE(gone);
-  EXPECT_TRUE(dropped.Exists());
-  keep->OnUse();
-  EXPECT_TRUE(TheGame().smallChests.empty());
 }
 
 }  // namespace

@@ -79,7 +79,6 @@ GlobalSaveState GatherGlobalState() {
   s.spawnPosition = {game.spawnPlayerX, game.spawnPlayerY};
   s.secretRooms = AsDoubles(game.secretRooms);
   s.secretCompare = AsDoubles(game.secretCompare);
-  s.smallChests = AsDoubles(game.smallChests);
   s.chestsOpened = game.treasureChestsOpened;
   s.freeScrollTimer = game.freeScrollTimer;
   s.hints = AsDoubles(std::vector<int>(game.hints.begin(), game.hints.end()));
@@ -150,8 +149,6 @@ void ApplyGlobalState(const GlobalSaveState& s) {
         game.secretCompare.end())
       game.secretRooms.push_back(ToInt(id));
   }
-  game.smallChests.clear();
-  for (const double id : s.smallChests) game.smallChests.push_back(ToInt(id));
   game.treasureChestsOpened = ToInt(s.chestsOpened);
   game.freeScrollTimer = s.freeScrollTimer;
   for (std::size_t i = 0; i < game.hints.size(); ++i) game.hints[i] = i < s.hints.size() && s.hints[i] != 0;
