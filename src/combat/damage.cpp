@@ -20,6 +20,7 @@
 #include "objects/creatures/parEnemy.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "resources/void/objVoidPortal.h"
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDodgeSfx.h"
 #include "world/world_control.h"
@@ -75,6 +76,7 @@ bool DmgPlayer(double dmg, bool avoidDodge) {
     player->invulFrames += kCutsceneGrace;
     return false;
   }
+  if (PortalBeingPassed()) return false;
   const double chance = PlayerDodgeChance();
   if (!avoidDodge && chance > 0 && Random(100) <= chance) {
     Create<objDodgeSfx>(player->x, player->y, player->depth);

@@ -27,6 +27,7 @@ TILLWICK_KIND(objExplosion, {.sprite = sprExplosion});
 namespace {
 
 constexpr double kReachLoss = 10;
+constexpr double kDirectLight = 40;
 constexpr double kBurn = 240;
 constexpr double kMelt = 90;
 constexpr Color kScorched{255, 0, 0};
@@ -100,6 +101,9 @@ void objExplosion::Blast() {
     if (!object || Spared(other) || other.Is<parStructure>() || !within(other)) return;
     if (other.Is<parSpecialObject>() && !Named(other, {"objFireTempleBrazier", "objSkullBrazier"})) return;
     if (other.Is<objFrozenChest>()) return;
+    // A skull brazier well inside the blast lights at once; one at the edge only starts to burn.
+    if (Named(other, {"objSkullBrazier"}) && DistanceToInstance(*this, other) <= range - kDirectLight)
+      TheWorld().RunUserEvent(other, kUse);
     if (Named(other, {"objGiantBeet", "objGiantBeetSmaller"})) {
       TheWorld().RunUserEvent(other, kHit);
       return;
@@ -119,7 +123,7 @@ void objExplosion::Blast() {
   TheWorld().ForEach(KindOf<parHerb>(), [&](Instance& other) {
     auto* plant = dynamic_cast<GameObject*>(&other);
     if (!plant || Spared(other) || !within(other)) return;
-    if (Named(other, {"objPuzzleMushroom"})) {
+    if (Named(other, {"objMushroom"})) {
       TheWorld().RunUserEvent(other, kHit);
       return;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/cosmetic.h"
 #include "content/gear.h"
 #include "content/item.h"
 #include "content/npc.h"
@@ -35,6 +36,10 @@ class ContentRegistry {
   // Indexed by NPC id; nothing in the game reads the SaveID map, which is kept for mods.
   std::vector<NpcRecord> npcs;
   SaveIdMap npcIDTranslations;
+
+  // Indexed by cosmetic id; the game's own are 0 to 122, mods' follow.
+  std::vector<std::optional<CosmeticRecord>> cosmetics;
+  SaveIdMap cosmeticIDTranslations;
 };
 
 // The registry the running game reads; nullptr before it is built. Whoever builds it sets it here.

@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/account_dialogs.h"
 #include "frontend/menu_state.h"
 #include "frontend/screenshot.h"
 #include "input/input_select.h"
@@ -23,8 +24,10 @@
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
 #include "mods/mod_control.h"
+#include "net/session/room_snapshot.h"
 #include "objects/creatures/companions.h"
 #include "objects/world_flags.h"
+#include "platform/platform_services.h"
 #include "player/buffs.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
@@ -53,6 +56,8 @@ void InitTillwick() {
   LoadGameConfig();
   TouchControllerCreate();
   BuildGameFonts();
+  // The platform's services, and a console's own start.
+  PlatformStartUp();
 }
 
 ContentRegistry& RebuildGameContent() {
@@ -62,6 +67,7 @@ ContentRegistry& RebuildGameContent() {
   BuildGearCategories(registry);
   BuildStructures(registry);
   BuildNpcs(registry);
+  BuildCosmetics(registry);
   SetGameContent(&registry);
   SetUiContent(&registry);
   // The toolbar's list of gear follows the registry it was built from.
@@ -125,7 +131,10 @@ void GameInit(Input& devices) {
   player.onDeath = [] { SaveGameOptions(); };
   // A menu, a placement ghost or the planting cursor takes the player's input: no walking, swinging or
   // switching meanwhile.
-  player.holdsPlayer = [] { return IsMenuOpen() || PlacementGhostOpen() || SeedCursorOpen(); };
+  player.holdsPlayer = [] {
+    return IsMenuOpen() || PlacementGhostOpen() || SeedCursorOpen() || InviteDialogWaiting() ||
+           SignedOutNoticeOpen();
+  };
   TheWaterTest() = [](double x, double y, bool horizontal, double lookAhead) {
     if (CurrentRoomName() != "rmGame") return false;
     return TheGameWorld().terrain.WaterCollisionWithOffset(x, y, horizontal ? "Horizontal" : "Vertical",

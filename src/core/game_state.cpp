@@ -16,12 +16,14 @@ void ResetGlobals() {
   game.spawnPlayerY = fresh.spawnPlayerY;
   game.freeScrollTimer = fresh.freeScrollTimer;
   game.skullGalaxySocket = fresh.skullGalaxySocket;
+  game.puzzle = fresh.puzzle;
   game.marketRestock = fresh.marketRestock;
   game.slimeRitual = fresh.slimeRitual;
   game.snailRitual = fresh.snailRitual;
   game.assignedDroids = fresh.assignedDroids;
   game.museumBundles = fresh.museumBundles;
   game.hints = fresh.hints;
+  game.smallChests = fresh.smallChests;
   game.secretRooms = fresh.secretRooms;
   game.secretCompare = fresh.secretCompare;
 }

@@ -45,6 +45,9 @@ struct GameState {
   double spawnPlayerY = 672;
   double freeScrollTimer = 0;
   std::array<int, 4> skullGalaxySocket{-4, -4, -4, -4};
+  // The seven numbered puzzles' progress, slot by slot (quests/puzzles/puzzle_state.h); the fire
+  // temple's pillars start wanting their first rune.
+  std::array<double, 7> puzzle{0, 0, 0, 0, 0, 1, 0};
   // Ten minutes of frames.
   double marketRestock = 36000;
   bool slimeRitual = false;
@@ -56,6 +59,11 @@ struct GameState {
   // The player's one-off remarks already said, kept with the game: 0 buying land, 1 the first menu (which
   // also ends the island's open-menu hint), 3 skill points.
   std::array<bool, 4> hints{};
+  // The small chests that the dungeons and towers place and that are still closed, by instance id.
+  std::vector<int> smallChests = {100270, 100271, 100272, 100273, 100274, 100427, 100433, 100447, 100448,
+                                  100701, 100720, 100721, 100722, 100900, 100901, 100902, 100903, 100904,
+                                  101047, 101048, 101104, 101105, 101106, 101061, 101138, 101141, 101149,
+                                  101150, 101170, 101171, 101176, 101195, 101202, 101634};
   // The secret walls not yet broken; a saved list keeps only ids of secretCompare, the full list.
   std::vector<int> secretRooms = kSecretWallIds;
   std::vector<int> secretCompare = kSecretWallIds;
@@ -63,8 +71,8 @@ struct GameState {
   TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
                   gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,
                   deathCount, deathMaximum, petType, asyncExit, zoneCurrent, playTime, treasureChestsOpened,
-                  spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket, marketRestock, slimeRitual,
-                  snailRitual, assignedDroids, hints, secretRooms)
+                  spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket, puzzle, marketRestock,
+                  slimeRitual, snailRitual, assignedDroids, hints, secretRooms, smallChests)
 };
 
 GameState& TheGame();

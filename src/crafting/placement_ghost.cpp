@@ -20,6 +20,7 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
@@ -296,6 +297,8 @@ void objNewBuilding::Build() {
   PlayPitched(sndBuilt);
   // A spike trap built by the player rises for enemies too and comes back as its item.
   if (made && made->KindName() == "objSpikes") TheWorld().RunUserEvent(*made, 5);
+  // A sign built through the ghost is the player's own, to be written once.
+  if (made && made->KindName() == "objSignpost") FindField(*made, "placed").SetBool(true);
   if (built) {
     built->structure = structure;
     if (structure != ToId(Structure::SpikeTrap)) built->type = static_cast<int>(record.type);

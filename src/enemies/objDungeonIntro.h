@@ -2,20 +2,38 @@
 
 #include <string>
 
+#include "engine/base/asset_ids.h"
 #include "engine/runtime/instance.h"
 
-// The name banner of a boss or a dungeon: the name springs up across the top of the screen, holds for
-// a few seconds and fades away. A new banner replaces the one showing.
+// The name banner of a dungeon, a boss or a level of the void: after the screen has faded in, the name
+// springs open across the top of the screen on a dark band, holds and fades out, eight seconds after
+// it was made. The void's banner also shows the five levels as a track, the player's figure walking to
+// the level reached and the chest at the end, which opens at the fifth. The creator sets `txt`, and
+// `isVoid` for the void's banner.
 class objDungeonIntro : public Instance {
  public:
   std::string txt;
-  double life = 0;
+  bool isVoid = false;
+  // 1 to 5, from the game's modifier at creation.
+  int voidLevel = 1;
+  double voidCharacter = 0;
+  SpriteId voidCharacterSprite;
+  double voidAnimation = 0;
+  double animTime = 0;
+  // The banner's opening: its horizontal scale, 0 to 3.
+  double scale = 0;
 
+  void OnCreate() override;
   void OnStep() override;
+  void OnAlarm(int index) override;
   void OnGui() override;
 
-  TILLWICK_FIELDS(objDungeonIntro, Instance, txt, life)
+  TILLWICK_FIELDS(objDungeonIntro, Instance, txt, isVoid, voidLevel, voidCharacter, voidAnimation, animTime,
+                  scale)
+
+ private:
+  bool fading_ = false;
 };
 
-// Shows `text` as the banner.
+// Shows `text` as the banner, in place of any banner showing.
 void ShowNameBanner(const std::string& text);

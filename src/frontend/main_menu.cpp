@@ -1,6 +1,7 @@
 #include "frontend/main_menu.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string_view>
 
@@ -20,15 +21,21 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/account_dialogs.h"
+#include "frontend/age_rating.h"
 #include "frontend/mode_select.h"
 #include "frontend/muti_create_room.h"
 #include "frontend/muti_join_room.h"
 #include "frontend/room_names.h"
 #include "frontend/save_select.h"
 #include "frontend/transition.h"
+#include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "mods/chat_console.h"
 #include "mods/mods_screen.h"
+#include "platform/account.h"
+#include "platform/console_sdk.h"
+#include "platform/xbox_services.h"
 #include "ui/box_draw.h"
 #include "ui/common_dialog.h"
 #include "ui/draw_state.h"
@@ -209,6 +216,13 @@ void objMainMenuControl::OnCreate() {
       mods->imageSpeed = 0;
     }
   }
+  // Where the publisher account is signed in: the account button, the watch that follows a sign-out
+  // back to the login, and the age rating at the foot of the screen.
+  if (AccountSignInRequired()) {
+    Create<objZeploUserCenterControl>(0, 0);
+    Create<objRellamUserBtn>(0, 0);
+    Create<obj8AgePlusBtn>(0, 0);
+  }
 }
 
 void objMainMenuControl::OnStep() {
@@ -222,6 +236,11 @@ void objMainMenuControl::OnStep() {
     yOff = EaseBetweenValues(100, 0, anim, 100, Ease::ElasticOut);
   }
   displayAlpha = Approach(displayAlpha, KindOpen("uiModding") ? 0 : 1, 0.1);
+  // The Xbox One's profile switch: X held for a second lets the user go.
+  if (GameInput().platform == Platform::XboxOne) {
+    profileSwitchHeld = InputCheckDown(LogicalInput::X) ? profileSwitchHeld + 1 : 0;
+    if (profileSwitchHeld == 60) XboxOneProfileSwitch();
+  }
   if (TheUiInput().pointerPressed) {
     tapped = true;
     const Vec2 p = PointerInMenu();
@@ -296,6 +315,36 @@ void objMainMenuControl::OnGui() {
   const double k = 1.25 * scale / 0.3 * s * 0.56;
   DrawSpriteExt(sprTillwickLogo, frame, GuiWidth() / 2.0, (36 - yOff) * s + MainMenuTop(), k, k, 0,
                 colors::kWhite, imageAlpha * displayAlpha);
+  if (GameInput().platform == Platform::XboxOne) DrawXboxProfile();
+}
+
+// The Xbox One's signed-in user at the lower left, and how to change profile at the lower right.
+void objMainMenuControl::DrawXboxProfile() const {
+  const bool western = IsFontWestern();
+  auto text = [&](double x, double y, std::string line, HAlign align) {
+    if (western) {
+      for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    SetFont(western ? Fonts().font : GetMainFont());
+    SetHAlign(align);
+    SetVAlign(VAlign::Bottom);
+    if (western) {
+      SetAlpha(imageAlpha * displayAlpha);
+      DrawTextTransformed(x, y, line, 0.75, 0.75, 0);
+    } else {
+      DrawTextOutline(x, y, line, colors::kWhite, imageAlpha * displayAlpha, 1, 1, 0);
+    }
+    return TextWidth(line) * (western ? 0.75 : 1);
+  };
+  // Above the account button and the notice line that share the foot of the screen.
+  const double bottom = GuiHeight() - 100.0;
+  text(16, bottom, ConsoleUserName(TheXbox().xboxOneUserId), HAlign::Left);
+  const double width = text(GuiWidth() - 16.0, bottom, Localize("xbox_changeprofile"), HAlign::Right);
+  if (const int glyph = GlyphFind(LogicalInput::X); glyph >= 0) {
+    DrawSpriteExt(Glyph(), glyph, GuiWidth() - 44.0 - width, bottom - 13, 2.5, 2.5, 0, colors::kWhite,
+                  imageAlpha * displayAlpha);
+  }
+  DrawReset();
 }
 
 // --- Buttons ------------------------------------------------------------------------------------------
@@ -431,10 +480,10 @@ void objNewMainMenuButton::Activate() {
     case MainMenuRole::Settings:
       if (!KindOpen(kSettingsScreen)) OpenScreen(kSettingsScreen);
       break;
-    case MainMenuRole::Notice:
-    case MainMenuRole::Community:
-      // The publisher platform's pages are not part of this edition.
-      break;
+    // The publisher platform's pages, through the account kit; an edition without their addresses
+    // opens nothing.
+    case MainMenuRole::Notice: openRellamBillboard(); break;
+    case MainMenuRole::Community: openRellamMoment(); break;
     case MainMenuRole::Credits:
       if (TheRooms().Find(kCreditsRoom) >= 0) TransitionThroughLoading(kCreditsRoom);
       break;

@@ -39,6 +39,8 @@ class objMainMenuControl : public Instance {
   Ref<objNewMainMenuButton> itemSelected;
   int buttonSelected = 0;
   double moveInputCd = 0;
+  // Frames that X has been held on the Xbox One, which switches the console profile.
+  int profileSwitchHeld = 0;
   double anim = 0;
   double scale = 0;
   double yOff = 100;
@@ -58,6 +60,7 @@ class objMainMenuControl : public Instance {
   bool Locked() const { return Alarm(0) > 0; }
   void Lock(int frames) { SetAlarm(0, frames); }
 
+  void DrawXboxProfile() const;
   TILLWICK_FIELDS(objMainMenuControl, Instance, buttonSelected, moveInputCd, anim, scale, yOff, imageAlpha,
                   displayAlpha, bDrawLog, noDrawLogo, tapped, tapX, tapY)
 

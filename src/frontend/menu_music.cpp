@@ -23,6 +23,7 @@ SoundId FirstForestTrack() { return musicForest; }
 std::optional<SoundId> MusicForRoom(std::string_view room) {
   if (room == kGameRoomName) return IsNight() ? musicNight : AnyOf(ForestTracks());
   if (room == "rmMuseum") return musicMuseum;
+  if (room == "rmDruidTreeInterior") return musicCosmetics;
   if (room == kMainMenuRoomName || room == kInputSelectRoomName) return AnyOf(ForestTracks());
   return std::nullopt;
 }

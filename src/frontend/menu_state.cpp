@@ -23,7 +23,7 @@ bool IsMenuOpen() {
   // Kinds that are not part of this build yet are simply absent.
   for (std::string_view screen :
        {"parMenu", "uiInventory", "uiCrafting", "uiBuild", "objMobileSettingMenuContrl",
-        "objPropertyMenuControl", "objChooseBoon", "objNewBuff"}) {
+        "objPropertyMenuControl", "objChooseBoon", "objNewBuff", "objMobileCosmeticItemMenu"}) {
     if (AnyOf(screen)) return true;
   }
   if (AnyOf("objMobileGameOptionBtnContrl") && buyLandModeTest != nullptr && buyLandModeTest()) return true;

@@ -95,8 +95,9 @@ void SplashScreen::DrawCover() const {
 // --- Fan art ----------------------------------------------------------------------------------------------
 
 void objFanArtFetch::OnStep() {
-  // No picture address is set for this edition, so there is nothing to wait for.
-  RoomGoto(kPublisherLogoRoomName);
+  // No picture address is set for this edition, so there is nothing to wait for. The Xbox One signs a
+  // console user in first.
+  RoomGoto(GameInput().platform == Platform::XboxOne ? "rmXboxLogin" : kPublisherLogoRoomName);
 }
 
 // --- Publisher logo --------------------------------------------------------------------------------------

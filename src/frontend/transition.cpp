@@ -6,6 +6,7 @@
 #include "engine/runtime/world.h"
 #include "frontend/menu_music.h"
 #include "frontend/room_names.h"
+#include "platform/account.h"
 #include "world/music_fader.h"
 
 TILLWICK_KIND(objTransition, {.depth = -10000});
@@ -28,6 +29,8 @@ void objTransition::OnStep() {
     }
     if (restoreMusic) PlayMusic(FirstForestTrack());
   } else {
+    // The account kit starts as its login room opens, where the account must be signed in.
+    if (target == "rmZeploLogin" && AccountSignInRequired()) initZeploSDK();
     RoomGoto(target);
   }
   DestroyInstance(*this);

@@ -5,6 +5,8 @@
 #include "core/game_options.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
+#include "platform/switch_services.h"
+#include "platform/xbox_services.h"
 
 namespace {
 
@@ -91,6 +93,13 @@ void InputUpdate(Input& devices, const InputFrameFacts& facts) {
   globals.mouseLeftDown = devices.MouseDown(mouse::kLeft);
   globals.mouseLeftReleased = devices.MouseReleased(mouse::kLeft);
   globals.exitButtonPressed = facts.exitButtonPressed;
+
+  // A console looking for its pad: the Switch may show its controller screen instead of this frame's poll.
+  if (globals.platform == GamePlatform::Switch && TheSwitch().switchGamepadPoll &&
+      SwitchControllerPoll(devices))
+    return;
+  if (globals.platform == GamePlatform::XboxOne && TheXbox().xboxOneGamepadPoll)
+    XboxOneControllerPoll(devices);
 
   const InputMethod method = GameOptions().inputMethod;
   if (method == InputMethod::KeyboardMouse) {

@@ -23,6 +23,7 @@
 #include "menus/objPlayerMenu.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
+#include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "world/world_control.h"
 
@@ -85,6 +86,7 @@ std::string ApplyReward(int item) {
     }
     ToolbarRefresh();
     SummonArtifactFollower(item);
+    UnlockCosmeticOfGear(item);
     if (record && record->gearCategory) ApplyGearCategory(*record->gearCategory, *player, holdings, item);
   }
   if (!record) return {};

@@ -14,6 +14,7 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "inventory/tools.h"
 #include "net/session/roles.h"
@@ -161,6 +162,8 @@ bool UsePlaceableItem(int item) {
     built->type = static_cast<int>(placed->type);
     built->selectionSize = size;
     if (KindName(kind) == "objGate") built->facedir = player->x > px ? 1 : -1;
+    // A sign the player puts down is its own, to be written once.
+    if (KindName(kind) == "objSignpost") FindField(*built, "placed").SetBool(true);
   }
   PlacementEffects(*player);
   return true;

@@ -4,6 +4,7 @@
 
 #include "content/content_registry.h"
 #include "content/item_ids.h"
+#include "frontend/game_mode.h"
 #include "inventory/game_room.h"
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
@@ -79,6 +80,8 @@ void ToolbarRefresh(bool forced) {
     if (item == kNoItem || !ToolbarItemIsFlagged(item)) continue;
     if (static_cast<int>(toolbar.size()) >= kToolbarMaxEntries) break;
     if (!island && IslandOnly(item)) continue;
+    // A portal cannot be built in the void, so it leaves the toolbar there.
+    if (item == ToId(Item::VoidPortal) && IsVoidZone()) continue;
     toolbar.push_back(item);
   }
   if (holdings.toolSelected >= static_cast<int>(toolbar.size())) {

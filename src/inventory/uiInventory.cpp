@@ -18,6 +18,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
 #include "input/logical_input.h"
 #include "inventory/gain_item.h"
 #include "inventory/holdings.h"
@@ -353,7 +354,7 @@ void uiInventory::EnableButtons(int item) {
     use = toolbar = true;
     if (ItemIsPlaceable(item)) {
       // Placing needs the placement ghost of the build menu.
-      if (item == ToId(Item::VoidPortal)) use = island;
+      if (item == ToId(Item::VoidPortal)) use = island && !IsVoidZone();
       if (item == ToId(Item::Locomotive)) use = false;
       if (!record->structure || record->tilemap) use = false;
       if (!FindKind("objNewBuilding")) use = false;

@@ -17,6 +17,8 @@
 #include "engine/runtime/script_host.h"
 #include "engine/runtime/world.h"
 #include "inventory/gain_item.h"
+#include "mods/api/mod_api_tables.h"
+#include "mods/api/mod_engine.h"
 #include "mods/chat_console.h"
 #include "mods/mod_control.h"
 #include "mods/mod_data.h"
@@ -93,6 +95,10 @@ void ModApiInit(script::Interpreter& interpreter) {
                                               .undefined = true,
                                               .expectation = "Expected a script wrapper or null",
                                               .arrayShape = IsWrapperShape});
+
+  ModConstantInit(interpreter);
+  ModVEXLInit(interpreter);
+  ModFunctionInit(interpreter);
 
   // --- The registry and calls (lifecycle and wrappers) ---
   Register(
@@ -329,64 +335,7 @@ void ModApiInit(script::Interpreter& interpreter) {
       },
       "variable_global_set");
 
-  // --- A few of the game's and the engine's own, which the example mod and the docs use ---
-  Register(
-      interpreter, "::GainItem(item:number, ?quantity:number)",
-      [](NativeCall& call) -> Value {
-        const double item = call.Number(0);
-        const double quantity = call.Count() > 1 ? call.Number(1) : 1;
-        if (!GameContent() || item < 0 || item >= static_cast<double>(GameContent()->items.size()) ||
-            item != std::floor(item) || quantity < 0 || quantity > 1e6) {
-          call.interpreter.RaiseError("GainItem: no such item or quantity");
-          return {};
-        }
-        GainItem(static_cast<int>(item), static_cast<int>(quantity));
-        return {};
-      },
-      "GainItem");
-  Register(
-      interpreter, "draw_text(x:number, y:number, string:any)",
-      [](NativeCall& call) -> Value {
-        DrawText(call.Number(0), call.Number(1), TextOf(call.Arg(2)));
-        return {};
-      },
-      "draw_text");
-  Register(
-      interpreter, "draw_rectangle(x1:number, y1:number, x2:number, y2:number, outline:bool)",
-      [](NativeCall& call) -> Value {
-        DrawRectangle(call.Number(0), call.Number(1), call.Number(2), call.Number(3), call.Number(4) != 0);
-        return {};
-      },
-      "draw_rectangle");
-  Register(
-      interpreter, "draw_set_colour(col:number)",
-      [](NativeCall& call) -> Value {
-        SetColor(Color::FromNumber(static_cast<std::uint32_t>(std::clamp(call.Number(0), 0.0, 16777215.0))));
-        return {};
-      },
-      "draw_set_colour");
-  Register(
-      interpreter, "draw_set_alpha(alpha:number)",
-      [](NativeCall& call) -> Value {
-        SetAlpha(std::clamp(call.Number(0), 0.0, 1.0));
-        return {};
-      },
-      "draw_set_alpha");
-
-  Register(
-      interpreter, "draw_set_halign(halign:number)",
-      [](NativeCall& call) -> Value {
-        SetHAlign(static_cast<HAlign>(std::clamp(static_cast<int>(call.Number(0)), 0, 2)));
-        return {};
-      },
-      "draw_set_halign");
-  Register(
-      interpreter, "draw_set_valign(valign:number)",
-      [](NativeCall& call) -> Value {
-        SetVAlign(static_cast<VAlign>(std::clamp(static_cast<int>(call.Number(0)), 0, 2)));
-        return {};
-      },
-      "draw_set_valign");
+  // The alignments that draw_set_halign and draw_set_valign take.
   for (const auto& [name, value] : {std::pair{"fa_left", 0},
                                     {"fa_center", 1},
                                     {"fa_right", 2},

@@ -17,6 +17,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/transition.h"
+#include "mods/api/mod_engine.h"
 #include "mods/mod_events.h"
 #include "mods/mod_host.h"
 #include "mods/mod_objects.h"
@@ -32,8 +33,9 @@ TILLWICK_KIND(ModControl, {.visible = false, .persistent = true});
 
 namespace {
 
-constexpr std::array<std::string_view, 40> kEventNames = {"OnArrowHit",
+constexpr std::array<std::string_view, 41> kEventNames = {"OnArrowHit",
                                                           "OnChatMessage",
+                                                          "OnDialogAsync",
                                                           "OnDig",
                                                           "OnDraw",
                                                           "OnDrawEnd",
@@ -350,6 +352,7 @@ void ModControl::OnCleanUp() {
 
 void ModControl::OnBeginStep() {
   if (compiling) CompileStage();
+  if (!activeMods.empty()) ModEngineFrame();
 }
 
 void ModControl::OnRoomStart() {
@@ -417,6 +420,8 @@ int ModControl::ModCall(ModRecord& mod, std::string_view function, std::span<con
     call = byNumber ? interpreter->Call(mod.program, number, args, scope)
                     : interpreter->Call(mod.program, function, args, scope);
   }
+  // What the outermost call left open in the drawing state is closed, whatever became of it.
+  if (!interpreter->Running()) ModEngineCallEnded();
   const int status = static_cast<int>(call.status);
   if (status == 4) {
     Trace("Execution error: " + call.error);
@@ -641,6 +646,7 @@ void ModControl::Shutdown() {
   }
   Trace("Shutting down all mods...");
   SetModEventListener({});
+  ModEngineShutdown();
   for (const auto& mod : activeMods) {
     if (interpreter->Alive(mod->program)) interpreter->Destroy(mod->program);
   }

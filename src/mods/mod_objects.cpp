@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "engine/audio/audio.h"
 #include "engine/base/format.h"
+#include "engine/graphics/sprite.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
@@ -152,9 +154,11 @@ void DestroyModObjects() {
 }
 
 void ReleaseModAssets(const std::vector<std::pair<int, int>>& cache) {
-  // Sprites and sound streams of mods are made by the engine functions that load them, which enter each
-  // one here; the game itself makes none, so there is nothing of its own to release.
-  for (const auto& [kind, handle] : cache) Trace(Format("Released mod asset {} of kind {}", handle, kind));
+  // Sprites (kind 1) and sound streams (kind 2) that mod code loaded; one that is gone already is skipped.
+  for (const auto& [kind, handle] : cache) {
+    if (kind == 1 && SpriteExists(SpriteId{handle})) DeleteSprite(SpriteId{handle});
+    if (kind == 2 && SoundExists(SoundId{handle})) SoundRemove(SoundId{handle});
+  }
 }
 
 SavedModObject SaveModVariables(Instance& instance) {

@@ -9,6 +9,7 @@
 #include "engine/io/files.h"
 #include "engine/io/json.h"
 #include "input/logical_input.h"
+#include "platform/platform_services.h"
 #include "world/world_control.h"
 
 namespace {
@@ -17,6 +18,26 @@ constexpr std::string_view kAccountFile = "account.json";
 
 bool Desktop(Platform platform) {
   return platform == Platform::Windows || platform == Platform::Linux || platform == Platform::MacOs;
+}
+
+// Frames that the kit's flows take, as a round trip to the service would.
+constexpr int kInitFrames = 10;
+constexpr int kSignInFrames = 30;
+constexpr int kSignOutFrames = 20;
+
+struct Sdk {
+  bool initStarted = false;
+  bool initialized = false;
+  int initFrames = 0;
+  int signInFrames = 0;
+  bool logoutStarted = false;
+  int logoutFrames = 0;
+  bool loggedOut = false;
+};
+
+Sdk& TheSdk() {
+  static Sdk sdk;
+  return sdk;
 }
 
 std::optional<AccountStatus>& Cached() {
@@ -56,6 +77,8 @@ AccountStatus Read() {
 
 }  // namespace
 
+bool AccountSignInRequired() { return !Desktop(GameInput().platform); }
+
 const AccountStatus& AccountGet() {
   if (!Cached()) Cached() = Read();
   return *Cached();
@@ -94,3 +117,79 @@ void getPrivacyURL() { OpenEditionPage("privacyUrl"); }
 void getPrivacyAbstractURL() { OpenEditionPage("privacySummaryUrl"); }
 void getThirdPartyShareAgreementURL() { OpenEditionPage("dataSharingUrl"); }
 void getUserDataPresentationURL() { OpenEditionPage("dataCollectedUrl"); }
+
+void initZeploSDK() {
+  Sdk& sdk = TheSdk();
+  if (sdk.initStarted) return;
+  sdk.initStarted = true;
+  sdk.initFrames = kInitFrames;
+}
+
+bool isZeploSDKInitialized() { return TheSdk().initialized; }
+
+void zeplosdkLoginWithPolicyByType() {
+  Sdk& sdk = TheSdk();
+  if (!sdk.initialized || sdk.signInFrames > 0) return;
+  sdk.signInFrames = kSignInFrames;
+}
+
+bool isZeploAccountLogin() { return AccountGet().signedIn; }
+
+void zeplosdkLogout() {
+  Sdk& sdk = TheSdk();
+  if (sdk.logoutStarted || sdk.loggedOut) return;
+  sdk.logoutStarted = true;
+  sdk.logoutFrames = kSignOutFrames;
+}
+
+bool isZeploAccountLogoutStartLogout() { return TheSdk().logoutStarted; }
+bool isZeploAccountLogout() { return TheSdk().loggedOut; }
+
+void initZeploSDKStatus() {
+  Sdk& sdk = TheSdk();
+  sdk.logoutStarted = false;
+  sdk.logoutFrames = 0;
+  sdk.loggedOut = false;
+  sdk.signInFrames = 0;
+}
+
+void openRellamMoment() { OpenEditionPage("communityUrl"); }
+void openRellamBillboard() { OpenEditionPage("noticeUrl"); }
+
+bool AccountSignInShowing() { return TheSdk().signInFrames > 0; }
+
+void AccountServiceSignOut() {
+  AccountGet();
+  Cached()->signedIn = false;
+  Store(*Cached());
+  TheSdk().loggedOut = true;
+}
+
+void AccountStep() {
+  Sdk& sdk = TheSdk();
+  if (sdk.initStarted && !sdk.initialized && !ServiceFailing(service::kAccountInit) &&
+      --sdk.initFrames <= 0) {
+    sdk.initialized = true;
+  }
+  if (sdk.signInFrames > 0 && --sdk.signInFrames == 0) {
+    if (ServiceFailing(service::kAccountLogin)) {
+      LogDebug("The account service refused the sign-in");
+    } else {
+      const std::string name = AccountGet().userName.empty() ? "Islander" : AccountGet().userName;
+      AccountSignIn(name);
+    }
+  }
+  if (sdk.logoutStarted && --sdk.logoutFrames <= 0) {
+    sdk.logoutStarted = false;
+    if (ServiceFailing(service::kAccountLogout)) {
+      LogDebug("The account service did not sign the account out");
+    } else {
+      AccountGet();
+      Cached()->signedIn = false;
+      Store(*Cached());
+      sdk.loggedOut = true;
+    }
+  }
+}
+
+void AccountSdkReset() { TheSdk() = Sdk{}; }

@@ -14,6 +14,10 @@ struct AccountStatus {
   std::string userName;
 };
 
+// Whether this platform signs in before the title: every one but the desktops, whose player is signed in
+// from the first start.
+bool AccountSignInRequired();
+
 // The account as it stands; read from the data folder the first time it is asked for.
 const AccountStatus& AccountGet();
 // Signs in under `userName` and keeps it in the data folder.
@@ -31,6 +35,33 @@ void getPrivacyURL();
 void getPrivacyAbstractURL();
 void getThirdPartyShareAgreementURL();
 void getUserDataPresentationURL();
+
+// --- The account kit as the login screen and the account dialogs call it. None takes arguments. ----
+//
+// The kit starts when the login room is first entered (initZeploSDK) and is ready a few frames later.
+// A sign-in runs the kit's own flow, which signs the account in after a moment unless the service
+// refuses it; a sign-out is in progress for a moment and then complete. The game only polls the state.
+
+void initZeploSDK();
+bool isZeploSDKInitialized();
+void zeplosdkLoginWithPolicyByType();
+bool isZeploAccountLogin();
+void zeplosdkLogout();
+bool isZeploAccountLogoutStartLogout();
+bool isZeploAccountLogout();
+// Forgets the record of the last sign-in and sign-out flows; the account itself stays as it is.
+void initZeploSDKStatus();
+void openRellamMoment();
+void openRellamBillboard();
+// The kit's sign-in flow is on screen.
+bool AccountSignInShowing();
+
+// The account service ends the session from outside (another device, an expired sign-in).
+void AccountServiceSignOut();
+// One frame of the kit: flows under way come nearer their end.
+void AccountStep();
+// Forgets the kit's state of this run (tests).
+void AccountSdkReset();
 
 // Opens the edition's address of `key` in the system browser; false when it has none or the browser
 // would not take it.

@@ -17,6 +17,7 @@
 #include "frontend/game_mode.h"
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
+#include "platform/achievements.h"
 #include "player/gear_queries.h"
 #include "player/objPlayer.h"
 #include "player/skill_look.h"
@@ -287,6 +288,7 @@ void FeatStep(const FeatFacts& facts) {
   for (int feat = 0; feat < kFeatCount; ++feat) {
     if (table.unlocked[feat] || table.progress[feat] < 100) continue;
     ModEventFire("OnFeatComplete", {{"feat", static_cast<double>(feat)}});
+    UnlockAchievement(feat);
     TheFeatBanner().queue.push_back(feat);
     table.unlocked[feat] = true;
   }

@@ -16,6 +16,7 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
+#include "player/cosmetic_look.h"
 #include "player/objPlayer.h"
 #include "ui/draw_state.h"
 #include "ui/effects/beams.h"
@@ -120,27 +121,33 @@ void objClientPlayer::OnDraw() {
                           syncIsDrawGreedyGlow, syncIsDrawEnragedOrDragonHeartGlow, syncIsDrawThunderBound}) {
     if (glow) DrawSpriteExt(sprGlow, 0, px, py, 0.2, 0.2, syncDrawBuffRot, buffColor, syncDrawBuffAlpha);
   }
-  const bool walking = Sprite() == SpriteOf(sprWalk) && sprWalk != sprIdle;
-  const Color layerTint = syncCosmeticBodyIsRainbow ? colors::kWhite : blend;
-  // A layer in the pose of the body: its walking drawing while the body walks.
-  auto layer = [&](int idle, int walk) {
-    const SpriteId walkSprite = SpriteOf(walk);
-    return walking && walkSprite ? walkSprite : SpriteOf(idle);
-  };
-  if (const SpriteId wings = layer(sprWingsIdle, sprWingsWalk))
-    DrawSpriteExt(wings, imageIndex, px, py, sx, yscale, angle, layerTint, alpha);
-  if (const SpriteId back = layer(sprBackIdle, sprBackWalk))
-    DrawSpriteExt(back, imageIndex, px, py, sx, yscale, angle, layerTint, alpha);
-  DrawSpriteExt(Sprite(), imageIndex, px, py, sx, yscale, angle, blend, alpha);
-  if (freeze > 0) {
-    const double k = 1.5 * (freeze / kAvatarFreezeFrames);
-    DrawSpriteExt(sprFreezeEffect, 0, x, BoundingBox().bottom, k * xscale, k * yscale, 0, colors::kWhite,
-                  alpha * freeze / kAvatarFreezeFrames);
-  }
-  if (const SpriteId hat = layer(sprHatIdle, sprHatWalk); hat && !syncCosmeticHeadIsFireHead) {
-    DrawSpriteExt(hat, imageIndex, x, y + floatY, sx, yscale, angle,
-                  syncCosmeticBodyIsRainbow ? blend : colors::kWhite, alpha);
-  }
+  // The pieces are drawn in the view of the body shown; the rainbow body tints the hat with it and
+  // leaves the wings and the back white.
+  const auto front = [](int number) { return SpriteOf(number) ? number : -4; };
+  Figure figure{.body = Sprite(),
+                .frame = imageIndex,
+                .back = {front(sprBackIdle), front(sprBackWalk)},
+                .wings = {front(sprWingsIdle), front(sprWingsWalk)},
+                .x = px,
+                .y = py,
+                .xscale = sx,
+                .yscale = yscale,
+                .angle = angle,
+                .bodyBlend = blend,
+                .layerBlend = syncCosmeticBodyIsRainbow ? colors::kWhite : blend,
+                .hatBlend = syncCosmeticBodyIsRainbow ? blend : colors::kWhite,
+                .alpha = alpha};
+  if (!syncCosmeticHeadIsFireHead) figure.hat = {front(sprHatIdle), front(sprHatWalk)};
+  DrawFigure(
+      figure,
+      [](const void* context) {
+        const auto& self = *static_cast<const objClientPlayer*>(context);
+        if (self.freeze <= 0) return;
+        const double k = 1.5 * (self.freeze / kAvatarFreezeFrames);
+        DrawSpriteExt(sprFreezeEffect, 0, self.x, self.BoundingBox().bottom, k * self.xscale, k * self.yscale,
+                      0, colors::kWhite, self.alpha * self.freeze / kAvatarFreezeFrames);
+      },
+      this);
   const ContentRegistry* content = GameContent();
   if (syncToolSelected != -4 && content) {
     if (const ItemRecord* tool = ItemGet(*content, syncToolSelected); tool && tool->sprite) {

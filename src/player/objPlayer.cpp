@@ -9,6 +9,7 @@
 #include "assets/art/player.h"
 #include "assets/sound/effects.h"
 #include "combat/objArrow.h"
+#include "combat/objFireball.h"
 #include "content/content_registry.h"
 #include "content/skill_ids.h"
 #include "core/easing.h"
@@ -23,6 +24,7 @@
 #include "engine/input/vk.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
 #include "frontend/transition.h"
@@ -31,6 +33,7 @@
 #include "inventory/item_use.h"
 #include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
+#include "net/session/objNetManager.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/parObject.h"
@@ -39,6 +42,7 @@
 #include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "player/buffs.h"
+#include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
@@ -175,7 +179,8 @@ void objPlayer::OnCreate() {
       if (record && record->toolbar && gearCurrent[category] != -4) toolbar.push_back(gearCurrent[category]);
     }
   }
-  SetSprite(sprPlayerIdleDown);
+  GetCosmeticItems(*this);
+  SetSprite(BodyPoseSprite(sprIdle, sprWalk, FigurePose::Idle, FigureView::Down));
   OnUserEvent(kRestoreEvent);
   if (gearCurrent[ToId(Gear::FairyAura)] != -4) SetAlarm(kFairyAlarm, kFairyAuraFrames);
 }
@@ -262,7 +267,10 @@ void objPlayer::OnBeginStep() {
 
 void objPlayer::DeathCheck() {
   // One death, one screen; and none while a room change is already under way.
-  if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>()) || TheWorld().Any(KindOf<objTransition>())) return;
+  const KindId voidResult = FindKind("objVoidLeaderboard");
+  if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>()) || TheWorld().Any(KindOf<objTransition>()) ||
+      (voidResult && TheWorld().Any(voidResult)))
+    return;
   PlayerWorld& world = ThePlayerWorld();
   // A bottled fairy in the bag (not in a vault) is drunk instead of dying, and leaves its bottle.
   if (world.usableCount && world.usableCount(ToId(Item::BottledFairy)) > 0) {
@@ -277,7 +285,12 @@ void objPlayer::DeathCheck() {
   // The death screen takes over from any menu.
   if (objPlayerMenu* menu = ThePlayerMenu()) menu->kill = true;
   if (world.onDeath) world.onDeath();
-  Create<objPlayerDeath>(0, 0);
+  // A death in the void ends the run: its result screen leads back to the island.
+  if (IsVoidZone() && voidResult) {
+    TheWorld().Create(voidResult, 0, 0);
+  } else {
+    Create<objPlayerDeath>(0, 0);
+  }
 }
 
 void objPlayer::Revive() {
@@ -300,15 +313,15 @@ void objPlayer::OnStep() {
   // Rolling shows the tucked ball, a swing the stretched arm, anything else standing or walking.
   const bool still = h == 0 && v == 0;
   const bool swinging = std::abs(toolSwing) > 40;
-  if (dodgeCd > 0) {
-    SetSprite(sprPlayerRoll);
-  } else if (look == Look::Up) {
-    SetSprite(swinging ? sprPlayerSwingUp : (still ? sprPlayerIdleUp : sprPlayerWalkUp));
-  } else if (look == Look::Left || look == Look::Right) {
-    SetSprite(swinging ? sprPlayerSwingRight : (still ? sprPlayerIdleRight : sprPlayerWalkRight));
-  } else {
-    SetSprite(swinging ? sprPlayerSwingDown : (still ? sprPlayerIdleDown : sprPlayerWalkDown));
-  }
+  const FigureView view = look == Look::Up     ? FigureView::Up
+                          : look == Look::Down ? FigureView::Down
+                                               : FigureView::Right;
+  const FigurePose pose = dodgeCd > 0 ? FigurePose::Roll
+                          : swinging  ? FigurePose::Swing
+                          : still     ? FigurePose::Idle
+                                      : FigurePose::Walk;
+  // The worn body in this pose; one without a drawing leaves the islander as it was.
+  if (const SpriteId body = BodyPoseSprite(sprIdle, sprWalk, pose, view)) SetSprite(body);
   if (!still && Random(100) < kDustChance) {
     DustEntityAdd(dustParticles, x + RandomRange(-4, 4), BoundingBox().bottom + 4);
   }
@@ -343,7 +356,7 @@ bool objPlayer::ComputeCanMove() const {
   }
   const PlayerWorld& world = ThePlayerWorld();
   if (world.holdsPlayer && world.holdsPlayer()) return false;
-  if (freeze > 0) return false;
+  if (freeze > 0 || enterPortal) return false;
   return !onMinecart;
 }
 
@@ -555,6 +568,10 @@ void objPlayer::Attack() {
     if (rodCharge[0] > 0 && thunderRodCooldown <= 0) FireThunder();
     return;
   }
+  if (held == gearCurrent[ToId(Gear::FireRod)]) {
+    if (rodCharge[kFireRodCharge] > 0) ShootFireRod();
+    return;
+  }
   for (const Gear weapon : {Gear::Bow, Gear::ThunderRod, Gear::IceRod, Gear::FireRod, Gear::NecroRod}) {
     if (gearCurrent[ToId(weapon)] == held) return;
   }
@@ -573,6 +590,33 @@ void objPlayer::Attack() {
   const bool sword = gearCurrent[ToId(Gear::Sword)] == held;
   toolSwing = facing > 0 ? (sword ? -190 : -120) : (sword ? 210 : 140);
   UseItem(held);
+}
+
+void objPlayer::ShootFireRod() {
+  const bool dexterous = ThePlayerWorld().hasBuff && ThePlayerWorld().hasBuff(kBuffDexterous);
+  atkCd = dexterous ? atkSpd * 2 / 1.8 : atkSpd * 2;
+  xscale = 1.33;
+  yscale = 0.66;
+  h = v = 0;
+  toolSwing = facing > 0 ? -120 : 140;
+  EnergyDmg(0.35);
+  if (gearCurrent[ToId(Gear::MagicScepter)] == -4) rodCharge[kFireRodCharge] -= 180;
+  const double aim = AimDirection();
+  const bool meteor = gearCurrent[ToId(Gear::FireRod)] == ToId(Item::MeteorRod);
+  const std::vector<double> turns = meteor ? std::vector<double>{0, 20, -20} : std::vector<double>{0};
+  for (const double turn : turns) {
+    const double direction = aim + turn;
+    Ref<objFireball> ball =
+        Create<objFireball>(x + LengthDirX(16, direction), y + LengthDirY(16, direction), depth - 1);
+    if (!ball) continue;
+    ball->owner = Ref<Instance>(*this);
+    ball->fireDirection = direction;
+    ball->maxScale = 0.8;
+    ball->maxSpd = RandomRange(3.5, 6.5);
+    ball->tiny = true;
+    if (objNetManager* net = NetManager())
+      net->addSyncArrows_FireBall(*ball, ball->maxSpd, ball->maxScale, true);
+  }
 }
 
 // Letting go of a drawn bow: the player stops, squashes and looses along its aim; an arrow is spent
@@ -660,8 +704,9 @@ void objPlayer::FacePointer() {
 
 bool objPlayer::Stuck(double atX, double atY) const {
   if (PlaceMeeting(*this, atX, atY, KindOf<parSolid>())) return true;
+  // The island's rock and sea lie only under the island; other rooms are walled by their solids.
   const Terrain* terrain = ThePlayerWorld().terrain;
-  if (!terrain) return false;
+  if (!terrain || CurrentRoomName() != "rmGame") return false;
   const Box box = BoundingBox();
   const Box moved{box.left + ToInt(atX - x), box.top + ToInt(atY - y), box.right + ToInt(atX - x),
                   box.bottom + ToInt(atY - y)};
@@ -712,6 +757,7 @@ void objPlayer::OnEndStep() {
     Hurt(1);
   }
   hp = std::min(hp, hpMax);
+  CosmeticUpkeep(*this);
   BuffEffects();
   DeriveValues();
   KeepVitals();
@@ -736,6 +782,23 @@ void objPlayer::OnEndStep() {
   if (Instance* cart = onMinecart.Get()) {
     x = cart->x;
     y = cart->y - 2;
+  }
+  // A void portal draws the player in, spinning and shrinking, until the zone changes.
+  if (Instance* portal = enterPortal.Get()) {
+    portalAnim += 1;
+    if (const double d = PointDistance(x, y, portal->x, portal->y); d > 0) {
+      const double step = std::min(2.0, d);
+      const double direction = PointDirection(x, y, portal->x, portal->y);
+      x = x + LengthDirX(step, direction);
+      y = y + LengthDirY(step, direction);
+    }
+    h = v = 0;
+    angle = ElasticEaseOutShortcut(angle, 360, portalAnim, 90);
+    xscale = ElasticEaseOutShortcut(xscale, 0, portalAnim, 300);
+    yscale = ElasticEaseOutShortcut(yscale, 0, portalAnim, 300);
+    depth = portal->depth - 1;
+  } else if (enterPortal) {
+    enterPortal = {};
   }
 }
 
@@ -892,7 +955,24 @@ void objPlayer::OnDraw() {
   // The shadow stays on the ground under the hop of a roll.
   DrawSpriteExt(sprShadow, 0, x, y + 3 + dodgeY / 3 + floatY, xscale, yscale, 0, colors::kWhite, 0.5 * alpha);
   const double bodyY = y - dodgeY + floatY;
-  DrawSpriteExt(Sprite(), imageIndex, x, bodyY, xscale * facing, yscale, angle, blend, alpha);
+  // The worn pieces round the body; the rainbow body tints the head with it and leaves the rest white.
+  const bool rainbow = cosmetic[ToId(CosmeticType::Body)] == ToId(Cosmetic::Rainbow);
+  const bool fireHead = cosmetic[ToId(CosmeticType::Head)] == ToId(Cosmetic::FireHead);
+  Figure figure{.body = Sprite(),
+                .frame = imageIndex,
+                .back = {sprBackIdle, sprBackWalk},
+                .wings = {sprWingsIdle, sprWingsWalk},
+                .x = x,
+                .y = bodyY,
+                .xscale = xscale * facing,
+                .yscale = yscale,
+                .angle = angle,
+                .bodyBlend = blend,
+                .layerBlend = rainbow ? colors::kWhite : blend,
+                .hatBlend = rainbow ? blend : colors::kWhite,
+                .alpha = alpha};
+  if (!fireHead) figure.hat = {sprHatIdle, sprHatWalk};
+  DrawFigure(figure);
   if (flash > 0) {
     SetFlatColor(colors::kWhite);
     DrawSpriteExt(Sprite(), imageIndex, x, bodyY, xscale * facing, yscale, angle, colors::kWhite, flash / 5);

@@ -47,6 +47,9 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   // The search for free ground round a player made inside a rock or the sea runs once per player.
   bool softLockProtection = true;
   Look look = Look::Down;
+  // The void portal drawing the player in, and the frames it has been doing so.
+  Ref<Instance> enterPortal;
+  double portalAnim = 0;
 
   // [0] the instance aimed at (its id, or -4 for none), [1] its kind. Rebuilt every step.
   std::array<int, 2> selectionData{-4, kSelNothing};
@@ -92,6 +95,19 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   std::array<double, 21> buffAlpha{};
   // The usable slots of the inventory, 16 to 40.
   int inventorySize = 16;
+  // The worn cosmetics by type: head, body, back, wings.
+  std::array<int, 4> cosmetic{0, 63, 82, 93};
+  // Their front sprites, standing and walking, as the end step last read them; -4 for none.
+  int sprIdle = -4;
+  int sprWalk = -4;
+  int sprHatIdle = -4;
+  int sprHatWalk = -4;
+  int sprBackIdle = -4;
+  int sprBackWalk = -4;
+  int sprWingsIdle = -4;
+  int sprWingsWalk = -4;
+  // The phase, 0 to 1, of the rainbow body's tint.
+  double rainBuddy = 0;
   // The inventory grid and what the toolbar is derived from.
   CarriedItems items;
 
@@ -151,7 +167,9 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
                   atkCd, bowCharge, toolSwing, toolSelected, toolbar, gearCurrent, coinGain, wrath, rodCharge,
                   thunderRodCooldown, maxRodCharge, shootingThunder, playedThunderRodSound, energy, energyMax,
                   energyDmg, eat, footStepSound, xpToGain, xpCap, level, levelMax, skills, coins,
-                  inventorySize, buff, buffAlpha, selectionData)
+                  inventorySize, buff, buffAlpha, selectionData, enterPortal, portalAnim, cosmetic, sprIdle,
+                  sprWalk, sprHatIdle, sprHatWalk, sprBackIdle, sprBackWalk, sprWingsIdle, sprWingsWalk,
+                  rainBuddy)
 
  private:
   void Walk();
@@ -162,6 +180,8 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   void LooseBow();
   void DrawBow();
   void FireThunder();
+  // The fire rod's little fireball, or three from the meteor rod.
+  void ShootFireRod();
   // Toward the pointer, or along the aim stick; 0 degrees while the stick rests.
   double AimDirection() const;
   void KeepRods();
@@ -233,3 +253,5 @@ inline constexpr int kBuffGreedy = 5;
 inline constexpr int kBuffWise = 3;
 inline constexpr int kBuffVenomous = 6;
 inline constexpr int kBuffDexterous = 16;
+// The fire rod's charge in `rodCharge`.
+inline constexpr int kFireRodCharge = 2;

@@ -20,6 +20,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
 #include "inventory/drop_item.h"
 #include "inventory/inventory.h"
 #include "inventory/item_pop_up.h"
@@ -30,6 +31,7 @@
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
 #include "resources/treasure.h"
+#include "resources/void/objVoidPortal.h"
 #include "save/load/game_save.h"
 #include "ui/effects/effect_switches.h"
 #include "ui/effects/fire_effect.h"
@@ -40,6 +42,7 @@
 
 TILLWICK_KIND(objTreasureChest, {.parent = "parObject", .sprite = sprTreasureChest});
 TILLWICK_KIND(objTreasureChestSmall, {.parent = "parObject", .sprite = sprTreasureChestSmall});
+TILLWICK_KIND(objTreasureChestVoid, {.parent = "parObject", .sprite = sprTreasureChestVoid});
 TILLWICK_KIND(objFrozenChest, {.parent = "parSpecialObject", .sprite = sprFrozenChest});
 
 namespace {
@@ -292,6 +295,18 @@ void objTreasureChest::OnUse() {
 
 // --- The small chest ----------------------------------------------------------------------------------
 
+namespace {
+
+// The rooms besides the island, where the small chests are placed ones with ids of their own.
+bool InPlacedChestRoom() { return CurrentRoom() >= 0 && !InGameRoom(); }
+
+bool StillClosed(int id) {
+  const std::vector<int>& closed = TheGame().smallChests;
+  return std::find(closed.begin(), closed.end(), id) != closed.end();
+}
+
+}  // namespace
+
 void objTreasureChestSmall::OnCreate() {
   ChestBase::OnCreate();
   spawnAnimation = true;
@@ -304,6 +319,11 @@ void objTreasureChestSmall::OnAlarm(int index) {
     Appear(0.5);
   } else {
     grounded = true;
+    // A chest placed with a dungeon stays open for good once opened: it is gone on the next visit.
+    if (InPlacedChestRoom() && !StillClosed(Id())) {
+      DestroyInstance(*this, false);
+      return;
+    }
   }
   if (!InGameRoom() || bossChest) return;
   const Biome biome = GetBiome(x, y);
@@ -328,6 +348,7 @@ void objTreasureChestSmall::OnUse() {
   const bool droid = targetedByDroid;
   SoundPlay(sndChestOpen, {.pitch = droid && EffectSwitches().babyDroids ? CosmeticRange(1.2, 1.4) : 1.0});
   StartOpening();
+  if (InPlacedChestRoom()) std::erase(TheGame().smallChests, Id());
   const DropOptions forced{.forced = true};
   if (Sprite() == sprTreasureChestSkull) {
     DropItem(*this, Item::SpiritOrb, 1, forced);
@@ -338,6 +359,63 @@ void objTreasureChestSmall::OnUse() {
   const int gems = static_cast<int>(IRandomRange(1, 3));
   for (int i = 0; i < gems; ++i)
     DropItem(*this, Choose({Item::Ruby, Item::Amethyst, Item::Emerald, Item::Topaz}), 1, forced);
+}
+
+// --- The void chest -----------------------------------------------------------------------------------
+
+void objTreasureChestVoid::OnCreate() {
+  ChestBase::OnCreate();
+  spawnAnimation = true;
+  scale = 0.75;
+  xscale = yscale = scale;
+}
+
+void objTreasureChestVoid::OnAlarm(int index) {
+  if (index != 0) return;
+  appeared = true;
+  if (!spawnAnimation) {
+    Appear(0.5);
+  } else {
+    grounded = true;
+  }
+}
+
+void objTreasureChestVoid::OnStep() {
+  // Emptied stack by stack before it fades.
+  if (Opened() && dropIndex < static_cast<int>(kDropPool.size())) {
+    usePrompt[9] = 0;
+    if (dropTick % dropTime == 0) {
+      const Stack& stack = kDropPool[static_cast<std::size_t>(dropIndex)];
+      const double direction = 270 + (-45 + 90.0 * (dropIndex + 1) / kDropPool.size());
+      const int count = stack.base * std::max(1, TheGame().gameModifier);
+      DropItem(
+          *this, stack.item, count,
+          {.forced = true, .landing = Vec2{x + LengthDirX(18, direction), y + LengthDirY(18, direction)}});
+      SoundPlay(sndGemDrop, {.pitch = CosmeticRange(0.9, 1.1)});
+      ++dropIndex;
+    }
+    ++dropTick;
+    return;
+  }
+  if (!Move(0.5)) return;
+  if (grounded) {
+    x = std::clamp(x.Get(), 32.0, std::max(32.0, TheWorld().RoomWidth() - 32));
+    y = std::clamp(y.Get(), 32.0, std::max(32.0, TheWorld().RoomHeight() - 32));
+  }
+  if (grounded && usable && ::UsePromptStep(*this)) OnUse();
+}
+
+void objTreasureChestVoid::OnUse() {
+  if (!usable || !grounded) return;
+  SoundPlay(sndVoidChestOpen);
+  StartOpening();
+}
+
+void objTreasureChestVoid::OnDestroy() {
+  ChestBase::OnDestroy();
+  // Faded away after its last stack: the way on stands where it was.
+  if (dropIndex < static_cast<int>(kDropPool.size()) || !IsVoidZone()) return;
+  if (Ref<objVoidPortal> portal = Create<objVoidPortal>(x, y)) portal->movementCollide = movementCollide;
 }
 
 // --- The ice block ------------------------------------------------------------------------------------

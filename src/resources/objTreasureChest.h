@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "content/item_ids.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parSpecialObject.h"
@@ -74,6 +76,34 @@ class objTreasureChestSmall : public ChestBase {
   void OnUse() override;
 
   TILLWICK_FIELDS(objTreasureChestSmall, ChestBase, bossChest, onFire, openedByDroid)
+};
+
+// The reward of every fifth void level: it drops in beside the player when the level is clear, opens
+// free, and pours out five stacks of void materials that grow with the level, one every quarter second.
+// Emptied, it fades and leaves the portal to the next level where it stood.
+class objTreasureChestVoid : public ChestBase {
+ public:
+  struct Stack {
+    Item item;
+    int base;
+  };
+  static constexpr std::array<Stack, 5> kDropPool{{{Item::ToxicSludge, 5},
+                                                   {Item::Uranium, 3},
+                                                   {Item::OnyxRelic, 1},
+                                                   {Item::VoidRose, 2},
+                                                   {Item::VoidStone, 10}}};
+
+  int dropIndex = 0;
+  int dropTick = 0;
+  int dropTime = 15;
+
+  void OnCreate() override;
+  void OnAlarm(int index) override;
+  void OnStep() override;
+  void OnUse() override;
+  void OnDestroy() override;
+
+  TILLWICK_FIELDS(objTreasureChestVoid, ChestBase, dropIndex, dropTick, dropTime)
 };
 
 // A chest sealed in ice. Its freeze follows `meltTo` down while it burns; a blast takes a big bite.

@@ -25,6 +25,7 @@
 #include "net/session/objNetManager.h"
 #include "net/transport/room_api.h"
 #include "player/buffs.h"
+#include "player/cosmetic_look.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "ui/box_draw.h"
@@ -301,7 +302,17 @@ void DrawPortrait(const objPlayer& player, const HudLayout& layout) {
   DrawCircle(o.x, o.y, layout.innerRadius);
   SetColor(colors::kWhite);
   if (player.Sprite()) {
-    DrawSpriteExt(player.Sprite(), player.imageIndex, o.x, o.y + 18, 3, 3, 0, colors::kWhite, 1);
+    // The player as it looks now, with its hat and back; wings would reach past the disc.
+    Figure figure{.body = player.Sprite(),
+                  .frame = player.imageIndex,
+                  .back = {player.sprBackIdle, player.sprBackWalk},
+                  .x = o.x,
+                  .y = o.y + 18,
+                  .xscale = player.facing < 0 ? -3.0 : 3.0,
+                  .yscale = 3.0};
+    if (player.cosmetic[ToId(CosmeticType::Head)] != ToId(Cosmetic::FireHead))
+      figure.hat = {player.sprHatIdle, player.sprHatWalk};
+    DrawFigure(figure);
   }
 
   // The level badge and its number.

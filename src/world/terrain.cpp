@@ -305,10 +305,10 @@ void Terrain::BindLayer(Layer& layer) {
       add(&cliff_[Index(biome)], sets.cliff, Drawn::Kind::Cliff);
     }
   } else {
-    const BiomeTilesets sets = TilesetsOf(Biome::Grass);
+    const BiomeTilesets sets = zoneTilesets.value_or(TilesetsOf(Biome::Grass));
     add(&zoneDetail_, sets.detail, Drawn::Kind::Detail);
     add(&zoneFloor_, sets.floor, Drawn::Kind::Floor);
-    add(&zoneFloor_, tsSand, Drawn::Kind::Floor);
+    if (!zoneTilesets) add(&zoneFloor_, tsSand, Drawn::Kind::Floor);
     add(&zoneCliff_, sets.cliff, Drawn::Kind::Cliff);
   }
   bound_ = true;

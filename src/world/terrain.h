@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "core/grid.h"
@@ -32,6 +33,13 @@ bool IsLowerEdge(int index);
 // Tells whether a bridge covers a room point; the water tests take it so they need no bridge kind.
 using BridgeTest = std::function<bool(double x, double y)>;
 
+// The tile sets of a biome's maps.
+struct BiomeTilesets {
+  TilesetId floor;
+  TilesetId cliff;
+  TilesetId detail;
+};
+
 class Terrain {
  public:
   using Cells = Grid<std::uint8_t>;
@@ -44,6 +52,8 @@ class Terrain {
   // The main island plays the biome maps; every other zone its own set.
   bool mainZone = true;
   BridgeTest bridgeAt;
+  // The sets a zone other than the main one is drawn with; without them it looks like grass on sand.
+  std::optional<BiomeTilesets> zoneTilesets;
 
   Cells& Floor(Biome biome) { return floor_[Index(biome)]; }
   Cells& Cliff(Biome biome) { return cliff_[Index(biome)]; }
@@ -119,10 +129,4 @@ class Terrain {
   int boundLayer_ = 0;
 };
 
-// The tile sets of a biome's maps.
-struct BiomeTilesets {
-  TilesetId floor;
-  TilesetId cliff;
-  TilesetId detail;
-};
 BiomeTilesets TilesetsOf(Biome biome);

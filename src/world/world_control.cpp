@@ -24,11 +24,14 @@
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
+#include "engine/input/prompts.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/account_dialogs.h"
 #include "frontend/error_handler.h"
+#include "frontend/game_mode.h"
 #include "frontend/menu_music.h"
 #include "frontend/menu_state.h"
 #include "frontend/screenshot.h"
@@ -68,7 +71,9 @@
 #include "resources/herb_process.h"
 #include "resources/objTreasureChest.h"
 #include "resources/resource_spawn.h"
+#include "resources/void/void_mode.h"
 #include "save/config_files.h"
+#include "save/game_config.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "save/save_slots.h"
@@ -91,6 +96,7 @@
 #include "world/water.h"
 #include "world/weather_control.h"
 #include "world/world_camera.h"
+#include "world/zone_travel.h"
 
 TILLWICK_KIND(WorldControl, {.depth = -9999, .persistent = true, .beginStepFirst = true});
 
@@ -240,6 +246,52 @@ void DrawWaterEdgesLayer() {
   if (!edges.empty()) DrawWaterEdges(edges, {.sprite = sprWaterTile});
 }
 
+// The game room as the void: the island waits in its zone file, and only what a save in the void writes
+// of it stays in memory (the lands owned and their pools). The ground is the void's own, empty until
+// the level's controller lays its islands.
+void EnterVoidZone(Layers& layers) {
+  TheGame().zoneCurrent = "void";
+  TheGameEntry().zoneLoadTarget.clear();
+  ThePlayerWorld().inMainZone = false;
+  {
+    GameWorld& old = TheGameWorld();
+    const LandGrid lands = old.terrain.lands;
+    const LandPools pools = old.pools;
+    const LandTemplates* templates = old.templates;
+    ResetGameWorld();
+    GameWorld& fresh = TheGameWorld();
+    fresh.terrain.lands = lands;
+    fresh.pools = pools;
+    fresh.templates = templates;
+  }
+  GameWorld& game = TheGameWorld();
+  game.terrain.mainZone = false;
+  game.terrain.zoneTilesets = VoidTilesets();
+  game.terrain.ResizeZone(kRoomCells, kRoomCells);
+  SetCurrentLands(&game.terrain.lands);
+  SetSpawnGroundSource([] {
+    SpawnGround ground;
+    Terrain& terrain = TheGameWorld().terrain;
+    const World& room = TheWorld();
+    ground.lands = &terrain.lands;
+    ground.singleZone = true;
+    ground.zoneWidth = ground.roomWidth = room.RoomWidth();
+    ground.zoneHeight = ground.roomHeight = room.RoomHeight();
+    ground.facts = GatherSpawnFacts(terrain.lands);
+    ground.water = [&terrain](double px, double py) { return terrain.WaterCollision(px, py); };
+    return ground;
+  });
+  game.terrain.UnbindLayer();
+  if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
+  game.terrain.bridgeAt = BridgeStandsAt;
+  game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
+  if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
+  if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
+  PlacePlayerForNewGame();
+  MakeCompanions();
+  VoidZoneStart();
+}
+
 }  // namespace
 
 WorldControl* TheWorldControl() { return Current().Get(); }
@@ -250,7 +302,31 @@ Ref<WorldControl> WorldControlCreate() {
   return Current();
 }
 
-void SetWorldInput(Input* devices) { WorldInput() = devices; }
+void SetWorldInput(Input* devices) {
+  WorldInput() = devices;
+  // Questions put to the player (a mod's text or number prompt) show over everything.
+  if (devices) {
+    TheWorld().SetGuiOverlay([devices] {
+      if (!devices->PromptQueue().Active()) return;
+      // The panel's colours and alignments are its own; the next frame draws with what was set before.
+      const Color color = GetColor();
+      const double alpha = GetAlpha();
+      const FontId font = GetFont();
+      const HAlign halign = GetHAlign();
+      const VAlign valign = GetVAlign();
+      const BlendMode blend = GetBlendMode();
+      DrawPrompts(devices->PromptQueue(), GuiWidth(), GuiHeight());
+      SetColor(color);
+      SetAlpha(alpha);
+      SetFont(font);
+      SetHAlign(halign);
+      SetVAlign(valign);
+      SetBlendMode(blend);
+    });
+  } else {
+    TheWorld().SetGuiOverlay({});
+  }
+}
 Input* WorldDevices() { return WorldInput(); }
 
 void SpawnOwnedLand(double x, double y, Biome biome) {
@@ -304,10 +380,13 @@ void WorldControl::OnAlarm(int index) {
 }
 
 void WorldControl::OnAsync(const AsyncEvent& event) {
-  if (event.kind == AsyncKind::Http || event.kind == AsyncKind::Networking) {
+  if (event.kind == AsyncKind::Http || event.kind == AsyncKind::Networking ||
+      event.kind == AsyncKind::Dialog) {
     if (const auto* result = event.Payload<ModAsyncResult>()) {
-      ModEventFire(event.kind == AsyncKind::Http ? "OnHTTPAsync" : "OnNetworkAsync",
-                   {ModEventValue::Map("result", result->map)});
+      const std::string_view name = event.kind == AsyncKind::Http         ? "OnHTTPAsync"
+                                    : event.kind == AsyncKind::Networking ? "OnNetworkAsync"
+                                                                          : "OnDialogAsync";
+      ModEventFire(name, {ModEventValue::Map("result", result->map)});
     }
     return;
   }
@@ -322,10 +401,11 @@ void WorldControl::OnBeginStep() {
     InputFrameFacts facts;
     if (parEntity* player = PlayerFind(0)) {
       facts.playerExists = true;
-      facts.playerCanMove = !sleeping && !cutscene;
+      facts.playerCanMove = !sleeping && !cutscene && !SignedOutNoticeOpen();
       facts.playerFacing = player->facing;
     }
     facts.menuOpen = IsMenuOpen();
+    facts.hudCovered = SignedOutNoticeOpen();
     facts.exitButtonPressed = ExitButtonPressed();
     InputUpdate(*devices, facts);
     UiInputUpdate(*devices);
@@ -403,11 +483,15 @@ void WorldControl::OnStep() {
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
   if (!InRoom(kGameRoom)) return;
+  // An account that signed out while the island is played is told of at once.
+  SignedOutNoticeStep();
   // A new world chosen to be hosted starts hosting once it runs.
   if (objNetManager* manager = NetManager(); manager && manager->bAutoStartConnectWithHost) {
     manager->bAutoStartConnectWithHost = false;
     beginMutiPlay(1);
   }
+  // The void grows nothing back and no star falls there.
+  if (IsVoidZone()) return;
   RespawnResources();
   ForceStarfall();
 }
@@ -699,6 +783,10 @@ void WorldControl::OnRoomStart() {
   ResizePathGrid(world.RoomWidth(), world.RoomHeight());
   fadeIn = 1;
   cutscene = false;
+  // The island's land and sea count only on the island: in a dungeon they neither hold the player back
+  // nor pull a player they think stuck back onto the land.
+  TheGameWorld().terrain.inGameRoom = InRoom(kGameRoom);
+  ThePlayerWorld().inGameRoom = InRoom(kGameRoom);
 
   // The island starts the same however long the title was up: the view comes in from the same corner
   // and the scheduler begins at its first phase.
@@ -735,6 +823,15 @@ void WorldControl::OnRoomStart() {
   Ref<TimeControl> clock = Create<TimeControl>(0, 0, depth + 1);
   Create<WeatherControl>(0, 0, depth + 1);
   if (!TheWorld().Any(KindOf<LightControl>())) Create<LightControl>(0, 0, depth + 1);
+
+  if (ZoneTargetIsVoid() && !isClient()) {
+    EnterVoidZone(world.GetLayers());
+    return;
+  }
+  TheGame().zoneCurrent = "main";
+  ThePlayerWorld().inMainZone = true;
+  TheGameWorld().terrain.mainZone = true;
+  TheGameWorld().terrain.zoneTilesets.reset();
 
   // A game entered from a save starts from an empty island, which the save then fills.
   const bool fromSave = TheGame().loadedGame && !isClient();
@@ -807,6 +904,10 @@ void WorldControl::OnRoomEnd() {
   // Leaving a playing room keeps the character, unless whoever left has just saved.
   if (!InRoom(kGameRoom) && KeepsCharacter() && LocalPlayer() && !TheGame().asyncExit) SaveGameOptions();
   TheGame().asyncExit = false;
+  // The settings are on disk at the end of every room, so a choice made there (the account agreement's
+  // tick among them) is kept for the next start.
+  if (const IoStatus written = SaveGameConfig(); !written)
+    LogWarning("The settings were not kept: {}", written.error);
   if (Input* devices = WorldInput()) Vibrate(*devices, 0, 0);
   RegistryClear();
   ClearSolidGrid();

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/content_registry.h"
+#include "content/item_table.h"
 #include "mod_fixture.h"
 
 namespace {
@@ -47,9 +49,15 @@ TEST_F(ModTest, TheExampleModAndTheGuidesModsCompileAndRunTheirMain) {
     order.push_back(folder);
   }
   LoadOrder(order);
+  // The example makes an item, which needs the game's items.
+  ContentRegistry content;
+  BuildItems(content);
+  SetGameContent(&content);
   Compile();
   EXPECT_EQ(control().ActiveMods().size(), order.size()) << Log();
   EXPECT_NE(Log().find("Tidings is ready"), std::string::npos);
+  SetGameContent(nullptr);
+  control().Shutdown();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "mod_fixture.h"
+#include "mods/api/mod_api_tables.h"
 
 namespace {
 
@@ -21,7 +22,18 @@ TEST_F(ModTest, TheApiReferenceListsEveryRegisteredFunction) {
     const script::FunctionInfo* own = plain.FindFunction(info->signature.name);
     if (!own || own->signature.text != info->signature.text) expected += info->signature.text + "\n";
   }
-  expected += "```\n";
+  expected += "```\n\n## Constants\n\nEach as mod source names it, with its value.\n\n```text\n";
+  std::istringstream listing(control().Interpreter().Listing());
+  for (std::string line; std::getline(listing, line);) {
+    if (line.find(" = ") != std::string::npos) expected += line + "\n";
+  }
+  expected += "```\n\n## Enumerations\n\nMod source names a member as `Item.Wood`; members count from 0 in "
+              "the order shown.\n";
+  for (const auto& [name, members] : ModEnumerations()) {
+    expected += "\n`" + name + "`: ";
+    for (std::size_t i = 0; i < members.size(); ++i) expected += (i ? ", " : "") + members[i];
+    expected += "\n";
+  }
   const std::filesystem::path docs = std::filesystem::path(TILLWICK_SOURCE_DIR) / "docs" / "mod-api.md";
   std::ifstream in(docs);
   std::stringstream actual;

@@ -45,6 +45,27 @@ shot() { [ -n "$shots" ] && echo "shot $shots/$1" || true; }
   echo 'wait 5'
   shot mods_game.png
   echo 'expect ItemCount(Item.Wood) == 5'
+  # A gift box from the mod's own item, opened through the game's item use: three more logs.
+  for command in '/box' '/open'; do
+    echo 'key tap T'
+    echo 'wait 2'
+    echo "type $command"
+    echo 'wait 2'
+    echo 'key tap Enter'
+    echo 'wait 5'
+  done
+  echo 'expect ItemCount(Item.Wood) == 8'
+  # The beacon's name, asked in a prompt over the game.
+  echo 'key tap T'
+  echo 'wait 2'
+  echo 'type /name'
+  echo 'wait 2'
+  echo 'key tap Enter'
+  echo 'wait 10'
+  shot mods_prompt.png
+  echo 'key tap Enter'
+  echo 'wait 10'
+  shot mods_named.png
   echo 'expect SaveGame()'
 } >"$work/first.drive"
 {
@@ -52,12 +73,13 @@ shot() { [ -n "$shots" ] && echo "shot $shots/$1" || true; }
   echo 'wait 30'
   echo 'expect ModsActive() == 1'
   echo 'expect count(objModEmpty) == 1'
-  echo 'expect ItemCount(Item.Wood) == 5'
+  echo 'expect ItemCount(Item.Wood) == 8'
   shot mods_continued.png
 } >"$work/second.drive"
 "$drive" --render --data-dir "$work/data" "$work/first.drive"
 grep -q '"mods/tidings"' "$work/data/mods/settings.json"
 grep -q 'Tidings is ready' "$work/data/mods/log.txt"
+grep -q 'A gift box was opened' "$work/data/mods/log.txt"
 "$drive" --render --data-dir "$work/data" "$work/second.drive"
 # Without the mod the save asks first; OK loads it, with the wood but without the mod's beacon.
 echo '{"loadOrder": []}' >"$work/data/mods/settings.json"
@@ -81,7 +103,7 @@ echo '{"loadOrder": []}' >"$work/data/mods/settings.json"
   echo 'until 600 room == "rmGame" && count(objPlayer) == 1'
   echo 'wait 30'
   echo 'expect count(objModEmpty) == 0'
-  echo 'expect ItemCount(Item.Wood) == 5'
+  echo 'expect ItemCount(Item.Wood) == 8'
 } >"$work/third.drive"
 "$drive" --render --data-dir "$work/data" "$work/third.drive"
 # A mistake in the mod's text leaves no mod on, the title reachable, and the file and line in the log.

@@ -4,13 +4,17 @@
 #include <vector>
 
 #include "app/game_host.h"
+#include "core/game_state.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/room.h"
 #include "inventory/drop_item.h"
 #include "objects/objects_fixture.h"
+#include "player/objPlayer.h"
 #include "resources/objDigSpot.h"
 #include "resources/objTreasureChest.h"
 #include "resources/objTree.h"
+#include "world/game_world.h"
 #include "world/instance_registry.h"
 
 namespace {
@@ -100,4 +104,27 @@ TEST_F(ChestWorldTest, ChestsTakeNoDamageAndNeverDieOfHitPoints) {
   EXPECT_TRUE(big);
   EXPECT_TRUE(small);
   EXPECT_TRUE(big->usable);
+}
+
+// The small chests a dungeon places stay opened for good: on the next visit only the closed ones stand.
+TEST_F(ChestWorldTest, APlacedSmallChestOnceOpenedIsGoneOnTheNextVisit) {
+  RoomData vault;
+  vault.name = "rmChestVault";
+  vault.width = vault.height = 400;
+  vault.instances = {{.id = 101047, .kind = "objTreasureChestSmall", .x = 100, .y = 100},
+                     {.id = 101048, .kind = "objTreasureChestSmall", .x = 200, .y = 100}};
+  TheRooms().Add(vault);
+  ASSERT_TRUE(EnterRoom("rmChestVault"));
+  RunFrames(3);
+  auto* opened = dynamic_cast<objTreasureChestSmall*>(world().Find(101047));
+  ASSERT_NE(opened, nullptr);
+  opened->OnUse();
+  EXPECT_EQ(std::count(TheGame().smallChests.begin(), TheGame().smallChests.end(), 101047), 0);
+  EXPECT_EQ(TheGame().smallChests.size(), 33u);
+  ASSERT_TRUE(EnterRoom("rmChestVault"));
+  RunFrames(3);
+  EXPECT_EQ(world().Find(101047), nullptr);
+  EXPECT_NE(world().Find(101048), nullptr);
+  TheGameWorld().terrain.inGameRoom = true;
+  ThePlayerWorld().inGameRoom = true;
 }

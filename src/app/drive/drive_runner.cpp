@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/drive/drive_platform.h"
 #include "app/drive/drive_script_host.h"
 #include "app/game_host.h"
 #include "content/content_registry.h"
@@ -29,6 +30,8 @@
 #include "frontend/room_names.h"
 #include "frontend/save_select.h"
 #include "frontend/transition.h"
+#include "frontend/xbox_login.h"
+#include "frontend/zeplo_login.h"
 #include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "inventory/gain_item.h"
@@ -39,14 +42,19 @@
 #include "inventory/uiInventory.h"
 #include "mods/mod_control.h"
 #include "net/session/objNetManager.h"
+#include "objects/game_object.h"
 #include "objects/placed/parResource.h"
+#include "platform/account.h"
+#include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
+#include "ui/common_dialog.h"
 #include "ui/ui_node.h"
 #include "world/current_lands.h"
+#include "world/instance_registry.h"
 #include "world/weather_control.h"
 
 namespace {
@@ -108,11 +116,29 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
     Instance* made = TheWorld().Create(kind, call.Number(1), call.Number(2));
     return made ? script::Value(made->Id()) : script::Value();
   });
+  // Arranges a scene: every instance of the kind goes, asleep ones too, but the first `keep`.
+  interpreter_->RegisterFunction("destroy(kind:number, keep?:number)", [](script::NativeCall& call) {
+    const KindId kind{ToInt(call.Number(0))};
+    if (kind.index < 0 || kind.index >= static_cast<int>(Kinds().size())) {
+      call.interpreter.RaiseError("destroy needs an object kind");
+      return script::Value();
+    }
+    const int keep = call.Count() > 1 ? ToInt(call.Number(1)) : 0;
+    std::vector<Ref<Instance>> found;
+    for (int i = 0; i < TrueInstanceNumber(kind); ++i) {
+      if (GameObject* instance = TrueInstanceFind(kind, i)) found.emplace_back(*instance);
+    }
+    for (std::size_t i = static_cast<std::size_t>(std::max(keep, 0)); i < found.size(); ++i) {
+      if (Instance* instance = found[i].Get()) DestroyInstance(*instance);
+    }
+    return script::Value(static_cast<double>(found.size()));
+  });
 }
 
 DriveRunner::~DriveRunner() = default;
 
 void DriveRunner::RegisterGameFunctions() {
+  RegisterPlatformDriveFunctions(*interpreter_);
   std::vector<std::pair<std::string, double>> items;
   const auto& names = ItemMemberNames();
   for (std::size_t id = 0; id < names.size(); ++id) items.emplace_back(names[id], static_cast<double>(id));
@@ -217,6 +243,23 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("FeatProgress(feat:number)", [](script::NativeCall& call) {
     const int feat = ToInt(call.Number(0));
     return feat >= 0 && feat < kFeatCount ? script::Value(Feats().progress[feat]) : script::Value();
+  });
+  interpreter_->RegisterFunction("FeatSet(feat:number, progress:number)", [](script::NativeCall& call) {
+    FeatSet(ToInt(call.Number(0)), call.Number(1));
+    return script::Value();
+  });
+  // The worn cosmetic of a type (0 head to 3 wings), dressing the player, and whether one is available.
+  interpreter_->RegisterFunction("Worn(type:number)", [](script::NativeCall& call) {
+    const objPlayer* player = LocalPlayer();
+    const int type = ToInt(call.Number(0));
+    return player && type >= 0 && type < 4 ? script::Value(player->cosmetic[type]) : script::Value();
+  });
+  interpreter_->RegisterFunction("CosmeticSet(type:number, cosmetic:number)", [](script::NativeCall& call) {
+    CosmeticSet(ToInt(call.Number(0)), ToInt(call.Number(1)));
+    return script::Value();
+  });
+  interpreter_->RegisterFunction("CosmeticAvailable(cosmetic:number)", [](script::NativeCall& call) {
+    return script::Value(CosmeticUnlockedNow(ToInt(call.Number(0))));
   });
   interpreter_->RegisterFunction("CompletedFeats()",
                                  [](script::NativeCall&) { return script::Value(Feats().completedFeats); });
@@ -510,6 +553,37 @@ bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot)
         SettleCamera();
         return true;
       }
+    }
+    // The sign-ins, as their players do them: a pad's A on the console's prompt; the agreement ticked
+    // and the sign-in button tapped on the account's screen.
+    if (room == "rmXboxLogin" && !TransitionRunning()) {
+      const objXboxOneLogin* screen = First<objXboxOneLogin>();
+      if (screen && screen->state == 0 && screen->anim > 10) {
+        if (!input.PadConnected(0)) {
+          input.Push(InputEvent::PadConnected(0, "Drive pad"));
+          Frames(2);
+        }
+        input.Push(InputEvent::PadButton(0, pad::kFace1, true));
+        Frames(1);
+        input.Push(InputEvent::PadButton(0, pad::kFace1, false));
+      }
+      Frames(1);
+      continue;
+    }
+    if (room == "rmZeploLogin" && !TransitionRunning()) {
+      const objZeploLoginBtnSet* screen = First<objZeploLoginBtnSet>();
+      if (screen && !screen->bCanRoomGoToNext && !CommonDialogOpen() && !AccountSignInShowing()) {
+        if (!GameOptions().agreementAccepted) {
+          ClickGui(screen->cx - 374, screen->cy + 185);
+          continue;
+        }
+        if (isZeploSDKInitialized()) {
+          ClickGui(screen->cx, screen->cy + 105);
+          continue;
+        }
+      }
+      Frames(1);
+      continue;
     }
     if (room != kMainMenuRoomName || TransitionRunning()) {
       // The start-up screens: a key now and then, as an impatient player skips them where they may.

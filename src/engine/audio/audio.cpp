@@ -472,6 +472,14 @@ SoundId SoundAdd(std::string_view path, SoundKind kind) {
   return Register(std::nullopt, std::move(*sound));
 }
 
+SoundId SoundAddFile(const std::filesystem::path& file, SoundKind kind) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return {};
+  auto sound = Describe(file.filename().string(), file, kind);
+  if (!sound) return {};
+  return Register(std::nullopt, std::move(*sound));
+}
+
 bool SoundRemove(SoundId id) {
   Sound* sound = FindSound(id);
   if (!sound) return false;

@@ -47,6 +47,8 @@ IoResult<int> SoundLoadIndex(const std::filesystem::path& indexFile);
 // Adds a plain .wav or .ogg from the game's folders (as mods do), named by its path. Music is streamed.
 // A file that cannot be read gives no sound.
 SoundId SoundAdd(std::string_view path, SoundKind kind = SoundKind::Music);
+// The same for a file that the caller has found and checked already, such as one in a mod's folder.
+SoundId SoundAddFile(const std::filesystem::path& file, SoundKind kind = SoundKind::Music);
 // Stops the sound's voices and forgets it; its number is not given out again.
 bool SoundRemove(SoundId sound);
 SoundId SoundFind(std::string_view name);

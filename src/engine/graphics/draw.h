@@ -38,6 +38,7 @@ void SetAlpha(double alpha);
 double GetAlpha();
 void SetFont(FontId font);
 FontId GetFont();
+bool FontExists(FontId font);
 void SetHAlign(HAlign align);
 void SetVAlign(VAlign align);
 HAlign GetHAlign();

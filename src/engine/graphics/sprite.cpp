@@ -1,5 +1,6 @@
 #include "engine/graphics/sprite.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -190,6 +191,29 @@ SpriteId AddSprite(SpriteInfo info) {
   registry.sprites.push_back(std::move(info));
   registry.deleted.push_back(false);
   return SpriteId{index};
+}
+
+void SetSpriteOrigin(SpriteId sprite, int originX, int originY) {
+  if (!SpriteExists(sprite)) return;
+  SpriteInfo& info = TheRegistry().sprites[sprite.index];
+  info.originX = originX;
+  info.originY = originY;
+}
+
+void SetSpriteSpeed(SpriteId sprite, double framesPerSecond) {
+  if (SpriteExists(sprite)) TheRegistry().sprites[sprite.index].framesPerSecond = framesPerSecond;
+}
+
+void SetSpriteCollision(SpriteId sprite, MaskShape shape, Box box) {
+  if (!SpriteExists(sprite)) return;
+  SpriteInfo& info = TheRegistry().sprites[sprite.index];
+  // A precise mask needs the pixels, which only baked sprites carry; others fall back to the box.
+  if (shape == MaskShape::Precise && info.mask.empty()) shape = MaskShape::Rectangle;
+  info.shape = shape;
+  info.box = {std::clamp(box.left, 0, std::max(0, info.width - 1)),
+              std::clamp(box.top, 0, std::max(0, info.height - 1)),
+              std::clamp(box.right, 0, std::max(0, info.width - 1)),
+              std::clamp(box.bottom, 0, std::max(0, info.height - 1))};
 }
 
 void DeleteSprite(SpriteId sprite) {

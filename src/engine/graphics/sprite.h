@@ -63,6 +63,10 @@ SpriteId FindSprite(std::string_view name);
 int SpriteCount();
 SpriteId AddSprite(SpriteInfo info);
 // The id then reads as a sprite that does not exist; it is never given out again.
+// Changes that mods make to a sprite at run time; nothing for a sprite that does not exist.
+void SetSpriteOrigin(SpriteId sprite, int originX, int originY);
+void SetSpriteSpeed(SpriteId sprite, double framesPerSecond);
+void SetSpriteCollision(SpriteId sprite, MaskShape shape, Box box);
 void DeleteSprite(SpriteId sprite);
 
 const TilesetInfo& GetTileset(TilesetId tileset);

@@ -450,6 +450,7 @@ FontId SpriteFont(SpriteId glyphs, std::string_view characters, bool proportiona
 }
 
 void SetFont(FontId font) { fonts().current = font; }
+bool FontExists(FontId font) { return FontOf(font) != nullptr; }
 FontId GetFont() { return fonts().current; }
 void SetHAlign(HAlign align) { fonts().hAlign = align; }
 void SetVAlign(VAlign align) { fonts().vAlign = align; }

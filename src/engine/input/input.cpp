@@ -247,6 +247,17 @@ bool Input::MouseReleased(int button) const {
   return Live() && button >= mouse::kLeft && button <= mouse::kMiddle && mouseButtons_[button].released;
 }
 
+std::vector<SystemMessage> Input::TakePadMessages() {
+  std::vector<SystemMessage> pads;
+  std::vector<SystemMessage> rest;
+  for (SystemMessage& message : messages_) {
+    const bool pad = message.eventType == kPadDiscovered || message.eventType == kPadLost;
+    (pad ? pads : rest).push_back(std::move(message));
+  }
+  messages_ = std::move(rest);
+  return pads;
+}
+
 bool Input::TouchDown(int point) const {
   if (point == 0) return MouseDown(mouse::kLeft);
   return Live() && point > 0 && point < kTouchPoints && touches_[point].down;

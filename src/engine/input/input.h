@@ -137,6 +137,8 @@ class Input {
 
   // The system messages that arrived since the last call, oldest first.
   std::vector<SystemMessage> TakeSystemMessages() { return std::exchange(messages_, {}); }
+  // Only the pads' connects and losses among them; the rest stay for their reader.
+  std::vector<SystemMessage> TakePadMessages();
 
  private:
   // A key, button or touch as frames see it.

@@ -68,7 +68,14 @@ void HttpClient::SetLimits(long timeoutMilliseconds, std::size_t maxBytes) {
   state_->maxBytes = maxBytes;
 }
 
-int HttpClient::Get(std::string_view url) {
+int HttpClient::Get(std::string_view url) { return Start(url, nullptr); }
+
+int HttpClient::Post(std::string_view url, std::string_view body) {
+  const std::string text(body);
+  return Start(url, &text);
+}
+
+int HttpClient::Start(std::string_view url, const std::string* body) {
   const int id = state_->nextId++;
   if (HostOf(url).empty()) {
     state_->ready.push_back({.id = id, .status = HttpEvent::kFailed});
@@ -88,6 +95,11 @@ int HttpClient::Get(std::string_view url) {
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+  if (body) {
+    // Copied by the library, so the text need not outlive this call.
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
+    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body->c_str());
+  }
   if (curl_multi_add_handle(state_->multi, easy) != CURLM_OK) {
     curl_easy_cleanup(easy);
     state_->ready.push_back({.id = id, .status = HttpEvent::kFailed});

@@ -31,6 +31,8 @@ class HttpClient {
   // Starts a GET of `url` and returns its id, above 0. A url with an empty host (the feature is switched
   // off) fails at the next Poll without any traffic.
   int Get(std::string_view url);
+  // The same for a POST that sends `body` as it stands.
+  int Post(std::string_view url, std::string_view body);
   std::vector<HttpEvent> Poll();
   // Requests that have not ended yet.
   std::size_t Pending() const;
@@ -39,6 +41,7 @@ class HttpClient {
   void SetLimits(long timeoutMilliseconds, std::size_t maxBytes);
 
  private:
+  int Start(std::string_view url, const std::string* body);
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -54,15 +54,18 @@ void ResetWorld() {
   // instance as its old one.
   int nextId = kFirstInstanceId;
   std::uint64_t nextOrder = 1;
+  std::function<void()> overlay;
   if (world) {
     nextId = world->nextId_;
     nextOrder = world->nextOrder_;
+    overlay = std::move(world->guiOverlay_);
   }
   // The old world's instances go without events: this is a reset, not a room change.
   world.reset();
   world = std::make_unique<World>();
   world->nextId_ = nextId;
   world->nextOrder_ = nextOrder;
+  world->guiOverlay_ = std::move(overlay);
 }
 
 // --- Creation and destruction -----------------------------------------------------------------------
@@ -647,6 +650,7 @@ void World::RunDrawing() {
   pass(Event::GuiBegin, [](Instance& instance) { instance.OnGuiBegin(); });
   pass(Event::Gui, [](Instance& instance) { instance.OnGui(); });
   pass(Event::GuiEnd, [](Instance& instance) { instance.OnGuiEnd(); });
+  if (guiOverlay_ && painter_) guiOverlay_();
   if (painter_) painter_->FinishFrame();
 }
 

@@ -142,6 +142,8 @@ class World {
 
   // Without a painter the draw events still run (they hold game logic) but nothing built in is drawn.
   void SetPainter(Painter* painter) { painter_ = painter; }
+  // Drawn over every instance's GUI, last in the frame: the engine's own panels, such as prompts.
+  void SetGuiOverlay(std::function<void()> overlay) { guiOverlay_ = std::move(overlay); }
   Camera& GetCamera() { return camera_; }
   Layers& GetLayers() { return layers_; }
   ParticleStore& Particles() { return particles_; }
@@ -223,6 +225,7 @@ class World {
 
   SpatialGrid grid_;
   std::deque<AsyncEvent> async_;
+  std::function<void()> guiOverlay_;
   std::function<void(World&)> inputSource_;
   ErrorCatcher errors_;
   Painter* painter_ = nullptr;

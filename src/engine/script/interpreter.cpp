@@ -151,6 +151,9 @@ std::string Interpreter::RegisterFunction(std::string_view text, NativeFunction 
 }
 
 void Interpreter::RegisterConstant(const std::string& name, Value value) {
+  // The listing shows texts in double quotes, as mod source writes them.
+  listing_.push_back(name + " = " +
+                     (value.IsString() ? "\"" + std::string(value.Text()) + "\"" : ToText(value)));
   constants_[name] = std::move(value);
 }
 

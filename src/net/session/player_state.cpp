@@ -11,6 +11,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/io/half_float.h"
 #include "net/transport/net_buffer.h"
+#include "player/cosmetic_look.h"
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
 
@@ -243,20 +244,21 @@ PlayerState PlayerStateOf(const objPlayer& player) {
   state.angle = player.angle;
   state.freeze = player.freeze;
   state.visible = player.visible;
-  // The body as it stands and as it walks in the direction it looks now; a roll or a swing is sent as
-  // both, so the avatar shows that pose whether it moves or not. No hat, pack or wings are drawn over
-  // the islander.
-  SpriteId idle = sprPlayerIdleDown;
-  SpriteId walk = sprPlayerWalkDown;
-  if (player.look == objPlayer::Look::Up) {
-    idle = sprPlayerIdleUp;
-    walk = sprPlayerWalkUp;
-  } else if (player.look == objPlayer::Look::Left || player.look == objPlayer::Look::Right) {
-    idle = sprPlayerIdleRight;
-    walk = sprPlayerWalkRight;
-  }
+  // The worn body as it stands and as it walks in the direction it looks now; a roll or a swing is sent
+  // as both, so the avatar shows that pose whether it moves or not. The hat, back and wings go as their
+  // front sprites: the avatar draws each in the view of the body it shows.
+  const FigureView view = player.look == objPlayer::Look::Up     ? FigureView::Up
+                          : player.look == objPlayer::Look::Down ? FigureView::Down
+                                                                 : FigureView::Right;
+  SpriteId idle = BodyPoseSprite(player.sprIdle, player.sprWalk, FigurePose::Idle, view);
+  SpriteId walk = BodyPoseSprite(player.sprIdle, player.sprWalk, FigurePose::Walk, view);
+  if (!idle) idle = sprPlayerIdleDown;
+  if (!walk) walk = idle;
   const SpriteId now = player.Sprite();
   if (now && now != idle && now != walk) idle = walk = now;
-  state.sprites = {idle.index, walk.index, -4, -4, -4, -4, -4, -4};
+  state.sprites = {idle.index,         walk.index,         player.sprHatIdle,   player.sprHatWalk,
+                   player.sprBackIdle, player.sprBackWalk, player.sprWingsIdle, player.sprWingsWalk};
+  state.rainbowBody = player.cosmetic[ToId(CosmeticType::Body)] == ToId(Cosmetic::Rainbow);
+  state.fireHead = player.cosmetic[ToId(CosmeticType::Head)] == ToId(Cosmetic::FireHead);
   return state;
 }

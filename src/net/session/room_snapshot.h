@@ -63,3 +63,8 @@ bool enterDungeonHandle(objNetManager& manager);
 void startDungeonBeInvite(objNetManager& manager);
 void ReceiveEntrance(objNetManager& manager, std::span<const std::uint8_t> body);
 void DrawInviteDialog(objNetManager& manager);
+// The invitation dialogs wait for this player's answer: state 2 (own) and 6 (received).
+bool isInviteDialogOn(const objNetManager& manager);
+bool isBeInviteDialogOn(const objNetManager& manager);
+// Either dialog waits in a session: the player stands still and the touch controls hide meanwhile.
+bool InviteDialogWaiting();

@@ -8,6 +8,8 @@
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
+#include "world/light_control.h"
 #include "world/music_fader.h"
 #include "world/world_control.h"
 
@@ -63,7 +65,14 @@ bool InDungeonRoom() {
 
 void DungeonArrival() {
   const DungeonInfo* dungeon = DungeonByRoom(CurrentRoomName());
-  if (!dungeon || dungeon->id == kNoDungeon) return;
+  if (!dungeon) return;
+  // The loading room on the way here sent the light controller off; the dungeons' darkness and their
+  // lanterns need it.
+  if (!TheWorld().Any(KindOf<LightControl>())) {
+    const WorldControl* control = TheWorldControl();
+    Create<LightControl>(0, 0, control ? control->depth + 1 : 0);
+  }
+  if (dungeon->id == kNoDungeon) return;
   if (!dungeon->banner.empty()) ShowNameBanner(Localize(std::string(dungeon->banner)));
   if (!dungeon->music.empty()) {
     // Each room's tune is baked with the room's own assets; a room whose tune is not there keeps the

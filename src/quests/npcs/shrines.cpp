@@ -123,15 +123,16 @@ void objDruidTree::OnUse() {
     LogWarning("the druid tree leads nowhere yet: the game has no {}", kTreeRoom);
     return;
   }
+  if (TransitionRunning()) return;
   StopPlayer();
   PlayUse();
+  // The way back out comes out where the player stood.
   if (const objPlayer* player = LocalPlayer()) {
-    TheGameWorld().spawnPlayerX = player->x;
-    TheGameWorld().spawnPlayerY = player->y;
+    TheGame().spawnPlayerX = TheGameWorld().spawnPlayerX = player->x;
+    TheGame().spawnPlayerY = TheGameWorld().spawnPlayerY = player->y;
   }
   SaveGame();
-  TheGameEntry().roomGotoTarget = kTreeRoom;
-  if (objTransition* transition = Create<objTransition>(x, y, -9999).Get()) transition->target = "rmLoading";
+  TransitionThroughLoading(kTreeRoom);
 }
 
 void objDruidTree::OnDraw() {

@@ -2,13 +2,10 @@
 
 #include "assets/art/puzzles.h"
 #include "combat/objFireball.h"
-#include "engine/runtime/kind.h"
-#include "engine/runtime/queries.h"
+#include "enemies/enemy_frame.h"
 #include "engine/runtime/random.h"
-#include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "player/objPlayer.h"
-#include "quests/dungeons/dungeon_rooms.h"
 #include "quests/puzzles/objLaserEmitter.h"
 
 TILLWICK_KIND(objFireTurret, {.parent = "parObject", .sprite = sprFireTurret});
@@ -19,11 +16,6 @@ constexpr int kShotAlarm = 0;
 constexpr double kMuzzle = 16;
 
 }  // namespace
-
-bool DungeonRegionOpaque(Instance& region) {
-  const FieldSlot opaque = FindField(region, "opaque");
-  return opaque && opaque.GetNumber().value_or(0) != 0;
-}
 
 void objFireTurret::OnCreate() {
   parObject::OnCreate();
@@ -41,12 +33,12 @@ void objFireTurret::OnStep() {
 
 void objFireTurret::OnAlarm(int index) {
   if (index != kShotAlarm) return;
-  Instance* region = DungeonRegionAt(x, y);
+  Instance* region = DungeonRoomAt(x, y);
   currentDungeonRoom = region ? Ref<Instance>(*region) : Ref<Instance>();
   SetAlarm(kShotAlarm, atkSpd);
-  if (region && DungeonRegionOpaque(*region)) return;
+  if (RoomOpaque(region)) return;
   const objPlayer* player = LocalPlayer();
-  if (!player || DungeonRegionAt(player->x, player->y) != region) return;
+  if (!player || DungeonRoomAt(player->x, player->y) != region) return;
   double fromX = x;
   double fromY = y;
   if (aim == 0) fromX += kMuzzle;

@@ -21,6 +21,3 @@ class objFireTurret : public parObject {
 
   TILLWICK_FIELDS(objFireTurret, parObject, atkSpd, aim, currentDungeonRoom)
 };
-
-// Whether a chamber is still hidden under its fog.
-bool DungeonRegionOpaque(Instance& region);

@@ -13,7 +13,6 @@
 #include "engine/graphics/draw.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
-#include "engine/runtime/room.h"
 #include "input/input_update.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
@@ -47,9 +46,6 @@ const bool kMinecartTail = [] {
                                      }});
   return true;
 }();
-
-void MakeLaserCart(Instance& cart) { cart.SetSprite(sprMinecartLaser); }
-TILLWICK_CREATION("LaserCart", MakeLaserCart);
 
 bool HoldsCartTool(const objPlayer& player) {
   const int held = player.HeldItem();

@@ -74,6 +74,8 @@ bool LoadPathAssets(std::string_view text, std::string& error) {
   return ParsePaths(text, store.paths, error);
 }
 
+void ForgetPathAssets() { Store() = PathStore{}; }
+
 const Path* PathAsset(int number) {
   PathStore& store = Store();
   if (!store.read) {

@@ -18,3 +18,5 @@ const Path* PathAsset(int number);
 // Reads a tracks file's text in place of the file; false, with `error` saying where, when it is broken.
 // The tests use it, and it replaces whatever was read before.
 bool LoadPathAssets(std::string_view text, std::string& error);
+// Lets the next question read the file again.
+void ForgetPathAssets();

@@ -12,6 +12,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
 #include "input/logical_input.h"
 #include "mods/mod_data.h"
 #include "mods/mod_events.h"
@@ -165,7 +166,8 @@ SaveOutcome SaveGame() {
     fullSaveDeferred = true;
     return SaveOutcome::Refused;
   }
-  if (TheGameEntry().doNotSave) return SaveGameOptions();
+  // The void is never kept: a save there writes the game-wide state and the character only.
+  if (TheGameEntry().doNotSave || IsVoidZone()) return SaveGameOptions();
   if (const WorldControl* control = TheWorldControl(); control && control->sleeping)
     return SaveOutcome::Refused;
   if (SpikeTrapUnderfoot()) return SaveOutcome::Refused;

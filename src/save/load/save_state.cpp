@@ -9,6 +9,7 @@
 #include "engine/base/math.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
 #include "inventory/droids.h"
 #include "inventory/toolbar.h"
 #include "mods/mod_data.h"
@@ -47,6 +48,54 @@ std::vector<int> AsInts(const std::vector<double>& values) {
   return out;
 }
 
+// The worn cosmetics by SaveID; "." for a slot that holds none.
+std::vector<std::string> WornCosmeticIds(const objPlayer& player) {
+  std::vector<std::string> ids;
+  const ContentRegistry* content = GameContent();
+  for (const int id : player.cosmetic) {
+    const CosmeticRecord* record = content ? CosmeticGet(*content, id) : nullptr;
+    ids.push_back(record ? record->saveId : ".");
+  }
+  return ids;
+}
+
+// A stored SaveID that this game knows is worn; an unknown one (a mod taken away) leaves the slot.
+void WearStoredCosmetics(objPlayer& player, const std::vector<std::string>& ids) {
+  const ContentRegistry* content = GameContent();
+  if (!content) return;
+  for (std::size_t slot = 0; slot < player.cosmetic.size() && slot < ids.size(); ++slot) {
+    if (const std::optional<int> id = content->cosmeticIDTranslations.Find(ids[slot]))
+      player.cosmetic[slot] = *id;
+  }
+}
+
+void GatherCosmeticUnlocks(GlobalSaveState& s) {
+  const ContentRegistry* content = GameContent();
+  if (!content) return;
+  s.cosmeticUnlocks.assign(kGameCosmetics, false);
+  s.modCosmeticUnlocks.clear();
+  for (int id = 0; id < static_cast<int>(content->cosmetics.size()); ++id) {
+    const CosmeticRecord* record = CosmeticGet(*content, id);
+    if (!record) continue;
+    if (id < kGameCosmetics) {
+      s.cosmeticUnlocks[static_cast<std::size_t>(id)] = record->unlocked;
+    } else {
+      s.modCosmeticUnlocks.push_back({record->saveId, record->unlocked});
+    }
+  }
+}
+
+// The game's own cosmetics take their stored flags; the mods' keep theirs.
+void ApplyCosmeticUnlocks(const GlobalSaveState& s) {
+  ContentRegistry* content = GameContent();
+  if (!content) return;
+  const int stored = std::min(kGameCosmetics, static_cast<int>(s.cosmeticUnlocks.size()));
+  for (int id = 0; id < stored; ++id) {
+    if (CosmeticRecord* record = CosmeticEdit(*content, id))
+      record->unlocked = s.cosmeticUnlocks[static_cast<std::size_t>(id)];
+  }
+}
+
 }  // namespace
 
 void ResetKeptSaveState() {
@@ -74,8 +123,10 @@ GlobalSaveState GatherGlobalState() {
     globals.level = player->level;
     globals.skillPoints = player->skills;
     globals.coins = player->coins;
+    globals.cosmetics = WornCosmeticIds(*player);
     s.player = globals;
   }
+  GatherCosmeticUnlocks(s);
   s.spawnPosition = {game.spawnPlayerX, game.spawnPlayerY};
   s.secretRooms = AsDoubles(game.secretRooms);
   s.secretCompare = AsDoubles(game.secretCompare);
@@ -83,7 +134,9 @@ GlobalSaveState GatherGlobalState() {
   s.freeScrollTimer = game.freeScrollTimer;
   s.hints = AsDoubles(std::vector<int>(game.hints.begin(), game.hints.end()));
   s.skullGalaxy = AsDoubles(std::vector<int>(game.skullGalaxySocket.begin(), game.skullGalaxySocket.end()));
+  s.puzzles.assign(game.puzzle.begin(), game.puzzle.end());
   s.marketRestock = game.marketRestock;
+  s.smallChests = AsDoubles(game.smallChests);
   s.bundles.clear();
   for (const MuseumSaved& bundle : MuseumToSave(game.museumBundles))
     s.bundles.push_back({bundle.counts, bundle.complete, bundle.collected});
@@ -135,7 +188,9 @@ void ApplyGlobalState(const GlobalSaveState& s) {
     player->level = ToInt(s.player->level);
     player->skills = ToInt(s.player->skillPoints);
     player->coins = s.player->coins;
+    WearStoredCosmetics(*player, s.player->cosmetics);
   }
+  ApplyCosmeticUnlocks(s);
   if (s.spawnPosition.size() == 2) {
     game.spawnPlayerX = s.spawnPosition[0];
     game.spawnPlayerY = s.spawnPosition[1];
@@ -154,7 +209,10 @@ void ApplyGlobalState(const GlobalSaveState& s) {
   for (std::size_t i = 0; i < game.hints.size(); ++i) game.hints[i] = i < s.hints.size() && s.hints[i] != 0;
   for (std::size_t i = 0; i < game.skullGalaxySocket.size(); ++i)
     game.skullGalaxySocket[i] = i < s.skullGalaxy.size() ? ToInt(s.skullGalaxy[i]) : kNoItem;
+  // A save from before a slot existed keeps the new game's value there.
+  for (std::size_t i = 0; i < game.puzzle.size() && i < s.puzzles.size(); ++i) game.puzzle[i] = s.puzzles[i];
   game.marketRestock = s.marketRestock;
+  game.smallChests = AsInts(s.smallChests);
   std::vector<MuseumSaved> bundles;
   for (const MuseumBundle& bundle : s.bundles)
     bundles.push_back({bundle.counts, bundle.complete, bundle.collected});
@@ -198,7 +256,9 @@ CharacterSaveState GatherCharacterState() {
   CharacterSaveState s = Kept().character;
   const ContentRegistry* content = GameContent();
   if (objPlayer* player = LocalPlayer()) {
-    if (CurrentRoomName() == "rmGame") s.position = {player->x, player->y};
+    // The place kept is on the island: a save in the void keeps the last one there, so that a game left
+    // in the void goes on where the player stepped through the portal.
+    if (CurrentRoomName() == "rmGame" && !IsVoidZone()) s.position = {player->x, player->y};
     PlayerCharacter p = s.player.value_or(PlayerCharacter{});
     p.facing = player->facing;
     p.hp = player->hp;

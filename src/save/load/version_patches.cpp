@@ -10,6 +10,8 @@
 #include "crafting/pinned_recipe.h"
 #include "inventory/gain_item.h"
 #include "objects/placed/parStructure.h"
+#include "player/cosmetic_look.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/character_chunk.h"
@@ -53,6 +55,22 @@ int Tier(const objPlayer* player, Gear category, const Item (&tiers)[N]) {
     if (ToId(tiers[i]) == worn) return static_cast<int>(i) + 1;
   }
   return 0;
+}
+
+// Cosmetics that follow from the game as loaded: going without a backpack always, the four of the
+// feat count from 11 feats on, and those of the worn artifacts and backpack.
+void CosmeticLoadUnlocks(ContentRegistry& content, const objPlayer* player) {
+  const auto unlock = [&](Cosmetic cosmetic) {
+    if (CosmeticRecord* record = CosmeticEdit(content, ToId(cosmetic))) record->unlocked = true;
+  };
+  unlock(Cosmetic::NoBackpack);
+  if (Feats().completedFeats >= kFeatCountCosmeticsThreshold) {
+    for (const Cosmetic cosmetic :
+         {Cosmetic::Beanie, Cosmetic::Headphones, Cosmetic::Bandana, Cosmetic::PropellerCap})
+      unlock(cosmetic);
+  }
+  if (!player) return;
+  for (const int item : player->gearCurrent) UnlockCosmeticOfGear(item);
 }
 
 void SkillUnlocks(ContentRegistry& content) {
@@ -147,6 +165,7 @@ void ApplyPatches(std::optional<std::string_view> version) {
   if (!below("2.20")) RecountScaling(*content);
   if (below("2.25") && player) RefitFromGear(*player);
   Unlock(*content, Item::BasicShovel);
+  CosmeticLoadUnlocks(*content, player);
   if (below("2.29")) {
     const KindId structures = FindKind("parStructure");
     for (int i = 0; structures && i < TrueInstanceNumber(structures); ++i) {

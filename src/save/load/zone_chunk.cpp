@@ -133,6 +133,15 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
   c.Write("Cooldown", SaveCode::U32, std::max(0.0, cooldown));
   c.Write("Droid", SaveCode::S16, kNoItem);
   c.Write("Dye", SaveCode::U32, o.dye.Number());
+  // A sign keeps its text, the key of a preset one and whether the player made it; a lights-out
+  // pillar whether it is pushed down.
+  if (o.KindName() == "objSignpost") {
+    c.WriteText("Message", FindField(o, "msg").GetText().value_or(""));
+    c.WriteText("MessageID", FindField(o, "msgID").GetText().value_or(""));
+    c.Write("Placed", SaveCode::Bool, FindField(o, "placed").GetBool().value_or(false));
+  }
+  if (o.KindName() == "objVolcanoPushDownPillar")
+    c.Write("Down", SaveCode::Bool, FindField(o, "down").GetBool().value_or(false));
   WriteChest(c, o);
   // The variables a mod flagged on this object travel with it.
   if (const SavedModObject flagged = SaveModVariables(o); !flagged.keys.empty()) {
@@ -325,6 +334,12 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   o.hpMax = NumberOr(f, "MaxHP", o.hpMax);
   o.killedByPlayer = NumberOr(f, "Killed", 0) != 0 ? 1 : 0;
   o.dye = Color::FromNumber(static_cast<std::uint32_t>(NumberOr(f, "Dye", o.dye.Number())) & 0xFFFFFF);
+  if (o.KindName() == "objSignpost") {
+    if (const std::string* message = f.Text("Message")) FindField(o, "msg").SetText(*message);
+    if (const std::string* key = f.Text("MessageID")) FindField(o, "msgID").SetText(*key);
+    FindField(o, "placed").SetBool(NumberOr(f, "Placed", 0) != 0);
+  }
+  if (o.KindName() == "objVolcanoPushDownPillar") FindField(o, "down").SetBool(NumberOr(f, "Down", 0) != 0);
   if (auto* store = dynamic_cast<StorageOwner*>(&o)) ReadStore(f, *store, content);
   if (auto* shrine = dynamic_cast<objShrine*>(&o)) {
     shrine->cooldown = NumberOr(f, "Cooldown", 0);

@@ -159,6 +159,10 @@ class MinecartTest : public BeamTest {
     control = WorldControlCreate();
     control->zoom = 1;
   }
+  void TearDown() override {
+    ForgetPathAssets();
+    BeamTest::TearDown();
+  }
   objMinecart& Cart(int track) {
     objMinecart& cart = *Create<objMinecart>(0, 0);
     cart.path_source_asset = track;

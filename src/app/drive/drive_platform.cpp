@@ -1,0 +1,86 @@
+#include "app/drive/drive_platform.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/base/math.h"
+#include "engine/script/interpreter.h"
+#include "input/logical_input.h"
+#include "platform/account.h"
+#include "platform/achievements.h"
+#include "platform/console_sdk.h"
+#include "platform/platform_services.h"
+
+namespace {
+
+template <class List, class Value>
+bool Holds(const List& list, const Value& value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+}  // namespace
+
+void RegisterPlatformDriveFunctions(script::Interpreter& interpreter) {
+  interpreter.RegisterFunction("ServiceFail(service:string, failing?:number)", [](script::NativeCall& call) {
+    ServiceSetFailing(call.Text(0), call.Arg(1).IsUndefined() || call.Number(1) != 0);
+    return script::Value();
+  });
+  interpreter.RegisterFunction("ServiceSignOut(service:string)", [](script::NativeCall& call) {
+    return script::Value(ServiceSignOut(call.Text(0)));
+  });
+  // The pad slot that all pad input reads, -1 while none is chosen.
+  interpreter.RegisterFunction("GamepadIndex()", [](script::NativeCall&) {
+    return script::Value(static_cast<double>(GameInput().gamepadIndex));
+  });
+  interpreter.RegisterFunction("AccountSignedIn()",
+                               [](script::NativeCall&) { return script::Value(isZeploAccountLogin()); });
+  // What the phone stores, the trophies and the console achievements hold.
+  interpreter.RegisterFunction("StoreAchievement(platform:string, id:string)", [](script::NativeCall& call) {
+    return script::Value(Holds(StoreAchievements(call.Text(0)), std::string(call.Text(1))));
+  });
+  interpreter.RegisterFunction("StoreAchievementCount(platform:string)", [](script::NativeCall& call) {
+    return script::Value(static_cast<double>(StoreAchievements(call.Text(0)).size()));
+  });
+  interpreter.RegisterFunction("AndroidAchievementId(feat:number)", [](script::NativeCall& call) {
+    const int feat = ToInt(call.Number(0));
+    const auto& ids = AndroidAchievementIds();
+    return feat >= 0 && feat < static_cast<int>(ids.size()) ? script::Value(ids[feat]) : script::Value();
+  });
+  interpreter.RegisterFunction("ConsoleTrophy(trophy:number)", [](script::NativeCall& call) {
+    return script::Value(Holds(ConsoleTrophies(), ToInt(call.Number(0))));
+  });
+  interpreter.RegisterFunction("ConsoleAchievement(achievement:number)", [](script::NativeCall& call) {
+    return script::Value(Holds(ConsoleAchievements(), ToInt(call.Number(0))));
+  });
+  interpreter.RegisterFunction("ConsoleAchievementCount()", [](script::NativeCall&) {
+    return script::Value(static_cast<double>(ConsoleAchievements().size() + ConsoleTrophies().size()));
+  });
+  interpreter.RegisterFunction("ConsolePresence()",
+                               [](script::NativeCall&) { return script::Value(ConsoleRichPresence()); });
+  interpreter.RegisterFunction("ConsoleSuspensions()", [](script::NativeCall&) {
+    return script::Value(static_cast<double>(ConsoleSuspensions()));
+  });
+  interpreter.RegisterFunction("ConsoleAppletShown()", [](script::NativeCall&) {
+    return script::Value(static_cast<double>(ConsoleAppletShownCount()));
+  });
+  interpreter.RegisterFunction("ConsoleLightBar(pad:number)", [](script::NativeCall& call) {
+    return script::Value(static_cast<double>(ConsoleLightBar(ToInt(call.Number(0)))));
+  });
+  // What happens to the console.
+  interpreter.RegisterFunction("ConsoleSuspend()", [](script::NativeCall&) {
+    ConsoleRequestSuspend();
+    return script::Value();
+  });
+  interpreter.RegisterFunction("ConsoleConstrained(on:number)", [](script::NativeCall& call) {
+    ConsoleSetConstrained(call.Number(0) != 0);
+    return script::Value();
+  });
+  interpreter.RegisterFunction("ConsoleTakeOverPad(pad:number)", [](script::NativeCall& call) {
+    ConsoleTakeOverPad(ToInt(call.Number(0)));
+    return script::Value();
+  });
+  interpreter.RegisterFunction("ConsoleOperationMode(mode:string)", [](script::NativeCall& call) {
+    ConsoleSetOperationMode(call.Text(0));
+    return script::Value();
+  });
+}

@@ -1,0 +1,129 @@
+#include "frontend/zeplo_login.h"
+
+#include "assets/art/ui.h"
+#include "assets/sound/effects.h"
+#include "core/game_options.h"
+#include "core/localization.h"
+#include "engine/graphics/draw.h"
+#include "engine/graphics/text_outline.h"
+#include "engine/runtime/kind.h"
+#include "engine/runtime/world.h"
+#include "frontend/account_taps.h"
+#include "frontend/age_rating.h"
+#include "frontend/transition.h"
+#include "platform/account.h"
+#include "ui/common_dialog.h"
+#include "ui/draw_state.h"
+
+TILLWICK_KIND(objZeploLoginBtnSet, {});
+
+namespace {
+
+// The picture is drawn four times its size; its controls then lie under the fixed areas.
+constexpr double kArtScale = 4;
+
+struct Areas {
+  TapArea signIn, checkbox, agreement, privacy, badge, record;
+};
+
+Areas AreasAbout(double cx, double cy) {
+  return {.signIn = {cx - 232, cy + 66, cx + 230, cy + 145},
+          .checkbox = {cx - 398, cy + 161, cx - 349, cy + 208},
+          .agreement = {cx + 24, cy + 174, cx + 162, cy + 200},
+          .privacy = {cx + 206, cy + 174, cx + 349, cy + 199},
+          .badge = {cx - 477, cy + 265, cx - 419, cy + 337},
+          .record = {cx + 45, cy + 311, cx + 191, cy + 324}};
+}
+
+bool Ticked() { return GameOptions().agreementAccepted; }
+
+}  // namespace
+
+void objZeploLoginBtnSet::OnCreate() {
+  cx = GuiWidth() / 2.0;
+  cy = GuiHeight() / 2.0;
+  bCanRoomGoToNext = false;
+}
+
+void objZeploLoginBtnSet::OnStep() {
+  if (!bCanRoomGoToNext && (isZeploAccountLogin() || !AccountSignInRequired())) {
+    TheWorld().ForEach<objTransition>([](objTransition& transition) { DestroyInstance(transition); });
+    TransitionToRoom("rmMainMenu");
+    bCanRoomGoToNext = true;
+  }
+  if (bCanRoomGoToNext) return;
+  if (TheWorld().Any(KindOf<obj8AgePlusDialog>()) || CommonDialogOpen()) return;
+  const Areas areas = AreasAbout(cx, cy);
+  if (TappedIn(areas.signIn)) {
+    if (Ticked()) {
+      if (isZeploSDKInitialized()) {
+        zeplosdkLoginWithPolicyByType();
+        PlayTapSound(sndUiSelect);
+      }
+    } else {
+      // Opened once this step is over, so that the tap that asked for it is not also its OK.
+      askForTick = true;
+    }
+  }
+  if (TappedIn(areas.badge)) {
+    Create<obj8AgePlusDialog>(0, 0, depth - 1);
+    PlayTapSound(sndUiSelect);
+  }
+  if (TappedIn(areas.record)) {
+    OpenEditionPage("registrationRecordUrl");
+    PlayTapSound(sndUiSelect);
+  }
+  if (TappedIn(areas.checkbox)) {
+    GameOptions().agreementAccepted = !GameOptions().agreementAccepted;
+    PlayTapSound(sndUiSelect);
+  }
+  if (TappedIn(areas.privacy)) {
+    PlayTapSound(sndUiSelect);
+    getPrivacyURL();
+  }
+  if (TappedIn(areas.agreement)) {
+    PlayTapSound(sndUiSelect);
+    getAgreementURL();
+  }
+}
+
+void objZeploLoginBtnSet::OnEndStep() {
+  if (!askForTick) return;
+  askForTick = false;
+  if (objCommonDialog* dialog = Create<objCommonDialog>(0, 0, depth - 1).Get()) {
+    dialog->btnType = 0;
+    dialog->dialogText = Localize("uiZeploYongHuYinSiCheck");
+  }
+}
+
+void objZeploLoginBtnSet::OnGui() {
+  SetColor(Color::Hex(0x1e3a6e));
+  DrawRectangle(0, 0, GuiWidth(), GuiHeight(), false);
+  DrawReset();
+  DrawSpriteExt(sprZeploLoginBtnSet, Ticked() ? 2 : 1, cx, cy, kArtScale, kArtScale, 0, colors::kWhite, 1);
+  DrawSpriteExt(sprTillwickLogo, 0, cx, cy - 250, 3, 3, 0, colors::kWhite, 1);
+  SetFont(GetMainFont());
+  SetHAlign(HAlign::Center);
+  SetVAlign(VAlign::Middle);
+  SetColor(Color::Hex(0x4f2f34));
+  DrawTextTransformed(cx, cy - 150, Localize("uiZeploLoginTitle"), 1.6, 1.6, 0);
+  DrawTextExt(cx, cy - 60, Localize("uiZeploLoginText"), 30, 640);
+  DrawReset();
+  SetFont(GetMainFont());
+  DrawTextOutline(cx, cy + 104, Localize("uiZeploLogin"), colors::kWhite, 1, 1.6, 1.6, 0);
+  SetHAlign(HAlign::Left);
+  DrawTextOutline(cx - 340, cy + 186, Localize("uiZeploAgree"), colors::kWhite, 1, 1.25, 1.25, 0);
+  SetHAlign(HAlign::Center);
+  const Color link = Color::Hex(0x8fe3e8);
+  DrawTextOutline(cx + 93, cy + 186, Localize("uiZeploUserAgreement"), link, 1, 1, 1, 0);
+  DrawTextOutline(cx + 277, cy + 186, Localize("uiZeploPrivacy"), link, 1, 1, 1, 0);
+  DrawTextOutline(cx + 118, cy + 314, Localize("uiZeploRecord"), colors::kWhite, 1, 0.8, 0.8, 0);
+  DrawTextOutline(cx - 448, cy + 348, Localize("ui8AgePlusShort"), colors::kWhite, 1, 0.8, 0.8, 0);
+  // The account kit's own sign-in flow, over the screen until it is done.
+  if (AccountSignInShowing()) {
+    DimGui(1);
+    SetFont(GetMainFont());
+    DrawTextOutline(cx, cy, Localize("uiZeploSigningIn"), colors::kWhite, 1, 2, 2, 0);
+  }
+  DrawReset();
+}

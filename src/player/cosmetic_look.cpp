@@ -1,0 +1,313 @@
+#include "player/cosmetic_look.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "assets/art/effects.h"
+#include "assets/art/player.h"
+#include "content/content_registry.h"
+#include "content/cosmetic_art.h"
+#include "content/item_ids.h"
+#include "core/easing.h"
+#include "engine/graphics/draw.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
+#include "player/feats.h"
+#include "player/objPlayer.h"
+#include "ui/effects/objSmoke.h"
+#include "ui/number_text.h"
+
+namespace {
+
+struct PoseOf {
+  FigureView view;
+  FigurePose pose;
+};
+
+struct BodyRow {
+  SpriteId idle[3];
+  SpriteId walk[3];
+  SpriteId swing[3];
+  SpriteId roll;
+};
+
+BodyRow PlayerBody() {
+  return {{sprPlayerIdleDown, sprPlayerIdleUp, sprPlayerIdleRight},
+          {sprPlayerWalkDown, sprPlayerWalkUp, sprPlayerWalkRight},
+          {sprPlayerSwingDown, sprPlayerSwingUp, sprPlayerSwingRight},
+          sprPlayerRoll};
+}
+
+BodyRow RowOf(const CosmeticBodyArt& art) {
+  BodyRow row;
+  for (int view = 0; view < 3; ++view) {
+    row.idle[view] = art.idle[view];
+    row.walk[view] = art.walk[view];
+    row.swing[view] = art.swing[view];
+  }
+  row.roll = art.roll;
+  return row;
+}
+
+// Every body sprite of the tables by number, with the pose and view it shows.
+const std::unordered_map<int, PoseOf>& Poses() {
+  static const std::unordered_map<int, PoseOf> poses = [] {
+    std::unordered_map<int, PoseOf> out;
+    auto add = [&](const BodyRow& row) {
+      for (int view = 0; view < 3; ++view) {
+        const auto v = static_cast<FigureView>(view);
+        out[row.idle[view].index] = {v, FigurePose::Idle};
+        out[row.walk[view].index] = {v, FigurePose::Walk};
+        out[row.swing[view].index] = {v, FigurePose::Swing};
+      }
+      out[row.roll.index] = {FigureView::Down, FigurePose::Roll};
+    };
+    add(PlayerBody());
+    for (const CosmeticBodyArt& art : CosmeticBodyArts()) add(RowOf(art));
+    return out;
+  }();
+  return poses;
+}
+
+const std::unordered_map<int, BodyRow>& BodiesByFront() {
+  static const std::unordered_map<int, BodyRow> bodies = [] {
+    std::unordered_map<int, BodyRow> out;
+    out[sprPlayerIdleDown.index] = PlayerBody();
+    for (const CosmeticBodyArt& art : CosmeticBodyArts()) out[art.idle[0].index] = RowOf(art);
+    return out;
+  }();
+  return bodies;
+}
+
+const std::unordered_map<int, const CosmeticLayerArt*>& LayersByFront() {
+  static const std::unordered_map<int, const CosmeticLayerArt*> layers = [] {
+    std::unordered_map<int, const CosmeticLayerArt*> out;
+    for (const CosmeticLayerArt& art : CosmeticLayerArts()) out[art.down.index] = &art;
+    return out;
+  }();
+  return layers;
+}
+
+// Every view of every known piece, so that a piece drawn in any view finds its frames.
+bool KnownLayer(SpriteId sprite) {
+  static const std::unordered_map<int, bool> known = [] {
+    std::unordered_map<int, bool> out;
+    for (const CosmeticLayerArt& art : CosmeticLayerArts()) {
+      out[art.down.index] = true;
+      out[art.up.index] = true;
+      out[art.right.index] = true;
+    }
+    return out;
+  }();
+  return known.count(sprite.index) > 0;
+}
+
+bool FeatAchieved(int feat) { return feat >= 0 && feat < kFeatCount && Feats().unlocked[feat]; }
+
+int Worn(const objPlayer& player, CosmeticType type) { return player.cosmetic[ToId(type)]; }
+
+int Slot(const CosmeticRecord* record, bool walk) {
+  if (!record) return -4;
+  return walk ? record->walk : record->idle;
+}
+
+bool Walking(SpriteId body) {
+  const auto found = Poses().find(body.index);
+  return found != Poses().end() && found->second.pose == FigurePose::Walk;
+}
+
+void DrawPiece(const std::array<int, 2>& fronts, const Figure& f, Color blend) {
+  const int front = Walking(f.body) && fronts[1] >= 0 ? fronts[1] : fronts[0];
+  if (front < 0) return;
+  const SpriteId piece = LayerView(front, BodyView(f.body));
+  if (!piece) return;
+  const double frame = KnownLayer(piece) ? LayerFrame(f.body, f.frame, false) : f.frame;
+  DrawSpriteExt(piece, frame, f.x, f.y, f.xscale, f.yscale, f.angle, blend, f.alpha);
+}
+
+}  // namespace
+
+bool CosmeticUnlockedNow(int cosmetic) {
+  const ContentRegistry* content = GameContent();
+  return content && CosmeticAvailable(*content, cosmetic, FeatAchieved);
+}
+
+void CosmeticSet(int type, int cosmetic) {
+  objPlayer* player = LocalPlayer();
+  if (!player || type < 0 || type >= kCosmeticTypes) return;
+  player->cosmetic[static_cast<std::size_t>(type)] = cosmetic;
+}
+
+void UnlockCosmeticOfGear(int item) {
+  static constexpr std::pair<Item, Cosmetic> kMatches[] = {{Item::TopHat, Cosmetic::TopHat},
+                                                           {Item::PinkBow, Cosmetic::PinkBow},
+                                                           {Item::Glasses, Cosmetic::NerdyGlasses},
+                                                           {Item::SkeletonMask, Cosmetic::SkeletonMask},
+                                                           {Item::Quiver, Cosmetic::Quiver},
+                                                           {Item::VampireWings, Cosmetic::VampyrWings},
+                                                           {Item::SmallBackpack, Cosmetic::SmallBackpack},
+                                                           {Item::MediumBackpack, Cosmetic::MediumBackpack},
+                                                           {Item::BigBackpack, Cosmetic::BigBackPack},
+                                                           {Item::HugeBackpack, Cosmetic::HugeBackpack},
+                                                           {Item::TycoonBackpack, Cosmetic::TycoonBackpack}};
+  ContentRegistry* content = GameContent();
+  if (!content) return;
+  for (const auto& [gear, cosmetic] : kMatches) {
+    if (ToId(gear) != item) continue;
+    if (CosmeticRecord* record = CosmeticEdit(*content, ToId(cosmetic))) record->unlocked = true;
+  }
+}
+
+SpriteId BodyPoseSprite(int idle, int walk, FigurePose pose, FigureView view) {
+  // No body at all is the islander's own.
+  if (idle < 0) idle = sprPlayerIdleDown.index;
+  const auto found = BodiesByFront().find(idle);
+  if (found == BodiesByFront().end()) return SpriteId{pose == FigurePose::Walk && walk >= 0 ? walk : idle};
+  const BodyRow& row = found->second;
+  const int v = static_cast<int>(view);
+  switch (pose) {
+    case FigurePose::Idle: return row.idle[v];
+    case FigurePose::Walk: return row.walk[v];
+    case FigurePose::Swing: return row.swing[v];
+    case FigurePose::Roll: return row.roll;
+  }
+  return row.idle[v];
+}
+
+SpriteId LayerView(int front, FigureView view) {
+  const auto found = LayersByFront().find(front);
+  if (found == LayersByFront().end()) return SpriteId{front};
+  const CosmeticLayerArt& art = *found->second;
+  switch (view) {
+    case FigureView::Down: return art.down;
+    case FigureView::Up: return art.up;
+    case FigureView::Right: return art.right;
+  }
+  return art.down;
+}
+
+int LayerFrame(SpriteId body, double frame, bool head) {
+  const auto found = Poses().find(body.index);
+  if (found == Poses().end()) return 0;
+  const int f = static_cast<int>(std::floor(frame));
+  switch (found->second.pose) {
+    case FigurePose::Idle: return head && f % 2 == 1 ? 1 : 0;
+    case FigurePose::Walk: return f % 2 == 0 ? 1 : 0;
+    case FigurePose::Swing: return 0;
+    case FigurePose::Roll: return 2;
+  }
+  return 0;
+}
+
+bool BodyFacesAway(SpriteId body) {
+  const auto found = Poses().find(body.index);
+  return found != Poses().end() && found->second.view == FigureView::Up &&
+         found->second.pose != FigurePose::Roll;
+}
+
+FigureView BodyView(SpriteId body) {
+  const auto found = Poses().find(body.index);
+  return found == Poses().end() ? FigureView::Down : found->second.view;
+}
+
+void DrawFigure(const Figure& f, void (*overBody)(const void*), const void* context) {
+  const bool away = BodyFacesAway(f.body);
+  if (!away) {
+    DrawPiece(f.wings, f, f.layerBlend);
+    DrawPiece(f.back, f, f.layerBlend);
+  }
+  if (f.body) DrawSpriteExt(f.body, f.frame, f.x, f.y, f.xscale, f.yscale, f.angle, f.bodyBlend, f.alpha);
+  if (overBody) overBody(context);
+  if (away) {
+    DrawPiece(f.wings, f, f.layerBlend);
+    DrawPiece(f.back, f, f.layerBlend);
+  }
+  const int hatFront = Walking(f.body) && f.hat[1] >= 0 ? f.hat[1] : f.hat[0];
+  if (const SpriteId hat = hatFront >= 0 ? LayerView(hatFront, BodyView(f.body)) : SpriteId{}) {
+    const double frame = KnownLayer(hat) ? LayerFrame(f.body, f.frame, true) : f.frame;
+    DrawSpriteExt(hat, frame, f.x, f.y, f.xscale, f.yscale, f.angle, f.hatBlend, f.alpha);
+  }
+}
+
+void GetCosmeticItems(objPlayer& player) {
+  const ContentRegistry* content = GameContent();
+  if (!content) {
+    player.sprIdle = sprPlayerIdleDown.index;
+    player.sprWalk = sprPlayerWalkDown.index;
+    return;
+  }
+  const auto record = [&](CosmeticType type) { return CosmeticGet(*content, Worn(player, type)); };
+  const CosmeticRecord* head = record(CosmeticType::Head);
+  const CosmeticRecord* body = record(CosmeticType::Body);
+  const CosmeticRecord* back = record(CosmeticType::Back);
+  const CosmeticRecord* wings = record(CosmeticType::Wings);
+  player.sprHatIdle = Slot(head, false);
+  player.sprHatWalk = Slot(head, true);
+  // A body the table lacks leaves the islander as it is.
+  if (body && body->idle >= 0) {
+    player.sprIdle = body->idle;
+    player.sprWalk = body->walk;
+  } else {
+    player.sprIdle = sprPlayerIdleDown.index;
+    player.sprWalk = sprPlayerWalkDown.index;
+  }
+  player.sprBackIdle = Slot(back, false);
+  player.sprBackWalk = Slot(back, true);
+  player.sprWingsIdle = Slot(wings, false);
+  player.sprWingsWalk = Slot(wings, true);
+}
+
+Figure MenuFigure(const objPlayer& player, double x, double y, double scale) {
+  Figure f;
+  f.body = BodyPoseSprite(player.sprIdle, player.sprWalk, FigurePose::Idle, FigureView::Down);
+  f.frame = std::fmod(std::floor(player.imageIndex), 2.0);
+  const bool fireHead = player.cosmetic[ToId(CosmeticType::Head)] == ToId(Cosmetic::FireHead);
+  if (!fireHead) f.hat = {player.sprHatIdle, player.sprHatWalk};
+  f.back = {player.sprBackIdle, player.sprBackWalk};
+  f.wings = {player.sprWingsIdle, player.sprWingsWalk};
+  f.x = x;
+  f.y = y;
+  f.xscale = scale;
+  f.yscale = scale;
+  const bool rainbow = player.cosmetic[ToId(CosmeticType::Body)] == ToId(Cosmetic::Rainbow);
+  if (rainbow) {
+    f.bodyBlend = player.blend;
+    f.hatBlend = player.blend;
+  }
+  return f;
+}
+
+void CosmeticUpkeep(objPlayer& player) {
+  GetCosmeticItems(player);
+  const double now = TheWorld().Frame() / 60.0;
+  const int body = Worn(player, CosmeticType::Body);
+  const int head = Worn(player, CosmeticType::Head);
+  if (body == ToId(Cosmetic::Rainbow)) {
+    player.rainBuddy = Wave(0, 1, 5, 0, now);
+    player.blend = MergeColorRainbow(Color{252, 69, 73}, Color{255, 111, 71}, player.rainBuddy);
+  }
+  if (body == ToId(Cosmetic::GoldenBody) && CosmeticRng().Real(100) < 1) {
+    DustRecord& spark =
+        DustEntityAdd(player.dustParticles, player.x + CosmeticRange(-6, 6), player.y - CosmeticRange(2, 16));
+    spark.sprite = sprParticle;
+    spark.color = Color{255, 217, 90};
+    spark.speed = CosmeticRange(0.1, 0.3);
+    spark.direction = 90;
+    spark.fade = 0.03;
+    spark.targetScale = CosmeticRange(0.3, 0.6);
+  }
+  if (head == ToId(Cosmetic::FireHead) && CosmeticRng().Real(100) < 30) {
+    DustRecord& flame =
+        DustEntityAdd(player.dustParticles, player.x + CosmeticRange(-4, 4), player.y - 15 - player.dodgeY);
+    flame.sprite = sprParticle;
+    flame.color = MergeColor(colors::kWhite, Color{255, 217, 90}, CosmeticRange(0, 1));
+    flame.speed = CosmeticRange(0.2, 0.6);
+    flame.direction = 90 + CosmeticRange(-30, 30);
+    flame.fade = 1.0 / 30;
+    flame.targetScale = CosmeticRange(0.4, 0.75);
+  }
+  if (head == ToId(Cosmetic::ChimneyHat) && CosmeticRng().Real(100) < 12) {
+    if (objSmoke* puff = Create<objSmoke>(player.x + 1, player.y - 20, player.depth - 1).Get())
+      puff->maxScale = 0.2;
+  }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+
+#include "engine/base/asset_ids.h"
+#include "engine/base/color.h"
+
+class objPlayer;
+
+// How the worn cosmetics become the figure on screen: the body sprite for each pose and view, the
+// pieces drawn over and behind it, and the small effects some of them carry.
+
+enum class FigureView { Down = 0, Up = 1, Right = 2 };
+enum class FigurePose { Idle, Walk, Swing, Roll };
+
+// Whether a cosmetic may be worn now (its feat achieved, or its stored flag).
+bool CosmeticUnlockedNow(int cosmetic);
+// Puts the cosmetic on the local player as `type` (0 head to 3 wings), whether it is available or not;
+// nothing without a player or for another type.
+void CosmeticSet(int type, int cosmetic);
+// Getting a piece of gear that has a cosmetic of its own (the top hat, the pink bow, the glasses, the
+// skeleton mask, the quiver, the vampire wings and the five backpacks) makes that cosmetic available.
+void UnlockCosmeticOfGear(int item);
+// The feats that make the four cosmetics without a feat of their own available.
+inline constexpr int kFeatCountCosmeticsThreshold = 11;
+
+// The body sprite of a body cosmetic's standing sprite in a pose and view. A body the tables do not
+// know (a mod's) shows its own standing or walking sprite in every view.
+SpriteId BodyPoseSprite(int idle, int walk, FigurePose pose, FigureView view);
+// The drawing of a head, back or wings piece, given by its front sprite, for a view; none where the
+// piece is not seen from there (a mask from behind).
+SpriteId LayerView(int front, FigureView view);
+// Which frame of a piece goes with frame `frame` of the body sprite `body`: the head follows the
+// breathing head, the other pieces the stepping body.
+int LayerFrame(SpriteId body, double frame, bool head);
+// True for a body drawn from behind: then the back and wings are drawn over it.
+bool BodyFacesAway(SpriteId body);
+// The view a body sprite shows; a roll and a body the tables do not know count as facing down.
+FigureView BodyView(SpriteId body);
+
+// One figure to draw: a body and its three pieces, all at one place, scale and turn. The pieces are
+// given by their front sprites, standing and walking (-4 for none); each is drawn in the body's view.
+struct Figure {
+  SpriteId body;
+  double frame = 0;
+  std::array<int, 2> hat{-4, -4};
+  std::array<int, 2> back{-4, -4};
+  std::array<int, 2> wings{-4, -4};
+  double x = 0;
+  double y = 0;
+  double xscale = 1;
+  double yscale = 1;
+  double angle = 0;
+  Color bodyBlend = colors::kWhite;
+  Color layerBlend = colors::kWhite;
+  Color hatBlend = colors::kWhite;
+  double alpha = 1;
+};
+// Wings, back, body and head in the order the view asks. `overBody` runs right after the body (the
+// freeze overlay).
+void DrawFigure(const Figure& figure, void (*overBody)(const void* context) = nullptr,
+                const void* context = nullptr);
+
+// The front sprites of the worn cosmetics into the player's look fields.
+void GetCosmeticItems(objPlayer& player);
+// The figure of the local player as menus show it: standing, facing down, at (x, y) and `scale`.
+Figure MenuFigure(const objPlayer& player, double x, double y, double scale);
+// The end step's upkeep of the worn cosmetics: the look fields, the rainbow body's tint, the golden
+// body's sparkle, the burning head's flames and the chimney's smoke.
+void CosmeticUpkeep(objPlayer& player);

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "content/content_registry.h"
+#include "content/gear.h"
+#include "content/item.h"
+#include "content/npc.h"
+#include "content/skill_ids.h"
+#include "content/spawn_ids.h"
+#include "content/structure.h"
+#include "engine/input/input.h"
+#include "input/logical_input.h"
+#include "mods/mod_control.h"
+#include "player/progress_queries.h"
+#include "save/load/game_run.h"
+#include "world/land_grid.h"
+#include "world/world_control.h"
+
+namespace {
+
+// The mod API as a mod meets it: one mod in a running game, each case a function of its source whose
+// result (or error) is compared.
+class ApiFamilies : public GameRun {
+ protected:
+  // The mod controller outlives the game; the next test starts with no mod of this one.
+  void TearDown() override {
+    if (TheModControl()) TheModControl()->Shutdown();
+    GameRun::TearDown();
+  }
+  std::filesystem::path ModFolder() { return folder_.Path() / "data" / "mods" / "probe"; }
+
+  void Load(const std::string& source) {
+    std::filesystem::create_directories(ModFolder());
+    std::ofstream(ModFolder() / "modConfig.json")
+        << R"({"name": "Probe", "author": "Tess", "targetAPIVersion": "1.0.1", "dependencies": []})";
+    std::ofstream(ModFolder() / "main.vexl") << source;
+    ASSERT_TRUE(WriteLoadOrder({"mods/probe"}));
+    TheModControl()->RequestRecompile();
+    for (int i = 0; i < 200 && TheModControl()->Compiling(); ++i) Frames(1);
+    ASSERT_EQ(TheModControl()->ActiveMods().size(), 1u) << Log();
+  }
+  // The function's result as text, or "error: " and the error's own words.
+  std::string Call(const std::string& function) {
+    script::Value result;
+    const std::size_t before = Log().size();
+    const int status = TheModControl()->ModCall(*TheModControl()->ModAt(0), function, {}, &result);
+    if (status != 3) return "error: " + Log().substr(before);
+    return script::ToText(result);
+  }
+  std::string Log() {
+    std::ifstream in(folder_.Path() / "data" / "mods" / "log.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+struct Case {
+  const char* family;
+  const char* body;
+  const char* expected;  // the result as text, or a part of the error
+};
+
+TEST_F(ApiFamilies, EachFamilyAnswersFromModCode) {
+  const Case cases[] = {
+      {"random", "return choose(7);", "7"},
+      {"random", "random_set_seed(5); var a = irandom(1000); random_set_seed(5); return a == irandom(1000);",
+       "true"},
+      {"random", "return choose(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17);",
+       "Argument count cannot exceed 16"},
+      {"geometry",
+       "return [point_in_rectangle(5, 5, 0, 0, 10, 10), rectangle_in_rectangle(0, 0, 4, 4, 2, 2, 10, 10), "
+       "rectangle_in_circle(-1, -1, 1, 1, 0, 0, 10), point_in_triangle(9, 9, 0, 0, 4, 0, 0, 4)];",
+       "[true, 2, 1, false]"},
+      {"instances",
+       "var a = instance_create_depth(100, 100, 0, objModEmpty); var n = instance_number(objModEmpty); "
+       "instance_destroy(a); return [n >= 1, instance_exists(a), instance_find(objModEmpty, -1)];",
+       "[true, false, -4]"},
+      {"instances", "instance_destroy(ModControl.id); return 1;", "cannot be destroyed"},
+      {"instances", "return instance_create_depth(0, 0, 0, 99999);", "no such object"},
+      {"movement",
+       "var a = instance_create_depth(13, 40, 0, objModEmpty); with (a) { move_snap(16, 16); } "
+       "var x = a.x; instance_destroy(a); return x;",
+       "16"},
+      {"objects",
+       "return [object_exists(objPlayer), object_get_name(objPlayer), object_is_ancestor(objPlayer, "
+       "objPlayer)];",
+       R"([true, "objPlayer", false])"},
+      {"sprites", "return sprite_get_width(-1);", "no such sprite"},
+      {"colours",
+       "return [colour_get_red(make_colour_rgb(10, 20, 30)), colour_get_blue(merge_colour(0, 0xFF0000, 1))];",
+       "[10, 255]"},
+      {"drawing", "draw_primitive_end(); return 1;", "no primitive was begun"},
+      {"surfaces",
+       "var s = surface_create(8, 8); var w = surface_get_width(s); surface_free(s); "
+       "return [w, surface_exists(s)];",
+       "[8, false]"},
+      {"surfaces", "return surface_create(0, 5);", "1 to 8192"},
+      {"values", "return [real(\"2.5\"), is_int32(3), is_int32(0.5), bool(0), int64(7.9)];",
+       "[2.5, true, false, false, 7]"},
+      {"strings",
+       "return [string_delete(\"hello\", 2, 3), string_insert(\"XY\", \"abc\", 2), string_format(3.14159, 6, "
+       "2), "
+       "string_lettersdigits(\"a-1 b_2\"), string_byte_at(\"A\", 1), string_hash_to_newline(\"a#b\")];",
+       "[\"ho\", \"aXYbc\", \"  3.14\", \"a1b2\", 65, \"a\nb\"]"},
+      {"arrays",
+       "var a = [1, 2]; array_set(a, 3, 9); return [array_length_1d(a), array_get(a, 3), "
+       "array_equals([1, 2], [1, 2])];",
+       "[4, 9, true]"},
+      {"arrays", "return array_get([1], 5);", "index out of range"},
+      {"buffers",
+       "var b = buffer_create(5, buffer_wrap, 1); buffer_write(b, buffer_u16, 513); "
+       "buffer_write(b, buffer_string, \"hi\"); var r = [buffer_tell(b), buffer_read(b, buffer_u16), "
+       "buffer_read(b, buffer_string)]; buffer_delete(b); return r;",
+       R"([0, 513, "hi"])"},
+      {"buffers", "buffer_delete(77); return 1;", "no such buffer"},
+      {"json", "var m = json_decode(\"{\\\"a\\\": 3}\"); return [m[\"a\"], json_decode(\"{oops\")];",
+       "[3, -1]"},
+      {"globals", "variable_global_set(\"probeSeen\", 4); return variable_global_get(\"probeSeen\");", "4"},
+      {"game",
+       "return [Item.Wood, Item.Count, Cosmetic.Count, BUFFS.BUFFCOUNT, Option.Weather, Input.Menu, "
+       "NPC.Trader2, NPC.Druid, SAVE_MVC, VERSION];",
+       R"([0, 319, 123, 21, 18, 19, 5, 15, "2.30", ""])"},
+      {"game",
+       "return [ItemGet(Item.Wood, ItemData.Name), ItemGet(99999, ItemData.Name), NPCGet(NPC.Miner, "
+       "NPCData.Index)];",
+       R"(["wood", undefined, 6])"},
+      {"game",
+       "var id = ItemCreate(undefined, \"glowcap\", \"A cap\", undefined, ItemType.Consumable, undefined, "
+       "12, "
+       "undefined, undefined, [[Item.Wood, 2]]); return [ItemGet(id, ItemData.Name), ItemGet(id, "
+       "ItemData.Type), ItemGet(id, ItemData.Value), ItemGet(id, ItemData.Blueprint), ItemGet(id, "
+       "ItemData.Source)];",
+       R"(["glowcap", 1, 12, [[0, 2]], "TessProbe"])"},
+      {"game", "return ItemCreate(Item.Wood, \"not mine\");", "belongs to the game"},
+      {"game",
+       "var n = NPCCreate(undefined, \"Bram\"); NPCQuestCreate(n, \"errand\"); NPCQuestAddState(n, "
+       "\"errand\", "
+       "\"start\", [\"Hi\"], undefined, [Item.Stone, 3], undefined); return NPCGet(n, NPCData.Quests);",
+       R"(["errand"])"},
+      {"game",
+       "GainItem(Item.Stone, 3); var had = ItemCount(Item.Stone); RemoveItem(Item.Stone, 3); "
+       "return [had >= 3, ItemCount(Item.Stone) == had - 3];",
+       "[true, true]"},
+      {"game", "GainItem(99999); return 1;", "no such item"},
+      {"game",
+       "return [EnemyGet(Enemy.Boar, EnemyData.Index), EnemyGet(Enemy.Count, EnemyData.HP), "
+       "LighthouseCalculate(-5000, -5000)];",
+       "[2, undefined, 1]"},
+  };
+  std::string source = "function Main() {}\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    source += "function Case" + std::to_string(i) + "() { " + cases[i].body + " }\n";
+  Load(source);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string got = Call("Case" + std::to_string(i));
+    const std::string expected = cases[i].expected;
+    if (got.starts_with("error: "))
+      EXPECT_NE(got.find(expected), std::string::npos) << cases[i].family << ": " << cases[i].body << "\n"
+                                                       << got;
+    else
+      EXPECT_EQ(got, expected) << cases[i].family << ": " << cases[i].body;
+  }
+}
+
+// The enumerations carry the game's own numbers: the closing member of each equals the game's count.
+TEST_F(ApiFamilies, EnumerationsCountAsTheGamesOwnTables) {
+  Load("function Main() {}\n"
+       "function Counts() { return [Item.Count, ItemData.Count, Structure.Count, StructureData.Count, "
+       "Gear.Count, "
+       "GearData.Count, NPC.Count, NPCData.Count, Skill.Count, Biome.Count, Input.Count, BUFFS.BUFFCOUNT, "
+       "Spawn.Count, Enemy.Count, ModData.Count]; }\n");
+  const std::string expected =
+      "[" + std::to_string(ToId(Item::Count)) + ", " + std::to_string(static_cast<int>(ItemData::Count)) +
+      ", " + std::to_string(ToId(Structure::Count)) + ", " +
+      std::to_string(static_cast<int>(StructureData::Count)) + ", " +
+      std::to_string(static_cast<int>(Gear::Count)) + ", " +
+      std::to_string(static_cast<int>(GearData::Count)) + ", " +
+      std::to_string(static_cast<int>(NPC::Count)) + ", " + std::to_string(static_cast<int>(NPCData::Count)) +
+      ", " + std::to_string(static_cast<int>(Skill::Count)) + ", " +
+      std::to_string(static_cast<int>(Biome::Count)) + ", " + std::to_string(kInputCount) + ", " +
+      std::to_string(static_cast<int>(Buff::Count)) + ", " + std::to_string(static_cast<int>(Spawn::Count)) +
+      ", 20, " + std::to_string(static_cast<int>(ModData::Count)) + "]";
+  EXPECT_EQ(Call("Counts"), expected);
+}
+
+// Two mods' worth of networking in one: a TCP server and a client on loopback meet, the client's packet
+// arrives whole at the server, and a request to a closed port fails; all as asynchronous events.
+TEST_F(ApiFamilies, SocketsAndRequestsAnswerThroughTheirEvents) {
+  Load(R"(
+global server = -1;
+global client = -1;
+global heard = "";
+global connected = false;
+global httpStatus = 0;
+function Main() {}
+function Start() {
+  for (var port = 47311; port < 47351 && server < 0; port++) {
+    server = network_create_server(network_socket_tcp, port, 4);
+    if (server >= 0) {
+      client = network_create_socket(network_socket_tcp);
+      network_connect(client, "127.0.0.1", port);
+    }
+  }
+  http_get("http://127.0.0.1:1/");
+  return server >= 0;
+}
+function OnNetworkAsync(result) {
+  var type = result["type"];
+  if (type == network_type_non_blocking_connect && result["succeeded"]) {
+    var b = buffer_create(16, buffer_grow, 1);
+    buffer_write(b, buffer_string, "hello");
+    network_send_packet(client, b, buffer_tell(b));
+    buffer_delete(b);
+  }
+  if (type == network_type_connect) connected = true;
+  if (type == network_type_data && result["id"] != client) heard = buffer_read(result["buffer"], buffer_string);
+}
+function OnHTTPAsync(result) { httpStatus = result["status"]; }
+function Heard() { return [connected, heard, httpStatus]; }
+)");
+  ASSERT_EQ(Call("Start"), "true");
+  for (int i = 0; i < 120 && Call("Heard") != R"([true, "hello", -1])"; ++i) Frames(1);
+  EXPECT_EQ(Call("Heard"), R"([true, "hello", -1])");
+}
+
+// A text prompt shows over the game, and the player's answer comes back to the mod that asked.
+TEST_F(ApiFamilies, APromptsAnswerReachesTheModThatAsked) {
+  Load(R"(
+global answer = "";
+function Main() {}
+function Ask() { return get_string_async("Name the beacon", "Lumen"); }
+function OnDialogAsync(result) { answer = [result["status"], result["result"]]; }
+function Answer() { return answer; }
+)");
+  ASSERT_NE(Call("Ask"), "-1");
+  Input* devices = WorldDevices();
+  ASSERT_NE(devices, nullptr);
+  EXPECT_TRUE(devices->PromptQueue().Active());
+  devices->PromptQueue().Update({.enter = true, .guiWidth = 640, .guiHeight = 360});
+  Frames(3);
+  EXPECT_EQ(Call("Answer"), R"([true, "Lumen"])");
+}
+
+}  // namespace

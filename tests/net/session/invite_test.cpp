@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "engine/runtime/world.h"
+#include "net/session/net_messages.h"
+#include "net/session/objNetManager.h"
+#include "net/session/roles.h"
+#include "net/session/room_snapshot.h"
+#include "net/session/session_globals.h"
+#include "net/transport/relay_globals.h"
+#include "net/transport/relay_transport.h"
+#include "objects/objects_fixture.h"
+#include "objects/placed/parObject.h"
+#include "ui/common_dialog.h"
+
+// An entrance that counts its uses instead of changing room.
+class tstInviteDoor : public parObject {
+ public:
+  int uses = 0;
+  void OnUse() override { ++uses; }
+};
+TILLWICK_KIND(tstInviteDoor, {.parent = "parObject"});
+
+namespace {
+
+class Invite : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    manager = &EnsureNetManager();
+    relay_global().relay_active_transport->is_server = true;
+    SetNetRole(NetRole::Host);
+    SetOwnRelayId(1);
+    manager->zoZavType = 1;
+    manager->zoZavConnectId = 1;
+    manager->playersConnectIDList = {1, 7};
+  }
+  void TearDown() override {
+    SetNetRole(NetRole::NotConnected);
+    TheSession() = {};
+    relay_reset_globals();
+    ObjectsTest::TearDown();
+  }
+  // The kinds of the messages queued since the last look.
+  std::vector<int> Sent() {
+    std::vector<int> kinds;
+    for (auto& queue : manager->sendQueues) {
+      for (const NetMessage& message : queue) kinds.push_back(message.size() > 5 ? message[5] : -1);
+      queue.clear();
+    }
+    return kinds;
+  }
+  // One handshake step, with the dialog that the manager's screen draw would make.
+  bool Step() {
+    DrawInviteDialog(*manager);
+    return enterDungeonHandle(*manager);
+  }
+  void Press(bool ok) {
+    DrawInviteDialog(*manager);
+    auto* dialog = dynamic_cast<objCommonDialog*>(manager->netDialogIns.Get());
+    ASSERT_TRUE(dialog);
+    (ok ? dialog->isOkClicked : dialog->isCancelClicked) = true;
+  }
+  objNetManager* manager = nullptr;
+};
+
+TEST_F(Invite, TheHostGoesInOnlyOnceThePartnerAgrees) {
+  tstInviteDoor& door = Place<tstInviteDoor>(100, 100);
+  enterDungeon(door);
+  EXPECT_EQ(door.uses, 0) << "with a partner there, nobody goes alone";
+  EXPECT_FALSE(Step());
+  EXPECT_TRUE(InviteDialogWaiting()) << "the player stands still while the dialog waits";
+  Press(true);
+  EXPECT_FALSE(Step());
+  EXPECT_EQ(manager->enterDungeonState, 3);
+  const std::vector<int> invitation = Sent();
+  ASSERT_FALSE(invitation.empty());
+  EXPECT_EQ(invitation.back(), static_cast<int>(NetKind::Invite));
+  EXPECT_FALSE(Step()) << "no answer yet";
+  manager->enterDungeonExecuteFlg = true;
+  EXPECT_TRUE(Step());
+  EXPECT_EQ(door.uses, 1);
+  EXPECT_EQ(manager->enterDungeonState, 0);
+}
+
+TEST_F(Invite, ARefusalOrAWithdrawalChangesNothing) {
+  tstInviteDoor& door = Place<tstInviteDoor>(100, 100);
+  enterDungeon(door);
+  Step();
+  Press(false);
+  EXPECT_FALSE(Step());
+  EXPECT_FALSE(Step());
+  EXPECT_EQ(manager->enterDungeonState, 0);
+  EXPECT_TRUE(Sent().empty()) << "a withdrawn invitation is never sent";
+  enterDungeon(door);
+  Step();
+  Press(true);
+  Step();
+  manager->enterDungeonCancelFlg = true;
+  EXPECT_FALSE(Step());
+  EXPECT_EQ(manager->enterDungeonState, 0);
+  EXPECT_EQ(door.uses, 0);
+}
+
+TEST_F(Invite, TheInvitedHostWaitsForTheEntranceItsPartnerNames) {
+  tstInviteDoor& door = Place<tstInviteDoor>(100, 100);
+  startDungeonBeInvite(*manager);
+  Step();
+  Press(true);
+  Step();
+  EXPECT_FALSE(Step()) << "accepted: the answer goes out and the host waits";
+  const std::vector<int> answer = Sent();
+  ASSERT_FALSE(answer.empty());
+  EXPECT_EQ(answer.back(), static_cast<int>(NetKind::InviteAnswer));
+  EXPECT_FALSE(Step());
+  NetMessage entrance;
+  MessageWriter writer(entrance);
+  writer(static_cast<std::uint16_t>(door.Kind().index));
+  ReceiveEntrance(*manager, entrance);
+  EXPECT_TRUE(Step());
+  EXPECT_EQ(door.uses, 1);
+  // A kind number past the registry, or a body too long, names nothing.
+  NetMessage bad;
+  MessageWriter badWriter(bad);
+  badWriter(static_cast<std::uint16_t>(60000));
+  manager->enterDungeonObjIndex = KindId{};
+  ReceiveEntrance(*manager, bad);
+  EXPECT_FALSE(manager->enterDungeonObjIndex);
+  entrance.push_back(0);
+  ReceiveEntrance(*manager, entrance);
+  EXPECT_FALSE(manager->enterDungeonObjIndex);
+}
+
+}  // namespace

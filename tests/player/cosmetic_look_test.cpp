@@ -1,0 +1,169 @@
+#include "player/cosmetic_look.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "assets/art/cosmetics.h"
+#include "assets/art/player.h"
+#include "content/content_registry.h"
+#include "content/item_ids.h"
+#include "core/localization.h"
+#include "engine/io/files.h"
+#include "engine/io/temp_folder.h"
+#include "menus/objMobileCosmeticItemMenu.h"
+#include "player/feats.h"
+#include "player/player_fixture.h"
+#include "save/load/save_state.h"
+
+namespace {
+
+// The player in a world whose registry holds the game's cosmetics with their English names.
+class CosmeticLook : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    ASSERT_TRUE(FilesOpen(data_.Path(), std::filesystem::path(TILLWICK_SOURCE_DIR) / "assets"));
+    LoadLanguages(GameLanguages());
+    GameOptions().language = "english";
+    BuildCosmetics(registry_);
+    SetGameContent(&registry_);
+    ResetFeats();
+  }
+  void TearDown() override {
+    ResetFeats();
+    SetGameContent(nullptr);
+    PlayerTest::TearDown();
+  }
+
+  TempFolder data_;
+  ContentRegistry registry_;
+};
+
+int Front(const ContentRegistry& registry, Cosmetic cosmetic) {
+  return CosmeticGet(registry, ToId(cosmetic))->idle;
+}
+
+}  // namespace
+
+TEST_F(CosmeticLook, ABodyHasItsOwnDrawingForEveryPoseAndView) {
+  const int wolf = Front(registry_, Cosmetic::Wolf);
+  std::set<int> sprites;
+  for (const FigurePose pose : {FigurePose::Idle, FigurePose::Walk, FigurePose::Swing}) {
+    for (const FigureView view : {FigureView::Down, FigureView::Up, FigureView::Right}) {
+      const SpriteId sprite = BodyPoseSprite(wolf, wolf, pose, view);
+      EXPECT_TRUE(sprites.insert(sprite.index).second);
+      EXPECT_EQ(BodyView(sprite), view);
+    }
+  }
+  EXPECT_TRUE(sprites.insert(BodyPoseSprite(wolf, wolf, FigurePose::Roll, FigureView::Up).index).second);
+  // The islander's own drawings are the basic body's, and a body the tables lack (a mod's) shows its
+  // own sprites in every view.
+  EXPECT_EQ(BodyPoseSprite(Front(registry_, Cosmetic::BasicBody), -4, FigurePose::Walk, FigureView::Up),
+            sprPlayerWalkUp);
+  EXPECT_EQ(BodyPoseSprite(7, 8, FigurePose::Walk, FigureView::Right), SpriteId{8});
+  EXPECT_EQ(BodyPoseSprite(7, 8, FigurePose::Swing, FigureView::Right), SpriteId{7});
+  EXPECT_TRUE(BodyFacesAway(sprPlayerIdleUp));
+  EXPECT_FALSE(BodyFacesAway(sprPlayerRoll));
+}
+
+TEST_F(CosmeticLook, PiecesFollowTheViewAndTheHeadsBreath) {
+  EXPECT_EQ(LayerView(Front(registry_, Cosmetic::Crown), FigureView::Up), sprWearCrownUp);
+  EXPECT_EQ(LayerView(Front(registry_, Cosmetic::Crown), FigureView::Right), sprWearCrownRight);
+  // A mask is not seen from behind.
+  EXPECT_FALSE(LayerView(Front(registry_, Cosmetic::Monocle), FigureView::Up));
+  struct Case {
+    SpriteId body;
+    double frame;
+    bool head;
+    int expected;
+  };
+  const Case cases[] = {
+      {sprPlayerIdleDown, 0, true, 0},  {sprPlayerIdleDown, 1, true, 1},   {sprPlayerIdleDown, 1, false, 0},
+      {sprPlayerWalkRight, 0, true, 1}, {sprPlayerWalkRight, 1, false, 0}, {sprPlayerWalkUp, 2.5, false, 1},
+      {sprPlayerSwingUp, 0, true, 0},   {sprPlayerRoll, 0, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.body.index) + " frame " + std::to_string(c.frame));
+    EXPECT_EQ(LayerFrame(c.body, c.frame, c.head), c.expected);
+  }
+}
+
+TEST_F(CosmeticLook, TheWornPiecesBecomeThePlayersLookAndItsSave) {
+  objPlayer& player = Player(100, 100);
+  CosmeticSet(0, ToId(Cosmetic::Crown));
+  CosmeticSet(1, ToId(Cosmetic::Wolf));
+  CosmeticSet(3, ToId(Cosmetic::AngelWings));
+  CosmeticSet(4, ToId(Cosmetic::Monocle));
+  Frames(2);
+  EXPECT_EQ(player.sprHatIdle, sprWearCrownDown.index);
+  EXPECT_EQ(player.sprIdle, Front(registry_, Cosmetic::Wolf));
+  EXPECT_EQ(player.Sprite(),
+            BodyPoseSprite(player.sprIdle, player.sprWalk, FigurePose::Idle, FigureView::Down));
+  EXPECT_EQ(player.sprBackIdle, sprWearBasicBackpackDown.index);
+
+  GlobalSaveState saved = GatherGlobalState();
+  ASSERT_TRUE(saved.player);
+  EXPECT_EQ(saved.player->cosmetics,
+            (std::vector<std::string>{"Tillwick.Crown", "Tillwick.Wolf", "Tillwick.BasicBackpack",
+                                      "Tillwick.AngelWings"}));
+  player.cosmetic = {0, 63, 82, 93};
+  // A SaveID that this game does not know (a mod taken away) leaves that piece as it is.
+  saved.player->cosmetics[2] = "somemod.jetpack";
+  ApplyGlobalState(saved);
+  EXPECT_EQ(player.cosmetic, (std::array<int, 4>{3, 66, 82, 96}));
+}
+
+TEST_F(CosmeticLook, UnlocksAreStoredByPositionForTheGamesOwn) {
+  CosmeticEdit(registry_, ToId(Cosmetic::TopHat))->unlocked = true;
+  CosmeticCreate(registry_, {.name = "jetpack", .type = 2});
+  GlobalSaveState saved = GatherGlobalState();
+  ASSERT_EQ(saved.cosmeticUnlocks.size(), 123u);
+  EXPECT_TRUE(saved.cosmeticUnlocks[ToId(Cosmetic::TopHat)]);
+  EXPECT_FALSE(saved.cosmeticUnlocks[ToId(Cosmetic::PinkBow)]);
+  ASSERT_EQ(saved.modCosmeticUnlocks.size(), 1u);
+  EXPECT_TRUE(saved.modCosmeticUnlocks[0].unlocked);
+
+  BuildCosmetics(registry_);
+  ApplyGlobalState(saved);
+  EXPECT_TRUE(CosmeticUnlockedNow(ToId(Cosmetic::TopHat)));
+  EXPECT_FALSE(CosmeticUnlockedNow(ToId(Cosmetic::PinkBow)));
+  // Getting the pink bow itself makes its cosmetic available; a backpack its tier's.
+  UnlockCosmeticOfGear(ToId(Item::PinkBow));
+  UnlockCosmeticOfGear(ToId(Item::HugeBackpack));
+  EXPECT_TRUE(CosmeticUnlockedNow(ToId(Cosmetic::PinkBow)));
+  EXPECT_TRUE(CosmeticUnlockedNow(ToId(Cosmetic::HugeBackpack)));
+}
+
+TEST_F(CosmeticLook, TheWardrobeListsWhatIsAvailableAndDrawsFromIt) {
+  objPlayer& player = Player(100, 100);
+  auto& wardrobe = Place<objMobileCosmeticItemMenu>(0, 0);
+  EXPECT_EQ(wardrobe.heads, (std::vector<int>{0}));
+  EXPECT_EQ(wardrobe.bodies, (std::vector<int>{63}));
+  EXPECT_EQ(wardrobe.backpacks, (std::vector<int>{82, 92}));
+  EXPECT_EQ(wardrobe.wings, (std::vector<int>{93}));
+  DestroyInstance(wardrobe);
+
+  // An achieved feat lists its cosmetic from the next opening on, in id order.
+  Feats().unlocked[2] = true;
+  Feats().unlocked[26] = true;
+  auto& again = Place<objMobileCosmeticItemMenu>(0, 0);
+  EXPECT_EQ(again.heads, (std::vector<int>{0, 3}));
+  EXPECT_EQ(again.bodies, (std::vector<int>{63, 66}));
+  std::set<int> heads;
+  std::set<int> backs;
+  for (int draw = 0; draw < 60; ++draw) {
+    again.OnAlarm(objMobileCosmeticItemMenu::kRandomAlarm);
+    heads.insert(player.cosmetic[0]);
+    backs.insert(player.cosmetic[2]);
+    EXPECT_EQ(player.cosmetic[3], 93);
+  }
+  EXPECT_EQ(heads, (std::set<int>{0, 3}));
+  EXPECT_EQ(backs, (std::set<int>{82, 92}));
+  // A pick is worn at the next step, in the category shown.
+  again.currBtnSelected = 1;
+  again.selectItem = 66;
+  Frame();
+  EXPECT_EQ(player.cosmetic[1], 66);
+  EXPECT_EQ(again.selectItem, -4);
+}

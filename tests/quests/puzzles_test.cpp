@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/item_ids.h"
+#include "core/game_state.h"
+#include "crafting/structures/objSignpost.h"
+#include "engine/runtime/kind.h"
+#include "engine/runtime/world.h"
+#include "inventory/gain_item.h"
+#include "inventory/inventory.h"
+#include "objects/placed/parResource.h"
+#include "player/objPlayer.h"
+#include "quests/puzzles/numbered.h"
+#include "quests/puzzles/pillars.h"
+#include "quests/puzzles/puzzle_state.h"
+#include "quests/puzzles/tower_puzzles.h"
+#include "resources/objTreasureChest.h"
+#include "save/load/game_load.h"
+#include "save/load/game_run.h"
+#include "save/load/game_save.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_node.h"
+#include "world/instance_registry.h"
+
+namespace {
+
+// Puzzles on the island of a new game, near the player's start. Every piece is kept awake: the test's
+// camera does not follow, so culling would put pieces to sleep.
+class Puzzles : public GameRun {
+ protected:
+  template <class T>
+  T& Put(double x, double y) {
+    T& made = *Create<T>(x, y).Get();
+    made.antiCull = true;
+    return made;
+  }
+  // Culled ones too: after a load nothing is kept awake.
+  int Count(const char* kind) { return TrueInstanceNumber(FindKind(kind)); }
+  template <class T>
+  std::vector<T*> Listed() {
+    std::vector<T*> out;
+    for (GameObject* piece : PuzzlePieces(KindOf<T>())) out.push_back(dynamic_cast<T*>(piece));
+    return out;
+  }
+  double Slot(PuzzleSlot slot) { return Puzzle(slot); }
+  // A pillar's push and the end of its sinking.
+  void Settle() { Frames(45); }
+  LoadOutcome SaveAndContinue() {
+    EXPECT_EQ(SaveGame(), SaveOutcome::Saved);
+    EXPECT_TRUE(ContinueGame(TheGame().saveFile));
+    Frames(2);
+    return LastLoad().outcome;
+  }
+};
+
+TEST_F(Puzzles, PushDownPillarsJudgeTheOrderOnlyOnceAllFourAreDown) {
+  // Made in this order, the four carry the looks 2, 3, 4 and 1.
+  std::vector<objPushDownPillar*> byLook(5);
+  for (int i = 0; i < 4; ++i) {
+    auto& pillar = Put<objPushDownPillar>(600 + 32 * i, 560);
+    byLook[static_cast<std::size_t>(pillar.Look())] = &pillar;
+  }
+  for (int look = 1; look <= 4; ++look) ASSERT_TRUE(byLook[static_cast<std::size_t>(look)]) << look;
+  for (const int look : {1, 2, 4}) byLook[static_cast<std::size_t>(look)]->OnUse();
+  Settle();
+  EXPECT_EQ(Slot(PuzzleSlot::PushDownPillars), 2);
+  EXPECT_FALSE(byLook[1]->RestingUp());
+  byLook[3]->OnUse();
+  Settle();
+  Settle();
+  // The fourth went down out of order: all rise again and the count starts over.
+  EXPECT_EQ(Slot(PuzzleSlot::PushDownPillars), 0);
+  for (int look = 1; look <= 4; ++look) EXPECT_TRUE(byLook[static_cast<std::size_t>(look)]->RestingUp());
+  EXPECT_EQ(Count("objTreasureChest"), 0);
+
+  // All four pushed in the same frame, in order: they end together, and only the first ending pays.
+  for (int look = 1; look <= 4; ++look) byLook[static_cast<std::size_t>(look)]->OnUse();
+  Settle();
+  EXPECT_EQ(Slot(PuzzleSlot::PushDownPillars), 4);
+  EXPECT_EQ(Count("objTreasureChest"), 1);
+  for (int look = 1; look <= 4; ++look) EXPECT_TRUE(byLook[static_cast<std::size_t>(look)]->solved);
+
+  // They stay down and solved through a save.
+  ASSERT_EQ(SaveAndContinue(), LoadOutcome::Loaded) << LastLoad().error;
+  EXPECT_EQ(Slot(PuzzleSlot::PushDownPillars), 4);
+  int down = 0;
+  for (const auto* pillar : Listed<objPushDownPillar>()) down += pillar->solved && !pillar->RestingUp();
+  EXPECT_EQ(down, 4);
+}
+
+TEST_F(Puzzles, TheMushroomRingCountsOnlyTheRightStrikesAndResetsWhenAllAreLitForNothing) {
+  std::vector<objMushroom*> ring;
+  for (int i = 0; i < 6; ++i) ring.push_back(&Put<objMushroom>(560 + 16 * i, 600));
+  // By their colour index: the first six made take 1, 2, 3, 4, 5 and 0.
+  std::vector<objMushroom*> colour(6);
+  for (objMushroom* mushroom : ring) colour[static_cast<std::size_t>(mushroom->colorIndex)] = mushroom;
+  for (const objMushroom* mushroom : colour) ASSERT_TRUE(mushroom);
+  const auto strike = [&](int index) { colour[static_cast<std::size_t>(index)]->OnHit(); };
+
+  // Red, then a wrong yellow that only lights, then orange; yellow again counts at its turn.
+  for (const int index : {0, 1, 4, 1, 5, 3}) strike(index);
+  EXPECT_EQ(Slot(PuzzleSlot::MushroomRing), 5);
+  EXPECT_EQ(Count("objTreasureChest"), 0);
+  strike(2);
+  EXPECT_EQ(Slot(PuzzleSlot::MushroomRing), 6);
+  EXPECT_EQ(Count("objTreasureChest"), 1);
+  Frames(2);
+  EXPECT_EQ(Count("objMushroom"), 0);
+}
+
+TEST_F(Puzzles, AllMushroomsLitWithoutTheOrderUnlightTheRing) {
+  std::vector<objMushroom*> ring;
+  for (int i = 0; i < 6; ++i) ring.push_back(&Put<objMushroom>(560 + 16 * i, 600));
+  // In the order they were made: colours 1, 2, 3, 4, 5, 0; red is wanted first, so only the last counts.
+  for (objMushroom* mushroom : ring) mushroom->OnHit();
+  EXPECT_EQ(Slot(PuzzleSlot::MushroomRing), 0);
+  for (const objMushroom* mushroom : ring) EXPECT_FALSE(mushroom->effectActive);
+}
+
+TEST_F(Puzzles, TheBellsWantTheirTuneAndPayOnce) {
+  std::vector<objBell*> bells(4);
+  for (int i = 0; i < 3; ++i) {
+    auto& bell = Put<objBell>(560 + 40 * i, 640);
+    bells[static_cast<std::size_t>(bell.pitch)] = &bell;
+  }
+  const auto ring = [&](std::initializer_list<int> notes) {
+    for (const int note : notes) bells[static_cast<std::size_t>(note)]->OnUse();
+  };
+  // After 3 and 1 the tune wants 2: the second 3 sets the count to 0 and is no first note of a new try.
+  ring({3, 1, 3});
+  EXPECT_EQ(Slot(PuzzleSlot::Bells), 0);
+  ring({3, 1, 2, 3, 2, 2, 1, 2, 3, 2});
+  EXPECT_EQ(Slot(PuzzleSlot::Bells), 10);
+  ring({1});
+  EXPECT_EQ(Slot(PuzzleSlot::Bells), 12);
+  EXPECT_EQ(Count("objTreasureChest"), 1);
+  ring({3, 1, 2, 3, 2, 2, 1, 2, 3, 2, 1});
+  EXPECT_EQ(Count("objTreasureChest"), 1);
+}
+
+TEST_F(Puzzles, SlotsTravelWithTheSaveAndAHalfStruckRingDoesNot) {
+  TheGame().puzzle = {4, 2, 3, 7, 12, kTempleRunesSolved, 1};
+  ASSERT_EQ(SaveAndContinue(), LoadOutcome::Loaded) << LastLoad().error;
+  const std::array<double, 7> expected{4, 2, 0, 7, 12, kTempleRunesSolved, 1};
+  EXPECT_EQ(TheGame().puzzle, expected);
+}
+
+TEST_F(Puzzles, LightsOutTurnsTheNeighboursThatExistAndAFullIslandBoardPays) {
+  // A 4 by 4 board 48 px apart on the land whose centre is (480, 480).
+  std::vector<objVolcanoPushDownPillar*> board;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column)
+      board.push_back(&Put<objVolcanoPushDownPillar>(400 + 48 * column, 400 + 48 * row));
+  }
+  const auto at = [&](int column, int row) { return board[static_cast<std::size_t>(row * 4 + column)]; };
+  // A corner turns itself and its two neighbours only.
+  at(0, 0)->OnUse();
+  Settle();
+  int down = 0;
+  for (const objVolcanoPushDownPillar* pillar : board) down += pillar->down ? 1 : 0;
+  EXPECT_EQ(down, 3);
+  EXPECT_TRUE(at(1, 0)->down && at(0, 1)->down);
+  // Pushing it again puts all three back up.
+  at(0, 0)->OnUse();
+  Settle();
+  for (const objVolcanoPushDownPillar* pillar : board) EXPECT_FALSE(pillar->down);
+
+  // All but one down; the last sinks on its own.
+  for (objVolcanoPushDownPillar* pillar : board) {
+    if (pillar != at(3, 3)) pillar->StartDown();
+  }
+  at(3, 3)->Toggle();
+  Settle();
+  EXPECT_EQ(Count("objTreasureChest"), 1);
+  EXPECT_EQ(Count("objTreasureChestSmall"), 4);
+  for (const objVolcanoPushDownPillar* pillar : board) EXPECT_TRUE(pillar->solved);
+  const Instance* chest = TheWorld().Nth(FindKind("objTreasureChest"), 0);
+  EXPECT_EQ(chest->xstart, 480);
+  EXPECT_EQ(chest->ystart, 480);
+
+  ASSERT_EQ(SaveAndContinue(), LoadOutcome::Loaded) << LastLoad().error;
+  int kept = 0;
+  for (const auto* pillar : Listed<objVolcanoPushDownPillar>()) kept += pillar->down && pillar->solved;
+  EXPECT_EQ(kept, 16);
+}
+
+TEST_F(Puzzles, IslandSocketsWantTheirGemsAndGiveBackWhatIsWrong) {
+  std::vector<objGemSocketPillar*> sockets;
+  for (int i = 0; i < 4; ++i) sockets.push_back(&Put<objGemSocketPillar>(560 + 40 * i, 520));
+  Frames(2);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(sockets[static_cast<std::size_t>(i)]->solveableItem, SocketGem(i));
+  sockets[0]->socket = ToId(Item::Ruby);
+  sockets[1]->socket = ToId(Item::Emerald);
+  sockets[2]->socket = ToId(Item::Topaz);
+  sockets[3]->socket = ToId(Item::Wood);
+  Frames(2);
+  EXPECT_EQ(Count("objTreasureChest"), 0);
+  // Using the pillar with the wrong item drops it 16 px below the pillar.
+  sockets[3]->OnUse();
+  EXPECT_EQ(sockets[3]->socket, kNoItem);
+  bool landed = false;
+  TheWorld().ForEach<parResource>([&](parResource& item) {
+    landed = landed || (item.item == Item::Wood && std::abs(item.targetY - (sockets[3]->y + 16)) < 1);
+  });
+  EXPECT_TRUE(landed);
+  sockets[3]->socket = ToId(Item::Amethyst);
+  Frames(2);
+  EXPECT_EQ(Count("objTreasureChest"), 1);
+  for (const objGemSocketPillar* socket : sockets) EXPECT_TRUE(socket->solved && !socket->usable);
+}
+
+TEST_F(Puzzles, TerminalsWrapTheirPicturesAndPayWhenAllShowTheRightOne) {
+  auto& first = Put<objComputerTerminal>(560, 520);
+  auto& second = Put<objComputerTerminal>(620, 520);
+  first.correctIndex = 1;
+  second.correctIndex = 0;
+  const int pictures = first.ImageNumber();
+  ASSERT_GE(pictures, 5);
+  for (int i = 0; i < pictures; ++i) second.OnUse();
+  // Round the whole screen and back to picture 0; with the first still wrong nothing pays.
+  EXPECT_EQ(second.imageIndex, 0);
+  EXPECT_EQ(Count("objTreasureChest"), 0);
+  first.OnUse();
+  EXPECT_EQ(Count("objTreasureChest"), 1);
+  EXPECT_EQ(Count("objTreasureChestSmall"), 4);
+  EXPECT_FALSE(first.usable || second.usable);
+  first.OnUse();
+  EXPECT_EQ(first.imageIndex, 1);
+}
+
+TEST_F(Puzzles, APlacedSignIsWrittenOnceAndKeepsItsText) {
+  auto& sign = Put<objSignpost>(640, 640);
+  sign.placed = true;
+  sign.OnUse();
+  ASSERT_EQ(Count("uiSignpostPrompt"), 1);
+  auto* prompt = dynamic_cast<uiSignpostPrompt*>(TheWorld().Nth(FindKind("uiSignpostPrompt"), 0));
+  ASSERT_TRUE(prompt);
+  for (uiNode* node : prompt->LiveNodes()) {
+    if (node->name != "textbox") continue;
+    node->str = "Berries this way";
+    UIFireManagerEvent(prompt, "pressEnter", node);
+  }
+  Frames(30);
+  EXPECT_EQ(sign.msg, "Berries this way");
+  EXPECT_EQ(Count("uiSignpostPrompt"), 0);
+  // A preset sign takes no damage; the player's own does.
+  auto& preset = Put<objSignpost>(680, 640);
+  preset.msgID = "signpost2";
+  Frames(1);
+  EXPECT_FALSE(preset.msg.empty());
+  preset.OnHit();
+  Frames(1);
+  EXPECT_EQ(preset.hp, preset.hpMax);
+
+  ASSERT_EQ(SaveAndContinue(), LoadOutcome::Loaded) << LastLoad().error;
+  int written = 0;
+  for (const objSignpost* back : Listed<objSignpost>())
+    written += back->placed && back->msg == "Berries this way";
+  EXPECT_EQ(written, 1);
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+# The backs and wings of the wardrobe, in the islander's coordinates (see cosmetic_heads.py).
+
+def pack(w, h, top, main, dark, light, trim=None, emblem=None):
+    """A backpack seen from behind: rounded, a flap, a pocket, the palette's three steps."""
+    rows = []
+    t = trim or dark
+    rows.append("." + "k" * (w - 2) + ".")
+    rows.append("k" + light + main * (w - 4) + dark + "k")
+    rows.append("k" + t * (w - 2) + "k")
+    for i in range(h - 4):
+        mid = main * (w - 4)
+        if i == 1 and emblem:
+            c = (w - 4) // 2
+            mid = main * (c - 1) + emblem * 2 + main * (w - 4 - c - 1)
+        elif i == h - 6 and w >= 8:
+            mid = main + "k" * (w - 6) + main
+        rows.append("k" + light + mid + dark + "k")
+    rows.append("." + "k" * (w - 2) + ".")
+    x = 8 - w // 2
+    return x, top, rows
+
+
+def side(w, h, top, main, dark, light, trim=None):
+    sw = max(3, w // 2)
+    t = trim or dark
+    rows = ["." + "k" * (sw - 1)]
+    rows.append("k" + light + main * (sw - 3) + "k")
+    rows.append("k" + t * (sw - 2) + "k")
+    for _ in range(h - 4):
+        rows.append("k" + light + main * (sw - 3) + "k")
+    rows.append("." + "k" * (sw - 1))
+    return 5 - sw, top, rows
+
+
+def backpack(id, name, w, h, top, main, dark, light, trim=None, emblem=None):
+    up = pack(w, h, top, main, dark, light, trim, emblem)
+    down = pack(w + 2, h, top, main, dark, light, trim, emblem)
+    return (id, name, dict(down=down, up=up, right=side(w, h, top, main, dark, light, trim)))
+
+
+def drawn(id, name, x, y, rows, right=None):
+    return (id, name, dict(down=(x, y, rows), up=(x, y, rows), right=right or (x - 3, y, rows)))
+
+
+BACKS = [
+    backpack(82, "BasicBackpack", 8, 7, 8, "t", "D", "T"),
+    backpack(83, "SmallBackpack", 8, 6, 9, "g", "F", "G"),
+    backpack(84, "MediumBackpack", 9, 7, 8, "B", "b", "c"),
+    backpack(85, "BigBackPack", 10, 9, 6, "R", "r", "o", emblem="y"),
+    backpack(86, "HugeBackpack", 12, 12, 3, "V", "v", "p", emblem="y"),
+    backpack(87, "TycoonBackpack", 14, 15, 0, "y", "o", "w", trim="t", emblem="t"),
+    backpack(88, "FancyBackpack", 9, 7, 8, "E", "e", "c", trim="y", emblem="y"),
+    backpack(89, "BigFancyBackpack", 11, 11, 4, "P", "p", "w", trim="y", emblem="V"),
+    drawn(90, "QuenbyBindle", -3, 1, [
+        "kkkk.........",
+        "kRwRk........",
+        "kRRwRk.......",
+        "kwRRRk.......",
+        ".kRRk.k......",
+        "..kk.ktk.....",
+        "......ktk....",
+        ".......ktk...",
+        "........ktk..",
+        ".........ktk.",
+        "..........kk."], right=(-4, 1, [
+        "kkkk.......",
+        "kRwRk......",
+        "kRRwRk.....",
+        "kwRRRk.....",
+        ".kRRk.k....",
+        "..kk.ktk...",
+        "......ktk..",
+        ".......ktk.",
+        "........kk."])),
+    drawn(91, "Quiver", 2, 2, [
+        "kwk.kwk.....",
+        "kRkkkRk.kwk.",
+        ".kTkkTk.kRk.",
+        "..kktkkkkTk.",
+        "...kDDtk.kk.",
+        "....kDDtk...",
+        ".....kDDtk..",
+        "......kDDtk.",
+        ".......kDDk.",
+        "........kk.."], right=(0, 2, [
+        "kwk.kwk",
+        "kRkkkRk",
+        ".kTkTk.",
+        ".kDDtk.",
+        ".kDDtk.",
+        ".kDDtk.",
+        ".kDDtk.",
+        ".kDDtk.",
+        "..kkk.."])),
+    drawn(115, "Barrel", 3, 6, [
+        "..kkkkkk..",
+        ".kTTTTTtk.",
+        "k22222222k",
+        "kTtTTTTttk",
+        "kTtTTTTttk",
+        "k22222222k",
+        "kTtTTTTttk",
+        ".kDDDDDdk.",
+        "..kkkkkk.."], right=(0, 6, [
+        ".kkkk.",
+        "kTTTtk",
+        "k2222k",
+        "kTtTtk",
+        "kTtTtk",
+        "k2222k",
+        "kTtTtk",
+        ".kkkk."])),
+    drawn(116, "Rocket", 4, 0, [
+        "...kk...",
+        "..kRrk..",
+        ".k4443k.",
+        ".k4bB3k.",
+        ".k4bB3k.",
+        ".k4443k.",
+        ".k4443k.",
+        "kRk43kRk",
+        "kRk43kRk",
+        "kkkkkkkk",
+        "..kyyk..",
+        "..k*ok..",
+        "...**..."], right=(0, 0, [
+        ".kk..",
+        "kRrk.",
+        "k443k",
+        "kbB3k",
+        "k443k",
+        "k443k",
+        "kR3Rk",
+        "kkkkk",
+        ".kyk.",
+        ".k*k.",
+        "..*.."])),
+]
+
+WING_HALVES = {
+    94: ("BoneWings", 2, [
+        ".kk.......",
+        "kwwk......",
+        ".kwwk.....",
+        "..kw4kk...",
+        "..k4kw4kk.",
+        ".kwk.kw44k",
+        ".k4k.kwk4k",
+        ".kk..k4kk.",
+        ".....kk..."]),
+    95: ("ButterflyWings", 3, [
+        ".kkk......",
+        "kooykk....",
+        "kokoyyk...",
+        "koooyyok..",
+        ".kooyooyk.",
+        "..kkooyok.",
+        ".kyokkok..",
+        "kooyk.kk..",
+        ".kkk......"]),
+    96: ("AngelWings", 2, [
+        ".kkk......",
+        "kwwwkk....",
+        "kwwwwwkk..",
+        ".kwww4wwk.",
+        ".kww4www4k",
+        "..kw4ww44k",
+        "..kww4w4k.",
+        "...kw4w4k.",
+        "...kkw4k..",
+        ".....kk..."]),
+    97: ("FairyWings", 4, [
+        "..kkk.....",
+        ".kcwck....",
+        ".kccwck...",
+        "..kccwck..",
+        "...kkcck..",
+        "..kPck.k..",
+        "..kPPk....",
+        "...kk....."]),
+    98: ("BugWings", 3, [
+        "kkk.......",
+        "kcckk.....",
+        ".kcEcck...",
+        ".kcccEck..",
+        "..kcEccck.",
+        "...kkcEck.",
+        ".....kkk.."]),
+    99: ("VampyrWings", 2, [
+        "k.........",
+        "kk........",
+        "kmk...k...",
+        "kmmk.kmk..",
+        "kmmmkmmmk.",
+        "kmrmmmrmmk",
+        ".kmrmmrmmk",
+        "..kkmkkmk.",
+        "....k..k.."]),
+    117: ("HolyWings", 0, [
+        "..kkk.....",
+        ".kwwwk....",
+        "kwwywwk...",
+        "kwywwyyk..",
+        ".kwwyywwk.",
+        ".kwywwyywk",
+        "..kwwyywyk",
+        "..kwywwyk.",
+        "...kwyywk.",
+        "...kkwyk..",
+        ".....kk..."]),
+    118: ("LeafWings", 3, [
+        "..kk......",
+        ".kGGkk....",
+        "kGGgggk...",
+        "kGgFgggk..",
+        ".kgFFgggk.",
+        "..kkgFggk.",
+        ".kGgkkFk..",
+        "kGgFFk....",
+        ".kkkk....."]),
+    119: ("IceWings", 1, [
+        "k.........",
+        "kck.......",
+        "kcwk..k...",
+        ".kcck.kck.",
+        ".kcwck.kck",
+        "..kccwkcck",
+        "k.kBccccwk",
+        "kckkBcccck",
+        ".kcckBBck.",
+        "..kkkkkk.."]),
+}
+
+
+def mirror_row(row):
+    return row[::-1]
+
+
+def wings_views(top, half):
+    left = (-6, top, half)
+    right_half = (12, top, [mirror_row(r) for r in half])
+    return dict(down=[left, right_half], up=[left, right_half], right=[(-4, top, half)])
+
+
+WINGS = [(id, name, wings_views(top, half)) for id, (name, top, half) in WING_HALVES.items()]
