@@ -7,6 +7,7 @@
 #include "content/item_ids.h"
 #include "core/box_gap.h"
 #include "enemies/objSpikes.h"
+#include "enemies/objWatcher.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -354,6 +355,25 @@ TEST_F(Electric, SpikesRollAlongTheirNumberedTrack) {
   EXPECT_DOUBLE_EQ(rolling.y, 100);
   EXPECT_DOUBLE_EQ(lost.x, 400);
   ASSERT_TRUE(LoadPathAssets(R"({"paths": []})", error));
+}
+
+}  // namespace
+
+namespace {
+
+// A dungeon's watcher wired to a receptor wakes while the receptor carries power and sleeps again when
+// it loses it; a trigger id that names nothing powers nothing.
+TEST_F(Electric, AWatcherFollowsItsTriggers) {
+  objReceptor& receptor = *Create<objReceptor>(100, 100);
+  objWatcher& watcher = *Create<objWatcher>(300, 300);
+  watcher.triggers = {424242, double(receptor.Id())};
+  Frames(2);
+  EXPECT_FALSE(watcher.electrified);
+  receptor.hitByWatcher = 10;
+  Frames(2);
+  EXPECT_TRUE(watcher.electrified);
+  Frames(12);
+  EXPECT_FALSE(watcher.electrified);
 }
 
 }  // namespace
