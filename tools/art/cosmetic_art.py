@@ -126,17 +126,17 @@ def main():
         tag = f"Wear{name}"
         own = PARTS.get(name, {})
         for part in parts:
-            spec = own.get(part, {})
-            if "frames" in spec:
+            drawing = own.get(part, {})
+            if "frames" in drawing:
                 lines.append(f"part {part}{tag}")
-                for i, rows in enumerate(spec["frames"]):
+                for i, rows in enumerate(drawing["frames"]):
                     if i:
                         lines.append("frame")
                     lines += [r[:16].ljust(16, ".") for r in rows]
                 lines.append("")
                 continue
             lines += [f"part {part}{tag} like {part}", f"recolor {recolor}"]
-            for y, row in enumerate(spec.get("overlay", [])):
+            for y, row in enumerate(drawing.get("overlay", [])):
                 if row.strip("."):
                     lines += [f"overlay 0 {y}", row[:16]]
             lines.append("")
