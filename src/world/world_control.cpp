@@ -161,8 +161,13 @@ void StatusTicks(KindId kind) {
   }
 }
 
-// What holds the creatures back from engaging: a cutscene, the player asleep.
-bool EngagementPossible(const WorldControl& control) { return !control.cutscene && !control.sleeping; }
+// What holds the creatures back from engaging: a cutscene, the player asleep or driving a locomotive.
+bool EngagementPossible(const WorldControl& control) {
+  const parEntity* player = PlayerFind(0);
+  const Instance* ridden = player ? player->onMinecart.Get() : nullptr;
+  if (ridden && ridden->KindName() == "objLocomotive") return false;
+  return !control.cutscene && !control.sleeping;
+}
 
 // Carries out the stamp steps that need the world's objects. Clearing a cell takes away the solid
 // standing there; the template's objects and resources need their kinds, which come with the objects
