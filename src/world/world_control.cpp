@@ -408,6 +408,7 @@ void WorldControl::OnBeginStep() {
       facts.playerExists = true;
       facts.playerCanMove = !sleeping && !cutscene && !SignedOutNoticeOpen();
       facts.playerFacing = player->facing;
+      facts.playerOnMinecart = player->onMinecart.Get() != nullptr;
     }
     facts.menuOpen = IsMenuOpen();
     facts.hudCovered = SignedOutNoticeOpen();
