@@ -15,6 +15,8 @@
 #include "input/touch_routing.h"
 #include "inventory/drop_item.h"
 #include "mods/mod_objects.h"
+#include "net/session/objNetManager.h"
+#include "net/session/roles.h"
 #include "objects/solid_grid.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
@@ -35,6 +37,8 @@ constexpr double kMovingGain = 0.65;
 constexpr int kMovingFadeFrames = 24;
 constexpr int kLandingDistances = 102;
 constexpr double kSmokeDepth = 9;
+// A route holds the caller's position and at most 100 cells.
+constexpr int kMostRoutePoints = 101;
 
 // Where the smoke leaves the chimney, by the heading frame.
 constexpr Vec2 kChimney[4] = {{-13, -13}, {0, -1}, {10, -14}, {0, -20}};
@@ -86,6 +90,7 @@ void objLocomotive::OnCreate() {
   antiCull = true;
   imageSpeed = 0;
   imageIndex = 1;
+  holdsCell_ = true;
 }
 
 bool objLocomotive::Ridden() const {
@@ -112,6 +117,8 @@ void objLocomotive::OnStep() {
   if (!player || !Ridden()) {
     usable = true;
     StopMovingSound();
+    // A journey of the host's, shown here, ends where its route does.
+    if (locoActive && !OnPath()) locoActive = false;
     return;
   }
   usable = false;
@@ -158,14 +165,18 @@ void objLocomotive::Plan() {
   StartPath(Followed(locoPath, x, y), kLocomotiveSpeed, PathEndAction::Stop, true);
   SolidGrid& grid = WorldSolidGrid();
   if (grid.Contains(CellOf(x), CellOf(y))) grid.Set(CellOf(x), CellOf(y), kFreeCell);
+  holdsCell_ = false;
   StartMovingSound();
+  Announce();
 }
 
 void objLocomotive::Halt() {
+  const bool wasActive = locoActive;
   locoActive = false;
   locoPath.Clear();
   EndPath();
   StopMovingSound();
+  if (wasActive) Announce();
 }
 
 void objLocomotive::StartMovingSound() {
@@ -226,9 +237,23 @@ void objLocomotive::OnUserEvent(int number) {
   parSpecialObject::OnUserEvent(number);
 }
 
-void objLocomotive::Leave() {
+void objLocomotive::HoldCell() {
   SolidGrid& grid = WorldSolidGrid();
-  if (grid.Contains(CellOf(x), CellOf(y))) grid.Set(CellOf(x), CellOf(y), Id());
+  const int column = CellOf(x);
+  const int row = CellOf(y);
+  if (!grid.Contains(column, row)) return;
+  grid.Set(column, row, Id());
+  // Its clean-up frees the cell it holds now, wherever it was made.
+  solidX1 = column;
+  solidY1 = row;
+  solidX2 = column + 1;
+  solidY2 = row + 1;
+  holdsCell_ = true;
+}
+
+void objLocomotive::Leave() {
+  HoldCell();
+  Announce();
   Vec2 landing{x, y};
   if (!FreeLanding(landing.x, landing.y)) {
     for (int d = 1; d <= kLandingDistances; ++d) {
@@ -272,4 +297,73 @@ void objLocomotive::OnCleanUp() {
   // At the end of a room the driver simply stands where the locomotive stood.
   Release(false);
   parSpecialObject::OnCleanUp();
+}
+
+void objLocomotive::Announce() {
+  objNetManager* manager = NetManager();
+  if (!manager || !isHost()) return;
+  NetMessage state;
+  MessageWriter writer(state);
+  write_to_buffer_of_synced_object(writer);
+  manager->addSyncDungeonObject_DoFullSync(*this, state);
+}
+
+void objLocomotive::write_to_buffer_of_synced_object(MessageWriter& writer) const {
+  writer(static_cast<float>(x.Get()));
+  writer(static_cast<float>(y.Get()));
+  writer(static_cast<std::uint8_t>(std::clamp(static_cast<int>(imageIndex), 0, 3)));
+  writer(holdsCell_);
+  const Path* route = locoActive ? CurrentPath() : nullptr;
+  const int count = route ? std::min(route->PointCount(), kMostRoutePoints) : 0;
+  writer(static_cast<std::uint8_t>(count));
+  writer(static_cast<float>(route ? pathFollow.position : 0));
+  for (int i = 0; i < count; ++i) {
+    writer(static_cast<float>(route->Point(i).x));
+    writer(static_cast<float>(route->Point(i).y));
+  }
+}
+
+// The partner's copy goes where the host's goes. A state off the room, or a route that leaves it, is
+// refused whole and changes nothing.
+void objLocomotive::read_from_buffer_of_synced_object(MessageReader& reader, bool) {
+  const auto inRoom = [](double px, double py) {
+    return std::isfinite(px) && std::isfinite(py) && px >= 0 && py >= 0 && px < kRoomSize && py < kRoomSize;
+  };
+  const double atX = reader.Number<float>();
+  const double atY = reader.Number<float>();
+  const int frame = reader.Number<std::uint8_t>();
+  bool holds = false;
+  reader(holds);
+  const int count = reader.Number<std::uint8_t>();
+  const double along = reader.Number<float>();
+  Path route;
+  for (int i = 0; i < count && !reader.Failed(); ++i) {
+    const double px = reader.Number<float>();
+    const double py = reader.Number<float>();
+    if (!inRoom(px, py)) reader.Fail();
+    route.AddPoint(px, py);
+  }
+  if (reader.Failed() || !inRoom(atX, atY) || frame > 3 || count > kMostRoutePoints || !(along >= 0) ||
+      along > 1) {
+    reader.Fail();
+    return;
+  }
+  // A partner driving this copy itself keeps to its own journey.
+  if (Ridden()) return;
+  SolidGrid& grid = WorldSolidGrid();
+  if (grid.Contains(CellOf(x), CellOf(y)) && grid.Get(CellOf(x), CellOf(y)) == Id())
+    grid.Set(CellOf(x), CellOf(y), kFreeCell);
+  x = atX;
+  y = atY;
+  imageIndex = frame;
+  holdsCell_ = false;
+  if (holds) HoldCell();
+  EndPath();
+  locoActive = count > 0;
+  if (!locoActive) return;
+  // On the route as far along as the host's.
+  StartPath(route, kLocomotiveSpeed, PathEndAction::Stop, true);
+  pathFollow.position = along;
+  x = atX;
+  y = atY;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/runtime/paths/path.h"
+#include "net/session/record_tails.h"
 #include "objects/placed/parSpecialObject.h"
 
 // The locomotive: a building set on a rail, which the local player boards with Interact and drives
@@ -11,8 +12,10 @@
 // locomotive stands on; the locomotive follows it at a steady speed, carrying its unseen driver, and at
 // the end of the route plans on in the way last asked for, so a loop is driven round and round and a
 // dead end is waited at. Interact again sets the driver down on the nearest dry free ground. It takes
-// hits like any building, shows its health and falls apart into its item at 0 hit points.
-class objLocomotive : public parSpecialObject {
+// hits like any building, shows its health and falls apart into its item at 0 hit points. In a
+// two-player game the host's journeys are shown on the partner's copy: where it stands, its heading and
+// the route it follows.
+class objLocomotive : public parSpecialObject, public SyncedObjectState {
  public:
   // The user event that sets the local player down beside it.
   static constexpr int kLeave = 4;
@@ -41,6 +44,9 @@ class objLocomotive : public parSpecialObject {
   // Whether the local player rides this one.
   bool Ridden() const;
 
+  void write_to_buffer_of_synced_object(MessageWriter& writer) const override;
+  void read_from_buffer_of_synced_object(MessageReader& reader, bool full) override;
+
   TILLWICK_FIELDS(objLocomotive, parSpecialObject, locoDirection, locoDirectionPrev, locoActive, locoTimer,
                   inputCooldown)
 
@@ -53,6 +59,12 @@ class objLocomotive : public parSpecialObject {
   void Leave();
   // A driver whose locomotive goes from under them is seen again, and with `setDown` set down beside it.
   void Release(bool setDown);
+  // Takes the cell it stands on in the solid grid.
+  void HoldCell();
+  // The host tells the partner where its locomotive now stands or goes.
+  void Announce();
+  // Whether it holds its cell in the solid grid, as it does while it stands with nobody aboard.
+  bool holdsCell_ = false;
   std::optional<VoiceId> moving_;
 };
 

@@ -175,3 +175,41 @@ TEST_F(LocomotiveTest, ADestroyedLocomotiveSetsItsDriverDown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The partner's copy takes the host's place, heading and route, and holds its cell once the host's
+// stands again; a state that points off the room is refused and changes nothing.
+TEST_F(LocomotiveTest, ThePartnersCopyFollowsTheHostsJourney) {
+  for (int c = 10; c <= 20; ++c) Lay(c, 10);
+  objLocomotive& host = Locomotive(10, 10);
+  objLocomotive& copy = Locomotive(10, 12);
+  host.OnUserEvent(GameObject::kUse);
+  Frames(1);
+  Press(LogicalInput::Right);
+  Frames(10);
+  NetMessage state;
+  MessageWriter writer(state);
+  host.write_to_buffer_of_synced_object(writer);
+  MessageReader reader(state);
+  copy.read_from_buffer_of_synced_object(reader, false);
+  ASSERT_TRUE(reader.Complete());
+  EXPECT_EQ(copy.x, host.x);
+  EXPECT_EQ(copy.imageIndex, 2) << "heading right";
+  EXPECT_TRUE(copy.locoActive);
+  EXPECT_EQ(WorldSolidGrid().Get(10, 12), kFreeCell) << "the copy left its cell";
+  Frames(120);
+  EXPECT_EQ(copy.x, At(20)) << "along the host's route to its end";
+  EXPECT_FALSE(copy.locoActive);
+
+  NetMessage bad;
+  MessageWriter badWriter(bad);
+  badWriter(1e7f), badWriter(0.0f), badWriter(std::uint8_t{0}), badWriter(true), badWriter(std::uint8_t{0}),
+      badWriter(0.0f);
+  MessageReader badReader(bad);
+  copy.read_from_buffer_of_synced_object(badReader, false);
+  EXPECT_TRUE(badReader.Failed());
+  EXPECT_EQ(copy.x, At(20));
+}
+
+}  // namespace
