@@ -43,7 +43,7 @@ namespace {
 constexpr Color kOrange{255, 160, 64};
 constexpr double kListSpacing = 25;
 // The credits are laid out in GUI pixels; the roll's pictures are drawn this much larger than theirs.
-constexpr double kPortraitScale = 3;
+constexpr double kPortraitScale = 2;
 constexpr double kLogoScale = 2.5;
 
 }  // namespace
@@ -299,13 +299,14 @@ void objCredits::OnGui() {
         DrawTextTransformed(line.kind == Kind::Closing ? cx : line.x, at, line.text, 0.5, 0.5, 0);
         break;
       case Kind::Portrait: {
+        // The caption stands under the picture, clear of the heading above it.
         const double h = hover[line.index];
-        DrawSpriteExt(sprGlow, 0, line.x, at + 35, 0.5 * 4, 0.15 * 4, 0, colors::kBlack, 0.35);
+        DrawSpriteExt(sprGlow, 0, line.x, at + 26, 2, 0.6, 0, colors::kBlack, 0.35);
         DrawSpriteExt(sprCreditsPortraits, line.index, line.x, at, kPortraitScale * (1 + h),
                       kPortraitScale * (1 + h), 0, colors::kWhite, 1);
         SetFont(Fonts().font);
-        SetVAlign(VAlign::Bottom);
-        DrawTextTransformed(line.x + 5, at - 30, line.text, 0.3 + 2 * h, 0.3 + 2 * h, 0);
+        SetVAlign(VAlign::Top);
+        DrawTextTransformed(line.x + 5, at + 30, line.text, 0.3 + 2 * h, 0.3 + 2 * h, 0);
         break;
       }
       case Kind::Pair:

@@ -269,8 +269,9 @@ void objDroidGallery::OnGesture(const Gesture& gesture) {
 void objDroidGallery::OnGui() {
   const double W = GuiWidth();
   const double H = GuiHeight();
+  // Darker than the menu's cover, so that the wall stands clear of the cards beneath.
   SetColor(colors::kBlack);
-  SetAlpha(0.66 * opacity);
+  SetAlpha(0.9 * opacity);
   DrawRectangle(0, 0, W, H);
   DrawReset();
   // Every droid floats in step with the others, as they hover in the world.
