@@ -29,6 +29,7 @@
 #include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "player/feats_room.h"
+#include "player/feats_window.h"
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
 #include "player/skill_window.h"
@@ -141,8 +142,7 @@ bool objPropertyMenuControl::WardrobeOpen() const {
   if (TheWorld().Any(KindOf<objMobileCosmeticItemMenu>()) ||
       TheWorld().Any(KindOf<objSkillGridWindowsControl>()))
     return true;
-  const KindId feats = FindKind("objFeatsWindowsControl");
-  return feats && TheWorld().Any(feats);
+  return TheWorld().Any(KindOf<objFeatsWindowsControl>());
 }
 
 void objPropertyMenuControl::EndInspect() {
@@ -313,7 +313,14 @@ void objPropertyMenuControl::OnAlarm(int index) {
         OpenSkillWindow();
       }
       break;
-    case kFeatsAlarm: bTransition = OpenFeatsRoom(); break;
+    case kFeatsAlarm:
+      // A session is never left for the room: its window opens over the game instead.
+      if (isNotConnect()) {
+        bTransition = OpenFeatsRoom();
+      } else {
+        OpenFeatsWindow();
+      }
+      break;
     case kCloseAlarm: DestroyInstance(*this); break;
     default: break;
   }

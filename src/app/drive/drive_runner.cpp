@@ -42,6 +42,7 @@
 #include "inventory/uiInventory.h"
 #include "mods/mod_control.h"
 #include "net/session/objNetManager.h"
+#include "net/session/roles.h"
 #include "objects/game_object.h"
 #include "objects/placed/parResource.h"
 #include "platform/account.h"
@@ -215,6 +216,13 @@ void DriveRunner::RegisterGameFunctions() {
     } else {
       beginMutiPlay(mode, std::string(call.Text(1)));
     }
+    return script::Value();
+  });
+  // Plays this machine as a session's host or partner without a relay, for screens that differ there;
+  // "none" hands the role back to the session.
+  interpreter_->RegisterFunction("StandInRole(role:string)", [](script::NativeCall& call) {
+    const std::string_view role = call.Text(0);
+    SetNetRole(role == "host" ? NetRole::Host : role == "client" ? NetRole::Client : NetRole::NotConnected);
     return script::Value();
   });
   interpreter_->RegisterFunction("ExitRoom()", [](script::NativeCall&) {
