@@ -237,9 +237,10 @@ void objDroidGallery::OnStep() {
     opacity = Approach(opacity, 1, 0.1);
     if (input.pointerPressed) scrollTo = scroll;
     scroll += (scrollTo - scroll) / 10;
-    scrollTo = std::clamp(scrollTo, -totalItems * 130.0, 100.0);
+    // Held directions glide the wall; the bounds hold them too.
     if (InputCheckDown(LogicalInput::Up)) scrollTo += 25;
     if (InputCheckDown(LogicalInput::Down)) scrollTo -= 25;
+    scrollTo = std::clamp(scrollTo, -totalItems * 130.0, 100.0);
   }
   if (input.wheelUp) scrollTo += 50;
   if (input.wheelDown) scrollTo -= 50;
