@@ -201,7 +201,7 @@ std::vector<CreditsLine> LayoutCredits(double top, double cx) {
   y = list(y, "creditsMember", Kind::SmallName, 0, kListSpacing) + 200;
   heading("creditsHeadSupporters");
   y += 100;
-  y = list(y, "creditsSupporter", Kind::Line, 0, kListSpacing) + 200;
+  y = list(y, "creditsSupporter", Kind::Line, 2, kListSpacing) + 200;
   add(Kind::Closing, y, cx, Localize("creditsClosing"));
   y += 100;
   add(Kind::Dance, y, cx, "");
@@ -320,7 +320,8 @@ void objCredits::OnGui() {
       case Kind::SmallName: {
         if (at <= 0 || at >= H) break;
         SetFont(GetMainFont());
-        const double k = line.kind == Kind::SmallName ? 0.8 * 0.75 : 0.75;
+        // The supporters' names stand at full size, the community's a little smaller than the rest.
+        const double k = line.kind == Kind::SmallName ? 0.8 * 0.75 : line.index == 2 ? 1 : 0.75;
         DrawTextOutline(cx, at, line.text, line.index == 1 ? kOrange : colors::kWhite, 1, k, k, 0);
         break;
       }

@@ -38,7 +38,7 @@ struct CreditsLine {
   double x = 0;
   std::string text;
   std::string second;
-  // Portrait number, or the line's colour for plain lines (0 white, 1 orange).
+  // Portrait number, or for plain lines their look: 0 white, 1 orange, 2 white at full size.
   int index = 0;
 };
 // The roll laid out below the logo at `top`, every text read from the language file.
