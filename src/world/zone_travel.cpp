@@ -47,6 +47,12 @@ void ZoneGoTo(int zone) {
   TransitionToZone(record->saveId, zone == static_cast<int>(Zone::Main));
 }
 
+bool CurrentZoneIsSingleArea() {
+  if (IsVoidZone()) return true;
+  const ZoneRecord* record = GameZone(ZoneCurrent());
+  return record && !IsMainZone() && record->type == ZoneType::Single;
+}
+
 bool ZoneTargetIsVoid() { return TheGameEntry().zoneLoadTarget == kVoidZoneSaveId; }
 
 int ZoneToEnter(std::optional<std::string_view> savedZone) {

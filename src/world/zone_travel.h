@@ -21,6 +21,9 @@ inline void ZoneGoTo(Zone zone) { ZoneGoTo(static_cast<int>(zone)); }
 int ZoneCurrent();
 // Makes `zone` the one being played: its number and its name.
 void SetCurrentZone(int zone);
+// Whether the zone being played is one open area (the void, the debug ground, such zones of mods), where
+// no land is bought or unlocked.
+bool CurrentZoneIsSingleArea();
 // At the game room's start: whether the transition that led here asked for the void.
 bool ZoneTargetIsVoid();
 // At the game room's start: the zone asked for by the transition that led here; else, for a game

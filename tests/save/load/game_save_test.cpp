@@ -374,6 +374,7 @@ TEST_F(GameSave, AnotherZoneIsLaidOutOnceAndKeptInItsOwnFile) {
   ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
   const std::string islandFile = *ZoneFilePath(slot, kMainZoneSaveId);
   const auto island = Bytes(islandFile);
+  EXPECT_FALSE(CurrentZoneIsSingleArea());
   const int cellar = ZoneCreate(*GameContent(), {.name = "Cellar",
                                                  .type = ZoneType::Single,
                                                  .width = 320,
@@ -385,6 +386,8 @@ TEST_F(GameSave, AnotherZoneIsLaidOutOnceAndKeptInItsOwnFile) {
   ASSERT_EQ(TheGame().zoneIndex, cellar);
   EXPECT_EQ(TheGame().zoneCurrent, "cellar");
   EXPECT_EQ(ZoneCurrent(), cellar);
+  // No land is bought in a field of one piece.
+  EXPECT_TRUE(CurrentZoneIsSingleArea());
   // 20 by 20 cells of ground in the middle of the room, and water round it; the player in the middle.
   const Terrain& terrain = TheGameWorld().terrain;
   EXPECT_FALSE(terrain.WaterCollision(672, 672));
