@@ -40,7 +40,8 @@ void ZoneGoTo(int zone) {
     LogWarning("There is no zone {} to go to", zone);
     return;
   }
-  if (zone != static_cast<int>(Zone::Void) && zone == ZoneCurrent()) return;
+  const bool current = zone == ZoneCurrent() && record->name == TheGame().zoneCurrent;
+  if (zone != static_cast<int>(Zone::Void) && current) return;
   SaveGame();
   TheGameEntry().zoneLoadTarget = record->saveId;
   // Back on the island its own music comes again; the void's was started by the portal.

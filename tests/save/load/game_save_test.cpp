@@ -375,6 +375,10 @@ TEST_F(GameSave, AnotherZoneIsLaidOutOnceAndKeptInItsOwnFile) {
   const std::string islandFile = *ZoneFilePath(slot, kMainZoneSaveId);
   const auto island = Bytes(islandFile);
   EXPECT_FALSE(CurrentZoneIsSingleArea());
+  // Going where the player already is, or to no zone at all, does nothing.
+  ZoneGoTo(Zone::Main);
+  ZoneGoTo(99);
+  EXPECT_EQ(TheWorld().Count(FindKind("objTransition")), 0);
   const int cellar = ZoneCreate(*GameContent(), {.name = "Cellar",
                                                  .type = ZoneType::Single,
                                                  .width = 320,
