@@ -143,7 +143,7 @@ struct SpawnMaker {
 
 SpawnMaker MakerOf(int spawn) {
   const ContentRegistry* content = GameContent();
-  if (!content) {
+  if (!content || content->spawns.empty()) {
     const bool own = spawn >= 0 && spawn < int(Spawn::Count);
     return {own ? FindKind(SpawnObjectName(Spawn(spawn))) : KindId{}, std::nullopt};
   }
@@ -249,7 +249,7 @@ Instance* SpawnStampResource(const LandGrid& lands, double x, double y) {
   KindId kind;
   if (record) {
     if (record->id >= 0 && record->id < static_cast<int>(Kinds().size())) kind = KindId{record->id};
-  } else if (!content && *drawn < int(Spawn::Count)) {
+  } else if ((!content || content->spawns.empty()) && *drawn < int(Spawn::Count)) {
     kind = FindKind(SpawnObjectName(Spawn(*drawn)));
   }
   return kind ? TheWorld().Create(kind, x, y, 0) : nullptr;

@@ -139,8 +139,9 @@ int EligibleCheckFirstParty(Spawn spawn, const SpawnFacts& f) {
 int SpawnWeight(int kind, const SpawnFacts& facts) {
   const ContentRegistry* content = GameContent();
   const SpawnRecord* record = content ? SpawnGet(*content, kind) : nullptr;
-  // Without a registry the game's own kinds still answer by their rules.
-  if (!content && kind >= 0 && kind < kBuiltInKinds) return EligibleCheckFirstParty(Spawn(kind), facts);
+  // Without a table of kinds the game's own kinds still answer by their rules.
+  if ((!content || content->spawns.empty()) && kind >= 0 && kind < kBuiltInKinds)
+    return EligibleCheckFirstParty(Spawn(kind), facts);
   if (!record) return 0;
   if (record->index < kBuiltInKinds) return EligibleCheckFirstParty(Spawn(record->index), facts);
   // A mod's rule: the game's own routine names no kind here and so weighs nothing.
@@ -171,7 +172,8 @@ std::span<const int> MainZoneSpawns() {
 }
 
 std::vector<int> CurrentZoneSpawns() {
-  if (!GameContent()) return {MainZoneSpawns().begin(), MainZoneSpawns().end()};
+  if (!GameContent() || GameContent()->zones.empty())
+    return {MainZoneSpawns().begin(), MainZoneSpawns().end()};
   const ZoneRecord* zone = GameZone(TheGame().zoneIndex);
   return zone ? zone->spawns : std::vector<int>{};
 }

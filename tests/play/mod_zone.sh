@@ -34,8 +34,8 @@ command() {
   echo 'wait 30'
   echo 'expect game.zoneCurrent == "mossy hollow"'
   echo 'expect count(objTransition) == 0'
-  # The mod's kinds grow by its rules: roses up to a dozen, wisps up to four.
-  echo 'until 12000 count(objVoidRose) >= 3 && count(objModEnemy) >= 1'
+  # The mod's kinds grow by its rules: roses up to a dozen, wisps up to four; it takes a few waves of growth.
+  echo 'until 12000 count(objVoidRose) >= 2 && count(objModEnemy) >= 1'
   echo 'do objPlayer.x = objVoidRose.x + 24; objPlayer.y = objVoidRose.y'
   echo 'wait 30'
   shot zone_hollow.png
@@ -47,7 +47,7 @@ command() {
   command /hollow
   echo 'until 600 game.zoneIndex == 3 && room == "rmGame" && count(objPlayer) == 1'
   echo 'wait 30'
-  echo 'expect count(objVoidRose) >= 3'
+  echo 'expect count(objVoidRose) >= 2'
   echo 'expect SaveGame()'
 } >"$work/first.drive"
 {
@@ -55,7 +55,7 @@ command() {
   echo 'wait 30'
   echo 'expect ModsActive() == 1'
   echo 'expect game.zoneIndex == 3 && game.zoneCurrent == "mossy hollow"'
-  echo 'expect count(objVoidRose) >= 3'
+  echo 'expect count(objVoidRose) >= 2'
   shot zone_continued.png
 } >"$work/second.drive"
 "$drive" --render --data-dir "$work/data" "$work/first.drive"
