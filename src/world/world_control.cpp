@@ -299,6 +299,7 @@ void EnterVoidZone(Layers& layers) {
 void EnterOtherZone(Layers& layers, int zone) {
   const ZoneRecord& record = *GameZone(zone);
   SetCurrentZone(zone);
+  TheGameEntry().zoneLoadTarget.clear();
   ThePlayerWorld().inMainZone = false;
   {
     GameWorld& old = TheGameWorld();
