@@ -56,6 +56,8 @@ void InitTillwick() {
   LoadGameConfig();
   TouchControllerCreate();
   BuildGameFonts();
+  // The island shapes live for the whole run; rebuilding the content leaves them be.
+  InitIslandGroups();
   // The platform's services, and a console's own start.
   PlatformStartUp();
 }
@@ -68,6 +70,8 @@ ContentRegistry& RebuildGameContent() {
   BuildStructures(registry);
   BuildNpcs(registry);
   BuildCosmetics(registry);
+  BuildSpawns(registry);
+  BuildZones(registry);
   SetGameContent(&registry);
   SetUiContent(&registry);
   // The toolbar's list of gear follows the registry it was built from.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/content_registry.h"
+#include "content/zone.h"
 #include "core/game_state.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
@@ -102,27 +103,47 @@ LoadResult ZoneLoadInit() {
   auto main = ReadMainFile(slot, true);
   if (!main) return Last() = Refuse(main.error);
 
-  // Only the main island is played yet: whichever zone the file names, the game goes there.
-  const std::string zoneId(kMainZoneSaveId);
+  const ZoneRecord* current = GameZone(TheGame().zoneIndex);
+  const bool island = !current || TheGame().zoneIndex == static_cast<int>(Zone::Main);
+  const std::string zoneId = island ? std::string(kMainZoneSaveId) : current->saveId;
   TheGameEntry().zoneLoadTarget.clear();
   // The island is the game: a slot without its file is as damaged as one whose file does not read.
-  const std::string path = *ZoneFilePath(slot, zoneId);
-  if (!FileExists(path)) return Last() = Refuse(Format("{} is missing", path));
-  auto bytes = LoadFileNow(path);
-  if (!bytes) return Last() = Refuse(bytes.error);
-  auto zone = ReadZoneFile(*bytes, *GameContent());
-  if (!zone) return Last() = Refuse(Format("{}: {}", path, zone.error));
+  // Another zone without a file is one visited for the first time, whose ground was just laid.
+  const auto path = ZoneFilePath(slot, zoneId);
+  if (!path) return Last() = Refuse(Format("\"{}\" names no zone file", zoneId));
+  std::optional<SaveFields> zone;
+  if (island || FileExists(*path)) {
+    if (!FileExists(*path)) return Last() = Refuse(Format("{} is missing", *path));
+    auto bytes = LoadFileNow(*path);
+    if (!bytes) return Last() = Refuse(bytes.error);
+    auto read = ReadZoneFile(*bytes, *GameContent());
+    if (!read) return Last() = Refuse(Format("{}: {}", *path, read.error));
+    zone = std::move(*read);
+  }
 
   ApplyMainFile(*main, true);
   ApplyModSaveEntries(main->header.modData);
   ModEventFire("OnLoad", {});
-  ApplyZoneChunk(*zone);
-  ApplyPatches(main->header.saveVersion);
+  if (zone) {
+    ApplyZoneChunk(*zone);
+    ApplyPatches(main->header.saveVersion);
+  }
   // Every placed thing works out its place again, and the player is never woken dead or exhausted.
   if (objPlayer* player = LocalPlayer()) TheWorld().RunUserEvent(*player, kPlayerRestoreEvent);
   ToolbarRefresh(true);
   ModEventFire("OnLoadEnd", {});
   return Last() = {LoadOutcome::Loaded, {}};
+}
+
+bool ZoneFileKept(std::string_view zoneSaveId) {
+  const auto path = ZoneFilePath(TheGame().saveFile, zoneSaveId);
+  return path && FileExists(*path);
+}
+
+std::optional<std::string> SavedZoneCurrent(int slot) {
+  auto main = ReadMainFile(slot, true);
+  if (!main) return std::nullopt;
+  return main->header.zoneCurrent;
 }
 
 bool LoadPlayer(bool inGameRoom) {
