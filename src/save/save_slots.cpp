@@ -7,6 +7,7 @@
 #include "engine/io/files.h"
 #include "save/game_save_files.h"
 #include "save/legacy_save.h"
+#include "save/mobile_cloud.h"
 #include "save/save_container.h"
 #include "save/save_files.h"
 
@@ -133,6 +134,8 @@ IoStatus SaveDelete(int slot, std::vector<std::string>* deleted) {
   files.push_back(mainPath);
   for (const std::string& path : files) {
     if (IoStatus done = remove(path); !done) return done;
+    // Gone here, it goes from the cloud too; an old save file was never sent there.
+    RemoveFileFromMobileCloud(path);
   }
   return {};
 }
