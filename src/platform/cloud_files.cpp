@@ -256,7 +256,9 @@ int CloudStartSynchronise() {
     if (status == 0) {
       const JsonValue index = ReadIndex();
       if (const JsonValue* files = index.Find("files"); files && files->IsObject()) {
-        for (const auto& [path, entry] : files->Members()) {
+        for (const auto& member : files->Members()) {
+          const std::string& path = member.first;
+          const JsonValue& entry = member.second;
           const std::string item = "item-" + std::to_string(size) + "-";
           const auto number = [&entry](std::string_view key) {
             const JsonValue* value = entry.Find(key);

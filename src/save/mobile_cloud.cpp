@@ -130,8 +130,26 @@ void ReadPending(MobileCloud& cloud) {
   }
 }
 
+// The played time of the slot a file belongs to, as its main file keeps it; a file resent in a later
+// run must not go up marked with that run's time.
+double StoredPlayedTime(std::string_view path) {
+  const std::size_t slash = path.find('/');
+  const std::optional<int> slot =
+      slash == std::string_view::npos ? std::nullopt : SlotOfFolder(path.substr(0, slash));
+  const ContentRegistry* content = GameContent();
+  if (!slot || !content || !FileExists(MainFilePath(*slot))) return TheGame().playTime;
+  const auto bytes = FileReadBytes(MainFilePath(*slot));
+  const std::string_view wanted[] = {"GLOB"};
+  auto container = bytes ? SaveContainer::Load(*bytes, *content, wanted) : IoResult<SaveContainer>::Fail("");
+  const SaveChunk* glob = container ? container->Find("GLOB") : nullptr;
+  const auto fields = glob ? glob->Parse() : IoResult<SaveFields>::Fail("");
+  const double* played = fields ? fields->Number("Playtime") : nullptr;
+  return played ? *played : TheGame().playTime;
+}
+
 void SendPendingAgain(MobileCloud& cloud) {
   for (const std::string& path : cloud.pendingToSaveFiles) {
+    CloudSetPlayedTime(StoredPlayedTime(path));
     CloudUploadFileAgain(path);
     ++cloud.cloudCountUpload;
   }

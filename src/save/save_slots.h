@@ -77,6 +77,7 @@ class PendingSlotDeletion {
 };
 
 // Before a slot is played: its main file and the zone files it needs (the current zone and the main
-// island) must read whole. A damaged or missing file is an error with the reason, and the caller loads
-// nothing, writes nothing, and never starts a fresh game in its place.
+// island) must read whole; a slot that holds only an old save file must decode. A damaged or missing file is
+// an error with the reason, and the caller loads nothing, writes nothing, and never starts a fresh game in
+// its place.
 IoStatus ValidateSlotForLoad(int slot, const ContentRegistry& content);
