@@ -34,6 +34,13 @@ constexpr std::string_view kMainFileSuffix = "/Data.cin";
 // A cloud copy must have been played this many frames longer than the device's to win.
 constexpr double kPlayedTimeSlack = 3;
 
+// Only numbers of GLOB are read here, which need no content; the game's is used once it is built.
+const ContentRegistry& ReadingContent() {
+  static const ContentRegistry none;
+  const ContentRegistry* content = GameContent();
+  return content ? *content : none;
+}
+
 bool OnAndroid() { return GameInput().platform == Platform::Android; }
 
 void NameSaveArea() {
@@ -136,11 +143,11 @@ double StoredPlayedTime(std::string_view path) {
   const std::size_t slash = path.find('/');
   const std::optional<int> slot =
       slash == std::string_view::npos ? std::nullopt : SlotOfFolder(path.substr(0, slash));
-  const ContentRegistry* content = GameContent();
-  if (!slot || !content || !FileExists(MainFilePath(*slot))) return TheGame().playTime;
+  if (!slot || !FileExists(MainFilePath(*slot))) return TheGame().playTime;
   const auto bytes = FileReadBytes(MainFilePath(*slot));
   const std::string_view wanted[] = {"GLOB"};
-  auto container = bytes ? SaveContainer::Load(*bytes, *content, wanted) : IoResult<SaveContainer>::Fail("");
+  auto container =
+      bytes ? SaveContainer::Load(*bytes, ReadingContent(), wanted) : IoResult<SaveContainer>::Fail("");
   const SaveChunk* glob = container ? container->Find("GLOB") : nullptr;
   const auto fields = glob ? glob->Parse() : IoResult<SaveFields>::Fail("");
   const double* played = fields ? fields->Number("Playtime") : nullptr;
@@ -217,10 +224,9 @@ void ResolveConflict(MobileCloud& cloud, std::span<const std::uint8_t> local, bo
                      double cloudPlayedTime) {
   if (!loaded) return;
   const std::optional<int> slot = SlotOfFolder(folder);
-  const ContentRegistry* content = GameContent();
-  if (!slot || !content) return;
+  if (!slot) return;
   const std::string_view wanted[] = {"GLOB"};
-  auto container = SaveContainer::Load(local, *content, wanted);
+  auto container = SaveContainer::Load(local, ReadingContent(), wanted);
   const SaveChunk* glob = container ? container->Find("GLOB") : nullptr;
   auto fields = glob ? glob->Parse() : IoResult<SaveFields>::Fail("no GLOB chunk");
   if (!container || !fields) {
