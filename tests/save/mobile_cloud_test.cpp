@@ -167,6 +167,15 @@ TEST_F(MobileCloudTest, AFailedUploadStaysPendingAcrossRunsUntilItGetsThrough) {
   Settle();
   EXPECT_TRUE(CloudHolds("saveData2/Data.cin"));
   EXPECT_FALSE(FileExists(kCloudPendingFile));
+
+  // Signed out on the device: the cloud refuses, and the change waits for the next sign-in.
+  ASSERT_TRUE(ServiceSignOut(service::kGamesPlayer));
+  UploadFileToMobileCloud(*ZoneFilePath(2, kMainZoneSaveId));
+  Settle();
+  EXPECT_EQ(PendingText("Save"), R"(["saveData2/Zones/Tillwick.main.cin"])");
+  UseDevice("a");
+  Settle();
+  EXPECT_TRUE(CloudHolds("saveData2/Zones/Tillwick.main.cin"));
 }
 
 TEST_F(MobileCloudTest, TheSynchronisationTakesOnlySaveSlotsFromTheCloud) {

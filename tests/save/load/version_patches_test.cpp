@@ -85,6 +85,14 @@ class VersionPatchSteps : public GameRun {
   }
 };
 
+TEST_F(VersionPatchSteps, TheCollectorFeatsFollowTheWornGear) {
+  Feats().progress[79] = 0;
+  Feats().progress[80] = 0;
+  ApplyPatches("2.30");
+  EXPECT_GT(Feats().progress[79], 0) << "the starting tools count";
+  EXPECT_GT(Feats().progress[80], 0);
+}
+
 TEST_F(VersionPatchSteps, TheFourUpgradedRodsCompleteTheirFeat) {
   Wear(Gear::FireRod, Item::MeteorRod);
   Wear(Gear::NecroRod, Item::DeathRod);
