@@ -16,6 +16,7 @@
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
 #include "platform/platform_services.h"
+#include "save/save_files.h"
 
 namespace {
 
@@ -327,7 +328,8 @@ int CloudPullFolder(std::string_view folder) {
       if (const JsonValue* files = index.Find("files"); files && files->IsObject()) {
         for (const auto& [path, entry] : files->Members()) {
           const JsonValue* deleted = entry.Find("deleted");
-          if (path.starts_with(folder + "/") && PlainPath(path) && !(deleted && deleted->AsBool()))
+          // Only the slot's own files come down: its main file and its zones.
+          if (path.starts_with(folder + "/") && IsSlotFilePath(path) && !(deleted && deleted->AsBool()))
             paths.push_back(path);
         }
       }
