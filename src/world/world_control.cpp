@@ -993,6 +993,9 @@ void WorldControl::OnRoomStart() {
   if (clock) clock->timer = kNewGameDayTimer;
   PlacePlayerForNewGame();
   MakeCompanions();
+  // The collectors' feats follow the starting gear, as every load works them out again.
+  FeatToolCollector();
+  FeatAccessoryCollector();
   // The new island is kept at once, so the slot holds the game from its first frame and every later
   // start of this room comes back to it from the slot.
   if (ClaimSlotForNewGame() && SaveGame() == SaveOutcome::Saved) TheGame().loadedGame = true;

@@ -18,12 +18,14 @@
 #include "player/skills.h"
 #include "save/file_queue.h"
 #include "save/game_save_files.h"
+#include "save/legacy_zone.h"
 #include "save/load/game_save.h"
 #include "save/load/save_state.h"
 #include "save/load/version_patches.h"
 #include "save/load/zone_chunk.h"
 #include "save/save_container.h"
 #include "save/save_files.h"
+#include "save/save_slots.h"
 
 namespace {
 
@@ -100,6 +102,14 @@ const LoadResult& LastLoad() { return Last(); }
 
 LoadResult ZoneLoadInit() {
   const int slot = TheGame().saveFile;
+  // A slot that holds only a save of the old single-file kind becomes a chunked save once, here.
+  if (IsSlotNumber(slot) && !FileExists(MainFilePath(slot)) && FileExists(OldSaveFilePath(slot))) {
+    const LegacyMigrationResult migrated = MigrateLegacySlot(slot);
+    if (!migrated.migrated) return Last() = Refuse(Format("{}: {}", OldSaveFilePath(slot), migrated.error));
+    if (objPlayer* player = LocalPlayer()) TheWorld().RunUserEvent(*player, kPlayerRestoreEvent);
+    ToolbarRefresh(true);
+    return Last() = {LoadOutcome::Loaded, {}};
+  }
   auto main = ReadMainFile(slot, true);
   if (!main) return Last() = Refuse(main.error);
 
@@ -159,7 +169,7 @@ bool LoadPlayer(bool inGameRoom) {
 bool ReloadGame() { return LoadPlayer(CurrentRoomName() == "rmGame"); }
 
 bool ContinueGame(int slot) {
-  if (!IsSlotNumber(slot) || !FileExists(MainFilePath(slot))) return false;
+  if (!SaveFileExists(slot)) return false;
   ResetGameState();
   TheGame().saveFile = slot;
   TheGame().loadedGame = true;

@@ -42,5 +42,6 @@ bool LoadPlayer(bool inGameRoom);
 bool ReloadGame();
 
 // The way in from a chosen slot: the per-game state is reset, the slot chosen, and the game room
-// (re)started, whose start loads it. False, changing nothing, when the slot holds no main file.
+// (re)started, whose start loads it (and migrates a slot that holds only an old save file). False,
+// changing nothing, when the slot holds no save.
 bool ContinueGame(int slot);

@@ -22,6 +22,7 @@
 #include "save/game_save_files.h"
 #include "save/load/save_state.h"
 #include "save/load/zone_chunk.h"
+#include "save/mobile_cloud.h"
 #include "save/save_container.h"
 #include "save/save_files.h"
 #include "save/save_slots.h"
@@ -219,6 +220,9 @@ SaveOutcome SaveGame() {
     TellFailure(written.error);
     return SaveOutcome::Failed;
   }
+  // The zone's file, then the main file, go to the cloud as they were written.
+  if (const auto zonePath = ZoneFilePath(slot, contents.zoneCurrent)) CloudSavedFile(*zonePath);
+  CloudSavedFile(MainFilePath(slot));
   SaveIconStart(false);
   return SaveOutcome::Saved;
 }
@@ -242,6 +246,7 @@ SaveOutcome SaveGameOptions() {
     return SaveOutcome::Failed;
   }
   if (!*written) return SaveOutcome::Refused;
+  CloudSavedFile(MainFilePath(TheGame().saveFile));
   SaveIconStart(true);
   return SaveOutcome::Saved;
 }
