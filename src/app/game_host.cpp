@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
@@ -174,9 +175,11 @@ GameHost::~GameHost() {
 }
 
 void GameHost::Step() {
+  const auto start = std::chrono::steady_clock::now();
   if (window_) window_->PollEvents(*input_);
   AudioFrame();
   TheWorld().RunFrame();
+  Clock().SetWorkSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 bool GameHost::QuitRequested() const { return input_->QuitRequested(); }
