@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/localization.h"
 #include "crafting/placement_ghost.h"
+#include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/io/files.h"
@@ -127,6 +128,9 @@ void GameInit(Input& devices) {
   // What the input-select screen decides on every pass: keyboard and mouse on the desktops, touch
   // everywhere else.
   GameOptions().inputMethod = PlatformInputMethod(GameInput().platform);
+  // A new game hears the volumes of the settings as they stand.
+  AudioGroupSetGain(AudioGroup::Effects, GameOptions().soundVolume);
+  AudioGroupSetGain(AudioGroup::Music, GameOptions().musicVolume);
   ResetGameState();
   GlowOrders().clear();
   ResetKeptSaveState();
