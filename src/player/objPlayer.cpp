@@ -863,10 +863,19 @@ void objPlayer::KeepLevels() {
   level += 1;
   skills += 1;
   ModEventFire("OnLevelUp", {{"level", double(level)}});
-  Ref<objXpPopUp> popUp = Create<objXpPopUp>(x, y - kPopUpLift, 0);
-  popUp->txt = Localize("uiLevel") + " " + Format("{}", level);
-  popUp->scale = 1;
-  popUp->startAngle = Choose({-60.0, 60.0});
+  // A boss's experience brings several levels in a row: the level pop-up still standing counts up.
+  const std::string levelText = Localize("uiLevel") + " " + Format("{}", level);
+  objXpPopUp* standing = levelPopUp.Get();
+  const bool burst = standing && !standing->leaving;
+  if (burst) {
+    standing->Renew(levelText, x, y - kPopUpLift);
+  } else {
+    Ref<objXpPopUp> popUp = Create<objXpPopUp>(x, y - kPopUpLift, 0);
+    popUp->txt = levelText;
+    popUp->scale = 1;
+    popUp->startAngle = Choose({-60.0, 60.0});
+    levelPopUp = popUp;
+  }
   const double carry = xpToGain - xp;
   xp = 0;
   xpToGain = carry;
@@ -877,15 +886,19 @@ void objPlayer::KeepLevels() {
     hp = hpMax;
     energy = energyMax;
   }
-  LevelUpFlash();
+  LevelUpFlash(!burst);
 }
 
-void objPlayer::LevelUpFlash() {
+void objPlayer::LevelUpFlash(bool flashScreen) {
   if (WorldControl* control = TheWorldControl()) {
     control->shake = Choose({-2.0, 2.0});
     control->hitZoom = -0.35;
-    control->overlayAlpha = 0.8;
-    control->overlayColor = static_cast<int>(kLevelUpColour);
+    // The screen flashes once for a run of levels: flashed again on every one of a boss's levels, the
+    // yellow never got to fade and lay over the whole screen (a dungeon boss left the room tinted).
+    if (flashScreen) {
+      control->overlayAlpha = 0.8;
+      control->overlayColor = static_cast<int>(kLevelUpColour);
+    }
   }
   // A burst of golden dust round the player.
   if (Ref<objDust> burst = DustSpawn(x, y, depth - 1, 64)) {
