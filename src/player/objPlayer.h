@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -187,6 +188,8 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   void ShootFireRod();
   // Toward the pointer, or along the aim stick; 0 degrees while the stick rests.
   double AimDirection() const;
+  // Where the held bow or rod points; nothing while it rests at the player's side.
+  std::optional<double> HeldAim() const;
   void KeepRods();
   void Friction();
   void SwitchTools();
