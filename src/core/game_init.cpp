@@ -51,6 +51,7 @@
 #include "world/dirt.h"
 #include "world/floors.h"
 #include "world/game_world.h"
+#include "world/land_spawner.h"
 #include "world/light_control.h"
 #include "world/world_control.h"
 
@@ -101,6 +102,8 @@ void InitTillwick() {
   // The capture tool lives for the whole run; world and HUD code read whether it is at work.
   ScreenshotCreate();
   InputInit();
+  // The islands' shapes live for the run; rebuilding the content leaves them be.
+  IslandGroupsInit();
   // The stored settings and bindings replace the defaults just made.
   LoadGameConfig();
   TouchControllerCreate();
