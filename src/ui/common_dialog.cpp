@@ -141,7 +141,14 @@ void objCommonDialog::OnGui() {
   SetColor(kDivider);
   DrawRectangle(bgX_ - 256, dividerY_, bgX_ + 256, dividerY_ + 3);
   SetColor(colors::kWhite);
-  DrawTextOutlineColor(bgX_, bgY_, dialogText, 1.6, 1.6, colors::kBlack, colors::kWhite);
+  // The text keeps between the divider and the buttons: a long one is set smaller rather than over them.
+  const double gapTop = dividerY_ + 3 + 6;
+  const double gapBottom = buttonY_ - kButtonHeight / 2 - 6;
+  const double textHeight = TextHeight(dialogText);
+  const double bodyScale = textHeight > 0 ? std::min(1.6, (gapBottom - gapTop) / textHeight) : 1.6;
+  const double half = textHeight * bodyScale / 2;
+  const double bodyY = bgY_ - half < gapTop || bgY_ + half > gapBottom ? (gapTop + gapBottom) / 2 : bgY_;
+  DrawTextOutlineColor(bgX_, bodyY, dialogText, bodyScale, bodyScale, colors::kBlack, colors::kWhite);
   const double yes = GetAnimEase("com.dialog.yes", 1);
   const double no = GetAnimEase("com.dialog.no", 1);
   if (btnType == 0) {
