@@ -13,6 +13,8 @@
 #include "content/structure.h"
 #include "core/game_options.h"
 #include "core/localization.h"
+#include "engine/graphics/draw.h"
+#include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
@@ -221,4 +223,34 @@ TEST(DevToolsScan, TheProbeFindsWhatLiesTowardTheTargetAndLeavesMaskAndRotation)
   EXPECT_EQ(caller.MaskOverride(), ownMask);
   EXPECT_DOUBLE_EQ(caller.angle, 12);
   ResetWorld();
+}
+
+TEST(DevToolsChat, ALineIsDrawnInTheDataColourWhenGivenElseInItsOwn) {
+  if (!StartHeadlessRenderer(320, 64)) GTEST_SKIP() << "no headless GL context on this machine";
+  SetGuiSize(320, 64);
+  // The colours that the line's pixels came out in, as red and green shares.
+  const auto drawn = [](std::optional<Color> data) {
+    const SurfaceId canvas = CreateSurface(160, 40);
+    PushTarget(canvas);
+    ClearTarget(colors::kBlack, 1);
+    ChatDraw(0, 4, 999, 999, Color{255, 0, 0}, 1, "MMMM", data);
+    PopTarget();
+    int red = 0, green = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 160; ++x) {
+        const Color pixel = Color::FromNumber(SurfaceGetPixel(canvas, x, y) & 0xffffff);
+        red += pixel.r > 128 && pixel.g < 64;
+        green += pixel.g > 128 && pixel.r < 64;
+      }
+    }
+    FreeSurface(canvas);
+    return std::pair{red, green};
+  };
+  const auto [ownRed, ownGreen] = drawn(std::nullopt);
+  EXPECT_GT(ownRed, 0);
+  EXPECT_EQ(ownGreen, 0);
+  const auto [dataRed, dataGreen] = drawn(Color{0, 255, 0});
+  EXPECT_EQ(dataRed, 0);
+  EXPECT_GT(dataGreen, 0);
+  StopRenderer();
 }
