@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
@@ -126,7 +127,10 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
     StartNullRenderer(options.width, options.height);
   }
   SetApplicationSurfaceSize(options.width, options.height);
-  SetGuiSize(options.width, options.height);
+  // The GUI keeps the rooms' 720 lines on a wide display and their 1280 columns on a tall one.
+  const GuiSizing gui = ComputeGuiSize(options.width, options.height);
+  TheGuiSizing() = gui;
+  SetGuiSize(gui.width, gui.height);
 
   AudioOpen();
   const auto soundIndex = host->assetsFolder_ / "sounds.index";
@@ -135,7 +139,7 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
   }
 
   host->input_ = std::make_unique<Input>(host->window_.get());
-  host->input_->SetGuiSize(options.width, options.height);
+  host->input_->SetGuiSize(gui.width, gui.height);
   if (drive) host->input_->Push(InputEvent::WindowResized(options.width, options.height));
 
   World& world = TheWorld();
@@ -155,7 +159,12 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
     // The world controller stands before the first room, so that room's start builds it.
     InitTillwick();
     GameInit(*input);
-    if (TheRooms().Count() > 0) EnterRoom(TheRooms().Get(0)->name);
+    if (StartupCrashGuard(options.platform)) {
+      error = "Tillwick met an error while starting and has put its settings back to the defaults; start it "
+              "again.";
+      return nullptr;
+    }
+    if (TheRooms().Count() > 0 && !EnterRoom(FirstRoom(options.platform))) EnterRoom(TheRooms().Get(0)->name);
   }
   return host;
 }
@@ -174,9 +183,11 @@ GameHost::~GameHost() {
 }
 
 void GameHost::Step() {
+  const auto start = std::chrono::steady_clock::now();
   if (window_) window_->PollEvents(*input_);
   AudioFrame();
   TheWorld().RunFrame();
+  Clock().SetWorkSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 bool GameHost::QuitRequested() const { return input_->QuitRequested(); }

@@ -65,6 +65,10 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(Program program, int 
     app.add_option("script", options.script, "Script to run; - reads standard input")->required();
   } else {
     app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");
+    app.add_option("--dev-tool", options.devTool,
+                   "Write a developers' file into the data folder and quit: get-info, generate-language or "
+                   "cosmetics-generate")
+        ->check(CLI::IsMember({"get-info", "generate-language", "cosmetics-generate"}));
   }
 
   try {

@@ -22,6 +22,9 @@ struct LaunchOptions {
   // Empty: the relay address of the edition settings.
   std::string relay;
   bool fullscreen = false;
+  // The game's own: a developers' tool to run once the game has started, before it quits at once
+  // (app/dev_tools.h); empty plays the game.
+  std::string devTool;
 
   // The drive tool's own.
   bool render = false;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/dev_tools.h"
 #include "app/game_host.h"
 #include "app/launch_options.h"
 #include "save/load/game_save.h"
@@ -16,10 +17,17 @@ int main(int argc, char** argv) {
     return exit->code;
   }
   std::string error;
-  auto host = GameHost::Open(Program::Game, std::get<LaunchOptions>(parsed), error);
+  const LaunchOptions& options = std::get<LaunchOptions>(parsed);
+  auto host = GameHost::Open(Program::Game, options, error);
   if (!host) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
+  }
+  if (!options.devTool.empty()) {
+    // The first frame builds the title's world, as a player's game would have it, before the tool runs.
+    host->Step();
+    RunDevTool(options.devTool);
+    return 0;
   }
   using Clock = std::chrono::steady_clock;
   constexpr auto kStep = std::chrono::microseconds(16667);

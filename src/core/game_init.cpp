@@ -1,5 +1,7 @@
 #include "core/game_init.h"
 
+#include <cmath>
+
 #include "content/content_registry.h"
 #include "content/item_table.h"
 #include "content/structure.h"
@@ -7,11 +9,15 @@
 #include "core/game_state.h"
 #include "core/localization.h"
 #include "crafting/placement_ghost.h"
+#include "engine/audio/audio.h"
+#include "engine/base/log.h"
 #include "engine/input/input.h"
+#include "engine/io/files.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/account_dialogs.h"
 #include "frontend/menu_state.h"
+#include "frontend/room_names.h"
 #include "frontend/screenshot.h"
 #include "input/input_select.h"
 #include "input/logical_input.h"
@@ -46,13 +52,59 @@
 #include "world/dirt.h"
 #include "world/floors.h"
 #include "world/game_world.h"
+#include "world/land_spawner.h"
 #include "world/light_control.h"
 #include "world/world_control.h"
+
+GuiSizing ComputeGuiSize(int displayWidth, int displayHeight, int viewWidth, int viewHeight) {
+  GuiSizing sizing;
+  if (displayWidth <= 0 || displayHeight <= 0 || viewWidth <= 0 || viewHeight <= 0) return sizing;
+  const double a = static_cast<double>(displayWidth) / displayHeight;
+  const double r = static_cast<double>(viewWidth) / viewHeight;
+  sizing.mobileAspectRatio = a;
+  if (a >= r) {
+    const double width = viewHeight * a;
+    sizing.width = static_cast<int>(std::lround(width));
+    sizing.height = viewHeight;
+    sizing.screenGuiRatio = displayWidth / width;
+  } else {
+    sizing.width = viewWidth;
+    sizing.height = static_cast<int>(std::lround(viewWidth / a));
+    sizing.screenGuiRatio = 1;
+  }
+  return sizing;
+}
+
+GuiSizing& TheGuiSizing() {
+  static GuiSizing sizing;
+  return sizing;
+}
+
+std::string_view FirstRoom(Platform platform) {
+  switch (platform) {
+    case Platform::Linux:
+    case Platform::Windows:
+    case Platform::MacOs:
+    case Platform::Uwp:
+    case Platform::XboxOne: return kFanArtRoomName;
+    default: return kPublisherLogoRoomName;
+  }
+}
+
+bool StartupCrashGuard(Platform platform) {
+  // Only Windows catches errors instead of stopping on them.
+  if (platform != Platform::Windows || !TheWorld().Errors().Pending()) return false;
+  if (const IoStatus deleted = FileDelete("config.txt"); !deleted)
+    LogWarning("config.txt could not be deleted after a caught error: {}", deleted.error);
+  return true;
+}
 
 void InitTillwick() {
   // The capture tool lives for the whole run; world and HUD code read whether it is at work.
   ScreenshotCreate();
   InputInit();
+  // The islands' shapes live for the run; rebuilding the content leaves them be.
+  IslandGroupsInit();
   // The stored settings and bindings replace the defaults just made.
   LoadGameConfig();
   TouchControllerCreate();
@@ -84,6 +136,9 @@ void GameInit(Input& devices) {
   // What the input-select screen decides on every pass: keyboard and mouse on the desktops, touch
   // everywhere else.
   GameOptions().inputMethod = PlatformInputMethod(GameInput().platform);
+  // A new game hears the volumes of the settings as they stand.
+  AudioGroupSetGain(AudioGroup::Effects, GameOptions().soundVolume);
+  AudioGroupSetGain(AudioGroup::Music, GameOptions().musicVolume);
   ResetGameState();
   GlowOrders().clear();
   ResetKeptSaveState();

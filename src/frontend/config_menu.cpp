@@ -49,6 +49,12 @@ constexpr int kExitRow = 24;
 constexpr int kBaseRowsPerColumn = 9;
 constexpr double kRowSpacing = 50;
 constexpr double kColumnGap = 550;
+// The menu kit's boxes (sprTextBox) and the slider's leaf green.
+constexpr int kParchmentBox = 0;
+constexpr int kWoodenBox = 3;
+constexpr int kFieldBox = 6;
+constexpr Color kSliderFill{88, 171, 78};
+constexpr Color kSliderShine{155, 214, 90};
 
 constexpr const char* kNameKeys[objConfigMenu::kRows] = {nullptr,
                                                          nullptr,
@@ -462,19 +468,27 @@ void objConfigMenu::OnGui() {
   }
   const bool console = OnConsole();
   const double top = console ? h / 122 - 1 : h / 122 + 83;
-  // The slate panel of the kit: the rows' white text needs a dark ground.
-  DrawBox(sprTextBox, 1, cx - 550 * a, top, cx + 550 * a, top + (console ? 3120 : 3000) * a, a);
+  // The parchment panel of the other menus, as tall as its rows, with the title on a wooden plate.
+  double lastRowY = top;
+  for (int row = 0; row < kRows; ++row) {
+    if (Place place; RowPlace(row, place)) lastRowY = std::max(lastRowY, place.y);
+  }
+  const double halfWidth = 550 * a;
+  const double bottom = std::min(h - 8, top + (lastRowY + 45 - top) * a);
+  DrawBox(sprTextBox, kParchmentBox, cx - halfWidth, top, cx + halfWidth, bottom, a);
+  if (!console) {
+    const double plateHalf = 150 * a;
+    DrawBox(sprTextBox, kWoodenBox, cx - plateHalf, top - 30 * a, cx + plateHalf, top + 30 * a, a);
+    DrawRowText(cx, top, Localize("uiConfig"), 1.5 * a, colors::kWhite, a);
+  }
   for (int row = 0; row < kRows; ++row) {
     Place place;
     if (!RowPlace(row, place)) continue;
     const double x = place.x;
     const double y = place.y;
     if (row == optionSelected) {
-      SetColor(Color{128, 128, 128});
-      SetAlpha(a / 2);
-      DrawRoundRectangle(x - 215, y - 25, x + 215, y + 25, 8);
-      SetColor(colors::kWhite);
-      SetAlpha(1);
+      // The chosen row stands on a wooden plate, as a button of the kit.
+      DrawBox(sprTextBox, kWoodenBox, x - 215, y - 24, x + 215, y + 24, 0.9 * a);
     }
     const double offset = row == kForceLeaveRow || row == kExitRow ? 75 : 0;
     const Color color = row == kExitRow                        ? Color{255, 160, 64}
@@ -489,14 +503,13 @@ void objConfigMenu::OnGui() {
                               : row == 4 ? options.musicVolume
                                          : options.zoom / 100;
       const double f = std::clamp(fraction, 0.0, 1.0);
+      // A sunken field of the kit, filled in leaf green as far as the value goes.
+      DrawBox(sprTextBox, kFieldBox, x + 36, y - 13, x + 144, y + 13, a);
       SetAlpha(a);
-      SetColor(colors::kBlack);
-      DrawRectangle(x + 40, y - 10, x + 140, y + 10);
-      const auto mix = [&](int from) {
-        return static_cast<std::uint8_t>(std::lround(from + (255 - from) * f));
-      };
-      SetColor(Color{mix(192), mix(192), mix(192)});
-      if (f > 0) DrawRectangle(x + 40, y - 10, x + 40 + 100 * f, y + 10);
+      SetColor(kSliderFill);
+      if (f > 0) DrawRectangle(x + 40, y - 8, x + 40 + 100 * f, y + 8);
+      SetColor(kSliderShine);
+      if (f > 0) DrawRectangle(x + 40, y - 8, x + 40 + 100 * f, y - 5);
       SetColor(colors::kWhite);
       SetAlpha(1);
     } else if (const std::string value = RowValue(row); !value.empty()) {

@@ -62,6 +62,13 @@ bool HandleCaughtErrors() {
   return true;
 }
 
+std::vector<std::string> CatchErrorFullDequeue() {
+  ErrorCatcher& errors = TheWorld().Errors();
+  std::vector<std::string> texts = errors.Texts();
+  errors.Clear();
+  return texts;
+}
+
 void objErrorHandler::OnCreate() {
   titleString = Localize("errorHandling0");
   errorString = Localize("errorHandling1");
@@ -69,12 +76,9 @@ void objErrorHandler::OnCreate() {
   dontSendString = Localize("errorHandlingNotSend");
   selectedButton = 1;
   requestID = 0;
-  ErrorCatcher& errors = TheWorld().Errors();
-  if (errors.Pending()) {
-    // The first caught error is the one that broke the game; later ones followed from it.
-    errorData = errors.Texts().front();
-    errors.Clear();
-  }
+  // The first caught error is the one that broke the game; later ones followed from it.
+  if (const std::vector<std::string> errors = CatchErrorFullDequeue(); !errors.empty())
+    errorData = errors.front();
   // Written before anything is shown, so the text survives whatever the player chooses.
   if (const IoStatus written = FileWriteText("error.log", errorData); written) {
     logWritten = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/graphics/draw.h"
 #include "engine/runtime/instance.h"
@@ -42,6 +43,9 @@ struct ErrorScreenState {
   bool isPure = true;
 };
 ErrorScreenState& TheErrorScreen();
+
+// Every error text the catcher holds, in the order it hands them out; the catcher is empty afterwards.
+std::vector<std::string> CatchErrorFullDequeue();
 
 // The world loop's crash path, once a frame after drawing: on Windows, a pending caught error keeps
 // the picture, enters the error room and ends the world controller. Returns whether it did.

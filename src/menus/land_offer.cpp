@@ -74,7 +74,7 @@ void UnlockIslandAtPointer() {
   Terrain& terrain = TheGameWorld().terrain;
   if (terrain.lands.HasIsland(column, row)) return;
   terrain.lands.owned.Set(column, row, true);
-  ZoneUnlockIsland(terrain, column, row, IslandKind::Generated, Rng());
+  ZoneUnlockIsland(terrain, column, row, "genericGenerated", Rng());
 }
 
 }  // namespace

@@ -444,6 +444,16 @@ void objPlayer::Dodge() {
   v = LengthDirY(maxSpd * 4, dodgeDir);
 }
 
+std::optional<double> objPlayer::HeldAim() const {
+  if (PointerMode()) return AimDirection();
+  // On a pad or a touch screen the aim stick turns the weapon while it is pushed and the attack is held.
+  const Vec2 stick = AimStick();
+  const bool pushed = std::abs(stick.x) > 0.25 || std::abs(stick.y) > 0.25;
+  const bool attacking = Down(LogicalInput::X) || Down(LogicalInput::RT) || GameInput().singleAttackActive;
+  if (pushed && attacking) return PointDirection(0, 0, stick.x, stick.y);
+  return std::nullopt;
+}
+
 double objPlayer::AimDirection() const {
   if (PointerMode()) {
     const Vec2 pointer = PointerInRoom();
@@ -863,10 +873,19 @@ void objPlayer::KeepLevels() {
   level += 1;
   skills += 1;
   ModEventFire("OnLevelUp", {{"level", double(level)}});
-  Ref<objXpPopUp> popUp = Create<objXpPopUp>(x, y - kPopUpLift, 0);
-  popUp->txt = Localize("uiLevel") + " " + Format("{}", level);
-  popUp->scale = 1;
-  popUp->startAngle = Choose({-60.0, 60.0});
+  // A boss's experience brings several levels in a row: the level pop-up still standing counts up.
+  const std::string levelText = Localize("uiLevel") + " " + Format("{}", level);
+  objXpPopUp* standing = levelPopUp.Get();
+  const bool burst = standing && !standing->leaving;
+  if (burst) {
+    standing->Renew(levelText, x, y - kPopUpLift);
+  } else {
+    Ref<objXpPopUp> popUp = Create<objXpPopUp>(x, y - kPopUpLift, 0);
+    popUp->txt = levelText;
+    popUp->scale = 1;
+    popUp->startAngle = Choose({-60.0, 60.0});
+    levelPopUp = popUp;
+  }
   const double carry = xpToGain - xp;
   xp = 0;
   xpToGain = carry;
@@ -877,15 +896,19 @@ void objPlayer::KeepLevels() {
     hp = hpMax;
     energy = energyMax;
   }
-  LevelUpFlash();
+  LevelUpFlash(!burst);
 }
 
-void objPlayer::LevelUpFlash() {
+void objPlayer::LevelUpFlash(bool flashScreen) {
   if (WorldControl* control = TheWorldControl()) {
     control->shake = Choose({-2.0, 2.0});
     control->hitZoom = -0.35;
-    control->overlayAlpha = 0.8;
-    control->overlayColor = static_cast<int>(kLevelUpColour);
+    // The screen flashes once for a run of levels: flashed again on every one of a boss's levels, the
+    // yellow never got to fade and lay over the whole screen (a dungeon boss left the room tinted).
+    if (flashScreen) {
+      control->overlayAlpha = 0.8;
+      control->overlayColor = static_cast<int>(kLevelUpColour);
+    }
   }
   // A burst of golden dust round the player.
   if (Ref<objDust> burst = DustSpawn(x, y, depth - 1, 64)) {
@@ -1033,6 +1056,26 @@ void objPlayer::OnDraw() {
   const PlayerWorld& world = ThePlayerWorld();
   const ItemRecord* held = world.registry ? ItemGet(*world.registry, HeldItem()) : nullptr;
   if (!held || !held->sprite) return;
+  // The bow and the rods point where they shoot: the bow's belly and a rod's tip turn toward the aim, on
+  // either side, so a rod never points behind a player who faces left.
+  const int item = HeldItem();
+  const bool bow = item == WornGear(ToId(Gear::Bow));
+  bool rod = false;
+  for (const Gear line : {Gear::ThunderRod, Gear::IceRod, Gear::FireRod, Gear::NecroRod})
+    rod = rod || item == WornGear(ToId(line));
+  if (bow || rod) {
+    const std::optional<double> aim = HeldAim();
+    const double atX = xprevious + (bow ? 5 : 8) * facing;
+    const double atY = yprevious - (bow ? 0 : 4) - dodgeY + floatY;
+    if (aim) {
+      // The bow is drawn facing right and a rod's tip up and to the right.
+      DrawSpriteExt(held->sprite, 0, atX, atY, xscale, yscale, angle + *aim - (bow ? 0 : 45), colors::kWhite,
+                    alpha);
+    } else {
+      DrawSpriteExt(held->sprite, 0, atX, atY, xscale * facing, yscale, angle, colors::kWhite, alpha);
+    }
+    return;
+  }
   // Tools are held out on the facing side and swing through `toolSwing`; the base angle tips them
   // forward.
   const double base = facing > 0 ? 90 : -90;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -19,6 +20,8 @@ class Terrain;
 // under the pointer (or along its aim) within reach, uses the held tool on it, spends energy, earns
 // experience and levels, and dies and comes back. It adds itself to the players on creation, so that
 // PlayerFind(0) answers it everywhere, and receives the experience of everything it destroys.
+class objXpPopUp;
+
 class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
  public:
   // What the selection found; see selectionData.
@@ -185,14 +188,18 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   void ShootFireRod();
   // Toward the pointer, or along the aim stick; 0 degrees while the stick rests.
   double AimDirection() const;
+  // Where the held bow or rod points; nothing while it rests at the player's side.
+  std::optional<double> HeldAim() const;
   void KeepRods();
   void Friction();
   void SwitchTools();
   void FacePointer();
   void KeepVitals();
   void KeepLevels();
-  // The world's flash, shake and dust of a level-up.
-  void LevelUpFlash();
+  // The pop-up of the last level-up while it shows.
+  Ref<objXpPopUp> levelPopUp;
+  // The world's shake and dust of a level-up, and the screen's flash unless levels are coming in a run.
+  void LevelUpFlash(bool flashScreen);
   void DeriveValues();
   void DeathCheck();
   void SoftLockRescue();

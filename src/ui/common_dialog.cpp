@@ -1,5 +1,7 @@
 #include "ui/common_dialog.h"
 
+#include <algorithm>
+
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "core/localization.h"
@@ -10,6 +12,7 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "ui/box_draw.h"
 #include "ui/draw_state.h"
 #include "ui/ui_input.h"
 
@@ -21,7 +24,9 @@ constexpr double kPanelWidth = 640;
 constexpr double kPanelHeight = 400;
 constexpr double kButtonWidth = 180;
 constexpr double kButtonHeight = 90;
-constexpr Color kDivider{142, 160, 239};
+// The dark wood of the kit's frames.
+constexpr Color kDivider{128, 73, 58};
+constexpr double kTitlePlateHeight = 72;
 
 enum Alarm { kClose = 0, kSaveAndReturn = 1, kForceLeave = 2, kExitRoom = 3 };
 
@@ -30,10 +35,13 @@ bool InsideButton(Vec2 p, double x, double y) {
          p.y <= y + kButtonHeight / 2;
 }
 
+// The menu kit's boxes (sprTextBox): the parchment panel, the wooden plate of a title, and the buttons.
+enum KitBox { kParchment = 0, kGreenButton = 2, kWoodenButton = 3 };
+
 void DrawButton(int frame, double x, double y, double scale, const std::string& label) {
   const double w = kButtonWidth * scale;
   const double h = kButtonHeight * scale;
-  DrawSpriteNineSlice(sprCommonDialogBtn, frame, x - w / 2, y - h / 2, w, h);
+  DrawBox(sprTextBox, frame, x - w / 2, y - h / 2, x + w / 2, y + h / 2, 1);
   DrawTextOutlineColor(x, y - 2 * scale, label, 1.6 * scale, 1.6 * scale, colors::kBlack, colors::kWhite);
 }
 
@@ -120,20 +128,34 @@ void objCommonDialog::OnGui() {
   SetColor(colors::kWhite);
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
-  DrawSpriteNineSlice(sprCommonDialogBG, 0, bgX_ - kPanelWidth / 2, bgY_ - kPanelHeight / 2, kPanelWidth,
-                      kPanelHeight);
+  DrawBox(sprTextBox, kParchment, bgX_ - kPanelWidth / 2, bgY_ - kPanelHeight / 2, bgX_ + kPanelWidth / 2,
+          bgY_ + kPanelHeight / 2, 1);
+  SetAlpha(0.8);
+  // The title on a wooden plate, as the other menus carry theirs.
+  SetFont(GetMainFont());
+  const double plateWidth = std::clamp(TextWidth(dialogTitle) * 2.7 + 64, 280.0, kPanelWidth - 48);
+  DrawBox(sprTextBox, kWoodenButton, bgX_ - plateWidth / 2, titleY_ - kTitlePlateHeight / 2,
+          bgX_ + plateWidth / 2, titleY_ + kTitlePlateHeight / 2, 1);
+  SetAlpha(0.8);
   DrawTextOutlineColor(bgX_, titleY_, dialogTitle, 2.7, 2.7, colors::kBlack, colors::kWhite);
   SetColor(kDivider);
   DrawRectangle(bgX_ - 256, dividerY_, bgX_ + 256, dividerY_ + 3);
   SetColor(colors::kWhite);
-  DrawTextOutlineColor(bgX_, bgY_, dialogText, 1.6, 1.6, colors::kBlack, colors::kWhite);
+  // The text keeps between the divider and the buttons: a long one is set smaller rather than over them.
+  const double gapTop = dividerY_ + 3 + 6;
+  const double gapBottom = buttonY_ - kButtonHeight / 2 - 6;
+  const double textHeight = TextHeight(dialogText);
+  const double bodyScale = textHeight > 0 ? std::min(1.6, (gapBottom - gapTop) / textHeight) : 1.6;
+  const double half = textHeight * bodyScale / 2;
+  const double bodyY = bgY_ - half < gapTop || bgY_ + half > gapBottom ? (gapTop + gapBottom) / 2 : bgY_;
+  DrawTextOutlineColor(bgX_, bodyY, dialogText, bodyScale, bodyScale, colors::kBlack, colors::kWhite);
   const double yes = GetAnimEase("com.dialog.yes", 1);
   const double no = GetAnimEase("com.dialog.no", 1);
   if (btnType == 0) {
-    DrawButton(2, bgX_, buttonY_, yes, btnOkText);
+    DrawButton(kGreenButton, bgX_, buttonY_, yes, btnOkText);
   } else {
-    DrawButton(2, okX_, buttonY_, yes, btnOkText);
-    DrawButton(1, cancelX_, buttonY_, no, btnCancelText);
+    DrawButton(kGreenButton, okX_, buttonY_, yes, btnOkText);
+    DrawButton(kWoodenButton, cancelX_, buttonY_, no, btnCancelText);
   }
   DrawReset();
 }

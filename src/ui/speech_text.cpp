@@ -69,6 +69,13 @@ void objText::OnStep() {
   const double halfH = TextHeight(Line()) * kScale / 2 + kPadding - 1;
   x = speaker->x;
   y = speaker->y - look.originY - halfH - 2 + hover;
+  // A speaker near the edge of the screen (a tall boss at the top) keeps its whole bubble in view.
+  if (const auto area = TheSpeechHooks().visibleArea ? TheSpeechHooks().visibleArea() : std::nullopt) {
+    const auto [left, top, right, bottom] = *area;
+    const double halfW = TextWidth(Line()) * kScale / 2 + kPadding;
+    if (right - left > 2 * (halfW + 2)) x = std::clamp(x.Get(), left + halfW + 2, right - halfW - 2);
+    if (bottom - top > 2 * (halfH + 6)) y = std::clamp(y.Get(), top + halfH + 2, bottom - halfH - 6);
+  }
   if (kill && alpha <= 0) DestroyInstance(*this);
 }
 

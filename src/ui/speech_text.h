@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/base/asset_ids.h"
@@ -54,5 +55,8 @@ struct SpeechHooks {
   // The end of a cutscene bubble: the camera's cutscene ends and its zoom returns to 1, unless the
   // trivia game is running or another dialogue still holds the cutscene.
   std::function<void(const objText& ending)> endCutscene;
+  // The part of the room on screen (left, top, right, bottom); a bubble stays inside it whole. Nothing
+  // while no camera is set.
+  std::function<std::optional<std::array<double, 4>>()> visibleArea;
 };
 SpeechHooks& TheSpeechHooks();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/zone.h"
@@ -42,3 +44,21 @@ SpawnedLand SpawnLand(LandSpawner& spawner, double x, double y, Biome biome, Ran
 // 13 by 13 cells (reaching into the first column and row of the next lands), its border left ragged
 // for a generated island, then shore-tiled. Tiles already there are never removed.
 void ZoneUnlockIsland(Terrain& terrain, int column, int row, IslandKind kind, RandomSource& rng);
+// The same with an island of group 0 by name ("genericFull", "genericGenerated"); an unknown name lays
+// the full square and says so in the log.
+void ZoneUnlockIsland(Terrain& terrain, int column, int row, std::string_view island, RandomSource& rng);
+
+// The islands' shapes by group and name, built once at start-up and kept for the whole run.
+struct IslandRecord {
+  std::string name;
+  IslandKind kind = IslandKind::Full;
+  int group = 0;
+};
+using IslandGroups = std::map<int, std::map<std::string, IslandRecord, std::less<>>>;
+IslandGroups& TheIslandGroups();
+// Stores the island under its name in its group, replacing one of the same name. The group must exist;
+// false, with a line in the log, when it does not or the kind is unknown.
+bool IslandCreate(std::string name, int kind, int group);
+// Group 0 with the two islands that the game lays: "genericFull" and "genericGenerated".
+void IslandGroupsInit();
+const IslandRecord* IslandFind(std::string_view name, int group = 0);

@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/localization.h"
 #include "crafting/structures/objBridge.h"
+#include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
 #include "frontend/transition.h"
@@ -18,7 +19,9 @@
 #include "player/player_fixture.h"
 #include "player/selection.h"
 #include "save/load/save_state.h"
+#include "ui/effects/objXpPopUp.h"
 #include "ui/speech_text.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -116,12 +119,24 @@ TEST_F(VitalsTest, ExperienceFillsTheBarAndCarriesOver) {
   // Three levels' worth arrive at once and come one a frame at most.
   player.xpToGain += 92 + 106 + 122;
   int levelUps = 0;
+  // Levels that come close together count up in one pop-up rather than piling up; an old one may still
+  // be fading away.
+  std::size_t mostPopUps = 0;
+  std::string shown;
   for (int frame = 0, last = player.level; frame < 400; ++frame, last = player.level) {
     Frame();
     EXPECT_LE(player.level - last, 1);
     levelUps += player.level - last;
+    std::vector<std::string> popUps;
+    world().ForEach<objXpPopUp>([&](objXpPopUp& popUp) {
+      if (!popUp.leaving && !popUp.txt.starts_with("+")) popUps.push_back(popUp.txt);
+    });
+    mostPopUps = std::max(mostPopUps, popUps.size());
+    if (!popUps.empty()) shown = popUps.back();
   }
   EXPECT_EQ(levelUps, 3);
+  EXPECT_EQ(mostPopUps, 1u);
+  EXPECT_EQ(shown, Localize("uiLevel") + " 5");
 
   player.level = player.levelMax;
   const double before = player.xpToGain;
@@ -129,6 +144,25 @@ TEST_F(VitalsTest, ExperienceFillsTheBarAndCarriesOver) {
   EXPECT_EQ(player.xpToGain, before);
   Frame();
   EXPECT_EQ(player.xp, player.xpCap);
+}
+
+TEST_F(VitalsTest, ARunOfLevelsFlashesTheScreenOnce) {
+  RoomData room{.name = "rmGame", .width = 1344, .height = 1344};
+  TheRooms().Add(room);
+  EnterRoom("rmGame");
+  Ref<WorldControl> control = WorldControlCreate();
+  objPlayer& player = Player(100, 100);
+  // A boss's worth: a level a frame for a while. Flashed anew on each, the yellow never faded.
+  player.xpToGain = 5000;
+  int flashes = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    const double before = control->overlayAlpha;
+    Frame();
+    flashes += control->overlayAlpha > before;
+  }
+  EXPECT_GT(player.level, 10);
+  EXPECT_EQ(flashes, 1);
+  EXPECT_EQ(control->overlayAlpha, 0);
 }
 
 TEST_F(VitalsTest, DeathHidesThePlayerAndTheScreenRevivesItWithOneHeart) {

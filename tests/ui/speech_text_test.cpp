@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/runtime/kind.h"
 #include "ui_fixture.h"
 
@@ -73,6 +75,21 @@ TEST_F(SpeechTest, ABubbleGoesAtOnceWithItsSpeaker) {
   EXPECT_FALSE(bubble);
   EXPECT_TRUE(talks.empty());
   EXPECT_EQ(cutscenesEnded, 0);
+}
+
+TEST_F(SpeechTest, ABubbleStaysInsideTheScreenAtItsEdges) {
+  const std::array<double, 4> view{0, 0, 320, 180};
+  TheSpeechHooks().visibleArea = [view] { return std::optional(view); };
+  Ref<tstSpeaker> middle = Create<tstSpeaker>(160, 120, 0);
+  Ref<objText> free = Say(middle, {"Over my head"});
+  Ref<tstSpeaker> corner = Create<tstSpeaker>(4, 2, 0);
+  Ref<objText> held = Say(corner, {"Up here in the corner"});
+  Frame();
+  EXPECT_EQ(free->x, 160) << "away from the edges the bubble is over its speaker";
+  EXPECT_LT(free->y, 120);
+  EXPECT_GT(held->x, 4);
+  EXPECT_GT(held->y, 2);
+  EXPECT_LE(held->y + 2, 180);
 }
 
 }  // namespace

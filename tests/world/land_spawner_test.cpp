@@ -105,3 +105,31 @@ TEST(LandSpawner, IslandsOfOtherZonesShareTheirSeams) {
   ZoneUnlockIsland(corner, 6, 6, IslandKind::Full, rng);
   EXPECT_EQ(corner.ZoneFloor().Get(83, 83), 11) << "a lower right shore: land up, left and up-left";
 }
+
+TEST(LandSpawner, IslandsAreLaidByTheirNameInTheStartUpsGroup) {
+  IslandGroupsInit();
+  ASSERT_NE(IslandFind("genericFull"), nullptr);
+  EXPECT_EQ(IslandFind("genericGenerated")->kind, IslandKind::Generated);
+  EXPECT_FALSE(IslandCreate("elsewhere", 0, 1)) << "only group 0 exists";
+  EXPECT_FALSE(IslandCreate("odd", 7, 0)) << "no such kind";
+  EXPECT_TRUE(IslandCreate("genericFull", 1, 0));
+  EXPECT_EQ(IslandFind("genericFull")->kind, IslandKind::Generated)
+      << "an island of the same name is replaced";
+  IslandGroupsInit();
+
+  // The generated island leaves some of its border out; the full one and an unknown name lay it all.
+  const auto laid = [](std::string_view island) {
+    Terrain terrain;
+    terrain.mainZone = false;
+    RandomSource rng(5);
+    ZoneUnlockIsland(terrain, 2, 2, island, rng);
+    int tiles = 0;
+    for (int row = 0; row < kRoomCells; ++row) {
+      for (int column = 0; column < kRoomCells; ++column) tiles += terrain.ZoneFloor().Get(column, row) != 0;
+    }
+    return tiles;
+  };
+  EXPECT_EQ(laid("genericFull"), 13 * 13);
+  EXPECT_LT(laid("genericGenerated"), 13 * 13);
+  EXPECT_EQ(laid("noSuchIsland"), 13 * 13);
+}

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/dev_tools.h"
 #include "app/drive/drive_platform.h"
 #include "app/drive/drive_script_host.h"
 #include "app/game_host.h"
@@ -143,6 +144,38 @@ DriveRunner::~DriveRunner() = default;
 
 void DriveRunner::RegisterGameFunctions() {
   RegisterPlatformDriveFunctions(*interpreter_);
+  // The developers' tools, as a developer calls them by hand (app/dev_tools.h).
+  interpreter_->RegisterFunction("GetInfo()", [](script::NativeCall&) {
+    GetInfo();
+    return script::Value();
+  });
+  interpreter_->RegisterFunction("GenerateLanguage()", [](script::NativeCall&) {
+    GenerateLanguage();
+    return script::Value();
+  });
+  interpreter_->RegisterFunction("CosmeticsGenerate()", [](script::NativeCall&) {
+    CosmeticsGenerate();
+    return script::Value();
+  });
+  interpreter_->RegisterFunction("AsEnum(enumName:string, value:number, withPrefix?:number)",
+                                 [](script::NativeCall& call) {
+                                   const bool prefix = !call.Arg(2).IsUndefined() && call.Number(2) != 0;
+                                   return script::Value(AsEnum(call.Text(0), call.Number(1), prefix));
+                                 });
+  // The frame-rate log of the first instance of a kind; the number of lines it wrote.
+  interpreter_->RegisterFunction("FPSUpdate(kind:number)", [](script::NativeCall& call) {
+    Instance* caller = TheWorld().Nth(KindId{ToInt(call.Number(0))}, 0);
+    return script::Value(static_cast<double>(FPSUpdate(caller ? caller->Id() : -4).size()));
+  });
+  // What the first instance of `from` finds of `kind` toward a point, as an instance id; -4 for none.
+  interpreter_->RegisterFunction(
+      "ControllerScan(from:number, x:number, y:number, kind:number)", [](script::NativeCall& call) {
+        Instance* caller = TheWorld().Nth(KindId{ToInt(call.Number(0))}, 0);
+        Instance* found =
+            caller ? ControllerScan(*caller, call.Number(1), call.Number(2), KindId{ToInt(call.Number(3))})
+                   : nullptr;
+        return script::Value(found ? found->Id() : -4);
+      });
   std::vector<std::pair<std::string, double>> items;
   const auto& names = ItemMemberNames();
   for (std::size_t id = 0; id < names.size(); ++id) items.emplace_back(names[id], static_cast<double>(id));

@@ -21,10 +21,14 @@ class FrameClock {
   std::uint64_t Frames() const { return frames_; }
   double Milliseconds() const;
   void Reset();
+  // How long the last frame's work took, and the rate the game could run at without the frame cap.
+  void SetWorkSeconds(double seconds) { workSeconds_ = seconds; }
+  double UncappedFps() const { return workSeconds_ > 0 ? 1 / workSeconds_ : kFramesPerSecond; }
 
  private:
   ClockMode mode_ = ClockMode::Frames;
   std::uint64_t frames_ = 0;
+  double workSeconds_ = 0;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

@@ -160,7 +160,20 @@ void Interpreter::RegisterConstant(const std::string& name, Value value) {
 void Interpreter::RegisterEnum(const std::string& name,
                                const std::vector<std::pair<std::string, double>>& members) {
   auto& table = enums_[name];
-  for (const auto& [member, value] : members) table[member] = value;
+  auto& order = enumOrder_[name];
+  for (const auto& [member, value] : members) {
+    if (!table.contains(member)) order.push_back(member);
+    table[member] = value;
+  }
+}
+
+std::optional<std::string> Interpreter::EnumMemberName(std::string_view name, double value) const {
+  const auto table = enums_.find(std::string(name));
+  if (table == enums_.end()) return std::nullopt;
+  for (const std::string& member : enumOrder_.at(table->first)) {
+    if (Equal(Value(table->second.at(member)), Value(value))) return member;
+  }
+  return std::nullopt;
 }
 
 void Interpreter::RegisterAsset(const std::string& name, int index) { assets_[name] = index; }

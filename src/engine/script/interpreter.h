@@ -136,6 +136,9 @@ class Interpreter {
   std::string RegisterFunction(std::string_view signature, NativeFunction function, std::string script = {});
   void RegisterConstant(const std::string& name, Value value);
   void RegisterEnum(const std::string& name, const std::vector<std::pair<std::string, double>>& members);
+  // The first registered member of the enumeration that has the value; nothing when the enumeration is
+  // not registered or no member has it.
+  std::optional<std::string> EnumMemberName(std::string_view name, double value) const;
   void RegisterAsset(const std::string& name, int index);
   std::optional<int> AssetIndex(std::string_view name) const;
 
@@ -221,6 +224,8 @@ class Interpreter {
   std::vector<std::string> listing_;
   std::unordered_map<std::string, Value> constants_;
   std::unordered_map<std::string, std::unordered_map<std::string, double>> enums_;
+  // Each enumeration's members in the order they were registered.
+  std::unordered_map<std::string, std::vector<std::string>> enumOrder_;
   std::unordered_map<std::string, int> assets_;
 
   std::vector<std::unique_ptr<Program>> programs_;

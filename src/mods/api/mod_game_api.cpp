@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/dev_tools.h"
 #include "combat/damage.h"
 #include "combat/objExplosion.h"
 #include "content/content_registry.h"
@@ -1183,4 +1184,24 @@ void ModFunctionInit(script::Interpreter& in) {
   Bind(in, "::UseSigil(item:number)", [](double item) { return UseBy(UseScript::Sigil, item); });
   Bind(in, "::UseSpiritOrb(item:number)", [](double item) { return UseBy(UseScript::SpiritOrb, item); });
   Bind(in, "::UseSword(item:number)", [](double item) { return UseBy(UseScript::Sword, item); });
+
+  // --- The developers' tools ---
+  Bind(in, "::GetInfo()", [] { GetInfo(); });
+  Bind(in, "::GenerateLanguage()", [] { GenerateLanguage(); });
+  Bind(in, "::CosmeticsGenerate()", [] { CosmeticsGenerate(); });
+  Bind(in, "::AsEnum(enumName:string, value:number, ?withPrefix:?bool)",
+       [](NativeCall& call, std::string name, double value, std::optional<bool> withPrefix) {
+         return AsEnum(&call.interpreter, name, value, withPrefix.value_or(false));
+       });
+  Bind(in, "::FPSUpdate()", [](NativeCall& call) { FPSUpdate(static_cast<int>(call.scope.self)); });
+  Bind(
+      in,
+      "::ChatDraw(x:number, y:number, width:number, height:number, colour:number, alpha:number, text:string, "
+      "?data:?number)",
+      [](double x, double y, double width, double height, Color colour, double alpha, std::string text,
+         std::optional<Color> data) { ChatDraw(x, y, width, height, colour, alpha, text, data); });
+  Bind(in, "::ControllerScan(x:number, y:number, obj:number)",
+       [](NativeCall& call, double x, double y, KindId kind) {
+         return ControllerScan(modapi::SelfOf(call), x, y, kind);
+       });
 }

@@ -31,6 +31,7 @@
 #include "ui/draw_state.h"
 #include "ui/number_text.h"
 #include "ui/speech_text.h"
+#include "world/world_camera.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(parNPC, {.parent = "parEntity"});
@@ -501,6 +502,11 @@ void ConnectNpcSpeech() {
   SetSaveHold(NpcRewardWaiting);
   TheSpeechHooks().setTalking = [](Instance& speaker, bool talking) {
     if (auto* entity = dynamic_cast<parEntity*>(&speaker)) entity->talking = talking;
+  };
+  TheSpeechHooks().visibleArea = []() -> std::optional<std::array<double, 4>> {
+    const CameraRect& camera = TheCameraRect();
+    if (camera.right <= camera.left || camera.bottom <= camera.top) return std::nullopt;
+    return std::array{camera.left, camera.top, camera.right, camera.bottom};
   };
   TheSpeechHooks().endCutscene = [](const objText& ending) {
     if (TriviaRunning()) return;

@@ -23,6 +23,18 @@ void objXpPopUp::OnCreate() {
   SetAlarm(0, kStandSteps);
 }
 
+void objXpPopUp::Renew(std::string text, double atX, double atY) {
+  txt = std::move(text);
+  x = atX;
+  y = atY;
+  anim = 0;
+  flash = 15;
+  leaving = false;
+  alpha = 1;
+  startAngle = Choose({-60.0, 60.0});
+  SetAlarm(0, kStandSteps);
+}
+
 void objXpPopUp::OnAlarm(int index) {
   if (index == 0) leaving = true;
 }

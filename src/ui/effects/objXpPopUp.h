@@ -25,6 +25,10 @@ class objXpPopUp : public Instance {
   void OnStep() override;
   void OnDraw() override;
 
+  // Shows `text` afresh at (atX, atY): it springs and flashes again and its time to stand restarts.
+  // Levels that come in a run thus count up in one pop-up instead of piling up.
+  void Renew(std::string text, double atX, double atY);
+
   // The area it covers as drawn now, for the pushing apart.
   Box Extent() const;
 
