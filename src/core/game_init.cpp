@@ -103,8 +103,6 @@ void InitTillwick() {
   // The capture tool lives for the whole run; world and HUD code read whether it is at work.
   ScreenshotCreate();
   InputInit();
-  // The islands' shapes live for the run; rebuilding the content leaves them be.
-  IslandGroupsInit();
   // The stored settings and bindings replace the defaults just made.
   LoadGameConfig();
   TouchControllerCreate();

@@ -50,44 +50,8 @@ SpawnedLand SpawnLand(LandSpawner& spawner, double x, double y, Biome biome, Ran
   return result;
 }
 
-IslandGroups& TheIslandGroups() {
-  static IslandGroups groups;
-  return groups;
-}
-
-bool IslandCreate(std::string name, int kind, int group) {
-  IslandGroups& groups = TheIslandGroups();
-  const auto found = groups.find(group);
-  if (found == groups.end()) {
-    LogWarning("There is no island group {} for the island \"{}\"", group, name);
-    return false;
-  }
-  if (kind != static_cast<int>(IslandKind::Full) && kind != static_cast<int>(IslandKind::Generated)) {
-    LogWarning("The island \"{}\" has no kind {}", name, kind);
-    return false;
-  }
-  IslandRecord record{.name = name, .kind = static_cast<IslandKind>(kind), .group = group};
-  found->second.insert_or_assign(std::move(name), std::move(record));
-  return true;
-}
-
-void IslandGroupsInit() {
-  TheIslandGroups() = {};
-  TheIslandGroups()[0];
-  IslandCreate("genericFull", static_cast<int>(IslandKind::Full), 0);
-  IslandCreate("genericGenerated", static_cast<int>(IslandKind::Generated), 0);
-}
-
-const IslandRecord* IslandFind(std::string_view name, int group) {
-  const IslandGroups& groups = TheIslandGroups();
-  const auto found = groups.find(group);
-  if (found == groups.end()) return nullptr;
-  const auto island = found->second.find(name);
-  return island == found->second.end() ? nullptr : &island->second;
-}
-
 void ZoneUnlockIsland(Terrain& terrain, int column, int row, std::string_view island, RandomSource& rng) {
-  const IslandRecord* record = IslandFind(island);
+  const IslandRecord* record = IslandFind(0, island);
   if (!record) LogWarning("There is no island \"{}\"; the land gets a full square", std::string(island));
   ZoneUnlockIsland(terrain, column, row, record ? record->kind : IslandKind::Full, rng);
 }

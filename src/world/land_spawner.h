@@ -47,18 +47,3 @@ void ZoneUnlockIsland(Terrain& terrain, int column, int row, IslandKind kind, Ra
 // The same with an island of group 0 by name ("genericFull", "genericGenerated"); an unknown name lays
 // the full square and says so in the log.
 void ZoneUnlockIsland(Terrain& terrain, int column, int row, std::string_view island, RandomSource& rng);
-
-// The islands' shapes by group and name, built once at start-up and kept for the whole run.
-struct IslandRecord {
-  std::string name;
-  IslandKind kind = IslandKind::Full;
-  int group = 0;
-};
-using IslandGroups = std::map<int, std::map<std::string, IslandRecord, std::less<>>>;
-IslandGroups& TheIslandGroups();
-// Stores the island under its name in its group, replacing one of the same name. The group must exist;
-// false, with a line in the log, when it does not or the kind is unknown.
-bool IslandCreate(std::string name, int kind, int group);
-// Group 0 with the two islands that the game lays: "genericFull" and "genericGenerated".
-void IslandGroupsInit();
-const IslandRecord* IslandFind(std::string_view name, int group = 0);

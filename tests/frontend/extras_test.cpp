@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "assets/music.h"
 #include "core/localization.h"
@@ -168,7 +169,9 @@ TEST(Credits, TheLogoFollowsTheLanguageAndAnEmptyListKeepsItsDistance) {
   EXPECT_EQ(LogoIndexOf("korean"), 0);
   // Without language files every list is empty: the closing line stands 300 below the supporters'
   // heading, and the mascot 100 below that.
+  const Languages loaded = std::exchange(GameLanguages(), Languages{});
   const std::vector<CreditsLine> lines = LayoutCredits(0, 0);
+  GameLanguages() = loaded;
   const auto find = [&](CreditsLine::Kind kind, const std::string& text = {}) -> const CreditsLine* {
     const CreditsLine* last = nullptr;
     for (const CreditsLine& line : lines) {

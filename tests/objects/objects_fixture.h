@@ -16,6 +16,7 @@
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"
 #include "player/skills.h"
+#include "world/instance_registry.h"
 
 // A fresh world with empty grids, no players and no session for every test.
 class ObjectsTest : public RuntimeTest {
@@ -60,6 +61,8 @@ class ObjectsTest : public RuntimeTest {
  private:
   static void Reset() {
     ClearSolidGrid();
+    // The world is freed without each instance's clean-up: the kinds' lists start empty again.
+    RegistryClear();
     Players().clear();
     // A world reset frees the player without its clean-up, so nothing else forgets it as the receiver.
     SetXpReceiver(nullptr);

@@ -107,15 +107,9 @@ TEST(LandSpawner, IslandsOfOtherZonesShareTheirSeams) {
 }
 
 TEST(LandSpawner, IslandsAreLaidByTheirNameInTheStartUpsGroup) {
-  IslandGroupsInit();
-  ASSERT_NE(IslandFind("genericFull"), nullptr);
-  EXPECT_EQ(IslandFind("genericGenerated")->kind, IslandKind::Generated);
-  EXPECT_FALSE(IslandCreate("elsewhere", 0, 1)) << "only group 0 exists";
-  EXPECT_FALSE(IslandCreate("odd", 7, 0)) << "no such kind";
-  EXPECT_TRUE(IslandCreate("genericFull", 1, 0));
-  EXPECT_EQ(IslandFind("genericFull")->kind, IslandKind::Generated)
-      << "an island of the same name is replaced";
-  IslandGroupsInit();
+  InitIslandGroups();
+  ASSERT_NE(IslandFind(0, "genericFull"), nullptr);
+  EXPECT_EQ(IslandFind(0, "genericGenerated")->kind, IslandKind::Generated);
 
   // The generated island leaves some of its border out; the full one and an unknown name lay it all.
   const auto laid = [](std::string_view island) {
