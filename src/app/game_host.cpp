@@ -23,6 +23,7 @@
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
 #include "net/session/relay_driver.h"
+#include "platform/display_area.h"
 #include "world/land_templates.h"
 #include "world/world_control.h"
 
@@ -126,7 +127,12 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
     StartNullRenderer(options.width, options.height);
   }
   SetApplicationSurfaceSize(options.width, options.height);
-  SetGuiSize(options.width, options.height);
+  // The GUI keeps the view port's height and takes the display's shape; the cut-outs that a phone's
+  // display reports are divided by the ratio where the layouts use them.
+  const GuiSize gui = GuiSizeForDisplay(options.width, options.height);
+  SetGuiSize(gui.width, gui.height);
+  SetScreenGuiRatio(gui.screenGuiRatio);
+  SetDisplayCutouts(options.safeInsetLeft, options.safeInsetRight);
 
   AudioOpen();
   const auto soundIndex = host->assetsFolder_ / "sounds.index";
@@ -135,7 +141,7 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
   }
 
   host->input_ = std::make_unique<Input>(host->window_.get());
-  host->input_->SetGuiSize(options.width, options.height);
+  host->input_->SetGuiSize(gui.width, gui.height);
   if (drive) host->input_->Push(InputEvent::WindowResized(options.width, options.height));
 
   World& world = TheWorld();

@@ -22,6 +22,9 @@ struct LaunchOptions {
   // Empty: the relay address of the edition settings.
   std::string relay;
   bool fullscreen = false;
+  // The display's cut-outs at its left and right edges in display pixels, as a phone reports them.
+  double safeInsetLeft = 0;
+  double safeInsetRight = 0;
 
   // The drive tool's own.
   bool render = false;

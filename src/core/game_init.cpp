@@ -38,6 +38,7 @@
 #include "save/game_config.h"
 #include "save/load/game_save.h"
 #include "save/load/save_state.h"
+#include "save/user_stats.h"
 #include "ui/draw_state.h"
 #include "ui/effects/glow_orders.h"
 #include "ui/ui_input.h"
@@ -58,6 +59,8 @@ void InitTillwick() {
   BuildGameFonts();
   // The platform's services, and a console's own start.
   PlatformStartUp();
+  // The best times of the timed modes, once a run.
+  LoadStatsMobile();
 }
 
 ContentRegistry& RebuildGameContent() {

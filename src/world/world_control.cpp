@@ -61,6 +61,8 @@
 #include "objects/solid_grid.h"
 #include "objects/status_tick.h"
 #include "objects/world_flags.h"
+#include "platform/display_area.h"
+#include "platform/objLeaderboardDisplay.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
@@ -362,7 +364,7 @@ void WorldControl::MakeView(double height) {
   defaultZoomWidth = viewWidth;
   defaultZoomHeight = viewHeight;
   // The first game of an installation lays out the touch controls for this screen.
-  FirstRunTouchLayout(GameOptions(), Mobile().art, GuiWidth(), GuiHeight(), 0);
+  FirstRunTouchLayout(GameOptions(), Mobile().art, GuiWidth(), GuiHeight(), SafeInsetRightGui());
 }
 
 void WorldControl::OnUserEvent(int number) {
@@ -424,6 +426,17 @@ void WorldControl::OnBeginStep() {
     runSystemChecksTimer = 0;
     ModEventFire("OnSystemStep", {});
   }
+  SpeedRunClock();
+}
+
+// The clock of a game counts its frames until the mode's goal is met; in that frame the run ends on
+// its result screen. A void level that has not yet taken back the saved game holds the clock, so a run
+// finished before is not finished again.
+void WorldControl::SpeedRunClock() {
+  GameState& game = TheGame();
+  if (game.speedRunComplete || VoidLevelPending()) return;
+  game.speedTime += 1;
+  if (TimedRunGoalMet()) CompleteTimedRun();
 }
 
 void WorldControl::RunSystemPhase(int phase) {
@@ -718,7 +731,6 @@ void WorldControl::OnGui() {
     SetAlpha(overlayAlpha);
     DrawRectangle(0, 0, width, height);
   }
-  if (InRoom(kGameRoom) && initTutorialAlpha > 0) DrawOpenMenuHint();
   // The status panel and the toolbar belong to the local player; the skill and feat rooms show neither,
   // and a cutscene keeps the toolbar out of its picture.
   // The museum's socket picker lays the bag where the status panel stands, so the panel gives way.
@@ -726,7 +738,9 @@ void WorldControl::OnGui() {
   const bool museumPicker = InRoom("rmMuseum") && picker && TheWorld().Any(picker);
   // A run's result screen covers the world, and its exit button stands where the portrait would.
   const KindId result = FindKind("objVoidLeaderboard");
-  const bool resultShown = result && TheWorld().Any(result);
+  const bool resultShown =
+      (result && TheWorld().Any(result)) || TheWorld().Any(KindOf<objLeaderboardDisplay>());
+  if (InRoom(kGameRoom) && initTutorialAlpha > 0 && !resultShown) DrawOpenMenuHint();
   if (const auto* player = dynamic_cast<const objPlayer*>(PlayerFind(0));
       player && !InRoom("rmSkillGrid") && !InRoom("rmFeats") && !TriviaShowRunning() && !ScreenshotActive() &&
       !museumPicker && !resultShown) {
@@ -736,7 +750,7 @@ void WorldControl::OnGui() {
     DrawHud(*player, !HudToolbarHidden(), IsMenuOpen() ? 0 : 1);
   }
   DrawFeatBanner();
-  DrawSaveIcon(0);
+  DrawSaveIcon(SafeInsetRightGui());
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {
     SetAlpha(cutsceneAlpha);

@@ -117,3 +117,8 @@ Instance* VoidSpawn(double x, double y, KindId kind, double minDistance) {
   made->ystart = made->y;
   return made;
 }
+
+bool VoidLevelPending() {
+  const VoidControl* control = TheVoidControl();
+  return control && control->init;
+}

@@ -14,6 +14,9 @@ class Instance;
 // feats and goes to the void zone.
 void VoidLoad();
 
+// A void level has been entered and has not yet taken back the saved game (its first begin step).
+bool VoidLevelPending();
+
 // The game room's start in the void: the level's controller, which lays the islands in its first step.
 void VoidZoneStart();
 // The ground, cliffs and specks of the void.
