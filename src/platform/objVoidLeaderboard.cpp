@@ -15,6 +15,7 @@
 #include "engine/runtime/clock.h"
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
+#include "net/session/roles.h"
 #include "platform/display_area.h"
 #include "platform/leaderboards.h"
 #include "platform/result_screen.h"
@@ -77,6 +78,14 @@ void objVoidLeaderboard::OnAsync(const AsyncEvent& event) {
 }
 
 void objVoidLeaderboard::Leave() {
+  if (isClient()) {
+    // The partner's way out of the void is the host's: it waits on the level, back on its feet, until
+    // the host leaves and takes it along.
+    if (objPlayer* player = LocalPlayer(); player && player->hp <= 0) player->Revive();
+    kill = true;
+    if (objExitButton* button = instanceExitButton.Get()) button->kill = true;
+    return;
+  }
   ZoneGoTo(Zone::Main);
   TheGame().killVoidPortals = true;
   kill = true;

@@ -49,6 +49,7 @@
 #include "mods/mod_events.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
+#include "net/session/room_snapshot.h"
 #include "objects/creatures/companions.h"
 #include "objects/creatures/entity_process.h"
 #include "objects/creatures/parEntity.h"
@@ -251,7 +252,10 @@ void DrawWaterEdgesLayer() {
 // The game room as the void: the island waits in its zone file, and only what a save in the void writes
 // of it stays in memory (the lands owned and their pools). The ground is the void's own, empty until
 // the level's controller lays its islands.
-void EnterVoidZone(Layers& layers) {
+// The game room in the void: the island waits in its zone file while a level is laid on empty ground.
+// The partner of a two-player game gets the host's level instead (`hostLevel`), which the host's pieces
+// then fill, and a controller that follows the host's clock.
+void EnterVoidZone(Layers& layers, const SnapshotVoidLevel* hostLevel = nullptr) {
   TheGame().zoneCurrent = "void";
   TheGameEntry().zoneLoadTarget.clear();
   ThePlayerWorld().inMainZone = false;
@@ -289,6 +293,11 @@ void EnterVoidZone(Layers& layers) {
   game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
   if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
   if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
+  if (hostLevel) {
+    VoidZoneFollow(hostLevel->level, hostLevel->timerCurrent, hostLevel->timerMax,
+                   hostLevel->levelIsComplete);
+    return;
+  }
   PlacePlayerForNewGame();
   MakeCompanions();
   VoidZoneStart();
@@ -848,6 +857,12 @@ void WorldControl::OnRoomStart() {
   if (ZoneTargetIsVoid() && !isClient()) {
     EnterVoidZone(world.GetLayers());
     return;
+  }
+  if (const objNetManager* manager = NetManager(); manager && isClient()) {
+    if (const std::optional<SnapshotVoidLevel> level = SnapshotVoid(*manager)) {
+      EnterVoidZone(world.GetLayers(), &*level);
+      return;
+    }
   }
   TheGame().zoneCurrent = "main";
   ThePlayerWorld().inMainZone = true;

@@ -5,12 +5,15 @@
 #include "core/game_state.h"
 #include "frontend/game_mode.h"
 #include "frontend/transition.h"
+#include "net/session/objNetManager.h"
 #include "save/load/game_save.h"
 #include "save/save_files.h"
 
 void ZoneGoTo(Zone zone) {
   const bool current = zone == Zone::Void ? false : zone == Zone::Main ? IsMainZone() : false;
   if (current) return;
+  // A host's partner follows it to the new zone.
+  if (objNetManager* manager = NetManager()) manager->hostLeavesZone();
   SaveGame();
   const std::string target(zone == Zone::Void ? kVoidZoneSaveId : kMainZoneSaveId);
   TheGameEntry().zoneLoadTarget = target;
