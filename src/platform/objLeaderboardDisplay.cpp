@@ -19,7 +19,7 @@
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "save/load/game_save.h"
-#include "save/user_stats.h"
+#include "save/mobile_cloud.h"
 #include "ui/draw_state.h"
 #include "ui/screen_buttons.h"
 
@@ -58,17 +58,19 @@ void CompleteTimedRun() {
   game.speedRunComplete = true;
   SaveGame();
   const double seconds = game.speedTime / 60;
-  UserStats& stats = TheUserStats();
-  double& best = IsSingleIsland() ? stats.userSingleIslandScore : stats.userSpeedrunScore;
-  if (TheGameEntry().isPure && !TheGameEntry().cheatsEnabled && BeatsBestTime(best, seconds)) {
+  const MobileCloud* cloud = TheMobileCloud();
+  const double best = !cloud             ? -1
+                      : IsSingleIsland() ? cloud->userSingleIslandScore
+                                         : cloud->userSpeedrunScore;
+  if (TheGameEntry().isPure && !TheGameEntry().cheatsEnabled && (best == -1 || best > seconds)) {
     // The iOS store counts seconds, the Android store frames; no other system keeps a board.
     const Platform platform = RunningPlatform();
     if (const std::string board = TimedBoardId(); !board.empty()) {
       if (platform == Platform::Ios) LeaderboardPostScore(board, seconds);
       if (platform == Platform::Android) LeaderboardPostScore(board, game.speedTime);
     }
-    best = seconds;
-    SaveStatsMobile();
+    // The new best, kept in the statistics file.
+    RecordBestTime(game.gameMode, seconds);
   }
   TheWorld().Create(KindOf<objLeaderboardDisplay>(), 0, 0, 0);
 }

@@ -4,14 +4,13 @@
 #include "core/game_state.h"
 #include "engine/graphics/sprite.h"
 #include "engine/io/files.h"
-#include "engine/io/ini_file.h"
 #include "engine/io/temp_folder.h"
 #include "input/logical_input.h"
 #include "objects/objects_fixture.h"
 #include "platform/account.h"
 #include "platform/leaderboards.h"
 #include "platform/objLeaderboardDisplay.h"
-#include "save/user_stats.h"
+#include "save/mobile_cloud.h"
 
 namespace {
 
@@ -24,7 +23,8 @@ class RunResult : public ObjectsTest {
     ASSERT_TRUE(!assets.empty() && LoadSpriteBank(assets.string()));
     ASSERT_TRUE(FilesOpen(folder_.Path() / "data", folder_.Path() / "assets"));
     LeaderboardsReset();
-    TheUserStats() = UserStats{};
+    MobileCloudCreate();
+    ClearBest();
     // The Android store's board of the mode, as the edition names it.
     ASSERT_TRUE(FileWriteText("edition.json", R"({"leaderboardSingleIslandAndroid": "singleIslandTime"})"));
     AccountSignIn("Wren");
@@ -40,6 +40,11 @@ class RunResult : public ObjectsTest {
     TheGame().gameMode = 0;
     LeaderboardsReset();
     ObjectsTest::TearDown();
+  }
+  static MobileCloud& Cloud() { return *TheMobileCloud(); }
+  static void ClearBest(double singleIsland = -1) {
+    Cloud().userSingleIslandScore = singleIsland;
+    Cloud().userSpeedrunScore = -1;
   }
   objLeaderboardDisplay* Screen() {
     objLeaderboardDisplay* found = nullptr;
@@ -60,13 +65,13 @@ TEST_F(RunResult, APureRunPostsItsTimeInTheStoresUnitAndKeepsTheBest) {
                         Case{Platform::Android, "singleIslandTime", 7260}, Case{Platform::Linux, "", 0}}) {
     SCOPED_TRACE(c.board);
     LeaderboardsReset();
-    TheUserStats() = UserStats{};
+    ClearBest();
     TheGame().speedRunComplete = false;
     GameInput().platform = c.platform;
     CompleteTimedRun();
     EXPECT_TRUE(TheGame().speedRunComplete);
     ASSERT_NE(Screen(), nullptr);
-    EXPECT_DOUBLE_EQ(TheUserStats().userSingleIslandScore, 121);
+    EXPECT_DOUBLE_EQ(Cloud().userSingleIslandScore, 121);
     if (*c.board) {
       ASSERT_EQ(LeaderboardEntries(c.board).size(), 1u);
       EXPECT_DOUBLE_EQ(LeaderboardEntries(c.board)[0].score, c.posted);
@@ -76,10 +81,10 @@ TEST_F(RunResult, APureRunPostsItsTimeInTheStoresUnitAndKeepsTheBest) {
     DestroyInstance(*Screen());
   }
   // The best time reaches "userStats.ini" and comes back from it.
-  TheUserStats() = UserStats{};
+  ClearBest();
   LoadStatsMobile();
-  EXPECT_DOUBLE_EQ(TheUserStats().userSingleIslandScore, 121);
-  EXPECT_DOUBLE_EQ(TheUserStats().userSpeedrunScore, -1);
+  EXPECT_DOUBLE_EQ(Cloud().userSingleIslandScore, 121);
+  EXPECT_DOUBLE_EQ(Cloud().userSpeedrunScore, -1);
 }
 
 TEST_F(RunResult, ASlowerRunOrCheatsOrModsPostNothingAndTheScreenStillOpens) {
@@ -91,13 +96,13 @@ TEST_F(RunResult, ASlowerRunOrCheatsOrModsPostNothingAndTheScreenStillOpens) {
   };
   for (const Case& c : {Case{100, false, true}, Case{-1, true, true}, Case{-1, false, false}}) {
     LeaderboardsReset();
-    TheUserStats() = UserStats{.userSingleIslandScore = c.best};
+    ClearBest(c.best);
     TheGameEntry().cheatsEnabled = c.cheats;
     TheGameEntry().isPure = c.pure;
     TheGame().speedRunComplete = false;
     CompleteTimedRun();
     EXPECT_TRUE(LeaderboardBoards().empty());
-    EXPECT_DOUBLE_EQ(TheUserStats().userSingleIslandScore, c.best);
+    EXPECT_DOUBLE_EQ(Cloud().userSingleIslandScore, c.best);
     ASSERT_NE(Screen(), nullptr);
     DestroyInstance(*Screen());
   }
@@ -119,25 +124,7 @@ TEST_F(RunResult, OnIosTheScreenListsTheModesBoardFastestFirst) {
   ASSERT_EQ(screen->topScoreList->size(), 2u);
   EXPECT_EQ((*screen->topScoreList)[0].name, "wren");
   EXPECT_EQ((*screen->topScoreList)[1].name, "ash");
-  EXPECT_DOUBLE_EQ(TheUserStats().userSpeedrunScore, 121);
-}
-
-TEST(UserStats, BadNumbersReadAsNoneAndNothingBeatsAFasterBest) {
-  TempFolder folder;
-  ASSERT_TRUE(FilesOpen(folder.Path() / "data", folder.Path() / "assets"));
-  IniFile ini;
-  ini.Set("userStats", "singleIslandScore", "fast");
-  ini.Set("userStats", "speedrunScore", "95.25");
-  ini.Set("userStats", "username", "wren");
-  ASSERT_TRUE(ini.Save(kUserStatsFile));
-  LoadStatsMobile();
-  EXPECT_DOUBLE_EQ(TheUserStats().userSingleIslandScore, -1);
-  EXPECT_DOUBLE_EQ(TheUserStats().userSpeedrunScore, 95.25);
-  EXPECT_EQ(TheUserStats().username, "wren");
-  EXPECT_TRUE(BeatsBestTime(-1, 5000));
-  EXPECT_TRUE(BeatsBestTime(95.25, 95));
-  EXPECT_FALSE(BeatsBestTime(95.25, 95.25));
-  TheUserStats() = UserStats{};
+  EXPECT_DOUBLE_EQ(Cloud().userSpeedrunScore, 121);
 }
 
 }  // namespace

@@ -8,10 +8,11 @@
 #include "input/logical_input.h"
 #include "platform/account.h"
 #include "platform/achievements.h"
+#include "platform/cloud_files.h"
 #include "platform/console_sdk.h"
 #include "platform/leaderboards.h"
 #include "platform/platform_services.h"
-#include "save/user_stats.h"
+#include "save/mobile_cloud.h"
 
 namespace {
 
@@ -33,6 +34,21 @@ void RegisterPlatformDriveFunctions(script::Interpreter& interpreter) {
   // The pad slot that all pad input reads, -1 while none is chosen.
   interpreter.RegisterFunction("GamepadIndex()", [](script::NativeCall&) {
     return script::Value(static_cast<double>(GameInput().gamepadIndex));
+  });
+  // What the player's cloud store holds: a path that is there and not deleted, and its played time.
+  interpreter.RegisterFunction("CloudHolds(path:string)", [](script::NativeCall& call) {
+    return script::Value(CloudHolds(call.Text(0)));
+  });
+  interpreter.RegisterFunction("CloudPlayedTime(path:string)", [](script::NativeCall& call) {
+    return script::Value(CloudPlayedTime(call.Text(0)));
+  });
+  // How many of this device's changes still wait to reach the cloud.
+  interpreter.RegisterFunction("CloudPending()", [](script::NativeCall&) {
+    const MobileCloud* cloud = TheMobileCloud();
+    return script::Value(
+        cloud ? static_cast<double>(cloud->pendingToSaveFiles.size() + cloud->pendingToDeleteFiles.size() +
+                                    cloud->filesToSendToCloud.size() + cloud->filesToRemoveFromCloud.size())
+              : 0.0);
   });
   interpreter.RegisterFunction("AccountSignedIn()",
                                [](script::NativeCall&) { return script::Value(isZeploAccountLogin()); });
@@ -96,7 +112,9 @@ void RegisterPlatformDriveFunctions(script::Interpreter& interpreter) {
     return script::Value(static_cast<double>(LeaderboardEntries(call.Text(0)).size()));
   });
   interpreter.RegisterFunction("BestTime(mode:number)", [](script::NativeCall& call) {
-    const UserStats& stats = TheUserStats();
-    return script::Value(ToInt(call.Number(0)) == 2 ? stats.userSpeedrunScore : stats.userSingleIslandScore);
+    const MobileCloud* cloud = TheMobileCloud();
+    if (!cloud) return script::Value(-1.0);
+    return script::Value(ToInt(call.Number(0)) == 2 ? cloud->userSpeedrunScore
+                                                    : cloud->userSingleIslandScore);
   });
 }
