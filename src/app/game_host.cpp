@@ -24,6 +24,7 @@
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
 #include "net/session/relay_driver.h"
+#include "platform/display_area.h"
 #include "world/land_templates.h"
 #include "world/world_control.h"
 
@@ -131,6 +132,7 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
   const GuiSizing gui = ComputeGuiSize(options.width, options.height);
   TheGuiSizing() = gui;
   SetGuiSize(gui.width, gui.height);
+  SetDisplayCutouts(options.safeInsetLeft, options.safeInsetRight);
 
   AudioOpen();
   const auto soundIndex = host->assetsFolder_ / "sounds.index";

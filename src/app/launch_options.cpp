@@ -32,6 +32,24 @@ bool ParseSize(const std::string& text, int& width, int& height) {
          second.ec == std::errc() && plausible(width) && plausible(height);
 }
 
+// "LEFT,RIGHT", each from 0 to 4096 display pixels.
+bool ParseInsets(const std::string& text, double& left, double& right) {
+  const auto comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  int first = 0, second = 0;
+  const auto a = std::from_chars(begin, begin + comma, first);
+  const auto b = std::from_chars(begin + comma + 1, end, second);
+  const auto plausible = [](int side) { return side >= 0 && side <= 4096; };
+  if (a.ptr != begin + comma || a.ec != std::errc() || b.ptr != end || b.ec != std::errc() ||
+      !plausible(first) || !plausible(second))
+    return false;
+  left = first;
+  right = second;
+  return true;
+}
+
 }  // namespace
 
 const char* PlatformName(Platform platform) {
@@ -59,6 +77,9 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(Program program, int 
   std::uint64_t seed = 0;
   auto* seedOption = app.add_option("--seed", seed, "Seed of the random source");
   app.add_option("--relay", options.relay, "Address of the relay server for two-player games");
+  std::string insets;
+  app.add_option("--safe-insets", insets,
+                 "The display's cut-outs at its left and right edges as LEFT,RIGHT in pixels (phones)");
   if (drive) {
     app.add_flag("--render", options.render, "Draw the frames, so that `shot` can save them");
     app.add_flag("--realtime", options.realtime, "Run at 60 frames a second instead of flat out");
@@ -80,6 +101,9 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(Program program, int 
   }
   if (!size.empty() && !ParseSize(size, options.width, options.height)) {
     return LaunchExit{2, std::string(app.get_name()) + ": --size takes WIDTHxHEIGHT, such as 1280x720"};
+  }
+  if (!insets.empty() && !ParseInsets(insets, options.safeInsetLeft, options.safeInsetRight)) {
+    return LaunchExit{2, std::string(app.get_name()) + ": --safe-insets takes LEFT,RIGHT, such as 88,0"};
   }
   if (seedOption->count() > 0) options.seed = seed;
   return options;

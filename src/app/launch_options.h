@@ -25,6 +25,9 @@ struct LaunchOptions {
   // The game's own: a developers' tool to run once the game has started, before it quits at once
   // (app/dev_tools.h); empty plays the game.
   std::string devTool;
+  // The display's cut-outs at its left and right edges in display pixels, as a phone reports them.
+  double safeInsetLeft = 0;
+  double safeInsetRight = 0;
 
   // The drive tool's own.
   bool render = false;

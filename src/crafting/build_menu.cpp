@@ -24,6 +24,7 @@
 #include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "inventory/inventory.h"
+#include "platform/display_area.h"
 #include "ui/number_text.h"
 #include "ui/screen_buttons.h"
 
@@ -215,6 +216,8 @@ void uiBuild::OnStep() {
   uiManager::OnStep();
   if (!Exists() || kill) return;
   verticalOffset = canvas->vertOffset;
+  // The menu stands clear of a cut-out at the right edge of the display.
+  canvas->horzOffset = -SafeInsetRightGui();
   if (InputCheckPressed(LogicalInput::Menu)) {
     if (state == "building") {
       UIFireManagerEvent(this, "returnMenu");

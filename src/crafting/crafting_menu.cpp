@@ -26,6 +26,7 @@
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "objects/placed/parStructure.h"
+#include "platform/display_area.h"
 #include "player/objPlayer.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
@@ -374,7 +375,8 @@ void uiCrafting::BuildNodes() {
              .name = "craftExit",
              .depthOffset = -1,
              .horzJustify = J::End,
-             .horzOffset = -10,
+             // Clear of a cut-out at the right edge of the display.
+             .horzOffset = -10 - SafeInsetRightGui(),
              .vertOffset = kListTop},
             44, 44, "x", 5)
       ->clickSound = std::nullopt;

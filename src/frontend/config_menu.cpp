@@ -25,6 +25,7 @@
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "net/session/session_globals.h"
+#include "platform/display_area.h"
 #include "player/objPlayer.h"
 #include "save/config_files.h"
 #include "save/game_config.h"
@@ -136,7 +137,7 @@ void objConfigMenu::OnCreate() {
   // Inside the player menu that menu's own button closes both; alone, the page brings one of its own.
   const KindId playerMenu = FindKind("objPlayerMenu");
   if (!playerMenu || !TheWorld().Any(playerMenu)) {
-    exitButton = CreateExitButton(*this, 2 * GetSprite(sprExit).width + 10, 60);
+    exitButton = CreateExitButton(*this, ExitButtonLeftX(), 60);
   }
 }
 

@@ -29,6 +29,7 @@
 #include "frontend/transition.h"
 #include "input/logical_input.h"
 #include "platform/account.h"
+#include "platform/display_area.h"
 #include "ui/draw_state.h"
 #include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
@@ -211,7 +212,7 @@ std::vector<CreditsLine> LayoutCredits(double top, double cx) {
 // --- The roll ----------------------------------------------------------------------------------------------
 
 void objCredits::OnCreate() {
-  exitButton = CreateExitButton(*this, 2 * GetSprite(sprExit).width + 10, 60);
+  exitButton = CreateExitButton(*this, ExitButtonLeftX(), 60);
   if (WorldControl* world = TheWorldControl()) world->zoom = 1.5;
   PlayMusic(musicCredits);
   x = GuiWidth() / 2.0;

@@ -23,6 +23,7 @@
 #include "frontend/main_menu.h"
 #include "input/logical_input.h"
 #include "platform/account.h"
+#include "platform/display_area.h"
 #include "save/game_config.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
@@ -169,7 +170,7 @@ bool ExtraContentOpen() { return TheWorld().Any(KindOf<parExtraContent>()); }
 // --- The menu ----------------------------------------------------------------------------------------
 
 void objExtras::OnCreate() {
-  exitButton = CreateExitButton(*this, 2 * GetSprite(sprExit).width + 10, 60);
+  exitButton = CreateExitButton(*this, ExitButtonLeftX(), 60);
   const double feats = ExtrasFeatTotal();
   int unlocked = 0;
   for (int i = 0; i < kExtrasEntries; ++i) {

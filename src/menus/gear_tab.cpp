@@ -28,6 +28,7 @@
 #include "menus/gear_panels.h"
 #include "menus/objPlayerMenu.h"
 #include "net/session/roles.h"
+#include "platform/display_area.h"
 #include "player/feats.h"
 #include "player/feats_room.h"
 #include "player/objPlayer.h"
@@ -123,7 +124,8 @@ void objPlayerMenu::GearTabStep() {
 void objPlayerMenu::DrawGearTab() {
   const double s = tab[kGear].iconScale / 2;
   const double a = opacity;
-  const double m = 0;
+  // The left edge of the counters, clear of a cut-out at the left of the display.
+  const double m = SafeInsetLeftGui();
   const double centre = GuiWidth() / 2.0;
   const double middle = GuiHeight() / 2.0;
   const bool western = IsFontWestern();

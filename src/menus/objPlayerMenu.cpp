@@ -559,7 +559,7 @@ bool PlayerMenuKey(objPlayer& player) {
   };
   if (!InputCheckPressed(LogicalInput::Menu) && !exitPressed) return false;
   // A run's result screen stands over everything and its exit button is its own.
-  if (AnyOf("objVoidLeaderboard")) return false;
+  if (AnyOf("objVoidLeaderboard") || AnyOf("objLeaderboardDisplay")) return false;
   if (objPlayerMenu* menu = ThePlayerMenu()) {
     if (menu->kill) return false;
     // An open inspection closes before the menu does.

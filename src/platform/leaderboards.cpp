@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/edition.h"
 #include "engine/base/log.h"
 #include "engine/io/files.h"
 #include "engine/runtime/event.h"
@@ -68,6 +69,15 @@ std::string ScoreText(double score) {
 
 }  // namespace
 
+bool LeaderboardLowerIsBetter(std::string_view board) {
+  if (board.empty()) return false;
+  if (board == kSingleIslandBoard || board == kSpeedrunBoard) return true;
+  for (const char* key : {"leaderboardSingleIslandAndroid", "leaderboardSpeedrunAndroid"}) {
+    if (EditionText(key).value_or("") == board) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> LeaderboardBoards() {
   std::vector<std::string> names;
   for (const auto& [name, rows] : Boards().Members()) names.push_back(name);
@@ -82,8 +92,11 @@ std::vector<LeaderboardEntry> LeaderboardEntries(std::string_view board) {
     if (score.IsNumber()) entries.push_back({player, score.AsNumber()});
   }
   // Best first; equal scores keep the order they were first reached in.
+  const bool lower = LeaderboardLowerIsBetter(board);
   std::stable_sort(entries.begin(), entries.end(),
-                   [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; });
+                   [lower](const LeaderboardEntry& a, const LeaderboardEntry& b) {
+                     return lower ? a.score < b.score : a.score > b.score;
+                   });
   return entries;
 }
 
@@ -94,7 +107,8 @@ void LeaderboardPostScore(std::string_view board, double score) {
   if (!rows || !rows->IsObject()) rows = &boards.Set(board, JsonValue::MakeObject());
   const std::string player = PlayerName();
   const JsonValue* best = rows->Find(player);
-  if (!best || !best->IsNumber() || best->AsNumber() < score) {
+  const bool lower = LeaderboardLowerIsBetter(board);
+  if (!best || !best->IsNumber() || (lower ? best->AsNumber() > score : best->AsNumber() < score)) {
     rows->Set(player, score);
     Store();
   }

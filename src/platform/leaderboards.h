@@ -7,9 +7,9 @@
 #include "engine/io/json.h"
 
 // The store's leaderboards, served by this program itself: the boards live in "leaderboards.json" of
-// the data folder and reach no outside service. Each board keeps every player's best score, higher
-// first. Calls answer as the store would, a frame later, with a social asynchronous event whose payload
-// is a JsonValue object:
+// the data folder and reach no outside service. Each board keeps every player's best score, best first. Calls
+// answer as the store would, a frame later, with a social asynchronous event whose payload is a JsonValue
+// object:
 // - a post answers {"type": "achievement_post_score_result", "board", "score"};
 // - a load answers {"id": 1004, "board", "numentries": n, "Rank0", "Player0", "Score0", ...}.
 // The service can be told to fail: it then keeps nothing and answers nothing, as a store that is not
@@ -22,6 +22,13 @@ struct LeaderboardEntry {
   std::string player;
   double score = 0;
 };
+
+// The iOS store's boards of the two timed modes; their Android boards are edition settings
+// ("leaderboardSingleIslandAndroid", "leaderboardSpeedrunAndroid").
+inline constexpr std::string_view kSingleIslandBoard = "SingleIsland";
+inline constexpr std::string_view kSpeedrunBoard = "Speedrun";
+// Boards of times rank the lowest score first; every other board the highest.
+bool LeaderboardLowerIsBetter(std::string_view board);
 
 // Keeps `score` for the signed-in player when it beats that player's best on `board`.
 void LeaderboardPostScore(std::string_view board, double score);

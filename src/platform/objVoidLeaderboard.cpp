@@ -15,7 +15,10 @@
 #include "engine/runtime/clock.h"
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
+#include "net/session/roles.h"
+#include "platform/display_area.h"
 #include "platform/leaderboards.h"
+#include "platform/result_screen.h"
 #include "player/objPlayer.h"
 #include "ui/draw_state.h"
 #include "ui/screen_buttons.h"
@@ -26,32 +29,11 @@ TILLWICK_KIND(objVoidLeaderboard, {});
 namespace {
 
 constexpr std::string_view kIosVoidBoard = "Void";
-constexpr double kNameWidth = 300;
 constexpr int kFirstRank = 1;
 constexpr int kLastRank = 10;
 const Color kPurple = Color::FromNumber(8388736);
-// The label of the store's button, the same in every language.
-constexpr std::string_view kStoreButton = "查看排行榜";
 
 Platform RunningPlatform() { return GameInput().platform; }
-
-bool ControllerMethod() {
-  const InputMethod method = GameOptions().inputMethod;
-  return method == InputMethod::Gamepad1 || method == InputMethod::Gamepad2 ||
-         method == InputMethod::Gamepad3;
-}
-
-double MainFontWidth(std::string_view text) { return TextWidth(text); }
-
-void DrawLine(double x, double y, const std::string& text, Color color, double alpha, double scale) {
-  if (IsFontWestern()) {
-    SetColor(color);
-    SetAlpha(alpha);
-    DrawTextTransformed(x, y, text, scale, scale, 0);
-  } else {
-    DrawTextOutline(x, y, text, color, alpha, scale, scale, 0);
-  }
-}
 
 }  // namespace
 
@@ -76,7 +58,7 @@ void objVoidLeaderboard::OnCreate() {
     }
   }
   leaderboardScores.clear();
-  instanceExitButton = CreateExitButton(*this, 2 * GetSprite(sprExit).width + 10, 60);
+  instanceExitButton = CreateExitButton(*this, ExitButtonLeftX(), 60);
   // The level's banner gives way to the result.
   if (const KindId banner = FindKind("objDungeonIntro")) {
     TheWorld().ForEach(banner, [](Instance& intro) { DestroyInstance(intro); });
@@ -84,34 +66,26 @@ void objVoidLeaderboard::OnCreate() {
 }
 
 void objVoidLeaderboard::OnAsync(const AsyncEvent& event) {
-  if (event.kind != AsyncKind::Social) return;
-  const auto* answer = event.Payload<JsonValue>();
-  if (!answer || !answer->IsObject()) return;
-  if (const JsonValue* type = answer->Find("type"); type && type->AsString() == kLeaderboardPostAnswer) {
+  if (IsPostAnswer(event)) {
     if (RunningPlatform() == Platform::Ios) LeaderboardLoad(kIosVoidBoard, kFirstRank, kLastRank, 0);
     return;
   }
-  const JsonValue* id = answer->Find("id");
-  if (!id || !id->IsNumber() || id->AsNumber() != kLeaderboardLoadAnswer) return;
+  std::vector<BoardRow> rows;
+  if (!ReadBoardAnswer(event, rows)) return;
   leaderboardScores.clear();
-  const JsonValue* count = answer->Find("numentries");
-  const int n = count ? static_cast<int>(count->AsNumber()) : 0;
-  const auto text = [&](const std::string& key) {
-    const JsonValue* value = answer->Find(key);
-    if (!value) return std::string();
-    if (value->IsNumber()) return std::to_string(static_cast<long long>(value->AsNumber()));
-    return value->AsString();
-  };
-  for (int i = 0; i < n; ++i) {
-    const std::string index = std::to_string(i);
-    leaderboardScores.push_back({text("Rank" + index),
-                                 ShortenLeaderboardName(text("Player" + index), kNameWidth, MainFontWidth),
-                                 text("Score" + index)});
-  }
+  for (BoardRow& row : rows) leaderboardScores.push_back({row.rank, row.name, row.score});
   leaderboardLoaded = true;
 }
 
 void objVoidLeaderboard::Leave() {
+  if (isClient()) {
+    // The partner's way out of the void is the host's: it waits on the level, back on its feet, until
+    // the host leaves and takes it along.
+    if (objPlayer* player = LocalPlayer(); player && player->hp <= 0) player->Revive();
+    kill = true;
+    if (objExitButton* button = instanceExitButton.Get()) button->kill = true;
+    return;
+  }
   ZoneGoTo(Zone::Main);
   TheGame().killVoidPortals = true;
   kill = true;
@@ -136,7 +110,7 @@ void objVoidLeaderboard::OnStep() {
   }
   // A pad has no finger for the exit button: B leaves, on every platform, and on the phone store A
   // opens its boards.
-  if (ControllerMethod()) {
+  if (PadInputMethod()) {
     if (InputCheckPressed(LogicalInput::B) && !openLeaderboards) {
       Leave();
       return;
@@ -149,18 +123,6 @@ void objVoidLeaderboard::OnStep() {
   }
 }
 
-// The store's button in the middle of the screen, sized to its label at three times the base scale.
-double objVoidLeaderboard::AndroidButton(double& left, double& top, double& right, double& bottom) const {
-  const double scale = 3;
-  const double width = TextWidth(kStoreButton) * scale + 48;
-  const double height = 24 * scale + 24;
-  left = GuiWidth() / 2.0 - width / 2;
-  right = GuiWidth() / 2.0 + width / 2;
-  top = GuiHeight() / 2.0 - height / 2;
-  bottom = GuiHeight() / 2.0 + height / 2;
-  return scale;
-}
-
 void objVoidLeaderboard::OnGui() {
   const double width = GuiWidth(), height = GuiHeight();
   const double cx = width / 2;
@@ -170,30 +132,12 @@ void objVoidLeaderboard::OnGui() {
   SetFont(GetMainFont());
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Top);
-  DrawLine(cx, 24, Localize("uiFinishedVoid"), kPurple, opacity, 3 * opacity);
-  DrawLine(cx, 96, Localize("uiVoidLevel") + " " + std::to_string(TheGame().gameModifier), colors::kWhite,
-           opacity, 1.25);
+  DrawResultLine(cx, 24, Localize("uiFinishedVoid"), kPurple, opacity, 3 * opacity);
+  DrawResultLine(cx, 96, Localize("uiVoidLevel") + " " + std::to_string(TheGame().gameModifier),
+                 colors::kWhite, opacity, 1.25);
   const bool android = RunningPlatform() == Platform::Android;
   if (android) {
-    double left = 0, top = 0, right = 0, bottom = 0;
-    const double scale = AndroidButton(left, top, right, bottom);
-    SetAlpha(opacity);
-    SetColor(Color{63, 42, 107});
-    DrawRectangle(left, top, right, bottom);
-    SetColor(colors::kWhite);
-    DrawRectangle(left, top, right, bottom, true);
-    if (ControllerMethod()) DrawRectangle(left - 15, top - 15, right + 15, bottom + 15, true);
-    SetVAlign(VAlign::Middle);
-    DrawLine(cx, (top + bottom) / 2, std::string(kStoreButton), colors::kWhite, opacity, scale);
-    SetVAlign(VAlign::Top);
-    bool pressedInside = false;
-    if (const Input* devices = ThePlayerWorld().devices) {
-      for (int finger : {0, 1}) {
-        if (!devices->TouchPressed(finger)) continue;
-        const Vec2 at = devices->TouchGui(finger);
-        pressedInside = pressedInside || (at.x >= left && at.x <= right && at.y >= top && at.y <= bottom);
-      }
-    }
+    const bool pressedInside = DrawStoreButton(StoreButtonPlace(), opacity, PadInputMethod());
     if (!kill && pressedInside) openLeaderboards = true;
     DrawReset();
     return;
@@ -201,24 +145,26 @@ void objVoidLeaderboard::OnGui() {
   if (leaderboardLoaded) {
     if (leaderboardScores.empty()) {
       SetVAlign(VAlign::Middle);
-      DrawLine(cx, height / 2, "???", colors::kWhite, opacity, 3);
+      DrawResultLine(cx, height / 2, "???", colors::kWhite, opacity, 3);
     } else {
       const double lineHeight = 2.5 * TextHeight("M");
       double row = 152;
       for (const Row& entry : leaderboardScores) {
         SetHAlign(HAlign::Right);
-        DrawLine(cx - width / 4, row, entry.rank + ".", colors::kWhite, opacity, 2);
+        DrawResultLine(cx - width / 4, row, entry.rank + ".", colors::kWhite, opacity, 2);
         SetHAlign(HAlign::Center);
-        DrawLine(cx, row, entry.name, colors::kWhite, opacity, 2);
+        DrawResultLine(cx, row, entry.name, colors::kWhite, opacity, 2);
         SetHAlign(HAlign::Left);
-        DrawLine(cx + width / 4, row, Localize("uiLevel") + " " + entry.score, colors::kWhite, opacity, 2);
+        DrawResultLine(cx + width / 4, row, Localize("uiLevel") + " " + entry.score, colors::kWhite, opacity,
+                       2);
         row += lineHeight;
       }
     }
   } else {
     const int dots = 1 + static_cast<int>(Clock().Milliseconds() / 250) % 3;
     SetVAlign(VAlign::Middle);
-    DrawLine(cx, height / 2, std::string(static_cast<std::size_t>(dots), '.'), colors::kWhite, opacity, 3);
+    DrawResultLine(cx, height / 2, std::string(static_cast<std::size_t>(dots), '.'), colors::kWhite, opacity,
+                   3);
   }
   DrawReset();
 }

@@ -37,7 +37,6 @@ class objVoidLeaderboard : public Instance {
 
  private:
   void Leave();
-  double AndroidButton(double& left, double& top, double& right, double& bottom) const;
 };
 
 // The board of the void on the store of the running platform; empty where there is none.

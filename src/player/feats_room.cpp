@@ -15,6 +15,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
+#include "platform/display_area.h"
 #include "player/feats.h"
 #include "player/skill_look.h"
 #include "player/skill_room.h"
@@ -65,7 +66,7 @@ Box objFeatsControl::ScrollTrack() {
 }
 
 void objFeatsControl::OnCreate() {
-  exitButton = CreateExitButton(*this, 2 * GetSprite(sprExit).width + 10, 60);
+  exitButton = CreateExitButton(*this, ExitButtonLeftX(), 60);
   // The list starts from the room's middle and slides up into place.
   y = TheWorld().RoomHeight() / 2.0;
   yTo = 0;

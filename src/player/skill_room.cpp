@@ -20,6 +20,7 @@
 #include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "net/session/roles.h"
+#include "platform/display_area.h"
 #include "player/objPlayer.h"
 #include "player/skill_look.h"
 #include "player/skills.h"
@@ -282,7 +283,7 @@ void objSkill::OnDraw() {
 // --- The controller. ------------------------------------------------------------------------------
 
 void objSkillGridControl::OnCreate() {
-  exitButton = CreateExitButton(*this, 2 * GetSprite(sprExit).width + 10, 60);
+  exitButton = CreateExitButton(*this, ExitButtonLeftX(), 60);
   if (WorldControl* world = TheWorldControl()) world->zoom = kStartZoom;
   SetShownSkillTest([](const Instance& node) {
     const objSkillGridControl* control = TheSkillGridControl();

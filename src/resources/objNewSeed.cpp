@@ -23,6 +23,7 @@
 #include "menus/objPlayerMenu.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
+#include "platform/display_area.h"
 #include "player/objPlayer.h"
 #include "resources/objBeet.h"
 #include "resources/objBush.h"
@@ -86,7 +87,8 @@ SeedPlant SeedPlantOf(int seed) {
 }
 
 void objNewSeed::OnCreate() {
-  const double right = GuiWidth();
+  // Both buttons keep clear of a cut-out at the right edge of the display.
+  const double right = GuiWidth() - SafeInsetRightGui();
   exitButton_ = CreateExitButton(*this, right - 2 * GetSprite(sprExit).width - 10, kButtonTop);
   buildButton_ = CreateBuildButton(*this, right - 6 * GetSprite(sprBuild).width - 30, kButtonTop);
   // The press that used the seed must not plant at once as well.

@@ -8,6 +8,7 @@
 #include "content/content_registry.h"
 #include "content/gear.h"
 #include "content/item.h"
+#include "core/easing.h"
 #include "core/game_state.h"
 #include "core/localization.h"
 #include "engine/graphics/draw.h"
@@ -15,6 +16,7 @@
 #include "engine/runtime/clock.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
 #include "frontend/menu_state.h"
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
@@ -24,6 +26,7 @@
 #include "menus/objPlayerMenu.h"
 #include "net/session/objNetManager.h"
 #include "net/transport/room_api.h"
+#include "platform/display_area.h"
 #include "player/buffs.h"
 #include "player/cosmetic_look.h"
 #include "player/objPlayer.h"
@@ -127,7 +130,8 @@ namespace {
 bool InsideRect(Vec2 p, const HudRect& r) { return p.x > r.x1 && p.x < r.x2 && p.y > r.y1 && p.y < r.y2; }
 
 HudLayout ToolbarLayoutOf(const objPlayer& player) {
-  HudLayout layout = LayoutHud(GuiWidth(), GuiHeight(), static_cast<int>(player.toolbar.size()));
+  HudLayout layout = LayoutHud(GuiWidth(), GuiHeight(), static_cast<int>(player.toolbar.size()),
+                               SafeInsetLeftGui(), SafeInsetRightGui());
   if (TheHudToolbar().folded && player.toolbar.size() > kHudToolbarLine)
     FoldToolbar(layout, player.toolSelected);
   return layout;
@@ -336,7 +340,21 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
   const objMobileGameOptionBtnContrl* bar = TheGameOptionBar();
   if (!HudStatusPanelHidden()) DrawStatusPanel(player, layout);
   DrawCoins(player, layout, bar);
+  DrawSpeedRunClock();
   if (showToolbar) DrawHudToolbar(player, toolbarAlpha);
+  DrawReset();
+}
+
+void DrawSpeedRunClock() {
+  if (!IsSingleIsland() && !IsSpeedRun()) return;
+  const std::string clock = SecondsToClock(TheGame().speedTime / 60);
+  SetFont(GetMainFont());
+  SetHAlign(HAlign::Right);
+  SetVAlign(VAlign::Top);
+  SetColor(colors::kWhite);
+  SetAlpha(1);
+  // Its foot stands just above the bottom edge.
+  DrawTextTransformed(GuiWidth() - 48, GuiHeight() - TextHeight(clock) * 2 - 4, clock, 2, 2, 0);
   DrawReset();
 }
 

@@ -65,6 +65,9 @@ double FoodPreviewWidth(double energy, double eat, double energyMax, double food
 // then the status panel gives way to it.
 bool HudStatusPanelHidden();
 
+// The clock of a single-island or speed run at the bottom right, in those modes only.
+void DrawSpeedRunClock();
+
 // The scale of the level number on its badge: one digit large, two smaller so that they fit.
 double LevelNumberScale(int level);
 

@@ -13,6 +13,7 @@
 #include "engine/graphics/text_outline.h"
 #include "engine/runtime/room.h"
 #include "inventory/new_items.h"
+#include "platform/display_area.h"
 #include "quests/npcs/objVelkin.h"
 #include "ui/draw_state.h"
 #include "ui/number_text.h"
@@ -105,7 +106,7 @@ void DrawToasts() {
     const double y = kToastTop + kToastPitch * static_cast<double>(n - 1 - k);
     const std::string count = NumDisplay(r.count == 0 ? 1.0 : r.count);
     const std::string text = data->name + " (" + count + ")";
-    const double x = width - 45 - TextWidth(data->name) - a * 32 - TextWidth(count);
+    const double x = width - 45 - TextWidth(data->name) - a * 32 - TextWidth(count) - SafeInsetRightGui();
     const auto plate = [&](Color colour, double alpha) {
       SetColor(colour);
       SetAlpha(alpha);

@@ -49,6 +49,7 @@
 #include "mods/mod_events.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
+#include "net/session/room_snapshot.h"
 #include "objects/creatures/companions.h"
 #include "objects/creatures/entity_process.h"
 #include "objects/creatures/parEntity.h"
@@ -61,6 +62,8 @@
 #include "objects/solid_grid.h"
 #include "objects/status_tick.h"
 #include "objects/world_flags.h"
+#include "platform/display_area.h"
+#include "platform/objLeaderboardDisplay.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
@@ -254,7 +257,10 @@ void DrawWaterEdgesLayer() {
 // The game room as the void: the island waits in its zone file, and only what a save in the void writes
 // of it stays in memory (the lands owned and their pools). The ground is the void's own, empty until
 // the level's controller lays its islands.
-void EnterVoidZone(Layers& layers) {
+// The game room in the void: the island waits in its zone file while a level is laid on empty ground.
+// The partner of a two-player game gets the host's level instead (`hostLevel`), which the host's pieces
+// then fill, and a controller that follows the host's clock.
+void EnterVoidZone(Layers& layers, const SnapshotVoidLevel* hostLevel = nullptr) {
   SetCurrentZone(static_cast<int>(Zone::Void));
   TheGameEntry().zoneLoadTarget.clear();
   ThePlayerWorld().inMainZone = false;
@@ -292,6 +298,11 @@ void EnterVoidZone(Layers& layers) {
   game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
   if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
   if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
+  if (hostLevel) {
+    VoidZoneFollow(hostLevel->level, hostLevel->timerCurrent, hostLevel->timerMax,
+                   hostLevel->levelIsComplete);
+    return;
+  }
   PlacePlayerForNewGame();
   MakeCompanions();
   VoidZoneStart();
@@ -443,7 +454,7 @@ void WorldControl::MakeView(double height) {
   defaultZoomWidth = viewWidth;
   defaultZoomHeight = viewHeight;
   // The first game of an installation lays out the touch controls for this screen.
-  FirstRunTouchLayout(GameOptions(), Mobile().art, GuiWidth(), GuiHeight(), 0);
+  FirstRunTouchLayout(GameOptions(), Mobile().art, GuiWidth(), GuiHeight(), SafeInsetRightGui());
 }
 
 void WorldControl::OnUserEvent(int number) {
@@ -506,6 +517,17 @@ void WorldControl::OnBeginStep() {
     runSystemChecksTimer = 0;
     ModEventFire("OnSystemStep", {});
   }
+  SpeedRunClock();
+}
+
+// The clock of a game counts its frames until the mode's goal is met; in that frame the run ends on
+// its result screen. A void level that has not yet taken back the saved game holds the clock, so a run
+// finished before is not finished again.
+void WorldControl::SpeedRunClock() {
+  GameState& game = TheGame();
+  if (game.speedRunComplete || VoidLevelPending()) return;
+  game.speedTime += 1;
+  if (TimedRunGoalMet()) CompleteTimedRun();
 }
 
 void WorldControl::RunSystemPhase(int phase) {
@@ -801,7 +823,6 @@ void WorldControl::OnGui() {
     SetAlpha(overlayAlpha);
     DrawRectangle(0, 0, width, height);
   }
-  if (InRoom(kGameRoom) && initTutorialAlpha > 0) DrawOpenMenuHint();
   // The status panel and the toolbar belong to the local player; the skill and feat rooms show neither,
   // and a cutscene keeps the toolbar out of its picture.
   // The museum's socket picker lays the bag where the status panel stands, so the panel gives way.
@@ -809,7 +830,9 @@ void WorldControl::OnGui() {
   const bool museumPicker = InRoom("rmMuseum") && picker && TheWorld().Any(picker);
   // A run's result screen covers the world, and its exit button stands where the portrait would.
   const KindId result = FindKind("objVoidLeaderboard");
-  const bool resultShown = result && TheWorld().Any(result);
+  const bool resultShown =
+      (result && TheWorld().Any(result)) || TheWorld().Any(KindOf<objLeaderboardDisplay>());
+  if (InRoom(kGameRoom) && initTutorialAlpha > 0 && !resultShown) DrawOpenMenuHint();
   if (const auto* player = dynamic_cast<const objPlayer*>(PlayerFind(0));
       player && !InRoom("rmSkillGrid") && !InRoom("rmFeats") && !TriviaShowRunning() && !ScreenshotActive() &&
       !museumPicker && !resultShown) {
@@ -819,7 +842,7 @@ void WorldControl::OnGui() {
     DrawHud(*player, !HudToolbarHidden(), IsMenuOpen() ? 0 : 1);
   }
   DrawFeatBanner();
-  DrawSaveIcon(0);
+  DrawSaveIcon(SafeInsetRightGui());
   SetColor(colors::kBlack);
   if (cutsceneAlpha > 0) {
     SetAlpha(cutsceneAlpha);
@@ -917,6 +940,12 @@ void WorldControl::OnRoomStart() {
   if (ZoneTargetIsVoid() && !isClient()) {
     EnterVoidZone(world.GetLayers());
     return;
+  }
+  if (const objNetManager* manager = NetManager(); manager && isClient()) {
+    if (const std::optional<SnapshotVoidLevel> level = SnapshotVoid(*manager)) {
+      EnterVoidZone(world.GetLayers(), &*level);
+      return;
+    }
   }
   if (!isClient()) {
     std::optional<std::string> saved;

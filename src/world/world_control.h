@@ -66,6 +66,7 @@ class WorldControl : public Instance {
 
   // Runs the system phase `phase` alone, as the begin step does; for the scheduler's own callers.
   void RunSystemPhase(int phase);
+  void SpeedRunClock();
   // The end step's camera: zoom, follow, snap, smoothing, the view rectangle, decay.
   void UpdateCamera();
   // Where the camera aims on the player's behalf: the player, leaning toward what it deals with.

@@ -14,6 +14,7 @@
 #include "engine/runtime/random.h"
 #include "frontend/game_mode.h"
 #include "frontend/transition.h"
+#include "net/session/objNetManager.h"
 #include "save/load/game_save.h"
 #include "save/save_files.h"
 
@@ -42,6 +43,8 @@ void ZoneGoTo(int zone) {
   }
   const bool current = zone == ZoneCurrent() && record->name == TheGame().zoneCurrent;
   if (zone != static_cast<int>(Zone::Void) && current) return;
+  // A host's partner follows it to the new zone.
+  if (objNetManager* manager = NetManager()) manager->hostLeavesZone();
   SaveGame();
   TheGameEntry().zoneLoadTarget = record->saveId;
   // Back on the island its own music comes again; the void's was started by the portal.

@@ -14,9 +14,10 @@ std::variant<LaunchOptions, LaunchExit> Parse(Program program, std::vector<const
 }  // namespace
 
 TEST(LaunchOptions, TakesEveryOptionOfTheGame) {
-  const auto result = Parse(Program::Game, {"--platform", "switch", "--language", "german", "--data-dir",
-                                            "/tmp/d", "--size", "1600x720", "--seed", "42", "--relay",
-                                            "127.0.0.1:7777", "--fullscreen", "--dev-tool", "get-info"});
+  const auto result =
+      Parse(Program::Game, {"--platform", "switch", "--language", "german", "--data-dir", "/tmp/d", "--size",
+                            "1600x720", "--seed", "42", "--relay", "127.0.0.1:7777", "--fullscreen",
+                            "--dev-tool", "get-info", "--safe-insets", "132,0"});
   ASSERT_TRUE(std::holds_alternative<LaunchOptions>(result));
   const auto& options = std::get<LaunchOptions>(result);
   EXPECT_EQ(options.platform, Platform::Switch);
@@ -28,6 +29,8 @@ TEST(LaunchOptions, TakesEveryOptionOfTheGame) {
   EXPECT_EQ(options.relay, "127.0.0.1:7777");
   EXPECT_TRUE(options.fullscreen);
   EXPECT_EQ(options.devTool, "get-info");
+  EXPECT_EQ(options.safeInsetLeft, 132);
+  EXPECT_EQ(options.safeInsetRight, 0);
   EXPECT_STREQ(PlatformName(options.platform), "switch");
 }
 
@@ -44,9 +47,17 @@ TEST(LaunchOptions, DefaultsAreALinuxDesktopAt1280x720) {
 
 TEST(LaunchOptions, AWrongCommandLineEndsWithOneLineAndCodeTwo) {
   const std::vector<std::vector<const char*>> wrong{
-      {"--bogus"},         {"--platform", "amiga"},       {"--size", "1280"},
-      {"--size", "0x720"}, {"--size", "1280x720x3"},      {"--seed", "many"},
-      {"--render"},        {"--dev-tool", "format-disk"},
+      {"--bogus"},
+      {"--platform", "amiga"},
+      {"--size", "1280"},
+      {"--size", "0x720"},
+      {"--size", "1280x720x3"},
+      {"--seed", "many"},
+      {"--render"},
+      {"--dev-tool", "format-disk"},
+      {"--safe-insets", "88"},
+      {"--safe-insets", "-1,0"},
+      {"--safe-insets", "0,9000"},
   };
   for (const auto& arguments : wrong) {
     const auto result = Parse(Program::Game, arguments);

@@ -10,6 +10,7 @@
 #include "platform/achievements.h"
 #include "platform/cloud_files.h"
 #include "platform/console_sdk.h"
+#include "platform/leaderboards.h"
 #include "platform/platform_services.h"
 #include "save/mobile_cloud.h"
 
@@ -99,5 +100,21 @@ void RegisterPlatformDriveFunctions(script::Interpreter& interpreter) {
   interpreter.RegisterFunction("ConsoleOperationMode(mode:string)", [](script::NativeCall& call) {
     ConsoleSetOperationMode(call.Text(0));
     return script::Value();
+  });
+  // The store's boards as this program keeps them, and the best times of the timed modes.
+  interpreter.RegisterFunction("LeaderboardScore(board:string, rank:number)", [](script::NativeCall& call) {
+    const auto entries = LeaderboardEntries(call.Text(0));
+    const int rank = ToInt(call.Number(1));
+    if (rank < 1 || rank > static_cast<int>(entries.size())) return script::Value(-1.0);
+    return script::Value(entries[static_cast<std::size_t>(rank - 1)].score);
+  });
+  interpreter.RegisterFunction("LeaderboardCount(board:string)", [](script::NativeCall& call) {
+    return script::Value(static_cast<double>(LeaderboardEntries(call.Text(0)).size()));
+  });
+  interpreter.RegisterFunction("BestTime(mode:number)", [](script::NativeCall& call) {
+    const MobileCloud* cloud = TheMobileCloud();
+    if (!cloud) return script::Value(-1.0);
+    return script::Value(ToInt(call.Number(0)) == 2 ? cloud->userSpeedrunScore
+                                                    : cloud->userSingleIslandScore);
   });
 }

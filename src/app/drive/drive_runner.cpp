@@ -111,6 +111,12 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
   interpreter_->RegisterFunction("count(kind:number)", [](script::NativeCall& call) {
     return script::Value(TheWorld().Count(KindId{ToInt(call.Number(0))}));
   });
+  // Culled ones too, as the instance registry lists them.
+  interpreter_->RegisterFunction("countAll(kind:number)", [](script::NativeCall& call) {
+    const KindId kind{ToInt(call.Number(0))};
+    if (kind.index < 0 || kind.index >= static_cast<int>(Kinds().size())) return script::Value(0.0);
+    return script::Value(static_cast<double>(TrueInstanceNumber(kind)));
+  });
   interpreter_->RegisterFunction("create(kind:number, x:number, y:number)", [](script::NativeCall& call) {
     const KindId kind{ToInt(call.Number(0))};
     if (kind.index < 0 || kind.index >= static_cast<int>(Kinds().size())) {

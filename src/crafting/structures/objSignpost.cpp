@@ -13,6 +13,7 @@
 #include "inventory/drop_item.h"
 #include "net/session/record_tails.h"
 #include "objects/creatures/parNPC.h"
+#include "platform/display_area.h"
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
 #include "ui/effects/objCircle.h"
@@ -122,7 +123,7 @@ void uiSignpostPrompt::OnCreate() {
       *this, {.name = "textbox", .horzJustify = UiJustify::Center, .vertJustify = UiJustify::Center},
       kPromptWidth, kPromptHeight, "", 1.5, 1.5, 0);
   textbox_->textScaleX = textbox_->textScaleY = 1.5;
-  exit_ = CreateExitButton(*this, 40, 60);
+  exit_ = CreateExitButton(*this, ExitButtonLeftX(), 60);
   UINodePresetZoomIn(*textbox_);
 }
 

@@ -22,6 +22,7 @@
 #include "objects/player_find.h"
 #include "player/feats.h"
 #include "player/skills.h"
+#include "resources/void/void_mode.h"
 #include "save/load/game_save.h"
 #include "ui/common_dialog.h"
 #include "ui/draw_message.h"
@@ -312,14 +313,18 @@ void objNetManager::StepStatus() {
       if (relay_is_in_room() && relay_get_current_room() && zoZavConnectId) zoZavStatus = 10;
       break;
     case 10: Hosting(); break;
-    case 11:
-      if (enterDungeonTmpRoomID != -1 && CurrentRoom() != enterDungeonTmpRoomID && PlayerFind(0)) {
+    case 11: {
+      // The island room starting again in another zone counts as a new room; a void level is sent once
+      // it has been laid out.
+      const bool started = CurrentRoom() != enterDungeonTmpRoomID || roomStarts_ != hostRoomStarts_;
+      if (enterDungeonTmpRoomID != -1 && started && PlayerFind(0) && !VoidLevelPending()) {
         setSendBuffer(kQueueReliable,
                       GameMessage(NetKind::HostRoom, RoomBody{static_cast<std::uint32_t>(CurrentRoom())}));
         setUpRoomInitInfo(*this, 0);
         zoZavStatus = 10;
       }
       break;
+    }
     case 12: {
       // A host whose partner has gone has nobody to wait for.
       const bool alone = playersConnectIDList.size() <= 1;
@@ -401,7 +406,18 @@ void objNetManager::Connecting() {
   zoZavStatus = 1;
 }
 
+void objNetManager::OnRoomStart() { ++roomStarts_; }
+
+void objNetManager::hostLeavesZone() {
+  if (zoZavType != 1 || zoZavStatus != 10) return;
+  hostRoomStarts_ = roomStarts_;
+  enterDungeonTmpRoomID = CurrentRoom();
+  zoZavStatus = 11;
+  ZOzavEnterDungeonInit();
+}
+
 void objNetManager::Hosting() {
+  hostRoomStarts_ = roomStarts_;
   enterDungeonTmpRoomID = CurrentRoom();
   if (enterDungeonHandle(*this)) {
     zoZavStatus = 11;
@@ -459,6 +475,14 @@ void objNetManager::Joining() {
 }
 
 void objNetManager::Playing() {
+  // The host moved on without an invitation; the new room is on its way.
+  if (followHost_) {
+    followHost_ = false;
+    GotoRoom(kClientLoadingRoom);
+    zozavClientConnectTimer = kConnectSteps;
+    zoZavStatus = 17;
+    return;
+  }
   if (enterDungeonHandle(*this)) {
     GotoRoom(kClientLoadingRoom);
     zoZavClientGetInitEnd = false;

@@ -99,6 +99,7 @@ class objNetManager : public Instance {
   void OnAlarm(int index) override;
   void OnUserEvent(int number) override;
   void OnGui() override;
+  void OnRoomStart() override;
 
   void ZOZavInit();
   void ZOzavEnterDungeonInit();
@@ -166,6 +167,10 @@ class objNetManager : public Instance {
   void addSyncDungeonObject_MinecartBegin(const parZOZavObject& object, const NetMessage& state);
   void addSyncDungeonObject_DoFullSync(const parZOZavObject& object, const NetMessage& state);
   void startDungeonInvite(KindId entrance);
+  // The host sets out for another zone of the island room (the void, its next level, the island): from
+  // now until the new zone stands, nothing of the old one or of its loading goes to the partner, and
+  // then the partner is sent the new room as after any change of room. Nothing on a client.
+  void hostLeavesZone();
   void playerInfoSync();
   void npcInfoSync();
   void hostHandle();
@@ -201,6 +206,11 @@ class objNetManager : public Instance {
   void Hold(std::int32_t sender, std::span<const std::uint8_t> payload);
   void ReleaseHeld();
   bool snapshotLandsArrived_ = false;
+  // The island room starting again in another zone (into the void, on to its next level, back to the
+  // island) is a change of room as well: the host counts room starts, and its partner follows it there.
+  int roomStarts_ = 0;
+  int hostRoomStarts_ = 0;
+  bool followHost_ = false;
 
  public:
   TILLWICK_FIELDS(objNetManager, Instance, zoZavStatus, zoZavType, zoZavConnectName, zoZavRoomSize,

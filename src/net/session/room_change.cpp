@@ -55,8 +55,14 @@ bool MarkedTower(const Instance& instance) {
 // The host goes through the entrance: every instance of the kind runs its use, or for a tower every
 // tower the invitation marked. Entrances that culling put to sleep are woken for it, so that an
 // entrance out of the host's view cannot strand both players.
+bool& EntranceRunning() {
+  static bool running = false;
+  return running;
+}
+
 bool RunEntrance(KindId kind) {
   if (!kind) return false;
+  EntranceRunning() = true;
   TemporaryActivate(kind);
   std::vector<Ref<Instance>> entrances;
   TheWorld().ForEach(kind, [&](Instance& entrance) {
@@ -69,6 +75,7 @@ bool RunEntrance(KindId kind) {
       ran = true;
     }
   }
+  EntranceRunning() = false;
   return ran;
 }
 
@@ -115,6 +122,8 @@ void startDungeonBeInvite(objNetManager& manager) {
   manager.enterDungeonObjIndex = KindId{};
   Clear(manager);
 }
+
+bool EnterActionRunning() { return EntranceRunning(); }
 
 bool isInviteDialogOn(const objNetManager& manager) { return manager.enterDungeonState == kInviteOpen; }
 bool isBeInviteDialogOn(const objNetManager& manager) { return manager.enterDungeonState == kInvitedOpen; }

@@ -12,6 +12,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/game_mode.h"
 #include "menus/land_offer.h"
 #include "net/session/objNetManager.h"
 #include "net/session/placed_standins.h"
@@ -24,6 +25,7 @@
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "player/objPlayer.h"
+#include "resources/void/VoidControl.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "save/load/zone_chunk.h"
@@ -449,6 +451,12 @@ void setUpRoomInitInfo(objNetManager& manager, std::int32_t target) {
     writer(OwnedLands());
   }
 
+  // A room of the void: its level, its clock and whether it is cleared.
+  if (const VoidControl* level = TheVoidControl(); level && IsVoidZone()) {
+    summary += CountsEntry("Zon", {1, TheGame().gameModifier, static_cast<int>(level->timerCurrent),
+                                   static_cast<int>(level->timerMax), level->levelIsComplete ? 1 : 0});
+  }
+
   NetMessage head =
       BeginMessage(target, MessageClass::Snapshot, static_cast<std::uint8_t>(SnapshotKind::Summary));
   {
@@ -460,6 +468,15 @@ void setUpRoomInitInfo(objNetManager& manager, std::int32_t target) {
   manager.zozavRoomInitList.push_back(std::move(members));
   for (NetMessage& piece : pieces) manager.zozavRoomInitList.push_back(std::move(piece));
   manager.zozavRoomInitList.push_back(std::move(lands));
+}
+
+std::optional<SnapshotVoidLevel> SnapshotVoid(const objNetManager& manager) {
+  const auto counts = SummaryCounts(manager.zozavRoomInitSizeStr, "Zon");
+  if (!counts || counts->size() != 5 || (*counts)[0] != 1) return std::nullopt;
+  const std::vector<int>& c = *counts;
+  // A level from 1 on and a clock within its length; anything else names no level.
+  if (c[1] < 1 || c[3] <= 0 || c[2] < -1 || c[2] > c[3]) return std::nullopt;
+  return SnapshotVoidLevel{c[1], static_cast<double>(c[2]), static_cast<double>(c[3]), c[4] != 0};
 }
 
 void ReceiveMembers(objNetManager& manager, std::span<const std::uint8_t> body) {

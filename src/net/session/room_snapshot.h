@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,15 @@ void setUpRoomInitInfo(objNetManager& manager, std::int32_t target);
 // The client's rebuild of the island room from the received pieces, and of any other room.
 void clientJoinedRoomInit(objNetManager& manager);
 void clientEnterDungeonInit(objNetManager& manager);
+// The host's room is a level of the void: its number, its clock and whether it is cleared, as the
+// snapshot's summary gives them; nothing for any other room, or for values that name no level.
+struct SnapshotVoidLevel {
+  int level = 1;
+  double timerCurrent = 0;
+  double timerMax = 0;
+  bool levelIsComplete = false;
+};
+std::optional<SnapshotVoidLevel> SnapshotVoid(const objNetManager& manager);
 // The members piece: the host's permissions and the relay ids of the session.
 void ReceiveMembers(objNetManager& manager, std::span<const std::uint8_t> body);
 void ApplyOwnedLands(const OwnedLandsWire& lands);
@@ -60,6 +70,8 @@ void ApplyDungeonObjectState(std::span<const std::uint8_t> body);
 
 // The invitation to change room together.
 bool enterDungeonHandle(objNetManager& manager);
+// True while the host runs an entrance's enter action for an accepted invitation.
+bool EnterActionRunning();
 void startDungeonBeInvite(objNetManager& manager);
 void ReceiveEntrance(objNetManager& manager, std::span<const std::uint8_t> body);
 void DrawInviteDialog(objNetManager& manager);

@@ -399,8 +399,17 @@ void objNetManager::ReceiveGame(std::int32_t sender, NetKind kind, std::span<con
       return;
     case NetKind::HostRoom:
       if (const auto room = ReadBody<RoomBody>(body);
-          room && room->room < static_cast<std::uint32_t>(TheRooms().Count()))
+          room && room->room < static_cast<std::uint32_t>(TheRooms().Count())) {
+        // Playing, the host went on alone (out of the void, to its next level): what was received of
+        // the old room goes before the new room's pieces that follow this message arrive.
+        if (zoZavStatus == 14) {
+          ZOzavEnterDungeonInit();
+          playersConnectIDList.clear();
+          zoZavClientGetInitEnd = false;
+          followHost_ = true;
+        }
         enterDungeonTmpRoomID = static_cast<int>(room->room);
+      }
       return;
     case NetKind::Entrance: ReceiveEntrance(*this, body); return;
     case NetKind::AllDead:

@@ -203,10 +203,11 @@ void VoidControl::Stock() {
 
 void VoidControl::OnStep() {
   if (!generated) return;
+  if (follower) FollowTheWayOn();
   if (!levelIsComplete) {
     if (!TrueInstanceExists(KindOf<parEnemy>())) {
       levelIsComplete = true;
-      OpenTheWayOn();
+      if (!follower) OpenTheWayOn();
       return;
     }
     if (timerCurrent > 0 && !PortalBeingPassed()) timerCurrent -= 1;
@@ -214,9 +215,23 @@ void VoidControl::OnStep() {
       if (const KindId screen = FindKind("objVoidLeaderboard")) TheWorld().Create(screen, 0, 0);
       timerCurrent = -1;
       TheGame().killVoidPortals = true;
-      TheWorld().ForEach<objVoidPortal>([](objVoidPortal& portal) { DestroyInstance(portal); });
+      // The partner's portals are the host's, which the host takes away.
+      if (!follower)
+        TheWorld().ForEach<objVoidPortal>([](objVoidPortal& portal) { DestroyInstance(portal); });
     }
   }
+}
+
+// The host's chest or portal, once it has come, is where the arrow points when the level is clear.
+void VoidControl::FollowTheWayOn() {
+  bool found = false;
+  const auto note = [&](Instance& way) {
+    if (found) return;
+    found = true;
+    portalPosition = {way.x, way.y};
+  };
+  TheWorld().ForEach<objTreasureChestVoid>(note);
+  TheWorld().ForEach<objVoidPortal>(note);
 }
 
 void VoidControl::OpenTheWayOn() {

@@ -16,6 +16,9 @@ class VoidControl : public Instance {
  public:
   bool init = false;
   bool generated = false;
+  // The partner's copy of the host's level in a two-player game: it lays and stocks nothing, runs the
+  // clock from the host's and ends no level itself; the host's chest or portal comes to it.
+  bool follower = false;
   // The id of the starry background's layer, 0 until it is made.
   int spaceBackground = 0;
   bool levelIsComplete = false;
@@ -39,14 +42,15 @@ class VoidControl : public Instance {
   void OnDrawEnd() override;
   void OnGui() override;
 
-  TILLWICK_FIELDS(VoidControl, Instance, init, generated, spaceBackground, levelIsComplete, portalPosition,
-                  timerMax, timerCurrent, resourcesToSpawn, enemiesToSpawn, bottomMargin)
+  TILLWICK_FIELDS(VoidControl, Instance, init, generated, follower, spaceBackground, levelIsComplete,
+                  portalPosition, timerMax, timerCurrent, resourcesToSpawn, enemiesToSpawn, bottomMargin)
 
  private:
   void Generate();
   void LayGround();
   void Stock();
   void OpenTheWayOn();
+  void FollowTheWayOn();
 };
 
 // The level's controller, or nullptr outside the void.

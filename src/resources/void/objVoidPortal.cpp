@@ -17,6 +17,9 @@
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
 #include "frontend/transition.h"
+#include "net/session/objNetManager.h"
+#include "net/session/roles.h"
+#include "net/session/room_snapshot.h"
 #include "objects/placed/footprint.h"
 #include "objects/use_prompt.h"
 #include "player/objPlayer.h"
@@ -100,7 +103,15 @@ void objVoidPortal::OnHit() {
 
 void objVoidPortal::OnUse() {
   if (TransitionRunning() && !TheGame().killVoidPortals) return;
-  if (transitioningThroughPortal) return;
+  // One portal takes the player through, even where an invitation runs every portal of the room.
+  if (transitioningThroughPortal || PortalBeingPassed()) return;
+  // With a partner the two go together: the portal asks the other player first, as an entrance does;
+  // the host goes through once both agree, and takes the partner along.
+  if (const objNetManager* manager = NetManager();
+      !isNotConnect() && manager && manager->playersConnectIDList.size() > 1 && !EnterActionRunning()) {
+    if (!InviteDialogWaiting()) enterDungeon(*this);
+    return;
+  }
   transitioningThroughPortal = true;
   usable = false;
   if (objPlayer* player = LocalPlayer()) player->enterPortal = Ref<Instance>(*this);

@@ -62,20 +62,36 @@ Grid<bool> ReachableFrom(double x, double y, PathGrid& grid, const Terrain& terr
   return reached;
 }
 
+void CompleteDepthFeats(int level) {
+  for (const DepthFeat& depth : kDepthFeats) {
+    if (level >= depth.level) FeatSet(depth.feat, 100);
+  }
+}
+
 }  // namespace
 
 void VoidLoad() {
   GameState& game = TheGame();
   if (!IsVoidZone()) game.gameModifier = 0;
   game.gameModifier += 1;
-  for (const DepthFeat& depth : kDepthFeats) {
-    if (game.gameModifier >= depth.level) FeatSet(depth.feat, 100);
-  }
+  CompleteDepthFeats(game.gameModifier);
   ZoneGoTo(Zone::Void);
 }
 
 void VoidZoneStart() {
   if (Ref<VoidControl> control = Create<VoidControl>(0, 0)) control->init = true;
+}
+
+void VoidZoneFollow(int level, double timerCurrent, double timerMax, bool levelIsComplete) {
+  TheGame().gameModifier = level;
+  CompleteDepthFeats(level);
+  if (Ref<VoidControl> control = Create<VoidControl>(0, 0)) {
+    control->follower = true;
+    control->generated = true;
+    control->timerMax = timerMax;
+    control->timerCurrent = timerCurrent;
+    control->levelIsComplete = levelIsComplete;
+  }
 }
 
 BiomeTilesets VoidTilesets() { return {tsVoid, tsVoidCliff, tsVoidDetail}; }
@@ -116,4 +132,9 @@ Instance* VoidSpawn(double x, double y, KindId kind, double minDistance) {
   made->xstart = made->x;
   made->ystart = made->y;
   return made;
+}
+
+bool VoidLevelPending() {
+  const VoidControl* control = TheVoidControl();
+  return control && control->init;
 }

@@ -14,6 +14,13 @@ class Instance;
 // feats and goes to the void zone.
 void VoidLoad();
 
+// The partner's side of the host's void level in a two-player game: the level's number (and its depth
+// feats), and its controller with the host's clock, which lays nothing itself.
+void VoidZoneFollow(int level, double timerCurrent, double timerMax, bool levelIsComplete);
+
+// A void level has been entered and has not yet taken back the saved game (its first begin step).
+bool VoidLevelPending();
+
 // The game room's start in the void: the level's controller, which lays the islands in its first step.
 void VoidZoneStart();
 // The ground, cliffs and specks of the void.

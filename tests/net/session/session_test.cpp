@@ -385,4 +385,34 @@ TEST_F(SessionTest, RoomCodesSpellTheRelaysRoomInDigits) {
   EXPECT_EQ(manager->getServerIDFromRoomID("3610"), "00000");
 }
 
+// The host's room in the void travels with its level and clock in the summary; a summary whose void
+// section names no level is an island room.
+TEST_F(SessionTest, TheHostsVoidLevelTravelsInItsSummary) {
+  manager->zozavRoomInitSizeStr = "3#@#@Pla,1,1#@#@Zon,1,7,8400,9000,0";
+  const auto level = SnapshotVoid(*manager);
+  ASSERT_TRUE(level.has_value());
+  EXPECT_EQ(level->level, 7);
+  EXPECT_EQ(level->timerCurrent, 8400);
+  EXPECT_EQ(level->timerMax, 9000);
+  EXPECT_FALSE(level->levelIsComplete);
+  for (const char* summary : {"3#@#@Pla,1,1", "3#@#@Zon,1,0,100,9000,0", "3#@#@Zon,1,3,9500,9000,0",
+                              "3#@#@Zon,1,3,100", "3#@#@Zon,0,3,100,9000,0", "3#@#@Zon,1,x,100,9000,0"}) {
+    manager->zozavRoomInitSizeStr = summary;
+    EXPECT_FALSE(SnapshotVoid(*manager).has_value()) << summary;
+  }
+}
+
+// A host setting out for another zone keeps what its loading makes to itself until the new room stands;
+// a client has no zone of its own to leave.
+TEST_F(SessionTest, AHostSettingOutForAnotherZoneHoldsItsWorldBack) {
+  Host();
+  manager->hostLeavesZone();
+  EXPECT_EQ(manager->zoZavStatus, 11);
+  EXPECT_FALSE(isStatusHostIdle()) << "no creation is announced meanwhile";
+  manager->zoZavStatus = 10;
+  Client();
+  manager->hostLeavesZone();
+  EXPECT_EQ(manager->zoZavStatus, 14);
+}
+
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/color.h"
+#include "engine/runtime/event.h"
+
+// What the two result screens of a run share: the store's leaderboard answer read into rows, the store
+// button of the Android store in the middle of the screen, and their lines of text.
+
+struct BoardRow {
+  std::string rank;
+  std::string name;
+  std::string score;
+};
+
+// The rows of a board-load answer (a social event with "id" 1004), names lower-cased and cut to 300
+// pixels of the main font; nothing when the event is no such answer.
+bool ReadBoardAnswer(const AsyncEvent& event, std::vector<BoardRow>& rows);
+// Whether the event is the store's answer to a posted score.
+bool IsPostAnswer(const AsyncEvent& event);
+
+// The label of the Android store's button, the same in every language.
+inline constexpr std::string_view kStoreButtonLabel = "查看排行榜";
+
+struct StoreButtonBox {
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+  double scale = 3;
+};
+// The button sized to its label at three times the base scale, in the middle of the GUI.
+StoreButtonBox StoreButtonPlace();
+// Draws it at `alpha`, with a cursor frame 15 pixels around it when `cursor`; returns whether a finger
+// or the mouse went down inside it this frame.
+bool DrawStoreButton(const StoreButtonBox& box, double alpha, bool cursor);
+
+// A line of a result screen: plain in a Latin font, outlined otherwise.
+void DrawResultLine(double x, double y, const std::string& text, Color color, double alpha, double scale);
+
+// The input method is one of the three pad methods.
+bool PadInputMethod();

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The void with a partner, through a relay on loopback. The host uses a void portal on its island: the
+# portal asks the partner first, and once both agree the host goes through and the partner follows onto
+# the same generated level, with its enemies and its clock. When the host's clock runs out its result
+# screen ends the run, and leaving it takes both back to the host's island.
+set -euo pipefail
+drive=$1
+relay=$2
+work=$(mktemp -d)
+relay_pid=""
+host_pid=""
+client_pid=""
+cleanup() {
+  [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
+  [[ -n "$client_pid" ]] && kill "$client_pid" 2>/dev/null || true
+  [[ -n "$relay_pid" ]] && kill "$relay_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+source "$(dirname "$0")/loopback_relay.sh"
+start_loopback_relay 305817
+
+cat >"$work/host.drive" <<'SCRIPT'
+new-game
+# Arrange: a void portal built beside the player.
+do create(objVoidPortal, objPlayer.x + 40, objPlayer.y)
+do beginMutiPlay(1)
+until 1200 objNetManager.zoZavStatus == 10
+print "code " + NetRoomCode()
+until 3600 NetMembers() == 2
+wait 600
+walk objVoidPortal
+mouse over objVoidPortal
+wait 30
+key tap E
+# The portal asks the partner first; the host confirms its own invitation.
+until 120 count(objCommonDialog) == 1
+wait 30
+mouse move 784 485
+mouse down left
+wait 2
+mouse up left
+wait 30
+print "host invite state " + objNetManager.enterDungeonState + " dialogs " + count(objCommonDialog)
+until 3600 game.zoneCurrent == "void"
+until 600 count(VoidControl) == 1 && VoidControl.generated
+until 1200 objNetManager.zoZavStatus == 10
+expect game.gameModifier == 1
+print "host level " + game.gameModifier + " enemies " + countAll(parEnemy)
+# The partner stands on the level with the host.
+until 3600 count(objClientPlayer) == 1
+wait 300
+# The clock runs out; the result screen's exit leads home, and the partner with it.
+do VoidControl.timerCurrent = 30
+until 200 count(objVoidLeaderboard) == 1
+wait 60
+mouse move 34 60
+wait 5
+mouse down left
+wait 2
+mouse up left
+until 900 game.zoneCurrent == "main" && count(objVoidLeaderboard) == 0
+until 1200 objNetManager.zoZavStatus == 10
+until 3600 count(objClientPlayer) == 1
+print "host portals " + countAll(objVoidPortal) + " active " + count(objVoidPortal)
+expect countAll(objVoidPortal) == 1
+print "host back"
+wait 600
+SCRIPT
+
+cat >"$work/client.drive.in" <<'SCRIPT'
+until 900 room == "rmMainMenu"
+do beginMutiPlay(2, "CODE")
+until 1800 objNetManager.zoZavStatus == 14
+print "client first portals " + countAll(objVoidPortal)
+expect room == "rmGame" && count(objVoidPortal) == 1
+# The host's invitation: accepted.
+until 3600 count(objCommonDialog) == 1 || objNetManager.enterDungeonState != 0
+print "client invite state " + objNetManager.enterDungeonState + " dialogs " + count(objCommonDialog)
+until 3600 count(objCommonDialog) == 1
+wait 30
+mouse move 784 485
+mouse down left
+wait 2
+mouse up left
+until 3600 game.zoneCurrent == "void" && objNetManager.zoZavStatus == 14
+wait 60
+expect count(VoidControl) == 1 && VoidControl.follower && game.gameModifier == 1
+print "client sees " + countAll(parEnemy) + " enemies, " + count(objClientPlayer) + " partners, " + count(objPlayer) + " players"
+expect countAll(parEnemy) >= 1 && count(objClientPlayer) == 1 && count(objPlayer) == 1
+expect VoidControl.timerCurrent > 8000 && !VoidControl.levelIsComplete
+print "client level " + game.gameModifier + " enemies " + countAll(parEnemy)
+# Home again when the host leaves the void.
+until 3600 game.zoneCurrent == "main" && objNetManager.zoZavStatus == 14
+wait 60
+print "client room " + room + " levels " + count(VoidControl) + " portals " + countAll(objVoidPortal) + " partners " + count(objClientPlayer)
+expect room == "rmGame" && count(VoidControl) == 0 && countAll(objVoidPortal) == 1 && count(objClientPlayer) == 1
+print "client back"
+SCRIPT
+
+"$drive" --realtime --data-dir "$work/host" "$work/host.drive" >"$work/host.log" 2>&1 &
+host_pid=$!
+for _ in $(seq 1 360); do
+  grep -q "^code " "$work/host.log" && break
+  kill -0 "$host_pid" 2>/dev/null || break
+  sleep 0.5
+done
+code=$(sed -n 's/^code \([0-9]*\)$/\1/p' "$work/host.log")
+[[ -n "$code" ]] || { echo "the host opened no room"; cat "$work/host.log"; exit 1; }
+sed "s/CODE/$code/" "$work/client.drive.in" >"$work/client.drive"
+
+status=0
+"$drive" --realtime --data-dir "$work/client" "$work/client.drive" >"$work/client.log" 2>&1 &
+client_pid=$!
+if ! wait "$client_pid"; then status=1; fi
+if ! wait "$host_pid"; then status=1; fi
+host_pid=""
+client_pid=""
+grep -v "^ALSA\|^AL lib" "$work/host.log" "$work/client.log" || true
+[[ $status -eq 0 ]] || { cat "$work/relay.log" 2>/dev/null; exit 1; }
+host_enemies=$(sed -n 's/^host level 1 enemies \([0-9]*\)$/\1/p' "$work/host.log")
+client_enemies=$(sed -n 's/^client level 1 enemies \([0-9]*\)$/\1/p' "$work/client.log")
+[[ -n "$host_enemies" && "$host_enemies" == "$client_enemies" ]] ||
+  { echo "the partner's level holds $client_enemies enemies, the host's $host_enemies"; exit 1; }
+grep -q "^client back$" "$work/client.log"
+echo "both went into the void together, on one level of $host_enemies enemies, and came back to the island"
