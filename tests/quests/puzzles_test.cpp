@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "content/item_ids.h"
 #include "core/game_state.h"
@@ -11,6 +13,7 @@
 #include "inventory/inventory.h"
 #include "objects/placed/parResource.h"
 #include "player/objPlayer.h"
+#include "player/progress_queries.h"
 #include "quests/puzzles/numbered.h"
 #include "quests/puzzles/pillars.h"
 #include "quests/puzzles/puzzle_state.h"
@@ -137,6 +140,90 @@ TEST_F(Puzzles, TheBellsWantTheirTuneAndPayOnce) {
   EXPECT_EQ(Count("objTreasureChest"), 1);
   ring({3, 1, 2, 3, 2, 2, 1, 2, 3, 2, 1});
   EXPECT_EQ(Count("objTreasureChest"), 1);
+}
+
+// The player's gear as a test sets it: a demon pickaxe in hand.
+class DemonPickaxeInHand : public ProgressSource {
+ public:
+  bool HasBuff(Buff) const override { return false; }
+  bool HasGear(Item item) const override { return item == Item::DemonPickaxe; }
+  double AmuletCalculate(double count) const override { return count; }
+};
+
+// Skull braziers count in the order they were made, up to the first cold one; the four lit pay one
+// chest at the land's centre. A blow of the demon pickaxe sets a bowl burning, and the next tick lights
+// it, the temple's braziers as well as the skulls.
+TEST_F(Puzzles, BraziersLightByFireCountInOrderAndPayOnce) {
+  std::vector<objSkullBrazier*> skulls;
+  for (int i = 0; i < 4; ++i) skulls.push_back(&Put<objSkullBrazier>(440 + 32 * i, 440));
+  for (const int i : {1, 2, 3}) skulls[static_cast<std::size_t>(i)]->OnUse();
+  EXPECT_EQ(Slot(PuzzleSlot::SkullBraziers), 0);
+  EXPECT_EQ(Count("objTreasureChest"), 0);
+
+  const DemonPickaxeInHand demon;
+  SetProgressSource(&demon);
+  skulls[0]->OnHit();
+  auto& temple = Put<objFireTempleBrazier>(560, 560);
+  temple.OnHit();
+  SetProgressSource(nullptr);
+  EXPECT_FALSE(skulls[0]->solved);
+  Frames(21);
+  EXPECT_TRUE(skulls[0]->solved);
+  EXPECT_TRUE(temple.solved);
+  EXPECT_EQ(Slot(PuzzleSlot::SkullBraziers), 4);
+  ASSERT_EQ(Count("objTreasureChest"), 1);
+  const Instance* chest = TheWorld().Nth(FindKind("objTreasureChest"), 0);
+  EXPECT_EQ(chest->xstart, 480);
+  EXPECT_EQ(chest->ystart, 480);
+  // Still burning, they light again at every tick; the puzzle does not pay twice.
+  Frames(60);
+  EXPECT_EQ(Count("objTreasureChest"), 1);
+}
+
+// The temple's six runes as its layout orders them: pushed as they stand only two count, and all six
+// down rise again with the count back at 1; pushed 1 to 5 with the blank one among them, they pay three
+// small chests, and every later visit finds them sunk for good.
+TEST_F(Puzzles, TheTempleRunesWantOneToFiveAndStaySunkOnceSolved) {
+  ASSERT_TRUE(EnterRoom("rmFireTemple"));
+  Frames(2);
+  std::vector<objRunicPillar*> byOrder(6);
+  for (objRunicPillar* pillar : Listed<objRunicPillar>()) {
+    pillar->antiCull = true;
+    byOrder.at(static_cast<std::size_t>(pillar->order)) = pillar;
+  }
+  for (const objRunicPillar* pillar : byOrder) ASSERT_TRUE(pillar);
+  const auto push = [&](std::initializer_list<int> orders) {
+    for (const int order : orders) byOrder[static_cast<std::size_t>(order)]->OnUse();
+  };
+  push({2, 3, 1, 5, 4, 0});
+  EXPECT_EQ(Slot(PuzzleSlot::TempleRunes), 2);
+  Settle();
+  Settle();
+  EXPECT_EQ(Slot(PuzzleSlot::TempleRunes), 1);
+  for (const objRunicPillar* pillar : byOrder) EXPECT_TRUE(pillar->RestingUp());
+
+  // The temple's own small chests stand about it; the solve adds three more.
+  const auto smallChests = [] {
+    std::vector<std::pair<double, double>> chests;
+    TheWorld().ForEach<objTreasureChestSmall>(
+        [&](const objTreasureChestSmall& chest) { chests.emplace_back(chest.xstart, chest.ystart); });
+    std::sort(chests.begin(), chests.end());
+    return chests;
+  };
+  const auto before = smallChests();
+  push({1, 2, 0, 3, 4, 5});
+  Settle();
+  EXPECT_EQ(Slot(PuzzleSlot::TempleRunes), kTempleRunesSolved);
+  std::vector<std::pair<double, double>> added;
+  std::ranges::set_difference(smallChests(), before, std::back_inserter(added));
+  EXPECT_EQ(added, (std::vector<std::pair<double, double>>{{1272, 1024}, {1312, 1024}, {1352, 1024}}));
+
+  ASSERT_TRUE(EnterRoom("rmFireTemple"));
+  Frames(2);
+  for (const objRunicPillar* pillar : Listed<objRunicPillar>()) {
+    EXPECT_FALSE(pillar->usable);
+    EXPECT_DOUBLE_EQ(pillar->imageIndex, pillar->ImageNumber() - 1);
+  }
 }
 
 TEST_F(Puzzles, SlotsTravelWithTheSaveAndAHalfStruckRingDoesNot) {

@@ -62,6 +62,14 @@ std::vector<T*> All() {
   return out;
 }
 
+// A blow of the demon pickaxe sets a bowl burning as it does any world object; the next status tick
+// lights it.
+constexpr double kDemonPickaxeBurn = 300;
+
+void DemonPickaxeHeat(GameObject& bowl) {
+  if (HasGear(Item::DemonPickaxe)) bowl.burn = kDemonPickaxeBurn;
+}
+
 // The flame loops from its second frame: the first is the cold bowl.
 void LoopFlame(GameObject& self) {
   if (self.imageSpeed > 0) self.imageIndex = 1;
@@ -102,8 +110,7 @@ void objSkullBrazier::OnHit() {
     return;
   }
   PlaySoundBalanced(Choose({sndHitRock1, sndHitRock2}));
-  // The demon pickaxe's heat sets the bowl alight; the next status tick lights it.
-  if (HasGear(Item::DemonPickaxe)) burn = std::max(burn, 60.0);
+  DemonPickaxeHeat(*this);
 }
 
 void objSkullBrazier::OnBurnTick() {
@@ -156,6 +163,7 @@ void objFireTempleBrazier::OnStep() {
 void objFireTempleBrazier::OnHit() {
   parSpecialObject::OnHit();
   PlaySoundBalanced(Choose({sndHitRock1, sndHitRock2}));
+  DemonPickaxeHeat(*this);
 }
 
 void objFireTempleBrazier::OnBurnTick() {
