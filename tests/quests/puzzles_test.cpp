@@ -299,6 +299,49 @@ TEST_F(Puzzles, IslandSocketsWantTheirGemsAndGiveBackWhatIsWrong) {
   for (const objGemSocketPillar* socket : sockets) EXPECT_TRUE(socket->solved && !socket->usable);
 }
 
+// The graveyard tower keeps only what stands in its four cups. A wrong item taken back empties its
+// cup for good; with the four right items the tower pays its seal chest and four small chests, and it
+// pays them again on every visit while the cups stay filled.
+TEST_F(Puzzles, TheGraveyardTowerRemembersItsCupsAndSolvesOnEveryVisit) {
+  // The way in saves the game (from the tower, the way out's quick save), and the tower reads the cups
+  // back from the save.
+  const auto enter = [&] {
+    EXPECT_EQ(CurrentRoomName() == "rmGame" ? SaveGame() : SaveGameOptions(), SaveOutcome::Saved);
+    EXPECT_TRUE(EnterRoom("rmGraveyardSpaceTower"));
+    Frames(3);
+    std::vector<objGemSocketPillar*> byNumber(4);
+    for (objGemSocketPillar* pillar : Listed<objGemSocketPillar>()) {
+      pillar->antiCull = true;
+      byNumber.at(static_cast<std::size_t>(pillar->number)) = pillar;
+    }
+    return byNumber;
+  };
+  auto& cups = TheGame().skullGalaxySocket;
+  cups = {ToId(Item::BottledWater), ToId(Item::Key), ToId(Item::Paper), ToId(Item::Wood)};
+  std::vector<objGemSocketPillar*> pillars = enter();
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(pillars[static_cast<std::size_t>(i)]->socket, cups[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(Count("objTreasureChest"), 0);
+  pillars[3]->OnUse();
+  EXPECT_EQ(cups[3], kNoItem);
+  EXPECT_EQ(pillars[3]->socket, kNoItem);
+
+  cups[3] = ToId(Item::Fish);
+  pillars = enter();
+  const auto paid = [&] {
+    ASSERT_EQ(Count("objTreasureChest"), 1);
+    const auto* seal = dynamic_cast<const objTreasureChest*>(TheWorld().Nth(FindKind("objTreasureChest"), 0));
+    EXPECT_EQ(seal->setReward, ToId(Item::SealSix));
+    EXPECT_EQ(seal->xstart, 368);
+    EXPECT_EQ(seal->ystart, 376);
+    EXPECT_EQ(Count("objTreasureChestSmall"), 4);
+  };
+  paid();
+  for (const objGemSocketPillar* pillar : pillars) EXPECT_TRUE(pillar->solved && !pillar->usable);
+  enter();
+  paid();
+}
+
 TEST_F(Puzzles, TerminalsWrapTheirPicturesAndPayWhenAllShowTheRightOne) {
   auto& first = Put<objComputerTerminal>(560, 520);
   auto& second = Put<objComputerTerminal>(620, 520);
