@@ -121,6 +121,23 @@ TEST_F(Puzzles, AllMushroomsLitWithoutTheOrderUnlightTheRing) {
   for (const objMushroom* mushroom : ring) EXPECT_FALSE(mushroom->effectActive);
 }
 
+// A rainbow whose ring has lost mushrooms places the missing ones close to itself, within 96 pixels on
+// both axes, on free ground, and numbers the whole ring's colours again from 0.
+TEST_F(Puzzles, ARainbowMakesItsRingWholeAroundItself) {
+  Put<objMushroom>(560, 600);
+  Put<objMushroom>(576, 600);
+  auto& rainbow = Put<objRainbow>(600, 560);
+  Frames(2);
+  const std::vector<objMushroom*> ring = Listed<objMushroom>();
+  ASSERT_EQ(ring.size(), 6u);
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    EXPECT_EQ(ring[i]->colorIndex, static_cast<int>(i));
+    if (i < 2) continue;
+    EXPECT_LE(std::abs(ring[i]->x - rainbow.x), 96) << i;
+    EXPECT_LE(std::abs(ring[i]->y - rainbow.y), 96) << i;
+  }
+}
+
 TEST_F(Puzzles, TheBellsWantTheirTuneAndPayOnce) {
   std::vector<objBell*> bells(4);
   for (int i = 0; i < 3; ++i) {

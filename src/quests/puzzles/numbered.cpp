@@ -296,12 +296,18 @@ void objRainbow::OnEndStep() {
   if (missing > 0) {
     SpawnGround ground = CurrentSpawnGround();
     OccupancySnapshot snapshot = ResourceSnapshot(ground);
-    const int left = static_cast<int>(std::floor((x - kRainbowReach) / 16));
-    const int top = static_cast<int>(std::floor((y - kRainbowReach) / 16));
-    const int cells = static_cast<int>(2 * kRainbowReach / 16);
+    // The cells whose centres lie inside the square 96 pixels round it, on both axes.
+    const auto first = [](double from) {
+      return static_cast<int>(std::ceil((from - kRainbowReach - 8) / 16));
+    };
+    const auto last = [](double from) {
+      return static_cast<int>(std::floor((from + kRainbowReach - 8) / 16));
+    };
+    const int left = first(x), right = last(x);
+    const int top = first(y), bottom = last(y);
     for (int attempt = 0; attempt < 200 && missing > 0; ++attempt) {
-      const int column = left + IRandom(cells);
-      const int row = top + IRandom(cells);
+      const int column = static_cast<int>(IRandomRange(left, right));
+      const int row = static_cast<int>(IRandomRange(top, bottom));
       if (!snapshot.cells.Contains(column, row) || snapshot.cells.Get(column, row) != kSnapshotFree) continue;
       const double px = column * 16.0 + 8;
       const double py = row * 16.0 + 8;
