@@ -9,6 +9,7 @@
 #include "enemies/objSpikes.h"
 #include "enemies/objWatcher.h"
 #include "engine/graphics/sprite.h"
+#include "engine/runtime/queries.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "inventory/holdings.h"
@@ -161,6 +162,44 @@ TEST_F(Electric, ACubeSlidesThroughASinkingBarrierButNotAShutOne) {
   Frames(40);
   EXPECT_LT(cube.BoundingBox().bottom, wall.BoundingBox().top);
   EXPECT_GE(cube.BoundingBox().bottom, wall.BoundingBox().top - 1);
+}
+
+// A crate stopped by a post narrower than itself judges both ways round it from where it stopped: with
+// both open it edges neither way, whichever axis it moves along.
+TEST_F(Electric, ACubeStoppedByANarrowPostJudgesBothSidesFromWhereItStopped) {
+  for (const bool vertical : {true, false}) {
+    ResetWorld();
+    ASSERT_TRUE(EnterRoom("rmAncientTomb"));
+    objElectricCube& cube = *Create<objElectricCube>(200, 200);
+    const Box box = cube.BoundingBox();
+    parSolid& post = *Create<parSolid>(0, 0);
+    post.SetSprite(BoxSprite(1, 1));
+    const KindId solid = KindOf<parSolid>();
+    // A one-pixel post just ahead of the crate, placed where a side step of 7 still meets it and one of
+    // 8 does not.
+    bool found = false;
+    for (double at = 4; at <= 10 && !found; at += 1) {
+      if (vertical) {
+        post.x = box.left + at;
+        post.y = box.bottom + 1;
+      } else {
+        post.x = box.right + 1;
+        post.y = box.top + at;
+      }
+      const auto meets = [&](double side) {
+        return vertical ? PlaceMeeting(cube, cube.x + side, cube.y + 1, solid)
+                        : PlaceMeeting(cube, cube.x + 1, cube.y + side, solid);
+      };
+      found = meets(0) && meets(7) && !meets(8) && !meets(-8);
+    }
+    ASSERT_TRUE(found) << (vertical ? "vertical" : "horizontal");
+    (vertical ? cube.v : cube.h) = 1;
+    const double x = cube.x, y = cube.y;
+    cube.Slide();
+    EXPECT_DOUBLE_EQ(cube.x, x) << (vertical ? "vertical" : "horizontal");
+    EXPECT_DOUBLE_EQ(cube.y, y) << (vertical ? "vertical" : "horizontal");
+    EXPECT_DOUBLE_EQ(vertical ? cube.v : cube.h, 0);
+  }
 }
 
 // Using the crate pulls it toward the player, who steps back; a client's hands move nothing.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "content/item_ids.h"
 #include "core/game_state.h"
@@ -11,6 +13,7 @@
 #include "inventory/inventory.h"
 #include "objects/placed/parResource.h"
 #include "player/objPlayer.h"
+#include "player/progress_queries.h"
 #include "quests/puzzles/numbered.h"
 #include "quests/puzzles/pillars.h"
 #include "quests/puzzles/puzzle_state.h"
@@ -118,6 +121,23 @@ TEST_F(Puzzles, AllMushroomsLitWithoutTheOrderUnlightTheRing) {
   for (const objMushroom* mushroom : ring) EXPECT_FALSE(mushroom->effectActive);
 }
 
+// A rainbow whose ring has lost mushrooms places the missing ones close to itself, within 96 pixels on
+// both axes, on free ground, and numbers the whole ring's colours again from 0.
+TEST_F(Puzzles, ARainbowMakesItsRingWholeAroundItself) {
+  Put<objMushroom>(560, 600);
+  Put<objMushroom>(576, 600);
+  auto& rainbow = Put<objRainbow>(600, 560);
+  Frames(2);
+  const std::vector<objMushroom*> ring = Listed<objMushroom>();
+  ASSERT_EQ(ring.size(), 6u);
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    EXPECT_EQ(ring[i]->colorIndex, static_cast<int>(i));
+    if (i < 2) continue;
+    EXPECT_LE(std::abs(ring[i]->x - rainbow.x), 96) << i;
+    EXPECT_LE(std::abs(ring[i]->y - rainbow.y), 96) << i;
+  }
+}
+
 TEST_F(Puzzles, TheBellsWantTheirTuneAndPayOnce) {
   std::vector<objBell*> bells(4);
   for (int i = 0; i < 3; ++i) {
@@ -137,6 +157,90 @@ TEST_F(Puzzles, TheBellsWantTheirTuneAndPayOnce) {
   EXPECT_EQ(Count("objTreasureChest"), 1);
   ring({3, 1, 2, 3, 2, 2, 1, 2, 3, 2, 1});
   EXPECT_EQ(Count("objTreasureChest"), 1);
+}
+
+// The player's gear as a test sets it: a demon pickaxe in hand.
+class DemonPickaxeInHand : public ProgressSource {
+ public:
+  bool HasBuff(Buff) const override { return false; }
+  bool HasGear(Item item) const override { return item == Item::DemonPickaxe; }
+  double AmuletCalculate(double count) const override { return count; }
+};
+
+// Skull braziers count in the order they were made, up to the first cold one; the four lit pay one
+// chest at the land's centre. A blow of the demon pickaxe sets a bowl burning, and the next tick lights
+// it, the temple's braziers as well as the skulls.
+TEST_F(Puzzles, BraziersLightByFireCountInOrderAndPayOnce) {
+  std::vector<objSkullBrazier*> skulls;
+  for (int i = 0; i < 4; ++i) skulls.push_back(&Put<objSkullBrazier>(440 + 32 * i, 440));
+  for (const int i : {1, 2, 3}) skulls[static_cast<std::size_t>(i)]->OnUse();
+  EXPECT_EQ(Slot(PuzzleSlot::SkullBraziers), 0);
+  EXPECT_EQ(Count("objTreasureChest"), 0);
+
+  const DemonPickaxeInHand demon;
+  SetProgressSource(&demon);
+  skulls[0]->OnHit();
+  auto& temple = Put<objFireTempleBrazier>(560, 560);
+  temple.OnHit();
+  SetProgressSource(nullptr);
+  EXPECT_FALSE(skulls[0]->solved);
+  Frames(21);
+  EXPECT_TRUE(skulls[0]->solved);
+  EXPECT_TRUE(temple.solved);
+  EXPECT_EQ(Slot(PuzzleSlot::SkullBraziers), 4);
+  ASSERT_EQ(Count("objTreasureChest"), 1);
+  const Instance* chest = TheWorld().Nth(FindKind("objTreasureChest"), 0);
+  EXPECT_EQ(chest->xstart, 480);
+  EXPECT_EQ(chest->ystart, 480);
+  // Still burning, they light again at every tick; the puzzle does not pay twice.
+  Frames(60);
+  EXPECT_EQ(Count("objTreasureChest"), 1);
+}
+
+// The temple's six runes as its layout orders them: pushed as they stand only two count, and all six
+// down rise again with the count back at 1; pushed 1 to 5 with the blank one among them, they pay three
+// small chests, and every later visit finds them sunk for good.
+TEST_F(Puzzles, TheTempleRunesWantOneToFiveAndStaySunkOnceSolved) {
+  ASSERT_TRUE(EnterRoom("rmFireTemple"));
+  Frames(2);
+  std::vector<objRunicPillar*> byOrder(6);
+  for (objRunicPillar* pillar : Listed<objRunicPillar>()) {
+    pillar->antiCull = true;
+    byOrder.at(static_cast<std::size_t>(pillar->order)) = pillar;
+  }
+  for (const objRunicPillar* pillar : byOrder) ASSERT_TRUE(pillar);
+  const auto push = [&](std::initializer_list<int> orders) {
+    for (const int order : orders) byOrder[static_cast<std::size_t>(order)]->OnUse();
+  };
+  push({2, 3, 1, 5, 4, 0});
+  EXPECT_EQ(Slot(PuzzleSlot::TempleRunes), 2);
+  Settle();
+  Settle();
+  EXPECT_EQ(Slot(PuzzleSlot::TempleRunes), 1);
+  for (const objRunicPillar* pillar : byOrder) EXPECT_TRUE(pillar->RestingUp());
+
+  // The temple's own small chests stand about it; the solve adds three more.
+  const auto smallChests = [] {
+    std::vector<std::pair<double, double>> chests;
+    TheWorld().ForEach<objTreasureChestSmall>(
+        [&](const objTreasureChestSmall& chest) { chests.emplace_back(chest.xstart, chest.ystart); });
+    std::sort(chests.begin(), chests.end());
+    return chests;
+  };
+  const auto before = smallChests();
+  push({1, 2, 0, 3, 4, 5});
+  Settle();
+  EXPECT_EQ(Slot(PuzzleSlot::TempleRunes), kTempleRunesSolved);
+  std::vector<std::pair<double, double>> added;
+  std::ranges::set_difference(smallChests(), before, std::back_inserter(added));
+  EXPECT_EQ(added, (std::vector<std::pair<double, double>>{{1272, 1024}, {1312, 1024}, {1352, 1024}}));
+
+  ASSERT_TRUE(EnterRoom("rmFireTemple"));
+  Frames(2);
+  for (const objRunicPillar* pillar : Listed<objRunicPillar>()) {
+    EXPECT_FALSE(pillar->usable);
+    EXPECT_DOUBLE_EQ(pillar->imageIndex, pillar->ImageNumber() - 1);
+  }
 }
 
 TEST_F(Puzzles, SlotsTravelWithTheSaveAndAHalfStruckRingDoesNot) {
@@ -210,6 +314,49 @@ TEST_F(Puzzles, IslandSocketsWantTheirGemsAndGiveBackWhatIsWrong) {
   Frames(2);
   EXPECT_EQ(Count("objTreasureChest"), 1);
   for (const objGemSocketPillar* socket : sockets) EXPECT_TRUE(socket->solved && !socket->usable);
+}
+
+// The graveyard tower keeps only what stands in its four cups. A wrong item taken back empties its
+// cup for good; with the four right items the tower pays its seal chest and four small chests, and it
+// pays them again on every visit while the cups stay filled.
+TEST_F(Puzzles, TheGraveyardTowerRemembersItsCupsAndSolvesOnEveryVisit) {
+  // The way in saves the game (from the tower, the way out's quick save), and the tower reads the cups
+  // back from the save.
+  const auto enter = [&] {
+    EXPECT_EQ(CurrentRoomName() == "rmGame" ? SaveGame() : SaveGameOptions(), SaveOutcome::Saved);
+    EXPECT_TRUE(EnterRoom("rmGraveyardSpaceTower"));
+    Frames(3);
+    std::vector<objGemSocketPillar*> byNumber(4);
+    for (objGemSocketPillar* pillar : Listed<objGemSocketPillar>()) {
+      pillar->antiCull = true;
+      byNumber.at(static_cast<std::size_t>(pillar->number)) = pillar;
+    }
+    return byNumber;
+  };
+  auto& cups = TheGame().skullGalaxySocket;
+  cups = {ToId(Item::BottledWater), ToId(Item::Key), ToId(Item::Paper), ToId(Item::Wood)};
+  std::vector<objGemSocketPillar*> pillars = enter();
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(pillars[static_cast<std::size_t>(i)]->socket, cups[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(Count("objTreasureChest"), 0);
+  pillars[3]->OnUse();
+  EXPECT_EQ(cups[3], kNoItem);
+  EXPECT_EQ(pillars[3]->socket, kNoItem);
+
+  cups[3] = ToId(Item::Fish);
+  pillars = enter();
+  const auto paid = [&] {
+    ASSERT_EQ(Count("objTreasureChest"), 1);
+    const auto* seal = dynamic_cast<const objTreasureChest*>(TheWorld().Nth(FindKind("objTreasureChest"), 0));
+    EXPECT_EQ(seal->setReward, ToId(Item::SealSix));
+    EXPECT_EQ(seal->xstart, 368);
+    EXPECT_EQ(seal->ystart, 376);
+    EXPECT_EQ(Count("objTreasureChestSmall"), 4);
+  };
+  paid();
+  for (const objGemSocketPillar* pillar : pillars) EXPECT_TRUE(pillar->solved && !pillar->usable);
+  enter();
+  paid();
 }
 
 TEST_F(Puzzles, TerminalsWrapTheirPicturesAndPayWhenAllShowTheRightOne) {

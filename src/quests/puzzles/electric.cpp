@@ -276,8 +276,11 @@ void objElectricCube::Slide() {
         y += step;
         continue;
       }
-      if (!BlockedAt(x - 8, y + step)) x -= 1;
-      if (!BlockedAt(x + 8, y + step)) x += 1;
+      // Both sides are judged from where it stopped; when both are open it stays.
+      const bool leftOpen = !BlockedAt(x - 8, y + step);
+      const bool rightOpen = !BlockedAt(x + 8, y + step);
+      if (leftOpen) x -= 1;
+      if (rightOpen) x += 1;
       v = 0;
       break;
     }
@@ -289,8 +292,10 @@ void objElectricCube::Slide() {
         x += step;
         continue;
       }
-      if (!BlockedAt(x + step, y - 8)) y -= 1;
-      if (!BlockedAt(x + step, y + 8)) y += 1;
+      const bool aboveOpen = !BlockedAt(x + step, y - 8);
+      const bool belowOpen = !BlockedAt(x + step, y + 8);
+      if (aboveOpen) y -= 1;
+      if (belowOpen) y += 1;
       h = 0;
       break;
     }

@@ -62,6 +62,14 @@ std::vector<T*> All() {
   return out;
 }
 
+// A blow of the demon pickaxe sets a bowl burning as it does any world object; the next status tick
+// lights it.
+constexpr double kDemonPickaxeBurn = 300;
+
+void DemonPickaxeHeat(GameObject& bowl) {
+  if (HasGear(Item::DemonPickaxe)) bowl.burn = kDemonPickaxeBurn;
+}
+
 // The flame loops from its second frame: the first is the cold bowl.
 void LoopFlame(GameObject& self) {
   if (self.imageSpeed > 0) self.imageIndex = 1;
@@ -102,8 +110,7 @@ void objSkullBrazier::OnHit() {
     return;
   }
   PlaySoundBalanced(Choose({sndHitRock1, sndHitRock2}));
-  // The demon pickaxe's heat sets the bowl alight; the next status tick lights it.
-  if (HasGear(Item::DemonPickaxe)) burn = std::max(burn, 60.0);
+  DemonPickaxeHeat(*this);
 }
 
 void objSkullBrazier::OnBurnTick() {
@@ -156,6 +163,7 @@ void objFireTempleBrazier::OnStep() {
 void objFireTempleBrazier::OnHit() {
   parSpecialObject::OnHit();
   PlaySoundBalanced(Choose({sndHitRock1, sndHitRock2}));
+  DemonPickaxeHeat(*this);
 }
 
 void objFireTempleBrazier::OnBurnTick() {
@@ -288,12 +296,18 @@ void objRainbow::OnEndStep() {
   if (missing > 0) {
     SpawnGround ground = CurrentSpawnGround();
     OccupancySnapshot snapshot = ResourceSnapshot(ground);
-    const int left = static_cast<int>(std::floor((x - kRainbowReach) / 16));
-    const int top = static_cast<int>(std::floor((y - kRainbowReach) / 16));
-    const int cells = static_cast<int>(2 * kRainbowReach / 16);
+    // The cells whose centres lie inside the square 96 pixels round it, on both axes.
+    const auto first = [](double from) {
+      return static_cast<int>(std::ceil((from - kRainbowReach - 8) / 16));
+    };
+    const auto last = [](double from) {
+      return static_cast<int>(std::floor((from + kRainbowReach - 8) / 16));
+    };
+    const int left = first(x), right = last(x);
+    const int top = first(y), bottom = last(y);
     for (int attempt = 0; attempt < 200 && missing > 0; ++attempt) {
-      const int column = left + IRandom(cells);
-      const int row = top + IRandom(cells);
+      const int column = static_cast<int>(IRandomRange(left, right));
+      const int row = static_cast<int>(IRandomRange(top, bottom));
       if (!snapshot.cells.Contains(column, row) || snapshot.cells.Get(column, row) != kSnapshotFree) continue;
       const double px = column * 16.0 + 8;
       const double py = row * 16.0 + 8;
