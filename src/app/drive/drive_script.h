@@ -26,6 +26,7 @@ enum class DriveVerb {
   WalkTo,
   WalkToKind,
   Gather,
+  Fight,
   Place,
   Collect,
   Craft,
