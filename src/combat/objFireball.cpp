@@ -1,5 +1,6 @@
 #include "combat/objFireball.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -86,7 +87,9 @@ bool objFireball::Bursts() {
   const bool enemyOwned = thrower && thrower->Is<parEnemy>();
   for (Instance* other : touched) {
     if (other == thrower) continue;
-    if (other->Is<parObject>()) {
+    if (auto* object = dynamic_cast<parObject*>(other)) {
+      // Vines catch fire at the touch; the burning status does the rest.
+      if (other->KindName() == "objVinedWall") object->burn = std::max(object->burn, 1.0);
       if (other->KindName() != "objRainbow") return true;
       continue;
     }

@@ -38,6 +38,7 @@
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "quests/npcs/npc_records.h"
 #include "resources/objBobber.h"
 #include "resources/objNewSeed.h"
@@ -177,6 +178,8 @@ void GameInit(Input& devices) {
   player.devices = &devices;
   player.terrain = &TheGameWorld().terrain;
   player.landsOwned = [] { return TheGameWorld().terrain.lands.GetLandsOwned(); };
+  // A boss's chamber halves what the player's work costs.
+  player.inBossRoom = PlayerInBossRoom;
   player.floorAt = [](double x, double y) {
     const std::optional<int> floor = GetTilemap(x, y);
     if (!floor) return 0;

@@ -137,6 +137,15 @@ void DungeonBossFeat() {
 }
 
 void DungeonBossChest(parEnemy& boss, Instance* dungeonRoom, Item seal) {
+  // A boss that falls on the edge of its chamber, outside every chamber, still leaves its seal: the chest
+  // stands in the room's boss chamber.
+  if (!dungeonRoom) {
+    if (const KindId chamber = FindKind("objDungeonRoom")) {
+      TheWorld().ForEach(chamber, [&](Instance& region) {
+        if (!dungeonRoom && FindField(region, "bossRoom").GetNumber().value_or(0) != 0) dungeonRoom = &region;
+      });
+    }
+  }
   if (IsVoidZone() || !OwningMachine() || !dungeonRoom) return;
   if (Ref<objTreasureChest> chest = Create<objTreasureChest>(dungeonRoom->x, dungeonRoom->y, boss.depth)) {
     chest->SetSprite(sprTreasureChestBLue);

@@ -45,6 +45,7 @@
 #include "player/buffs.h"
 #include "player/cosmetic_look.h"
 #include "player/feats.h"
+#include "player/objGameOver.h"
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
 #include "player/skills.h"
@@ -272,8 +273,8 @@ void objPlayer::OnBeginStep() {
 void objPlayer::DeathCheck() {
   // One death, one screen; and none while a room change is already under way.
   const KindId voidResult = FindKind("objVoidLeaderboard");
-  if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>()) || TheWorld().Any(KindOf<objTransition>()) ||
-      (voidResult && TheWorld().Any(voidResult)))
+  if (hp > 0 || TheWorld().Any(KindOf<objPlayerDeath>()) || TheWorld().Any(KindOf<objGameOver>()) ||
+      TheWorld().Any(KindOf<objTransition>()) || (voidResult && TheWorld().Any(voidResult)))
     return;
   PlayerWorld& world = ThePlayerWorld();
   // A bottled fairy in the bag (not in a vault) is drunk instead of dying, and leaves its bottle.

@@ -15,6 +15,8 @@
 #include "objects/placed/parSpecialObject.h"
 #include "objects/placed/parStructure.h"
 #include "player/objPlayer.h"
+#include "quests/dungeons/dungeon_doors.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "world/dirt.h"
 #include "world/terrain.h"
 
@@ -70,6 +72,20 @@ bool Refused(const objPlayer& player, const Instance& found, Vec2 probe, bool mo
   if (creature->isBug && player.HeldItem() != ToId(Item::Bottle) && found.KindName() != "objFairy")
     return true;
   return false;
+}
+
+// A dungeon key under the probe that lies free, not trailing anyone.
+Instance* LyingKeyAt(Vec2 probe, double half) {
+  Instance* found = nullptr;
+  TheWorld().ForEach<objBossKey>([&](objBossKey& candidate) {
+    if (found || !candidate.Exists() || candidate.following) return;
+    const Box box = candidate.BoundingBox();
+    if (box.right < probe.x - half || box.left > probe.x + half || box.bottom < probe.y - half ||
+        box.top > probe.y + half)
+      return;
+    found = &candidate;
+  });
+  return found;
 }
 
 Vec2 CellCentre(Vec2 point) {
@@ -158,6 +174,11 @@ void SelectTarget(objPlayer& player) {
     const Vec2 probe =
         mouse ? PointerInRoom() : Vec2{player.x + LengthDirX(i + 1, aim), player.y + LengthDirY(i + 1, aim)};
     last = probe;
+    // A key lying in a dungeon comes before anything else the probe meets, a creature beside it too.
+    if (Instance* key = LyingKeyAt(probe, half)) {
+      player.selectionData = {key->Id(), objPlayer::kSelCreature};
+      break;
+    }
     // A bridge is struck like a creature, so the pickaxe that wears it down reaches it as one.
     Instance* creature =
         SelectionGet(player, probe, {KindOf<parEntity>(), FindKind("objBridge")}, familiars, half);

@@ -68,6 +68,7 @@
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
 #include "player/skills.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "quests/dungeons/dungeon_table.h"
 #include "quests/npcs/objVelkin.h"
 #include "quests/npcs/quest_npcs.h"
@@ -498,7 +499,12 @@ void WorldControl::OnBeginStep() {
       facts.playerOnMinecart = player->onMinecart.Get() != nullptr;
     }
     facts.menuOpen = IsMenuOpen();
-    facts.hudCovered = SignedOutNoticeOpen();
+    // The touch controls give way to whatever covers the screen: a sign-out or invite dialog, a
+    // screen wipe, the death screen.
+    const KindId wipe = FindKind("objTransition");
+    const KindId death = FindKind("objPlayerDeath");
+    facts.hudCovered = SignedOutNoticeOpen() || InviteDialogWaiting() || (wipe && TheWorld().Any(wipe)) ||
+                       (death && TheWorld().Any(death));
     facts.exitButtonPressed = ExitButtonPressed();
     InputUpdate(*devices, facts);
     UiInputUpdate(*devices);
@@ -686,6 +692,11 @@ Vec2 WorldControl::CameraTarget(const parEntity& player) const {
   double chestDistance = std::numeric_limits<double>::infinity();
   TheWorld().ForEach<objTreasureChest>([&](objTreasureChest& c) { nearest(chest, chestDistance, c); });
   if (chest && chestDistance <= 128) t2 = {chest->x, chest->y};
+  // In the tomb and the cave the view leans a quarter of the way toward the middle of the chamber the
+  // player stands in, so that a chamber shows whole more often than it shows the wall behind.
+  if (InRoom("rmAncientTomb") || InRoom("rmCrystalCave")) {
+    if (const objDungeonRoom* region = DungeonRegionAt(p.x, p.y)) t3 = {region->x, region->y};
+  }
   if (GameOptions().cameraPan) {
     Instance* arrow = nullptr;
     double arrowDistance = std::numeric_limits<double>::infinity();

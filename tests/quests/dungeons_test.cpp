@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
+#include "core/game_options.h"
 #include "core/game_state.h"
 #include "enemies/objDungeonIntro.h"
 #include "engine/runtime/room.h"
@@ -13,6 +15,7 @@
 #include "objects/objects_fixture.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
+#include "player/selection.h"
 #include "quests/dungeons/dungeon_doors.h"
 #include "quests/dungeons/dungeon_entrances.h"
 #include "quests/dungeons/dungeon_rooms.h"
@@ -437,6 +440,69 @@ TEST_F(Dungeon, TheDoorsRecordHoldsEightBytesAndReadsBack) {
   EXPECT_EQ(copy.freeze, 97);
   EXPECT_EQ(copy.meltTo, 97) << "the snapshot's read sets where the ice heads";
   EXPECT_EQ(copy.burn, 5);
+}
+
+}  // namespace
+
+// --- How the rest of the game reads the chambers ---------------------------------------------------
+
+namespace {
+
+class DungeonPlay : public Dungeon {
+ protected:
+  void SetUp() override {
+    Dungeon::SetUp();
+    saved_ = ThePlayerWorld().inBossRoom;
+    method_ = GameOptions().inputMethod;
+  }
+  void TearDown() override {
+    ThePlayerWorld().inBossRoom = saved_;
+    GameOptions().inputMethod = method_;
+    Dungeon::TearDown();
+  }
+
+ private:
+  std::function<bool()> saved_;
+  InputMethod method_ = InputMethod::KeyboardMouse;
+};
+
+TEST_F(DungeonPlay, WorkInABossChamberCostsHalfTheEnergy) {
+  objPlayer& player = Player(40, 40);
+  Region(0, 0, 9, 9);
+  objDungeonRoom& boss = Region(10, 0, 19, 9);
+  boss.bossRoom = true;
+  ThePlayerWorld().inBossRoom = PlayerInBossRoom;
+  const auto cost = [&] {
+    player.eat = 0;
+    player.energy = 50;
+    player.EnergyDmg(4);
+    return 50 - player.energy;
+  };
+  const double outside = cost();
+  EXPECT_FALSE(PlayerInBossRoom());
+  player.x = 200;
+  EXPECT_TRUE(PlayerInBossRoom());
+  EXPECT_NEAR(cost(), outside / 2, 1e-9);
+  // Beyond every chamber the full cost again.
+  player.x = 600;
+  EXPECT_NEAR(cost(), outside, 1e-9);
+}
+
+TEST_F(DungeonPlay, TheAimTakesALyingKeyBeforeACreatureBesideIt) {
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  objPlayer& player = Player(100, 100);
+  // The reach is measured from the middle of the player's box.
+  player.SetSprite(BoxSprite(16, 16));
+  player.hitScanX = 160;
+  player.hitScanY = 100;
+  // A creature (a key already trailing the player counts as one) and a lying key under the same probe.
+  objBossKey& creature = Place<objBossKey>(104, 96, 8);
+  creature.following = Ref<Instance>(player);
+  SelectTarget(player);
+  EXPECT_EQ(player.selectionData[0], creature.Id()) << "alone, the creature is aimed at";
+  objBossKey& key = Place<objBossKey>(106, 96, 8);
+  SelectTarget(player);
+  EXPECT_EQ(player.selectionData[0], key.Id());
 }
 
 }  // namespace

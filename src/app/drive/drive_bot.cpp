@@ -485,6 +485,80 @@ bool DriveRunner::Gather(const DriveCommand& command) {
   }
 }
 
+namespace {
+
+// The chamber of a dungeon at the point, or none.
+Instance* ChamberAt(double x, double y) {
+  const KindId chamber = FindKind("objDungeonRoom");
+  return chamber ? InstancePosition(x, y, chamber) : nullptr;
+}
+
+// The nearest instance of the kind that still has hit points, one in the player's own chamber before
+// any other; a foe in its dying moments is done with.
+Instance* NearestAlive(KindId kind, double x, double y) {
+  const Instance* home = ChamberAt(x, y);
+  Instance* best = nullptr;
+  double bestDistance = 1e18;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (!IsKindOrChild(instance.Kind(), kind) || !instance.Exists()) return;
+    if (const auto* thing = dynamic_cast<const GameObject*>(&instance); thing && thing->hp <= 0) return;
+    double distance = std::hypot(instance.x - x, instance.y - y);
+    if (ChamberAt(instance.x, instance.y) != home) distance += 1e9;
+    if (distance < bestDistance) bestDistance = distance, best = &instance;
+  });
+  return best;
+}
+
+}  // namespace
+
+bool DriveRunner::Fight(const DriveCommand& command) {
+  const KindId kind = FindKind(command.words[0]);
+  if (!kind) return Fail(command, "\"" + command.words[0] + "\" is no object kind");
+  const long long limit = framesRun_ + ToInt(command.numbers[0]);
+  Input& input = host_.GetInput();
+  const auto letGo = [&] { input.Push(InputEvent::MouseButton(mouse::kLeft, false)); };
+  for (;;) {
+    std::string text;
+    bool truthy = false;
+    if (!Evaluate(command, true, text, truthy)) return letGo(), Fail(command, text);
+    if (truthy) return letGo(), Frames(1), true;
+    const objPlayer* player = LocalPlayer();
+    if (!player) return letGo(), Fail(command, "there is no player to fight with");
+    Instance* foe = NearestAlive(kind, player->x, player->y);
+    if (framesRun_ > limit || !foe) {
+      const auto* thing = dynamic_cast<const GameObject*>(foe);
+      if (!foe)
+        return letGo(), Fail(command, Format("still {}, and no {} is left to fight", text, command.words[0]));
+      return letGo(),
+             Fail(command, Format("still {} after {} frames; {} at ({}, {}) with {} hit points", text,
+                                  ToInt(command.numbers[0]), command.words[0], ToInt(foe->x.Get()),
+                                  ToInt(foe->y.Get()), thing ? NumberText(thing->hp) : "no"));
+    }
+    const int id = foe->Id();
+    const Box box = BoxOf(*foe);
+    const double dx = std::max({0.0, box.left - player->x, player->x - box.right});
+    const double dy = std::max({0.0, box.top - player->y, player->y - box.bottom});
+    if (std::hypot(dx, dy) > kToolReach) {
+      letGo();
+      // A foe out of reach on foot is waited for: it comes, or the limit ends the fight.
+      if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box)) Frames(10);
+      continue;
+    }
+    // Within reach: strike, pointing at it as it moves, for a short while before looking again.
+    input.Push(InputEvent::MouseButton(mouse::kLeft, true));
+    for (int frame = 0; frame < 20; ++frame) {
+      Instance* still = TheWorld().Find(id);
+      if (!still) break;
+      const Camera& camera = TheWorld().GetCamera();
+      const objPlayer* striker = LocalPlayer();
+      const Vec2 aim = striker ? ClearAim(*still, striker->x, striker->y) : CentreOf(BoxOf(*still));
+      PushGuiPointer((aim.x - camera.x) * input.GuiWidth() / camera.width,
+                     (aim.y - camera.y) * input.GuiHeight() / camera.height);
+      Frames(1);
+    }
+  }
+}
+
 // Works the thing with the held tool until it is gone, pointing at it as the view moves; false when it
 // still stands after the bot's patience.
 bool DriveRunner::WorkUntilGone(int id) {

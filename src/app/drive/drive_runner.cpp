@@ -843,6 +843,7 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       }
     }
     case DriveVerb::Gather: return Gather(command);
+    case DriveVerb::Fight: return Fight(command);
     case DriveVerb::Place: return Place(command);
     case DriveVerb::Collect: return Collect(command);
     case DriveVerb::Craft: return Craft(command);

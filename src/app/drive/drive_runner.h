@@ -71,6 +71,9 @@ class DriveRunner {
   // `gather KIND LIMIT EXPR`: works the nearest KIND with the held tool, fetches what falls, and goes on
   // to the next until EXPR holds.
   bool Gather(const DriveCommand& command);
+  // `fight KIND LIMIT EXPR`: walks up to the nearest KIND that still lives, in the player's own chamber
+  // first, and strikes at it with the held weapon, following it as it moves, until EXPR holds.
+  bool Fight(const DriveCommand& command);
   // Walks to the nearest item lying within `radius` that has not been given up on; false when none.
   bool FetchGround(const DriveCommand& command, std::set<int>& passedOver, double radius);
   // `collect LIMIT EXPR`: picks up what lies about, waiting for more to fall, until EXPR holds.

@@ -170,6 +170,10 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
     return c.verb = DriveVerb::Gather,
            p.Name("an object kind") && p.Count("a limit in frames") && p.Rest("an expression", true);
   }
+  if (verb == "fight") {
+    return c.verb = DriveVerb::Fight,
+           p.Name("an object kind") && p.Count("a limit in frames") && p.Rest("an expression", true);
+  }
   if (verb == "place") return c.verb = DriveVerb::Place, p.End();
   if (verb == "craft") {
     if (!p.Name("a station's kind")) return false;

@@ -27,6 +27,7 @@ enum class DriveVerb {
   WalkTo,
   WalkToKind,
   Gather,
+  Fight,
   Place,
   Collect,
   Craft,

@@ -25,6 +25,7 @@
 #include "frontend/transition.h"
 #include "input/input_update.h"
 #include "inventory/holdings.h"
+#include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/player_find.h"
 #include "objects/use_prompt.h"
@@ -128,6 +129,8 @@ void objMuseum::OnUse() {
   SaveGame();
   TransitionThroughLoading("rmMuseum");
 }
+
+void objMuseum::InteractPressed() { enterDungeon(*this); }
 
 void objMuseum::OnDraw() {
   parObject::OnDraw();

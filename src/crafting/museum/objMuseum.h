@@ -17,6 +17,8 @@ class objMuseum : public parObject {
   void OnUse() override;
   void OnDraw() override;
   void OnHit() override;
+  // In a session both players go in together, once both have agreed.
+  void InteractPressed() override;
 };
 
 // The player may use the museum from where it stands: below the door and at most 20 pixels to its side.

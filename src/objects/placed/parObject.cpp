@@ -160,7 +160,7 @@ void parObject::UsePromptStep() {
   const Ref<parObject> self(*this);
   // A mod's interact methods come before the object's own use, which they may switch off.
   if (!RunModMethods(*this, ModMethodEvent::Interact)) return;
-  if (ModRunsDefault(*this, ModMethodEvent::Interact)) OnUserEvent(kUse);
+  if (ModRunsDefault(*this, ModMethodEvent::Interact)) InteractPressed();
   if (!self.Get()) return;
   const auto* asStructure = dynamic_cast<const parStructure*>(this);
   ModEventFire("OnStructureInteract",

@@ -42,6 +42,10 @@ class parObject : public parSolid {
   // health bar of a struck object.
   void OnDraw() override;
 
+  // What Interact at its prompt does: the use event; a door into a room of its own asks the partner
+  // of a session along first.
+  virtual void InteractPressed() { OnUserEvent(kUse); }
+
   // Bobs with the bridge it stands on; never cleared once set.
   bool floats = false;
 

@@ -270,7 +270,8 @@ void objSpacePortal::OnUse() {
 
 void LeaveDungeon(bool throughLoading) {
   StopPlayer();
-  PlayUse();
+  // The game-over screen's road is silent.
+  if (throughLoading) PlayUse();
   SaveGameOptions();
   if (WorldControl* control = TheWorldControl()) control->bBackToGameMap = true;
   if (throughLoading) {

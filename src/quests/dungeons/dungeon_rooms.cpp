@@ -92,6 +92,12 @@ objDungeonRoom* DungeonRegionAt(double x, double y) {
   return dynamic_cast<objDungeonRoom*>(InstancePosition(x, y, KindOf<objDungeonRoom>()));
 }
 
+bool PlayerInBossRoom() {
+  const objPlayer* player = LocalPlayer();
+  const objDungeonRoom* region = player ? DungeonRegionAt(player->x, player->y) : nullptr;
+  return region && region->bossRoom;
+}
+
 Color DungeonFogColor() {
   if (InRoomNamed("rmCrystalCave")) return Color{34, 32, 52};
   if (InRoomNamed("rmFireTemple") || InRoomNamed("rmSkullMaze") || InRoomNamed("rmWizardTowerInterior"))

@@ -30,6 +30,8 @@ class objDungeonRoom : public Instance {
 
 // The fog region at a point, or nullptr.
 objDungeonRoom* DungeonRegionAt(double x, double y);
+// The local player stands in a boss's chamber, where its work costs half the energy.
+bool PlayerInBossRoom();
 // The fog tint of the room in play.
 Color DungeonFogColor();
 

@@ -163,6 +163,9 @@ bool LoadPlayer(bool inGameRoom) {
     return false;
   }
   ApplyMainFile(*main, inGameRoom);
+  // The toolbar is made from the worn gear and the flagged items just read; a room entered with the
+  // sword worn shows the sword.
+  ToolbarRefresh(true);
   return true;
 }
 
