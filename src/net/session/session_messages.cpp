@@ -21,6 +21,7 @@
 #include "net/session/roles.h"
 #include "net/session/room_snapshot.h"
 #include "net/session/session_globals.h"
+#include "net/session/shared_chest.h"
 #include "net/transport/net_buffer.h"
 #include "net/transport/room_api.h"
 #include "objects/game_object.h"
@@ -112,7 +113,10 @@ void RemoveSharedResipotory() {
   DestroyAllNamed("objTrader2");
 }
 
-void ReleaseSharedChestOf(std::int32_t) { TheSession().SharedRepositoryLocked = false; }
+// The partner left: a chest it held open is free again, unless this player holds it.
+void ReleaseSharedChestOf(std::int32_t) {
+  if (!SharedChestScreenOpen()) TheSession().SharedRepositoryLocked = false;
+}
 
 // --- Writers --------------------------------------------------------------------------------------
 

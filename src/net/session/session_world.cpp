@@ -9,6 +9,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "menus/info_panel.h"
 #include "net/session/objNetManager.h"
 #include "net/session/record_tails.h"
 #include "net/session/roles.h"
@@ -258,7 +259,11 @@ std::function<void(const std::string&, int)>& TeamChatReceiver() {
 }
 
 void ShowTeamChat(const std::string& line) {
-  if (TeamChatReceiver()) TeamChatReceiver()(line, 65280);
+  if (TeamChatReceiver()) {
+    TeamChatReceiver()(line, 65280);
+    return;
+  }
+  InfoPanelAddTeamDialog(line, 65280);
 }
 
 void RemoveCaughtCreature(std::uint16_t object, std::uint32_t uuid) {
