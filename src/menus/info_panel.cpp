@@ -437,7 +437,8 @@ void objNewInfoPanel::Send() {
 // --- Drawing ---------------------------------------------------------------------------------------------
 
 void objNewInfoPanel::OnGui() {
-  if (Idle() || !isDraw) return;
+  // A common dialog stops the panel but leaves it in sight.
+  if (RestingRoom() || BuyLandMode() || !isDraw) return;
   const double w = GuiWidth(), h = GuiHeight();
   if (VirtualKeyboardOn() && team_draw_send_msg_start_input) {
     SetColor(colors::kBlack);

@@ -107,9 +107,10 @@ std::string getLoginUserName() {
   return account.signedIn && !account.userName.empty() ? account.userName : Localize("uiNetDefaultName");
 }
 
+// Leaving the game takes one scroll from the bag and every chest from the room, asleep or awake.
 void RemoveSharedResipotory() {
   const int scroll = 320;
-  while (ItemCount(scroll, false) > 0) RemoveItem(scroll, ItemCount(scroll, false));
+  if (ItemCount(scroll, false) > 0) RemoveItem(scroll, 1);
   DestroyAllNamed("objTrader2");
 }
 

@@ -168,7 +168,14 @@ void PlaceSharedChest(double x, double y, std::int32_t owner) {
 void EndSharedChest() {
   const KindId chest = FindKind("objTrader2");
   if (!chest) return;
-  if (Instance* first = TheWorld().Nth(chest, 0)) SetField(*first, "timer", 0);
+  // The first in the registry, asleep or awake, that is not already going.
+  const int count = TrueInstanceNumber(chest);
+  for (int i = 0; i < count; ++i) {
+    Instance* found = TrueInstanceFind(chest, i);
+    if (!found || !found->Exists()) continue;
+    SetField(*found, "timer", 0);
+    return;
+  }
 }
 
 void ApplyNpcState(std::span<const std::uint8_t> body) {

@@ -51,7 +51,8 @@ std::vector<objTrader2*> Chests() {
   const KindId kind = KindOf<objTrader2>();
   const int count = TrueInstanceNumber(kind);
   for (int i = 0; i < count; ++i) {
-    if (auto* chest = dynamic_cast<objTrader2*>(TrueInstanceFind(kind, i))) chests.push_back(chest);
+    auto* chest = dynamic_cast<objTrader2*>(TrueInstanceFind(kind, i));
+    if (chest && chest->Exists()) chests.push_back(chest);
   }
   return chests;
 }

@@ -6,6 +6,8 @@
 #include "core/localization.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/renderer.h"
+#include "engine/input/input.h"
+#include "engine/input/vk.h"
 #include "engine/runtime/world.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
@@ -17,6 +19,7 @@
 #include "net/transport/relay_globals.h"
 #include "net/transport/relay_transport.h"
 #include "ui/draw_message.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -346,6 +349,39 @@ TEST_F(SharedChest, TheTeamTabComesWithTheRelayAndGoesWithIt) {
   panel.OnStep();
   EXPECT_EQ(panel.tabCount, 2);
   EXPECT_EQ(panel.tabIndex, objNewInfoPanel::kFormula);
+}
+
+}  // namespace
+
+namespace {
+
+// The chat line as the keyboard fills it: line ends and backspaces, typed or spelt out, are no text;
+// Enter ends the typing and keeps the line, which a later press of Send sends.
+TEST_F(SharedChest, TheChatLineTakesPlainTextAndEnterOnlyEndsTheTyping) {
+  Input devices;
+  SetWorldInput(&devices);
+  objNewInfoPanel& panel = Place<objNewInfoPanel>(0, 0);
+  panel.team_draw_send_msg_start_input = true;
+  panel.team_draw_send_msg_input_text.clear();
+  devices.ShowVirtualKeyboard();
+  panel.OnBeginStep();
+  devices.Push(InputEvent::Typed("ab\\ncd\n\\refg"));
+  devices.BeginFrame();
+  panel.OnStep();
+  EXPECT_EQ(panel.team_draw_send_msg_input_text, "abcdefg");
+  devices.Push(InputEvent::Typed(std::string(40, 'x')));
+  devices.BeginFrame();
+  panel.OnStep();
+  EXPECT_EQ(panel.team_draw_send_msg_input_text.size(), std::size_t{objNewInfoPanel::kMaxTyped});
+
+  panel.team_draw_send_msg_input_text = "see you";
+  devices.Push(InputEvent::Key(vk::kEnter, true));
+  devices.BeginFrame();
+  panel.OnStep();
+  EXPECT_FALSE(devices.VirtualKeyboardShown());
+  EXPECT_EQ(panel.team_draw_send_msg_input_text, "see you");
+  EXPECT_TRUE(Sent().empty()) << "Enter sends nothing";
+  SetWorldInput(nullptr);
 }
 
 }  // namespace
