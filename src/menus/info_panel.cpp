@@ -24,6 +24,7 @@
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
+#include "net/session/shared_chest.h"
 #include "player/objClientPlayer.h"
 #include "player/objPlayer.h"
 #include "ui/common_dialog.h"
@@ -43,6 +44,9 @@ constexpr double kMemberBarHeight = 36;
 constexpr double kChatBarHeight = 45;
 constexpr double kSendWidth = 90;
 constexpr double kSendHeight = 40;
+// The HUD's chest button, as shared_chest.cpp places it.
+constexpr double kChestButtonX = 784;
+constexpr double kChestButtonY = 110;
 
 void PlayPitched(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
@@ -149,6 +153,22 @@ void InfoPanelShowAt(double top) {
     panel.posTop = top;
   });
 }
+bool InfoPanelUnderPointer(Vec2 p) {
+  if (SharedChestButtonShown() &&
+      Inside(p, kChestButtonX, kChestButtonY, kChestButtonX + 48, kChestButtonY + 48))
+    return true;
+  const objNewInfoPanel* panel = TheInfoPanel();
+  if (!panel || !panel->isDraw) return false;
+  const double hx = panel->posX + panel->panelW / 2 + 17;
+  if (Inside(p, hx - 12, panel->posTop, hx + 12, panel->posTop + 32)) return true;
+  if (!panel->isOpen) return false;
+  if (Inside(p, panel->posX - panel->panelW / 2, panel->posTop, panel->posX + panel->panelW / 2,
+             panel->posTop + panel->panelH))
+    return true;
+  return panel->tabIndex == objNewInfoPanel::kTeam && panel->tabCount == 3 &&
+         Inside(p, panel->fieldX1 - 10, panel->sendY1, panel->sendX2 + 10, panel->sendY2);
+}
+
 void InfoPanelCloseRequest() {
   TheWorld().ForEach<objNewInfoPanel>([](objNewInfoPanel& panel) {
     if (panel.isOpen) panel.Toggle();

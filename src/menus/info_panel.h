@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/color.h"
+#include "engine/base/math.h"
 #include "engine/runtime/instance.h"
 #include "engine/runtime/reflection.h"
 
@@ -140,6 +141,9 @@ void InfoPanelAddTeamDialog(const std::string& text, int colour);
 // The HUD's hand-off each frame: hidden first, then shown at `top` when nothing covers play.
 void InfoPanelHide();
 void InfoPanelShowAt(double top);
+// The pointer (GUI pixels) is on the panel's handle, its board or its chat bar, or on the HUD's chest
+// button: a click there is for them, not for the held tool.
+bool InfoPanelUnderPointer(Vec2 pointer);
 // An exit button appeared: an open panel slides shut.
 void InfoPanelCloseRequest();
 // The display name as the panel and its messages show it: eight characters, then "...".
