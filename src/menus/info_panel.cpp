@@ -44,6 +44,9 @@ constexpr double kMemberBarHeight = 36;
 constexpr double kChatBarHeight = 45;
 constexpr double kSendWidth = 90;
 constexpr double kSendHeight = 40;
+// The handle's picture.
+constexpr double kHandleW = 24;
+constexpr double kHandleH = 32;
 // The HUD's chest button, as shared_chest.cpp places it.
 constexpr double kChestButtonX = 784;
 constexpr double kChestButtonY = 110;
@@ -159,8 +162,8 @@ bool InfoPanelUnderPointer(Vec2 p) {
     return true;
   const objNewInfoPanel* panel = TheInfoPanel();
   if (!panel || !panel->isDraw) return false;
-  const double hx = panel->posX + panel->panelW / 2 + 17;
-  if (Inside(p, hx - 12, panel->posTop, hx + 12, panel->posTop + 32)) return true;
+  const double hx = panel->posX + panel->panelW / 2 + kHandleW / 2 + 5;
+  if (Inside(p, hx - kHandleW / 2, panel->posTop, hx + kHandleW / 2, panel->posTop + kHandleH)) return true;
   if (!panel->isOpen) return false;
   if (Inside(p, panel->posX - panel->panelW / 2, panel->posTop, panel->posX + panel->panelW / 2,
              panel->posTop + panel->panelH))
@@ -239,8 +242,8 @@ bool objNewInfoPanel::Tapped(const Input& devices, double x1, double y1, double 
   return false;
 }
 
-double objNewInfoPanel::HandleX() const { return posX + panelW / 2 + GetSprite(sprPanelBtn).width / 2.0 + 5; }
-double objNewInfoPanel::HandleY() const { return posTop + GetSprite(sprPanelBtn).height / 2.0; }
+double objNewInfoPanel::HandleX() const { return posX + panelW / 2 + kHandleW / 2 + 5; }
+double objNewInfoPanel::HandleY() const { return posTop + kHandleH / 2; }
 
 void objNewInfoPanel::OnBeginStep() {
   // The platform tells of its keyboard as a system notice.
@@ -271,10 +274,9 @@ void objNewInfoPanel::OnStep() {
   ContentArea();
   if (bStartMove || !devices) return;
   // The handle, unless a screen with its own exit button stands over play.
-  const SpriteInfo& handle = GetSprite(sprPanelBtn);
   const double hx = HandleX(), hy = HandleY();
-  if (!ExitButtonExists() && Tapped(*devices, hx - handle.width / 2.0, hy - handle.height / 2.0,
-                                    hx + handle.width / 2.0, hy + handle.height / 2.0)) {
+  if (!ExitButtonExists() &&
+      Tapped(*devices, hx - kHandleW / 2, hy - kHandleH / 2, hx + kHandleW / 2, hy + kHandleH / 2)) {
     Toggle();
     return;
   }

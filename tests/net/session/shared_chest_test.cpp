@@ -19,6 +19,7 @@
 #include "net/transport/relay_globals.h"
 #include "net/transport/relay_transport.h"
 #include "ui/draw_message.h"
+#include "ui/screen_buttons.h"
 #include "world/world_control.h"
 
 namespace {
@@ -381,6 +382,39 @@ TEST_F(SharedChest, TheChatLineTakesPlainTextAndEnterOnlyEndsTheTyping) {
   EXPECT_FALSE(devices.VirtualKeyboardShown());
   EXPECT_EQ(panel.team_draw_send_msg_input_text, "see you");
   EXPECT_TRUE(Sent().empty()) << "Enter sends nothing";
+  SetWorldInput(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The handle slides the panel out over 0.3 s and back; while a screen with an exit button stands over
+// play the handle rests, and the button's coming slides an open panel shut.
+TEST_F(SharedChest, TheHandleSlidesThePanelAndAnExitButtonShutsIt) {
+  Input devices;
+  SetWorldInput(&devices);
+  objNewInfoPanel& panel = Place<objNewInfoPanel>(0, 0);
+  const auto tapHandle = [&] {
+    devices.Push(InputEvent::MouseMove(17, 16));
+    devices.Push(InputEvent::MouseButton(mouse::kLeft, true));
+    devices.BeginFrame();
+    panel.OnStep();
+    devices.Push(InputEvent::MouseButton(mouse::kLeft, false));
+    devices.BeginFrame();
+  };
+  tapHandle();
+  RunFrames(30);
+  EXPECT_TRUE(panel.isOpen);
+  EXPECT_DOUBLE_EQ(panel.posX, 10 + panel.panelW / 2);
+
+  ASSERT_TRUE(CreateExitButton(panel, 1200, 40).Get());
+  RunFrames(30);
+  EXPECT_FALSE(panel.isOpen) << "the exit button's coming shuts the panel";
+  EXPECT_DOUBLE_EQ(panel.posX, -panel.panelW / 2);
+  tapHandle();
+  RunFrames(30);
+  EXPECT_FALSE(panel.isOpen) << "the handle rests under another screen";
   SetWorldInput(nullptr);
 }
 
