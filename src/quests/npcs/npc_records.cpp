@@ -156,6 +156,14 @@ struct Builder {
     NPCQuestAddState(registry, npc, quest, state, std::move(lines), std::move(next), std::move(needs),
                      callback ? QuestCallback::Named(callback) : QuestCallback{});
   }
+  // A quest that gives its opening lines, then waits for the items and ends with `complete`; `gave` runs
+  // when the quest is handed out.
+  void Fetch(const std::string& quest, std::vector<std::string> give, std::vector<std::string> done,
+             std::vector<int> needs, const char* complete, const char* gave = nullptr) {
+    Quest(quest);
+    State(quest, "Give", std::move(give), "started", {}, gave);
+    State(quest, "started", std::move(done), std::nullopt, std::move(needs), complete);
+  }
   // A quest of chatter alone.
   void Chatter(const std::string& quest, int first, int last) {
     Quest(quest);
@@ -176,26 +184,19 @@ void BuildNpcs(ContentRegistry& registry) {
   const std::nullopt_t end = std::nullopt;
 
   Builder goblin{registry, ToId(NPC::Goblin), "dialogueGoblin"};
-  goblin.Quest("bone");
-  goblin.State("bone", "Give", goblin.R(0, 2), "started");
-  goblin.State("bone", "started", goblin.R(3, 5), end, Needs(Item::Bone, 100), "completeBone");
+  goblin.Fetch("bone", goblin.R(0, 2), goblin.R(3, 5), Needs(Item::Bone, 100), "completeBone");
   goblin.Chatter("funny", 6, 8);
 
   Builder princess{registry, ToId(NPC::Princess), "dialoguePrincess"};
-  princess.Quest("flower");
-  princess.State("flower", "Give", princess.R(0, 4), "started");
-  princess.State("flower", "started", princess.R(5, 6), end, Needs(Item::Flower, 40), "completeFlower");
-  princess.Quest("royal");
-  princess.State("royal", "Give", princess.R(7, 9), "started");
-  princess.State("royal", "started", princess.R(10, 11), end, Needs(Item::RoyalClothing, 2), "completeRoyal");
+  princess.Fetch("flower", princess.R(0, 4), princess.R(5, 6), Needs(Item::Flower, 40), "completeFlower");
+  princess.Fetch("royal", princess.R(7, 9), princess.R(10, 11), Needs(Item::RoyalClothing, 2),
+                 "completeRoyal");
   princess.Chatter("funny", 12, 16);
 
   Builder oldMan{registry, ToId(NPC::OldMan), "dialogueOldMan"};
   oldMan.Quest("poop");
   oldMan.State("poop", "Give", oldMan.R(0, 1), end, {}, "completePoop");
-  oldMan.Quest("egg");
-  oldMan.State("egg", "Give", oldMan.R(2, 5), "started");
-  oldMan.State("egg", "started", oldMan.R(6, 10), end, Needs(Item::GoldenEgg, 1), "completeEgg");
+  oldMan.Fetch("egg", oldMan.R(2, 5), oldMan.R(6, 10), Needs(Item::GoldenEgg, 1), "completeEgg");
   oldMan.Chatter("funny", 11, 13);
 
   Builder grumpy{registry, ToId(NPC::Grumpy), "dialogueGrumpy"};
@@ -206,9 +207,7 @@ void BuildNpcs(ContentRegistry& registry) {
   miner.Chatter("funny2", 5, 9);
 
   Builder hexer{registry, ToId(NPC::Hexer), "dialogueHexer"};
-  hexer.Quest("challenge");
-  hexer.State("challenge", "Give", hexer.R(0, 3), "started");
-  hexer.State("challenge", "started", hexer.R(4, 5), end, Needs(Item::Bone, 10), "challengeAccept");
+  hexer.Fetch("challenge", hexer.R(0, 3), hexer.R(4, 5), Needs(Item::Bone, 10), "challengeAccept");
 
   Builder archaeologist{registry, ToId(NPC::Archaeologist), "dialogueArchaeologist"};
   archaeologist.Quest("gear");
@@ -217,56 +216,39 @@ void BuildNpcs(ContentRegistry& registry) {
   archaeologist.Chatter("funny", 8, 10);
 
   Builder engineer{registry, ToId(NPC::Engineer), "dialogueEngineer"};
-  engineer.Quest("factory");
-  engineer.State("factory", "Give", engineer.R(0, 2), "started");
-  engineer.State("factory", "started", engineer.R(3, 5), end, Needs(Item::RoyalSteel, 10), "completeFactory");
+  engineer.Fetch("factory", engineer.R(0, 2), engineer.R(3, 5), Needs(Item::RoyalSteel, 10),
+                 "completeFactory");
   engineer.Chatter("funny", 6, 8);
 
   Builder wizard{registry, ToId(NPC::Wizard), "dialogueWizard"};
-  wizard.Quest("rerudu");
-  wizard.State("rerudu", "Give", wizard.R(0, 4), "started", {}, "gave");
-  wizard.State("rerudu", "started", wizard.R(5, 6), end, Needs(Item::Rerudubloom, 20), "completeRerudu");
-  wizard.Quest("star");
-  wizard.State("star", "Give", wizard.R(7, 8), "started", {}, "gave");
-  wizard.State("star", "started", wizard.R(9, 10), end, Needs(Item::StarFragment, 5), "completeStar");
-  wizard.Quest("void");
-  wizard.State("void", "Give", wizard.R(11, 13), "started", {}, "gave");
-  wizard.State("void", "started", wizard.R(14, 18), end, Needs(Item::VoidSteel, 10), "completeVoid");
+  wizard.Fetch("rerudu", wizard.R(0, 4), wizard.R(5, 6), Needs(Item::Rerudubloom, 20), "completeRerudu",
+               "gave");
+  wizard.Fetch("star", wizard.R(7, 8), wizard.R(9, 10), Needs(Item::StarFragment, 5), "completeStar", "gave");
+  wizard.Fetch("void", wizard.R(11, 13), wizard.R(14, 18), Needs(Item::VoidSteel, 10), "completeVoid",
+               "gave");
   wizard.Chatter("funny", 19, 21);
 
   Builder ghost{registry, ToId(NPC::Ghost), "dialogueGhost"};
-  ghost.Quest("horn");
-  ghost.State("horn", "Give", ghost.R(0, 4), "started");
-  ghost.State("horn", "started", ghost.R(5, 7), end, Needs(Item::DemonHorn, 2), "completeHorn");
-  ghost.Quest("kapala");
-  ghost.State("kapala", "Give", Lines("dialogueGhost", {0, 8, 9, 10, 11, 12}), "started");
-  ghost.State("kapala", "started", ghost.R(13, 15), end, Needs(Item::Kapala, 1), "completeKapala");
+  ghost.Fetch("horn", ghost.R(0, 4), ghost.R(5, 7), Needs(Item::DemonHorn, 2), "completeHorn");
+  ghost.Fetch("kapala", Lines("dialogueGhost", {0, 8, 9, 10, 11, 12}), ghost.R(13, 15),
+              Needs(Item::Kapala, 1), "completeKapala");
   ghost.Chatter("funny", 16, 18);
 
   Builder fox{registry, ToId(NPC::Foxmage), "dialogueFox"};
-  fox.Quest("poop");
-  fox.State("poop", "Give", fox.R(0, 3), "started");
-  fox.State("poop", "started", fox.R(4, 6), end, Needs(Item::Poop, 500), "completePoop");
+  fox.Fetch("poop", fox.R(0, 3), fox.R(4, 6), Needs(Item::Poop, 500), "completePoop");
   fox.Quest("brick");
   fox.State("brick", "Give", fox.R(7, 9), end, {}, "completeBrick");
   fox.Chatter("funny", 10, 12);
 
   Builder fairy{registry, ToId(NPC::FairyQueen), "dialogueFairyQueen"};
-  fairy.Quest("coin");
-  fairy.State("coin", "Give", fairy.R(0, 4), "started");
-  fairy.State("coin", "started", fairy.R(5, 6), end, Needs(Item::Coin, 1000), "completeCoin");
+  fairy.Fetch("coin", fairy.R(0, 4), fairy.R(5, 6), Needs(Item::Coin, 1000), "completeCoin");
   fairy.Chatter("funny", 7, 9);
 
   Builder druid{registry, ToId(NPC::Druid), "dialogueDruid"};
-  druid.Quest("torchbug");
-  druid.State("torchbug", "Give", druid.R(0, 2), "started", {}, "gave");
-  druid.State("torchbug", "started", druid.R(3, 4), end, Needs(Item::BottledTorchbug, 2), "completeTorchbug");
-  druid.Quest("seed");
-  druid.State("seed", "Give", druid.R(5, 6), "started", {}, "gave");
-  druid.State("seed", "started", druid.R(7, 8), end, Needs(Item::SeedTree, 30), "completeSeed");
-  druid.Quest("dino egg");
-  druid.State("dino egg", "Give", druid.R(9, 13), "started", {}, "gave");
-  druid.State("dino egg", "started", Lines("dialogueDruid", {7, 14, 15}), end, Needs(Item::DinoEgg, 1),
-              "completeDino");
+  druid.Fetch("torchbug", druid.R(0, 2), druid.R(3, 4), Needs(Item::BottledTorchbug, 2), "completeTorchbug",
+              "gave");
+  druid.Fetch("seed", druid.R(5, 6), druid.R(7, 8), Needs(Item::SeedTree, 30), "completeSeed", "gave");
+  druid.Fetch("dino egg", druid.R(9, 13), Lines("dialogueDruid", {7, 14, 15}), Needs(Item::DinoEgg, 1),
+              "completeDino", "gave");
   druid.Chatter("funny", 16, 18);
 }
