@@ -116,7 +116,8 @@ void objTrader2::OnStep() {
   parNPC::OnStep();
   if (!Exists()) return;
   usable = true;
-  depth = -y;
+  // Behind whoever stands on its row: it comes at the summoner's feet.
+  depth = -y + 1;
   // A chest is a thing of the session: once this machine has left it, the chest goes.
   if (isNotConnect()) {
     DestroyInstance(*this);
