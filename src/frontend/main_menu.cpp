@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "assets/art/extras.h"
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "core/easing.h"
@@ -23,6 +24,7 @@
 #include "engine/runtime/world.h"
 #include "frontend/account_dialogs.h"
 #include "frontend/age_rating.h"
+#include "frontend/extras.h"
 #include "frontend/mode_select.h"
 #include "frontend/muti_create_room.h"
 #include "frontend/muti_join_room.h"
@@ -36,6 +38,7 @@
 #include "platform/account.h"
 #include "platform/console_sdk.h"
 #include "platform/xbox_services.h"
+#include "save/game_config.h"
 #include "ui/box_draw.h"
 #include "ui/common_dialog.h"
 #include "ui/draw_state.h"
@@ -83,7 +86,7 @@ bool CoveringScreenOpen() {
   for (std::string_view name :
        {"uiMutiCreateRoom", "uiMutiJoinRoom", "uiMutiSaveSelect", "uiMutiGameModeSelect",
         "objNetRoomNotFound", "objNetRoomFullDialog", "obj8AgePlusDialog", "objZeploLogoutDialog",
-        "objSaveDataDelDialog", "objMobileSettingMenuContrl", "uiModding"}) {
+        "objSaveDataDelDialog", "objMobileSettingMenuContrl", "uiModding", "objExtras"}) {
     if (KindOpen(name)) return true;
   }
   return false;
@@ -102,6 +105,7 @@ SpriteId RoleSprite(MainMenuRole role) {
     case MainMenuRole::Notice: return sprMainMenuNotice;
     case MainMenuRole::Community: return sprMainMenuCommunity2;
     case MainMenuRole::Credits: return sprMainMenuCredits2;
+    case MainMenuRole::Extras: return sprMainMenuExtras;
   }
   return sprMainMenuPlay;
 }
@@ -115,6 +119,7 @@ const char* RoleLabel(MainMenuRole role) {
     case MainMenuRole::Notice: return "uiNotice";
     case MainMenuRole::Community: return "uiCommunity";
     case MainMenuRole::Credits: return "uiCredits";
+    case MainMenuRole::Extras: return "uiExtras";
     default: return nullptr;
   }
 }
@@ -193,6 +198,8 @@ void objMainMenuControl::OnCreate() {
   const double bx = w / 2 + 20;
   MakeButton(MainMenuRole::Play, bx, H / 2 - h / 2 - 10, false);
   MakeButton(MainMenuRole::Multiplayer, bx, H / 2 + h / 2 + 10, false);
+  // The extras sit under the two ways into a game, and leave with them for the co-op choice.
+  MakeButton(MainMenuRole::Extras, bx, H / 2 + 3 * h / 2 + 24, false);
   MakeButton(MainMenuRole::CreateRoom, bx, (H - 3 * h) / 4 + h / 2 + 10, true);
   MakeButton(MainMenuRole::JoinRoom, bx, 2 * (H - 3 * h) / 4 + 3 * h / 2, true);
   MakeButton(MainMenuRole::Back, bx, 3 * (H - 3 * h) / 4 + 5 * h / 2 - 10, true);
@@ -374,7 +381,12 @@ void objNewMainMenuButton::OnAlarm(int index) {
     if (!known) control->buttons.push_back(Ref<objNewMainMenuButton>(*this));
   }
   imageIndex = 1;
-  if (Large()) {
+  if (role == MainMenuRole::Extras) {
+    collX = 45;
+    collY = 13;
+    // The badge: extras unlocked among the first eight since the extras were last opened.
+    if (ExtrasUnlockedAmong(ExtrasFeatTotal(), 8) > TheGameConfig().extrasUnlocked) attention = true;
+  } else if (Large()) {
     collX = 48;
     collY = 15;
   } else {
@@ -491,6 +503,9 @@ void objNewMainMenuButton::Activate() {
     case MainMenuRole::Credits:
       if (TheRooms().Find(kCreditsRoom) >= 0) TransitionThroughLoading(kCreditsRoom);
       break;
+    case MainMenuRole::Extras:
+      if (!TheWorld().Any(KindOf<objExtras>())) Create<objExtras>(GuiWidth() / 2.0, GuiHeight() / 2.0, front);
+      break;
   }
 }
 
@@ -498,7 +513,7 @@ void objNewMainMenuButton::OnGui() {
   if (alpha <= 0) return;
   const double s = MainMenuScale();
   const bool large = Large();
-  const double size = large ? 1 : 0.75;
+  const double size = role == MainMenuRole::Extras ? 0.9 : large ? 1 : 0.75;
   const double dx = large ? x - xOff : x;
   const double dy = large ? y : y - yOff;
   const Vec2 at = MainMenuToGui(dx, dy);
@@ -527,7 +542,11 @@ void objNewMainMenuButton::OnGui() {
     if (LanguageIs("russian") || LanguageIs("german")) textScale -= 0.2;
     if (LanguageIs("french")) textScale -= 0.1;
     SetFont(GetMainFont());
-    if (large) {
+    if (role == MainMenuRole::Extras) {
+      // Its art has no lettering, so the label is written as large as the others' painted ones.
+      DrawTextOutline(gx + 8 * s, gy - 1 * s, text, colors::kWhite, alpha, textScale * s / 4 * 3.2,
+                      textScale * s / 4 * 3.2, 0);
+    } else if (large) {
       DrawTextOutline(gx + 5 * s, gy - 1 * s, text, colors::kWhite, alpha, textScale * s / 4 * 1.6,
                       textScale * s / 4 * 1.6, 0);
     } else {

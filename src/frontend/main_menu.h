@@ -27,6 +27,7 @@ enum class MainMenuRole {
   Notice,
   Community,
   Credits,
+  Extras,
 };
 
 class objNewMainMenuButton;

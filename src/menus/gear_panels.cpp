@@ -295,3 +295,115 @@ void DrawGearLabels(const std::vector<GearLabel>& labels) {
   }
   DrawReset();
 }
+
+// --- The character screen's panels ----------------------------------------------------------------------
+
+namespace {
+
+// Box frame of each line of the character screen: tools, accessories, seals, artifacts.
+constexpr int kNewLineFrame[4] = {0, 1, 3, 2};
+constexpr int kNewLineFirstButton[4] = {2, 13, 19, 28};
+constexpr int kNewLineColumns[4] = {4, 2, 3, 5};
+
+struct NewBox {
+  double left, top, right, bottom;
+};
+
+NewBox NewLineBox(int line, double x, double y, double s) {
+  const double e = s / 8;
+  switch (line) {
+    case 0: return {x - 2 * s - e, y - e, x + 2 * s + e, y + 3 * s + e};
+    case 1: return {x - s - e, y - e, x + s + e, y + 3 * s + e};
+    case 2: return {x - 2 * s - e, y - e, x + s + e, y + 3 * s + e};
+    case 3: return {x - 2 * s - e - 28, y - e, x + 2 * s + e + 36, y + 3 * s + e};
+    default: return {0, 0, 0, 0};
+  }
+}
+
+}  // namespace
+
+std::vector<GearCell> GearLineNewCells(int line, double x, double y, double s) {
+  std::vector<GearCell> cells;
+  if (line < 0 || line > 3) return cells;
+  const int columns = kNewLineColumns[line];
+  for (int col = 0; col < columns; ++col) {
+    for (int row = 0; row < 3; ++row) {
+      double cx = 0;
+      int button = 0;
+      switch (line) {
+        case 0:
+          // The tools run down the columns; the fourth column has two.
+          if (col == 3 && row == 2) continue;
+          button = kNewLineFirstButton[0] + col * 3 + row;
+          cx = x + (col - 1.5) * s;
+          break;
+        case 1:
+          button = kNewLineFirstButton[1] + row * columns + col;
+          cx = x + (col - 0.5) * s;
+          break;
+        case 2:
+          button = kNewLineFirstButton[2] + row * columns + col;
+          cx = x + (col - 1.5) * s;
+          break;
+        default:
+          button = kNewLineFirstButton[3] + row * columns + col;
+          cx = x - 14 - 1.7 * s + col * (s - 10);
+          break;
+      }
+      cells.push_back({button, {cx, y + (row + 0.5) * s}});
+    }
+  }
+  return cells;
+}
+
+double GearLineNewRight(int line, double x, double sep) {
+  if (line < 0 || line > 3) return 0;
+  return NewLineBox(line, x, 0, sep).right;
+}
+
+double DrawGearLineNew(GearLineNewContext& c, int line, double x, double y, double sep,
+                       std::vector<GearLabel>& labels) {
+  if (line < 0 || line > 3 || !c.slotSelected || !c.slotTouchOnce || !c.touchCD) return 0;
+  const int frame = kNewLineFrame[line];
+  const NewBox box = NewLineBox(line, x, y, sep);
+  DrawBox(sprGearBox, frame, box.left, box.top, box.right, box.bottom, c.opacity);
+  const double half = line == 3 ? sep / 2.35 : sep / 2.25;
+  for (const GearCell& cell : GearLineNewCells(line, x, y, sep)) {
+    const Gear gear = *GearOfButton(cell.button);
+    const int item = GearCurrent(c.player, gear);
+    const bool owned = item != kNoGear;
+    const ItemRecord* record = owned && c.registry ? ItemGet(*c.registry, item) : nullptr;
+    const double cx = cell.centre.x;
+    const double cy = cell.centre.y;
+    DrawBox(owned ? sprGearBox : sprGearBoxDisabled, frame, cx - half, cy - half, cx + half, cy + half,
+            c.opacity);
+    SetColor(colors::kBlack);
+    SetAlpha(0.25 * c.opacity);
+    DrawCircle(cx, cy - 4, 24);
+    DrawReset();
+    if (owned) {
+      const TierBar bar = TierBarOf(gear);
+      const int tier = bar.tiered && c.registry ? GearTier(*c.registry, item, gear) : 0;
+      DrawSpriteExt(bar.sprite, tier, cx, cy + 3, 1, 1, 0, colors::kWhite, c.opacity);
+    }
+    const SpriteId icon = record ? record->sprite : sprUnknownItem;
+    const double size = owned ? 4 : 3;
+    DrawSpriteExt(icon, 0, cx, cy - (owned ? 8 : 4), size, size, 0, colors::kWhite, c.opacity);
+    // Every owned cell names its item, at full size; the list draws at 0.8 of the scale it is given.
+    if (record) labels.push_back({record->name, {cx, cy + 12}, c.opacity, 1 / 0.8, false});
+
+    const bool inside = std::abs(c.pointer.x - cx) <= half && std::abs(c.pointer.y - cy) <= half;
+    if (inside && c.pressed && *c.touchCD < 0 && !c.sliding) {
+      *c.slotSelected = cell.button;
+      *c.slotTouchOnce = true;
+      SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.9, 1.1)});
+      *c.touchCD = 10;
+    }
+    if (*c.slotSelected == cell.button) {
+      const double grow = 8 * c.cursorAnim;
+      DrawBox(sprLandCursor, 0, cx - half - grow, cy - half - grow, cx + half + grow, cy + half + grow,
+              c.opacity);
+    }
+  }
+  return box.right;
+}

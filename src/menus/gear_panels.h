@@ -87,3 +87,26 @@ std::vector<GearCell> GearLineCells(int line, double x, double y);
 void DrawGearLine(GearPanelContext& context, int line, double x, double y, std::vector<GearLabel>& labels);
 // Draws the collected texts.
 void DrawGearLabels(const std::vector<GearLabel>& labels);
+
+// The character screen's panels: one panel at a time, lines 0 tools (four columns of three, the last
+// position empty), 1 accessories, 2 seals, 3 artifacts, at a pitch of `sep`. Only the first finger's new
+// press counts, and only while the screen's tap lock is below 0 and the panel is not sliding.
+struct GearLineNewContext {
+  int* slotSelected = nullptr;
+  bool* slotTouchOnce = nullptr;
+  double* touchCD = nullptr;
+  bool sliding = false;
+  double cursorAnim = 1;
+  double opacity = 1;
+  const objPlayer* player = nullptr;
+  const ContentRegistry* registry = nullptr;
+  Vec2 pointer;
+  bool pressed = false;
+};
+// The cells of a line anchored at (x, y), walked column by column; empty for another line.
+std::vector<GearCell> GearLineNewCells(int line, double x, double y, double sep);
+// The x of the panel box's right edge; 0 for a line outside 0 to 3.
+double GearLineNewRight(int line, double x, double sep);
+// Draws the panel, takes a tap on its cells and returns its right edge (0 for another line).
+double DrawGearLineNew(GearLineNewContext& context, int line, double x, double y, double sep,
+                       std::vector<GearLabel>& labels);

@@ -232,7 +232,9 @@ void objMobileCosmeticItemMenu::OnGui() {
   Label((l.back.x1 + l.back.x2) / 2, (l.back.y1 + l.back.y2) / 2, Localize("uiBack"), 1.5,
         l.back.x2 - l.back.x1 - 16, HAlign::Center, VAlign::Middle);
 
-  // The grid. Cells that leave the grid area are not drawn; those that reach into it are cut at its edge.
+  // The grid, clipped to its area: a row that scrolls past the edge is cut there, not dropped.
+  SetClip(::Box{static_cast<int>(std::floor(l.grid.x1)), static_cast<int>(std::floor(l.grid.y1)),
+                static_cast<int>(std::ceil(l.grid.x2)), static_cast<int>(std::ceil(l.grid.y2))});
   const std::vector<int>& list = List(currBtnSelected);
   const Input* devices = WorldDevices();
   const bool pressed = devices && devices->TouchPressed(0);
@@ -244,18 +246,16 @@ void objMobileCosmeticItemMenu::OnGui() {
   for (int index = 0; index < rows * l.perRow; ++index) {
     const Box cell = Cell(l, index);
     if (cell.y2 < l.grid.y1 || cell.y1 > l.grid.y2) continue;
-    const bool whole = cell.y1 >= l.grid.y1 - 0.5 && cell.y2 <= l.grid.y2 + 0.5;
     const double cx = (cell.x1 + cell.x2) / 2;
     const double cy = (cell.y1 + cell.y2) / 2;
     if (index >= count) {
-      if (whole)
-        DrawSpriteNineSlice(sprCosmeticItemSelecteFrame, 0, cell.x1, cell.y1, kCell, kCell, colors::kWhite,
-                            0.5);
+      DrawSpriteNineSlice(sprCosmeticItemSelecteFrame, 0, cell.x1, cell.y1, kCell, kCell, colors::kWhite,
+                          0.5);
       continue;
     }
     const int id = list[static_cast<std::size_t>(index)];
     const bool worn = player && player->cosmetic[std::clamp(currBtnSelected, 0, 3)] == id;
-    if (whole) {
+    {
       DrawSpriteNineSlice(sprCosmeticItemSelecteFrame, worn ? 1 : 0, cell.x1, cell.y1, kCell, kCell);
       const CosmeticRecord* record = content ? CosmeticGet(*content, id) : nullptr;
       SpriteId sample = record && record->idle >= 0 ? SpriteId{record->idle} : SpriteId{};
@@ -280,12 +280,14 @@ void objMobileCosmeticItemMenu::OnGui() {
       }
       if (record) Label(cx, cell.y2 - 6, record->name, 0.75, kCell - 8, HAlign::Center, VAlign::Bottom);
     }
-    if (pressed && whole && cell.x1 <= at.x && at.x <= cell.x2 && cell.y1 <= at.y && at.y <= cell.y2 &&
+    // Only the part of a cell inside the grid area takes a tap.
+    if (pressed && cell.x1 <= at.x && at.x <= cell.x2 && cell.y1 <= at.y && at.y <= cell.y2 &&
         l.grid.Holds(at.x, at.y)) {
       PlayVaried(sndUiSelect);
       selectItem = id;
     }
   }
+  SetClip(std::nullopt);
   if (scroll_y_offset == 0) {
     const Box last = Cell(l, rows * l.perRow - 1);
     scroll_y_max = (last.y1 + last.y2) / 2 - (l.grid.y2 - l.grid.y1) + 10;

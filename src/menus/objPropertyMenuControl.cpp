@@ -29,6 +29,7 @@
 #include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "player/feats_room.h"
+#include "player/feats_window.h"
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
 #include "player/skill_window.h"
@@ -49,8 +50,6 @@ constexpr int kSkillsShown = 64;
 constexpr int kFeatsShown = 103;
 constexpr double kRowsBottom = 201;
 
-// The gear panels of the player menu number their lines tools, accessories, artifacts, seals.
-constexpr int kPanelLine[4] = {0, 1, 3, 2};
 // The box frame of each category's inspect view.
 constexpr int kInspectFrame[4] = {0, 1, 3, 2};
 const char* const kCategoryKey[4] = {"uiPropertyBtn_0", "uiPropertyBtn_1", "uiPropertyBtn_2",
@@ -143,13 +142,47 @@ bool objPropertyMenuControl::WardrobeOpen() const {
   if (TheWorld().Any(KindOf<objMobileCosmeticItemMenu>()) ||
       TheWorld().Any(KindOf<objSkillGridWindowsControl>()))
     return true;
-  const KindId feats = FindKind("objFeatsWindowsControl");
-  return feats && TheWorld().Any(feats);
+  return TheWorld().Any(KindOf<objFeatsWindowsControl>());
 }
 
 void objPropertyMenuControl::EndInspect() {
   gearInspect = kNoGear;
   slotSelected = -1;
+  const double rest = GearEquipPosX(Measure(GuiWidth(), GuiHeight()));
+  StartSlide(rest + gearInspectDetails_offsetX, rest);
+}
+
+void objPropertyMenuControl::StartSlide(double from, double to) {
+  gearInspectDetails_startMove = true;
+  gearInspectDetails_startTime = Clock().Milliseconds();
+  gearInspectDetails_startX = from;
+  gearInspectDetails_targetX = to;
+  gearInspectDetails_moveDistance = to - from;
+}
+
+// The slide runs 0.35 s on the clock, easing in and out.
+void objPropertyMenuControl::StepSlide() {
+  const double rest = GearEquipPosX(Measure(GuiWidth(), GuiHeight()));
+  if (gearInspectDetails_startMove) {
+    const double t = (Clock().Milliseconds() - gearInspectDetails_startTime) / 1000;
+    double at = gearInspectDetails_targetX;
+    if (t < 0.35) {
+      double u = t / 0.175;
+      const double d = gearInspectDetails_moveDistance;
+      if (u < 1) {
+        at = d / 2 * u * u + gearInspectDetails_startX;
+      } else {
+        u -= 1;
+        at = -d / 2 * (u * (u - 2) - 1) + gearInspectDetails_startX;
+      }
+    } else {
+      gearInspectDetails_startMove = false;
+    }
+    gearInspectDetails_offsetX = at - rest;
+  }
+  const double distance = std::abs(gearInspectDetails_moveDistance);
+  gearInspectDetails_alpha =
+      distance > 0 ? std::clamp(1 - std::abs(gearInspectDetails_offsetX) / distance, 0.0, 1.0) : 1;
 }
 
 void objPropertyMenuControl::OnStep() {
@@ -178,6 +211,7 @@ void objPropertyMenuControl::OnStep() {
     gearInspect = kNoGear;
     gearInspectAlpha = Approach(gearInspectAlpha, 0, 0.1);
   }
+  StepSlide();
   // 11. A tapped cell with an item is shown large; one without waits for nothing.
   const bool busy = control && (control->cutscene || control->sleeping);
   if (slotTouchOnce && touchCD < 0 && !busy && slotSelected >= 0 && ItemAt(player, slotSelected) != kNoGear) {
@@ -186,6 +220,10 @@ void objPropertyMenuControl::OnStep() {
     const int item = ItemAt(player, slotSelected);
     if (item != gearInspect) {
       PlayVaried(sndUiSelect);
+      if (gearInspect == kNoGear) {
+        const double rest = GearEquipPosX(Measure(GuiWidth(), GuiHeight()));
+        StartSlide(rest, GuiWidth() - rest);
+      }
       gearInspect = item;
       gearInspectAnim = 0;
       gearInspectIndex = slotSelected;
@@ -275,7 +313,14 @@ void objPropertyMenuControl::OnAlarm(int index) {
         OpenSkillWindow();
       }
       break;
-    case kFeatsAlarm: bTransition = OpenFeatsRoom(); break;
+    case kFeatsAlarm:
+      // A session is never left for the room: its window opens over the game instead.
+      if (isNotConnect()) {
+        bTransition = OpenFeatsRoom();
+      } else {
+        OpenFeatsWindow();
+      }
+      break;
     case kCloseAlarm: DestroyInstance(*this); break;
     default: break;
   }
@@ -408,66 +453,53 @@ void objPropertyMenuControl::DrawCategoryPage(const Layout& l) {
                 colors::kWhite, 1);
   Text((l.back.x1 + l.back.x2) / 2, (l.back.y1 + l.back.y2) / 2, Localize("uiCustomEidtBtnBack"), 1.25,
        colors::kWhite, 1, HAlign::Center);
+  // The category buttons fade as the panel slides over them.
+  const double buttonsAlpha = gearInspectDetails_alpha;
   for (int i = 0; i < 4; ++i) {
     const Box& b = l.categorySide[i];
     const double k = (b.x2 - b.x1) / SpriteW(sprPropertyBtnNoFont);
-    DrawSpriteExt(sprPropertyBtnNoFont, i, b.x1, b.y1, k, k, 0, colors::kWhite, inspecting ? 0.5 : 1);
+    DrawSpriteExt(sprPropertyBtnNoFont, i, b.x1, b.y1, k, k, 0, colors::kWhite, buttonsAlpha);
     DrawSpriteExt(sprPropertyBtnIcons, i, b.x1 + 30 * k, (b.y1 + b.y2) / 2 - 3, 2, 2, 0, colors::kWhite,
-                  inspecting ? 0.5 : 1);
-    FittedText((b.x1 + 50 * k + b.x2) / 2, (b.y1 + b.y2) / 2 - 3, Localize(kCategoryKey[i]), 1.1,
-               b.x2 - b.x1 - 60 * k);
-    if (i == equipEleSelect)
-      DrawSpriteNineSlice(sprCursorScaleFix, 0, b.x1 - 4, b.y1 - 4, b.x2 - b.x1 + 8, b.y2 - b.y1 + 8);
+                  buttonsAlpha);
+    if (buttonsAlpha > 0) {
+      FittedText((b.x1 + 50 * k + b.x2) / 2, (b.y1 + b.y2) / 2 - 3, Localize(kCategoryKey[i]), 1.1,
+                 b.x2 - b.x1 - 60 * k);
+    }
+    if (i == equipEleSelect && buttonsAlpha > 0) {
+      DrawSpriteNineSlice(sprCursorScaleFix, 0, b.x1 - 4, b.y1 - 4, b.x2 - b.x1 + 8, b.y2 - b.y1 + 8,
+                          colors::kWhite, buttonsAlpha);
+    }
   }
 
-  // The panel of the shown category, its cells tappable.
-  const int line = kPanelLine[std::clamp(equipEleSelect, 0, 3)];
-  const double left = l.categorySide[0].x2 + 30;
-  const double right = l.equip.x2 - 20;
-  double anchorX = (left + right) / 2;
-  double anchorY = l.equip.y1 + 90;
-  if (line != 0) {
-    const double firstCell = line == 1 ? -40 : line == 3 ? -120 : -144;
-    anchorX = left + 60 - firstCell;
-    anchorY = l.equip.y1 + 50;
-  }
+  // The panel of the shown category, its cells tappable, at rest left of the background's right edge
+  // and slid to the mirror place while an item is inspected.
+  const int line = std::clamp(equipEleSelect, 0, 3);
+  const double equipCentreY = (l.equip.y1 + l.equip.y2) / 2;
   const Input* devices = WorldDevices();
-  GearPanelContext context;
-  context.buttons = &gearButton;
-  int selected = slotSelected;
-  bool use = false;
-  context.slotSelected = &selected;
-  context.useInput = &use;
+  GearLineNewContext context;
+  context.slotSelected = &slotSelected;
+  context.slotTouchOnce = &slotTouchOnce;
+  context.touchCD = &touchCD;
+  context.sliding = gearInspectDetails_startMove;
+  context.cursorAnim = cursorAnim;
   context.player = player;
   context.registry = GameContent();
-  context.cursorAnim = cursorAnim;
-  context.keyboardMouse = false;
   context.pointer = devices ? devices->TouchGui(0) : Vec2{};
-  context.pressed = devices && devices->TouchPressed(0) && touchCD < 0;
+  context.pressed = devices && devices->TouchPressed(0);
   std::vector<GearLabel> labels;
-  DrawGearLine(context, line, anchorX, anchorY, labels);
+  const double panelRight = DrawGearLineNew(context, line, GearEquipPosX(l) + gearInspectDetails_offsetX,
+                                            equipCentreY - 180, 120, labels);
   DrawGearLabels(labels);
-  if (context.pressed && (selected != slotSelected || use)) {
-    slotSelected = selected;
-    slotTouchOnce = true;
-  }
 
-  // The inspect view: the item large in a box of its category, its name above, the text below.
-  if (!inspecting || !context.registry) return;
+  // The inspect view, once the panel is aside: the item large in a box of its category, its name
+  // above, the text below, in the space right of the panel.
+  if (!inspecting || !context.registry || gearInspectDetails_alpha > 0) return;
   const ItemRecord* record = ItemGet(*context.registry, gearInspect);
   if (!record) return;
-  double cx = 0;
-  double cy = 0;
-  if (line == 0) {
-    cx = (left + right) / 2;
-    cy = (anchorY + 70 + l.equip.y2) / 2 - 40;
-  } else {
-    const double panelRight = line == 1 ? anchorX + 120 : line == 3 ? anchorX + 120 : anchorX + 260;
-    cx = (panelRight + right) / 2;
-    cy = (l.equip.y1 + l.equip.y2) / 2 - 60;
-  }
+  const double cx = (panelRight + l.equip.x2) / 2;
+  const double cy = equipCentreY - 27;
   const double a = gearInspectAlpha;
-  const int frame = kInspectFrame[std::clamp(equipEleSelect, 0, 3)];
+  const int frame = kInspectFrame[line];
   DrawBox(sprGearBox, frame, cx - 90, cy - 90, cx + 90, cy + 90, a);
   SetColor(colors::kBlack);
   SetAlpha(0.25 * a);

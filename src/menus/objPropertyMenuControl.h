@@ -32,6 +32,14 @@ class objPropertyMenuControl : public Instance {
   double attentionAngle = 0;
   double cursorAnim = 1;
   double fireHeadAnim = 0;
+  // The panel slides aside while an item is inspected, and back when the inspection ends.
+  bool gearInspectDetails_startMove = false;
+  double gearInspectDetails_startTime = 0;
+  double gearInspectDetails_startX = 0;
+  double gearInspectDetails_targetX = 0;
+  double gearInspectDetails_moveDistance = 0;
+  double gearInspectDetails_offsetX = 0;
+  double gearInspectDetails_alpha = 1;
 
   void OnCreate() override;
   void OnStep() override;
@@ -56,11 +64,17 @@ class objPropertyMenuControl : public Instance {
   };
   static Layout Measure(double guiWidth, double guiHeight);
 
+  // The panel's anchor at rest: 300 pixels left of the equipment background's right edge.
+  static double GearEquipPosX(const Layout& l) { return l.equip.x2 - 300; }
+
   TILLWICK_FIELDS(objPropertyMenuControl, Instance, equipEleSelect, slotSelected, touchCD, gearInspect,
-                  bInDungeons, canNotLeave, bTransition, startClose)
+                  bInDungeons, canNotLeave, bTransition, startClose, gearInspectDetails_startMove,
+                  gearInspectDetails_offsetX, gearInspectDetails_alpha)
 
  private:
   void EndInspect();
+  void StartSlide(double from, double to);
+  void StepSlide();
   bool WardrobeOpen() const;
   void DrawMainPage(const Layout& l);
   void DrawCategoryPage(const Layout& l);

@@ -57,45 +57,6 @@ bool TouchScrolling() {
   }
 }
 
-void DrawCell(int feat, double left, double top, double width, double height, double alpha) {
-  const FeatTable& table = Feats();
-  const bool done = table.unlocked[feat];
-  DrawSpriteNineSlice(sprPanel, 0, left, top, width, height, done ? colors::kWhite : kGrey, alpha);
-  const double iconX = left + 44;
-  const double iconY = top + height / 2 - 10;
-  DrawFeatIcon(feat, done, iconX, iconY, 2.5, alpha);
-
-  const double textLeft = left + 86;
-  const double wrap = width - 100;
-  SetFont(GetMainFont());
-  SetHAlign(HAlign::Left);
-  SetVAlign(VAlign::Top);
-  if (done) {
-    DrawSkillText(textLeft, top + 12, GetFeatData(feat, 0).value_or(""), 1.1, kTitleGreen, alpha, wrap / 1.1);
-  } else {
-    DrawSkillText(textLeft, top + 10, "????", 1.1, colors::kWhite, alpha);
-  }
-  double descScale = 0.95 * DescriptionScale(feat);
-  if (GameOptions().language == "thai") descScale *= 0.8;
-  DrawSkillText(textLeft, top + 52, GetFeatData(feat, 1).value_or(""), descScale, colors::kWhite, alpha,
-                wrap / descScale);
-
-  // The bar runs under the whole cell; a completed feat names its reward beside the icon.
-  const double barLeft = left + 16;
-  const double barRight = left + width - 16;
-  const double barTop = top + height - 26;
-  SetAlpha(alpha);
-  SetColor(kBarBack);
-  DrawRectangle(barLeft, barTop, barRight, barTop + 10);
-  const double fill = std::clamp(table.progress[feat] / 100, 0.0, 1.0);
-  if (fill > 0) {
-    SetColor(done ? kTitleGreen : kBarFill);
-    DrawRectangle(barLeft, barTop, barLeft + (barRight - barLeft) * fill, barTop + 10);
-  }
-  SetColor(colors::kWhite);
-  SetAlpha(1);
-}
-
 }  // namespace
 
 Box objFeatsControl::ScrollTrack() {
@@ -173,7 +134,7 @@ void objFeatsControl::OnGui() {
     const double centre = y + kFirstRow + kRowHeight * row;
     if (centre + cellHeight < 0 || centre - cellHeight > height) continue;
     const double left = margin + (feat % kColumns) * (cellWidth + gap);
-    DrawCell(feat, left, centre - cellHeight / 2, cellWidth, cellHeight, alpha);
+    DrawFeatCell(feat, left, centre - cellHeight / 2, cellWidth, cellHeight, alpha, 1);
   }
 
   const Box track = ScrollTrack();
@@ -201,6 +162,49 @@ void objFeatsControl::OnGui() {
     DrawRectangle(0, 0, width, height);
   }
   DrawReset();
+}
+
+void DrawFeatCell(int feat, double left, double top, double width, double height, double alpha,
+                  double textScale) {
+  const FeatTable& table = Feats();
+  const bool done = table.unlocked[feat];
+  DrawSpriteNineSlice(sprPanel, 0, left, top, width, height, done ? colors::kWhite : kGrey, alpha);
+  // The window's smaller cells shrink the icon and the texts with them.
+  const double k = textScale;
+  const double iconX = left + 44 * k;
+  const double iconY = top + height / 2 - 10 * k;
+  DrawFeatIcon(feat, done, iconX, iconY, 2.5 * k, alpha);
+
+  const double textLeft = left + 86 * k;
+  const double wrap = width - 100;
+  SetFont(GetMainFont());
+  SetHAlign(HAlign::Left);
+  SetVAlign(VAlign::Top);
+  if (done) {
+    DrawSkillText(textLeft, top + 12 * k, GetFeatData(feat, 0).value_or(""), 1.1 * k, kTitleGreen, alpha,
+                  wrap / (1.1 * k));
+  } else {
+    DrawSkillText(textLeft, top + 10 * k, "????", 1.1 * k, colors::kWhite, alpha);
+  }
+  double descScale = 0.95 * DescriptionScale(feat) * k;
+  if (GameOptions().language == "thai") descScale *= 0.8;
+  DrawSkillText(textLeft, top + 52 * k, GetFeatData(feat, 1).value_or(""), descScale, colors::kWhite, alpha,
+                wrap / descScale);
+
+  // The bar runs under the whole cell; a completed feat names its reward beside the icon.
+  const double barLeft = left + 16;
+  const double barRight = left + width - 16;
+  const double barTop = top + height - 26 * k;
+  SetAlpha(alpha);
+  SetColor(kBarBack);
+  DrawRectangle(barLeft, barTop, barRight, barTop + 10 * k);
+  const double fill = std::clamp(table.progress[feat] / 100, 0.0, 1.0);
+  if (fill > 0) {
+    SetColor(done ? kTitleGreen : kBarFill);
+    DrawRectangle(barLeft, barTop, barLeft + (barRight - barLeft) * fill, barTop + 10 * k);
+  }
+  SetColor(colors::kWhite);
+  SetAlpha(1);
 }
 
 bool OpenFeatsRoom() { return LeaveForSavedRoom("rmFeats"); }

@@ -35,6 +35,11 @@ class objFeatsControl : public Instance {
   TILLWICK_FIELDS(objFeatsControl, Instance, yTo, pointerSelected, fadeIn, alpha, leaving)
 };
 
+// One feat's cell, as the room and the window of a two-player game show it: its box, icon, name once
+// completed, description and progress bar; `textScale` shrinks the icon and texts for smaller cells.
+void DrawFeatCell(int feat, double left, double top, double width, double height, double alpha,
+                  double textScale);
+
 // The player menu's way into the room, as for the skill room: the game is saved first. False when the
 // room could not be entered.
 bool OpenFeatsRoom();

@@ -2,7 +2,9 @@
 
 #include "engine/runtime/world.h"
 #include "front_end_fixture.h"
+#include "frontend/extras.h"
 #include "frontend/save_select.h"
+#include "save/game_config.h"
 
 namespace {
 
@@ -106,6 +108,43 @@ TEST_F(MainMenu, FoldedButtonsIgnorePresses) {
   EXPECT_NE(control_->itemSelected.Get(), Button(MainMenuRole::Credits));
   Press(MainMenuRole::Settings);
   EXPECT_EQ(control_->itemSelected.Get(), Button(MainMenuRole::Settings)) << "the upper two stay in reach";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenu, TheExtrasBadgeMarksNewUnlocksAndGoesWhenTheExtrasOpen) {
+  GameConfig& config = TheGameConfig();
+  const GameConfig saved = config;
+  objNewMainMenuButton* extras = Button(MainMenuRole::Extras);
+  ASSERT_NE(extras, nullptr);
+  struct Case {
+    double feats;
+    double announced;
+    bool badge;
+  };
+  // Only the first eight entries count: past 43 feats nothing more is announced.
+  for (const Case c : {Case{13, 4, false}, Case{13, 3, true}, Case{100, 8, false}, Case{0, 0, false}}) {
+    config.totalFeatsAchieved = c.feats;
+    config.extrasUnlocked = c.announced;
+    extras->attention = false;
+    extras->SetAlarm(0, 1);
+    Frame();
+    EXPECT_EQ(extras->attention, c.badge) << c.feats << " " << c.announced;
+  }
+  config.totalFeatsAchieved = 20;
+  config.extrasUnlocked = 0;
+  extras->SetAlarm(0, 1);
+  Frame();
+  ASSERT_TRUE(extras->attention);
+  GameOptions().inputMethod = InputMethod::Touch;
+  while (control_->Locked() || extras->xOff > 0) Frame();
+  Press(MainMenuRole::Extras);
+  EXPECT_FALSE(extras->attention);
+  EXPECT_TRUE(TheWorld().Any(KindOf<objExtras>()));
+  EXPECT_EQ(config.extrasUnlocked, 5);
+  config = saved;
 }
 
 }  // namespace

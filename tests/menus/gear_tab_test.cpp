@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "content/content_registry.h"
@@ -146,6 +147,79 @@ TEST_F(GearTabTest, AHeldPadDirectionStepsOnceEveryTenFramesAndNotWhileInspectin
   Step({InputEvent::PadButton(0, pad::kPadRight, true)});
   for (int i = 0; i < 12; ++i) Step();
   EXPECT_EQ(menu.slotSelected, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The character screen's panels: their grids, their right edges and the tap lock.
+TEST(GearLineNew, PanelsKeepTheirGridsAndReturnTheirRightEdges) {
+  struct Case {
+    int line;
+    std::size_t cells;
+    int firstButton;
+    double firstX;
+    double right;
+  };
+  const Case cases[] = {
+      {0, 11, 2, -180, 255}, {1, 6, 13, -60, 135}, {2, 9, 19, -180, 135}, {3, 15, 28, -218, 291}};
+  for (const Case& c : cases) {
+    const std::vector<GearCell> cells = GearLineNewCells(c.line, 0, 0, 120);
+    ASSERT_EQ(cells.size(), c.cells) << c.line;
+    EXPECT_EQ(cells[0].button, c.firstButton) << c.line;
+    EXPECT_DOUBLE_EQ(cells[0].centre.x, c.firstX) << c.line;
+    EXPECT_DOUBLE_EQ(cells[0].centre.y, 60) << c.line;
+    EXPECT_DOUBLE_EQ(GearLineNewRight(c.line, 0, 120), c.right) << c.line;
+  }
+  // Tools run down their columns; the bottom of the fourth column stays empty.
+  const std::vector<GearCell> tools = GearLineNewCells(0, 0, 0, 120);
+  EXPECT_EQ(tools[1].button, 3);
+  EXPECT_EQ(tools[3].button, 5);
+  EXPECT_EQ(tools.back().button, 12);
+  EXPECT_DOUBLE_EQ(tools.back().centre.y, 180);
+  EXPECT_TRUE(GearLineNewCells(4, 0, 0, 120).empty());
+  EXPECT_DOUBLE_EQ(GearLineNewRight(-1, 0, 120), 0);
+}
+
+TEST_F(GearTabTest, ACharacterScreenTapSelectsOnceAndLocksFurtherTaps) {
+  int selected = -1;
+  bool once = false;
+  double touchCD = -1;
+  GearLineNewContext context{.slotSelected = &selected,
+                             .slotTouchOnce = &once,
+                             .touchCD = &touchCD,
+                             .player = player,
+                             .registry = &registry};
+  std::vector<GearLabel> labels;
+  // The wallet, an owned cell, names itself at all times.
+  const std::vector<GearCell> accessories = GearLineNewCells(1, 400, 100, 120);
+  ASSERT_EQ(accessories[1].button, 15);
+  context.pointer = accessories[3].centre;
+  context.pressed = true;
+  EXPECT_DOUBLE_EQ(DrawGearLineNew(context, 1, 400, 100, 120, labels), 535);
+  EXPECT_EQ(selected, accessories[3].button);
+  EXPECT_TRUE(once);
+  EXPECT_DOUBLE_EQ(touchCD, 10);
+  const std::string wallet = ItemGet(registry, ToId(Item::BasicWallet))->name;
+  EXPECT_TRUE(std::ranges::any_of(labels, [&](const GearLabel& label) { return label.text == wallet; }));
+
+  // While the lock runs, or while the panel slides, a tap on another cell does nothing.
+  context.pointer = accessories[0].centre;
+  once = false;
+  DrawGearLineNew(context, 1, 400, 100, 120, labels);
+  EXPECT_EQ(selected, accessories[3].button);
+  touchCD = -1;
+  context.sliding = true;
+  DrawGearLineNew(context, 1, 400, 100, 120, labels);
+  EXPECT_FALSE(once);
+  // A locked cell still takes the tap.
+  context.sliding = false;
+  DrawGearLineNew(context, 1, 400, 100, 120, labels);
+  EXPECT_EQ(selected, accessories[0].button);
+  EXPECT_TRUE(once);
+  // Outside the panels, nothing is drawn and nothing taken.
+  EXPECT_DOUBLE_EQ(DrawGearLineNew(context, 5, 400, 100, 120, labels), 0);
 }
 
 }  // namespace

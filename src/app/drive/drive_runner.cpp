@@ -43,6 +43,7 @@
 #include "menus/info_panel.h"
 #include "mods/mod_control.h"
 #include "net/session/objNetManager.h"
+#include "net/session/roles.h"
 #include "objects/game_object.h"
 #include "objects/placed/parResource.h"
 #include "platform/account.h"
@@ -50,12 +51,14 @@
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "save/game_config.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "ui/common_dialog.h"
 #include "ui/ui_node.h"
 #include "world/current_lands.h"
 #include "world/instance_registry.h"
+#include "world/music_fader.h"
 #include "world/weather_control.h"
 
 namespace {
@@ -216,6 +219,13 @@ void DriveRunner::RegisterGameFunctions() {
     }
     return script::Value();
   });
+  // Plays this machine as a session's host or partner without a relay, for screens that differ there;
+  // "none" hands the role back to the session.
+  interpreter_->RegisterFunction("StandInRole(role:string)", [](script::NativeCall& call) {
+    const std::string_view role = call.Text(0);
+    SetNetRole(role == "host" ? NetRole::Host : role == "client" ? NetRole::Client : NetRole::NotConnected);
+    return script::Value();
+  });
   interpreter_->RegisterFunction("ExitRoom()", [](script::NativeCall&) {
     ExitRoom();
     return script::Value();
@@ -270,6 +280,19 @@ void DriveRunner::RegisterGameFunctions() {
   });
   interpreter_->RegisterFunction("CosmeticAvailable(cosmetic:number)", [](script::NativeCall& call) {
     return script::Value(CosmeticUnlockedNow(ToInt(call.Number(0))));
+  });
+  // The feats ever completed on this installation, which unlock the extras, and the extras announced.
+  interpreter_->RegisterFunction("SetFeatsEverCompleted(count:number)", [](script::NativeCall& call) {
+    TheGameConfig().totalFeatsAchieved = call.Number(0);
+    return script::Value();
+  });
+  interpreter_->RegisterFunction(
+      "ExtrasAnnounced()", [](script::NativeCall&) { return script::Value(TheGameConfig().extrasUnlocked); });
+  // The track that the music is playing or fading toward.
+  interpreter_->RegisterFunction("MusicTrack()", [](script::NativeCall&) {
+    const SoundId track =
+        TheMusicFader().trackTarget ? TheMusicFader().trackTarget : TheMusicFader().trackCurrent;
+    return script::Value(track ? SoundName(track) : std::string());
   });
   interpreter_->RegisterFunction("CompletedFeats()",
                                  [](script::NativeCall&) { return script::Value(Feats().completedFeats); });
