@@ -11,6 +11,7 @@
 #include "content/npc.h"
 #include "content/save_id.h"
 #include "content/structure.h"
+#include "content/zone.h"
 
 // Every piece of game content, as one record in a table of its kind, addressed by id. The rest of the
 // game keeps ids and reads records through the Get operations; mods create and change content through
@@ -40,6 +41,13 @@ class ContentRegistry {
   // Indexed by cosmetic id; the game's own are 0 to 122, mods' follow.
   std::vector<std::optional<CosmeticRecord>> cosmetics;
   SaveIdMap cosmeticIDTranslations;
+
+  // Indexed by spawn kind; the game's own are 0 to 47. Kinds have no SaveIDs.
+  std::vector<std::optional<SpawnRecord>> spawns;
+
+  // Indexed by zone; main, void and debug are 0 to 2, mods' follow.
+  std::vector<std::optional<ZoneRecord>> zones;
+  SaveIdMap zoneIDTranslations;
 };
 
 // The registry the running game reads; nullptr before it is built. Whoever builds it sets it here.

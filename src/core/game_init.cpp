@@ -39,6 +39,7 @@
 #include "save/game_config.h"
 #include "save/load/game_save.h"
 #include "save/load/save_state.h"
+#include "save/mobile_cloud.h"
 #include "ui/draw_state.h"
 #include "ui/effects/glow_orders.h"
 #include "ui/ui_input.h"
@@ -57,6 +58,8 @@ void InitTillwick() {
   LoadGameConfig();
   TouchControllerCreate();
   BuildGameFonts();
+  // The island shapes live for the whole run; rebuilding the content leaves them be.
+  InitIslandGroups();
   // The platform's services, and a console's own start.
   PlatformStartUp();
 }
@@ -69,6 +72,8 @@ ContentRegistry& RebuildGameContent() {
   BuildStructures(registry);
   BuildNpcs(registry);
   BuildCosmetics(registry);
+  BuildSpawns(registry);
+  BuildZones(registry);
   SetGameContent(&registry);
   SetUiContent(&registry);
   // The toolbar's list of gear follows the registry it was built from.
@@ -84,6 +89,8 @@ void GameInit(Input& devices) {
   GlowOrders().clear();
   ResetKeptSaveState();
   SetSlotWritesRefused(false);
+  // The phones' cloud saves: made once, it lives for the rest of the run.
+  MobileCloudCreate();
   // The texts first, so that the registry's names are in the player's language.
   LoadLanguages(GameLanguages());
   SelectLanguage(GameOptions().language);

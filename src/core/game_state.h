@@ -35,8 +35,10 @@ struct GameState {
   int petType = 0;
   // Set by code that has just saved on its way out of a room, so the room end does not save again.
   bool asyncExit = false;
-  // The zone the player is in: "main" for the island, "void" beyond the void portal.
+  // The zone the player is in, by its name ("main" for the island, "void" beyond the void portal,
+  // whatever mods call theirs) and by its number in the zone table. Both change together, on entering.
   std::string zoneCurrent = "main";
+  int zoneIndex = 0;
 
   // The counters of ResetGlobals.
   double playTime = 0;
@@ -70,9 +72,10 @@ struct GameState {
 
   TILLWICK_FIELDS(GameState, NoFields, gameModifier, killVoidPortals, loadedGame, saveFile, skillReset,
                   gameMode, speedTime, speedRunComplete, uiScale, pinnedRecipe, pinnedRecipeType, bankCoins,
-                  deathCount, deathMaximum, petType, asyncExit, zoneCurrent, playTime, treasureChestsOpened,
-                  spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket, puzzle, marketRestock,
-                  slimeRitual, snailRitual, assignedDroids, hints, secretRooms, smallChests)
+                  deathCount, deathMaximum, petType, asyncExit, zoneCurrent, zoneIndex, playTime,
+                  treasureChestsOpened, spawnPlayerX, spawnPlayerY, freeScrollTimer, skullGalaxySocket,
+                  puzzle, marketRestock, slimeRitual, snailRitual, assignedDroids, hints, secretRooms,
+                  smallChests)
 };
 
 GameState& TheGame();

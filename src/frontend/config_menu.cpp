@@ -43,7 +43,6 @@ namespace {
 enum Alarm { kExitNextFrame = 0, kLeaveRoom = 1, kExitAfterLeave = 2 };
 
 constexpr int kFirstRow = 3;
-constexpr int kPermissionRows[] = {19, 20, 21};
 constexpr int kForceLeaveRow = 22;
 constexpr int kRebindRow = 23;
 constexpr int kExitRow = 24;

@@ -17,6 +17,7 @@
 #include "input/logical_input.h"
 #include "net/session/objNetManager.h"
 #include "save/config_files.h"
+#include "save/mobile_cloud.h"
 
 TILLWICK_KIND(uiMutiSaveSelect, {.parent = "uiSaveSelect"});
 TILLWICK_KIND(objMutiSaveDataDelDialog, {.parent = "objSaveDataDelDialog"});
@@ -35,7 +36,7 @@ void uiMutiSaveSelect::OnMenuEvent() {
 }
 
 void uiMutiSaveSelect::OnNodeClick() {
-  if (kill || TransitionRunning()) return;
+  if (kill || TransitionRunning() || CloudDownloadsRunning()) return;
   const int slot = ClickedSlot();
   if (slot < 0) return;
   GameState& game = TheGame();
@@ -140,7 +141,7 @@ void uiMutiSaveSelect::HoldToDelete() {
 void uiMutiSaveSelect::OnBeginStep() {
   if (deleteNode >= 0) {
     HoldToDelete();
-  } else if (OnConsole() && GameOptions().IsGamepad() && !kill && selectedNode &&
+  } else if (OnConsole() && GameOptions().IsGamepad() && !kill && !CloudDownloadsRunning() && selectedNode &&
              selectedNode->name == "slotButton" && InputCheckPressed(PadDeleteInput())) {
     if (const int slot = SlotOf(selectedNode); slot >= 0) OnPadDelete(slot);
   }

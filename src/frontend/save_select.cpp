@@ -27,6 +27,7 @@
 #include "mods/mod_data.h"
 #include "net/session/objNetManager.h"
 #include "save/load/game_load.h"
+#include "save/mobile_cloud.h"
 #include "save/save_slots.h"
 #include "ui/common_dialog.h"
 #include "ui/number_text.h"
@@ -96,6 +97,16 @@ void uiSaveSelect::OnCreate() {
       *this,
       {.parent = canvas_, .name = "saveBackplate", .horzJustify = UiJustify::Center, .vertOffset = kTop}, 1,
       GuiWidth() - 200, kRowPitch + 20);
+  cloudSync_ = UIAddTextNode(*this,
+                             {.parent = canvas_,
+                              .name = "cloudSync",
+                              .horzJustify = UiJustify::Center,
+                              .vertJustify = UiJustify::End,
+                              .vertOffset = -40,
+                              .xscale = 1.5,
+                              .yscale = 1.5},
+                             Localize("uiCloudSync"), std::nullopt, 30);
+  cloudSync_->alpha = CloudDownloadsRunning() ? 1 : 0;
   UINodePresetZoomIn(*canvas_);
   UIFireManagerEvent(this, "buildList");
 }
@@ -141,6 +152,13 @@ void uiSaveSelect::FinalizeList() {
     saveButtonList.push_back(entry);
   }
   if (GameOptions().IsGamepad() && !saveButtonList.empty()) UIButtonListCreate(*this, 0, saveButtonList);
+  // A list built while the cloud still downloads shows its buttons dimmed until it is rebuilt.
+  if (CloudDownloadsRunning()) {
+    for (const SlotOfNode& entry : slotOfNode_) {
+      uiNode* node = FindNode(entry.node);
+      if (node && (node->name == "play" || node->name == "delete" || node->name == "new")) node->alpha = 0.2;
+    }
+  }
 }
 
 void uiSaveSelect::BuildRow(const SlotSummary& summary, int position) {
@@ -263,6 +281,7 @@ void uiSaveSelect::ScrollTo(double target) {
 
 void uiSaveSelect::OnBeginStep() {
   backplate_->height = BackplateHeight();
+  if (cloudSync_ && !cloudSync_->destroyed && !kill) cloudSync_->alpha = CloudDownloadsRunning() ? 1 : 0;
   scrollVisible = kTop + backplate_->height > GuiHeight();
   Input* devices = WorldDevices();
   if (devices && !kill) {
@@ -273,7 +292,8 @@ void uiSaveSelect::OnBeginStep() {
       if (selectedNode->bbox.top < 100) ScrollTo(scrollTarget + 75);
       if (selectedNode->bbox.bottom > GuiHeight() - 100) ScrollTo(scrollTarget - 75);
       // The pad's delete input runs the selected row's delete button, the same confirmation path.
-      if (InputCheckPressed(PadDeleteInput()) && selectedNode->name == "slotButton") {
+      if (InputCheckPressed(PadDeleteInput()) && selectedNode->name == "slotButton" &&
+          !CloudDownloadsRunning()) {
         for (const SlotOfNode& entry : slotOfNode_) {
           if (entry.node == selectedNode->Id()) {
             OnPadDelete(entry.slot);
@@ -303,7 +323,8 @@ void uiSaveSelect::OpenDeleteDialog(int slot) {
 }
 
 void uiSaveSelect::OnNodeClick() {
-  if (kill || TransitionRunning()) return;
+  // A download may still replace the slot's files: nothing is played or deleted meanwhile.
+  if (kill || TransitionRunning() || CloudDownloadsRunning()) return;
   const int slot = ClickedSlot();
   if (slot < 0) return;
   if (eventNodeName == "new") {

@@ -12,6 +12,8 @@
 // newest first, each with its character, mode, level, play time and coins and its play and delete
 // buttons, and below them the entry that starts a new game in the lowest free slot. A press outside
 // the rows closes it; a deletion asks first, in a dialog of its own, and comes back to a fresh list.
+// While the phone's cloud saves download, the list is inert: its buttons are dimmed, taps do nothing,
+// and a notice says so; it rebuilds when the downloads are done.
 class uiSaveSelect : public uiManager {
  public:
   // The rows and the new-game entry of the current build, in display order.
@@ -64,6 +66,8 @@ class uiSaveSelect : public uiManager {
 
   uiNode* canvas_ = nullptr;
   uiNode* backplate_ = nullptr;
+  // "syncing cloud saves...", shown while the cloud's downloads may still replace a slot.
+  uiNode* cloudSync_ = nullptr;
   PendingSlotDeletion deletion_;
   // The slot that each row, play, delete and new-game node stands for, by node id.
   struct SlotOfNode {

@@ -40,6 +40,7 @@
 #include "world/land_purchase.h"
 #include "world/objPurchaseLand.h"
 #include "world/world_control.h"
+#include "world/zone_travel.h"
 
 TILLWICK_KIND(objMobileGameOptionBtnContrl, {.depth = -9999, .persistent = true});
 
@@ -403,7 +404,8 @@ void objMobileGameOptionBtnContrl::PressButton(Button& b) {
         PlayVaried(sndUiSelect);
         break;
       }
-      if (CanBuyIslands(IsSingleIsland(), TheGameWorld().terrain.mainZone, false)) EnterBuyLandMode();
+      if (CanBuyIslands(IsSingleIsland(), TheGameWorld().terrain.mainZone, CurrentZoneIsSingleArea()))
+        EnterBuyLandMode();
       break;
     case kAttributes:
       if (MenuButtonAllowed()) SetAlarm(kPropertyAlarm, 1);

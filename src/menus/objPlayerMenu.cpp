@@ -35,6 +35,7 @@
 #include "world/land_purchase.h"
 #include "world/objPurchaseLand.h"
 #include "world/world_control.h"
+#include "world/zone_travel.h"
 
 TILLWICK_KIND(objPlayerMenu, {.parent = "parMenu"});
 
@@ -143,7 +144,7 @@ void objPlayerMenu::OnDestroy() {
 objPlayerMenu::Layout objPlayerMenu::CurrentLayout() const {
   if (CurrentRoomName() != "rmGame") return Layout::Three;
   const bool mainZone = TheGameWorld().terrain.mainZone;
-  return CanBuyIslands(IsSingleIsland(), mainZone, false) ? Layout::Five : Layout::Four;
+  return CanBuyIslands(IsSingleIsland(), mainZone, CurrentZoneIsSingleArea()) ? Layout::Five : Layout::Four;
 }
 
 std::vector<int> objPlayerMenu::OfferedTabs() const {

@@ -21,9 +21,10 @@ constexpr std::array<SealedField, 4> kSealedFields = {{
     {"objScreenshot", "isActive"},
 }};
 
-constexpr std::array<std::string_view, 12> kSealedGlobals = {
-    "saveFile",      "zoneLoadTarget", "roomGotoTarget", "doNotSave",  "firstBootup", "isPure",
-    "cheatsEnabled", "gameMode",       "gameModifier",   "chatCheats", "zoneCurrent", "loadedGame"};
+constexpr std::array<std::string_view, 13> kSealedGlobals = {
+    "saveFile",    "zoneLoadTarget", "roomGotoTarget", "doNotSave",    "firstBootup",
+    "isPure",      "cheatsEnabled",  "gameMode",       "gameModifier", "chatCheats",
+    "zoneCurrent", "zoneIndex",      "loadedGame"};
 
 bool KindIs(int kind, std::string_view name) {
   if (kind < 0 || kind >= static_cast<int>(Kinds().size())) return false;

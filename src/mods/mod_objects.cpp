@@ -223,11 +223,24 @@ void RestoreModObject(const SavedModObject& saved) {
 
 // --- objModEmpty ------------------------------------------------------------------------------------
 
-void objModEmpty::OnStep() { RunModMethods(*this, ModMethodEvent::Step); }
+void objModEmpty::OnStep() {
+  if (!RunModMethods(*this, ModMethodEvent::Step)) return;
+  if (dustEnabled) DustEntityStep(dustParticles);
+}
 
 void objModEmpty::OnDraw() {
   if (!RunModMethods(*this, ModMethodEvent::Draw)) return;
   if (methods.run[Slot(ModMethodEvent::Draw)] && Sprite()) DrawSelf();
+  if (dustEnabled) DustEntityDraw(dustParticles);
+}
+
+void DustEntityToggle(Instance& instance, bool on) {
+  auto* object = dynamic_cast<objModEmpty*>(&instance);
+  if (!object) {
+    Trace("DustEntityToggle can only be used on instances of objModEmpty!");
+    return;
+  }
+  object->dustEnabled = on;
 }
 
 void objModEmpty::OnGui() { RunModMethods(*this, ModMethodEvent::DrawGui); }

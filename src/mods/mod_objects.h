@@ -7,6 +7,7 @@
 #include "engine/runtime/instance.h"
 #include "engine/script/value.h"
 #include "mods/mod_wrapper.h"
+#include "ui/effects/dust_record.h"
 
 // What mods put into the world of their own: an empty instance that does what the mod's methods say
 // (`objModEmpty`), and the methods and saved variables that mods attach to it or to any world object.
@@ -30,7 +31,9 @@ class objModEmpty : public Instance {
   void OnCleanUp() override;
 
   std::string modIndex;
+  // While on, the object steps and draws its own dust (DustEntityAdd).
   bool dustEnabled = false;
+  DustList dustParticles;
   ModMethods methods;
   TILLWICK_FIELDS(objModEmpty, Instance, modIndex, dustEnabled)
 };
@@ -44,6 +47,9 @@ bool RunModMethods(Instance& instance, ModMethodEvent event);
 bool ModRunsDefault(Instance& instance, ModMethodEvent event);
 
 double ModObjectSpawn(double x, double y, double depth, bool persistent);
+// Switches the dust of a mod object on or off; for any other instance the mod log says so and nothing
+// changes.
+void DustEntityToggle(Instance& instance, bool on);
 void InstanceAssignMethod(double instance, std::string_view event, const script::Value& wrapper,
                           bool runDefault);
 void InstanceFlagVariables(double instance, const std::vector<std::string>& names, bool add);

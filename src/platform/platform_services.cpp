@@ -15,6 +15,7 @@
 #include "input/logical_input.h"
 #include "platform/account.h"
 #include "platform/achievements.h"
+#include "platform/cloud_files.h"
 #include "platform/console_sdk.h"
 #include "platform/ps_services.h"
 #include "platform/switch_services.h"
@@ -35,6 +36,7 @@ struct Answer {
 
 struct Services {
   std::set<std::string, std::less<>> failing;
+  JsonValue settings = JsonValue::MakeObject();
   std::vector<std::string> signOutAtStart;
   std::vector<Answer> answers;
 };
@@ -74,8 +76,11 @@ void ServiceFaultsLoad() {
     return found;
   };
   for (const std::string& name : names("failing")) ServiceSetFailing(name, true);
+  TheServices().settings = parsed.value;
   TheServices().signOutAtStart = names("signOut");
 }
+
+const JsonValue* ServiceSetting(std::string_view key) { return TheServices().settings.Find(key); }
 
 void ServicesReset() { TheServices() = Services{}; }
 
@@ -86,6 +91,10 @@ bool ServiceSignOut(std::string_view service) {
   }
   if (service == service::kConsoleUser) {
     ConsoleSignOutUser();
+    return true;
+  }
+  if (service == service::kGamesPlayer) {
+    GamesServicesSignOut();
     return true;
   }
   return false;

@@ -995,6 +995,8 @@ void objPlayer::EnergyDmg(double cost) {
 
 void objPlayer::OnDraw() {
   if (!visible) return;
+  // A locomotive draws its own driver.
+  if (const Instance* ridden = onMinecart.Get(); ridden && ridden->KindName() == "objLocomotive") return;
   DustEntityDraw(dustParticles);
   // The shadow stays on the ground under the hop of a roll.
   DrawSpriteExt(sprShadow, 0, x, y + 3 + dodgeY / 3 + floatY, xscale, yscale, 0, colors::kWhite, 0.5 * alpha);

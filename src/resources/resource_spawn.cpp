@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/content_registry.h"
+#include "content/enemy.h"
 #include "core/box_gap.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "mods/objModEnemy.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parStructure.h"
@@ -79,6 +82,8 @@ bool TooClose(const Box& probe, Vec2 point, const SpawnGround& ground) {
   return player && BoxGap(probe, player->BoundingBox()) < kKeepAway;
 }
 
+Instance* LiveEnemy(double id) { return id >= 0 ? TheWorld().Find(static_cast<int>(id)) : nullptr; }
+
 bool DigSpotAt(double x, double y) {
   const KindId dig = FindKind("objDigSpot");
   bool found = false;
@@ -130,6 +135,29 @@ Vec2 AttemptPoint(const SpawnGround& ground, const SpawnArea& area, int& column,
   return clamp(p);
 }
 
+// What a kind creates: its object, or a mod enemy for an Enemy kind; nothing for a kind with neither.
+struct SpawnMaker {
+  KindId object;
+  std::optional<int> enemy;
+};
+
+SpawnMaker MakerOf(int spawn) {
+  const ContentRegistry* content = GameContent();
+  if (!content || content->spawns.empty()) {
+    const bool own = spawn >= 0 && spawn < int(Spawn::Count);
+    return {own ? FindKind(SpawnObjectName(Spawn(spawn))) : KindId{}, std::nullopt};
+  }
+  const SpawnRecord* record = SpawnGet(*content, spawn);
+  if (!record) return {};
+  if (record->type == SpawnType::Enemy) {
+    if (record->id < 0 || record->id >= EnemyCount()) return {};
+    return {KindOf<objModEnemy>(), record->id};
+  }
+  if (record->type != SpawnType::Object || record->id < 0 || record->id >= static_cast<int>(Kinds().size()))
+    return {};
+  return {KindId{record->id}, std::nullopt};
+}
+
 std::function<SpawnGround()>& GroundSource() {
   static std::function<SpawnGround()> source;
   return source;
@@ -167,6 +195,7 @@ Instance* ResourceSpawn(OccupancySnapshot& snapshot, SpawnGround& ground, std::o
   int column = int(IRandom(kLandsAcross - 1));
   int row = int(IRandom(kLandsAcross - 1));
   std::optional<int> kind = spawn;
+  SpawnMaker maker;
   KindId object;
   Vec2 point;
   CellSpan cells{};
@@ -176,10 +205,10 @@ Instance* ResourceSpawn(OccupancySnapshot& snapshot, SpawnGround& ground, std::o
     point = AttemptPoint(ground, area, column, row);
     if (!kind) {
       ground.facts.biome = ground.lands ? ground.lands->GetBiome(point.x, point.y) : Biome::Grass;
-      kind = GetRandomSpawn(MainZoneSpawns(), ground.facts);
+      kind = GetRandomSpawn(CurrentZoneSpawns(), ground.facts);
     }
-    object =
-        kind && *kind >= 0 && *kind < int(Spawn::Count) ? FindKind(SpawnObjectName(Spawn(*kind))) : KindId{};
+    maker = kind ? MakerOf(*kind) : SpawnMaker{};
+    object = maker.object;
     if (!object) {
       // A kind with nothing to create fails every attempt alike.
       if (spawn) return nullptr;
@@ -198,7 +227,8 @@ Instance* ResourceSpawn(OccupancySnapshot& snapshot, SpawnGround& ground, std::o
     if (!spawn) kind.reset();
   }
   if (!placed) return nullptr;
-  Instance* made = TheWorld().Create(object, point.x, point.y, 0);
+  Instance* made = maker.enemy ? LiveEnemy(ModEnemySpawn(point.x, point.y, 0, *maker.enemy))
+                               : TheWorld().Create(object, point.x, point.y, 0);
   if (made) Mark(snapshot, CellsUnder(made->BoundingBox(), made->Is<parHerb>()), made->Id());
   return made;
 }
@@ -211,8 +241,16 @@ bool ResourceSpawnSingle(SpawnGround& ground, std::optional<int> spawn, const Sp
 
 Instance* SpawnStampResource(const LandGrid& lands, double x, double y) {
   SpawnFacts facts = GatherSpawnFacts(lands);
-  const std::optional<int> drawn = GetRandomSpawn(MainZoneSpawns(), facts);
-  if (!drawn || *drawn >= int(Spawn::Count)) return nullptr;
-  const KindId kind = FindKind(SpawnObjectName(Spawn(*drawn)));
+  const std::optional<int> drawn = GetRandomSpawn(CurrentZoneSpawns(), facts);
+  if (!drawn) return nullptr;
+  // A land's cells always take a kind's number as an object, whatever its type.
+  const ContentRegistry* content = GameContent();
+  const SpawnRecord* record = content ? SpawnGet(*content, *drawn) : nullptr;
+  KindId kind;
+  if (record) {
+    if (record->id >= 0 && record->id < static_cast<int>(Kinds().size())) kind = KindId{record->id};
+  } else if ((!content || content->spawns.empty()) && *drawn < int(Spawn::Count)) {
+    kind = FindKind(SpawnObjectName(Spawn(*drawn)));
+  }
   return kind ? TheWorld().Create(kind, x, y, 0) : nullptr;
 }

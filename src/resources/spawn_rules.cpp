@@ -1,70 +1,24 @@
 #include "resources/spawn_rules.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
+#include "content/content_registry.h"
 #include "content/item_ids.h"
 #include "content/skill_ids.h"
+#include "core/game_state.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
+#include "mods/script_call.h"
 #include "player/progress_queries.h"
 #include "resources/yield.h"
 
 namespace {
 
 constexpr int kBuiltInKinds = static_cast<int>(Spawn::Count);
-
-constexpr std::array<std::string_view, kBuiltInKinds> kObjects = {
-    "objTree",
-    "objRock",
-    "objBush",
-    "objCotton",
-    "objFlower",
-    "objBeet",
-    "objWheat",
-    "objFairy",
-    "objSlime",
-    "objCow",
-    "objChicken",
-    "objBoar",
-    "objDemon",
-    "objSkeleton",
-    "objDesertRock",
-    "objCactus",
-    "objHotPepper",
-    "objBeetle",
-    "objWatcher",
-    "objGrave",
-    "objNightshade",
-    "objPumpkin",
-    "objCrystal",
-    "objLavender",
-    "objButterfly",
-    "objSheep",
-    "objHexer",
-    "objVolcanoRock",
-    "objVolcanoRockBig",
-    "objObsidianRock",
-    "objRerudubloom",
-    "objDeathMoth",
-    "objDigSpot",
-    "objTorchBug",
-    "objStarfallSpawner",
-    "objUndeadBoar",
-    "objSkeletonArcher",
-    "objVoidRose",
-    "objVoidstoneRock",
-    "objThunderSpirit",
-    "objThunderSpiritBoss",
-    "objHexerBoss",
-    "objSlimeKing",
-    "objSkeletonKing",
-    "objDarkBeet",
-    "objDemonBoss",
-    "objTrader",
-    "objUraniumRock",
-};
 
 int Count(const SpawnFacts& facts, std::string_view kind) { return facts.count ? facts.count(kind) : 0; }
 
@@ -135,11 +89,6 @@ SpawnFacts GatherSpawnFacts(const LandGrid& lands) {
   return facts;
 }
 
-std::string_view SpawnObjectName(Spawn spawn) {
-  const int index = static_cast<int>(spawn);
-  return index >= 0 && index < kBuiltInKinds ? kObjects[index] : std::string_view{};
-}
-
 int EligibleCheckFirstParty(Spawn spawn, const SpawnFacts& f) {
   const Biome b = f.biome;
   const auto one = [](bool holds) { return holds ? 1 : 0; };
@@ -187,12 +136,25 @@ int EligibleCheckFirstParty(Spawn spawn, const SpawnFacts& f) {
   }
 }
 
+int SpawnWeight(int kind, const SpawnFacts& facts) {
+  const ContentRegistry* content = GameContent();
+  const SpawnRecord* record = content ? SpawnGet(*content, kind) : nullptr;
+  // Without a table of kinds the game's own kinds still answer by their rules.
+  if ((!content || content->spawns.empty()) && kind >= 0 && kind < kBuiltInKinds)
+    return EligibleCheckFirstParty(Spawn(kind), facts);
+  if (!record) return 0;
+  if (record->index < kBuiltInKinds) return EligibleCheckFirstParty(Spawn(record->index), facts);
+  // A mod's rule: the game's own routine names no kind here and so weighs nothing.
+  if (!record->eligibleCheck.IsMod()) return 0;
+  const double weight = ScriptCall(record->eligibleCheck);
+  if (!(weight > 0)) return 0;
+  return static_cast<int>(std::min(std::floor(weight), double(kMaxSpawnWeight)));
+}
+
 std::optional<int> GetRandomSpawn(std::span<const int> zoneSpawns, SpawnFacts& facts) {
   std::vector<int> pool;
   for (int id : zoneSpawns) {
-    const int weight =
-        id >= 0 && id < kBuiltInKinds ? EligibleCheckFirstParty(static_cast<Spawn>(id), facts) : 0;
-    pool.insert(pool.end(), weight, id);
+    pool.insert(pool.end(), SpawnWeight(id, facts), id);
   }
   facts.nightBegin = false;
   if (pool.empty()) return std::nullopt;
@@ -207,4 +169,11 @@ std::span<const int> MainZoneSpawns() {
     return ids;
   }();
   return list;
+}
+
+std::vector<int> CurrentZoneSpawns() {
+  if (!GameContent() || GameContent()->zones.empty())
+    return {MainZoneSpawns().begin(), MainZoneSpawns().end()};
+  const ZoneRecord* zone = GameZone(TheGame().zoneIndex);
+  return zone ? zone->spawns : std::vector<int>{};
 }

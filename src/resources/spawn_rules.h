@@ -4,8 +4,10 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "content/spawn_ids.h"
+#include "content/zone.h"
 #include "world/land_grid.h"
 
 // Which kind of thing grows back at a spawn point. Every built-in spawn kind has a weight rule that
@@ -41,12 +43,16 @@ struct SpawnFacts {
 // The biome is the override being spawned; lands, modes, skills, gear and the room's counts as they are.
 SpawnFacts GatherSpawnFacts(const LandGrid& lands);
 
-// The object a spawn kind creates.
-std::string_view SpawnObjectName(Spawn spawn);
 // The weight of a built-in kind at these facts: 0, 1, or up to 2 for bushes. Draws its chances.
 int EligibleCheckFirstParty(Spawn spawn, const SpawnFacts& facts);
-// One kind of the zone's list, in proportion to the weights; nothing when every kind weighs 0. Ids past
-// the built-in kinds have no rule of their own here and weigh 0. Clears the nightfall mark.
+// The weight of any kind of the registry: the game's own kinds by their built-in rule, the kinds mods
+// add by the mod's rule (a whole number, at most kMaxSpawnWeight); 0 for an id with no kind.
+inline constexpr int kMaxSpawnWeight = 1000;
+int SpawnWeight(int kind, const SpawnFacts& facts);
+// One kind of the zone's list, in proportion to the weights; nothing when every kind weighs 0. Clears
+// the nightfall mark.
 std::optional<int> GetRandomSpawn(std::span<const int> zoneSpawns, SpawnFacts& facts);
 // The main zone's list: every built-in kind in order.
 std::span<const int> MainZoneSpawns();
+// The list of the zone being played, as its record holds it; the main zone's without a registry.
+std::vector<int> CurrentZoneSpawns();

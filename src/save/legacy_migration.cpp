@@ -342,7 +342,7 @@ std::optional<LegacyQuest> LegacyNpcQuest(std::string_view npcKind, double index
 
 LegacyStorage MigrateLegacyStorage(const LegacyList& row, bool isMarket, const LegacyDocument& document,
                                    bool extraSlots, bool skillReset,
-                                   const std::array<StorageSlot, kLegacyStorageSlots>& slots) {
+                                   const std::array<LegacyStorageSlot, kLegacyStorageSlots>& slots) {
   LegacyStorage storage{.slots = slots};
   auto take = [&row](double& field, std::size_t column) {
     if (const auto value = row.Number(column)) field = *value;
@@ -361,12 +361,12 @@ LegacyStorage MigrateLegacyStorage(const LegacyList& row, bool isMarket, const L
     }
   }
   // The swapped columns are put right before anything is dropped, so a drop is of the real item.
-  for (StorageSlot& slot : storage.slots) {
+  for (LegacyStorageSlot& slot : storage.slots) {
     if (slot.item > kGameItems) std::swap(slot.item, slot.count);
   }
   if (skillReset && !isMarket) {
     for (std::size_t slot = 6; slot < kLegacyStorageSlots; ++slot) {
-      StorageSlot& extra = storage.slots[slot];
+      LegacyStorageSlot& extra = storage.slots[slot];
       if (extra.item != kNoItem) storage.drops.push_back({ToInt(extra.item), extra.count});
       extra.item = kNoItem;
       extra.count = 0;

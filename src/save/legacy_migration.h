@@ -9,6 +9,7 @@
 #include "save/character_chunk.h"
 #include "save/global_chunk.h"
 #include "save/legacy_save.h"
+#include "world/floors.h"
 
 class ContentRegistry;
 
@@ -56,16 +57,16 @@ struct LegacyQuest {
 std::optional<LegacyQuest> LegacyNpcQuest(std::string_view npcKind, double index);
 
 // One storage slot of a vault or market: item (-4 empty), count, and a third field (a market's price).
-struct StorageSlot {
+struct LegacyStorageSlot {
   double item = -4;
   double count = 0;
   double third = 0;
-  friend bool operator==(const StorageSlot&, const StorageSlot&) = default;
+  friend bool operator==(const LegacyStorageSlot&, const LegacyStorageSlot&) = default;
 };
 inline constexpr int kLegacyStorageSlots = 9;
 
 struct LegacyStorage {
-  std::array<StorageSlot, kLegacyStorageSlots> slots;
+  std::array<LegacyStorageSlot, kLegacyStorageSlots> slots;
   // Items of extra vault slots that a skill reset takes away, to be dropped below the vault.
   std::vector<std::pair<int, double>> drops;
 };
@@ -75,13 +76,12 @@ struct LegacyStorage {
 // and count columns the wrong way round, which the larger-than-any-item value gives away.
 LegacyStorage MigrateLegacyStorage(const LegacyList& row, bool isMarket, const LegacyDocument& document,
                                    bool extraSlots, bool skillReset,
-                                   const std::array<StorageSlot, kLegacyStorageSlots>& slots);
+                                   const std::array<LegacyStorageSlot, kLegacyStorageSlots>& slots);
 
 // The built floors of an old main island, one entry per floor kind in the order Road, Railroad, Brick,
 // Cosmic, Electronic, Glass, Iron, Plastic, Royal, Slime, Steel, Stone, Void: each cell that holds a
 // tile, as its packed position (column × 256 + row) and the tile. From 2.6 each kind has its own grid;
 // before, only roads (from 1.1) and rails (from 2.2) existed.
-inline constexpr int kFloorKinds = 13;
 struct FloorCell {
   int position = 0;
   int tile = 0;

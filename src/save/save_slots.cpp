@@ -5,8 +5,10 @@
 #include "content/content_registry.h"
 #include "engine/base/format.h"
 #include "engine/io/files.h"
+#include "input/logical_input.h"
 #include "save/game_save_files.h"
 #include "save/legacy_save.h"
+#include "save/mobile_cloud.h"
 #include "save/save_container.h"
 #include "save/save_files.h"
 
@@ -133,6 +135,8 @@ IoStatus SaveDelete(int slot, std::vector<std::string>* deleted) {
   files.push_back(mainPath);
   for (const std::string& path : files) {
     if (IoStatus done = remove(path); !done) return done;
+    // Gone here, it goes from the cloud too; an old save file was never sent there.
+    RemoveFileFromMobileCloud(path);
   }
   return {};
 }
@@ -147,6 +151,11 @@ IoStatus PendingSlotDeletion::Run(std::vector<std::string>* deleted) {
 IoStatus ValidateSlotForLoad(int slot, const ContentRegistry& content) {
   if (!IsSlotNumber(slot)) return IoStatus::Fail(Format("{} is not a save slot", slot));
   const std::string mainPath = MainFilePath(slot);
+  // An old save is read whole before its migration starts.
+  if (!FileExists(mainPath) && FileExists(OldSaveFilePath(slot))) {
+    auto document = LoadLegacySlot(slot, GameInput().platform);
+    return document ? IoStatus{} : IoStatus::Fail(Format("{}: {}", OldSaveFilePath(slot), document.error));
+  }
   if (IoStatus main = CheckFile(mainPath, content); !main) return main;
   auto container = SaveContainer::Load(*FileReadBytes(mainPath), content);
   for (const char* chunk : {"GLOB", "CHAR"}) {

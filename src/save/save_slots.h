@@ -59,8 +59,8 @@ bool SlotIsPure(const SlotSummary& summary);
 
 // Deletes a slot's chunked save: every zone file, then the main file last, so a slot cut short by a
 // crash still shows as used rather than handing stale zone files to a new game. Other files of the
-// folders stay. A slot without "Data.cin" loses its old save file and picture instead. `deleted` gets
-// the paths removed, for the cloud store.
+// folders stay. A slot without "Data.cin" loses its old save file and picture instead. Each chunked file
+// removed is queued for removal from the cloud store as well; `deleted` gets the paths removed.
 IoStatus SaveDelete(int slot, std::vector<std::string>* deleted = nullptr);
 
 // The deletion the list confirmed and runs at the end of its step. The request is taken when it runs,
@@ -77,6 +77,7 @@ class PendingSlotDeletion {
 };
 
 // Before a slot is played: its main file and the zone files it needs (the current zone and the main
-// island) must read whole. A damaged or missing file is an error with the reason, and the caller loads
-// nothing, writes nothing, and never starts a fresh game in its place.
+// island) must read whole; a slot that holds only an old save file must decode. A damaged or missing file is
+// an error with the reason, and the caller loads nothing, writes nothing, and never starts a fresh game in
+// its place.
 IoStatus ValidateSlotForLoad(int slot, const ContentRegistry& content);

@@ -10,6 +10,7 @@
 #include "inventory/drop_item.h"
 #include "world/game_world.h"
 #include "world/land_grid.h"
+#include "world/rails.h"
 
 namespace {
 
@@ -37,10 +38,14 @@ int Cell(double pixel) { return static_cast<int>(std::floor(pixel / kCellSize));
 
 int Pack(int column, int row) { return column << 8 | row; }
 
+// The railroad's tile set holds its six track pieces after the sixteen tiles of its bed.
+constexpr int kRailTilesStart = 16;
+
 // The drawn tile of a piece: the pieces count left, right, up, down; the sets count up, right, down, left.
 int DrawnTile(int kind, int piece) {
   if (piece == 0) return 0;
-  if (kind == static_cast<int>(FloorKind::Railroad)) return 1;
+  if (kind == static_cast<int>(FloorKind::Railroad))
+    return piece <= kRailPieces ? kRailTilesStart + piece : 0;
   const int sides = piece - 1;
   int neighbours = 0;
   if (sides & 1) neighbours |= autotile::kW;
@@ -88,9 +93,13 @@ void Floors::Create(double x, double y, int kind) {
   const double top = std::floor(y / kCellSize) * kCellSize;
   if (!pieces_[kind].Contains(Cell(left), Cell(top))) return;
   Set(kind, Cell(left), Cell(top), 1);
-  // Rails are pieced by their own rule when they are laid; a fresh rail is a straight piece.
-  if (kind != static_cast<int>(FloorKind::Railroad)) Autotile(left, top, kind);
   cache_[kind].push_back(Pack(Cell(left), Cell(top)));
+  // Rails are pieced by their own rule, once, when they are laid.
+  if (kind == static_cast<int>(FloorKind::Railroad)) {
+    AutotileRailroad(left, top);
+  } else {
+    Autotile(left, top, kind);
+  }
 }
 
 bool Floors::Remove(double x, double y, int kind) {
@@ -152,7 +161,9 @@ void Floors::Restore(int kind, const std::vector<double>& saved) {
     const int row = static_cast<int>(value & 0xFF);
     const int piece = static_cast<int>((value >> 16) & 0xFF);
     if (!pieces_[kind].Contains(column, row) || piece < 1 || piece > 16) continue;
-    Set(kind, column, row, piece);
+    // A rail of a piece the track does not know is kept, as a straight one.
+    const bool rail = kind == static_cast<int>(FloorKind::Railroad);
+    Set(kind, column, row, rail && piece > kRailPieces ? kRailAcross : piece);
     cache_[kind].push_back(Pack(column, row));
   }
 }

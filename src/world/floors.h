@@ -15,8 +15,8 @@ class Layers;
 // The floors the player lays on land: roads, the railroad and eleven pavings, thirteen kinds. Each kind
 // is a map of its own over the island room, drawn on a layer of its own above the ground, and a floor
 // joins the floors of its kind on its four sides. A cell's value is its piece: 0 none, else
-// 1 + left + 2 right + 4 up + 8 down (the railroad keeps its own rail pieces). Kinds are numbered as
-// saves and the partner know them, so the order below never changes.
+// 1 + left + 2 right + 4 up + 8 down; the railroad holds track pieces 1 to 6 instead (world/rails.h). Kinds
+// are numbered as saves and the partner know them, so the order below never changes.
 enum class FloorKind {
   Road,
   Railroad,
@@ -56,6 +56,8 @@ class Floors {
   // Pieces the cell from its neighbours and, where that changes it, the neighbours too. Each pixel of a
   // kind is pieced at most once a frame.
   void Autotile(double x, double y, int kind);
+  // Chooses the track piece of the rail at the cell whose top-left pixel is given (world/rails.h).
+  void AutotileRailroad(double x, double y, bool recurse = true);
   // The frame's visits are forgotten; the world calls it every end step.
   void EndFrame();
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/zone.h"
 #include "engine/base/math.h"
 #include "engine/runtime/random.h"
 #include "world/land_templates.h"
@@ -40,5 +41,4 @@ SpawnedLand SpawnLand(LandSpawner& spawner, double x, double y, Biome biome, Ran
 // Lays a ready-made island on land (column, row) of a zone other than the main one: a full square of
 // 13 by 13 cells (reaching into the first column and row of the next lands), its border left ragged
 // for a generated island, then shore-tiled. Tiles already there are never removed.
-enum class IslandKind { Full = 0, Generated = 1 };
 void ZoneUnlockIsland(Terrain& terrain, int column, int row, IslandKind kind, RandomSource& rng);

@@ -308,7 +308,8 @@ void Terrain::BindLayer(Layer& layer) {
     const BiomeTilesets sets = zoneTilesets.value_or(TilesetsOf(Biome::Grass));
     add(&zoneDetail_, sets.detail, Drawn::Kind::Detail);
     add(&zoneFloor_, sets.floor, Drawn::Kind::Floor);
-    if (!zoneTilesets) add(&zoneFloor_, tsSand, Drawn::Kind::Floor);
+    // Grass lies on a sand shore in any zone, as on the island.
+    if (!zoneTilesets || sets.floor == tsGrass) add(&zoneFloor_, tsSand, Drawn::Kind::Floor);
     add(&zoneCliff_, sets.cliff, Drawn::Kind::Cliff);
   }
   bound_ = true;

@@ -163,8 +163,13 @@ void StatusTicks(KindId kind) {
   }
 }
 
-// What holds the creatures back from engaging: a cutscene, the player asleep.
-bool EngagementPossible(const WorldControl& control) { return !control.cutscene && !control.sleeping; }
+// What holds the creatures back from engaging: a cutscene, the player asleep or driving a locomotive.
+bool EngagementPossible(const WorldControl& control) {
+  const parEntity* player = PlayerFind(0);
+  const Instance* ridden = player ? player->onMinecart.Get() : nullptr;
+  if (ridden && ridden->KindName() == "objLocomotive") return false;
+  return !control.cutscene && !control.sleeping;
+}
 
 // Carries out the stamp steps that need the world's objects. Clearing a cell takes away the solid
 // standing there; the template's objects and resources need their kinds, which come with the objects
@@ -252,7 +257,7 @@ void DrawWaterEdgesLayer() {
 // of it stays in memory (the lands owned and their pools). The ground is the void's own, empty until
 // the level's controller lays its islands.
 void EnterVoidZone(Layers& layers) {
-  TheGame().zoneCurrent = "void";
+  SetCurrentZone(static_cast<int>(Zone::Void));
   TheGameEntry().zoneLoadTarget.clear();
   ThePlayerWorld().inMainZone = false;
   {
@@ -292,6 +297,82 @@ void EnterVoidZone(Layers& layers) {
   PlacePlayerForNewGame();
   MakeCompanions();
   VoidZoneStart();
+}
+
+// The game room as a zone other than the main island and the void: the debug ground or a mod's zone.
+// Like the void, it keeps the island's lands owned and their pools for the saves made here. On the
+// first visit its ground is laid out (one open area, or an island at the middle land); later visits
+// rebuild it from its own file. Either way the game-wide state and the character come from the slot.
+void EnterOtherZone(Layers& layers, int zone) {
+  const ZoneRecord& record = *GameZone(zone);
+  SetCurrentZone(zone);
+  TheGameEntry().zoneLoadTarget.clear();
+  ThePlayerWorld().inMainZone = false;
+  {
+    GameWorld& old = TheGameWorld();
+    const LandGrid lands = old.terrain.lands;
+    const LandPools pools = old.pools;
+    const LandTemplates* templates = old.templates;
+    ResetGameWorld();
+    GameWorld& fresh = TheGameWorld();
+    fresh.terrain.lands = lands;
+    fresh.pools = pools;
+    fresh.templates = templates;
+  }
+  GameWorld& game = TheGameWorld();
+  game.terrain.mainZone = false;
+  game.terrain.zoneTilesets = ZoneTilesetsOf(record);
+  game.terrain.ResizeZone(kRoomCells, kRoomCells);
+  SetCurrentLands(&game.terrain.lands);
+  const World& room = TheWorld();
+  const Box area = ZoneArea(record, room.RoomWidth(), room.RoomHeight());
+  const bool single = record.type != ZoneType::Islands;
+  SetSpawnGroundSource([single, area] {
+    SpawnGround ground;
+    Terrain& terrain = TheGameWorld().terrain;
+    const World& current = TheWorld();
+    ground.lands = &terrain.lands;
+    ground.singleZone = single;
+    ground.zoneWidth = area.right - area.left;
+    ground.zoneHeight = area.bottom - area.top;
+    ground.roomWidth = current.RoomWidth();
+    ground.roomHeight = current.RoomHeight();
+    ground.facts = GatherSpawnFacts(terrain.lands);
+    ground.water = [&terrain](double px, double py) { return terrain.WaterCollision(px, py); };
+    ground.floor = [](double px, double py) { return GetTilemap(px, py).has_value(); };
+    ground.dirt = [](double px, double py) { return CheckDirt(px, py); };
+    return ground;
+  });
+  game.terrain.UnbindLayer();
+  if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
+  game.terrain.bridgeAt = BridgeStandsAt;
+  game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
+  if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
+  if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
+
+  const bool kept = SaveFileExists(TheGame().saveFile) && ZoneFileKept(record.saveId);
+  if (!kept) {
+    if (single) {
+      ZoneGenerateSingle(game.terrain, area);
+      ModEventFire("OnZoneGenerate", {{"zoneName", std::string_view(record.name)}});
+    } else {
+      const IslandRecord* island = IslandFind(0, "genericGenerated");
+      ZoneUnlockIsland(game.terrain, kStartLandColumn, kStartLandRow,
+                       island ? island->kind : IslandKind::Full, Rng());
+    }
+  }
+  PlacePlayerForNewGame();
+  if (SaveFileExists(TheGame().saveFile)) {
+    if (ZoneLoadInit().outcome == LoadOutcome::Refused) {
+      DrawMessage(Localize("saveDamaged"));
+      if (TheRooms().Find("rmMainMenu") >= 0) RoomGoto("rmMainMenu");
+      return;
+    }
+    // A zone seen for the first time: the character stands in its middle, wherever it stood before.
+    if (!kept) PlacePlayerForNewGame();
+  }
+  UnlockUpgradedRods();
+  MakeCompanions();
 }
 
 }  // namespace
@@ -405,6 +486,7 @@ void WorldControl::OnBeginStep() {
       facts.playerExists = true;
       facts.playerCanMove = !sleeping && !cutscene && !SignedOutNoticeOpen();
       facts.playerFacing = player->facing;
+      facts.playerOnMinecart = player->onMinecart.Get() != nullptr;
     }
     facts.menuOpen = IsMenuOpen();
     facts.infoPanelExists = InfoPanelExists();
@@ -527,7 +609,8 @@ void WorldControl::RespawnResources() {
   const int cap = ground.singleZone ? kSingleZoneResourceCap : kResourcesPerLand * lands;
   if (TrueInstanceNumber(KindOf<parNatural>()) >= cap) return;
   if (--flags.spawnResource > 0) return;
-  if (MainZoneSpawns().size() <= 1) return;
+  // A zone of one kind or none never grows anything back.
+  if (CurrentZoneSpawns().size() <= 1) return;
   flags.spawnResource = 60 * RandomRange(5, 15);
   OccupancySnapshot snapshot = ResourceSnapshot(ground);
   for (int i = 0; i < wave; ++i) ResourceSpawn(snapshot, ground, std::nullopt);
@@ -843,7 +926,17 @@ void WorldControl::OnRoomStart() {
     EnterVoidZone(world.GetLayers());
     return;
   }
-  TheGame().zoneCurrent = "main";
+  if (!isClient()) {
+    std::optional<std::string> saved;
+    if (TheGameEntry().zoneLoadTarget.empty() && TheGame().loadedGame && SaveFileExists(TheGame().saveFile))
+      saved = SavedZoneCurrent(TheGame().saveFile);
+    const int zone = ZoneToEnter(saved);
+    if (zone != static_cast<int>(Zone::Main) && zone != static_cast<int>(Zone::Void) && GameZone(zone)) {
+      EnterOtherZone(world.GetLayers(), zone);
+      return;
+    }
+  }
+  SetCurrentZone(static_cast<int>(Zone::Main));
   ThePlayerWorld().inMainZone = true;
   TheGameWorld().terrain.mainZone = true;
   TheGameWorld().terrain.zoneTilesets.reset();
@@ -908,6 +1001,9 @@ void WorldControl::OnRoomStart() {
   if (clock) clock->timer = kNewGameDayTimer;
   PlacePlayerForNewGame();
   MakeCompanions();
+  // The collectors' feats follow the starting gear, as every load works them out again.
+  FeatToolCollector();
+  FeatAccessoryCollector();
   // The new island is kept at once, so the slot holds the game from its first frame and every later
   // start of this room comes back to it from the slot.
   if (ClaimSlotForNewGame() && SaveGame() == SaveOutcome::Saved) TheGame().loadedGame = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,9 +13,13 @@
 #include "content/spawn_ids.h"
 #include "content/structure.h"
 #include "engine/input/input.h"
+#include "engine/runtime/world.h"
 #include "input/logical_input.h"
 #include "mods/mod_control.h"
+#include "objects/creatures/parEnemy.h"
+#include "player/objPlayer.h"
 #include "player/progress_queries.h"
+#include "resources/resource_spawn.h"
 #include "save/load/game_run.h"
 #include "world/land_grid.h"
 #include "world/world_control.h"
@@ -155,9 +160,34 @@ TEST_F(ApiFamilies, EachFamilyAnswersFromModCode) {
        "return [EnemyGet(Enemy.Boar, EnemyData.Index), EnemyGet(Enemy.Count, EnemyData.HP), "
        "LighthouseCalculate(-5000, -5000)];",
        "[2, undefined, 1]"},
+      {"spawns",
+       "var k = SpawnCreate(undefined, SpawnType.Enemy, Enemy.Boar, ScriptWrap(Weigh)); "
+       "return [k, SpawnGet(k, SpawnData.Source), SpawnGet(k, SpawnData.Type), SpawnGet(k, SpawnData.ID), "
+       "SpawnGet(Spawn.UraniumRock, SpawnData.ID) == objUraniumRock, SpawnGet(k + 1, SpawnData.ID), "
+       "SpawnGet(Spawn.Tree, SpawnData.EligibleCheck)];",
+       R"([48, "Tillwick", 1, 2, true, undefined, ["wrapper", "Tillwick", "EligibleCheckFirstParty"]])"},
+      {"spawns", "SpawnEdit(999, SpawnData.ID, 1); return 1;", "no such spawn kind"},
+      {"spawns", "return SpawnCreate(undefined, 7, objTree, ScriptWrap(Weigh));", "spawn types are"},
+      {"zones",
+       "var z = ZoneCreate(undefined, \"Mossy Cave\", ZoneType.Single, 320, 240, undefined, undefined, "
+       "undefined); "
+       "return [z, ZoneGet(z, ZoneData.Name), ZoneGet(z, ZoneData.SaveID), ZoneGet(z, ZoneData.Source), "
+       "ZoneGet(z, ZoneData.Spawns), ZoneGet(z, ZoneData.TopTileset), ZoneGet(Zone.Main, ZoneData.Type), "
+       "array_length(ZoneGet(Zone.Main, ZoneData.Spawns)), ZoneGet(Zone.Void, ZoneData.Spawns), "
+       "ZoneGet(z + 1, ZoneData.Name), ZoneCurrent()];",
+       R"([3, "mossy cave", "TessProbe.mossycave", "TessProbe", [], -4, 0, 48, [], undefined, 0])"},
+      {"zones", "return ZoneCreate(Zone.Void, \"second void\", 1, 64, 64, 0, 1, 2);", "are the game's"},
+      {"zones", "return ZoneCreate(undefined, \"tiles\", ZoneType.Single, 64, 64, 99, 1, 2);",
+       "no tileset 99"},
+      {"zones", "ZoneGoTo(77); return 1;", "no such zone"},
+      {"effects",
+       "var a = instance_create_depth(0, 0, 0, objModEmpty); DustEntityToggle(a, true); "
+       "with (a) { DustEntityAdd(self.x, self.y); } var on = a.dustEnabled; instance_destroy(a); "
+       "DustEntityToggle(ModControl.id, true); return on;",
+       "true"},
   };
   std::string source = "function Main() {}\nfunction WispStart(inst) { InstanceAddVariable(inst, \"wisp\"); "
-                       "inst.wisp = true; }\n";
+                       "inst.wisp = true; }\nfunction Weigh() { return 2; }\n";
   for (std::size_t i = 0; i < std::size(cases); ++i)
     source += "function Case" + std::to_string(i) + "() { " + cases[i].body + " }\n";
   Load(source);
@@ -170,6 +200,46 @@ TEST_F(ApiFamilies, EachFamilyAnswersFromModCode) {
     else
       EXPECT_EQ(got, expected) << cases[i].family << ": " << cases[i].body;
   }
+  EXPECT_NE(Log().find("DustEntityToggle can only be used on instances of objModEmpty!"), std::string::npos);
+}
+
+// A mod's kinds are weighed by the mod's own rule and placed as what they are: an enemy kind brings a mod
+// enemy of the mod's row.
+TEST_F(ApiFamilies, AModsSpawnKindsAreWeighedByItsRuleAndPlacedAsTheirType) {
+  Load("global weight = 3;\nglobal wisp = -1;\nglobal wispKind = -1;\nglobal rockKind = -1;\n"
+       "function Main() {\n"
+       "  wisp = EnemyCreate(undefined, \"moss wisp\");\n"
+       "  wispKind = SpawnCreate(undefined, SpawnType.Enemy, wisp, ScriptWrap(Weigh));\n"
+       "  rockKind = SpawnCreate(undefined, SpawnType.Object, objRock, ScriptWrap(Weigh));\n"
+       "}\n"
+       "function Weigh() { return weight; }\n"
+       "function Kinds() { return [wispKind, rockKind, wisp]; }\n"
+       "function Stop() { weight = -2; }\n");
+  ASSERT_EQ(Call("Kinds"), "[48, 49, 20]");
+  SpawnFacts facts;
+  const std::vector<int> list = {48};
+  EXPECT_EQ(GetRandomSpawn(list, facts), 48);
+  EXPECT_EQ(SpawnWeight(49, facts), 3);
+  // A kind of the game keeps its own rule whatever a mod gave it.
+  EXPECT_EQ(SpawnWeight(static_cast<int>(Spawn::Trader), facts), 0);
+
+  const objPlayer* player = LocalPlayer();
+  ASSERT_NE(player, nullptr);
+  SpawnGround ground = CurrentSpawnGround();
+  const double cellX = std::floor(player->x / 16) * 16 + 48, cellY = std::floor(player->y / 16) * 16 + 48;
+  const KindId enemy = FindKind("objModEnemy");
+  const int before = TheWorld().Count(enemy);
+  ASSERT_TRUE(ResourceSpawnSingle(ground, 48, SpawnCell{cellX, cellY}, false));
+  EXPECT_EQ(TheWorld().Count(enemy), before + 1);
+  bool found = false;
+  TheWorld().ForEach(enemy, [&](Instance& made) {
+    found = found || (made.x == cellX + 8 && dynamic_cast<parEnemy&>(made).enemy == 20);
+  });
+  EXPECT_TRUE(found);
+
+  Call("Stop");
+  EXPECT_EQ(GetRandomSpawn(list, facts), std::nullopt);
+  EXPECT_EQ(SpawnWeight(49, facts), 0);
 }
 
 // The enumerations carry the game's own numbers: the closing member of each equals the game's count.

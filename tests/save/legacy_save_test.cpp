@@ -217,23 +217,23 @@ TEST(LegacyMigration, StorageRowsSortOutTheirColumns) {
   const LegacyList row(cells);
   const LegacyDocument v24(JsonParse(R"({"mvc":"2.4"})").value);
   const LegacyDocument v23(JsonParse(R"({"mvc":"2.3"})").value);
-  const std::array<StorageSlot, kLegacyStorageSlots> fresh{};
+  const std::array<LegacyStorageSlot, kLegacyStorageSlots> fresh{};
 
   const LegacyStorage vault = MigrateLegacyStorage(row, false, v24, true, false, fresh);
-  EXPECT_EQ(vault.slots[2], (StorageSlot{12, 500, 202}));
-  EXPECT_EQ(vault.slots[6], (StorageSlot{3, 7, 0}));
-  EXPECT_EQ(vault.slots[8], (StorageSlot{2, 600, 0}));
+  EXPECT_EQ(vault.slots[2], (LegacyStorageSlot{12, 500, 202}));
+  EXPECT_EQ(vault.slots[6], (LegacyStorageSlot{3, 7, 0}));
+  EXPECT_EQ(vault.slots[8], (LegacyStorageSlot{2, 600, 0}));
   EXPECT_TRUE(vault.drops.empty());
 
   const LegacyStorage reset = MigrateLegacyStorage(row, false, v23, false, true, fresh);
   EXPECT_EQ(reset.drops, (std::vector<std::pair<int, double>>{{3, 7}, {2, 600}}));
-  EXPECT_EQ(reset.slots[6], StorageSlot{});
+  EXPECT_EQ(reset.slots[6], LegacyStorageSlot{});
   EXPECT_EQ(reset.slots[0].third, 0);
 
   const LegacyStorage market = MigrateLegacyStorage(row, true, v24, false, false, fresh);
   EXPECT_EQ(market.slots[0].third, 100);
   EXPECT_EQ(market.slots[5].third, 105);
-  EXPECT_EQ(market.slots[6], StorageSlot{});
+  EXPECT_EQ(market.slots[6], LegacyStorageSlot{});
 }
 
 TEST(LegacyMigration, FloorTilesBecomePackedCells) {

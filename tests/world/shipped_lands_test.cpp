@@ -243,6 +243,9 @@ TEST(ShippedLands, LandmarksAndPuzzlesEachLieInOnePlace) {
     EXPECT_EQ(where[c].size(), 1u) << c;
   }
   EXPECT_EQ(where['M'], where['R']);
+  // The islanders, the landmarks their quests need and the buildings they come with are one each in
+  // the whole world.
+  for (char c : std::string("3568ABCFGHIJLPikl|mr")) EXPECT_EQ(count[c], 1) << c;
   // Big chests: placed, melted out of ice, paid by the eye statue and the monolith, and one per
   // island puzzle.
   EXPECT_EQ(count['?'] + count['4'] + count['2'] + count['P'] + 7, 46);

@@ -8,8 +8,10 @@
 #include "input/logical_input.h"
 #include "platform/account.h"
 #include "platform/achievements.h"
+#include "platform/cloud_files.h"
 #include "platform/console_sdk.h"
 #include "platform/platform_services.h"
+#include "save/mobile_cloud.h"
 
 namespace {
 
@@ -31,6 +33,21 @@ void RegisterPlatformDriveFunctions(script::Interpreter& interpreter) {
   // The pad slot that all pad input reads, -1 while none is chosen.
   interpreter.RegisterFunction("GamepadIndex()", [](script::NativeCall&) {
     return script::Value(static_cast<double>(GameInput().gamepadIndex));
+  });
+  // What the player's cloud store holds: a path that is there and not deleted, and its played time.
+  interpreter.RegisterFunction("CloudHolds(path:string)", [](script::NativeCall& call) {
+    return script::Value(CloudHolds(call.Text(0)));
+  });
+  interpreter.RegisterFunction("CloudPlayedTime(path:string)", [](script::NativeCall& call) {
+    return script::Value(CloudPlayedTime(call.Text(0)));
+  });
+  // How many of this device's changes still wait to reach the cloud.
+  interpreter.RegisterFunction("CloudPending()", [](script::NativeCall&) {
+    const MobileCloud* cloud = TheMobileCloud();
+    return script::Value(
+        cloud ? static_cast<double>(cloud->pendingToSaveFiles.size() + cloud->pendingToDeleteFiles.size() +
+                                    cloud->filesToSendToCloud.size() + cloud->filesToRemoveFromCloud.size())
+              : 0.0);
   });
   interpreter.RegisterFunction("AccountSignedIn()",
                                [](script::NativeCall&) { return script::Value(isZeploAccountLogin()); });

@@ -440,16 +440,22 @@ bool DriveRunner::Mouse(const DriveCommand& command) {
     Instance* target = InstanceNearest(fromX, fromY, kind);
     if (!target) return Fail(command, "no " + command.words[1] + " is in the room");
     const Vec2 aim = AimPoint(*target, fromX, fromY);
-    const double worldX = aim.x;
-    const double worldY = aim.y;
-    if (camera.width <= 0 || camera.height <= 0) return Fail(command, "the room has no view to point into");
-    PushGuiPointer((worldX - camera.x) * input.GuiWidth() / camera.width,
-                   (worldY - camera.y) * input.GuiHeight() / camera.height);
-    return true;
+    return PointAtRoom(command, aim.x, aim.y);
   }
+  if (command.verb == DriveVerb::MouseAt) return PointAtRoom(command, command.numbers[0], command.numbers[1]);
   const int button = command.words[1] == "left" ? mouse::kLeft : mouse::kRight;
   if (action != "up") input.Push(InputEvent::MouseButton(button, true));
   if (action != "down") input.Push(InputEvent::MouseButton(button, false));
+  return true;
+}
+
+// Points at a place of the room through the current view.
+bool DriveRunner::PointAtRoom(const DriveCommand& command, double worldX, double worldY) {
+  Input& input = host_.GetInput();
+  const Camera& camera = TheWorld().GetCamera();
+  if (camera.width <= 0 || camera.height <= 0) return Fail(command, "the room has no view to point into");
+  PushGuiPointer((worldX - camera.x) * input.GuiWidth() / camera.width,
+                 (worldY - camera.y) * input.GuiHeight() / camera.height);
   return true;
 }
 
@@ -827,6 +833,7 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
     case DriveVerb::Key: return Key(command);
     case DriveVerb::Type: host_.GetInput().Push(InputEvent::Typed(command.words[0])); return true;
     case DriveVerb::MouseMove:
+    case DriveVerb::MouseAt:
     case DriveVerb::MouseOver:
     case DriveVerb::MouseButton: return Mouse(command);
     case DriveVerb::MouseOverMenu: return MouseOverMenu(command);

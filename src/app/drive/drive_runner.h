@@ -45,6 +45,7 @@ class DriveRunner {
   bool Key(const DriveCommand& command);
   bool Mouse(const DriveCommand& command);
   bool MouseOverMenu(const DriveCommand& command);
+  bool PointAtRoom(const DriveCommand& command, double worldX, double worldY);
   bool Pad(const DriveCommand& command);
   void Monkey(int frames);
   // From wherever the game stands, through the start-up screens and the menus by their own input, into

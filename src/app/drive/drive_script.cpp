@@ -128,9 +128,11 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
   if (verb == "type") return c.verb = DriveVerb::Type, p.Rest("the text to type", false);
   if (verb == "fault") return c.verb = DriveVerb::Fault, p.Rest("the text of the error", false);
   if (verb == "mouse") {
-    if (!p.Word({"move", "over", "click", "down", "up"}, "move, over, click, down or up")) return false;
+    if (!p.Word({"move", "at", "over", "click", "down", "up"}, "move, at, over, click, down or up"))
+      return false;
     const std::string action = c.words.back();
     if (action == "move") return c.verb = DriveVerb::MouseMove, p.Real("X") && p.Real("Y") && p.End();
+    if (action == "at") return c.verb = DriveVerb::MouseAt, p.Real("X") && p.Real("Y") && p.End();
     if (action == "over") {
       // `mouse over ui NAME` and `mouse over slot ITEM` point into menus; anything else names a kind.
       if (!p.Name("an object kind, ui or slot")) return false;

@@ -17,6 +17,7 @@ enum class DriveVerb {
   Key,
   Type,
   MouseMove,
+  MouseAt,
   MouseOver,
   MouseOverMenu,
   MouseButton,

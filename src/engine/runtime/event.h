@@ -50,7 +50,7 @@ EventMask EventsOf();
 
 // What finished outside the frame: a web request, socket data, a save or load group, a dialog, a
 // system or social notice. The module that started the work chooses the payload type.
-enum class AsyncKind : std::uint8_t { Http, Networking, SaveLoad, Dialog, System, Social };
+enum class AsyncKind : std::uint8_t { Http, Networking, SaveLoad, Dialog, System, Social, Cloud };
 
 struct AsyncEvent {
   AsyncKind kind = AsyncKind::System;

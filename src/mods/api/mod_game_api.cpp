@@ -13,6 +13,7 @@
 #include "content/item.h"
 #include "content/structure.h"
 #include "content/use_script.h"
+#include "content/zone.h"
 #include "core/localization.h"
 #include "crafting/lighthouse_reach.h"
 #include "engine/base/format.h"
@@ -30,6 +31,7 @@
 #include "mods/api/mod_api_tables.h"
 #include "mods/api/mod_bind.h"
 #include "mods/mod_control.h"
+#include "mods/mod_objects.h"
 #include "mods/mod_wrapper.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/hit_object.h"
@@ -51,6 +53,7 @@
 #include "world/land_grid.h"
 #include "world/landfill.h"
 #include "world/weather_control.h"
+#include "world/zone_travel.h"
 
 // The game's own functions as mods call them. Each runs as the mod code's current instance (the two
 // colons); ids, kinds and record slots are the numbers of the enumerations (Item.Wood, ItemData.Name).
@@ -667,6 +670,142 @@ double EnemyCreateFromMod(std::optional<double> index, std::optional<std::string
   return EnemyAdd(std::move(row), at);
 }
 
+// --- Spawn kinds and zones ---
+
+constexpr std::string_view kFirstPartyRule = "EligibleCheckFirstParty";
+constexpr int kMostRecords = 100000;
+
+// A spawn kind's rule as mods pass it: the game's own routine by its name, or a function of an active mod.
+void SetSpawnRule(SpawnRecord& record, const Value& wrapper) {
+  record.firstParty = false;
+  record.eligibleCheck = {};
+  if (wrapper.IsUndefined()) return;
+  const WrapperTarget target = WrapperTargetOf(wrapper);
+  if (target.Valid() && target.owner == kGameOwner && target.function == kFirstPartyRule) {
+    record.firstParty = true;
+    return;
+  }
+  record.eligibleCheck = RefOf<SpawnWeightFunction>(wrapper);
+}
+
+int SpawnKindId(double kind) {
+  const int id = Whole(kind, "a spawn kind");
+  if (!SpawnGet(Content(), id)) throw BindError{Format("no such spawn kind {}", id)};
+  return id;
+}
+
+SpawnType SpawnTypeOf(const Value& value) {
+  const int type = Whole(NumberOf(value), "a spawn type");
+  if (type != 0 && type != 1) throw BindError{"spawn types are SpawnType.Object and SpawnType.Enemy"};
+  return static_cast<SpawnType>(type);
+}
+
+double SpawnCreateFromMod(std::optional<double> index, double type, double id, Value eligibleCheck) {
+  std::optional<int> at;
+  if (index) {
+    at = Whole(*index, "a spawn kind");
+    if (*at < 0 || *at > kMostRecords) throw BindError{"spawn kinds run from 0 to 100000"};
+  }
+  SpawnRecord rule;
+  SetSpawnRule(rule, eligibleCheck);
+  return SpawnCreate(Content(), at, SpawnTypeOf(Value(type)), Whole(id, "an object or enemy id"),
+                     rule.firstParty, rule.eligibleCheck);
+}
+
+Value SpawnSlot(NativeCall& call, double kind, double slot) {
+  const SpawnRecord* r =
+      GameContent() && kind == std::floor(kind) ? SpawnGet(*GameContent(), ToInt(kind)) : nullptr;
+  if (!r) return {};
+  switch (static_cast<SpawnData>(Whole(slot, "a slot"))) {
+    case SpawnData::Index: return Value(r->index);
+    case SpawnData::ID: return Value(r->id);
+    case SpawnData::EligibleCheck:
+      if (r->firstParty)
+        return MakeWrapper(call.interpreter, std::string(kGameOwner), Value(kFirstPartyRule));
+      if (!r->eligibleCheck.IsMod()) return {};
+      return MakeWrapper(call.interpreter, r->eligibleCheck.modOwner,
+                         r->eligibleCheck.modFunction.empty() ? Value(r->eligibleCheck.modNumber)
+                                                              : Value(r->eligibleCheck.modFunction));
+    case SpawnData::Type: return Value(static_cast<int>(r->type));
+    case SpawnData::Source: return Value(r->source);
+    default: throw BindError{"no such spawn slot"};
+  }
+}
+
+void SpawnSlotEdit(double kind, double slot, Value value) {
+  SpawnRecord* r = SpawnEdit(Content(), SpawnKindId(kind));
+  switch (static_cast<SpawnData>(Whole(slot, "a slot"))) {
+    case SpawnData::ID: r->id = Whole(NumberOf(value), "an object or enemy id"); break;
+    case SpawnData::EligibleCheck: SetSpawnRule(*r, value); break;
+    case SpawnData::Type: r->type = SpawnTypeOf(value); break;
+    case SpawnData::Source: r->source = TextOf(value); break;
+    default: throw BindError{"that spawn slot cannot be changed"};
+  }
+}
+
+std::optional<int> TilesetNumber(std::optional<double> number) {
+  if (!number) return std::nullopt;
+  const int tileset = Whole(*number, "a tileset number");
+  if (tileset != kNoTileset && !ZoneTileset(tileset))
+    throw BindError{Format("there is no tileset {}", tileset)};
+  return tileset;
+}
+
+double ZoneCreateFromMod(std::optional<double> index, std::optional<std::string> name,
+                         std::optional<double> type, std::optional<double> width,
+                         std::optional<double> height, std::optional<double> top, std::optional<double> cliff,
+                         std::optional<double> detail, Value spawns) {
+  ZoneArgs args;
+  if (index) {
+    args.index = Whole(*index, "a zone id");
+    if (*args.index < static_cast<int>(Zone::Count) || *args.index > kMostRecords)
+      throw BindError{"zones 0 to 2 are the game's; a mod's run from 3 to 100000"};
+  }
+  args.name = name.value_or("unnamed zone");
+  if (type) {
+    const int t = Whole(*type, "a zone type");
+    if (t != 0 && t != 1) throw BindError{"zone types are ZoneType.Islands and ZoneType.Single"};
+    args.type = static_cast<ZoneType>(t);
+  }
+  const auto side = [](std::optional<double> pixels) -> std::optional<double> {
+    if (!pixels) return std::nullopt;
+    if (!std::isfinite(*pixels)) throw BindError{"a zone's size is a number of pixels"};
+    return std::clamp(*pixels, 0.0, 1e5);
+  };
+  args.width = side(width);
+  args.height = side(height);
+  args.topTileset = TilesetNumber(top);
+  args.cliffTileset = TilesetNumber(cliff);
+  args.detailTileset = TilesetNumber(detail);
+  if (!spawns.IsUndefined())
+    args.spawns = IdsOf(spawns, [](double kind) {
+      const int id = Whole(kind, "a spawn kind");
+      if (id < 0 || id > kMostRecords) throw BindError{"spawn kinds run from 0 to 100000"};
+      return id;
+    });
+  return ZoneCreate(Content(), args);
+}
+
+Value ZoneSlot(NativeCall& call, double zone, double slot) {
+  const ZoneRecord* r =
+      GameContent() && zone == std::floor(zone) ? ZoneGet(*GameContent(), ToInt(zone)) : nullptr;
+  if (!r) return {};
+  switch (static_cast<ZoneData>(Whole(slot, "a slot"))) {
+    case ZoneData::Index: return Value(r->index);
+    case ZoneData::Name: return Value(r->name);
+    case ZoneData::Type: return Value(static_cast<int>(r->type));
+    case ZoneData::Width: return Value(r->width);
+    case ZoneData::Height: return Value(r->height);
+    case ZoneData::TopTileset: return Value(r->topTileset);
+    case ZoneData::CliffTileset: return Value(r->cliffTileset);
+    case ZoneData::DetailTileset: return Value(r->detailTileset);
+    case ZoneData::Spawns: return Numbers(call, r->spawns);
+    case ZoneData::Source: return Value(r->source);
+    case ZoneData::SaveID: return Value(r->saveId);
+    default: throw BindError{"no such zone slot"};
+  }
+}
+
 // How many times over a yield at the point grows by the lighthouses that reach it.
 double LighthouseFactor(double x, double y) {
   constexpr double kBonus = 0.5;
@@ -829,6 +968,15 @@ void ModFunctionInit(script::Interpreter& in) {
   Bind(in, "::EnemyEdit(enemy:number, dataType:number, newValue:any)", EnemySlotEdit);
   Bind(in, "::EnemyGet(enemy:number, dataType:number)", EnemySlot);
 
+  Bind(in, "::SpawnCreate(index:?number, type:number, id:number, eligibleCheck:array)", SpawnCreateFromMod);
+  Bind(in, "::SpawnEdit(spawn:number, dataType:number, newValue:any)", SpawnSlotEdit);
+  Bind(in, "::SpawnGet(spawn:number, dataType:number)", SpawnSlot);
+  Bind(in,
+       "::ZoneCreate(index:?number, name:?string, type:?number, width:?number, height:?number, "
+       "topTileset:?number, cliffTileset:?number, detailTileset:?number, ?spawns:array)",
+       ZoneCreateFromMod);
+  Bind(in, "::ZoneGet(zone:number, dataType:number)", ZoneSlot);
+
   // --- Effects ---
   Bind(in, "::FireEffect(?colorOne:number, ?colorTwo:number)",
        [](NativeCall& call, std::optional<Color> one, std::optional<Color> two) {
@@ -841,10 +989,15 @@ void ModFunctionInit(script::Interpreter& in) {
        });
   // A mote of dust in the calling creature's own dust, which it steps and draws.
   Bind(in, "::DustEntityAdd(x:number, y:number)", [](NativeCall& call, double x, double y) {
-    auto* entity = dynamic_cast<parEntity*>(&modapi::SelfOf(call));
-    if (!entity) throw BindError{"only a creature keeps dust"};
-    if (entity->dustParticles.size() < 512) DustEntityAdd(entity->dustParticles, x, y);
+    Instance& self = modapi::SelfOf(call);
+    DustList* list = nullptr;
+    if (auto* entity = dynamic_cast<parEntity*>(&self)) list = &entity->dustParticles;
+    if (auto* object = dynamic_cast<objModEmpty*>(&self)) list = &object->dustParticles;
+    if (!list) throw BindError{"only a creature or a mod object keeps dust"};
+    if (list->size() < 512) DustEntityAdd(*list, x, y);
   });
+  Bind(in, "::DustEntityToggle(id:number, toggle:bool)",
+       [](Instance& instance, bool on) { DustEntityToggle(instance, on); });
   // A bolt from the calling instance to the target, or to a point near it without one.
   Bind(in, "::ZapSpawn(?targetID:number)", [](NativeCall& call, std::optional<double> target) -> Instance* {
     Instance& self = modapi::SelfOf(call);
@@ -885,6 +1038,13 @@ void ModFunctionInit(script::Interpreter& in) {
        [](double x, double y) { RemoveLandfill(Player(), x, y); });
   Bind(in, "::WaterCollision(x:real, y:real)",
        [](double x, double y) { return TheGameWorld().terrain.WaterCollision(x, y); });
+  Bind(in, "::ZoneCurrent()", ZoneCurrent);
+  // Going to a zone saves the game and restarts the game room in it.
+  Bind(in, "::ZoneGoTo(zone:number)", [](double zone) {
+    const int id = Whole(zone, "a zone id");
+    if (!GameZone(id)) throw BindError{Format("no such zone {}", id)};
+    ZoneGoTo(id);
+  });
   Bind(in, "::TrueInstanceExists(obj/id:number)", [](double obj) {
     if (Instance* one = modapi::LiveInstance(obj)) {
       auto* object = dynamic_cast<GameObject*>(one);

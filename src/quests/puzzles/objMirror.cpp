@@ -21,7 +21,6 @@ namespace {
 constexpr double kTurn = 90;
 constexpr double kTurnLockFrames = 15;
 constexpr double kEaseFrames = 90;
-constexpr double kSettledAnim = 100;
 
 const bool kMirrorTail = [] {
   RegisterRecordTail("objMirror", {[](MessageWriter& w, const Instance& i) {

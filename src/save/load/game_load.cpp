@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/content_registry.h"
+#include "content/zone.h"
 #include "core/game_state.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
@@ -17,12 +18,14 @@
 #include "player/skills.h"
 #include "save/file_queue.h"
 #include "save/game_save_files.h"
+#include "save/legacy_zone.h"
 #include "save/load/game_save.h"
 #include "save/load/save_state.h"
 #include "save/load/version_patches.h"
 #include "save/load/zone_chunk.h"
 #include "save/save_container.h"
 #include "save/save_files.h"
+#include "save/save_slots.h"
 
 namespace {
 
@@ -99,30 +102,58 @@ const LoadResult& LastLoad() { return Last(); }
 
 LoadResult ZoneLoadInit() {
   const int slot = TheGame().saveFile;
+  // A slot that holds only a save of the old single-file kind becomes a chunked save once, here.
+  if (IsSlotNumber(slot) && !FileExists(MainFilePath(slot)) && FileExists(OldSaveFilePath(slot))) {
+    const LegacyMigrationResult migrated = MigrateLegacySlot(slot);
+    if (!migrated.migrated) return Last() = Refuse(Format("{}: {}", OldSaveFilePath(slot), migrated.error));
+    if (objPlayer* player = LocalPlayer()) TheWorld().RunUserEvent(*player, kPlayerRestoreEvent);
+    ToolbarRefresh(true);
+    return Last() = {LoadOutcome::Loaded, {}};
+  }
   auto main = ReadMainFile(slot, true);
   if (!main) return Last() = Refuse(main.error);
 
-  // Only the main island is played yet: whichever zone the file names, the game goes there.
-  const std::string zoneId(kMainZoneSaveId);
+  const ZoneRecord* current = GameZone(TheGame().zoneIndex);
+  const bool island = !current || TheGame().zoneIndex == static_cast<int>(Zone::Main);
+  const std::string zoneId = island ? std::string(kMainZoneSaveId) : current->saveId;
   TheGameEntry().zoneLoadTarget.clear();
   // The island is the game: a slot without its file is as damaged as one whose file does not read.
-  const std::string path = *ZoneFilePath(slot, zoneId);
-  if (!FileExists(path)) return Last() = Refuse(Format("{} is missing", path));
-  auto bytes = LoadFileNow(path);
-  if (!bytes) return Last() = Refuse(bytes.error);
-  auto zone = ReadZoneFile(*bytes, *GameContent());
-  if (!zone) return Last() = Refuse(Format("{}: {}", path, zone.error));
+  // Another zone without a file is one visited for the first time, whose ground was just laid.
+  const auto path = ZoneFilePath(slot, zoneId);
+  if (!path) return Last() = Refuse(Format("\"{}\" names no zone file", zoneId));
+  std::optional<SaveFields> zone;
+  if (island || FileExists(*path)) {
+    if (!FileExists(*path)) return Last() = Refuse(Format("{} is missing", *path));
+    auto bytes = LoadFileNow(*path);
+    if (!bytes) return Last() = Refuse(bytes.error);
+    auto read = ReadZoneFile(*bytes, *GameContent());
+    if (!read) return Last() = Refuse(Format("{}: {}", *path, read.error));
+    zone = std::move(*read);
+  }
 
   ApplyMainFile(*main, true);
   ApplyModSaveEntries(main->header.modData);
   ModEventFire("OnLoad", {});
-  ApplyZoneChunk(*zone);
-  ApplyPatches(main->header.saveVersion);
+  if (zone) {
+    ApplyZoneChunk(*zone);
+    ApplyPatches(main->header.saveVersion);
+  }
   // Every placed thing works out its place again, and the player is never woken dead or exhausted.
   if (objPlayer* player = LocalPlayer()) TheWorld().RunUserEvent(*player, kPlayerRestoreEvent);
   ToolbarRefresh(true);
   ModEventFire("OnLoadEnd", {});
   return Last() = {LoadOutcome::Loaded, {}};
+}
+
+bool ZoneFileKept(std::string_view zoneSaveId) {
+  const auto path = ZoneFilePath(TheGame().saveFile, zoneSaveId);
+  return path && FileExists(*path);
+}
+
+std::optional<std::string> SavedZoneCurrent(int slot) {
+  auto main = ReadMainFile(slot, true);
+  if (!main) return std::nullopt;
+  return main->header.zoneCurrent;
 }
 
 bool LoadPlayer(bool inGameRoom) {
@@ -138,7 +169,7 @@ bool LoadPlayer(bool inGameRoom) {
 bool ReloadGame() { return LoadPlayer(CurrentRoomName() == "rmGame"); }
 
 bool ContinueGame(int slot) {
-  if (!IsSlotNumber(slot) || !FileExists(MainFilePath(slot))) return false;
+  if (!SaveFileExists(slot)) return false;
   ResetGameState();
   TheGame().saveFile = slot;
   TheGame().loadedGame = true;

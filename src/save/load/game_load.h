@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 // Turning a save slot back into a running game. The game room's start calls ZoneLoadInit when the game
 // was entered from a save: the slot's main file and the current zone's file are read and checked whole
@@ -22,8 +24,15 @@ struct LoadResult {
   std::string error;
 };
 
-// Loads TheGame().saveFile into the game room that is starting.
+// Loads TheGame().saveFile into the game room that is starting, for the zone made current
+// (SetCurrentZone) before: the main island needs its zone file; any other zone is rebuilt from its file
+// when the slot has one, and otherwise was just laid out and takes only the game-wide state and the
+// character.
 LoadResult ZoneLoadInit();
+// Whether the slot in use keeps a file of the zone (its SaveID).
+bool ZoneFileKept(std::string_view zoneSaveId);
+// The SaveID of the zone the slot's last save was made in; nothing when the main file does not read.
+std::optional<std::string> SavedZoneCurrent(int slot);
 // What the last load gave.
 const LoadResult& LastLoad();
 
@@ -33,5 +42,6 @@ bool LoadPlayer(bool inGameRoom);
 bool ReloadGame();
 
 // The way in from a chosen slot: the per-game state is reset, the slot chosen, and the game room
-// (re)started, whose start loads it. False, changing nothing, when the slot holds no main file.
+// (re)started, whose start loads it (and migrates a slot that holds only an old save file). False,
+// changing nothing, when the slot holds no save.
 bool ContinueGame(int slot);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/content_registry.h"
+#include "content/zone.h"
 #include "core/game_state.h"
 #include "core/localization.h"
 #include "engine/base/format.h"
@@ -21,6 +22,7 @@
 #include "save/game_save_files.h"
 #include "save/load/save_state.h"
 #include "save/load/zone_chunk.h"
+#include "save/mobile_cloud.h"
 #include "save/save_container.h"
 #include "save/save_files.h"
 #include "save/save_slots.h"
@@ -38,11 +40,22 @@ bool& SlotRefused() {
   return refused;
 }
 
-// The zones the game itself makes, by zone number; only the main island is played today.
-const std::vector<std::string>& ZoneMapping() {
-  static const std::vector<std::string> zones{std::string(kMainZoneSaveId), "Tillwick.void",
-                                              "Tillwick.debug"};
+// The SaveIDs of every zone the game knows, by zone number; a hole keeps its place with an empty id.
+std::vector<std::string> ZoneMapping(const ContentRegistry& content) {
+  std::vector<std::string> zones;
+  for (const auto& zone : content.zones) zones.push_back(zone ? zone->saveId : std::string());
   return zones;
+}
+
+// The file the current zone is kept in: the island's own, or the zone's SaveID. Nothing when the zone
+// being played is no longer the one of that number (its mod was switched off or changed while the player
+// stood in it): its ground must never be written over another zone's file.
+std::optional<std::string> CurrentZoneSaveId() {
+  const int index = TheGame().zoneIndex;
+  if (index == static_cast<int>(Zone::Main)) return std::string(kMainZoneSaveId);
+  const ZoneRecord* zone = GameZone(index);
+  if (!zone || zone->name != TheGame().zoneCurrent) return std::nullopt;
+  return zone->saveId;
 }
 
 bool WritesHeld() {
@@ -173,6 +186,11 @@ SaveOutcome SaveGame() {
   if (SpikeTrapUnderfoot()) return SaveOutcome::Refused;
   const ContentRegistry* content = GameContent();
   if (!content) return SaveOutcome::Refused;
+  const std::optional<std::string> zoneId = CurrentZoneSaveId();
+  if (!zoneId) {
+    LogWarning("The zone \"{}\" is gone from the game, so it is not saved", TheGame().zoneCurrent);
+    return SaveOutcome::Refused;
+  }
   if (WritesHeld()) return SaveOutcome::Failed;
   const int slot = TheGame().saveFile;
   if (!IsSlotNumber(slot)) {
@@ -187,8 +205,8 @@ SaveOutcome SaveGame() {
   MainFileContents contents{.global = &global, .character = &character};
   // What the mods submitted up to and in their OnSave goes into this save.
   contents.modData = ModSaveEntries();
-  contents.zoneCurrent = std::string(kMainZoneSaveId);
-  contents.zoneMapping = ZoneMapping();
+  contents.zoneCurrent = *zoneId;
+  contents.zoneMapping = ZoneMapping(*content);
   const SaveContainer main = BuildMainFile(contents, *content);
 
   SaveContainer zone(*content);
@@ -202,6 +220,9 @@ SaveOutcome SaveGame() {
     TellFailure(written.error);
     return SaveOutcome::Failed;
   }
+  // The zone's file, then the main file, go to the cloud as they were written.
+  if (const auto zonePath = ZoneFilePath(slot, contents.zoneCurrent)) CloudSavedFile(*zonePath);
+  CloudSavedFile(MainFilePath(slot));
   SaveIconStart(false);
   return SaveOutcome::Saved;
 }
@@ -225,6 +246,7 @@ SaveOutcome SaveGameOptions() {
     return SaveOutcome::Failed;
   }
   if (!*written) return SaveOutcome::Refused;
+  CloudSavedFile(MainFilePath(TheGame().saveFile));
   SaveIconStart(true);
   return SaveOutcome::Saved;
 }

@@ -433,6 +433,52 @@ void ForEachElement(const SaveFields& data, std::string_view key, Visit visit) {
   for (const SaveFields& element : *list) visit(element);
 }
 
+}  // namespace
+
+parObject* MakeSavedObject(const SaveFields& f) {
+  const ContentRegistry* content = GameContent();
+  const KindId kind = ListedKind(f, FindKind("parObject"));
+  const auto at = PositionOf(f);
+  if (!kind || !at) return nullptr;
+  auto* made = CreateAt<parObject>(kind, *at);
+  if (!made) return nullptr;
+  ReadInstance(f, *made, content);
+  ReadChest(f, *made, content);
+  if (auto* puzzle = dynamic_cast<SolvedState*>(made)) {
+    const int socket = ToInt(NumberOr(f, "Socket", kNoItem));
+    puzzle->RestoreSolved(NumberOr(f, "Solved", 0) != 0,
+                          socket != kNoItem && content && !ItemGet(*content, socket) ? kNoItem : socket);
+  }
+  return made;
+}
+
+parEntity* MakeSavedEntity(const SaveFields& f) {
+  const ContentRegistry* content = GameContent();
+  const KindId kind = ListedKind(f, FindKind("parEntity"));
+  const auto at = PositionOf(f);
+  if (!kind || !at || Unsaved(KindName(kind))) return nullptr;
+  auto* made = CreateAt<parEntity>(kind, *at);
+  if (!made) return nullptr;
+  ReadEntity(f, *made);
+  ReadEnemyFlags(f, *made);
+  // A boss whose attempts ran out while it was away does not come back.
+  if (IslandBossOf(made->KindName())) {
+    if (const double* deaths = f.Number("Deaths"); deaths && std::isfinite(*deaths)) {
+      if (const FieldSlot slot = FindField(*made, "deaths"))
+        slot.SetNumber(std::clamp(*deaths, 0.0, 65535.0));
+    }
+    if (DespawnTiredBoss(*made)) return nullptr;
+  }
+  if (auto* npc = dynamic_cast<parNPC*>(made)) ReadNpc(f, *npc);
+  if (auto* store = dynamic_cast<StorageOwner*>(made)) ReadStore(f, *store, content);
+  // A worn lantern or halo floats beside the player again.
+  if (auto* follower = dynamic_cast<ArtifactFollower*>(made); follower && PlayerFind(0))
+    follower->following = Ref<Instance>(*PlayerFind(0));
+  return made;
+}
+
+namespace {
+
 void CreateZoneInstances(const SaveFields& data) {
   const ContentRegistry* content = GameContent();
   if (const auto at = PositionOf(data)) {
@@ -445,21 +491,7 @@ void CreateZoneInstances(const SaveFields& data) {
       control->y = at->y;
     }
   }
-  const KindId objectBranch = FindKind("parObject");
-  ForEachElement(data, "Instances", [&](const SaveFields& f) {
-    const KindId kind = ListedKind(f, objectBranch);
-    const auto at = PositionOf(f);
-    if (!kind || !at) return;
-    if (auto* made = CreateAt<parObject>(kind, *at)) {
-      ReadInstance(f, *made, content);
-      ReadChest(f, *made, content);
-      if (auto* puzzle = dynamic_cast<SolvedState*>(made)) {
-        const int socket = ToInt(NumberOr(f, "Socket", kNoItem));
-        puzzle->RestoreSolved(NumberOr(f, "Solved", 0) != 0,
-                              socket != kNoItem && content && !ItemGet(*content, socket) ? kNoItem : socket);
-      }
-    }
-  });
+  ForEachElement(data, "Instances", [](const SaveFields& f) { MakeSavedObject(f); });
   ForEachElement(data, "DigSpots", [&](const SaveFields& f) {
     const auto at = PositionOf(f);
     if (!at) return;
@@ -476,29 +508,7 @@ void CreateZoneInstances(const SaveFields& data) {
       if (const auto at = PositionOf(f)) TheWorld().Create(kind, at->x, at->y);
     });
   }
-  const KindId entityBranch = FindKind("parEntity");
-  ForEachElement(data, "Entities", [&](const SaveFields& f) {
-    const KindId kind = ListedKind(f, entityBranch);
-    const auto at = PositionOf(f);
-    if (!kind || !at || Unsaved(KindName(kind))) return;
-    auto* made = CreateAt<parEntity>(kind, *at);
-    if (!made) return;
-    ReadEntity(f, *made);
-    ReadEnemyFlags(f, *made);
-    // A boss whose attempts ran out while it was away does not come back.
-    if (IslandBossOf(made->KindName())) {
-      if (const double* deaths = f.Number("Deaths"); deaths && std::isfinite(*deaths)) {
-        if (const FieldSlot slot = FindField(*made, "deaths"))
-          slot.SetNumber(std::clamp(*deaths, 0.0, 65535.0));
-      }
-      if (DespawnTiredBoss(*made)) return;
-    }
-    if (auto* npc = dynamic_cast<parNPC*>(made)) ReadNpc(f, *npc);
-    if (auto* store = dynamic_cast<StorageOwner*>(made)) ReadStore(f, *store, content);
-    // A worn lantern or halo floats beside the player again.
-    if (auto* follower = dynamic_cast<ArtifactFollower*>(made); follower && PlayerFind(0))
-      follower->following = Ref<Instance>(*PlayerFind(0));
-  });
+  ForEachElement(data, "Entities", [](const SaveFields& f) { MakeSavedEntity(f); });
   // The soil before the plants on it, so that each plant holds its cell's fresh crumble clock.
   ForEachElement(data, "Dirt", [&](const SaveFields& f) {
     const auto at = PositionOf(f);

@@ -9,6 +9,8 @@
 
 class ContentRegistry;
 class SaveChunk;
+class parEntity;
+class parObject;
 
 // The chunk DATA of a zone file: everything placed in the zone being played. The player's place, the
 // world objects with their structures' jobs and materials, the creatures, the plants, the items lying
@@ -27,6 +29,12 @@ IoResult<SaveFields> ReadZoneFile(std::span<const std::uint8_t> bytes, const Con
 // Rebuilds the zone from checked records into a room that holds none of it yet: the objects, creatures,
 // plants and ground items are created, the terrain is set and re-tiled.
 void ApplyZoneChunk(const SaveFields& data);
+
+// One record of "Instances" or of "Entities" made into the room, as the zone's rebuild makes each;
+// nothing when the record names no kind of that list or no place, or the boss it names has run out of
+// attempts and stays away. The old saves' migration makes its rows through these too.
+parObject* MakeSavedObject(const SaveFields& record);
+parEntity* MakeSavedEntity(const SaveFields& record);
 
 // Brings the main island's vaults into a room away from the island, out of sight and asleep, so that
 // what they hold counts as owned there. They belong to that room and are never written back.

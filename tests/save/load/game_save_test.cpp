@@ -27,6 +27,7 @@
 #include "world/game_world.h"
 #include "world/time_control.h"
 #include "world/world_control.h"
+#include "world/zone_travel.h"
 
 namespace {
 
@@ -362,6 +363,53 @@ TEST_F(GameSave, NothingIsSavedWhereOrWhileItMayNotBe) {
   EXPECT_NE(TheGame().saveFile, slot);
   EXPECT_EQ(SaveGame(), SaveOutcome::Saved);
   EXPECT_EQ(ReadSlot(slot), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A zone other than the island: laid out on the first visit, kept in its own file, and never written
+// over another zone's file once it is no longer the zone of its number.
+TEST_F(GameSave, AnotherZoneIsLaidOutOnceAndKeptInItsOwnFile) {
+  const int slot = TheGame().saveFile;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const std::string islandFile = *ZoneFilePath(slot, kMainZoneSaveId);
+  const auto island = Bytes(islandFile);
+  EXPECT_FALSE(CurrentZoneIsSingleArea());
+  // Going where the player already is, or to no zone at all, does nothing.
+  ZoneGoTo(Zone::Main);
+  ZoneGoTo(99);
+  EXPECT_EQ(TheWorld().Count(FindKind("objTransition")), 0);
+  const int cellar = ZoneCreate(*GameContent(), {.name = "Cellar",
+                                                 .type = ZoneType::Single,
+                                                 .width = 320,
+                                                 .height = 320,
+                                                 .spawns = std::vector<int>{0, 1}});
+  ZoneGoTo(cellar);
+  for (int i = 0; i < 300 && !(TheGame().zoneIndex == cellar && LocalPlayer()); ++i) Frames(1);
+  Frames(2);
+  ASSERT_EQ(TheGame().zoneIndex, cellar);
+  EXPECT_EQ(TheGame().zoneCurrent, "cellar");
+  EXPECT_EQ(ZoneCurrent(), cellar);
+  // No land is bought in a field of one piece.
+  EXPECT_TRUE(CurrentZoneIsSingleArea());
+  // 20 by 20 cells of ground in the middle of the room, and water round it; the player in the middle.
+  const Terrain& terrain = TheGameWorld().terrain;
+  EXPECT_FALSE(terrain.WaterCollision(672, 672));
+  EXPECT_FALSE(terrain.WaterCollision(520, 520));
+  EXPECT_TRUE(terrain.WaterCollision(500, 672));
+  EXPECT_TRUE(terrain.WaterCollision(672, 840));
+  EXPECT_NEAR(LocalPlayer()->x, 672, 32);
+  EXPECT_EQ(Bytes(islandFile), island);
+
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  EXPECT_TRUE(FileExists(*ZoneFilePath(slot, "Tillwick.cellar")));
+  EXPECT_EQ(Bytes(islandFile), island);
+  // Its record gone (a mod switched off under the player's feet), the cellar is not saved at all.
+  GameContent()->zones.resize(static_cast<std::size_t>(cellar));
+  EXPECT_EQ(SaveGame(), SaveOutcome::Refused);
+  EXPECT_EQ(Bytes(islandFile), island);
 }
 
 }  // namespace
