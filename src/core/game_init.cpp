@@ -31,6 +31,7 @@
 #include "inventory/tools.h"
 #include "mods/mod_control.h"
 #include "net/session/room_snapshot.h"
+#include "net/session/shared_chest.h"
 #include "objects/creatures/companions.h"
 #include "objects/world_flags.h"
 #include "platform/platform_services.h"
@@ -150,6 +151,7 @@ void GameInit(Input& devices) {
   RegisterToolUses();
   RegisterConsumableUses();
   RegisterBottleUses();
+  RegisterSharedChestUses();
   RegisterFishingUse();
   SetDroidSpawner(SpawnDroid);
   RegisterPlacingUses();

@@ -86,6 +86,8 @@ void uiPinnedRecipe::OnStep() {
 void uiPinnedRecipe::OnGui() {
   uiManager::OnGui();
   if (formulaSelected == kNoItem) return;
+  // Where the side panel stands, its recipe tab is the view.
+  if (const KindId panel = FindKind("objNewInfoPanel"); panel && TheWorld().Any(panel)) return;
   const double left = GuiWidth() - kPanelWidth - kMargin;
   const double height = 64 + kRowHeight * static_cast<double>(formulaTextList.size()) + 28;
   // A dark plate like the toolbar's, so that white and grey both read over sea and grass.
@@ -113,6 +115,8 @@ void uiPinnedRecipe::OnGui() {
   DrawTextTransformed(left + 14, y + 6, formulaMaxText, 0.85, 0.85, 0);
   DrawReset();
 }
+
+uiPinnedRecipe* ThePinnedRecipe() { return Panel(); }
 
 void CreatePinnedRecipe(int id) {
   uiPinnedRecipe* panel = Panel();

@@ -43,6 +43,9 @@ class uiPinnedRecipe : public uiManager {
   TILLWICK_FIELDS(uiPinnedRecipe, uiManager, formulaSelected, formulaName, formulaMaxText)
 };
 
+// The view of the pin, nullptr before anything was pinned.
+uiPinnedRecipe* ThePinnedRecipe();
+
 // Pins an item's recipe ("item") or a structure's current price ("structure") and shows it.
 void PinRecipe(int id, std::string_view type);
 // Takes the pin away and empties the view; the pin's type stays as it was.

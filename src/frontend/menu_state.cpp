@@ -9,6 +9,7 @@
 namespace {
 
 bool (*buyLandModeTest)() = nullptr;
+bool (*chatEntryTest)() = nullptr;
 
 bool AnyOf(std::string_view kindName) {
   const KindId kind = FindKind(kindName);
@@ -18,6 +19,7 @@ bool AnyOf(std::string_view kindName) {
 }  // namespace
 
 void SetBuyLandModeTest(bool (*test)()) { buyLandModeTest = test; }
+void SetChatEntryTest(bool (*test)()) { chatEntryTest = test; }
 
 bool IsMenuOpen() {
   // Kinds that are not part of this build yet are simply absent.
@@ -27,6 +29,7 @@ bool IsMenuOpen() {
     if (AnyOf(screen)) return true;
   }
   if (AnyOf("objMobileGameOptionBtnContrl") && buyLandModeTest != nullptr && buyLandModeTest()) return true;
+  if (chatEntryTest != nullptr && chatEntryTest()) return true;
   bool menu = false;
   TheWorld().ForEach<uiManager>([&](uiManager& manager) {
     if (manager.isMenu) menu = true;

@@ -10,3 +10,6 @@ bool IsMenuOpen();
 // The phone button bar registers how to ask whether it is in its buy-land mode; without it the test
 // answers false.
 void SetBuyLandModeTest(bool (*test)());
+// The side panel registers how to ask whether its chat line takes text: the keys type then, and play
+// waits.
+void SetChatEntryTest(bool (*test)());

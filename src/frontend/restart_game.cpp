@@ -7,6 +7,7 @@
 #include "engine/runtime/world.h"
 #include "frontend/room_names.h"
 #include "frontend/transition.h"
+#include "net/session/room_snapshot.h"
 #include "objects/world_flags.h"
 #include "save/file_queue.h"
 #include "save/load/game_save.h"
@@ -28,6 +29,8 @@ void RestartGame() {
 
 void SaveAndReturnToTitle(double x, double y, double depth) {
   if (TransitionRunning()) return;
+  // The shared chest is a thing of the session, and its scroll of the visit.
+  RemoveSharedResipotory();
   SaveGameOptions();
   if (!TheGameEntry().doNotSave) SaveGame();
   TheGame().asyncExit = true;

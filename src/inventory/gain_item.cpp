@@ -10,6 +10,7 @@
 #include "core/sound_throttle.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
 #include "inventory/droids.h"
 #include "inventory/drop_item.h"
 #include "inventory/inventory.h"
@@ -83,7 +84,9 @@ void GainItem(int item, int quantity) {
     GainDroids(quantity);
     return;
   }
-  PlayPickUp(item, false);
+  // Taking out of the shared chest is no pick-up: its screen plays its own sound.
+  static const KindId chestScreen = FindKind("objSharedRepositoryInventory");
+  if (!chestScreen || !TheWorld().Any(chestScreen)) PlayPickUp(item, false);
   if (IsGear(item) || item == ToId(Item::StaminaVessel) || item == ToId(Item::Heart)) {
     AddToQueue(RewardKind::ItemPopUp, item);
     return;
@@ -109,9 +112,9 @@ void GainItem(int item, int quantity, StorageOwner& owner) {
   auto found = std::ranges::find_if(
       slots, [&](const StorageSlot& slot) { return slot.item == item || slot.lock == item; });
   if (found == slots.end()) {
-    const bool vault = owner.IsVault();
+    const bool locks = owner.KeepsLocks();
     found = std::ranges::find_if(slots, [&](const StorageSlot& slot) {
-      return slot.item == kNoItem && (!vault || slot.lock == kNoItem || slot.lock == item);
+      return slot.item == kNoItem && (!locks || slot.lock == kNoItem || slot.lock == item);
     });
   }
   if (found == slots.end()) return;

@@ -27,6 +27,8 @@ class StorageOwner {
  public:
   virtual ~StorageOwner() = default;
   virtual bool IsVault() const { return false; }
+  // Whether a slot reserved for one item refuses every other: the vault's and the shared chest's.
+  virtual bool KeepsLocks() const { return IsVault(); }
 
   std::array<StorageSlot, kStorageSlots> slot{};
   // The slots in use, from the front.

@@ -32,6 +32,7 @@
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
 #include "inventory/item_use.h"
+#include "menus/info_panel.h"
 #include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
 #include "net/session/objNetManager.h"
@@ -54,6 +55,7 @@
 #include "ui/effects/beams.h"
 #include "ui/effects/objDust.h"
 #include "ui/effects/objXpPopUp.h"
+#include "ui/ui_input.h"
 #include "world/hud.h"
 #include "world/terrain.h"
 #include "world/world_control.h"
@@ -339,7 +341,8 @@ void objPlayer::OnStep() {
   canMove = ComputeCanMove();
   Walk();
   Dodge();
-  if (!(overToolbar && PointerMode())) Attack();
+  // A click on the toolbar or the side panel is no swing of the tool.
+  if (!((overToolbar || InfoPanelUnderPointer(TheUiInput().pointer)) && PointerMode())) Attack();
   Friction();
   SelectTarget(*this);
   SwitchTools();

@@ -167,7 +167,10 @@ void SelectTarget(objPlayer& player) {
   const double half = mouse ? 5 : 6;
   const int probes = mouse ? 1 : (shovelHeld ? 1 : static_cast<int>(reach));
   const double aim = PointDirection(player.x, player.y, player.hitScanX, player.hitScanY);
-  const std::vector<KindId> familiars{KindOf<parFamiliar>()};
+  // Pets and the partner's figure stand about the player but are never what it aims at: a chest or a
+  // rock under them is.
+  std::vector<KindId> familiars{KindOf<parFamiliar>()};
+  if (const KindId partner = FindKind("objClientPlayer")) familiars.push_back(partner);
 
   Vec2 last{};
   for (int i = 0; i < probes; ++i) {

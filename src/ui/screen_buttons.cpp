@@ -9,6 +9,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/input/input.h"
 #include "engine/runtime/kind.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "player/objPlayer.h"
 
@@ -117,6 +118,13 @@ void objBuildButton::OnBeginStep() {
 }
 
 Ref<objExitButton> CreateExitButton(Instance& owner, double guiX, double guiY) {
+  // A screen coming up over play slides the side panel shut.
+  if (const KindId panel = FindKind("objNewInfoPanel")) {
+    TheWorld().ForEach(panel, [](Instance& instance) {
+      const FieldSlot open = FindField(instance, "isOpen");
+      if (open && open.GetBool().value_or(false)) instance.SetAlarm(1, 1);
+    });
+  }
   Ref<objExitButton> button = Create<objExitButton>(guiX, guiY, 0);
   button->owner = Ref<Instance>(owner);
   return button;
@@ -133,6 +141,13 @@ void ReleaseExitButtons() {
     button.pressed = false;
     button.owner = {};
   });
+}
+
+bool ExitButtonExists() {
+  bool any = false;
+  TheWorld().ForEach<objExitButton>(
+      [&](objExitButton& button) { any = any || (!button.kill && !button.bNoDraw); });
+  return any;
 }
 
 bool ExitButtonPressed() {

@@ -64,3 +64,5 @@ Ref<objBuildButton> CreateBuildButton(Instance& owner, double guiX, double guiY)
 void ReleaseExitButtons();
 // True while an exit button exists and is being pressed; the interact queries ignore the mouse then.
 bool ExitButtonPressed();
+// True while a screen shows an exit button: the side panel's handle rests then.
+bool ExitButtonExists();

@@ -22,9 +22,11 @@
 #include "inventory/inventory.h"
 #include "inventory/item_pop_up.h"
 #include "inventory/uiInventory.h"
+#include "menus/info_panel.h"
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
 #include "net/session/objNetManager.h"
+#include "net/session/shared_chest.h"
 #include "net/transport/room_api.h"
 #include "platform/display_area.h"
 #include "player/buffs.h"
@@ -338,7 +340,16 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
   DrawReset();
 
   const objMobileGameOptionBtnContrl* bar = TheGameOptionBar();
-  if (!HudStatusPanelHidden()) DrawStatusPanel(player, layout);
+  // The side panel shows under the portrait while nothing covers play; a screen over play hides it.
+  InfoPanelHide();
+  if (!HudStatusPanelHidden()) {
+    DrawStatusPanel(player, layout);
+    if (!IsMenuOpen() || InfoPanelTyping()) {
+      const bool relayRoom = relay_is_in_room();
+      InfoPanelShowAt(layout.anchor.y + 0.4 * kRim + kPortraitScale * (kRim + (relayRoom ? 20 : 10)));
+    }
+    DrawSharedChestButton();
+  }
   DrawCoins(player, layout, bar);
   DrawSpeedRunClock();
   if (showToolbar) DrawHudToolbar(player, toolbarAlpha);

@@ -43,6 +43,7 @@
 #include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
 #include "inventory/stores/objMarket.h"
+#include "menus/info_panel.h"
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
 #include "mods/chat_console.h"
@@ -50,6 +51,7 @@
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "net/session/room_snapshot.h"
+#include "net/session/shared_chest.h"
 #include "objects/creatures/companions.h"
 #include "objects/creatures/entity_process.h"
 #include "objects/creatures/parEntity.h"
@@ -499,6 +501,9 @@ void WorldControl::OnBeginStep() {
       facts.playerOnMinecart = player->onMinecart.Get() != nullptr;
     }
     facts.menuOpen = IsMenuOpen();
+    facts.infoPanelExists = InfoPanelExists();
+    facts.chatEntryActive = InfoPanelTyping();
+    facts.panelScrolling = InfoPanelScrolling();
     // The touch controls give way to whatever covers the screen: a sign-out or invite dialog, a
     // screen wipe, the death screen.
     const KindId wipe = FindKind("objTransition");
@@ -595,6 +600,7 @@ void WorldControl::OnStep() {
   if (!InRoom(kGameRoom)) return;
   // An account that signed out while the island is played is told of at once.
   SignedOutNoticeStep();
+  SharedChestButtonStep();
   // A new world chosen to be hosted starts hosting once it runs.
   if (objNetManager* manager = NetManager(); manager && manager->bAutoStartConnectWithHost) {
     manager->bAutoStartConnectWithHost = false;
@@ -943,6 +949,8 @@ void WorldControl::OnRoomStart() {
   zoom = 0.75;
   currentDungeon = -4;
   SetAlarm(1, 480);
+  // The side panel is made once and stays for the rest of the run.
+  if (!InfoPanelExists()) Create<objNewInfoPanel>(0, 0, -1);
 
   Ref<TimeControl> clock = Create<TimeControl>(0, 0, depth + 1);
   Create<WeatherControl>(0, 0, depth + 1);

@@ -41,6 +41,7 @@
 #include "inventory/player_slot_grid.h"
 #include "inventory/storage.h"
 #include "inventory/uiInventory.h"
+#include "menus/info_panel.h"
 #include "mods/mod_control.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
@@ -276,6 +277,14 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("NetMembers()", [](script::NativeCall&) {
     const objNetManager* manager = NetManager();
     return script::Value(manager ? static_cast<double>(manager->playersConnectIDList.size()) : 0.0);
+  });
+  // The side panel's team chat, oldest line first; "" past its end or without the panel.
+  interpreter_->RegisterFunction("TeamChatLine(index:number)", [](script::NativeCall& call) {
+    const objNewInfoPanel* panel = TheInfoPanel();
+    const int index = ToInt(call.Number(0));
+    if (!panel || index < 0 || index >= panel->team_draw_send_msg_list.Size())
+      return script::Value(std::string());
+    return script::Value(panel->team_draw_send_msg_list.At(index).text);
   });
   interpreter_->RegisterFunction("LandsOwned()",
                                  [](script::NativeCall&) { return script::Value(GetLandsOwned()); });

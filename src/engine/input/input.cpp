@@ -258,6 +258,15 @@ std::vector<SystemMessage> Input::TakePadMessages() {
   return pads;
 }
 
+std::vector<SystemMessage> Input::TakeKeyboardMessages() {
+  std::vector<SystemMessage> keyboard;
+  std::vector<SystemMessage> rest;
+  for (SystemMessage& message : messages_)
+    (message.eventType == kVirtualKeyboardStatus ? keyboard : rest).push_back(std::move(message));
+  messages_ = std::move(rest);
+  return keyboard;
+}
+
 bool Input::TouchDown(int point) const {
   if (point == 0) return MouseDown(mouse::kLeft);
   return Live() && point > 0 && point < kTouchPoints && touches_[point].down;

@@ -139,6 +139,8 @@ class Input {
   std::vector<SystemMessage> TakeSystemMessages() { return std::exchange(messages_, {}); }
   // Only the pads' connects and losses among them; the rest stay for their reader.
   std::vector<SystemMessage> TakePadMessages();
+  // Only the on-screen keyboard's status reports among them.
+  std::vector<SystemMessage> TakeKeyboardMessages();
 
  private:
   // A key, button or touch as frames see it.

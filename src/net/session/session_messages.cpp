@@ -21,6 +21,7 @@
 #include "net/session/roles.h"
 #include "net/session/room_snapshot.h"
 #include "net/session/session_globals.h"
+#include "net/session/shared_chest.h"
 #include "net/transport/net_buffer.h"
 #include "net/transport/room_api.h"
 #include "objects/game_object.h"
@@ -106,13 +107,17 @@ std::string getLoginUserName() {
   return account.signedIn && !account.userName.empty() ? account.userName : Localize("uiNetDefaultName");
 }
 
+// Leaving the game takes one scroll from the bag and every chest from the room, asleep or awake.
 void RemoveSharedResipotory() {
   const int scroll = 320;
-  while (ItemCount(scroll, false) > 0) RemoveItem(scroll, ItemCount(scroll, false));
+  if (ItemCount(scroll, false) > 0) RemoveItem(scroll, 1);
   DestroyAllNamed("objTrader2");
 }
 
-void ReleaseSharedChestOf(std::int32_t) { TheSession().SharedRepositoryLocked = false; }
+// The partner left: a chest it held open is free again, unless this player holds it.
+void ReleaseSharedChestOf(std::int32_t) {
+  if (!SharedChestScreenOpen()) TheSession().SharedRepositoryLocked = false;
+}
 
 // --- Writers --------------------------------------------------------------------------------------
 

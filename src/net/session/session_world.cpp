@@ -9,6 +9,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "menus/info_panel.h"
 #include "net/session/objNetManager.h"
 #include "net/session/record_tails.h"
 #include "net/session/roles.h"
@@ -167,7 +168,14 @@ void PlaceSharedChest(double x, double y, std::int32_t owner) {
 void EndSharedChest() {
   const KindId chest = FindKind("objTrader2");
   if (!chest) return;
-  if (Instance* first = TheWorld().Nth(chest, 0)) SetField(*first, "timer", 0);
+  // The first in the registry, asleep or awake, that is not already going.
+  const int count = TrueInstanceNumber(chest);
+  for (int i = 0; i < count; ++i) {
+    Instance* found = TrueInstanceFind(chest, i);
+    if (!found || !found->Exists()) continue;
+    SetField(*found, "timer", 0);
+    return;
+  }
 }
 
 void ApplyNpcState(std::span<const std::uint8_t> body) {
@@ -258,7 +266,11 @@ std::function<void(const std::string&, int)>& TeamChatReceiver() {
 }
 
 void ShowTeamChat(const std::string& line) {
-  if (TeamChatReceiver()) TeamChatReceiver()(line, 65280);
+  if (TeamChatReceiver()) {
+    TeamChatReceiver()(line, 65280);
+    return;
+  }
+  InfoPanelAddTeamDialog(line, 65280);
 }
 
 void RemoveCaughtCreature(std::uint16_t object, std::uint32_t uuid) {

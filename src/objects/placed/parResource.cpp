@@ -24,6 +24,7 @@
 #include "inventory/inventory.h"
 #include "inventory/item_pop_up.h"
 #include "inventory/storage.h"
+#include "menus/info_panel.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 #include "player/feats.h"
@@ -239,6 +240,7 @@ bool parResource::PickUp() {
     GainItem(id, stack);
     if (item != Item::Coin && !IsGearItem(item)) {
       ToastPickUp(id, PickedUpCount(id));
+      InfoPanelAddRecord(id, stack);
       FeatsAfterPickUp(id);
     }
     return true;
@@ -265,6 +267,7 @@ void parResource::IntoVault() {
   GainItem(ToId(item), stack, *vault);
   if (item != Item::Coin) {
     ToastPickUp(ToId(item), PickedUpCount(ToId(item)));
+    if (!IsGearItem(item)) InfoPanelAddRecord(ToId(item), stack);
     FeatsAfterPickUp(ToId(item));
   }
   PlaySoundBalanced(sndItemPickup);

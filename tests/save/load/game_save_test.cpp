@@ -168,9 +168,11 @@ TEST_F(GameSave, EveryKindOfTheIslandComesBack) {
                         DescendsFrom(kind, FindKind("parHerb")) ||
                         DescendsFrom(kind, FindKind("parEntity")) || kind == FindKind("parResource");
     // The players are never part of the island's file: the partner's avatar comes with the session.
-    // Droids are made again from the droid list, never from the zone.
+    // Droids are made again from the droid list, never from the zone; the shared chest lives only as
+    // long as its session.
     const bool player = info.name == "objPlayer" || info.name == "objClientPlayer";
-    if (listed && info.make && !info.name.starts_with("tst") && !player && info.name != "objDroid")
+    if (listed && info.make && !info.name.starts_with("tst") && !player && info.name != "objDroid" &&
+        info.name != "objTrader2")
       kinds.push_back(kind);
   }
   ASSERT_GE(kinds.size(), 30u);
