@@ -261,7 +261,7 @@ void DriveRunner::RegisterGameFunctions() {
   // Plays this machine as a session's host or partner without a relay, for screens that differ there;
   // "none" hands the role back to the session.
   interpreter_->RegisterFunction("StandInRole(role:string)", [](script::NativeCall& call) {
-    const std::string_view role = call.Text(0);
+    const std::string role(call.Text(0));
     SetNetRole(role == "host" ? NetRole::Host : role == "client" ? NetRole::Client : NetRole::NotConnected);
     return script::Value();
   });
