@@ -8,10 +8,12 @@
 #include "core/game_options.h"
 #include "enemies/boss_frame.h"
 #include "engine/audio/audio.h"
+#include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "inventory/scrolls.h"
 #include "objects/game_object.h"
+#include "objects/placed/parObject.h"
 #include "player/objPlayer.h"
 #include "player/selection.h"
 #include "world/floors.h"
@@ -22,6 +24,18 @@ namespace {
 constexpr double kPlayerMarkFrames = 60;
 constexpr double kPickaxeEnergy = 0.35;
 constexpr double kFloorCell = 16;
+constexpr double kHammerEnergy = 0.35;
+// A blow of the hammer gives back this share of the most a building can take.
+constexpr double kHammerRepair = 0.15;
+constexpr Color kRepairTint{0, 255, 0};
+
+// What the hammer mends: buildings, the locomotive and the spike trap.
+bool Mendable(const Instance& target) {
+  for (const char* kind : {"parStructure", "objLocomotive", "objSpikes"}) {
+    if (const KindId id = FindKind(kind); id && target.IsKind(id)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -56,8 +70,31 @@ bool UsePickaxe(int) {
   return false;
 }
 
+bool UseHammer(int) {
+  PlaySwing(0.8, 1.0);
+  objPlayer* player = LocalPlayer();
+  auto* target = dynamic_cast<GameObject*>(TheWorld().Find(GetSelectionData(0)));
+  if (!player || !target || !target->Exists()) return false;
+  // The blow tires the player whether or not there is anything to mend.
+  player->EnergyDmg(kHammerEnergy);
+  if (!Mendable(*target)) return false;
+  target->hp = std::min(target->hp + kHammerRepair * target->hpMax, target->hpMax);
+  // The mended thing gives a little squash, flashes and glows green a moment.
+  if (auto* object = dynamic_cast<parObject*>(target)) {
+    object->animTime = 0;
+  } else {
+    target->xscale = target->scale * 1.25;
+    target->yscale = target->scale / 1.25;
+  }
+  target->flash = 8;
+  target->blend = kRepairTint;
+  SoundPlay(sndHammerImpact, {.pitch = CosmeticRange(0.8, 1.1)});
+  return true;
+}
+
 void RegisterToolUses() {
   SetUseScriptFunction(UseScript::Pickaxe, UsePickaxe);
+  SetUseScriptFunction(UseScript::Hammer, UseHammer);
   SetUseScriptFunction(UseScript::Sword, UseSword);
   SetUseScriptFunction(UseScript::Sigil, UseSigil);
   SetUseScriptFunction(UseScript::Scroll, UseScroll);

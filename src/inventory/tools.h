@@ -8,6 +8,10 @@
 // did it, 0.35 energy, then the target's hit event.
 bool UsePickaxe(int item);
 
+// Mends the targeted building, locomotive or spike trap by 15 % of its most hit points, with a flash and
+// a green glow; true then. Any other target only costs the blow's 0.35 energy; no target costs nothing.
+bool UseHammer(int item);
+
 // One of the three swing sounds at a pitch between the two; the placing scripts swing too.
 void PlaySwing(double lowPitch, double highPitch);
 

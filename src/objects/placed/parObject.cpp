@@ -105,6 +105,12 @@ void parObject::OnStep() {
     FireEffect(*this);
   }
   if (poison > 0) PoisonBubble(*this);
+  // A tint from a blow, a mend, a scorch or a restock wears off.
+  if (blend != colors::kWhite) {
+    const Color eased = MergeColor(blend, colors::kWhite, 0.05);
+    // The last steps round to nothing; from there it is white.
+    blend = eased == blend ? colors::kWhite : eased;
+  }
   if (rainbow > 0) {
     blend = RainbowBlend();
   } else if (dye != colors::kWhite) {
@@ -132,17 +138,9 @@ void parObject::OnStep() {
 // Ice tints a thing teal; while a beam also reaches it, it glows green and splits the beam four ways.
 // Mirrors never freeze, so they only ever turn a beam.
 void parObject::FrozenStep() {
-  if (freeze <= 0) {
-    if (iceTinted_) {
-      const Color eased = MergeColor(blend, colors::kWhite, 0.05);
-      // The last steps round to nothing; from there it is white.
-      blend = eased == blend ? colors::kWhite : eased;
-      if (blend == colors::kWhite) iceTinted_ = false;
-    }
-    return;
-  }
+  // Once thawed, the teal wears off like every other tint.
+  if (freeze <= 0) return;
   freeze -= 1;
-  iceTinted_ = true;
   blend = kIceTeal;
   if (reflectLaser <= 0) return;
   const std::array<Vec2, 4> ends = SplitBeams(*this);
