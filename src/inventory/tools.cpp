@@ -4,6 +4,7 @@
 
 #include "assets/sound/effects.h"
 #include "combat/objSwordCollision.h"
+#include "content/content_registry.h"
 #include "content/use_script.h"
 #include "core/game_options.h"
 #include "enemies/boss_frame.h"
@@ -44,10 +45,11 @@ void PlaySwing(double lowPitch, double highPitch) {
   SoundPlay(swings[IRandom(2)], {.pitch = CosmeticRange(lowPitch, highPitch)});
 }
 
-bool UsePickaxe(int) {
+bool UsePickaxe(int item) {
   PlaySwing(0.9, 1.1);
   objPlayer* player = LocalPlayer();
-  // A laid floor is taken up whole, every kind in the cell, each giving its item back.
+  // A laid floor, rails too, is taken up whole, every kind in the cell, each giving its item back. It
+  // costs no energy; it sounds as the pickaxe breaking rock does.
   if (player && GetSelectionData(1) == objPlayer::kSelFloor) {
     const Vec2 aim = GameOptions().inputMethod == InputMethod::KeyboardMouse
                          ? PointerInRoom()
@@ -56,8 +58,9 @@ bool UsePickaxe(int) {
     const double y = std::floor(aim.y / kFloorCell) * kFloorCell + kFloorCell / 2;
     if (CheckTilemap(x, y)) {
       RemoveTile(*player, x, y);
-      SoundPlay(sndHerbDestroyed, {.pitch = CosmeticRange(0.9, 1.1)});
-      player->EnergyDmg(kPickaxeEnergy);
+      const ItemRecord* pickaxe = GameItem(item);
+      const SoundId sound = pickaxe && pickaxe->onDestroySound ? pickaxe->onDestroySound : sndRockDestroyed;
+      SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)});
     }
     return false;
   }

@@ -5,7 +5,8 @@
 // nothing as used up, so they answer false.
 
 // Hits the targeted instance, unless it is one that is caught rather than hit: a mark that the player
-// did it, 0.35 energy, then the target's hit event.
+// did it, 0.35 energy, then the target's hit event. Aimed at a laid floor or a rail it lifts it, for no
+// energy, and the floor's item falls where it lay.
 bool UsePickaxe(int item);
 
 // Mends the targeted building, locomotive or spike trap by 15 % of its most hit points, with a flash and

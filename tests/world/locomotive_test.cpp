@@ -220,6 +220,23 @@ TEST_F(LocomotiveTest, TheHammerMendsBuildingsTheLocomotiveAndSpikeTraps) {
   EXPECT_EQ(spent(energy), 0);
 }
 
+// The pickaxe lifts a rail without tiring the player and gives the rail back where it lay.
+TEST_F(LocomotiveTest, ThePickaxeLiftsARailForNoEnergy) {
+  const InputMethod method = GameOptions().inputMethod;
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  Player().x = At(2);
+  Player().y = At(2);
+  Player().facing = 1;
+  Lay(3, 2);
+  Player().selectionData = {-10, objPlayer::kSelFloor};
+  const double energy = Player().energy + Player().eat;
+  EXPECT_FALSE(UsePickaxe(ToId(Item::BasicPickaxe)));
+  GameOptions().inputMethod = method;
+  EXPECT_FALSE(CheckTilemap(At(3), At(2), kRail));
+  EXPECT_EQ(Player().energy + Player().eat, energy);
+  EXPECT_TRUE(std::find(drops_.begin(), drops_.end(), Drop{Item::Railroad, 1, true}) != drops_.end());
+}
+
 }  // namespace
 
 namespace {
