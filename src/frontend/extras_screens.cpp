@@ -359,9 +359,8 @@ void objMusicPlayer::OnStep() {
       moveInputCd = 10;
       song[selected].popCounter = 0;
       PlaySelect(0.85, 1.15);
-    } else if (InteractPress() && selected >= 0) {
-      Play(selected);
     }
+    if (InteractPress() && selected >= 0) Play(selected);
   }
   // The rows under the pointer.
   if (pointer) {
