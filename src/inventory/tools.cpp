@@ -10,6 +10,7 @@
 #include "enemies/boss_frame.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/kind.h"
+#include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "inventory/scrolls.h"
@@ -18,6 +19,8 @@
 #include "player/objPlayer.h"
 #include "player/selection.h"
 #include "world/floors.h"
+#include "world/land_grid.h"
+#include "world/landfill.h"
 
 namespace {
 
@@ -38,6 +41,29 @@ bool Mendable(const Instance& target) {
   return false;
 }
 
+// The cell a tool works on: under the mouse, or beside the player on the side it faces.
+Vec2 AimedCellCentre(const objPlayer& player) {
+  const Vec2 aim = GameOptions().inputMethod == InputMethod::KeyboardMouse
+                       ? PointerInRoom()
+                       : Vec2{player.x + player.facing * kFloorCell, player.y.Get()};
+  return {std::floor(aim.x / kFloorCell) * kFloorCell + kFloorCell / 2,
+          std::floor(aim.y / kFloorCell) * kFloorCell + kFloorCell / 2};
+}
+
+// Nobody but a familiar or a fairy stands on the cell round `centre`; the player counts.
+bool NobodyOn(Vec2 centre) {
+  const KindId entity = FindKind("parEntity");
+  if (!entity) return true;
+  std::vector<Instance*> found;
+  CollisionRectangleList(centre.x - 7.5, centre.y - 7.5, centre.x + 7.5, centre.y + 7.5, entity, false,
+                         nullptr, found);
+  const KindId familiar = FindKind("parFamiliar");
+  const KindId fairy = FindKind("objFairy");
+  return std::ranges::all_of(found, [&](const Instance* other) {
+    return (familiar && other->IsKind(familiar)) || (fairy && other->IsKind(fairy));
+  });
+}
+
 }  // namespace
 
 void PlaySwing(double lowPitch, double highPitch) {
@@ -51,11 +77,7 @@ bool UsePickaxe(int item) {
   // A laid floor, rails too, is taken up whole, every kind in the cell, each giving its item back. It
   // costs no energy; it sounds as the pickaxe breaking rock does.
   if (player && GetSelectionData(1) == objPlayer::kSelFloor) {
-    const Vec2 aim = GameOptions().inputMethod == InputMethod::KeyboardMouse
-                         ? PointerInRoom()
-                         : Vec2{player->x + player->facing * kFloorCell, player->y.Get()};
-    const double x = std::floor(aim.x / kFloorCell) * kFloorCell + kFloorCell / 2;
-    const double y = std::floor(aim.y / kFloorCell) * kFloorCell + kFloorCell / 2;
+    const auto [x, y] = AimedCellCentre(*player);
     if (CheckTilemap(x, y)) {
       RemoveTile(*player, x, y);
       const ItemRecord* pickaxe = GameItem(item);
@@ -95,7 +117,35 @@ bool UseHammer(int) {
   return true;
 }
 
+// The obliterator turns the land it is aimed at back into sea, its landfill falling out, or destroys
+// whatever it strikes in a single blow.
+bool UseObliterator(int) {
+  PlaySwing(0.8, 1.0);
+  objPlayer* player = LocalPlayer();
+  if (!player) return false;
+  const int selection = GetSelectionData(1);
+  if (ThePlayerWorld().inGameRoom) {
+    if (selection == objPlayer::kSelWater) return false;
+    const Vec2 centre = AimedCellCentre(*player);
+    const bool inRoom = centre.x > 0 && centre.y > 0 && centre.x < kRoomSize && centre.y < kRoomSize;
+    if (inRoom && (selection == objPlayer::kSelFreeCell || selection == objPlayer::kSelFloor) &&
+        NobodyOn(centre)) {
+      RemoveLandfill(*player, centre.x, centre.y);
+      return true;
+    }
+  }
+  auto* target = dynamic_cast<GameObject*>(TheWorld().Find(GetSelectionData(0)));
+  // Insects and fairies are for catching, not for striking.
+  if (!target || !target->Exists() || target->isBug || target->capturable) return false;
+  player->EnergyDmg(kPickaxeEnergy);
+  target->killedByPlayer = kPlayerMarkFrames;
+  // While the obliterator is in hand the blow takes every hit point.
+  target->OnHit();
+  return true;
+}
+
 void RegisterToolUses() {
+  SetUseScriptFunction(UseScript::Obliterator, UseObliterator);
   SetUseScriptFunction(UseScript::Pickaxe, UsePickaxe);
   SetUseScriptFunction(UseScript::Hammer, UseHammer);
   SetUseScriptFunction(UseScript::Sword, UseSword);

@@ -13,6 +13,11 @@ bool UsePickaxe(int item);
 // a green glow; true then. Any other target only costs the blow's 0.35 energy; no target costs nothing.
 bool UseHammer(int item);
 
+// Aimed at land (a free cell or a laid floor) that nobody but a familiar or a fairy stands on, turns it
+// back into sea and drops its landfill; aimed at water, nothing. Otherwise strikes the targeted thing,
+// which the obliterator in hand destroys at one blow, for 0.35 energy; insects and fairies are spared.
+bool UseObliterator(int item);
+
 // One of the three swing sounds at a pitch between the two; the placing scripts swing too.
 void PlaySwing(double lowPitch, double highPitch);
 
