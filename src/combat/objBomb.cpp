@@ -9,6 +9,7 @@
 #include "assets/art/items.h"
 #include "assets/sound/effects.h"
 #include "combat/objExplosion.h"
+#include "combat/zap_targets.h"
 #include "content/content_registry.h"
 #include "content/item_ids.h"
 #include "content/use_script.h"
@@ -21,8 +22,6 @@
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parNatural.h"
 #include "objects/placed/parObject.h"
-#include "objects/placed/parSpecialObject.h"
-#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "player/feats.h"
@@ -45,7 +44,6 @@ constexpr int kChainDelay = 10;
 constexpr int kCrowdFeat = 24;
 constexpr int kCrowd = 3;
 constexpr int kEmpZaps = 20;
-constexpr int kEmpTries = 60;
 constexpr double kEmpReach = 300;
 constexpr double kEmpSpread = 32;
 constexpr double kBurn = 240;
@@ -69,26 +67,6 @@ void Puffs(const Instance& at, int count) {
 
 void Shake(double amount) {
   if (WorldControl* control = TheWorldControl()) control->shake = amount;
-}
-
-// A target for the EMP's lightning: a world object that is neither a building nor a special object, a
-// ripe or wild plant, or an enemy, within reach of the grenade.
-GameObject* EmpTarget(const objBomb& bomb) {
-  const KindId kinds[] = {KindOf<parObject>(), KindOf<parHerb>(), KindOf<parEnemy>()};
-  for (int attempt = 0; attempt < kEmpTries; ++attempt) {
-    const KindId kind = kinds[IRandom(2)];
-    const int count = TrueInstanceNumber(kind);
-    if (count <= 0) continue;
-    GameObject* candidate = TrueInstanceFind(kind, static_cast<int>(IRandom(count - 1)));
-    if (!candidate || !candidate->Exists()) continue;
-    if (kind == KindOf<parObject>() && (candidate->Is<parStructure>() || candidate->Is<parSpecialObject>()))
-      continue;
-    if (const auto* plant = dynamic_cast<const parHerb*>(candidate);
-        plant && plant->grows && plant->imageIndex < 2)
-      continue;
-    if (Distance(*candidate, bomb) <= kEmpReach) return candidate;
-  }
-  return nullptr;
 }
 
 // Every registered instance of `kind` within `reach` of `at`, asleep ones too.
@@ -146,7 +124,7 @@ void objBomb::EmpStorm() {
     for (const double dy : {kEmpSpread, -kEmpSpread}) ExplosionCreate(x + dx, y + dy, range, false, this);
   }
   for (int i = 0; i < kEmpZaps; ++i) {
-    if (GameObject* target = EmpTarget(*this)) ZapAt(*this, *target);
+    if (GameObject* target = ZapTargetNear(*this, kEmpReach, false)) ZapAt(*this, *target);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "combat/objArrow.h"
 #include "combat/objFireball.h"
 #include "combat/objIceBolt.h"
+#include "combat/zap_targets.h"
 #include "content/content_registry.h"
 #include "content/skill_ids.h"
 #include "core/easing.h"
@@ -55,6 +56,7 @@
 #include "ui/effects/beams.h"
 #include "ui/effects/objDust.h"
 #include "ui/effects/objXpPopUp.h"
+#include "ui/effects/objZap.h"
 #include "ui/ui_input.h"
 #include "world/hud.h"
 #include "world/terrain.h"
@@ -71,6 +73,9 @@ constexpr double kAnimationSpeed = 0.6;
 constexpr double kDodgeFrames = 18;
 constexpr double kAimDeadZone = 0.25;
 constexpr double kDodgeDeadZone = 0.1;
+// The thunder buff: a bolt in 8 frames of 100 at something within 96 pixels.
+constexpr double kThunderBuffChance = 8;
+constexpr double kThunderBuffReach = 96;
 constexpr int kFairyAuraFrames = 9000;
 constexpr int kFairyAlarm = 2;
 constexpr int kRestoreEvent = 8;
@@ -857,10 +862,15 @@ void objPlayer::OnEndStep() {
   }
 }
 
-// The venomous buff poisons the world objects it brushes against, but never buildings.
+// The thunder buff throws lightning now and then at what stands near; the venomous buff poisons the
+// world objects it brushes against, but never buildings.
 void objPlayer::BuffEffects() {
   const PlayerWorld& world = ThePlayerWorld();
-  if (!world.hasBuff || !world.hasBuff(kBuffVenomous)) return;
+  if (!world.hasBuff) return;
+  if (world.hasBuff(kBuffThunderbound) && Random(100) < kThunderBuffChance) {
+    if (GameObject* target = ZapTargetNear(*this, kThunderBuffReach, true)) ZapAt(*this, *target);
+  }
+  if (!world.hasBuff(kBuffVenomous)) return;
   std::vector<Instance*> near;
   CollisionCircleList(x, y, 16, KindOf<parObject>(), false, this, near);
   for (Instance* instance : near) {

@@ -256,6 +256,7 @@ Vec2 PointerInRoom();
 double NextXpCap(double cap);
 
 // Buff numbers the player reads.
+inline constexpr int kBuffThunderbound = 0;
 inline constexpr int kBuffEnraged = 4;
 inline constexpr int kBuffGreedy = 5;
 inline constexpr int kBuffWise = 3;
