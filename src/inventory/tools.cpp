@@ -4,6 +4,7 @@
 
 #include "assets/sound/effects.h"
 #include "combat/objSwordCollision.h"
+#include "combat/objVenomBolt.h"
 #include "content/content_registry.h"
 #include "content/use_script.h"
 #include "core/game_options.h"
@@ -84,6 +85,7 @@ bool UsePickaxe(int item) {
       const SoundId sound = pickaxe && pickaxe->onDestroySound ? pickaxe->onDestroySound : sndRockDestroyed;
       SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)});
     }
+    VenomVolleyIfVenomous();
     return false;
   }
   auto* target = dynamic_cast<GameObject*>(TheWorld().Find(GetSelectionData(0)));
@@ -92,6 +94,7 @@ bool UsePickaxe(int item) {
     target->killedByPlayer = kPlayerMarkFrames;
     target->OnHit();
   }
+  VenomVolleyIfVenomous();
   return false;
 }
 
@@ -134,6 +137,7 @@ bool UseObliterator(int) {
       return true;
     }
   }
+  VenomVolleyIfVenomous();
   auto* target = dynamic_cast<GameObject*>(TheWorld().Find(GetSelectionData(0)));
   // Insects and fairies are for catching, not for striking.
   if (!target || !target->Exists() || target->isBug || target->capturable) return false;
