@@ -862,13 +862,19 @@ void objPlayer::OnEndStep() {
   }
 }
 
-// The thunder buff throws lightning now and then at what stands near; the venomous buff poisons the
-// world objects it brushes against, but never buildings.
+// The thunder buff throws lightning now and then at what stands near, the dragon's heart a fireball
+// any way at all; the venomous buff poisons the world objects it brushes against, but never buildings.
 void objPlayer::BuffEffects() {
   const PlayerWorld& world = ThePlayerWorld();
   if (!world.hasBuff) return;
   if (world.hasBuff(kBuffThunderbound) && Random(100) < kThunderBuffChance) {
     if (GameObject* target = ZapTargetNear(*this, kThunderBuffReach, true)) ZapAt(*this, *target);
+  }
+  if (world.hasBuff(kBuffDragonheart) && Random(100) < 1) {
+    if (Ref<objFireball> fireball = Create<objFireball>(x, y)) {
+      fireball->owner = Ref<Instance>(*this);
+      fireball->fireDirection = Random(360);
+    }
   }
   if (!world.hasBuff(kBuffVenomous)) return;
   std::vector<Instance*> near;
@@ -876,7 +882,9 @@ void objPlayer::BuffEffects() {
   for (Instance* instance : near) {
     if (instance->Is<parStructure>() || instance->Is<parSpecialObject>()) continue;
     auto& object = static_cast<parObject&>(*instance);
-    if (object.poison <= 0) object.poison = 120;
+    if (object.poison > 0) continue;
+    object.poison = 120;
+    SoundPlay(Choose({sndPoison1, sndPoison2}), {.pitch = CosmeticRange(0.85, 1.15)});
   }
 }
 
