@@ -31,9 +31,11 @@ struct InputFrameFacts {
   bool exitButtonPressed = false;
   // The icon of the held tool, none while the toolbar is empty; the action button shows it.
   SpriteId toolIcon;
-  // Something covers the whole screen (a transition, a sign-out or invite dialog, the death screen):
-  // the touch controls are not drawn.
-  bool hudCovered = false;
+  // What covers the screen: a sign-out or dungeon-invite dialog, a screen wipe, the death screen. The
+  // touch controls give way to each of them.
+  bool dialogShown = false;
+  bool wipeShown = false;
+  bool deathShown = false;
 };
 
 void InputUpdate(Input& devices, const InputFrameFacts& facts = {});

@@ -53,10 +53,8 @@ bool UsePromptStep(GameObject& self) {
 void DrawUsePrompt(const GameObject& self, double lift) {
   const double shown = self.usePrompt[9];
   if (shown <= 0) return;
-  if (GameOptions().inputMethod == InputMethod::Touch) {
-    Mobile().showInteract = true;
-    return;
-  }
+  // By touch the on-screen interact button shows as well, for as long as the prompt does.
+  if (GameOptions().inputMethod == InputMethod::Touch) Mobile().showInteract = true;
   const int frame = GlyphFind(LogicalInput::Interact);
   if (frame < 0) return;
   DrawSpriteExt(Glyph(), frame, self.x, self.y + 8 - lift - 16 * shown, self.usePrompt[4] / 6,

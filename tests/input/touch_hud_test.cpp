@@ -55,7 +55,7 @@ TEST_F(TouchHud, PromptsHoldStillWhileThePlayerCannotActAndOffTouch) {
   const InputFrameFacts stuck[] = {{.playerExists = true, .playerCanMove = true, .menuOpen = true},
                                    {.playerExists = true},
                                    {},
-                                   {.playerExists = true, .playerCanMove = true, .hudCovered = true}};
+                                   {.playerExists = true, .playerCanMove = true, .dialogShown = true}};
   for (const InputFrameFacts& facts : stuck) TouchHudDrawPrompts(facts);
   UseMethod(InputMethod::Gamepad1);
   TouchHudDrawPrompts(acting);
