@@ -1,5 +1,7 @@
 #include "input/glyphs.h"
 
+#include "engine/graphics/sprite.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -177,4 +179,11 @@ int GlyphFind(LogicalInput input) {
   const bool keyboard = OnKeyboard();
   const BindingPair& binding = keyboard ? KeyboardBinding(input) : GamepadBinding(input);
   return GlyphFrameForCode(binding[0], keyboard);
+}
+
+double WorldPromptScale() {
+  // Room pixels across a prompt glyph.
+  constexpr double kPromptWidth = 12;
+  const double width = GetSprite(Glyph()).width;
+  return width > 0 ? kPromptWidth / width : 0;
 }

@@ -24,3 +24,6 @@ SpriteId Glyph();
 int GlyphFind(LogicalInput input);
 // The frame for one code: keyboard and mouse codes when `keyboard`, pad codes otherwise.
 int GlyphFrameForCode(int code, bool keyboard);
+// The scale at which a prompt above a world object draws its frame of Glyph(), so that every sheet
+// shows the same size in the room.
+double WorldPromptScale();
