@@ -47,6 +47,6 @@ void Vibrate(Input& devices, double left, double right);
 // The first connected pad slot, also kept as the one to read; none leaves the choice as it was.
 std::optional<int> ControllerFind(const Input& devices);
 
-// "gamepad lost" moves to touch, "gamepad discovered" back to the pad when touch was in use; both stop
-// the rumble first. Other messages are left alone.
+// "gamepad lost" moves to touch (to the keyboard and mouse on a desktop), "gamepad discovered" back to
+// the pad when touch was in use; both stop the rumble first. Other messages are left alone.
 void HandlePadMessage(Input& devices, const SystemMessage& message);
