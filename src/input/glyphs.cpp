@@ -1,12 +1,11 @@
 #include "input/glyphs.h"
 
-#include "engine/graphics/sprite.h"
-
 #include <algorithm>
 #include <cstdlib>
 
 #include "assets/art/glyphs.h"
 #include "core/game_options.h"
+#include "engine/graphics/sprite.h"
 #include "engine/input/vk.h"
 
 const std::array<int, 89> kKeyMatch{'0',

@@ -156,7 +156,8 @@ void TouchHudDrawPrompts(const InputFrameFacts& facts) {
 }
 
 void TouchHudDrawControls(const Input& devices, const InputFrameFacts& facts) {
-  if (ControlsCovered(facts) || GameOptions().inputMethod != InputMethod::Touch || !PlayerCanAct(facts)) return;
+  if (ControlsCovered(facts) || GameOptions().inputMethod != InputMethod::Touch || !PlayerCanAct(facts))
+    return;
   DrawStick(devices);
   DrawAction(devices, facts);
   if (!facts.bowOrRodHeld) {
@@ -185,7 +186,8 @@ void mobile::OnGui() {
   if (facts.dialogShown) return;
   const bool touch = GameOptions().inputMethod == InputMethod::Touch;
   // The phone's button bar shows while the player can act; riding counts only by touch.
-  const bool barShown = touch ? PlayerCanAct(facts) : !facts.menuOpen && facts.playerExists && facts.playerCanMove;
+  const bool barShown =
+      touch ? PlayerCanAct(facts) : !facts.menuOpen && facts.playerExists && facts.playerCanMove;
   if (objMobileGameOptionBtnContrl* bar = TheGameOptionBar(); bar && barShown) bar->bDraw = true;
   TouchHudDrawPrompts(facts);
   if (touch && PlayerCanAct(facts)) DrawSharedChestButton();

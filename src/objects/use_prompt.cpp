@@ -57,6 +57,7 @@ void DrawUsePrompt(const GameObject& self, double lift) {
   if (GameOptions().inputMethod == InputMethod::Touch) Mobile().showInteract = true;
   const int frame = GlyphFind(LogicalInput::Interact);
   if (frame < 0) return;
-  DrawSpriteExt(Glyph(), frame, self.x, self.y + 8 - lift - 16 * shown, self.usePrompt[4] * WorldPromptScale(),
-                self.usePrompt[5] * WorldPromptScale(), 0, colors::kWhite, shown);
+  DrawSpriteExt(Glyph(), frame, self.x, self.y + 8 - lift - 16 * shown,
+                self.usePrompt[4] * WorldPromptScale(), self.usePrompt[5] * WorldPromptScale(), 0,
+                colors::kWhite, shown);
 }

@@ -480,7 +480,8 @@ class Parser {
     sprite.originY *= factor;
     if (sprite.box) {
       Box& box = *sprite.box;
-      box = {box.left * factor, box.top * factor, (box.right + 1) * factor - 1, (box.bottom + 1) * factor - 1};
+      box = {box.left * factor, box.top * factor, (box.right + 1) * factor - 1,
+             (box.bottom + 1) * factor - 1};
     }
     for (int& border : sprite.slice) border *= factor;
     penX_ = penY_ = 0;

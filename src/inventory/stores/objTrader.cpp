@@ -121,5 +121,6 @@ void objTrader::OnDraw() {
   if (GameOptions().inputMethod == InputMethod::Touch) Mobile().showInteract = true;
   const int frame = GlyphFind(LogicalInput::Interact);
   if (frame >= 0)
-    DrawSpriteExt(Glyph(), frame, x, y - 30 - 6 * prompt_, WorldPromptScale(), WorldPromptScale(), 0, colors::kWhite, prompt_);
+    DrawSpriteExt(Glyph(), frame, x, y - 30 - 6 * prompt_, WorldPromptScale(), WorldPromptScale(), 0,
+                  colors::kWhite, prompt_);
 }

@@ -95,8 +95,9 @@ void DrawPrompt(const Self& self) {
   if (GameOptions().inputMethod == InputMethod::Touch) Mobile().showInteract = true;
   const int frame = GlyphFind(LogicalInput::Interact);
   if (frame < 0) return;
-  DrawSpriteExt(Glyph(), frame, self.x, self.y + 8 - 16 * self.promptAlpha, self.promptXScale * WorldPromptScale(),
-                self.promptYScale * WorldPromptScale(), 0, colors::kWhite, self.promptAlpha);
+  DrawSpriteExt(Glyph(), frame, self.x, self.y + 8 - 16 * self.promptAlpha,
+                self.promptXScale * WorldPromptScale(), self.promptYScale * WorldPromptScale(), 0,
+                colors::kWhite, self.promptAlpha);
 }
 
 bool AnyTreasureChest() {

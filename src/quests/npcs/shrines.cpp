@@ -144,7 +144,8 @@ void objDruidTree::OnDraw() {
   if (GameOptions().inputMethod == InputMethod::Touch) Mobile().showInteract = true;
   const int frame = GlyphFind(LogicalInput::Interact);
   if (frame >= 0)
-    DrawSpriteExt(Glyph(), frame, x + 4, y + 8 - 16 * prompt_, WorldPromptScale(), WorldPromptScale(), 0, colors::kWhite, prompt_);
+    DrawSpriteExt(Glyph(), frame, x + 4, y + 8 - 16 * prompt_, WorldPromptScale(), WorldPromptScale(), 0,
+                  colors::kWhite, prompt_);
 }
 
 // --- The shared hit ---------------------------------------------------------------------------------
