@@ -180,9 +180,13 @@ int GlyphFind(LogicalInput input) {
   return GlyphFrameForCode(binding[0], keyboard);
 }
 
-double WorldPromptScale() {
-  // Room pixels across a prompt glyph.
-  constexpr double kPromptWidth = 12;
+double GlyphScaleFor(double scale) {
+  constexpr double kKeyGlyphWidth = 16;
   const double width = GetSprite(Glyph()).width;
-  return width > 0 ? kPromptWidth / width : 0;
+  return width > 0 ? scale * kKeyGlyphWidth / width : 0;
+}
+
+double WorldPromptScale() {
+  // Three quarters of a key glyph: 12 room pixels across.
+  return GlyphScaleFor(0.75);
 }

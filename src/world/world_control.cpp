@@ -900,7 +900,8 @@ void WorldControl::DrawOpenMenuHint() const {
   const double textWidth = TextWidth(stringOpenMenu) * 2;
   // The glyph stands just left of the text, whatever its length in the player's language.
   if (const int frame = GlyphFind(LogicalInput::Menu); frame >= 0) {
-    DrawSpriteExt(Glyph(), frame, cx - textWidth / 2 - 32, cy, 3, 3, 0, colors::kWhite, a);
+    const double scale = GlyphScaleFor(3);
+    DrawSpriteExt(Glyph(), frame, cx - textWidth / 2 - 32, cy, scale, scale, 0, colors::kWhite, a);
   }
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
