@@ -187,6 +187,8 @@ double GlyphScaleFor(double scale) {
 }
 
 double WorldPromptScale() {
-  // Three quarters of a key glyph: 12 room pixels across.
-  return GlyphScaleFor(0.75);
+  // A prompt's glyph stands 12 room pixels high at rest, whatever the size of the sheet it comes from.
+  constexpr double kPromptGlyphHeight = 12;
+  const int height = GetSprite(Glyph()).height;
+  return height > 0 ? kPromptGlyphHeight / height : 0;
 }
