@@ -21,6 +21,7 @@
 #include "input/rebind_menu.h"
 #include "input/touch_layout.h"
 #include "input/touch_routing.h"
+#include "platform/display_area.h"
 #include "ui/screen_buttons.h"
 #include "world/world_control.h"
 
@@ -282,6 +283,27 @@ TEST_F(EditorTest, PickingAPresetActivatesItAtOnceAndBackKeepsIt) {
   EXPECT_EQ(TheWorld().Count(KindOf<objCustomEditControl>()), 0);
   EXPECT_EQ(GameOptions().touchPreset, 2);
   EXPECT_DOUBLE_EQ(GameOptions().Place(2, TouchControl::Stick).x, 77);
+}
+
+TEST_F(EditorTest, ResetGivesTheFirstRunPlacesClearOfTheNotch) {
+  GameInput().platform = Platform::Android;
+  SetScreenGuiRatio(1.5);
+  SetDisplayCutouts(0, 90);  // 60 GUI px
+  objCustomEditControl& editor = Open();
+  for (TouchPlace& place : editor.working) place = {1, 2, 0.5, 0.5};
+  Press(editor.GetLayout().reset);
+  Options fresh;
+  FirstRunTouchLayout(fresh, Mobile().art, 1280, 720, 60);
+  for (TouchControl control : {TouchControl::Stick, TouchControl::Action, TouchControl::Dash,
+                               TouchControl::InteractX, TouchControl::InteractY}) {
+    const TouchPlace& want = fresh.Place(1, control);
+    const TouchPlace& got = editor.working[static_cast<int>(control)];
+    EXPECT_DOUBLE_EQ(got.x, want.x);
+    EXPECT_DOUBLE_EQ(got.y, want.y);
+    EXPECT_DOUBLE_EQ(got.size, want.size);
+  }
+  SetDisplayCutouts(0, 0);
+  SetScreenGuiRatio(1);
 }
 
 }  // namespace
