@@ -118,9 +118,10 @@ const std::array<int, 17> kButtonMatch{0,
 
 namespace {
 
+// The store build for Windows counts as a desktop too: its glyphs follow the keyboard or the chosen style.
 bool Desktop(GamePlatform platform) {
   return platform == GamePlatform::Windows || platform == GamePlatform::Linux ||
-         platform == GamePlatform::MacOs;
+         platform == GamePlatform::MacOs || platform == GamePlatform::Uwp;
 }
 
 SpriteId StyleSheet() {
