@@ -178,7 +178,8 @@ void objCustomEditControl::Tap(double px, double py) {
     // The first-run places, the prompt buttons clear of the notch as they were then.
     const TouchArt& art = Mobile().art;
     for (TouchControl control : kEdited) {
-      working[Index(control)] = TouchLayoutDefaults(control, art, GuiWidth(), GuiHeight(), SafeInsetRightGui());
+      working[Index(control)] =
+          TouchLayoutDefaults(control, art, GuiWidth(), GuiHeight(), SafeInsetRightGui());
     }
   }
   if (l.save.Contains(px, py)) {

@@ -328,16 +328,20 @@ TEST_F(ButtonTest, AButtonGrowsOnceAndATapAfterItsOpeningShrinksIt) {
     Owner& owner = *Create<Owner>(0, 0, 0);
     objExitButton& button = *CreateExitButton(owner, 200, 200);
     Frame();
-    if (bouncy) EXPECT_LT(button.scale, 3.5);
-    else EXPECT_DOUBLE_EQ(button.scale, 4);
+    if (bouncy)
+      EXPECT_LT(button.scale, 3.5);
+    else
+      EXPECT_DOUBLE_EQ(button.scale, 4);
     Frames(99);
     EXPECT_NEAR(button.scale, 4, 1e-4);
     EXPECT_FALSE(button.introAnim);
     // The very next frame's tap already counts as after the opening.
     Frame({Down(0, 200, 200)});
     EXPECT_TRUE(button.pressed);
-    if (bouncy) EXPECT_GT(button.scale, 3.5);
-    else EXPECT_DOUBLE_EQ(button.scale, 3);
+    if (bouncy)
+      EXPECT_GT(button.scale, 3.5);
+    else
+      EXPECT_DOUBLE_EQ(button.scale, 3);
     Frame({Up(0, 200, 200)});
     Frames(120);
     EXPECT_NEAR(button.scale, 3, 1e-4);

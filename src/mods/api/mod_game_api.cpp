@@ -1023,7 +1023,8 @@ void ModFunctionInit(script::Interpreter& in) {
          const int s = ToInt(slot);
          if (s < 0 || s > 1) throw BindError{"binding slots are 0 and 1"};
          const int code = ToInt(bind);
-         if (!BindingCodeKnown(code)) throw BindError{Format("no key, button or stick has the code {}", code)};
+         if (!BindingCodeKnown(code))
+           throw BindError{Format("no key, button or stick has the code {}", code)};
          InputReassign(InputOf(input), s, code, type);
        });
 
