@@ -147,6 +147,8 @@ void objBomb::OnDestroy() {
 void objBomb::OnCleanUp() {
   TrueInstanceCleanup(*this);
   SolidClean(*this);
+  // A bomb left behind with the room takes its hiss with it.
+  SoundStop(sndBombFuse);
 }
 
 void objBomb::OnDraw() {
