@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/letterbox.h"
@@ -123,6 +124,8 @@ struct State {
   // it back for good.
   bool pictureLeftOut = false;
   bool picturePixelsRead = false;
+  // Surfaces drawn afresh each frame they are used, which a left-out picture leaves out too.
+  std::unordered_set<int> scratchSurfaces;
 };
 
 State& state() {
@@ -142,13 +145,16 @@ bool PictureLeftOut() {
 // is seen later.
 bool TargetLeftOut() {
   const State& s = state();
-  return PictureLeftOut() && (!s.target.surface || *s.target.surface == s.applicationSurface);
+  return PictureLeftOut() && (!s.target.surface || *s.target.surface == s.applicationSurface ||
+                              s.scratchSurfaces.contains(s.target.surface->index));
 }
 
 // The picture's pixels are about to be read: from now on every frame is drawn in full.
 void PicturePixelsRead(std::optional<SurfaceId> surface) {
   State& s = state();
-  if (PictureLeftOut() && (!surface || *surface == s.applicationSurface)) s.picturePixelsRead = true;
+  if (PictureLeftOut() &&
+      (!surface || *surface == s.applicationSurface || s.scratchSurfaces.contains(surface->index)))
+    s.picturePixelsRead = true;
 }
 
 // --- Files and images ---------------------------------------------------------------------------
@@ -1001,6 +1007,11 @@ void FreeSurface(SurfaceId id) {
   Flush();
   FreeSurfaceObjects(*surface);
   s.surfaces[id.index].reset();
+  s.scratchSurfaces.erase(id.index);
+}
+
+void SetSurfaceScratch(SurfaceId id) {
+  if (SurfaceOf(id)) state().scratchSurfaces.insert(id.index);
 }
 
 int SurfaceWidth(SurfaceId surface) { return SurfaceOf(surface) ? SurfaceOf(surface)->width : 0; }

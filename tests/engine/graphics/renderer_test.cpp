@@ -271,8 +271,18 @@ TEST_F(RenderTest, ALeftOutPictureStillDrawsTheGamesOwnSurfaces) {
   EndFrame();
   EXPECT_EQ(ReadFrame().Pixel(10, 10), Rgba(colors::kBlue));
   EXPECT_EQ(SurfaceGetPixel(kept, 1, 1), Rgba(colors::kLime));
-
+  // A surface made afresh every frame is left out with the picture.
+  const SurfaceId scratch = Canvas(4, 4, colors::kLime);
+  PopTarget();
+  SetSurfaceScratch(scratch);
+  BeginFrame();
+  PushTarget(scratch);
+  ClearTarget(colors::kRed, 1);
+  PopTarget();
+  EndFrame();
   SetPictureDrawing(true);
+  EXPECT_EQ(SurfaceGetPixel(scratch, 1, 1), Rgba(colors::kLime));
+
   BeginFrame();
   DrawSurface(kept, 0, 0);
   EndFrame();
