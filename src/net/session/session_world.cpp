@@ -1,5 +1,5 @@
-// What the session does in the world for the messages of play: the enemies' movement, the shared
-// chest, creatures, chat, shots and the invitation to change room together.
+// What the session does in the world for the messages of play: the shared chest, creatures, chat,
+// shots and the invitation to change room together.
 
 #include <algorithm>
 #include <cmath>
@@ -26,12 +26,6 @@
 
 namespace {
 
-double FieldNumber(const Instance& instance, std::string_view name) {
-  if (name == "visible") return instance.visible ? 1 : 0;
-  const FieldSlot field = FindField(const_cast<Instance&>(instance), name);
-  return field ? field.GetNumber().value_or(0) : 0;
-}
-
 void SetField(Instance& instance, std::string_view name, double value) {
   if (name == "visible") {
     instance.visible = value != 0;
@@ -41,111 +35,6 @@ void SetField(Instance& instance, std::string_view name, double value) {
 }
 
 }  // namespace
-
-// --- Enemy movement -------------------------------------------------------------------------------
-
-namespace {
-
-struct EnemyWire {
-  std::uint32_t uuid = 0;
-  bool engaged = false;
-  Half aimX, aimY;
-  Half x, y;
-  template <class V>
-  void Visit(V& v) {
-    v(uuid), v(engaged), v(aimX), v(aimY), v(x), v(y);
-  }
-};
-
-// The kinds whose movement the host sends, in wire order; a kind this build lacks sends a count of 0.
-constexpr const char* kEnemyGroups[] = {
-    "objBoar",      "objUndeadBoar",    "objDemonBoss",         "objFloatingSkull", "objHexer",
-    "objHexerBoss", "objSkeleton",      "objSkeletonArcher",    "objSkeletonKing",  "objSlime",
-    "objSlimeKing", "objThunderSpirit", "objThunderSpiritBoss", "objToxicGuardian"};
-constexpr std::size_t kEnemyRecord = 13;
-
-EnemyWire EnemyOf(const Instance& enemy) {
-  const auto* networked = dynamic_cast<const parZOZavObject*>(&enemy);
-  EnemyWire wire;
-  wire.uuid = networked ? networked->zozav_uuid : 0;
-  wire.engaged = FieldNumber(enemy, "engaged") != 0;
-  wire.aimX = Half{wire.engaged ? FieldNumber(enemy, "targetPosX") : FieldNumber(enemy, "h")};
-  wire.aimY = Half{wire.engaged ? FieldNumber(enemy, "targetPosY") : FieldNumber(enemy, "v")};
-  wire.x = Half{enemy.x};
-  wire.y = Half{enemy.y};
-  return wire;
-}
-
-}  // namespace
-
-// The enemies travel in messages of the same layout, as many as it takes to keep each within what the
-// unreliable channel carries; each message holds all fourteen groups, most of them empty.
-std::vector<NetMessage> EnemyStateMessages() {
-  std::array<std::vector<EnemyWire>, std::size(kEnemyGroups)> groups;
-  std::size_t total = 0;
-  for (std::size_t g = 0; g < std::size(kEnemyGroups); ++g) {
-    const KindId kind = FindKind(kEnemyGroups[g]);
-    if (!kind) continue;
-    const int count = TrueInstanceNumber(kind);
-    for (int i = 0; i < count; ++i) {
-      if (const Instance* enemy = TrueInstanceFind(kind, i); enemy && enemy->Kind() == kind)
-        groups[g].push_back(EnemyOf(*enemy));
-    }
-    total += groups[g].size();
-  }
-  std::vector<NetMessage> messages;
-  if (total == 0) return messages;
-  const std::size_t perMessage = (kUnreliableMessageLimit - 6 - std::size(kEnemyGroups)) / kEnemyRecord;
-  std::array<std::size_t, std::size(kEnemyGroups)> sent{};
-  while (total > 0) {
-    NetMessage message = BeginGame(NetKind::EnemyState);
-    MessageWriter writer(message);
-    std::size_t room = perMessage;
-    for (std::size_t g = 0; g < std::size(kEnemyGroups); ++g) {
-      const std::size_t left = groups[g].size() - sent[g];
-      const std::size_t take = std::min({left, room, std::size_t{255}});
-      writer(static_cast<std::uint8_t>(take));
-      for (std::size_t i = 0; i < take; ++i) writer(groups[g][sent[g] + i]);
-      sent[g] += take;
-      room -= take;
-      total -= take;
-    }
-    messages.push_back(std::move(message));
-  }
-  return messages;
-}
-
-void recvNPCInfoHandle(std::span<const std::uint8_t> body) {
-  if (!isClient()) return;
-  MessageReader reader(body);
-  std::vector<std::pair<KindId, EnemyWire>> moves;
-  for (const char* name : kEnemyGroups) {
-    const std::uint8_t count = reader.Number<std::uint8_t>();
-    for (std::uint8_t i = 0; i < count && !reader.Failed(); ++i) {
-      EnemyWire wire;
-      reader(wire);
-      moves.emplace_back(FindKind(name), wire);
-    }
-  }
-  if (!reader.Complete()) return;
-  const double snap = CurrentRoomName() == "rmGame" ? 12 : 6;
-  for (const auto& [kind, wire] : moves) {
-    parZOZavObject* enemy = FindNetInstance(kind, wire.uuid);
-    if (!enemy) continue;
-    SetField(*enemy, "engaged", wire.engaged ? 1 : 0);
-    if (wire.engaged) {
-      SetField(*enemy, "targetPosX", wire.aimX.value);
-      SetField(*enemy, "targetPosY", wire.aimY.value);
-    } else {
-      SetField(*enemy, "h", wire.aimX.value);
-      SetField(*enemy, "v", wire.aimY.value);
-    }
-    if (std::hypot(enemy->x - wire.x.value, enemy->y - wire.y.value) > snap) {
-      enemy->x = wire.x.value;
-      enemy->y = wire.y.value;
-    }
-  }
-}
 
 void DestroyAllNamed(const char* name) {
   const KindId kind = FindKind(name);
