@@ -506,6 +506,22 @@ TEST_F(SessionTest, TheHostsVoidLevelTravelsInItsSummary) {
   }
 }
 
+// A mod's zone travels by its id and name; a partner finds it among its own zones or knows it lacks it.
+// The island and the void are never named this way.
+TEST_F(SessionTest, TheHostsModZoneTravelsByItsId) {
+  manager->zozavRoomInitSizeStr = "3#@#@Pla,1,1#@#@Zid,SomeMod.farfield,far field";
+  auto zone = SnapshotOtherZone(*manager);
+  ASSERT_TRUE(zone.has_value());
+  EXPECT_EQ(zone->saveId, "SomeMod.farfield");
+  EXPECT_EQ(zone->name, "far field");
+  EXPECT_FALSE(zone->zone.has_value()) << "no such mod here";
+  for (const char* summary : {"3#@#@Pla,1,1", "3#@#@Zid,Tillwick.void,void", "3#@#@Zid,Tillwick.main,main",
+                              "3#@#@Zid,,nameless", "3#@#@Zid,SomeMod.farfield"}) {
+    manager->zozavRoomInitSizeStr = summary;
+    EXPECT_FALSE(SnapshotOtherZone(*manager).has_value()) << summary;
+  }
+}
+
 // A host setting out for another zone keeps what its loading makes to itself until the new room stands;
 // a client has no zone of its own to leave.
 TEST_F(SessionTest, AHostSettingOutForAnotherZoneHoldsItsWorldBack) {
