@@ -13,7 +13,6 @@
 #include "net/session/roles.h"
 #include "net/session/room_snapshot.h"
 #include "objects/parZOZavObject.h"
-#include "objects/player_find.h"
 #include "player/objClientPlayer.h"
 #include "player/objPlayer.h"
 #include "world/instance_registry.h"
