@@ -6,6 +6,7 @@
 
 #include "core/localization.h"
 #include "engine/base/log.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -145,8 +146,11 @@ void SummonPartnerSkeleton(double x, double y) {
   const KindId skeleton = FindKind("objSkeleton");
   if (!player || !skeleton) return;
   if (summon) TheWorld().Create(summon, x, y, player->depth + 1);
-  if (Instance* made = TheWorld().Create(skeleton, x, y, player->depth + 1))
+  if (Instance* made = TheWorld().Create(skeleton, x, y, player->depth + 1)) {
     SetField(*made, "survivesDay", 1);
+    // As with a summon of one's own, about one in seven rises big.
+    if (Random(100) <= 15) SetField(*made, "bigSkeleton", 1);
+  }
 }
 
 std::function<void(const std::string&, int)>& TeamChatReceiver() {

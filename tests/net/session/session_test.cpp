@@ -480,6 +480,24 @@ TEST_F(SessionTest, EachEnemyKindSendsWhatItsBehaviourFollows) {
   EXPECT_EQ(enemies.front().second->x, 0);
 }
 
+TEST_F(SessionTest, ThePartnersSummonedSkeletonsOutlastTheDayAndSomeRiseBig) {
+  Host();
+  Place<objPlayer>(100, 100);
+  const KindId skeleton = FindKind("objSkeleton");
+  ASSERT_TRUE(skeleton);
+  constexpr int kSummons = 400;
+  for (int i = 0; i < kSummons; ++i) Receive(7, GameMessage(NetKind::Skeleton, PointBody{150, 160}));
+  ASSERT_EQ(world().Count(skeleton), kSummons);
+  int big = 0;
+  for (int i = 0; i < kSummons; ++i) {
+    Instance& made = *world().Nth(skeleton, i);
+    EXPECT_EQ(FindField(made, "survivesDay").GetBool(), true);
+    big += FindField(made, "bigSkeleton").GetBool().value_or(false) ? 1 : 0;
+  }
+  EXPECT_GT(big, kSummons / 20);
+  EXPECT_LT(big, kSummons / 4);
+}
+
 TEST_F(SessionTest, RoomCodesSpellTheRelaysRoomInDigits) {
   manager->currentRoomServerId = "AB";
   EXPECT_EQ(manager->getCurrRoomID(), "1011");
