@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/objFireball.h"
+#include "combat/objIceBolt.h"
 #include "core/localization.h"
 #include "engine/base/log.h"
 #include "engine/runtime/random.h"
@@ -26,6 +28,10 @@
 #include "world/time_control.h"
 
 namespace {
+
+// The fastest and the largest shot the rods give, with room to spare.
+constexpr double kMaxShotSpeed = 16;
+constexpr double kMaxShotScale = 4;
 
 void SetField(Instance& instance, std::string_view name, double value) {
   if (name == "visible") {
@@ -132,12 +138,46 @@ void CreatePartnerProjectile(std::span<const std::uint8_t> body) {
   const KindId kind{reader.Number<std::uint16_t>()};
   const float x = reader.Number<float>(), y = reader.Number<float>();
   const double direction = reader.HalfNumber();
+  const bool bolt = kind == KindOf<objIceBolt>();
+  const bool fireball = kind == KindOf<objFireball>();
+  double speed = 0;
+  double scale = 0;
+  bool tiny = false;
+  if (bolt || fireball) {
+    speed = reader.HalfNumber();
+    scale = reader.HalfNumber();
+  }
+  if (fireball) reader(tiny);
   const KindId arrow = FindKind("objArrow");
-  if (reader.Failed() || !arrow || kind != arrow || !reader.Complete()) return;
-  const parEntity* player = PlayerFind(0);
+  if (reader.Failed() || !reader.Complete()) return;
+  if (!bolt && !fireball && (!arrow || kind != arrow)) return;
+  // Within what the rods ever give, so that no message sends a shot across the room at once.
+  if (speed < 0 || speed > kMaxShotSpeed || scale < 0 || scale > kMaxShotScale) return;
+  objPlayer* player = LocalPlayer();
   if (!player) return;
-  Instance* made = TheWorld().Create(kind, x, y, player->depth + 1);
-  if (made) made->SetDirection(direction);
+  const double at = player->depth + 1;
+  // The partner's bolts and fireballs fly here as the local player's own: they strike what the partner
+  // aimed at and never the player.
+  if (bolt) {
+    if (Ref<objIceBolt> made = Create<objIceBolt>(x, y, at)) {
+      made->owner = Ref<Instance>(*player);
+      made->boltDirection = direction;
+      made->boltSpeed = speed;
+      made->maxScale = scale;
+    }
+    return;
+  }
+  if (fireball) {
+    if (Ref<objFireball> made = Create<objFireball>(x, y, at)) {
+      made->owner = Ref<Instance>(*player);
+      made->fireDirection = direction;
+      made->maxSpd = speed;
+      made->maxScale = scale;
+      made->tiny = tiny;
+    }
+    return;
+  }
+  if (Instance* made = TheWorld().Create(kind, x, y, at)) made->SetDirection(direction);
 }
 
 void SummonPartnerSkeleton(double x, double y) {

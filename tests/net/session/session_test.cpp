@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "combat/objFireball.h"
+#include "combat/objIceBolt.h"
 #include "engine/runtime/world.h"
 #include "inventory/storage.h"
 #include "net/session/kill_credit.h"
@@ -478,6 +480,53 @@ TEST_F(SessionTest, EachEnemyKindSendsWhatItsBehaviourFollows) {
   cut.pop_back();
   Receive(0, cut);
   EXPECT_EQ(enemies.front().second->x, 0);
+}
+
+TEST_F(SessionTest, ThePartnersBoltsAndFireballsFlyHereAlongItsAimAsTheLocalPlayersOwn) {
+  Host();
+  Place<objPlayer>(100, 100);
+  objIceBolt& bolt = Place<objIceBolt>(110, 100);
+  bolt.boltDirection = 30;
+  manager->addSyncArrows_IceBolt(bolt, 6, 1.25);
+  objFireball& ball = Place<objFireball>(120, 100);
+  ball.fireDirection = 200;
+  manager->addSyncArrows_FireBall(ball, 4.5, 0.75, true);
+  std::vector<NetMessage> sent;
+  for (auto& queue : manager->sendQueues) {
+    for (NetMessage& message : queue) sent.push_back(std::move(message));
+    queue.clear();
+  }
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].size(), 6u + 16u);
+  EXPECT_EQ(sent[1].size(), 6u + 17u);
+  DestroyInstance(bolt, false);
+  DestroyInstance(ball, false);
+
+  Client();
+  objPlayer& here = *LocalPlayer();
+  for (const NetMessage& message : sent) Receive(0, message);
+  ASSERT_EQ(world().Count(KindOf<objIceBolt>()), 1);
+  ASSERT_EQ(world().Count(KindOf<objFireball>()), 1);
+  const auto& boltCopy = static_cast<const objIceBolt&>(*world().Nth(KindOf<objIceBolt>(), 0));
+  EXPECT_DOUBLE_EQ(boltCopy.x, 110);
+  EXPECT_DOUBLE_EQ(boltCopy.boltDirection, 30);
+  EXPECT_DOUBLE_EQ(boltCopy.boltSpeed, 6);
+  EXPECT_DOUBLE_EQ(boltCopy.maxScale, 1.25);
+  EXPECT_EQ(boltCopy.owner.Get(), &here) << "a bolt of anyone else would freeze the player";
+  const auto& ballCopy = static_cast<const objFireball&>(*world().Nth(KindOf<objFireball>(), 0));
+  EXPECT_DOUBLE_EQ(ballCopy.fireDirection, 200);
+  EXPECT_DOUBLE_EQ(ballCopy.maxSpd, 4.5);
+  EXPECT_DOUBLE_EQ(ballCopy.maxScale, 0.75);
+  EXPECT_TRUE(ballCopy.tiny);
+  EXPECT_EQ(ballCopy.owner.Get(), &here);
+
+  // A bolt larger than any rod gives, and one with no player here to own it, make nothing.
+  NetMessage huge = sent[0];
+  huge[20] = 0xff, huge[21] = 0x7b;
+  Receive(0, huge);
+  DestroyInstance(here, false);
+  Receive(0, sent[0]);
+  EXPECT_EQ(world().Count(KindOf<objIceBolt>()), 1);
 }
 
 TEST_F(SessionTest, ThePartnersSummonedSkeletonsOutlastTheDayAndSomeRiseBig) {
