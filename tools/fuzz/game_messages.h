@@ -13,12 +13,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
 #include "content/content_registry.h"
 #include "core/game_init.h"
 #include "core/game_state.h"
+#include "core/localization.h"
+#include "engine/io/files.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -71,9 +74,18 @@ void MakeWorld() {
   if (const KindId avatar = FindKind("objClientPlayer")) TheWorld().Create(avatar, 420, 400, 0);
 }
 
+// The game's content under its shipped texts: structures and items are named by them in records.
+const ContentRegistry& FuzzContent() {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "tillwick-fuzz-messages";
+  std::filesystem::create_directories(data);
+  FilesOpen(data, std::filesystem::path(TILLWICK_SOURCE_DIR) / "assets");
+  LoadLanguages(GameLanguages());
+  return RebuildGameContent();
+}
+
 // One input on one side: the host (`host`) or its partner.
 inline int FuzzGameMessages(bool host, const std::uint8_t* data, std::size_t size) {
-  static const ContentRegistry& content = RebuildGameContent();
+  static const ContentRegistry& content = FuzzContent();
   (void)content;
   if (size < 2) return 0;
   const bool raw = data[0] & 16;
