@@ -61,8 +61,7 @@ void objIceBolt::OnStep() {
   scale = ElasticEaseOutShortcut(0, maxScale, scaleAnim, 60);
   xscale = yscale = scale;
   depth = -y - 2;
-  const World& world = TheWorld();
-  if (x < 0 || y < 0 || x > world.RoomWidth() || y > world.RoomHeight()) {
+  if (OutsideRoom(*this)) {
     DestroyInstance(*this);
     return;
   }

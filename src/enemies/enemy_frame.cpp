@@ -17,6 +17,8 @@
 #include "net/session/roles.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parEnemy.h"
+#include "objects/creatures/parFamiliar.h"
+#include "objects/game_object.h"
 #include "player/objPlayer.h"
 #include "ui/effects/fire_effect.h"
 #include "ui/effects/objDamageNumber.h"
@@ -62,6 +64,12 @@ bool Touching(const Instance& self, const Instance& other) {
 
 double DriftSpeed(double low, double high, double factor) {
   return RandomRange(low, high) * Choose({-factor, 0.0, factor});
+}
+
+GameObject* EnemyShotTarget(Instance& touched) {
+  auto* thing = dynamic_cast<GameObject*>(&touched);
+  if (!thing || touched.Is<parEnemy>() || touched.Is<parFamiliar>() || thing->isBug) return nullptr;
+  return thing;
 }
 
 // --- The pieces shared by the night's and the dungeons' enemies -------------------------------------

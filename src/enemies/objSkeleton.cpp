@@ -290,16 +290,15 @@ void objSkeletonArrow::OnStep() {
   scaleAnim += 1;
   xscale = yscale = ElasticEaseOutShortcut(0, 1, scaleAnim, 60);
   depth = -y - 2;
-  const World& world = TheWorld();
-  if (x < 0 || y < 0 || x > world.RoomWidth() || y > world.RoomHeight()) {
+  if (OutsideRoom(*this)) {
     DestroyInstance(*this);
     return;
   }
   std::vector<Instance*> touched;
   InstancePlaceList(*this, x, y, KindOf<parEntity>(), touched);
   for (Instance* creature : touched) {
-    auto* thing = dynamic_cast<GameObject*>(creature);
-    if (!thing || creature->Is<parEnemy>() || creature->Is<parFamiliar>() || thing->isBug) continue;
+    GameObject* thing = EnemyShotTarget(*creature);
+    if (!thing) continue;
     if (auto* player = dynamic_cast<objPlayer*>(creature)) {
       if (player->invulFrames > 0) continue;
       DmgPlayer(kArrowDamage);

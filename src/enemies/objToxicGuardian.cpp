@@ -53,11 +53,6 @@ constexpr double kBeamBite = 0.135;
 constexpr Color kRage{255, 0, 0};
 constexpr Color kToxicGreen{0, 255, 0};
 
-bool OutsideRoom(const Instance& self) {
-  const World& world = TheWorld();
-  return self.x < 0 || self.y < 0 || self.x > world.RoomWidth() || self.y > world.RoomHeight();
-}
-
 void Glob(double atX, double atY, double heading) {
   if (Ref<objToxicProjectile> glob = Create<objToxicProjectile>(atX, atY, -atY)) glob->heading = heading;
 }
