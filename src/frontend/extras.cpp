@@ -47,17 +47,6 @@ bool ConsoleGridPlatform() {
   return platform == Platform::Ps4 || platform == Platform::Switch;
 }
 
-// Flicks and drags scroll only where a finger is the way to scroll.
-bool TouchScrolling() {
-  switch (GameInput().platform) {
-    case Platform::Linux:
-    case Platform::Windows:
-    case Platform::MacOs:
-    case Platform::Uwp: return false;
-    default: return true;
-  }
-}
-
 void PlaySelect() { SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.85, 1.15)}); }
 
 // The grid as it stands on PS4 and Switch, where the web entries are left out.
@@ -306,7 +295,8 @@ void objExtras::OnStep() {
 }
 
 void objExtras::OnGesture(const Gesture& gesture) {
-  if (!TouchScrolling()) return;
+  // Flicks and drags scroll only where a finger is the way to scroll.
+  if (IsDesktop(GameInput().platform)) return;
   switch (gesture.type) {
     case GestureType::DragStart:
       if (dragIndex < 0 && !ExtraContentOpen()) {

@@ -469,6 +469,21 @@ double objPlayer::AimDirection() const {
 
 namespace {
 
+// A bolt leaves the ice or the fire rod: the attack waits twice the tool's time (less when dexterous),
+// the figure squashes and stands, the rod swings, a little energy goes, and without the magic scepter
+// the rod's charge `rod` loses `cost`.
+void RodRecoil(objPlayer& player, int rod, double cost) {
+  const PlayerWorld& world = ThePlayerWorld();
+  const bool dexterous = world.hasBuff && world.hasBuff(kBuffDexterous);
+  player.atkCd = dexterous ? player.atkSpd * 2 / 1.8 : player.atkSpd * 2;
+  player.xscale = 1.33;
+  player.yscale = 0.66;
+  player.h = player.v = 0;
+  player.toolSwing = player.facing > 0 ? -120 : 140;
+  player.EnergyDmg(0.35);
+  if (player.gearCurrent[ToId(Gear::MagicScepter)] == -4) player.rodCharge[rod] -= cost;
+}
+
 constexpr double kThunderReach = 192;
 
 // The first thing of `kind` along the ray, walked a pixel at a time, and how far along it lies.
@@ -556,15 +571,7 @@ void objPlayer::FireThunder() {
 // The ice rod: a bolt of ice toward the aim that freezes what it strikes, for 90 frames of the rod's
 // charge; the blizzard rod throws six more in a fan.
 void objPlayer::FireIceRod() {
-  const PlayerWorld& world = ThePlayerWorld();
-  const bool dexterous = world.hasBuff && world.hasBuff(kBuffDexterous);
-  atkCd = dexterous ? atkSpd * 2 / 1.8 : atkSpd * 2;
-  xscale = 1.33;
-  yscale = 0.66;
-  h = v = 0;
-  toolSwing = facing > 0 ? -120 : 140;
-  EnergyDmg(0.35);
-  if (gearCurrent[ToId(Gear::MagicScepter)] == -4) rodCharge[kIceRodCharge] -= 90;
+  RodRecoil(*this, kIceRodCharge, 90);
   const double aim = AimDirection();
   const bool blizzard = gearCurrent[ToId(Gear::IceRod)] == ToId(Item::BlizzardRod);
   const auto bolt = [&](double direction) {
@@ -648,14 +655,7 @@ void objPlayer::Attack() {
 }
 
 void objPlayer::ShootFireRod() {
-  const bool dexterous = ThePlayerWorld().hasBuff && ThePlayerWorld().hasBuff(kBuffDexterous);
-  atkCd = dexterous ? atkSpd * 2 / 1.8 : atkSpd * 2;
-  xscale = 1.33;
-  yscale = 0.66;
-  h = v = 0;
-  toolSwing = facing > 0 ? -120 : 140;
-  EnergyDmg(0.35);
-  if (gearCurrent[ToId(Gear::MagicScepter)] == -4) rodCharge[kFireRodCharge] -= 180;
+  RodRecoil(*this, kFireRodCharge, 180);
   const double aim = AimDirection();
   const bool meteor = gearCurrent[ToId(Gear::FireRod)] == ToId(Item::MeteorRod);
   const std::vector<double> turns = meteor ? std::vector<double>{0, 20, -20} : std::vector<double>{0};

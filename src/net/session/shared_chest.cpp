@@ -243,6 +243,10 @@ void RegisterSharedChestUses() { SetUseScriptFunction(UseScript::SharedRepositor
 
 void objSharedRepositoryInventory::OnCreate() {
   StorageScreen::OnCreate();
+  TakeSlotLooks();
+}
+
+void objSharedRepositoryInventory::TakeSlotLooks() {
   const SessionGlobals& session = TheSession();
   for (std::size_t i = 0; i < storageSlot.size(); ++i) {
     const SharedChestLook& look = session.SharedRepository_StorageSlot[i];
@@ -259,14 +263,7 @@ void objSharedRepositoryInventory::OnUserEvent(int number) {
     return;
   }
   if (auto* chest = dynamic_cast<objTrader2*>(owner.Get())) chest->TakeSharedContents();
-  const SessionGlobals& session = TheSession();
-  for (std::size_t i = 0; i < storageSlot.size(); ++i) {
-    const SharedChestLook& look = session.SharedRepository_StorageSlot[i];
-    storageSlot[i].pop = look.animation;
-    storageSlot[i].baseScale = look.scaleA;
-    storageSlot[i].hover = look.scaleB;
-    storageSlot[i].color = Color::FromNumber(static_cast<std::uint32_t>(look.tint) & 0xFFFFFF);
-  }
+  TakeSlotLooks();
 }
 
 void objSharedRepositoryInventory::OnStep() {
