@@ -92,6 +92,7 @@ bool objFireball::Bursts() {
       if (other->KindName() != "objRainbow") return true;
       continue;
     }
+    // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): a place list holds no null
     if (other->Is<parEntity>()) {
       if (other->KindName() == "objPet" || other->KindName() == "objSpikes") continue;
       if (other->Is<parFamiliar>() || other->Is<parNPC>()) continue;

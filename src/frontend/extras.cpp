@@ -101,7 +101,7 @@ int ExtrasNavigate(int entry, ExtrasDirection direction, bool consoleGrid, doubl
         return kConsoleGrid[row + 1][column];
       case ExtrasDirection::Up:
         if (row == 0) {
-          scrollTo = -(kExtrasEntries / 3 - 2) * kRowScroll;
+          scrollTo = -(kRows - 2) * kRowScroll;
           return kConsoleGrid[2][column];
         }
         if (row == 1) {
@@ -287,7 +287,8 @@ void objExtras::OnStep() {
     } else if (over && input.pointerReleased && allowInteraction && dragIndex < 0) {
       if (selected != i) {
         Select(i);
-        scrollTo = -(i / kColumns) * kRowScroll + 100;
+        const int row = i / kColumns;
+        scrollTo = -row * kRowScroll + 100;
       }
       Open(i);
     }
@@ -306,7 +307,7 @@ void objExtras::OnGesture(const Gesture& gesture) {
       break;
     case GestureType::DragMove:
       if (gesture.point != dragIndex) break;
-      scroll = std::clamp(scroll + gesture.delta.y, -100.0 * (kExtrasEntries / 3 + 1), 0.0);
+      scroll = std::clamp(scroll + gesture.delta.y, -100.0 * (kRows + 1), 0.0);
       scrollTo = scroll;
       break;
     case GestureType::Flick: scrollTo += 20 * gesture.velocity.y / 60; break;

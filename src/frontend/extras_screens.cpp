@@ -145,7 +145,9 @@ void objExtrasGallery::OnStep() {
   arrow2Hover = onLeft ? Approach(arrow2Hover, 2, 0.25) : Approach(arrow2Hover, 0, 0.1);
   if (input.pointerPressed && (onRight || onLeft)) Turn(onRight);
   // 4.
-  if (InputCheckPressed(LogicalInput::Menu) | TakeExitPress()) kill = true;
+  // The exit button's press is taken whether or not Menu was pressed too.
+  if (const bool exitPressed = TakeExitPress(); InputCheckPressed(LogicalInput::Menu) || exitPressed)
+    kill = true;
 }
 
 void objExtrasGallery::OnGui() {
@@ -241,7 +243,9 @@ void objDroidGallery::OnStep() {
     droid.popScale = ElasticEaseOutShortcut(0, 1, droid.popCounter, 60);
   }
   // 3.
-  if (!kill && (InputCheckPressed(LogicalInput::Menu) | TakeExitPress())) {
+  // The exit button's press is taken whether or not Menu was pressed too.
+  if (const bool exitPressed = !kill && TakeExitPress();
+      !kill && (InputCheckPressed(LogicalInput::Menu) || exitPressed)) {
     kill = true;
     if (!SoundPlaying(sndCancel)) SoundPlay(sndCancel, {.pitch = CosmeticRange(0.9, 1.1)});
   }
@@ -375,7 +379,9 @@ void objMusicPlayer::OnStep() {
     }
   }
   // 5.
-  if (InputCheckPressed(LogicalInput::Menu) | TakeExitPress()) kill = true;
+  // The exit button's press is taken whether or not Menu was pressed too.
+  if (const bool exitPressed = TakeExitPress(); InputCheckPressed(LogicalInput::Menu) || exitPressed)
+    kill = true;
 }
 
 void objMusicPlayer::OnGui() {

@@ -258,7 +258,7 @@ void objCustomEditControl::OnGui() {
                          colors::kWhite);
   }
   DrawBoxAt(sprCustomEditOptionMenu, 2, l.field);
-  DrawSpriteExt(sprCustomEditMenuKey2, dropBox_open ? 0 : 0, l.openKey.cx, l.openKey.cy, kOpenKeyScale,
+  DrawSpriteExt(sprCustomEditMenuKey2, 0, l.openKey.cx, l.openKey.cy, kOpenKeyScale,
                 dropBox_open ? -kOpenKeyScale : kOpenKeyScale, 0, colors::kWhite, 1);
   DrawTextOutline(l.field.cx - l.save.w / 2, l.field.cy, PresetName(GameOptions().touchPreset),
                   colors::kWhite, 1, 1, 1, 0);

@@ -130,8 +130,6 @@ JsonValue GamepadInputsSave();
 void KeyboardInputsLoad(const JsonValue& stored);
 void GamepadInputsLoad(const JsonValue& stored);
 
-// LB, RB, LT, RT, Select and Start keep their defaults whatever is reassigned.
-bool IsFixedInput(LogicalInput input);
 // Puts the fixed inputs back to their defaults in both tables.
 void PinFixedInputs();
 

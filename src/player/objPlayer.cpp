@@ -504,7 +504,7 @@ Instance* ShutBarrierAt(double x, double y) {
 }
 
 Instance* FirstOnRay(const Instance& from, double direction, KindId kind, double& distance) {
-  for (double step = 1; step <= kThunderReach; ++step) {
+  for (int step = 1; step <= kThunderReach; ++step) {
     const double px = from.x + LengthDirX(step, direction);
     const double py = from.y + LengthDirY(step, direction);
     Instance* hit = CollisionPoint(px, py, kind, true, &from);
@@ -779,7 +779,8 @@ void objPlayer::SoftLockRescue() {
   const double roomHeight = TheWorld().RoomHeight();
   constexpr int kProbeLimit = 10000;
   for (int probe = 0; probe < kProbeLimit; ++probe) {
-    const double radius = 5.0 * (probe / 8 + 1);
+    const int ring = probe / 8 + 1;
+    const double radius = 5.0 * ring;
     const double direction = 45.0 * (probe % 8);
     const double probeX = Clamp(x + LengthDirX(radius, direction), 0, roomWidth);
     const double probeY = Clamp(y + LengthDirY(radius, direction), 0, roomHeight);

@@ -94,8 +94,8 @@ bool ReceivePartnerLandfill(double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0 || x >= kRoomSize || y >= kRoomSize)
     return false;
   if (!InGameRoom()) return false;
-  const double cx = std::floor(x / kCellSize) * kCellSize + kCellSize / 2;
-  const double cy = std::floor(y / kCellSize) * kCellSize + kCellSize / 2;
+  const double cx = std::floor(x / kCellSize) * kCellSize + kCellSize / 2.0;
+  const double cy = std::floor(y / kCellSize) * kCellSize + kCellSize / 2.0;
   if (!TheGameWorld().terrain.WaterCollision(cx, cy)) return false;
   auto* player = dynamic_cast<objPlayer*>(PlayerFind(0));
   if (!player) return false;

@@ -290,7 +290,8 @@ void objSocketMenu::DrawEntries() {
   if (!bundle) return;
   const double x = GuiWidth() - 200;
   const double spacing = 90 - 2 * bundle->maxItems;
-  const double top = GuiHeight() / 2 - bundle->maxItems / 2.25 * spacing;
+  const int middle = GuiHeight() / 2;
+  const double top = middle - bundle->maxItems / 2.25 * spacing;
   const bool western = IsFontWestern();
   for (int i = 0; i < bundle->maxItems; ++i) {
     const auto& record = bundle->item[static_cast<std::size_t>(i)];
@@ -304,8 +305,7 @@ void objSocketMenu::DrawEntries() {
     const Vec2 a = at(-100, -30);
     const Vec2 b = at(100, 30);
     const bool complete = donated >= need;
-    DrawBoxExt(complete ? sprTextBox : sprTextBoxDisabled, 0, a.x, a.y, b.x, b.y, alpha,
-               flashing ? colors::kWhite : colors::kWhite);
+    DrawBoxExt(complete ? sprTextBox : sprTextBoxDisabled, 0, a.x, a.y, b.x, b.y, alpha, colors::kWhite);
     if (!complete) {
       const Vec2 bar = at(-100, 12);
       DrawSpriteStretched(sprBundleBar, 0, bar.x, bar.y, 200 * s, 15 * s, colors::kWhite, alpha);

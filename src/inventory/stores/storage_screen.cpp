@@ -240,7 +240,8 @@ void StorageScreen::OnGui() {
   if (ItemCarrier* carrier = LocalCarrier()) {
     const int backpack = carrier->WornGear(static_cast<int>(Gear::Backpack));
     if (const ItemRecord* record = backpack == kNoItem ? nullptr : GameItem(backpack)) {
-      const double below = cy - 150 + 100 * ((n + 7) / 8) + 10;
+      const int bagRows = (n + 7) / 8;
+      const double below = cy - 150 + 100 * bagRows + 10;
       DrawSpriteExt(record->sprite, 0, cx - 200, below, 2 * scale, 2 * scale, 0, colors::kWhite, imageAlpha);
     }
   }

@@ -242,7 +242,7 @@ void objBossKey::CastBeams() {
   for (int turn = 0; turn < 360; turn += 90) {
     const double dx = LengthDirX(1, turn);
     const double dy = LengthDirY(1, turn);
-    for (double step = 1; step <= reach; step += 1) {
+    for (int step = 1; step <= reach; ++step) {
       Instance* hit = InstancePosition(x + dx * step, y + dy * step, solids);
       if (!hit || hit == this) continue;
       if (const auto* solid = dynamic_cast<const parSolid*>(hit); solid && solid->water) continue;

@@ -85,6 +85,7 @@ void objVelkin::OnEndStep() {
 }
 
 void objVelkin::OnDraw() {
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): Velkin draws its own mark in place of quest marks
   parEntity::OnDraw();
   const WorldControl* control = TheWorldControl();
   if (step == 0 && !kill && !(control && control->cutscene)) {
