@@ -22,7 +22,6 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
-#include "input/input_update.h"
 #include "input/logical_input.h"
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
@@ -317,13 +316,8 @@ void objNewBuilding::Build() {
   }
   RecomputeStructureEfficiency();
   const double strength = objectSize / 1.5;
-  if (WorldControl* control = TheWorldControl()) {
-    control->shake = (IRandom(2) == 0 ? -1 : 1) * strength;
-    if (GameOptions().inputMethod != InputMethod::KeyboardMouse) {
-      if (Input* devices = WorldDevices()) Vibrate(*devices, strength, strength);
-      control->SetAlarm(0, kVibrationSteps);
-    }
-  }
+  if (WorldControl* control = TheWorldControl()) control->shake = (IRandom(2) == 0 ? -1 : 1) * strength;
+  PadRumble(strength, strength, kVibrationSteps);
   Pay(built);
   // A partner's building reaches the host from the builder, once: the host announces what it builds in
   // the structure's own creation, and the partner's own copy announces nothing.

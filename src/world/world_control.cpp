@@ -412,6 +412,14 @@ void SetWorldInput(Input* devices) {
 }
 Input* WorldDevices() { return WorldInput(); }
 
+void PadRumble(double left, double right, int frames) {
+  if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return;
+  Input* devices = WorldInput();
+  if (!devices) return;
+  Vibrate(*devices, left, right);
+  if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, frames);
+}
+
 void SpawnOwnedLand(double x, double y, Biome biome) {
   GameWorld& game = TheGameWorld();
   LandSpawner spawner{game.terrain,          game.pools,    *game.templates, false, Localize("signpost0"),

@@ -107,3 +107,6 @@ void SpawnOwnedLand(double x, double y, Biome biome);
 void SetWorldInput(Input* devices);
 // Those devices, for screens that read fingers the logical inputs do not carry; nullptr without them.
 Input* WorldDevices();
+// A short rumble of the pad, `left` and `right` the strengths of its two motors, which the world
+// controller stops after `frames`; nothing while the keyboard and mouse are in use.
+void PadRumble(double left, double right, int frames = 15);

@@ -23,7 +23,6 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "input/glyphs.h"
-#include "input/input_update.h"
 #include "input/logical_input.h"
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
@@ -78,11 +77,7 @@ void EntryFilledEffects() {
   SoundPlay(sndBuilt);
   SoundPlay(sndChooseSkill);
   CameraKick(1, -0.15, 0.35);
-  if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return;
-  if (Input* devices = WorldDevices()) {
-    Vibrate(*devices, 1, 1);
-    if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, 15);
-  }
+  PadRumble(1, 1);
 }
 
 }  // namespace

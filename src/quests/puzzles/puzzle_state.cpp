@@ -3,12 +3,10 @@
 #include <cmath>
 
 #include "assets/sound/effects.h"
-#include "core/game_options.h"
 #include "core/game_state.h"
 #include "core/sound_throttle.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
-#include "input/input_update.h"
 #include "net/session/roles.h"
 #include "objects/placed/parObject.h"
 #include "player/objPlayer.h"
@@ -43,11 +41,8 @@ void PuzzleCornerChests(double x, double y) {
 
 void PuzzleFailFeedback() {
   SoundPlay(sndPushPillarFail);
+  PadRumble(1, 1);
   WorldControl* control = TheWorldControl();
-  if (GameOptions().inputMethod != InputMethod::KeyboardMouse) {
-    if (Input* devices = WorldDevices()) Vibrate(*devices, 1, 1);
-    if (control) control->SetAlarm(0, 15);
-  }
   if (!control) return;
   control->shake = Choose({-1.0, 1.0});
   control->hitZoom = -0.15;
