@@ -114,15 +114,6 @@ void objIceBolt::OnDraw() {
            3 * scale);
   SetAlpha(1);
   SetColor(colors::kWhite);
-  DrawSpriteExt(sprIceBolt, 0, x, y, xscale, yscale, angle, colors::kWhite, alpha);
-  SetBlendMode(BlendMode::Add);
-  DrawSpriteExt(sprIceBolt, 0, x + RandomRange(-2, 2), y + RandomRange(-2, 2), xscale, yscale, angle,
-                Color{255, 0, 0}, alpha / 3);
-  SetBlendMode(BlendMode::Normal);
-  if (flash > 0) {
-    flash -= 1;
-    SetFlatColor(colors::kWhite);
-    DrawSpriteExt(sprIceBolt, 0, x, y, xscale, yscale, angle, colors::kWhite, flash / 15);
-    SetFlatColor(std::nullopt);
-  }
+  if (flash > 0) flash -= 1;
+  DrawShot(sprIceBolt, x, y, xscale, yscale, angle, Color{255, 0, 0}, alpha, flash);
 }

@@ -318,17 +318,8 @@ void objSkeletonArrow::OnDestroy() { DissolveKill(*this); }
 
 void objSkeletonArrow::OnDraw() {
   DrawSpriteExt(sprShadow, 0, x, y + 8, 0.5 * xscale, 0.5 * yscale, 0, colors::kWhite, 0.5 * alpha);
-  DrawSpriteExt(sprSkeletonArrow, 0, x, y, xscale, yscale, angle, colors::kWhite, alpha);
-  SetBlendMode(BlendMode::Add);
-  DrawSpriteExt(sprSkeletonArrow, 0, x + RandomRange(-2, 2), y + RandomRange(-2, 2), xscale, yscale, angle,
-                kArcherTint, alpha / 3);
-  SetBlendMode(BlendMode::Normal);
-  if (flash > 0) {
-    flash -= 1;
-    SetFlatColor(colors::kWhite);
-    DrawSpriteExt(sprSkeletonArrow, 0, x, y, xscale, yscale, angle, colors::kWhite, flash / 15);
-    SetFlatColor(std::nullopt);
-  }
+  if (flash > 0) flash -= 1;
+  DrawShot(sprSkeletonArrow, x, y, xscale, yscale, angle, kArcherTint, alpha, flash);
 }
 
 // --- The blocker -------------------------------------------------------------------------------------
