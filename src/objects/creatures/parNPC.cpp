@@ -485,12 +485,7 @@ void CloseSpeechBoxes() {
 void SolveFanfare() {
   SoundPlay(sndSecretFound);
   PadRumble(1, 1);
-  WorldControl* control = TheWorldControl();
-  if (!control) return;
-  control->shake = Choose({-1.0, 1.0});
-  control->hitZoom = -0.15;
-  control->overlayColor = 0xFFFFFF;
-  control->overlayAlpha = 0.35;
+  CameraKick(1, -0.15, 0.35);
 }
 
 void ConnectNpcSpeech() {

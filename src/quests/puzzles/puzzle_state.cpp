@@ -5,7 +5,6 @@
 #include "assets/sound/effects.h"
 #include "core/game_state.h"
 #include "core/sound_throttle.h"
-#include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "net/session/roles.h"
 #include "objects/placed/parObject.h"
@@ -42,10 +41,7 @@ void PuzzleCornerChests(double x, double y) {
 void PuzzleFailFeedback() {
   SoundPlay(sndPushPillarFail);
   PadRumble(1, 1);
-  WorldControl* control = TheWorldControl();
-  if (!control) return;
-  control->shake = Choose({-1.0, 1.0});
-  control->hitZoom = -0.15;
+  CameraKick(1, -0.15, 0);
 }
 
 bool PuzzleBlow(parObject& piece) {
