@@ -19,6 +19,7 @@
 #include "engine/runtime/world.h"
 #include "input/touch_layout.h"
 #include "input/touch_routing.h"
+#include "platform/display_area.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
 #include "world/world_control.h"
@@ -174,9 +175,11 @@ void objCustomEditControl::Tap(double px, double py) {
   }
   // Every target under the finger reacts, in this order.
   if (l.reset.Contains(px, py)) {
+    // The first-run places, the prompt buttons clear of the notch as they were then.
     const TouchArt& art = Mobile().art;
     for (TouchControl control : kEdited) {
-      working[Index(control)] = TouchLayoutDefaults(control, art, GuiWidth(), GuiHeight(), 0);
+      working[Index(control)] =
+          TouchLayoutDefaults(control, art, GuiWidth(), GuiHeight(), SafeInsetRightGui());
     }
   }
   if (l.save.Contains(px, py)) {

@@ -5,6 +5,7 @@
 #include "engine/base/math.h"
 #include "engine/runtime/instance.h"
 #include "engine/runtime/ref.h"
+#include "input/input_update.h"
 #include "world/land_grid.h"
 
 class Input;
@@ -110,3 +111,6 @@ Input* WorldDevices();
 // A short rumble of the pad, `left` and `right` the strengths of its two motors, which the world
 // controller stops after `frames`; nothing while the keyboard and mouse are in use.
 void PadRumble(double left, double right, int frames = 15);
+// What the input update and the touch controls need to know of this frame's world: the player, the held
+// tool, open menus, the side panel and whatever covers the screen.
+InputFrameFacts WorldInputFacts();
