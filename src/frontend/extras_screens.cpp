@@ -145,9 +145,7 @@ void objExtrasGallery::OnStep() {
   arrow2Hover = onLeft ? Approach(arrow2Hover, 2, 0.25) : Approach(arrow2Hover, 0, 0.1);
   if (input.pointerPressed && (onRight || onLeft)) Turn(onRight);
   // 4.
-  // The exit button's press is taken whether or not Menu was pressed too.
-  if (const bool exitPressed = TakeExitPress(); InputCheckPressed(LogicalInput::Menu) || exitPressed)
-    kill = true;
+  if (MenuOrExitPressed()) kill = true;
 }
 
 void objExtrasGallery::OnGui() {
@@ -243,9 +241,7 @@ void objDroidGallery::OnStep() {
     droid.popScale = ElasticEaseOutShortcut(0, 1, droid.popCounter, 60);
   }
   // 3.
-  // The exit button's press is taken whether or not Menu was pressed too.
-  if (const bool exitPressed = !kill && TakeExitPress();
-      !kill && (InputCheckPressed(LogicalInput::Menu) || exitPressed)) {
+  if (!kill && MenuOrExitPressed()) {
     kill = true;
     if (!SoundPlaying(sndCancel)) SoundPlay(sndCancel, {.pitch = CosmeticRange(0.9, 1.1)});
   }
@@ -379,9 +375,7 @@ void objMusicPlayer::OnStep() {
     }
   }
   // 5.
-  // The exit button's press is taken whether or not Menu was pressed too.
-  if (const bool exitPressed = TakeExitPress(); InputCheckPressed(LogicalInput::Menu) || exitPressed)
-    kill = true;
+  if (MenuOrExitPressed()) kill = true;
 }
 
 void objMusicPlayer::OnGui() {
