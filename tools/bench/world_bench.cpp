@@ -242,21 +242,29 @@ void LateGameMemory(benchmark::State& state) {
   LateGame& game = TheLateGame();
   if (!game.ready) return state.SkipWithError("the late game could not be set up");
   double before = 0, after = 0;
+  RendererHoldings heldBefore, heldAfter;
   for (auto _ : state) {
     game.Drive("do SaveGame()");
     before = ResidentMegabytes();
+    heldBefore = HeldByRenderer();
     for (int round = 0; round < 50; ++round) {
       game.Drive("do RestartGame()");
       game.Drive("wait 30");
       if (!game.Drive("continue 0")) return state.SkipWithError("the saved game did not continue");
     }
     after = ResidentMegabytes();
+    heldAfter = HeldByRenderer();
   }
   state.counters["launch s"] = game.launchSeconds;
   state.counters["MB at launch"] = game.residentAfterLaunch;
   state.counters["MB late game"] = game.residentLateGame;
   state.counters["MB before returns"] = before;
   state.counters["MB after 50 returns"] = after;
+  // What the GL side holds before and after the returns: surfaces and the megabytes of all its pixels.
+  state.counters["surfaces before"] = heldBefore.surfaces;
+  state.counters["surfaces after"] = heldAfter.surfaces;
+  state.counters["GL MB before"] = heldBefore.megabytes;
+  state.counters["GL MB after"] = heldAfter.megabytes;
 }
 BENCHMARK(LateGameMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
