@@ -8,6 +8,7 @@ precision highp float;
 in vec2 v_texcoord;
 in vec4 v_color;
 flat in vec2 v_arc;
+flat in vec4 v_edges;
 uniform sampler2D tex;
 out vec4 fragColor;
 
@@ -28,8 +29,13 @@ void main() {
   float radius = length(p);
   float edge = fwidth(radius);
   float inside = 1.0 - smoothstep(1.0 - edge, 1.0, radius);
-  float angle = mod(atan(p.y, p.x) - v_arc.x, kTurn);
-  if (v_arc.y < kTurn && angle > v_arc.y) discard;
   if (inside <= 0.0) discard;
+  if (v_arc.y < kTurn) {
+    // Counterclockwise of the start and clockwise of the end: both for a sweep up to half a turn,
+    // either for a larger one.
+    bool afterStart = v_edges.x * p.y - v_edges.y * p.x >= 0.0;
+    bool beforeEnd = p.x * v_edges.w - p.y * v_edges.z >= 0.0;
+    if (v_arc.y <= kTurn / 2.0 ? !(afterStart && beforeEnd) : !(afterStart || beforeEnd)) discard;
+  }
   fragColor = vec4(v_color.rgb, v_color.a * inside);
 }

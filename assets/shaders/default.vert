@@ -10,10 +10,13 @@ uniform mat4 projection;
 out vec2 v_texcoord;
 out vec4 v_color;
 flat out vec2 v_arc;
+// A pie's start and end as directions, so that the fragments need no angle of their own.
+flat out vec4 v_edges;
 
 void main() {
   gl_Position = projection * vec4(position, 0.0, 1.0);
   v_texcoord = texcoord;
   v_color = color;
   v_arc = arc;
+  v_edges = vec4(cos(arc.x), sin(arc.x), cos(arc.x + arc.y), sin(arc.x + arc.y));
 }
