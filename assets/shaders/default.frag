@@ -1,8 +1,41 @@
 #version 300 es
-precision mediump float;
+// Sprites, shapes and text, with sprites in a flat colour and pie timers among them, so that they share
+// one draw. The arc tells them apart: a sweep of 0 is plain, below 0 the tint's colour stands in for
+// the picture's (silhouettes, hit flashes), above 0 it is a pie, whose texture coordinates run from -1
+// to 1 across its circle's square; the sector from its start sweeping counterclockwise is kept, with a
+// soft rim.
+precision highp float;
 in vec2 v_texcoord;
 in vec4 v_color;
+flat in vec2 v_arc;
+flat in vec4 v_edges;
 uniform sampler2D tex;
 out vec4 fragColor;
 
-void main() { fragColor = texture(tex, v_texcoord) * v_color; }
+const float kTurn = 6.28318530718;
+
+void main() {
+  vec4 texel = texture(tex, v_texcoord);
+  if (v_arc.y == 0.0) {
+    fragColor = texel * v_color;
+    return;
+  }
+  if (v_arc.y < 0.0) {
+    fragColor = vec4(v_color.rgb, texel.a * v_color.a);
+    return;
+  }
+  // The arc is the same over a whole pie, so its neighbours for the rim's width are pie pixels too.
+  vec2 p = vec2(v_texcoord.x, -v_texcoord.y);
+  float radius = length(p);
+  float edge = fwidth(radius);
+  float inside = 1.0 - smoothstep(1.0 - edge, 1.0, radius);
+  if (inside <= 0.0) discard;
+  if (v_arc.y < kTurn) {
+    // Counterclockwise of the start and clockwise of the end: both for a sweep up to half a turn,
+    // either for a larger one.
+    bool afterStart = v_edges.x * p.y - v_edges.y * p.x >= 0.0;
+    bool beforeEnd = p.x * v_edges.w - p.y * v_edges.z >= 0.0;
+    if (v_arc.y <= kTurn / 2.0 ? !(afterStart && beforeEnd) : !(afterStart || beforeEnd)) discard;
+  }
+  fragColor = vec4(v_color.rgb, v_color.a * inside);
+}

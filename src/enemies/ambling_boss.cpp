@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assets/art/effects.h"
 #include "assets/art/enemies.h"
 #include "assets/art/ui.h"
 #include "combat/hit_feedback.h"

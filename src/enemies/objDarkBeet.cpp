@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "assets/art/effects.h"
 #include "assets/art/enemies.h"
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"

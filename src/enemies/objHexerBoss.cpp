@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "assets/art/effects.h"
 #include "assets/art/enemies.h"
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/art/effects.h"
 #include "assets/art/enemies.h"
 #include "assets/art/structures.h"
 #include "assets/art/ui.h"

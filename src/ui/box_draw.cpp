@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "assets/art/effects.h"
 #include "engine/base/math.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr double kDegrees = 3.14159265358979323846 / 180;
+// The crafting pie over stations and machines, in pixels.
+constexpr double kTimerRadius = 8;
 
 }  // namespace
 
@@ -68,9 +71,19 @@ void DrawTimer(double x, double y, double radius, Color fill, double rotation, b
 
 void DrawTimerFast(double x, double y, Color color, double angle) {
   if (angle > 0) {
-    SetColor(color);
-    SetAlpha(0.75);
-    DrawPie(x, y, 8, 90, -std::min(angle, 360.0));
+    // The circle is cut to the pie by its shader: from 12 o'clock, turning clockwise.
+    SetShader(FindShader("sh_circlefill"));
+    const float center[] = {static_cast<float>(x), static_cast<float>(y)};
+    const float start[] = {0};
+    const float end[] = {static_cast<float>(std::min(angle, 360.0))};
+    const float rotation[] = {180};
+    SetUniform("center", center);
+    SetUniform("start_angle", start);
+    SetUniform("end_angle", end);
+    SetUniform("rotation", rotation);
+    const double scale = kTimerRadius * 2 / std::max(1, GetSprite(sprCircle).width);
+    DrawSpriteExt(sprCircle, 0, x, y, scale, scale, 0, color, 0.75);
+    ResetShader();
   }
   DrawReset();
 }

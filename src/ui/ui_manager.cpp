@@ -52,8 +52,10 @@ uiNode* UiAddNode(uiManager& menu, const UiPlace& place, UiNodeType type) {
 }
 
 uiManager::~uiManager() {
-  for (const std::unique_ptr<uiNode>& node : store_)
-    if (node->mySurf) FreeSurface(*node->mySurf);
+  for (const auto* nodes : {&store_, &graveyard_}) {
+    for (const std::unique_ptr<uiNode>& node : *nodes)
+      if (node->mySurf) FreeSurface(*node->mySurf);
+  }
 }
 
 std::unique_ptr<uiNode>& uiManager::Store(std::unique_ptr<uiNode> node) {

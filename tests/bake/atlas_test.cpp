@@ -67,12 +67,24 @@ kkk
   // Sorted names: sprPanel, sprPieces, sprRock, tsMossTiles.
   EXPECT_EQ(numbers.sprites.at("sprPanel"), 0);
   EXPECT_EQ(numbers.sprites.at("tsMossTiles"), 3);
-  EXPECT_EQ(WriteAtlas(topics, numbers, folder_.string()), 1);
+  // The world's pictures on a page of their own, the screens' on the next.
+  EXPECT_EQ(WriteAtlas(topics, numbers, folder_.string()), 2);
 
   ASSERT_TRUE(LoadSpriteBank(folder_.string()));
   EXPECT_EQ(SpriteCount(), 4);
-  EXPECT_EQ(AtlasPageCount(), 1);
+  EXPECT_EQ(AtlasPageCount(), 2);
   EXPECT_EQ(AtlasPagePath(0), (folder_ / "atlas-0.png").string());
+  EXPECT_EQ(GetSprite(FindSprite("sprRock")).frames[0].page, 0);
+  EXPECT_EQ(GetSprite(FindSprite("tsMossTiles")).frames[1].page, 0);
+  EXPECT_EQ(GetSprite(FindSprite("sprPanel")).frames[0].page, 1);
+  // Each page has a white texel ringed by white for shapes.
+  for (int p = 0; p < 2; ++p) {
+    ASSERT_EQ(AtlasPageWhite(p), std::pair(1, 1));
+    const Image pixels = LoadPng(AtlasPagePath(p));
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 3; ++x) EXPECT_EQ(pixels.At(x, y), (Pixel{255, 255, 255, 255})) << x << "," << y;
+    }
+  }
 
   const SpriteInfo& rock = GetSprite(FindSprite("sprRock"));
   EXPECT_EQ(FindSprite("sprRock").index, 2);

@@ -34,6 +34,13 @@ TEST(Pack, PlacesEveryRectangleApartAndOnAPage) {
   EXPECT_EQ(Pack(sizes, pageSize, padding).places[7].x, result.places[7].x);
 }
 
+TEST(Pack, KeepsTheCornerOfEveryPageFree) {
+  const std::vector<PackSize> sizes(40, PackSize{10, 10});
+  const PackResult result = Pack(sizes, 48, 1, 3);
+  EXPECT_GT(result.pageCount, 1);
+  for (const PackPlace& place : result.places) EXPECT_TRUE(place.x >= 4 || place.y >= 4);
+}
+
 TEST(Pack, RefusesARectangleLargerThanAPage) {
   const std::vector<PackSize> sizes = {{4, 4}, {64, 10}};
   EXPECT_THROW(Pack(sizes, 64, 1), std::runtime_error);

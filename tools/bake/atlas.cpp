@@ -12,6 +12,11 @@
 namespace {
 
 constexpr int kPadding = 1;
+// Every page keeps a white texel in its top-left corner, with its padding, for shapes.
+constexpr int kWhiteCorner = 1 + 2 * kPadding;
+
+// The screens' pictures and the extras are drawn over the world, never among its things.
+bool WorldTopic(const std::string& name) { return name != "ui" && name != "extras" && name != "glyphs"; }
 
 const char* ShapeName(MaskShape shape) {
   switch (shape) {
@@ -79,31 +84,60 @@ AtlasNumbers NumberSprites(const std::vector<BakedTopic>& topics) {
 int WriteAtlas(const std::vector<BakedTopic>& topics, const AtlasNumbers& numbers, const std::string& folder,
                int pageSize) {
   std::vector<const BakedSprite*> sprites(numbers.sprites.size());
+  std::vector<bool> inWorld(numbers.sprites.size());
   std::vector<const BakedTileset*> tilesets(numbers.tilesets.size());
   for (const BakedTopic& topic : topics) {
-    for (const BakedSprite& sprite : topic.sprites) sprites[numbers.sprites.at(sprite.source.name)] = &sprite;
+    for (const BakedSprite& sprite : topic.sprites) {
+      const int number = numbers.sprites.at(sprite.source.name);
+      sprites[number] = &sprite;
+      inWorld[number] = WorldTopic(topic.name);
+    }
     for (const BakedTileset& tileset : topic.tilesets) tilesets[numbers.tilesets.at(tileset.name)] = &tileset;
   }
 
   struct Trimmed {
     Box bounds;
     Image pixels;
+    bool world = false;
   };
   std::vector<Trimmed> frames;
-  std::vector<PackSize> sizes;
-  for (const BakedSprite* sprite : sprites) {
-    for (const Image& frame : sprite->source.frames) {
+  for (std::size_t number = 0; number < sprites.size(); ++number) {
+    for (const Image& frame : sprites[number]->source.frames) {
       const Box bounds = OpaqueBounds(frame);
-      frames.push_back({bounds, Crop(frame, bounds)});
-      sizes.push_back({frames.back().pixels.width, frames.back().pixels.height});
+      frames.push_back({bounds, Crop(frame, bounds), inWorld[number]});
     }
   }
-  const PackResult packed = Pack(sizes, pageSize, kPadding);
-  std::vector<Image> pages(packed.pageCount, Image(pageSize, pageSize));
+  // The world's pictures go on pages of their own, before the screens', so that drawing the world
+  // seldom changes page.
+  std::vector<PackPlace> places(frames.size());
+  std::vector<int> freeTop;
+  int pageCount = 0;
+  for (const bool world : {true, false}) {
+    std::vector<PackSize> sizes;
+    std::vector<std::size_t> members;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      if (frames[i].world != world) continue;
+      sizes.push_back({frames[i].pixels.width, frames[i].pixels.height});
+      members.push_back(i);
+    }
+    if (members.empty() && (world || pageCount > 0)) continue;
+    const PackResult packed = Pack(sizes, pageSize, kPadding, kWhiteCorner);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      places[members[i]] = packed.places[i];
+      places[members[i]].page += pageCount;
+    }
+    pageCount += packed.pageCount;
+    freeTop.insert(freeTop.end(), packed.freeTop.begin(), packed.freeTop.end());
+  }
+  std::vector<Image> pages(pageCount, Image(pageSize, pageSize));
+  for (Image& page : pages) {
+    page.At(kPadding, kPadding) = {255, 255, 255, 255};
+    Extrude(page, kPadding, kPadding, 1, 1);
+  }
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const Image& pixels = frames[i].pixels;
     if (pixels.width == 0) continue;
-    const PackPlace& place = packed.places[i];
+    const PackPlace& place = places[i];
     Blit(pages[place.page], pixels, place.x, place.y);
     Extrude(pages[place.page], place.x, place.y, pixels.width, pixels.height);
   }
@@ -111,10 +145,12 @@ int WriteAtlas(const std::vector<BakedTopic>& topics, const AtlasNumbers& number
   std::filesystem::create_directories(folder);
   std::ostringstream bank;
   bank << "tillwick sprites 1\n";
-  for (int page = 0; page < packed.pageCount; ++page) {
+  for (int page = 0; page < pageCount; ++page) {
     const std::string name = "atlas-" + std::to_string(page) + ".png";
     SavePng(pages[page], (std::filesystem::path(folder) / name).string());
-    bank << "page " << name << "\n";
+    // The page, where its white texel lies and the first row that nothing is drawn from.
+    bank << "page " << name << ' ' << kPadding << ' ' << kPadding << ' '
+         << std::max(freeTop[page], kWhiteCorner) << "\n";
   }
   std::size_t frameIndex = 0;
   for (const BakedSprite* baked : sprites) {
@@ -125,7 +161,7 @@ int WriteAtlas(const std::vector<BakedTopic>& topics, const AtlasNumbers& number
          << s.slice[1] << ' ' << s.slice[2] << ' ' << s.slice[3] << ' ' << s.FrameCount() << "\n";
     for (int f = 0; f < s.FrameCount(); ++f, ++frameIndex) {
       const Trimmed& frame = frames[frameIndex];
-      const PackPlace& place = packed.places[frameIndex];
+      const PackPlace& place = places[frameIndex];
       bank << "frame " << place.page << ' ' << place.x << ' ' << place.y << ' ' << frame.pixels.width << ' '
            << frame.pixels.height << ' ' << (frame.pixels.width ? frame.bounds.left : 0) << ' '
            << (frame.pixels.width ? frame.bounds.top : 0) << "\n";
@@ -151,7 +187,7 @@ int WriteAtlas(const std::vector<BakedTopic>& topics, const AtlasNumbers& number
          << ' ' << tileset->tileHeight << ' ' << tileset->tiles << "\n";
   }
   WriteIfChanged((std::filesystem::path(folder) / kBankFile).string(), bank.str());
-  return packed.pageCount;
+  return pageCount;
 }
 
 std::string TopicHeader(const std::string& topicPath, const BakedTopic& topic) {

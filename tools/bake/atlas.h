@@ -8,7 +8,9 @@
 
 // The last step of baking pictures: every topic's sprites packed onto shared atlas pages, and the
 // sprite bank that the engine loads beside them. Sprite and tile set numbers follow the sorted names,
-// so two copies of one build agree.
+// so two copies of one build agree. The world's pictures (every topic but the screens', the extras' and
+// the button glyphs') come first, on pages of their own; every page has a white texel for shapes in its
+// top-left corner, and the bank tells where its free rows begin.
 
 inline constexpr int kAtlasPageSize = 2048;
 inline constexpr char kBankFile[] = "sprites.bank";

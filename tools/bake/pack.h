@@ -21,8 +21,9 @@ struct PackPlace {
 struct PackResult {
   std::vector<PackPlace> places;  // one for each size, in the same order
   int pageCount = 0;
+  std::vector<int> freeTop;  // for each page, the first row below everything placed on it
 };
 
-// An empty size gets page 0 at (0, 0). Throws std::runtime_error naming the index of a rectangle that
-// cannot fit on a page at all.
-PackResult Pack(std::span<const PackSize> sizes, int pageSize, int padding);
+// An empty size gets page 0 at (0, 0). The square of `reserve` pixels at the top left of every page is
+// left free. Throws std::runtime_error naming the index of a rectangle that cannot fit on a page at all.
+PackResult Pack(std::span<const PackSize> sizes, int pageSize, int padding, int reserve = 0);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assets/art/effects.h"
 #include "assets/art/structures.h"
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"

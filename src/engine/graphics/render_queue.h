@@ -22,6 +22,10 @@ struct RawVertex {
   float u = 0;
   float v = 0;
   std::uint32_t rgba = 0xffffffff;
+  // A pie's start and sweep in radians; a sweep of 0 for all else, and below 0 for a sprite drawn in
+  // the flat colour that stands in its tint.
+  float arcStart = 0;
+  float arcSweep = 0;
 };
 
 enum class TextureKind : std::uint8_t { White, Atlas, Surface, Glyphs };
@@ -34,6 +38,8 @@ struct TextureRef {
 
 // Whether submissions reach a GL context.
 bool Active();
+// Triangles on the white texture are drawn on the white texel of the atlas page being drawn (or of
+// the first page), so that shapes do not end a run of sprites.
 void Submit(TextureRef texture, std::span<const RawVertex> triangles);
 // Corners from the top left clockwise; the source rectangle is in texels.
 void SubmitQuad(TextureRef texture, const Vec2 (&corners)[4], double u0, double v0, double u1, double v1,
@@ -43,7 +49,8 @@ void SubmitQuad(TextureRef texture, const Vec2 (&corners)[4], double u0, double 
 void SubmitTurnedRect(TextureRef texture, double left, double top, double right, double bottom, double x,
                       double y, double xscale, double yscale, double angle, double u0, double v0, double u1,
                       double v1, const std::uint32_t (&colors)[4]);
-// A pie-timer sector over the square `corners`, cut out by its own shader; angles in degrees.
+// A pie-timer sector over the square `corners`, angles in degrees. Pies join the batch of the sprites
+// and shapes around them.
 void SubmitPie(const Vec2 (&corners)[4], std::uint32_t color, double startAngle, double sweep);
 // As the vertex colour: red in the low byte.
 std::uint32_t PackColor(Color color, double alpha);
@@ -67,9 +74,18 @@ const SpriteFrame* FrameOf(const SpriteInfo& info, double frame);
 void DrawFrameRegion(const SpriteFrame& frame, double left, double top, double right, double bottom,
                      double dstLeft, double dstTop, double dstRight, double dstBottom, std::uint32_t color);
 
-// Glyph pages for the main font: square RGBA textures that are filled piece by piece.
-int CreateGlyphPage(int size);
-void WriteGlyphPage(int page, int x, int y, int width, int height, const std::uint8_t* rgba);
+// Where the main font's glyphs are kept: a rectangle of a texture that is filled piece by piece.
+struct GlyphSheet {
+  TextureRef texture;
+  int left = 0;
+  int top = 0;
+  int right = 0;  // one past the last column
+  int bottom = 0;
+};
+// The first sheet is the free rows of the world's atlas page, so that text among the world's sprites
+// ends no batch; the next ones are glyph pages of their own, `size` texels square.
+GlyphSheet NewGlyphSheet(int size);
+void WriteGlyphs(TextureRef texture, int x, int y, int width, int height, const std::uint8_t* rgba);
 // The glyph pages are gone with the GL context: every font renders its glyphs again when next drawn.
 void ForgetGlyphs();
 

@@ -94,6 +94,8 @@ struct State {
   std::vector<std::string> atlasPaths;
   std::unordered_map<int, Image> pageImages;
   std::vector<Texture> glyphPages;
+  // The atlas page whose free rows hold glyphs of the main font.
+  std::optional<int> glyphHost;
   Texture white;
   GLuint vertexArray = 0;
   GLuint vertexBuffer = 0;
@@ -102,7 +104,6 @@ struct State {
   std::vector<Program> programs;
   ShaderId defaultShader;
   ShaderId flatShader;
-  ShaderId pieShader;
   std::optional<ShaderId> userShader;
 
   Target target;
@@ -117,6 +118,9 @@ struct State {
 
   std::vector<gfx::RawVertex> batch;
   gfx::TextureRef batchTexture;
+  // The colour that the batch is drawn in by the flat shader: surfaces drawn flat, or flat under a
+  // shader of the caller's.
+  std::optional<Color> batchFlat;
   int drawCalls = 0;
   // Whether this frame's application surface has gone into the window yet.
   bool composed = false;
@@ -213,6 +217,15 @@ void FreeTexture(Texture& texture) {
   texture = {};
 }
 
+// The glyphs are lost with the page that holds them: all are drawn again, on sheets made anew.
+void ResetGlyphs() {
+  State& s = state();
+  for (Texture& page : s.glyphPages) FreeTexture(page);
+  s.glyphPages.clear();
+  s.glyphHost.reset();
+  gfx::ForgetGlyphs();
+}
+
 Surface MakeSurface(int width, int height) {
   Surface surface{width, height};
   if (!UsesGl()) return surface;
@@ -281,6 +294,7 @@ void BuildProgram(Program& program) {
   glBindAttribLocation(id, 0, "position");
   glBindAttribLocation(id, 1, "texcoord");
   glBindAttribLocation(id, 2, "color");
+  glBindAttribLocation(id, 3, "arc");
   glLinkProgram(id);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
@@ -413,7 +427,7 @@ Box Scissor(const Target& target) {
 // such; otherwise text baked into a clear surface would come back with dark edges.
 bool PremultipliedBatch() {
   const State& s = state();
-  return s.batchTexture.kind == gfx::TextureKind::Surface && !s.userShader && !s.flat;
+  return s.batchTexture.kind == gfx::TextureKind::Surface && !s.userShader && !s.batchFlat;
 }
 
 void ApplyBlend(BlendMode mode, bool premultiplied) {
@@ -449,7 +463,7 @@ void Flush() {
     return;
   }
   const Texture* texture = TextureOf(s.batchTexture);
-  ShaderId shaderId = s.userShader.value_or(s.flat ? s.flatShader : s.defaultShader);
+  ShaderId shaderId = s.userShader.value_or(s.batchFlat ? s.flatShader : s.defaultShader);
   Program* program = ProgramOf(shaderId);
   if (!texture || !program || !program->id) {
     s.batch.clear();
@@ -468,9 +482,9 @@ void Flush() {
   const GLfloat matrix[16] = {GLfloat(m.a), GLfloat(m.d), 0, 0, GLfloat(m.b), GLfloat(m.e), 0, 0, 0, 0, 1, 0,
                               GLfloat(m.c), GLfloat(m.f), 0, 1};
   glUniformMatrix4fv(program->projection, 1, GL_FALSE, matrix);
-  if (s.flat && !s.userShader) {
-    glUniform3f(glGetUniformLocation(program->id, "flatColor"), s.flat->r / 255.f, s.flat->g / 255.f,
-                s.flat->b / 255.f);
+  if (s.batchFlat && !s.userShader) {
+    glUniform3f(glGetUniformLocation(program->id, "flatColor"), s.batchFlat->r / 255.f,
+                s.batchFlat->g / 255.f, s.batchFlat->b / 255.f);
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture->id);
@@ -515,6 +529,9 @@ bool StartGl() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(gfx::RawVertex),
                         reinterpret_cast<void*>(offsetof(gfx::RawVertex, rgba)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(gfx::RawVertex),
+                        reinterpret_cast<void*>(offsetof(gfx::RawVertex, arcStart)));
   glGenSamplers(2, s.samplers);
   for (int smooth = 0; smooth < 2; ++smooth) {
     const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
@@ -527,7 +544,6 @@ bool StartGl() {
   for (Program& program : s.programs) BuildProgram(program);
   s.defaultShader = FindShader("default");
   s.flatShader = FindShader("flat");
-  s.pieShader = FindShader("pie");
   if (!ProgramOf(s.defaultShader)->id) {
     LogError("the renderer has no sprite shader; nothing will be drawn");
     return false;
@@ -715,6 +731,7 @@ void StopRenderer() {
   s.atlasPages.clear();
   s.atlasPaths.clear();
   s.glyphPages.clear();
+  s.glyphHost.reset();
   gfx::ForgetGlyphs();
   s.mode = Mode::Off;
   s.frame = {};
@@ -737,6 +754,7 @@ void BeginFrame() {
     if (s.atlasPages[page].id && !s.pageImages.contains(static_cast<int>(page)) &&
         s.atlasPaths[page] != AtlasPagePath(static_cast<int>(page))) {
       FreeTexture(s.atlasPages[page]);
+      if (s.glyphHost == static_cast<int>(page)) ResetGlyphs();
     }
   }
   if (s.mode == Mode::Window) {
@@ -835,6 +853,25 @@ Image ReadFrame() {
 
 int DrawCallCount() { return state().drawCalls; }
 
+RendererHoldings HeldByRenderer() {
+  const State& s = state();
+  RendererHoldings held;
+  double bytes = 0;
+  const auto count = [&](const Texture& texture, int& into) {
+    if (!texture.id) return;
+    ++into;
+    bytes += 4.0 * texture.width * texture.height;
+  };
+  for (const auto& surface : s.surfaces) {
+    if (surface) count(surface->texture, held.surfaces);
+  }
+  for (const Texture& page : s.atlasPages) count(page, held.atlasPages);
+  for (const Texture& page : s.glyphPages) count(page, held.glyphPages);
+  for (const Program& program : s.programs) held.programs += program.id != 0;
+  held.megabytes = bytes / (1024 * 1024);
+  return held;
+}
+
 bool SaveFramePng(std::string_view path) {
   if (!UsesGl()) {
     LogWarning("{} was not written: nothing is drawn without a renderer", std::string(path));
@@ -847,6 +884,7 @@ void SetAtlasPageImage(int page, Image image) {
   State& s = state();
   Flush();
   if (page < static_cast<int>(s.atlasPages.size())) FreeTexture(s.atlasPages[page]);
+  if (s.glyphHost == page) ResetGlyphs();
   s.pageImages[page] = std::move(image);
 }
 
@@ -856,23 +894,48 @@ namespace gfx {
 
 bool Active() { return UsesGl(); }
 
-void Submit(TextureRef texture, std::span<const RawVertex> triangles) {
+}  // namespace gfx
+
+namespace {
+
+// The atlas page whose white texel shapes are drawn on: the page being drawn when it has one, so that a
+// shape among sprites ends no batch, else the first page. None while a shader of the caller's is set,
+// which may read the texture coordinates of a shape as they were given.
+std::optional<std::pair<gfx::TextureRef, std::pair<int, int>>> WhiteTexel() {
+  const State& s = state();
+  if (s.userShader) return std::nullopt;
+  if (s.batchTexture.kind == gfx::TextureKind::Atlas) {
+    if (const auto white = AtlasPageWhite(s.batchTexture.index)) return std::pair{s.batchTexture, *white};
+  }
+  if (const auto white = AtlasPageWhite(0))
+    return std::pair{gfx::TextureRef{gfx::TextureKind::Atlas, 0}, *white};
+  return std::nullopt;
+}
+
+// Adds triangles whose texture coordinates are final to the batch, ending it first when the texture
+// changes.
+void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
+            std::optional<Vec2> texelScale) {
   State& s = state();
-  if (!UsesGl() || triangles.empty()) return;
-  // A surface of the game's that copies the picture needs the picture.
-  if (texture.kind == TextureKind::Surface && !TargetLeftOut()) PicturePixelsRead(SurfaceId{texture.index});
-  if (!(texture == s.batchTexture)) {
+  // The sprite shader draws a flat colour given in place of the tint, marked by a sweep below 0; a
+  // surface, whose colours are weighed by their alpha, keeps the flat shader.
+  const bool flatInline = s.flat && !s.userShader && texture.kind != gfx::TextureKind::Surface;
+  const std::optional<Color> batchFlat = flatInline ? std::nullopt : s.flat;
+  if (!(texture == s.batchTexture) || batchFlat != s.batchFlat) {
     Flush();
     s.batchTexture = texture;
+    s.batchFlat = batchFlat;
   }
-  const Texture* known = TextureOf(texture);
-  if (!known || known->width <= 0) return;
-  const float du = 1.f / known->width;
-  const float dv = 1.f / known->height;
   const bool premultiply = PremultipliedBatch();
-  for (RawVertex vertex : triangles) {
-    vertex.u *= du;
-    vertex.v *= dv;
+  for (gfx::RawVertex vertex : triangles) {
+    if (flatInline) {
+      vertex.rgba = s.flat->r | s.flat->g << 8 | s.flat->b << 16 | (vertex.rgba & 0xff000000u);
+      vertex.arcSweep = -1;
+    }
+    if (texelScale) {
+      vertex.u *= static_cast<float>(texelScale->x);
+      vertex.v *= static_cast<float>(texelScale->y);
+    }
     if (premultiply) {
       const std::uint32_t alpha = vertex.rgba >> 24;
       auto weigh = [&](int shift) { return (((vertex.rgba >> shift) & 0xff) * alpha + 127) / 255 << shift; };
@@ -880,6 +943,34 @@ void Submit(TextureRef texture, std::span<const RawVertex> triangles) {
     }
     s.batch.push_back(vertex);
   }
+}
+
+}  // namespace
+
+namespace gfx {
+
+void Submit(TextureRef texture, std::span<const RawVertex> triangles) {
+  if (!UsesGl() || triangles.empty()) return;
+  // A surface of the game's that copies the picture needs the picture.
+  if (texture.kind == TextureKind::Surface && !TargetLeftOut()) PicturePixelsRead(SurfaceId{texture.index});
+  std::vector<RawVertex> onWhite;
+  if (texture.kind == TextureKind::White) {
+    if (const auto white = WhiteTexel()) {
+      texture = white->first;
+      onWhite.assign(triangles.begin(), triangles.end());
+      for (RawVertex& vertex : onWhite) {
+        vertex.u = white->second.first + 0.5f;
+        vertex.v = white->second.second + 0.5f;
+      }
+      triangles = onWhite;
+    }
+  }
+  const Texture* known = TextureOf(texture);
+  if (!known || known->width <= 0) {
+    if (!(texture == state().batchTexture)) Flush(), state().batchTexture = texture;
+    return;
+  }
+  Append(texture, triangles, Vec2{1.f / known->width, 1.f / known->height});
 }
 
 void SubmitQuad(TextureRef texture, const Vec2 (&corners)[4], double u0, double v0, double u1, double v1,
@@ -921,18 +1012,29 @@ std::pair<int, int> TextureSize(TextureRef texture) {
   return known ? std::pair{known->width, known->height} : std::pair{0, 0};
 }
 
-int CreateGlyphPage(int size) {
+GlyphSheet NewGlyphSheet(int size) {
   State& s = state();
+  // Below the world's sprites, a row apart from them, when there is room for a few lines of text.
+  constexpr int kWorldPage = 0, kLeastRows = 64;
+  if (UsesGl() && !s.glyphHost && AtlasPageCount() > kWorldPage && !s.pageImages.contains(kWorldPage)) {
+    const Texture& page = AtlasTexture(kWorldPage);
+    const int top = AtlasPageFreeRows(kWorldPage) + 1;
+    if (page.id && top + kLeastRows <= page.height) {
+      s.glyphHost = kWorldPage;
+      return {{TextureKind::Atlas, kWorldPage}, 0, top, page.width, page.height};
+    }
+  }
   const std::vector<std::uint8_t> clear(static_cast<std::size_t>(size) * size * 4, 0);
   s.glyphPages.push_back(UsesGl() ? MakeTexture(size, size, clear.data()) : Texture{0, size, size});
-  return static_cast<int>(s.glyphPages.size()) - 1;
+  return {{TextureKind::Glyphs, static_cast<int>(s.glyphPages.size()) - 1}, 0, 0, size, size};
 }
 
-void WriteGlyphPage(int page, int x, int y, int width, int height, const std::uint8_t* rgba) {
-  State& s = state();
-  if (!UsesGl() || page < 0 || page >= static_cast<int>(s.glyphPages.size())) return;
+void WriteGlyphs(TextureRef texture, int x, int y, int width, int height, const std::uint8_t* rgba) {
+  if (!UsesGl()) return;
+  const Texture* known = TextureOf(texture);
+  if (!known || !known->id) return;
   Flush();
-  glBindTexture(GL_TEXTURE_2D, s.glyphPages[page].id);
+  glBindTexture(GL_TEXTURE_2D, known->id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
@@ -959,7 +1061,8 @@ void SetColorWriteMask(bool red, bool green, bool blue, bool alpha) {
 }
 
 void SetFlatColor(std::optional<Color> color) {
-  if (state().flat != color) Changing([&] { state().flat = color; });
+  // Sprites in a flat colour carry it in their vertices, so this ends no batch by itself.
+  state().flat = color;
 }
 
 void SetClip(std::optional<Box> box) {
@@ -1237,21 +1340,36 @@ void SetUniformSprite(std::string_view name, SpriteId sprite, double frame) {
 
 namespace gfx {
 
-// The pie timer is cut out of a quad by its own shader, so each one is a batch of its own.
+// The sprite shader cuts the pie out of its quad, so a pie joins the batch of the page being drawn.
 void SubmitPie(const Vec2 (&corners)[4], std::uint32_t color, double startAngle, double sweep) {
   State& s = state();
-  Program* program = ProgramOf(s.pieShader);
-  if (!UsesGl() || !program || !program->id) return;
-  Flush();
-  const std::optional<ShaderId> previous = s.userShader;
-  s.userShader = s.pieShader;
-  glUseProgram(program->id);
-  glUniform1f(glGetUniformLocation(program->id, "startAngle"), static_cast<float>(Radians(startAngle)));
-  glUniform1f(glGetUniformLocation(program->id, "sweep"), static_cast<float>(Radians(sweep)));
-  // The white texel's coordinates are not sampled: the shader reads them as the place in the circle.
-  SubmitQuad({TextureKind::White}, corners, -1, -1, 1, 1, {color, color, color, color});
-  Flush();
-  s.userShader = previous;
+  if (!UsesGl()) return;
+  // A pie looks the same under a shader or a flat colour of the caller's.
+  const std::optional<ShaderId> shader = s.userShader;
+  const std::optional<Color> flat = s.flat;
+  if (shader) Flush();
+  s.userShader.reset();
+  s.flat.reset();
+  // The texture is not sampled: the shader reads the texture coordinates as the place in the circle.
+  TextureRef texture = s.batchTexture;
+  if (texture.kind != TextureKind::Atlas && texture.kind != TextureKind::Glyphs) {
+    const auto white = WhiteTexel();
+    texture = white ? white->first : TextureRef{TextureKind::White};
+  }
+  if (TextureOf(texture)) {
+    const auto start = static_cast<float>(Radians(startAngle));
+    const auto arc = static_cast<float>(Radians(sweep));
+    RawVertex v[4];
+    const float place[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int i = 0; i < 4; ++i) {
+      v[i] = {float(corners[i].x), float(corners[i].y), place[i][0], place[i][1], color, start, arc};
+    }
+    const RawVertex triangles[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+    Append(texture, triangles, std::nullopt);
+  }
+  if (shader) Flush();
+  s.userShader = shader;
+  s.flat = flat;
 }
 
 }  // namespace gfx

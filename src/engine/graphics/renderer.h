@@ -65,5 +65,16 @@ bool SaveFramePng(std::string_view path);
 // Draw calls made since the frame began: what batching is measured by.
 int DrawCallCount();
 
+// What the GL side holds, for measuring its memory: surfaces, atlas and glyph pages and shader
+// programs alive, and the megabytes of their pixels.
+struct RendererHoldings {
+  int surfaces = 0;
+  int atlasPages = 0;
+  int glyphPages = 0;
+  int programs = 0;
+  double megabytes = 0;
+};
+RendererHoldings HeldByRenderer();
+
 // Gives an atlas page its pixels directly instead of from AtlasPagePath (sprites made at run time).
 void SetAtlasPageImage(int page, Image image);

@@ -19,6 +19,10 @@ struct Registry {
   std::vector<TilesetInfo> tilesets;
   std::unordered_map<std::string, int> tilesetNames;
   std::vector<std::string> pages;
+  // Where each page keeps a white texel, if it has one, and the first of its rows that nothing is drawn
+  // from (the page's height when none are free).
+  std::vector<std::optional<std::pair<int, int>>> whites;
+  std::vector<int> freeRows;
 };
 
 Registry& TheRegistry() {
@@ -75,14 +79,23 @@ std::optional<std::string> ReadBank(std::istream& in, Registry& registry) {
     const BankLine line(lines[at]);
     if (line.Size() == 0) continue;
     if (line.Is("page")) {
-      if (line.Size() != 2) return fail("a page line names one file");
+      // The file, then where the page's white texel lies and the first of its free rows.
+      if (line.Size() != 2 && line.Size() != 5) return fail("a page line names one file");
       const std::string& name = line.Word(1);
       // Page names come from a file, so they may name nothing outside the bank's folder.
       if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
           name.starts_with("..")) {
         return fail("a page must lie beside the bank");
       }
+      std::pair<int, int> white;
+      int freeRow = 1 << 20;
+      if (line.Size() == 5 &&
+          (!line.Int(2, white.first) || !line.Int(3, white.second) || !line.Int(4, freeRow))) {
+        return fail("a page's white texel or free rows lie out of range");
+      }
       registry.pages.push_back(name);
+      registry.whites.push_back(line.Size() == 5 ? std::optional(white) : std::nullopt);
+      registry.freeRows.push_back(freeRow);
     } else if (line.Is("sprite")) {
       SpriteInfo info;
       int frames = 0;
@@ -274,7 +287,19 @@ std::string AtlasPagePath(int page) {
   return page >= 0 && page < AtlasPageCount() ? registry.pages[page] : std::string();
 }
 
-int AddAtlasPage(std::string path) {
+std::optional<std::pair<int, int>> AtlasPageWhite(int page) {
+  const Registry& registry = TheRegistry();
+  return page >= 0 && page < AtlasPageCount() ? registry.whites[page] : std::nullopt;
+}
+
+int AtlasPageFreeRows(int page) {
+  const Registry& registry = TheRegistry();
+  return page >= 0 && page < AtlasPageCount() ? registry.freeRows[page] : 1 << 20;
+}
+
+int AddAtlasPage(std::string path, std::optional<std::pair<int, int>> white, int freeRows) {
   TheRegistry().pages.push_back(std::move(path));
+  TheRegistry().whites.push_back(white);
+  TheRegistry().freeRows.push_back(freeRows);
   return AtlasPageCount() - 1;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/asset_ids.h"
@@ -82,5 +84,11 @@ bool LoadSpriteBank(std::string_view folder);
 // The atlas pages of the loaded bank, for the renderer to upload; frame page numbers index these.
 int AtlasPageCount();
 std::string AtlasPagePath(int page);
+// The texel of a page that is white, opaque and ringed by white, which shapes are drawn with; none on
+// pages that sprites made at run time bring.
+std::optional<std::pair<int, int>> AtlasPageWhite(int page);
+// The first row of a page below everything drawn from it; the rows from there down are free.
+int AtlasPageFreeRows(int page);
 // Adds a page by hand, as tests and sprites made at run time do.
-int AddAtlasPage(std::string path);
+int AddAtlasPage(std::string path, std::optional<std::pair<int, int>> white = std::nullopt,
+                 int freeRows = 1 << 20);

@@ -22,9 +22,9 @@ constexpr int kGlyphPageSize = 1024;
 constexpr int kDefaultPixelSize = 16;
 constexpr const char* kMainFamily = "WenQuanYi Micro Hei";
 
-// Where a rendered glyph of the main font sits on a glyph page.
+// Where a rendered glyph of the main font sits on a glyph sheet; none for a glyph not drawn.
 struct Glyph {
-  int page = -1;
+  std::optional<gfx::TextureRef> texture;
   int x = 0;
   int y = 0;
   int width = 0;
@@ -62,8 +62,8 @@ struct Fonts {
   FontId current;
   HAlign hAlign = HAlign::Left;
   VAlign vAlign = VAlign::Top;
-  // Glyph pages are filled in shelves from the top.
-  int page = -1;
+  // Glyph sheets are filled in shelves from the top.
+  std::optional<gfx::GlyphSheet> sheet;
   int shelfX = 0;
   int shelfY = 0;
   int shelfHeight = 0;
@@ -174,22 +174,26 @@ const Glyph& GlyphOf(Font& font, char32_t c) {
   if (converted && converted->w > 0 && converted->h > 0 && converted->w <= kGlyphPageSize &&
       converted->h <= kGlyphPageSize) {
     Fonts& f = fonts();
-    if (f.page < 0 || f.shelfX + converted->w > kGlyphPageSize) {
-      f.shelfX = 0;
+    if (f.sheet && f.shelfX + converted->w > f.sheet->right) {
+      f.shelfX = f.sheet->left;
       f.shelfY += f.shelfHeight + 1;
       f.shelfHeight = 0;
     }
-    if (f.page < 0 || f.shelfY + converted->h > kGlyphPageSize) {
-      f.page = gfx::CreateGlyphPage(kGlyphPageSize);
-      f.shelfX = f.shelfY = f.shelfHeight = 0;
+    // A sheet too small for the glyph is passed over; a glyph page always holds it.
+    while (!f.sheet || f.shelfX + converted->w > f.sheet->right ||
+           f.shelfY + converted->h > f.sheet->bottom) {
+      f.sheet = gfx::NewGlyphSheet(kGlyphPageSize);
+      f.shelfX = f.sheet->left;
+      f.shelfY = f.sheet->top;
+      f.shelfHeight = 0;
     }
-    glyph = {f.page, f.shelfX, f.shelfY, converted->w, converted->h};
+    glyph = {f.sheet->texture, f.shelfX, f.shelfY, converted->w, converted->h};
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(converted->w) * converted->h * 4);
     for (int row = 0; row < converted->h; ++row) {
       const auto* source = static_cast<const std::uint8_t*>(converted->pixels) + row * converted->pitch;
       std::copy_n(source, converted->w * 4, pixels.data() + row * converted->w * 4);
     }
-    gfx::WriteGlyphPage(glyph.page, glyph.x, glyph.y, glyph.width, glyph.height, pixels.data());
+    gfx::WriteGlyphs(*glyph.texture, glyph.x, glyph.y, glyph.width, glyph.height, pixels.data());
     f.shelfX += converted->w + 1;
     f.shelfHeight = std::max(f.shelfHeight, converted->h);
   }
@@ -230,12 +234,12 @@ void DrawGlyph(Font& font, char32_t c, double penX, double top, const Placement&
     return;
   }
   const Glyph& glyph = GlyphOf(font, c);
-  if (glyph.page < 0) return;
+  if (!glyph.texture) return;
   const Vec2 corners[4] = {place.At(penX, top), place.At(penX + glyph.width, top),
                            place.At(penX + glyph.width, top + glyph.height),
                            place.At(penX, top + glyph.height)};
-  gfx::SubmitQuad({gfx::TextureKind::Glyphs, glyph.page}, corners, glyph.x, glyph.y, glyph.x + glyph.width,
-                  glyph.y + glyph.height, place.colors);
+  gfx::SubmitQuad(*glyph.texture, corners, glyph.x, glyph.y, glyph.x + glyph.width, glyph.y + glyph.height,
+                  place.colors);
 }
 
 void DrawLaidOut(double x, double y, std::string_view text, double lineSeparation, double width,
@@ -413,7 +417,7 @@ std::vector<TextLine> LayOutText(std::string_view text, double width,
 void gfx::ForgetGlyphs() {
   Fonts& f = fonts();
   for (const auto& font : f.fonts) font->glyphs.clear();
-  f.page = -1;
+  f.sheet.reset();
   f.shelfX = f.shelfY = f.shelfHeight = 0;
 }
 

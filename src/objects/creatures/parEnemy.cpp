@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/art/effects.h"
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "combat/gear_held.h"

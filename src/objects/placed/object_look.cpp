@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "assets/art/effects.h"
 #include "assets/art/items.h"
 #include "assets/art/ui.h"
 #include "content/content_registry.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "assets/art/effects.h"
 #include "assets/art/puzzles.h"
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"

@@ -221,6 +221,51 @@ TEST_F(RenderTest, RunsOfOnePageAreOneDrawCall) {
   EndFrame();
 }
 
+// Shapes and pies among the sprites of a page with a white texel go in the sprites' draw call, and look
+// as they do on a white texture of their own.
+TEST_F(RenderTest, ShapesAndPiesJoinThePageTheyAreDrawnAmong) {
+  Paint(0, 0, 4, 4, colors::kRed);
+  Paint(61, 61, 3, 3, colors::kWhite);
+  const int without = AddAtlasPage("painted");
+  const int withWhite = AddAtlasPage("painted", std::pair{62, 62});
+  // Shapes among the sprites of the page without one are drawn on a white texture of their own.
+  ASSERT_FALSE(AtlasPageWhite(0));
+  SetAtlasPageImage(withWhite, page);
+  SetAtlasPageImage(without, page);
+  const auto scene = [](int onPage) {
+    SpriteInfo info{.name = "mark" + std::to_string(onPage), .width = 4, .height = 4};
+    info.frames.push_back({onPage, 0, 0, 4, 4});
+    const SpriteId mark = AddSprite(info);
+    BeginFrame();
+    ClearTarget(colors::kTeal, 1);
+    SetView(0, 0, 64, 64, 0);
+    for (int i = 0; i < 4; ++i) {
+      DrawSprite(mark, 0, 4 + 14 * i, 4);
+      SetColor(colors::kYellow);
+      DrawRectangle(2 + 14 * i, 12, 9 + 14 * i, 14);
+      DrawPie(7 + 14 * i, 24, 6, 90, -80.0 * (i + 1));
+      SetAlpha(0.5);
+      DrawCircle(7 + 14 * i, 40, 5);
+      SetAlpha(1);
+      SetColor(colors::kWhite);
+    }
+    // A silhouette, and a pie that keeps its look under the flat colour.
+    SetFlatColor(colors::kLime);
+    DrawSpriteExt(mark, 0, 40, 50, 2, 2, 0, colors::kWhite, 0.5);
+    DrawPie(32, 54, 7, 0, 270);
+    SetFlatColor(std::nullopt);
+    BeginGui();
+    const int calls = DrawCallCount();
+    EndFrame();
+    return std::pair{calls, ReadFrame()};
+  };
+  const auto [apart, alone] = scene(without);
+  const auto [together, joined] = scene(withWhite);
+  EXPECT_EQ(together, 2);  // the page, then the frame into the window
+  EXPECT_EQ(apart, 10);    // each round's sprite, its shapes, the silhouette and pie, the frame
+  EXPECT_EQ(joined.rgba, alone.rgba);
+}
+
 TEST_F(RenderTest, TheFrameKeepsItsAspectAndTheViewScalesAndTurns) {
   Paint(0, 0, 4, 4, colors::kRed);
   UsePage();
@@ -335,7 +380,7 @@ TEST_F(RenderTest, ShadersTakeNamedUniformsAndAMissingOneDrawsNothing) {
   int errors = 0;
   const LogListener listening =
       AddLogListener([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
-  for (const char* name : {"default", "flat", "pie", "water"}) FindShader(name);
+  for (const char* name : {"default", "flat", "sh_circlefill", "water"}) FindShader(name);
   EXPECT_EQ(errors, 0);
   const ShaderId flat = FindShader("flat");
   EXPECT_EQ(FindShader("flat"), flat);
