@@ -5,6 +5,7 @@
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
 #include "world/current_lands.h"
+#include "world/instance_registry.h"
 
 TILLWICK_KIND(objRock, {.parent = "parNatural", .sprite = sprRock});
 
@@ -12,9 +13,10 @@ namespace {
 
 constexpr int kGemLands = 3;
 
+// Asked of the instance registry: a furnace out of view sleeps, yet it stands.
 bool FurnaceStands() {
   const KindId furnace = FindKind("objFurnace");
-  return furnace && TheWorld().Count(furnace) > 0;
+  return furnace && TrueInstanceNumber(furnace) > 0;
 }
 
 }  // namespace

@@ -50,6 +50,7 @@
 #include "platform/account.h"
 #include "player/cosmetic_look.h"
 #include "player/feats.h"
+#include "player/gear_queries.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/game_config.h"
@@ -295,6 +296,10 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("HasSkill(skill:number)", [](script::NativeCall& call) {
     return script::Value(HasSkill(ToInt(call.Number(0))));
   });
+  // Whether the player wears the gear item (a tool, a weapon, an amulet ...).
+  interpreter_->RegisterFunction("HasGear(item:number)", [](script::NativeCall& call) {
+    return script::Value(HasGearItem(ToInt(call.Number(0))));
+  });
   // The feat table and the banner showing now (-4 for none).
   interpreter_->RegisterFunction("FeatUnlocked(feat:number)", [](script::NativeCall& call) {
     return script::Value(FeatDone(ToInt(call.Number(0))));
@@ -461,6 +466,28 @@ bool DriveRunner::Key(const DriveCommand& command) {
   return true;
 }
 
+namespace {
+
+// `mouse over KIND least FIELD`: the instance whose field is least; `mouse over KIND FIELD VALUE`: the
+// one nearest the point among those whose field holds the value.
+Instance* PickInstance(const DriveCommand& command, KindId kind, double fromX, double fromY) {
+  const bool least = command.words[2] == "least";
+  const std::string& field = command.words.back();
+  Instance* best = nullptr;
+  double bestScore = 0;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (!IsKindOrChild(instance.Kind(), kind) || !instance.Exists()) return;
+    const std::optional<double> value = FindField(instance, field).GetNumber();
+    if (!value) return;
+    if (!least && *value != command.numbers[0]) return;
+    const double score = least ? *value : std::hypot(instance.x - fromX, instance.y - fromY);
+    if (!best || score < bestScore) best = &instance, bestScore = score;
+  });
+  return best;
+}
+
+}  // namespace
+
 bool DriveRunner::Mouse(const DriveCommand& command) {
   Input& input = host_.GetInput();
   const std::string& action = command.words[0];
@@ -471,13 +498,20 @@ bool DriveRunner::Mouse(const DriveCommand& command) {
   if (command.verb == DriveVerb::MouseOver) {
     const KindId kind = FindKind(command.words[1]);
     if (!kind) return Fail(command, "\"" + command.words[1] + "\" is no object kind");
-    // The one nearest the player, whom a player looks at; without one, nearest the middle of the view.
+    // The one nearest the player, whom a player looks at; without one in view (a room of menus keeps it
+    // out of sight), nearest the middle of the view.
     const Camera& camera = TheWorld().GetCamera();
     const objPlayer* player = LocalPlayer();
-    const double fromX = player ? player->x.Get() : camera.x + camera.width / 2;
-    const double fromY = player ? player->y.Get() : camera.y + camera.height / 2;
-    Instance* target = InstanceNearest(fromX, fromY, kind);
-    if (!target) return Fail(command, "no " + command.words[1] + " is in the room");
+    const bool seen = player && player->x >= camera.x && player->x <= camera.x + camera.width &&
+                      player->y >= camera.y && player->y <= camera.y + camera.height;
+    const double fromX = seen ? player->x.Get() : camera.x + camera.width / 2;
+    const double fromY = seen ? player->y.Get() : camera.y + camera.height / 2;
+    Instance* target = command.words.size() > 2 ? PickInstance(command, kind, fromX, fromY)
+                                                : InstanceNearest(fromX, fromY, kind);
+    if (!target) {
+      return Fail(command, "no " + command.words[1] + " is in the room" +
+                               (command.words.size() > 2 ? " with such a " + command.words.back() : ""));
+    }
     const Vec2 aim = AimPoint(*target, fromX, fromY);
     return PointAtRoom(command, aim.x, aim.y);
   }

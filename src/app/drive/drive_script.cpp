@@ -141,7 +141,12 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
         return c.verb = DriveVerb::MouseOverMenu, p.Rest("a menu node's name", false);
       if (c.words.back() == "slot")
         return c.verb = DriveVerb::MouseOverMenu, p.Name("an item name") && p.End();
-      return c.verb = DriveVerb::MouseOver, p.End();
+      c.verb = DriveVerb::MouseOver;
+      if (p.AtEnd()) return true;
+      // Which of the kind: the one whose field is least, or one whose field holds the value.
+      if (!p.Name("least FIELD or FIELD VALUE")) return false;
+      if (c.words.back() == "least") return p.Name("a field name") && p.End();
+      return p.Real("the field's value") && p.End();
     }
     return c.verb = DriveVerb::MouseButton, p.Word({"left", "right"}, "left or right") && p.End();
   }
