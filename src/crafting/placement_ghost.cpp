@@ -36,10 +36,12 @@
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "resources/objRock.h"
 #include "ui/cell_cursor.h"
 #include "ui/draw_message.h"
 #include "ui/screen_buttons.h"
 #include "world/game_world.h"
+#include "world/instance_registry.h"
 #include "world/world_camera.h"
 #include "world/world_control.h"
 
@@ -320,6 +322,9 @@ void objNewBuilding::Build() {
     }
   }
   Pay(built);
+  // The player's first furnace: the gold that smelting opens up shows at once.
+  if (structure == ToId(Structure::Furnace) && !isClient() && TrueInstanceNumber(made->Kind()) == 1)
+    PlaceFirstFurnaceRock();
   // A partner's building reaches the host from the builder: its own copy announces nothing.
   if (auto* networked = dynamic_cast<parZOZavObject*>(made); networked && isClient()) {
     if (objNetManager* manager = NetManager())

@@ -388,7 +388,14 @@ bool DriveRunner::FetchGround(const DriveCommand& command, std::set<int>& passed
     }
     if (!TheWorld().Find(id)) return true;
   }
-  if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, nullptr)) {
+  // What fell under the edge of a building is fetched from beside it: it flies to a player that near.
+  Box beside = box;
+  beside.left -= kPathCellSize;
+  beside.top -= kPathCellSize;
+  beside.right += kPathCellSize;
+  beside.bottom += kPathCellSize;
+  if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, nullptr) &&
+      !TryWalk(command, CentreOf(box).x, CentreOf(box).y, &beside)) {
     passedOver.insert(id);
     return true;
   }
@@ -810,12 +817,26 @@ bool DriveRunner::Craft(const DriveCommand& command) {
     return true;
   };
   // What a player does at a station, step by step: walk up and use it; a use that something else in
-  // the way took (a foe underfoot) is tried again once that is dealt with.
+  // the way took (a foe underfoot, a thing grown against the station) is tried again once that is
+  // dealt with.
   const KindId menu = FindKind("uiCrafting");
+  const KindId kind = FindKind(station);
+  const KindId natural = FindKind("parNatural");
   std::set<int> passedOver;
   for (int attempt = 0; attempt < kUseAttempts && !(menu && TheWorld().Any(menu)); ++attempt) {
-    if (attempt > 0 && !CloseMenus(command)) return false;
-    while (Defend(command, passedOver)) {
+    if (attempt > 0) {
+      if (!CloseMenus(command)) return false;
+      while (Defend(command, passedOver)) {
+      }
+      const objPlayer* player = LocalPlayer();
+      Instance* used = player && kind ? InstanceNearest(player->x, player->y, kind) : nullptr;
+      if (used && natural) {
+        const Vec2 aim = AimPoint(*used, player->x, player->y);
+        if (Instance* grown = NearestWithin(natural, aim.x, aim.y, kToolReach, passedOver)) {
+          const int id = grown->Id();
+          if (!WorkUntilGone(id)) passedOver.insert(id);
+        }
+      }
     }
     if (!run({"walk " + station, "mouse over " + station, "wait 2", "key tap E", "wait 20"})) return false;
   }

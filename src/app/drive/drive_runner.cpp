@@ -296,6 +296,9 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("HasSkill(skill:number)", [](script::NativeCall& call) {
     return script::Value(HasSkill(ToInt(call.Number(0))));
   });
+  // The deaths of this game so far, counted as they happen (the saved count catches up at the next save).
+  interpreter_->RegisterFunction(
+      "Deaths()", [](script::NativeCall&) { return script::Value(ThePlayerWorld().deathCount); });
   // Whether the player wears the gear item (a tool, a weapon, an amulet ...).
   interpreter_->RegisterFunction("HasGear(item:number)", [](script::NativeCall& call) {
     return script::Value(HasGearItem(ToInt(call.Number(0))));

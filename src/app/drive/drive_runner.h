@@ -126,7 +126,7 @@ class DriveRunner {
   static constexpr int kClearAttempts = 6;
   static constexpr int kClearWayAttempts = 12;
   // How often the bot walks up to a station and uses it before the crafting screen must be open.
-  static constexpr int kUseAttempts = 3;
+  static constexpr int kUseAttempts = 4;
   static constexpr int kPopUpLookFrames = 60;
   static constexpr int kFetchFrames = 60;
   static constexpr double kCollectRadius = 400;
