@@ -313,17 +313,18 @@ double FoodInBag() {
   return energy;
 }
 
-// The food in the bag that gives the most energy, or none; foods that did not go down are left out.
-std::optional<int> BestFood(const std::set<int>& refused) {
+// The food in the bag that gives the most of what is asked (energy, or hearts), or none; foods that did
+// not go down are left out.
+std::optional<int> BestFood(const std::set<int>& refused, double ItemRecord::*gives = &ItemRecord::energy) {
   const std::optional<Holdings> holdings = LocalHoldings();
   if (!holdings) return std::nullopt;
   std::optional<int> best;
-  double bestEnergy = 0;
+  double most = 0;
   for (const InventorySlot& slot : holdings->Usable()) {
     const ItemRecord* record = slot.count > 0 && !refused.contains(slot.item) ? GameItem(slot.item) : nullptr;
-    if (record && record->energy > bestEnergy) {
+    if (record && !record->onUse.Empty() && record->*gives > most) {
       best = slot.item;
-      bestEnergy = record->energy;
+      most = record->*gives;
     }
   }
   return best;
@@ -464,6 +465,16 @@ bool DriveRunner::Gather(const DriveCommand& command) {
         continue;
       }
       hungry = true;
+    }
+    // A player back from a fall has one heart: food that mends hearts is eaten while there is some.
+    if (player->hp < player->hpMax) {
+      if (const std::optional<int> food = BestFood(refusedFood, &ItemRecord::healing)) {
+        const double before = player->hp;
+        if (!EatFromBag(command, *food)) return false;
+        const objPlayer* fed = LocalPlayer();
+        if (fed && fed->hp <= before) refusedFood.insert(*food);
+        continue;
+      }
     }
     // A reward shown over the island is looked at and put away; a foe at hand is fought off; then what
     // lies on the ground nearby is fetched, which flies to the player once close.

@@ -411,7 +411,11 @@ bool DriveRunner::Run(const DriveCommand& command) {
 
 bool DriveRunner::Fail(const DriveCommand& command, const std::string& what) {
   if (quiet_) return false;
-  std::fprintf(err_, "line %d: %s\n", command.line, what.c_str());
+  if (command.file.empty()) {
+    std::fprintf(err_, "line %d: %s\n", command.line, what.c_str());
+  } else {
+    std::fprintf(err_, "%s line %d: %s\n", command.file.c_str(), command.line, what.c_str());
+  }
   return false;
 }
 
@@ -948,6 +952,7 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       TheWorld().RunGuarded("drive fault", [&] { throw std::runtime_error(text); });
       return true;
     }
+    case DriveVerb::Include: return Fail(command, "include needs a script read from a file");
     case DriveVerb::Shot:
       if (!DrawsPixels()) return Fail(command, "shot needs --render");
       if (!host_.SaveShot(command.words[0]))
