@@ -197,8 +197,9 @@ Instance* NearestWithin(KindId kind, double x, double y, double reach, const std
 }
 
 // Where to point at a thing to work it without striking a building beside it: the point of it nearest to
-// the player that lies clear of every building's box by the width of the tool's probe.
-Vec2 ClearAim(const Instance& target, double fromX, double fromY) {
+// the player that lies clear of every building's box by the width of the tool's probe; none when all of it
+// lies against a building.
+std::optional<Vec2> ClearAim(const Instance& target, double fromX, double fromY) {
   const Vec2 first = AimPoint(target, fromX, fromY);
   const KindId building = FindKind("parStructure");
   if (!building) return first;
@@ -220,7 +221,7 @@ Vec2 ClearAim(const Instance& target, double fromX, double fromY) {
   };
   if (clear(first)) return first;
   const Box box = BoxOf(target);
-  Vec2 best = first;
+  std::optional<Vec2> best;
   double bestDistance = 1e18;
   for (int y = box.top; y <= box.bottom; y += 2) {
     for (int x = box.left; x <= box.right; x += 2) {
@@ -600,7 +601,9 @@ void DriveRunner::StrikeAt(int id) {
     if (!still) break;
     const Camera& camera = TheWorld().GetCamera();
     const objPlayer* striker = LocalPlayer();
-    const Vec2 aim = striker ? ClearAim(*still, striker->x, striker->y) : CentreOf(BoxOf(*still));
+    // A creature is aimed at before any building under it, so one wholly over a building is struck there.
+    const Vec2 aim = striker ? ClearAim(*still, striker->x, striker->y).value_or(CentreOf(BoxOf(*still)))
+                             : CentreOf(BoxOf(*still));
     PushGuiPointer((aim.x - camera.x) * input.GuiWidth() / camera.width,
                    (aim.y - camera.y) * input.GuiHeight() / camera.height);
     Frames(1);
@@ -671,9 +674,11 @@ bool DriveRunner::WorkUntilGone(int id) {
     }
     const Camera& camera = TheWorld().GetCamera();
     const objPlayer* worker = LocalPlayer();
-    const Vec2 aim = worker ? ClearAim(*still, worker->x, worker->y) : CentreOf(BoxOf(*still));
-    PushGuiPointer((aim.x - camera.x) * input.GuiWidth() / camera.width,
-                   (aim.y - camera.y) * input.GuiHeight() / camera.height);
+    const std::optional<Vec2> aim = worker ? ClearAim(*still, worker->x, worker->y) : CentreOf(BoxOf(*still));
+    // A thing wholly against a building is left alone: a swing at it could strike the building instead.
+    if (!aim) break;
+    PushGuiPointer((aim->x - camera.x) * input.GuiWidth() / camera.width,
+                   (aim->y - camera.y) * input.GuiHeight() / camera.height);
     if (frame == 0) input.Push(InputEvent::MouseButton(mouse::kLeft, true));
     Frames(1);
   }
