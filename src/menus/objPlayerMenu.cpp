@@ -217,18 +217,16 @@ void objPlayerMenu::OnAlarm(int index) {
 }
 
 void objPlayerMenu::HostMenus() {
-  // A menu told to go by anything (an item pop-up, a death) takes its hosted menus with it: left alone
-  // they would stay on screen with nothing to close them.
   const KindId inventory = KindOf<uiInventory>();
-  if (tabSelected == kItems && !kill) {
-    if (!TheWorld().Any(inventory)) Create<uiInventory>(0, 0, depth - 1);
+  if (tabSelected == kItems) {
+    if (!kill && !TheWorld().Any(inventory)) Create<uiInventory>(0, 0, depth - 1);
   } else {
     CloseNodeMenus(inventory);
   }
   // The build menu comes with the crafting screens; without it the Build tab shows the island only.
   if (const KindId build = FindKind("uiBuild")) {
-    if (tabSelected == kBuild && !kill) {
-      if (!TheWorld().Any(build)) TheWorld().Create(build, 0, 0, depth - 1);
+    if (tabSelected == kBuild) {
+      if (!kill && !TheWorld().Any(build)) TheWorld().Create(build, 0, 0, depth - 1);
     } else {
       CloseNodeMenus(build);
     }
