@@ -35,10 +35,12 @@
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "resources/objRock.h"
 #include "ui/cell_cursor.h"
 #include "ui/draw_message.h"
 #include "ui/screen_buttons.h"
 #include "world/game_world.h"
+#include "world/instance_registry.h"
 #include "world/world_camera.h"
 #include "world/world_control.h"
 
@@ -319,6 +321,9 @@ void objNewBuilding::Build() {
   if (WorldControl* control = TheWorldControl()) control->shake = (IRandom(2) == 0 ? -1 : 1) * strength;
   PadRumble(strength, strength, kVibrationSteps);
   Pay(built);
+  // The player's first furnace: the gold that smelting opens up shows at once.
+  if (structure == ToId(Structure::Furnace) && !isClient() && TrueInstanceNumber(made->Kind()) == 1)
+    PlaceFirstFurnaceRock();
   // A partner's building reaches the host from the builder, once: the host announces what it builds in
   // the structure's own creation, and the partner's own copy announces nothing.
   if (auto* networked = dynamic_cast<parZOZavObject*>(made); networked && isClient()) {

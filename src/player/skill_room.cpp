@@ -157,9 +157,10 @@ void objSkill::OnStep() {
     } else {
       // 2. A press elsewhere lets go, unless the controller still holds this node.
       if (!touched && (PointerMode() || pressBegan)) deselected = true;
-      // 3. A second press, or Interact, opens the skill.
+      // 3. A second press on it, or the Interact input, opens the skill. A mouse press elsewhere is
+      // not Interact here: it goes to the node it lands on.
       if (control->skillSelected.Get() == this && selectCooldown <= 0 &&
-          ((touched && pressBegan) || InteractPress())) {
+          ((touched && pressBegan) || InputCheckPressed(LogicalInput::Interact))) {
         PlayVaried(sndSkillView);
         control->skillInspection = Ref<objSkill>(*this);
         control->firstTime = false;

@@ -13,3 +13,7 @@ class objRock : public MineralNode {
   const MineralTraits& Traits() const override;
   bool RollsGem() const override;
 };
+
+// The first furnace the player builds brings a gold-ore rock to the first owned land, so that the gold
+// that smelting opens up is there to be found at once. False when no free ground was found.
+bool PlaceFirstFurnaceRock();

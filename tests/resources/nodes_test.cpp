@@ -8,6 +8,7 @@
 
 #include "app/game_host.h"
 #include "crafting/lighthouse_reach.h"
+#include "crafting/station.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "frontend/game_mode.h"
@@ -180,6 +181,16 @@ TEST_F(NodesTest, WithoutAFurnaceANewRockIsStoneOrIronOnly) {
   std::set<int> volcano;
   for (int i = 0; i < 200; ++i) volcano.insert(int(Make<objVolcanoRock>().imageIndex));
   EXPECT_EQ(volcano.size(), 8u);
+}
+
+// A furnace the player has walked away from sleeps out of view; the rocks that grow meanwhile still
+// show every ore.
+TEST_F(NodesTest, AFurnaceAsleepOutOfViewStillBringsEveryOre) {
+  objFurnace& furnace = Make<objFurnace>(40, 40);
+  world().Deactivate(furnace);
+  std::set<int> frames;
+  for (int i = 0; i < 200; ++i) frames.insert(int(Make<objRock>().imageIndex));
+  EXPECT_EQ(frames.size(), 8u);
 }
 
 TEST_F(NodesTest, ATreeWearsTheBiomeItStandsIn) {

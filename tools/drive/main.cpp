@@ -1,8 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/drive/drive_runner.h"
 #include "app/drive/drive_script.h"
@@ -22,16 +20,13 @@ int main(int argc, char** argv) {
 
   std::vector<DriveCommand> commands;
   if (!fromInput) {
-    std::ifstream file(options.script);
-    if (!file) {
-      std::fprintf(stderr, "tillwick-drive: cannot read the script %s\n", options.script.c_str());
-      return 2;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    auto script = ParseDriveScript(text.str());
+    auto script = LoadDriveScript(options.script);
     if (const auto* error = std::get_if<DriveParseError>(&script)) {
-      std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error->line, error->message.c_str());
+      if (error->line == 0) {
+        std::fprintf(stderr, "tillwick-drive: %s\n", error->message.c_str());
+        return 2;
+      }
+      std::fprintf(stderr, "%s:%d: %s\n", error->file.c_str(), error->line, error->message.c_str());
       return 1;
     }
     commands = std::move(std::get<std::vector<DriveCommand>>(script));

@@ -55,7 +55,9 @@ struct WalkGrid {
   bool FreeAt(int column, int row) const { return Inside(column, row) && free[Index(column, row)]; }
 };
 
-WalkGrid ReadGround(double fromX, double fromY, const std::set<int>& avoid) {
+// `throughGrowth`: what grew (trees, rocks, bushes) does not stand in the way, as it does not for a
+// player who clears it.
+WalkGrid ReadGround(double fromX, double fromY, const std::set<int>& avoid, bool throughGrowth = false) {
   const PathGrid& paths = WorldPathGrid();
   WalkGrid grid;
   // Half a path cell: the player's feet are narrow, and gaps between things are often half a cell wide.
@@ -76,8 +78,10 @@ WalkGrid ReadGround(double fromX, double fromY, const std::set<int>& avoid) {
   // What stands in the way, by its whole box: the player bumps into boxes, not into the drawn shape.
   const KindId solid = FindKind("parSolid");
   const KindId entity = FindKind("parEntity");
+  const KindId natural = FindKind("parNatural");
   TheWorld().ForEachInstance([&](Instance& instance) {
     if (!IsKindOrChild(instance.Kind(), solid) || IsKindOrChild(instance.Kind(), entity)) return;
+    if (throughGrowth && natural && IsKindOrChild(instance.Kind(), natural)) return;
     const Box box = instance.BoundingBox();
     if (box.Empty()) return;
     for (int r = std::max(0, grid.RowAt(box.top)); r <= std::min(grid.rows - 1, grid.RowAt(box.bottom));
@@ -194,8 +198,9 @@ Instance* NearestWithin(KindId kind, double x, double y, double reach, const std
 }
 
 // Where to point at a thing to work it without striking a building beside it: the point of it nearest to
-// the player that lies clear of every building's box by the width of the tool's probe.
-Vec2 ClearAim(const Instance& target, double fromX, double fromY) {
+// the player that lies clear of every building's box by the width of the tool's probe; none when all of it
+// lies against a building.
+std::optional<Vec2> ClearAim(const Instance& target, double fromX, double fromY) {
   const Vec2 first = AimPoint(target, fromX, fromY);
   const KindId building = FindKind("parStructure");
   if (!building) return first;
@@ -217,7 +222,7 @@ Vec2 ClearAim(const Instance& target, double fromX, double fromY) {
   };
   if (clear(first)) return first;
   const Box box = BoxOf(target);
-  Vec2 best = first;
+  std::optional<Vec2> best;
   double bestDistance = 1e18;
   for (int y = box.top; y <= box.bottom; y += 2) {
     for (int x = box.left; x <= box.right; x += 2) {
@@ -298,17 +303,30 @@ bool DriveRunner::TryWalk(const DriveCommand& command, double targetX, double ta
   return walked;
 }
 
-// The food in the bag that gives the most energy, or none; foods that did not go down are left out.
-std::optional<int> BestFood(const std::set<int>& refused) {
+// All the energy that the food in the bag would give.
+double FoodInBag() {
+  const std::optional<Holdings> holdings = LocalHoldings();
+  if (!holdings) return 0;
+  double energy = 0;
+  for (const InventorySlot& slot : holdings->Usable()) {
+    const ItemRecord* record = slot.count > 0 ? GameItem(slot.item) : nullptr;
+    if (record && record->type == ItemType::Consumable) energy += record->energy * slot.count;
+  }
+  return energy;
+}
+
+// The food in the bag that gives the most of what is asked (energy, or hearts), or none; foods that did
+// not go down are left out.
+std::optional<int> BestFood(const std::set<int>& refused, double ItemRecord::*gives = &ItemRecord::energy) {
   const std::optional<Holdings> holdings = LocalHoldings();
   if (!holdings) return std::nullopt;
   std::optional<int> best;
-  double bestEnergy = 0;
+  double most = 0;
   for (const InventorySlot& slot : holdings->Usable()) {
     const ItemRecord* record = slot.count > 0 && !refused.contains(slot.item) ? GameItem(slot.item) : nullptr;
-    if (record && record->energy > bestEnergy) {
+    if (record && !record->onUse.Empty() && record->*gives > most) {
       best = slot.item;
-      bestEnergy = record->energy;
+      most = record->*gives;
     }
   }
   return best;
@@ -328,21 +346,20 @@ bool DriveRunner::EatFromBag(const DriveCommand& command, int item) {
   point.words = {"over", "slot", std::string(ItemMemberNames()[item])};
   const bool wasQuiet = quiet_;
   quiet_ = true;
-  bool eaten = MouseOverMenu(point);
-  if (eaten) {
+  if (MouseOverMenu(point)) {
     Frames(2);
     click();
     Frames(20);
     point.words = {"over", "ui", "itemUseButton"};
-    eaten = MouseOverMenu(point);
-    if (eaten) {
+    if (MouseOverMenu(point)) {
       Frames(2);
       click();
       Frames(5);
     }
   }
   quiet_ = wasQuiet;
-  return CloseMenus(command) && eaten;
+  // What did not go down is told by the energy that did not rise; only a bag that stays open fails.
+  return CloseMenus(command);
 }
 
 bool DriveRunner::FetchGround(const DriveCommand& command, std::set<int>& passedOver, double radius) {
@@ -374,7 +391,14 @@ bool DriveRunner::FetchGround(const DriveCommand& command, std::set<int>& passed
     }
     if (!TheWorld().Find(id)) return true;
   }
-  if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, nullptr)) {
+  // What fell under the edge of a building is fetched from beside it: it flies to a player that near.
+  Box beside = box;
+  beside.left -= kPathCellSize;
+  beside.top -= kPathCellSize;
+  beside.right += kPathCellSize;
+  beside.bottom += kPathCellSize;
+  if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, nullptr) &&
+      !TryWalk(command, CentreOf(box).x, CentreOf(box).y, &beside)) {
     passedOver.insert(id);
     return true;
   }
@@ -396,6 +420,7 @@ bool DriveRunner::Collect(const DriveCommand& command) {
       return Fail(command,
                   "still " + text + " after " + std::to_string(ToInt(command.numbers[0])) + " frames");
     }
+    if (DismissPopUp() || Defend(command, passedOver)) continue;
     if (!FetchGround(command, passedOver, kCollectRadius)) Frames(kCollectWaitFrames);
   }
 }
@@ -425,9 +450,15 @@ bool DriveRunner::Gather(const DriveCommand& command) {
     }
     const objPlayer* player = LocalPlayer();
     if (!player) return Fail(command, "there is no player to gather with");
-    // A tired player eats what the bag holds; with nothing to eat, berries come first.
-    bool hungry = false;
-    if (player->energy < kTiredEnergy) {
+    // A player who has fallen waits for the count to bring them back where they fell.
+    if (player->hp <= 0 || !player->visible) {
+      Frames(kReviveWaitFrames);
+      continue;
+    }
+    // A tired player eats what the bag holds; with nothing to eat, berries come first. Once half the
+    // energy is spent, berries are picked as well while the bag holds less food than a good meal.
+    bool hungry = FoodInBag() < kFoodReserve && player->energy < player->energyMax / 2;
+    if (player->energy < std::max(kTiredEnergy, player->energyMax * kTiredShare)) {
       if (const std::optional<int> food = BestFood(refusedFood)) {
         const double before = player->energy;
         if (!EatFromBag(command, *food)) return false;
@@ -437,7 +468,20 @@ bool DriveRunner::Gather(const DriveCommand& command) {
       }
       hungry = true;
     }
-    // What lies on the ground nearby is fetched first; it flies to the player once close.
+    // A player back from a fall has one heart: food that mends hearts is eaten while there is some.
+    if (player->hp < player->hpMax) {
+      if (const std::optional<int> food = BestFood(refusedFood, &ItemRecord::healing)) {
+        const double before = player->hp;
+        if (!EatFromBag(command, *food)) return false;
+        const objPlayer* fed = LocalPlayer();
+        if (fed && fed->hp <= before) refusedFood.insert(*food);
+        continue;
+      }
+    }
+    // A reward shown over the island is looked at and put away; a foe at hand is fought off; then what
+    // lies on the ground nearby is fetched, which flies to the player once close.
+    if (DismissPopUp()) continue;
+    if (Defend(command, passedOver)) continue;
     if (FetchGround(command, passedOver, kFetchRadius)) continue;
     // The nearest on foot of those in view, else of all in the room. When none is left, the ground is
     // cleared of other things that grew, so that there is room for more of it: the island grows only so
@@ -578,6 +622,75 @@ bool DriveRunner::Fight(const DriveCommand& command) {
   }
 }
 
+void DriveRunner::StrikeAt(int id) {
+  // Strike, pointing at it as it moves, for a short while before looking again.
+  Input& input = host_.GetInput();
+  input.Push(InputEvent::MouseButton(mouse::kLeft, true));
+  for (int frame = 0; frame < kStrikeFrames; ++frame) {
+    Instance* still = TheWorld().Find(id);
+    if (!still) break;
+    const Camera& camera = TheWorld().GetCamera();
+    const objPlayer* striker = LocalPlayer();
+    // A creature is aimed at before any building under it, so one wholly over a building is struck there.
+    const Vec2 aim = striker ? ClearAim(*still, striker->x, striker->y).value_or(CentreOf(BoxOf(*still)))
+                             : CentreOf(BoxOf(*still));
+    PushGuiPointer((aim.x - camera.x) * input.GuiWidth() / camera.width,
+                   (aim.y - camera.y) * input.GuiHeight() / camera.height);
+    Frames(1);
+  }
+}
+
+bool DriveRunner::DismissPopUp() {
+  const KindId popUp = FindKind("objItemGet");
+  if (!popUp || !TheWorld().Any(popUp)) return false;
+  // Looked at for a moment, then Interact.
+  Frames(kPopUpLookFrames);
+  Input& input = host_.GetInput();
+  input.Push(InputEvent::Key(vk::Key('E'), true));
+  input.Push(InputEvent::Key(vk::Key('E'), false));
+  Frames(kPopUpLookFrames);
+  return true;
+}
+
+bool DriveRunner::Defend(const DriveCommand& command, std::set<int>& passedOver) {
+  const KindId enemy = FindKind("parEnemy");
+  const objPlayer* player = LocalPlayer();
+  if (!enemy || !player) return false;
+  Instance* foe = NearestAlive(enemy, player->x, player->y);
+  if (!foe || passedOver.contains(foe->Id())) return false;
+  const auto distance = [](const Box& box, const objPlayer& from) {
+    const double dx = std::max({0.0, box.left - from.x, from.x - box.right});
+    const double dy = std::max({0.0, box.top - from.y, from.y - box.bottom});
+    return std::hypot(dx, dy);
+  };
+  if (distance(BoxOf(*foe), *player) > kThreatRadius) return false;
+  // A foe that comes close is fought off with whatever is held, for as long as the bot's patience lasts.
+  const int id = foe->Id();
+  Input& input = host_.GetInput();
+  const long long until = framesRun_ + kDefendFrames;
+  for (;;) {
+    Instance* still = TheWorld().Find(id);
+    const auto* thing = dynamic_cast<const GameObject*>(still);
+    const objPlayer* fighter = LocalPlayer();
+    if (!still || (thing && thing->hp <= 0) || !fighter || fighter->hp <= 0) break;
+    if (framesRun_ > until) {
+      passedOver.insert(id);
+      break;
+    }
+    const Box box = BoxOf(*still);
+    if (distance(box, *fighter) > kToolReach) {
+      input.Push(InputEvent::MouseButton(mouse::kLeft, false));
+      if (distance(box, *fighter) > 2 * kThreatRadius) break;
+      if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box)) Frames(10);
+      continue;
+    }
+    StrikeAt(id);
+  }
+  input.Push(InputEvent::MouseButton(mouse::kLeft, false));
+  Frames(1);
+  return true;
+}
+
 // Works the thing with the held tool until it is gone, pointing at it as the view moves; false when it
 // still stands after the bot's patience.
 bool DriveRunner::WorkUntilGone(int id) {
@@ -591,9 +704,11 @@ bool DriveRunner::WorkUntilGone(int id) {
     }
     const Camera& camera = TheWorld().GetCamera();
     const objPlayer* worker = LocalPlayer();
-    const Vec2 aim = worker ? ClearAim(*still, worker->x, worker->y) : CentreOf(BoxOf(*still));
-    PushGuiPointer((aim.x - camera.x) * input.GuiWidth() / camera.width,
-                   (aim.y - camera.y) * input.GuiHeight() / camera.height);
+    const std::optional<Vec2> aim = worker ? ClearAim(*still, worker->x, worker->y) : CentreOf(BoxOf(*still));
+    // A thing wholly against a building is left alone: a swing at it could strike the building instead.
+    if (!aim) break;
+    PushGuiPointer((aim->x - camera.x) * input.GuiWidth() / camera.width,
+                   (aim->y - camera.y) * input.GuiHeight() / camera.height);
     if (frame == 0) input.Push(InputEvent::MouseButton(mouse::kLeft, true));
     Frames(1);
   }
@@ -620,10 +735,42 @@ bool DriveRunner::WalkBeside(const DriveCommand& command, int id) {
     Instance* growth = natural && cleared < kClearAttempts
                            ? NearestWithin(natural, player->x, player->y, kToolReach, passedOver)
                            : nullptr;
-    if (!growth) return WalkPath(command, CentreOf(box).x, CentreOf(box).y, &box);
+    if (!growth) return ClearWayTo(command, box) || WalkPath(command, CentreOf(box).x, CentreOf(box).y, &box);
     const int growthId = growth->Id();
     if (!WorkUntilGone(growthId)) passedOver.insert(growthId);
   }
+}
+
+bool DriveRunner::ClearWayTo(const DriveCommand& command, const Box& goal) {
+  const KindId natural = FindKind("parNatural");
+  if (!natural) return false;
+  std::set<int> passedOver;
+  for (int cleared = 0; cleared < kClearWayAttempts; ++cleared) {
+    const objPlayer* player = LocalPlayer();
+    if (!player) return false;
+    // The way that only growth blocks, and the first thing that grew on it.
+    const WalkGrid grid = ReadGround(player->x, player->y, {}, true);
+    const int end = ApproachCell(grid, goal);
+    if (end < 0) return false;
+    std::vector<int> cells;
+    for (int at = end; at >= 0 && grid.from[at] >= 0; at = grid.from[at]) cells.push_back(at);
+    std::reverse(cells.begin(), cells.end());
+    Instance* blocker = nullptr;
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < cells.size() && !blocker; ++i) {
+      const Vec2 at = grid.Centre(cells[i]);
+      blocker = NearestWithin(natural, at.x, at.y, grid.cell / 2.0, passedOver);
+      before = i;
+    }
+    if (!blocker) return TryWalk(command, CentreOf(goal).x, CentreOf(goal).y, &goal);
+    const int id = blocker->Id();
+    if (before > 0) {
+      const Vec2 stand = grid.Centre(cells[before - 1]);
+      TryWalk(command, stand.x, stand.y, nullptr);
+    }
+    if (!WorkUntilGone(id)) passedOver.insert(id);
+  }
+  return false;
 }
 
 bool DriveRunner::Place(const DriveCommand& command) {
@@ -686,19 +833,61 @@ bool DriveRunner::CloseMenus(const DriveCommand& command) {
     // Menus close with a short fade; the next press waits for it.
     Frames(kMenuCloseFrames);
   }
-  return IsMenuOpen() ? Fail(command, "a menu stays open after " + std::to_string(kMenuClosePresses) +
-                                          " presses of Escape")
-                      : true;
+  if (!IsMenuOpen()) return true;
+  // Which screens stay, so that a failure tells what the bot could not get past.
+  std::set<std::string> open;
+  const KindId menu = FindKind("parMenu");
+  const KindId manager = FindKind("uiManager");
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if ((menu && IsKindOrChild(instance.Kind(), menu)) ||
+        (manager && IsKindOrChild(instance.Kind(), manager)))
+      open.insert(std::string(KindName(instance.Kind())));
+  });
+  std::string names;
+  for (const std::string& name : open) names += " " + name;
+  return Fail(command, "a menu stays open after " + std::to_string(kMenuClosePresses) +
+                           " presses of Escape:" + (names.empty() ? " none of the menu kinds" : names));
 }
 
 bool DriveRunner::Craft(const DriveCommand& command) {
   const std::string& station = command.words[0];
   const std::string& quantity = command.words[1];
   const std::string& recipe = command.words[2];
-  // What a player does at a station, step by step: walk up, use it, pick the recipe, the amount, craft.
-  std::vector<std::string> steps = {
-      "walk " + station, "mouse over " + station, "wait 2", "key tap E", "wait 20", "mouse over ui " + recipe,
-      "wait 2",          "mouse click left",      "wait 20"};
+  const auto run = [&](const std::vector<std::string>& steps) {
+    for (const std::string& step : steps) {
+      auto parsed = ParseDriveLine(step, command.line);
+      auto* line = std::get_if<DriveCommand>(&parsed);
+      if (!line) return Fail(command, "craft could not take the step \"" + step + "\"");
+      if (!RunCommand(*line)) return false;
+    }
+    return true;
+  };
+  // What a player does at a station, step by step: walk up and use it; a use that something else in
+  // the way took (a foe underfoot, a thing grown against the station) is tried again once that is
+  // dealt with.
+  const KindId menu = FindKind("uiCrafting");
+  const KindId kind = FindKind(station);
+  const KindId natural = FindKind("parNatural");
+  std::set<int> passedOver;
+  for (int attempt = 0; attempt < kUseAttempts && !(menu && TheWorld().Any(menu)); ++attempt) {
+    if (attempt > 0) {
+      if (!CloseMenus(command)) return false;
+      while (Defend(command, passedOver)) {
+      }
+      const objPlayer* player = LocalPlayer();
+      Instance* used = player && kind ? InstanceNearest(player->x, player->y, kind) : nullptr;
+      if (used && natural) {
+        const Vec2 aim = AimPoint(*used, player->x, player->y);
+        if (Instance* grown = NearestWithin(natural, aim.x, aim.y, kToolReach, passedOver)) {
+          const int id = grown->Id();
+          if (!WorkUntilGone(id)) passedOver.insert(id);
+        }
+      }
+    }
+    if (!run({"walk " + station, "mouse over " + station, "wait 2", "key tap E", "wait 20"})) return false;
+  }
+  // Then the recipe, the amount, and craft.
+  std::vector<std::string> steps = {"mouse over ui " + recipe, "wait 2", "mouse click left", "wait 20"};
   if (quantity == "max") {
     steps.insert(steps.end(), {"mouse over ui craftMaxButton", "wait 2", "mouse click left", "wait 2"});
   } else {
@@ -708,11 +897,5 @@ bool DriveRunner::Craft(const DriveCommand& command) {
       steps.insert(steps.end(), {"mouse click left", "wait 4"});
   }
   steps.insert(steps.end(), {"mouse over ui craftButton", "wait 2", "mouse click left", "wait 30"});
-  for (const std::string& step : steps) {
-    auto parsed = ParseDriveLine(step, command.line);
-    auto* line = std::get_if<DriveCommand>(&parsed);
-    if (!line) return Fail(command, "craft could not take the step \"" + step + "\"");
-    if (!RunCommand(*line)) return false;
-  }
-  return true;
+  return run(steps);
 }

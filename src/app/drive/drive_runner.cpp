@@ -53,6 +53,7 @@
 #include "platform/account.h"
 #include "player/cosmetic_look.h"
 #include "player/feats.h"
+#include "player/gear_queries.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/game_config.h"
@@ -322,6 +323,13 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("HasSkill(skill:number)", [](script::NativeCall& call) {
     return script::Value(HasSkill(ToInt(call.Number(0))));
   });
+  // The deaths of this game so far, counted as they happen (the saved count catches up at the next save).
+  interpreter_->RegisterFunction(
+      "Deaths()", [](script::NativeCall&) { return script::Value(ThePlayerWorld().deathCount); });
+  // Whether the player wears the gear item (a tool, a weapon, an amulet ...).
+  interpreter_->RegisterFunction("HasGear(item:number)", [](script::NativeCall& call) {
+    return script::Value(HasGearItem(ToInt(call.Number(0))));
+  });
   // The feat table and the banner showing now (-4 for none).
   interpreter_->RegisterFunction("FeatUnlocked(feat:number)", [](script::NativeCall& call) {
     return script::Value(FeatDone(ToInt(call.Number(0))));
@@ -436,7 +444,11 @@ bool DriveRunner::Run(const DriveCommand& command) {
 
 bool DriveRunner::Fail(const DriveCommand& command, const std::string& what) {
   if (quiet_) return false;
-  std::fprintf(err_, "line %d: %s\n", command.line, what.c_str());
+  if (command.file.empty()) {
+    std::fprintf(err_, "line %d: %s\n", command.line, what.c_str());
+  } else {
+    std::fprintf(err_, "%s line %d: %s\n", command.file.c_str(), command.line, what.c_str());
+  }
   return false;
 }
 
@@ -495,6 +507,28 @@ bool DriveRunner::Key(const DriveCommand& command) {
   return true;
 }
 
+namespace {
+
+// `mouse over KIND least FIELD`: the instance whose field is least; `mouse over KIND FIELD VALUE`: the
+// one nearest the point among those whose field holds the value.
+Instance* PickInstance(const DriveCommand& command, KindId kind, double fromX, double fromY) {
+  const bool least = command.words[2] == "least";
+  const std::string& field = command.words.back();
+  Instance* best = nullptr;
+  double bestScore = 0;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (!IsKindOrChild(instance.Kind(), kind) || !instance.Exists()) return;
+    const std::optional<double> value = FindField(instance, field).GetNumber();
+    if (!value) return;
+    if (!least && *value != command.numbers[0]) return;
+    const double score = least ? *value : std::hypot(instance.x - fromX, instance.y - fromY);
+    if (!best || score < bestScore) best = &instance, bestScore = score;
+  });
+  return best;
+}
+
+}  // namespace
+
 bool DriveRunner::Mouse(const DriveCommand& command) {
   Input& input = host_.GetInput();
   const std::string& action = command.words[0];
@@ -505,13 +539,20 @@ bool DriveRunner::Mouse(const DriveCommand& command) {
   if (command.verb == DriveVerb::MouseOver) {
     const KindId kind = FindKind(command.words[1]);
     if (!kind) return Fail(command, "\"" + command.words[1] + "\" is no object kind");
-    // The one nearest the player, whom a player looks at; without one, nearest the middle of the view.
+    // The one nearest the player, whom a player looks at; without one in view (a room of menus keeps it
+    // out of sight), nearest the middle of the view.
     const Camera& camera = TheWorld().GetCamera();
     const objPlayer* player = LocalPlayer();
-    const double fromX = player ? player->x.Get() : camera.x + camera.width / 2;
-    const double fromY = player ? player->y.Get() : camera.y + camera.height / 2;
-    Instance* target = InstanceNearest(fromX, fromY, kind);
-    if (!target) return Fail(command, "no " + command.words[1] + " is in the room");
+    const bool seen = player && player->x >= camera.x && player->x <= camera.x + camera.width &&
+                      player->y >= camera.y && player->y <= camera.y + camera.height;
+    const double fromX = seen ? player->x.Get() : camera.x + camera.width / 2;
+    const double fromY = seen ? player->y.Get() : camera.y + camera.height / 2;
+    Instance* target = command.words.size() > 2 ? PickInstance(command, kind, fromX, fromY)
+                                                : InstanceNearest(fromX, fromY, kind);
+    if (!target) {
+      return Fail(command, "no " + command.words[1] + " is in the room" +
+                               (command.words.size() > 2 ? " with such a " + command.words.back() : ""));
+    }
     const Vec2 aim = AimPoint(*target, fromX, fromY);
     return PointAtRoom(command, aim.x, aim.y);
   }
@@ -946,6 +987,7 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       TheWorld().RunGuarded("drive fault", [&] { throw std::runtime_error(text); });
       return true;
     }
+    case DriveVerb::Include: return Fail(command, "include needs a script read from a file");
     case DriveVerb::Shot:
       if (!DrawsPixels()) return Fail(command, "shot needs --render");
       if (!host_.SaveShot(command.words[0]))

@@ -69,6 +69,15 @@ class DriveRunner {
   bool TryWalk(const DriveCommand& command, double targetX, double targetY, const Box* around);
   // Walks up beside a solid thing to use it, clearing what grew in the way.
   bool WalkBeside(const DriveCommand& command, int id);
+  // Strikes at the thing with the held tool for a moment, pointing at it as it moves.
+  void StrikeAt(int id);
+  // Puts away a reward pop-up that stands over the island, by Interact; false when none shows.
+  bool DismissPopUp();
+  // Fights off the nearest living foe when it has come within `kThreatRadius`; false when none has.
+  bool Defend(const DriveCommand& command, std::set<int>& passedOver);
+  // Hemmed in by what grew: walks the way that only growth blocks, clearing it thing by thing, up
+  // beside the box; false when even that way does not lead there.
+  bool ClearWayTo(const DriveCommand& command, const Box& goal);
   // Works the thing with the held tool until it is gone; false when it still stands.
   bool WorkUntilGone(int id);
   // `gather KIND LIMIT EXPR`: works the nearest KIND with the held tool, fetches what falls, and goes on
@@ -83,7 +92,8 @@ class DriveRunner {
   bool Collect(const DriveCommand& command);
   // `place`: moves the placement ghost over the nearest free ground around the player and builds there.
   bool Place(const DriveCommand& command);
-  // Opens the bag, eats one of the item by its Use button and closes the menus again.
+  // Opens the bag, eats one of the item by its Use button and closes the menus again; false only when
+  // the menus stay open.
   bool EatFromBag(const DriveCommand& command, int item);
   // `craft KIND max|N NODE`: walks to the nearest station KIND, uses it, picks the recipe node NODE, the
   // amount (Max, or N by the arrow) and crafts.
@@ -117,12 +127,24 @@ class DriveRunner {
   // How near a thing's box the player stands to use it, and how much growth the walk to it clears.
   static constexpr double kUseReach = 8;
   static constexpr int kClearAttempts = 6;
+  static constexpr int kClearWayAttempts = 12;
+  // How often the bot walks up to a station and uses it before the crafting screen must be open.
+  static constexpr int kUseAttempts = 4;
+  static constexpr int kPopUpLookFrames = 60;
   static constexpr int kFetchFrames = 60;
   static constexpr double kCollectRadius = 400;
   static constexpr int kCollectWaitFrames = 30;
   static constexpr int kMenuClosePresses = 5;
-  // Below this the bot eats before it works on.
+  // Below this, or below this share of the most energy it can hold, the bot eats before it works on.
   static constexpr double kTiredEnergy = 16;
+  static constexpr double kTiredShare = 0.25;
+  // The energy in food that the bot likes to carry: with less, it picks the berries it comes upon first.
+  static constexpr double kFoodReserve = 40;
+  static constexpr int kReviveWaitFrames = 30;
+  // How near a foe comes before the bot turns on it, how long it fights one, and one strike's length.
+  static constexpr double kThreatRadius = 96;
+  static constexpr int kDefendFrames = 900;
+  static constexpr int kStrikeFrames = 20;
   static constexpr int kMenuCloseFrames = 30;
   void PushGuiPointer(double x, double y);
 

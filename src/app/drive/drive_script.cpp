@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -141,7 +144,12 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
         return c.verb = DriveVerb::MouseOverMenu, p.Rest("a menu node's name", false);
       if (c.words.back() == "slot")
         return c.verb = DriveVerb::MouseOverMenu, p.Name("an item name") && p.End();
-      return c.verb = DriveVerb::MouseOver, p.End();
+      c.verb = DriveVerb::MouseOver;
+      if (p.AtEnd()) return true;
+      // Which of the kind: the one whose field is least, or one whose field holds the value.
+      if (!p.Name("least FIELD or FIELD VALUE")) return false;
+      if (c.words.back() == "least") return p.Name("a field name") && p.End();
+      return p.Real("the field's value") && p.End();
     }
     return c.verb = DriveVerb::MouseButton, p.Word({"left", "right"}, "left or right") && p.End();
   }
@@ -194,6 +202,7 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
   if (verb == "print") return c.verb = DriveVerb::Print, p.Rest("an expression", true);
   if (verb == "expect") return c.verb = DriveVerb::Expect, p.Rest("an expression", true);
   if (verb == "do") return c.verb = DriveVerb::Do, p.Rest("a statement", true);
+  if (verb == "include") return c.verb = DriveVerb::Include, p.Rest("a script file", false);
   if (verb == "shot") return c.verb = DriveVerb::Shot, p.Name("a file name ending in .png") && p.End();
   return p.Fail("unknown command \"" + std::string(verb) + "\"");
 }
@@ -222,6 +231,52 @@ std::variant<std::vector<DriveCommand>, DriveParseError> ParseDriveScript(std::s
     if (auto* command = std::get_if<DriveCommand>(&parsed)) commands.push_back(std::move(*command));
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
   }
+  return commands;
+}
+
+namespace {
+
+// Scripts include each other only so deep: a script that includes itself is a fault, not a hang.
+constexpr int kIncludeDepth = 8;
+
+bool LoadInto(const std::string& path, const std::string& shown, int depth, std::vector<DriveCommand>& out,
+              DriveParseError& error) {
+  std::ifstream file(path);
+  if (!file) {
+    error = {0, "cannot read the script " + path, shown};
+    return false;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  auto parsed = ParseDriveScript(text.str());
+  if (auto* fault = std::get_if<DriveParseError>(&parsed)) {
+    error = std::move(*fault);
+    error.file = shown;
+    return false;
+  }
+  for (DriveCommand& command : std::get<std::vector<DriveCommand>>(parsed)) {
+    command.file = depth == 0 ? std::string() : shown;
+    if (command.verb != DriveVerb::Include) {
+      out.push_back(std::move(command));
+      continue;
+    }
+    if (depth >= kIncludeDepth) {
+      error = {command.line,
+               "scripts include each other more than " + std::to_string(kIncludeDepth) + " deep", shown};
+      return false;
+    }
+    const std::filesystem::path included = std::filesystem::path(path).parent_path() / command.words[0];
+    if (!LoadInto(included.string(), included.string(), depth + 1, out, error)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::variant<std::vector<DriveCommand>, DriveParseError> LoadDriveScript(const std::string& path) {
+  std::vector<DriveCommand> commands;
+  DriveParseError error;
+  if (!LoadInto(path, path, 0, commands, error)) return error;
   return commands;
 }
 

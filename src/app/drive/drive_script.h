@@ -40,6 +40,8 @@ enum class DriveVerb {
   Shot,
   // An error raised inside the game as a bug would raise it, for the error catcher to take.
   Fault,
+  // Another script's commands in this one's place; only a script read from a file has them.
+  Include,
 };
 
 struct DriveCommand {
@@ -51,11 +53,14 @@ struct DriveCommand {
   std::vector<double> numbers;
   // The expression or statement of `until`, `print`, `expect` and `do`.
   std::string code;
+  // The script file that holds the line, when it is not the one the tool was given.
+  std::string file;
 };
 
 struct DriveParseError {
   int line = 0;
   std::string message;
+  std::string file;
 };
 
 // Parses one line, for scripts read as they come; a blank or comment line gives std::monostate.
@@ -67,3 +72,7 @@ bool ShotFollows(std::span<const DriveCommand> after);
 
 // Parses a whole script.
 std::variant<std::vector<DriveCommand>, DriveParseError> ParseDriveScript(std::string_view text);
+
+// Reads and parses a script file, with the commands of the scripts it includes (named relative to it)
+// in their places; a fault names the file that holds it.
+std::variant<std::vector<DriveCommand>, DriveParseError> LoadDriveScript(const std::string& path);

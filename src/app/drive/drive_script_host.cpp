@@ -2,6 +2,8 @@
 
 #include "engine/runtime/kind.h"
 #include "engine/runtime/reflection.h"
+#include "objects/game_object.h"
+#include "world/instance_registry.h"
 
 namespace {
 
@@ -33,6 +35,13 @@ void DriveScriptHost::InstancesOf(int kind, std::vector<script::InstanceId>& out
     return;
   }
   world_.InstancesOf(kind, out);
+  // A kind whose every instance is asleep out of view (a station the player walked away from) is still
+  // read from the instance registry, so that a script can wait on what it is doing.
+  if (!out.empty() || kind < 0 || kind >= GameKind()) return;
+  const KindId id{kind};
+  for (int i = 0; i < TrueInstanceNumber(id); ++i) {
+    if (const GameObject* asleep = TrueInstanceFind(id, i)) out.push_back(asleep->Id());
+  }
 }
 
 script::FieldAccess DriveScriptHost::ReadField(script::InstanceId instance, script::FieldName field,

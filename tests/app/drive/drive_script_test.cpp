@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 TEST(DriveScript, ReadsEveryCommandWithItsArguments) {
   const auto parsed = ParseDriveScript(R"(# a whole script
 new-game
@@ -69,6 +72,55 @@ TEST(DriveScript, AWrongLineNamesItsLineAndWhatWasFound) {
     ASSERT_TRUE(std::holds_alternative<DriveParseError>(parsed)) << test.text;
     EXPECT_EQ(std::get<DriveParseError>(parsed).line, 2) << test.text;
     EXPECT_EQ(std::get<DriveParseError>(parsed).message, test.message) << test.text;
+  }
+}
+
+namespace {
+
+void WriteScript(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+}  // namespace
+
+TEST(DriveScript, AnIncludedScriptRunsInItsPlaceAndAFaultNamesItsFile) {
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "drive_include";
+  std::filesystem::remove_all(dir);
+  WriteScript(dir / "parts/first.drive", "wait 1\nwait 2\n");
+  WriteScript(dir / "main.drive", "new-game\ninclude parts/first.drive\nwait 3\n");
+  const auto loaded = LoadDriveScript((dir / "main.drive").string());
+  ASSERT_TRUE(std::holds_alternative<std::vector<DriveCommand>>(loaded))
+      << std::get<DriveParseError>(loaded).message;
+  const auto& commands = std::get<std::vector<DriveCommand>>(loaded);
+  ASSERT_EQ(commands.size(), 4u);
+  EXPECT_EQ(commands[1].numbers, std::vector<double>{1});
+  EXPECT_EQ(commands[2].line, 2);
+  EXPECT_EQ(commands[2].file, (dir / "parts/first.drive").string());
+  EXPECT_EQ(commands[3].numbers, std::vector<double>{3});
+  EXPECT_TRUE(commands[3].file.empty());
+
+  // A wrong line of the included script, a missing script and one that includes itself.
+  WriteScript(dir / "parts/wrong.drive", "wait 1\njump 3\n");
+  WriteScript(dir / "loop.drive", "wait 1\ninclude loop.drive\n");
+  const struct {
+    const char* script;
+    const char* file;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"include parts/wrong.drive", "parts/wrong.drive", 2, "unknown command \"jump\""},
+      {"include parts/none.drive", "parts/none.drive", 0, "cannot read the script"},
+      {"include loop.drive", "loop.drive", 2, "more than 8 deep"},
+  };
+  for (const auto& test : cases) {
+    WriteScript(dir / "main.drive", std::string("wait 1\n") + test.script + "\n");
+    const auto parsed = LoadDriveScript((dir / "main.drive").string());
+    ASSERT_TRUE(std::holds_alternative<DriveParseError>(parsed)) << test.script;
+    const DriveParseError& error = std::get<DriveParseError>(parsed);
+    EXPECT_EQ(error.file, (dir / test.file).string()) << test.script;
+    EXPECT_EQ(error.line, test.line) << test.script;
+    EXPECT_NE(error.message.find(test.message), std::string::npos) << error.message;
   }
 }
 
