@@ -1,4 +1,5 @@
 #include "save/load/game_save.h"
+#include "save/load/save_check.h"
 
 #include <vector>
 
@@ -157,6 +158,8 @@ bool quickSaveDeferred = false;
 
 bool SaveHeldBack() { return saveHold && saveHold(); }
 
+int savesWritten = 0;
+
 }  // namespace
 
 void SetSaveHold(bool (*holds)()) { saveHold = holds; }
@@ -224,6 +227,7 @@ SaveOutcome SaveGame() {
   if (const auto zonePath = ZoneFilePath(slot, contents.zoneCurrent)) CloudSavedFile(*zonePath);
   CloudSavedFile(MainFilePath(slot));
   SaveIconStart(false);
+  ++savesWritten;
   return SaveOutcome::Saved;
 }
 
@@ -248,5 +252,8 @@ SaveOutcome SaveGameOptions() {
   if (!*written) return SaveOutcome::Refused;
   CloudSavedFile(MainFilePath(TheGame().saveFile));
   SaveIconStart(true);
+  ++savesWritten;
   return SaveOutcome::Saved;
 }
+
+int SavesWritten() { return savesWritten; }
