@@ -17,6 +17,7 @@ for platform in linux android switch; do
     echo 'expect MonkeySaves() >= 1'
     echo 'print "saves " + MonkeySaves()'
   } >"$work/$platform.drive"
-  echo "$platform: $("$drive" --platform "$platform" --seed "$seed" --data-dir "$work/$platform" "$work/$platform.drive")"
+  said=$("$drive" --platform "$platform" --seed "$seed" --data-dir "$work/$platform" "$work/$platform.drive")
+  echo "$platform: $said"
   seed=$((seed + 1))
 done

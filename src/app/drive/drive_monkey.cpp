@@ -45,8 +45,13 @@ MonkeyDevices DevicesOf(Platform platform) {
 
 constexpr std::array kMonkeyKeys = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D'), vk::Key('E'),
                                     vk::kSpace,   vk::kEscape,  vk::kEnter,   vk::Key('1'), vk::Key('2')};
-// Two fingers at most, as a player holds a phone; finger 0 is the mouse.
+// Two fingers at most, as a player holds a phone; the first is the one the mouse stands in for.
 constexpr int kMonkeyFingers = 2;
+// A phone's button bar, where the player menu's saves are: its toggle, its Buy Land button and the
+// mode's Back button, which leaves the mode and saves.
+constexpr Vec2 kPhoneBarToggle{1205, 40};
+constexpr Vec2 kPhoneBuyLand{979, 40};
+constexpr Vec2 kPhoneBuyLandBack{900, 32};
 // A full save made on purpose every so many frames, and how long the menu it closes stays open.
 constexpr int kSaveEveryLeast = 600;
 constexpr int kSaveEveryMost = 2400;
@@ -76,12 +81,21 @@ void DriveRunner::MonkeyPress(int code, bool pad) {
   }
 }
 
+void DriveRunner::MonkeyTap(Vec2 at, int frames) {
+  Input& input = host_.GetInput();
+  const Vec2 window = input.GuiLetterbox().ToWindow(at);
+  input.Push(InputEvent::Touch(InputEventType::TouchDown, 0, window.x, window.y));
+  Frames(2);
+  input.Push(InputEvent::Touch(InputEventType::TouchUp, 0, window.x, window.y));
+  Frames(frames);
+}
+
 void DriveRunner::MonkeyRelease(std::uint32_t fingers) {
   Input& input = host_.GetInput();
   for (const int key : kMonkeyKeys) input.Push(InputEvent::Key(key, false));
   input.Push(InputEvent::MouseButton(mouse::kLeft, false));
   input.Push(InputEvent::MouseButton(mouse::kRight, false));
-  for (int finger = 1; finger <= kMonkeyFingers; ++finger) {
+  for (int finger = 0; finger < kMonkeyFingers; ++finger) {
     if (fingers & (1u << finger)) {
       const Vec2 at = input.TouchWindow(finger);
       input.Push(InputEvent::Touch(InputEventType::TouchUp, finger, at.x, at.y));
@@ -130,13 +144,22 @@ bool DriveRunner::Monkey(const DriveCommand& command, int frames) {
       if (CurrentRoomName() == kGameRoomName && player && player->canMove && !IsMenuOpen()) {
         MonkeyRelease(fingers);
         fingers = 0;
-        const bool byPad = PadPlatform(platform) && input.PadConnected(0);
-        const int code = (byPad ? GameInput().gamepadInputs
-                                : GameInput().keyboardInputs)[static_cast<int>(LogicalInput::Menu)][0];
-        MonkeyPress(code, byPad);
-        Frames(kSaveMenuFrames);
-        MonkeyPress(code, byPad);
-        frame += kSaveMenuFrames + 2;
+        if (platform == Platform::Android || platform == Platform::Ios) {
+          // A phone has no menu key: the button bar's Buy Land mode is opened and left.
+          MonkeyTap(kPhoneBarToggle, 45);
+          MonkeyTap(kPhoneBuyLand, 40);
+          MonkeyTap(kPhoneBuyLandBack, 30);
+          MonkeyTap(kPhoneBarToggle, 30);
+          frame += 4 * 2 + 45 + 40 + 30 + 30;
+        } else {
+          const bool byPad = PadPlatform(platform) && input.PadConnected(0);
+          const int code = (byPad ? GameInput().gamepadInputs
+                                  : GameInput().keyboardInputs)[static_cast<int>(LogicalInput::Menu)][0];
+          MonkeyPress(code, byPad);
+          Frames(kSaveMenuFrames);
+          MonkeyPress(code, byPad);
+          frame += kSaveMenuFrames + 2;
+        }
       }
     }
     const double roll = monkeyDice_.Next();
@@ -155,7 +178,7 @@ bool DriveRunner::Monkey(const DriveCommand& command, int frames) {
         input.Push(InputEvent::Wheel(monkeyDice_.Next() < 0.5 ? 1 : -1));
       }
     } else if (roll < (share += devices.touch)) {
-      const int finger = 1 + static_cast<int>(monkeyDice_.Int(kMonkeyFingers - 1));
+      const int finger = static_cast<int>(monkeyDice_.Int(kMonkeyFingers - 1));
       const std::uint32_t bit = 1u << finger;
       if (!(fingers & bit)) {
         const Vec2 at = input.GuiLetterbox().ToWindow(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -51,6 +52,8 @@ class DriveRunner {
   // written is read back, and the last one is continued at the end.
   bool Monkey(const DriveCommand& command, int frames);
   void MonkeyPress(int code, bool pad);
+  // The first finger down and up at a GUI point, then `frames` frames.
+  void MonkeyTap(Vec2 at, int frames);
   // Lets go of every key, button, finger (of the `fingers` bits) and stick the monkey may hold.
   void MonkeyRelease(std::uint32_t fingers);
   bool MonkeyCheckSave(const DriveCommand& command, int slot);
