@@ -23,10 +23,22 @@ run() {
   local dir="$out/$name"
   rm -rf "$dir"
   mkdir -p "$dir"
+  local arrange=$here/$game.drive
+  # A game arranged by keyboard and mouse is made on a desktop and continued on the other platforms.
+  local desktop=0
+  case $platform in linux | windows | macos) desktop=1 ;; esac
+  if ((!desktop)) && grep -q '^# arranged by keyboard and mouse' "$arrange"; then
+    if ! "$drive" --platform linux --seed "$seed" --data-dir "$dir/data" "$arrange" >"$dir/arranged.txt" 2>&1; then
+      echo "$name arranging failed: $(tail -n 1 "$dir/arranged.txt")" | tee -a "$out/summary.txt"
+      return
+    fi
+    arrange=$dir/continue.drive
+    echo "continue 0" >"$arrange"
+  fi
   {
     # A console is played with its pad in hand.
     case $platform in switch | ps4 | xboxone) echo "pad connect 0" ;; esac
-    cat "$here/$game.drive"
+    cat "$arrange"
     echo "monkey $frames"
     echo 'print "saves " + MonkeySaves()'
   } >"$dir/script.drive"
