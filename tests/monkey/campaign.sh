@@ -39,24 +39,34 @@ run() {
     # A console is played with its pad in hand.
     case $platform in switch | ps4 | xboxone) echo "pad connect 0" ;; esac
     cat "$arrange"
+    echo 'print "before " + FramesRun()'
     echo "monkey $frames"
     echo 'print "saves " + MonkeySaves()'
+    echo 'print "after " + FramesRun()'
+    echo 'print "quit " + QuitAsked()'
   } >"$dir/script.drive"
   local start end status
   start=$(date +%s.%N)
-  # A hang is a run that goes on far longer than its frames need.
-  timeout "${MONKEY_TIMEOUT:-7200}" "$drive" --platform "$platform" --seed "$seed" --data-dir "$dir/data" \
+  # A hang is a run that goes on far longer than its frames need: twenty frames a second at the least.
+  timeout "${MONKEY_TIMEOUT:-$((300 + frames / 20))}" "$drive" --platform "$platform" --seed "$seed" --data-dir "$dir/data" \
     "$dir/script.drive" >"$dir/out.txt" 2>"$dir/err.txt"
   status=$?
   end=$(date +%s.%N)
-  local saves outcome
+  local saves outcome outcome_note
   saves=$(sed -n 's/^saves //p' "$dir/out.txt")
+  # The frames the monkey played: fewer when it found the way to quit the game.
+  local before after played
+  before=$(sed -n 's/^before //p' "$dir/out.txt")
+  after=$(sed -n 's/^after //p' "$dir/out.txt")
+  played=$frames
+  [[ -n $before && -n $after ]] && played=$((after - before))
+  grep -q '^quit true' "$dir/out.txt" && outcome_note=" (quit)" || outcome_note=""
   case $status in
-    0) outcome=ok ;;
+    0) outcome=ok$outcome_note ;;
     124) outcome=hang ;;
     *) outcome="failed($status): $(grep -m1 -E 'ERROR|line [0-9]+:|runtime error' "$dir/err.txt")" ;;
   esac
-  awk -v n="$name" -v f="$frames" -v s="$start" -v e="$end" -v sv="${saves:-?}" -v o="$outcome" \
+  awk -v n="$name" -v f="$played" -v s="$start" -v e="$end" -v sv="${saves:-?}" -v o="$outcome" \
     'BEGIN { printf "%s %d frames %.0f s %.1f fps saves %s %s\n", n, f, e - s, f / (e - s), sv, o }' |
     tee -a "$out/summary.txt"
 }
