@@ -194,11 +194,10 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("MonkeySaves()",
                                  [this](script::NativeCall&) { return script::Value(MonkeySaves()); });
   // Frames run since the script began, and whether the game has been asked to quit.
-  interpreter_->RegisterFunction("FramesRun()", [this](script::NativeCall&) {
-    return script::Value(static_cast<double>(framesRun_));
-  });
-  interpreter_->RegisterFunction("QuitAsked()",
-                                 [this](script::NativeCall&) { return script::Value(host_.QuitRequested()); });
+  interpreter_->RegisterFunction(
+      "FramesRun()", [this](script::NativeCall&) { return script::Value(static_cast<double>(framesRun_)); });
+  interpreter_->RegisterFunction(
+      "QuitAsked()", [this](script::NativeCall&) { return script::Value(host_.QuitRequested()); });
   interpreter_->RegisterFunction("IsMenuOpen()",
                                  [](script::NativeCall&) { return script::Value(IsMenuOpen()); });
   // A store's slot as [item, count, lock or price], read from the first instance of the kind.

@@ -1,5 +1,4 @@
 #include "save/load/game_save.h"
-#include "save/load/save_check.h"
 
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 #include "save/game_save_files.h"
+#include "save/load/save_check.h"
 #include "save/load/save_state.h"
 #include "save/load/zone_chunk.h"
 #include "save/mobile_cloud.h"
