@@ -259,66 +259,10 @@ void DrawWaterEdgesLayer() {
   if (!edges.empty()) DrawWaterEdges(edges, {.sprite = sprWaterTile});
 }
 
-// The game room as the void: the island waits in its zone file, and only what a save in the void writes
-// of it stays in memory (the lands owned and their pools). The ground is the void's own, empty until
-// the level's controller lays its islands.
-// The game room in the void: the island waits in its zone file while a level is laid on empty ground.
-// The partner of a two-player game gets the host's level instead (`hostLevel`), which the host's pieces
-// then fill, and a controller that follows the host's clock.
-void EnterVoidZone(Layers& layers, const SnapshotVoidLevel* hostLevel = nullptr) {
-  SetCurrentZone(static_cast<int>(Zone::Void));
-  TheGameEntry().zoneLoadTarget.clear();
-  ThePlayerWorld().inMainZone = false;
-  {
-    GameWorld& old = TheGameWorld();
-    const LandGrid lands = old.terrain.lands;
-    const LandPools pools = old.pools;
-    const LandTemplates* templates = old.templates;
-    ResetGameWorld();
-    GameWorld& fresh = TheGameWorld();
-    fresh.terrain.lands = lands;
-    fresh.pools = pools;
-    fresh.templates = templates;
-  }
-  GameWorld& game = TheGameWorld();
-  game.terrain.mainZone = false;
-  game.terrain.zoneTilesets = VoidTilesets();
-  game.terrain.ResizeZone(kRoomCells, kRoomCells);
-  SetCurrentLands(&game.terrain.lands);
-  SetSpawnGroundSource([] {
-    SpawnGround ground;
-    Terrain& terrain = TheGameWorld().terrain;
-    const World& room = TheWorld();
-    ground.lands = &terrain.lands;
-    ground.singleZone = true;
-    ground.zoneWidth = ground.roomWidth = room.RoomWidth();
-    ground.zoneHeight = ground.roomHeight = room.RoomHeight();
-    ground.facts = GatherSpawnFacts(terrain.lands);
-    ground.water = [&terrain](double px, double py) { return terrain.WaterCollision(px, py); };
-    return ground;
-  });
-  game.terrain.UnbindLayer();
-  if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
-  game.terrain.bridgeAt = BridgeStandsAt;
-  game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
-  if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
-  if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
-  if (hostLevel) {
-    VoidZoneFollow(hostLevel->level, hostLevel->timerCurrent, hostLevel->timerMax,
-                   hostLevel->levelIsComplete);
-    return;
-  }
-  PlacePlayerForNewGame();
-  MakeCompanions();
-  VoidZoneStart();
-}
-
-// The game room as a zone other than the main island and the void: the debug ground or a mod's zone.
-// Like the void, it keeps the island's lands owned and their pools for the saves made here. On the
-// first visit its ground is laid out (one open area, or an island at the middle land); later visits
-// rebuild it from its own file. Either way the game-wide state and the character come from the slot.
-void EnterOtherZone(Layers& layers, int zone) {
-  const ZoneRecord& record = *GameZone(zone);
+// The game room away from the main island, in `zone`: the island waits in its zone file, and only what a
+// save there writes of it stays in memory (the lands owned and their pools). The ground starts empty,
+// a room wide, drawn with `tilesets`.
+GameWorld& BeginSideZone(int zone, std::optional<BiomeTilesets> tilesets) {
   SetCurrentZone(zone);
   TheGameEntry().zoneLoadTarget.clear();
   ThePlayerWorld().inMainZone = false;
@@ -335,9 +279,60 @@ void EnterOtherZone(Layers& layers, int zone) {
   }
   GameWorld& game = TheGameWorld();
   game.terrain.mainZone = false;
-  game.terrain.zoneTilesets = ZoneTilesetsOf(record);
+  game.terrain.zoneTilesets = std::move(tilesets);
   game.terrain.ResizeZone(kRoomCells, kRoomCells);
   SetCurrentLands(&game.terrain.lands);
+  return game;
+}
+
+// The room's layers for a zone away from the main island: its floor tilemap, its floors, and what is
+// drawn after the instances and the dirt.
+void BindSideZoneLayers(GameWorld& game, Layers& layers) {
+  game.terrain.UnbindLayer();
+  if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
+  game.terrain.bridgeAt = BridgeStandsAt;
+  game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
+  if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
+  if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
+}
+
+// The game room in the void: the island waits in its zone file while a level is laid on empty ground.
+// The partner of a two-player game gets the host's level instead (`hostLevel`), which the host's pieces
+// then fill, and a controller that follows the host's clock.
+void EnterVoidZone(Layers& layers, const SnapshotVoidLevel* hostLevel = nullptr) {
+  GameWorld& game = BeginSideZone(static_cast<int>(Zone::Void), VoidTilesets());
+  SetSpawnGroundSource([] {
+    SpawnGround ground;
+    Terrain& terrain = TheGameWorld().terrain;
+    const World& room = TheWorld();
+    ground.lands = &terrain.lands;
+    ground.singleZone = true;
+    ground.zoneWidth = ground.roomWidth = room.RoomWidth();
+    ground.zoneHeight = ground.roomHeight = room.RoomHeight();
+    ground.facts = GatherSpawnFacts(terrain.lands);
+    ground.water = [&terrain](double px, double py) { return terrain.WaterCollision(px, py); };
+    return ground;
+  });
+  BindSideZoneLayers(game, layers);
+  if (hostLevel) {
+    VoidZoneFollow(hostLevel->level, hostLevel->timerCurrent, hostLevel->timerMax,
+                   hostLevel->levelIsComplete);
+    return;
+  }
+  PlacePlayerForNewGame();
+  MakeCompanions();
+  VoidZoneStart();
+}
+
+// The game room as a zone other than the main island and the void: the debug ground or a mod's zone.
+// Like the void, it keeps the island's lands owned and their pools for the saves made here. On the
+// first visit its ground is laid out (one open area, or an island at the middle land); later visits
+// rebuild it from its own file. Either way the game-wide state and the character come from the slot.
+// The partner of a two-player game gets the ground bare instead (`forPartner`): the host's pieces lay
+// it and fill it.
+void EnterOtherZone(Layers& layers, int zone, bool forPartner = false) {
+  const ZoneRecord& record = *GameZone(zone);
+  GameWorld& game = BeginSideZone(zone, ZoneTilesetsOf(record));
   const World& room = TheWorld();
   const Box area = ZoneArea(record, room.RoomWidth(), room.RoomHeight());
   const bool single = record.type != ZoneType::Islands;
@@ -357,12 +352,8 @@ void EnterOtherZone(Layers& layers, int zone) {
     ground.dirt = [](double px, double py) { return CheckDirt(px, py); };
     return ground;
   });
-  game.terrain.UnbindLayer();
-  if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
-  game.terrain.bridgeAt = BridgeStandsAt;
-  game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
-  if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
-  if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
+  BindSideZoneLayers(game, layers);
+  if (forPartner) return;
 
   const bool kept = SaveFileExists(TheGame().saveFile) && ZoneFileKept(record.saveId);
   if (!kept) {
@@ -425,6 +416,14 @@ void SetWorldInput(Input* devices) {
   }
 }
 Input* WorldDevices() { return WorldInput(); }
+
+void PadRumble(double left, double right, int frames) {
+  if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return;
+  Input* devices = WorldInput();
+  if (!devices) return;
+  Vibrate(*devices, left, right);
+  if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, frames);
+}
 
 void SpawnOwnedLand(double x, double y, Biome biome) {
   GameWorld& game = TheGameWorld();
@@ -978,6 +977,14 @@ void WorldControl::OnRoomStart() {
     if (const std::optional<SnapshotVoidLevel> level = SnapshotVoid(*manager)) {
       EnterVoidZone(world.GetLayers(), &*level);
       return;
+    }
+    // The host stands in a zone of a mod, which this machine has too (the session left otherwise).
+    if (const std::optional<SnapshotZone> zone = SnapshotOtherZone(*manager); zone && zone->zone) {
+      if (GameZone(*zone->zone)) {
+        EnterOtherZone(world.GetLayers(), *zone->zone, true);
+        ModEventFire("OnNewGame", {});
+        return;
+      }
     }
   }
   if (!isClient()) {

@@ -263,7 +263,8 @@ void objRunicPillar::OnDraw() {
   } else {
     const int columns = (order + 4) / 5;
     for (int i = 0; i < order; ++i) {
-      const double column = (i / 5) - (columns - 1) / 2.0;
+      const int ownColumn = i / 5;
+      const double column = ownColumn - (columns - 1) / 2.0;
       const double px = std::floor(x - 1 + column * 4);
       const double py = top + 4 * (i % 5);
       DrawRectangle(px, py, px + 1, py + 1);
@@ -338,14 +339,10 @@ void objVolcanoPushDownPillar::OnAnimationEnd() {
   for (objVolcanoPushDownPillar* pillar : All<objVolcanoPushDownPillar>()) pillar->solved = true;
   const double cx = island ? LandCentreOf(x) : TheWorld().RoomWidth() / 2 - 32;
   const double cy = island ? LandCentreOf(y) : TheWorld().RoomHeight() / 2;
-  if (MakesPuzzleRewards()) {
-    if (Ref<objTreasureChest> chest = Create<objTreasureChest>(cx, cy)) {
-      if (CurrentRoomName() == "rmVolcanoSpaceTower") {
-        chest->SetSprite(sprTreasureChestBLue);
-        chest->setReward = ToId(Item::SealEight);
-      }
-    }
-  }
+  if (CurrentRoomName() == "rmVolcanoSpaceTower")
+    PuzzleSealChest(cx, cy, Item::SealEight);
+  else
+    PuzzleBigChest(cx, cy);
   SolveFanfare();
   PuzzleCornerChests(cx, cy);
 }
