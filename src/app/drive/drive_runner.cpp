@@ -195,6 +195,13 @@ void DriveRunner::RegisterGameFunctions() {
     const bool vault = call.Arg(1).IsUndefined() || call.Number(1) != 0;
     return script::Value(ItemCount(ToInt(call.Number(0)), vault));
   });
+  interpreter_->RegisterFunction("MonkeySaves()",
+                                 [this](script::NativeCall&) { return script::Value(MonkeySaves()); });
+  // Frames run since the script began, and whether the game has been asked to quit.
+  interpreter_->RegisterFunction(
+      "FramesRun()", [this](script::NativeCall&) { return script::Value(static_cast<double>(framesRun_)); });
+  interpreter_->RegisterFunction(
+      "QuitAsked()", [this](script::NativeCall&) { return script::Value(host_.QuitRequested()); });
   interpreter_->RegisterFunction("IsMenuOpen()",
                                  [](script::NativeCall&) { return script::Value(IsMenuOpen()); });
   // A store's slot as [item, count, lock or price], read from the first instance of the kind.
@@ -861,31 +868,6 @@ void DriveRunner::LeanInto(double targetX, double targetY) {
   SettleCamera();
 }
 
-void DriveRunner::Monkey(int frames) {
-  static const int kKeys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D'), vk::Key('E'),
-                              vk::kSpace,   vk::kEscape,  vk::kEnter,   vk::Key('1'), vk::Key('2')};
-  Input& input = host_.GetInput();
-  for (int frame = 0; frame < frames && !host_.QuitRequested(); ++frame) {
-    const double roll = monkeyDice_.Next();
-    if (roll < 0.25) {
-      const int key = kKeys[monkeyDice_.Int(std::size(kKeys) - 1)];
-      input.Push(InputEvent::Key(key, monkeyDice_.Next() < 0.6));
-    } else if (roll < 0.45) {
-      PushGuiPointer(monkeyDice_.Real(input.GuiWidth()), monkeyDice_.Real(input.GuiHeight()));
-    } else if (roll < 0.55) {
-      input.Push(InputEvent::MouseButton(monkeyDice_.Next() < 0.8 ? mouse::kLeft : mouse::kRight,
-                                         monkeyDice_.Next() < 0.5));
-    } else if (roll < 0.58) {
-      input.Push(InputEvent::Wheel(monkeyDice_.Next() < 0.5 ? 1 : -1));
-    }
-    Frames(1);
-  }
-  // Whatever the monkey left held goes up, so the script goes on from a quiet keyboard.
-  for (const int key : kKeys) input.Push(InputEvent::Key(key, false));
-  input.Push(InputEvent::MouseButton(mouse::kLeft, false));
-  input.Push(InputEvent::MouseButton(mouse::kRight, false));
-}
-
 bool DriveRunner::RunCommand(const DriveCommand& command) {
   switch (command.verb) {
     case DriveVerb::NewGame: return IntoGame(command, std::nullopt);
@@ -965,7 +947,7 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       return true;
     }
     case DriveVerb::Pad: return Pad(command);
-    case DriveVerb::Monkey: Monkey(ToInt(command.numbers[0])); return true;
+    case DriveVerb::Monkey: return Monkey(command, ToInt(command.numbers[0]));
     case DriveVerb::Print:
     case DriveVerb::Expect:
     case DriveVerb::Do: {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -50,7 +51,16 @@ class DriveRunner {
   bool MouseOverMenu(const DriveCommand& command);
   bool PointAtRoom(const DriveCommand& command, double worldX, double worldY);
   bool Pad(const DriveCommand& command);
-  void Monkey(int frames);
+  // `monkey FRAMES`: random input from the platform's own devices, a save now and then; every save
+  // written is read back, and the last one is continued at the end.
+  bool Monkey(const DriveCommand& command, int frames);
+  void MonkeyPress(int code, bool pad);
+  // The first finger down and up at a GUI point, then `frames` frames.
+  void MonkeyTap(Vec2 at, int frames);
+  // Lets go of every key, button, finger (of the `fingers` bits) and stick the monkey may hold.
+  void MonkeyRelease(std::uint32_t fingers);
+  bool MonkeyCheckSave(const DriveCommand& command, int slot);
+  int MonkeySaves() const;
   // From wherever the game stands, through the start-up screens and the menus by their own input, into
   // a game: a new one in classic mode, or the saved `slot`.
   bool IntoGame(const DriveCommand& command, std::optional<int> slot);
@@ -156,6 +166,8 @@ class DriveRunner {
   std::unique_ptr<script::Interpreter> interpreter_;
   // The monkey's own dice, so that its input does not shift the game's random draws.
   RandomSource monkeyDice_;
+  // The saves the monkey has seen written and read back.
+  int monkeySaves_ = 0;
   int errorsLogged_ = 0;
   // While set, a failing step is not printed: the bot tries something else.
   bool quiet_ = false;

@@ -20,6 +20,7 @@
 #include "save/game_save_files.h"
 #include "save/legacy_zone.h"
 #include "save/load/game_save.h"
+#include "save/load/save_check.h"
 #include "save/load/save_state.h"
 #include "save/load/version_patches.h"
 #include "save/load/zone_chunk.h"
@@ -154,6 +155,23 @@ std::optional<std::string> SavedZoneCurrent(int slot) {
   auto main = ReadMainFile(slot, true);
   if (!main) return std::nullopt;
   return main->header.zoneCurrent;
+}
+
+std::optional<std::string> SlotUnreadable(int slot) {
+  auto main = ReadMainFile(slot, true);
+  if (!main) return main.error;
+  // A zone other than the island may have no file yet: it is laid out afresh when entered.
+  const bool island = main->header.zoneCurrent == kMainZoneSaveId;
+  const auto path = ZoneFilePath(slot, main->header.zoneCurrent);
+  if (!path) return Format("\"{}\" names no zone file", main->header.zoneCurrent);
+  if (!FileExists(*path)) {
+    if (island) return Format("{} is missing", *path);
+    return std::nullopt;
+  }
+  auto bytes = LoadFileNow(*path);
+  if (!bytes) return bytes.error;
+  if (auto read = ReadZoneFile(*bytes, *GameContent()); !read) return Format("{}: {}", *path, read.error);
+  return std::nullopt;
 }
 
 bool LoadPlayer(bool inGameRoom) {

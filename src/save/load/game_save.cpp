@@ -20,6 +20,7 @@
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 #include "save/game_save_files.h"
+#include "save/load/save_check.h"
 #include "save/load/save_state.h"
 #include "save/load/zone_chunk.h"
 #include "save/mobile_cloud.h"
@@ -156,6 +157,8 @@ bool quickSaveDeferred = false;
 
 bool SaveHeldBack() { return saveHold && saveHold(); }
 
+int savesWritten = 0;
+
 }  // namespace
 
 void SetSaveHold(bool (*holds)()) { saveHold = holds; }
@@ -223,6 +226,7 @@ SaveOutcome SaveGame() {
   if (const auto zonePath = ZoneFilePath(slot, contents.zoneCurrent)) CloudSavedFile(*zonePath);
   CloudSavedFile(MainFilePath(slot));
   SaveIconStart(false);
+  ++savesWritten;
   return SaveOutcome::Saved;
 }
 
@@ -247,5 +251,8 @@ SaveOutcome SaveGameOptions() {
   if (!*written) return SaveOutcome::Refused;
   CloudSavedFile(MainFilePath(TheGame().saveFile));
   SaveIconStart(true);
+  ++savesWritten;
   return SaveOutcome::Saved;
 }
+
+int SavesWritten() { return savesWritten; }

@@ -22,6 +22,7 @@
 #include "player/skills.h"
 #include "save/character_chunk.h"
 #include "save/load/game_load.h"
+#include "save/load/save_check.h"
 #include "save/save_container.h"
 #include "save/save_files.h"
 #include "world/game_world.h"
@@ -236,7 +237,10 @@ TEST_F(GameSave, TheSlotStillLoadsAfterAFailureAtAnyFileOperationOfASave) {
 TEST_F(GameSave, ADamagedSlotIsNeitherLoadedNorWrittenOver) {
   const int slot = TheGame().saveFile;
   LocalPlayer()->coins = 5;
+  const int written = SavesWritten();
   ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  EXPECT_EQ(SavesWritten(), written + 1);
+  EXPECT_EQ(SlotUnreadable(slot), std::nullopt);
   const std::string mainPath = MainFilePath(slot);
   const std::string zonePath = *ZoneFilePath(slot, kMainZoneSaveId);
   const auto main = Bytes(mainPath);
@@ -263,7 +267,10 @@ TEST_F(GameSave, ADamagedSlotIsNeitherLoadedNorWrittenOver) {
     if (damage.keep) bytes.resize(*damage.keep >= 0 ? *damage.keep : bytes.size() + *damage.keep);
     const std::string& path = isMain ? mainPath : zonePath;
     ASSERT_TRUE(FileWriteBytes(path, bytes));
+    // The check that reads a slot without playing it finds what the load finds.
+    const bool unreadable = SlotUnreadable(slot).has_value();
     const LoadOutcome outcome = Continue(slot);
+    EXPECT_EQ(unreadable, outcome == LoadOutcome::Refused);
     // A cut is always found; a flipped bit is, unless it falls in a loose value that still reads.
     if (damage.keep) {
       EXPECT_EQ(outcome, LoadOutcome::Refused);
@@ -280,6 +287,7 @@ TEST_F(GameSave, ADamagedSlotIsNeitherLoadedNorWrittenOver) {
     ASSERT_TRUE(FileWriteBytes(zonePath, zone));
   }
   ASSERT_TRUE(FileDelete(zonePath));
+  EXPECT_NE(SlotUnreadable(slot), std::nullopt);
   EXPECT_EQ(Continue(slot), LoadOutcome::Refused);
   EXPECT_FALSE(FileExists(zonePath));
   ASSERT_TRUE(FileWriteBytes(zonePath, zone));
