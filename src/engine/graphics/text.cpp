@@ -2,7 +2,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +23,9 @@ namespace {
 constexpr int kGlyphPageSize = 1024;
 constexpr int kDefaultPixelSize = 16;
 constexpr const char* kMainFamily = "WenQuanYi Micro Hei";
+// The pixel size of the main font that lends a sprite font its CJK characters, per pixel of the
+// sprite's height: the CJK glyphs then stand as tall as the sprite's capitals.
+constexpr double kBorrowedSize = 0.75;
 
 // Where a rendered glyph of the main font sits on a glyph page.
 struct Glyph {
@@ -42,6 +47,8 @@ struct Font {
   std::unordered_map<char32_t, int> frameOf;
   bool proportional = false;
   int spacing = 0;
+  // The main font at this sprite font's line height, for the CJK characters the sprite lacks.
+  std::optional<FontId> borrowed;
 
   bool IsSprite() const { return static_cast<bool>(sprite); }
 
@@ -136,7 +143,21 @@ int SpriteFrameOf(const Font& font, char32_t c) {
   return frame == font.frameOf.end() ? -1 : frame->second;
 }
 
+// A sprite font holds Latin letters only. A CJK character it lacks is taken from the main font at the
+// sprite's line height, so that a text in a sprite font keeps every character in every language.
+Font* BorrowedFor(Font& font, char32_t c) {
+  if (!font.IsSprite() || !BreaksAnywhere(c)) return nullptr;
+  const int frame = SpriteFrameOf(font, c);
+  if (frame >= 0 && frame < GetSprite(font.sprite).FrameCount()) return nullptr;
+  if (!font.borrowed) {
+    font.borrowed = MainFont(static_cast<int>(std::lround(GetSprite(font.sprite).height * kBorrowedSize)));
+  }
+  Font* main = FontOf(*font.borrowed);
+  return main && main->ttf ? main : nullptr;
+}
+
 int AdvanceOf(Font& font, char32_t c) {
+  if (Font* main = BorrowedFor(font, c)) return AdvanceOf(*main, c) + font.spacing;
   if (font.IsSprite()) {
     const SpriteInfo& info = GetSprite(font.sprite);
     const int frame = SpriteFrameOf(font, c);
@@ -214,6 +235,11 @@ struct Placement {
 };
 
 void DrawGlyph(Font& font, char32_t c, double penX, double top, const Placement& place) {
+  if (Font* main = BorrowedFor(font, c)) {
+    // Centred on the sprite's line, as the sprite's own letters are.
+    const double lineTop = top + std::floor((GetSprite(font.sprite).height - LineHeightOf(*main)) / 2);
+    return DrawGlyph(*main, c, penX, lineTop, place);
+  }
   if (font.IsSprite()) {
     const SpriteInfo& info = GetSprite(font.sprite);
     const int frame = SpriteFrameOf(font, c);
@@ -314,6 +340,64 @@ bool BreaksAnywhere(char32_t c) {
          (c >= 0xff00 && c <= 0xffef) || (c >= 0x20000 && c <= 0x3ffff);
 }
 
+bool KeepsOffLineStart(char32_t c) {
+  switch (c) {
+    case U'，':
+    case U'。':
+    case U'、':
+    case U'；':
+    case U'：':
+    case U'？':
+    case U'！':
+    case U'）':
+    case U'》':
+    case U'」':
+    case U'』':
+    case U'】':
+    case U'〕':
+    case U'〉':
+    case U'”':
+    case U'’':
+    case U'…':
+    case U'—':
+    case U'～':
+    case U'·':
+    case U'％':
+    case U'．':
+    case U'］':
+    case U'｝':
+    case U'／':
+    case U'.':
+    case U',':
+    case U';':
+    case U':':
+    case U'!':
+    case U'?':
+    case U')':
+    case U']':
+    case U'}':
+    case U'%': return true;
+    default: return false;
+  }
+}
+
+bool KeepsOffLineEnd(char32_t c) {
+  switch (c) {
+    case U'（':
+    case U'《':
+    case U'「':
+    case U'『':
+    case U'【':
+    case U'〔':
+    case U'〈':
+    case U'“':
+    case U'‘':
+    case U'［':
+    case U'｛': return true;
+    default: return false;
+  }
+}
+
 std::vector<TextLine> LayOutText(std::string_view text, double width,
                                  const std::function<double(char32_t)>& advance) {
   std::vector<TextLine> lines;
@@ -334,22 +418,35 @@ std::vector<TextLine> LayOutText(std::string_view text, double width,
       wrapped = true;
     };
     while (i < paragraph.size()) {
-      // The next token: a run of spaces, one character that breaks anywhere, or a word.
+      // The next token: a run of spaces, one character that breaks anywhere, or a word. An opening
+      // mark takes what follows it along, and closing marks stay with what they close, so that no
+      // line of CJK text starts with a comma or ends with an opening bracket.
       std::size_t end = i;
       double tokenWidth = 0;
       const std::size_t first = CharacterLength(paragraph, i);
       const char32_t c = DecodeCharacter(paragraph.substr(i, first));
       const bool space = c == ' ';
-      if (BreaksAnywhere(c)) {
-        end = i + first;
-        tokenWidth = advance(c);
-      } else {
-        while (end < paragraph.size()) {
-          const std::size_t length = CharacterLength(paragraph, end);
-          const char32_t next = DecodeCharacter(paragraph.substr(end, length));
-          if ((next == ' ') != space || BreaksAnywhere(next)) break;
-          tokenWidth += advance(next);
-          end += length;
+      char32_t last = c;
+      const auto take = [&] {
+        last = DecodeCharacter(paragraph.substr(end, CharacterLength(paragraph, end)));
+        tokenWidth += advance(last);
+        end += CharacterLength(paragraph, end);
+      };
+      const auto next = [&] {
+        return DecodeCharacter(paragraph.substr(end, CharacterLength(paragraph, end)));
+      };
+      const auto takeWordOrCharacter = [&] {
+        if (BreaksAnywhere(next())) return take();
+        while (end < paragraph.size() && (next() == ' ') == space && !BreaksAnywhere(next())) take();
+      };
+      takeWordOrCharacter();
+      while (!space && end < paragraph.size() && next() != ' ') {
+        if (KeepsOffLineStart(next())) {
+          take();
+        } else if (KeepsOffLineEnd(last)) {
+          takeWordOrCharacter();
+        } else {
+          break;
         }
       }
       if (space) {
