@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -340,62 +341,16 @@ bool BreaksAnywhere(char32_t c) {
          (c >= 0xff00 && c <= 0xffef) || (c >= 0x20000 && c <= 0x3ffff);
 }
 
+// Marks that close what stands before them never start a line, and marks that open what follows
+// never end one.
 bool KeepsOffLineStart(char32_t c) {
-  switch (c) {
-    case U'，':
-    case U'。':
-    case U'、':
-    case U'；':
-    case U'：':
-    case U'？':
-    case U'！':
-    case U'）':
-    case U'》':
-    case U'」':
-    case U'』':
-    case U'】':
-    case U'〕':
-    case U'〉':
-    case U'”':
-    case U'’':
-    case U'…':
-    case U'—':
-    case U'～':
-    case U'·':
-    case U'％':
-    case U'．':
-    case U'］':
-    case U'｝':
-    case U'／':
-    case U'.':
-    case U',':
-    case U';':
-    case U':':
-    case U'!':
-    case U'?':
-    case U')':
-    case U']':
-    case U'}':
-    case U'%': return true;
-    default: return false;
-  }
+  constexpr std::u32string_view kClosing = U"，。、；：？！）》」』】〕〉”’…—～·％．］｝／.,;:!?)]}%";
+  return kClosing.find(c) != std::u32string_view::npos;
 }
 
 bool KeepsOffLineEnd(char32_t c) {
-  switch (c) {
-    case U'（':
-    case U'《':
-    case U'「':
-    case U'『':
-    case U'【':
-    case U'〔':
-    case U'〈':
-    case U'“':
-    case U'‘':
-    case U'［':
-    case U'｛': return true;
-    default: return false;
-  }
+  constexpr std::u32string_view kOpening = U"（《「『【〔〈“‘［｛";
+  return kOpening.find(c) != std::u32string_view::npos;
 }
 
 std::vector<TextLine> LayOutText(std::string_view text, double width,
