@@ -102,6 +102,12 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(Program program, int 
   if (!size.empty() && !ParseSize(size, options.width, options.height)) {
     return LaunchExit{2, std::string(app.get_name()) + ": --size takes WIDTHxHEIGHT, such as 1280x720"};
   }
+  // The Windows game opens its window at 2400 by 1080 unless told otherwise; the drive tool keeps its
+  // own frame size.
+  if (size.empty() && !drive && options.platform == Platform::Windows) {
+    options.width = kWindowsWindowWidth;
+    options.height = kWindowsWindowHeight;
+  }
   if (!insets.empty() && !ParseInsets(insets, options.safeInsetLeft, options.safeInsetRight)) {
     return LaunchExit{2, std::string(app.get_name()) + ": --safe-insets takes LEFT,RIGHT, such as 88,0"};
   }

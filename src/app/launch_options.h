@@ -37,6 +37,10 @@ struct LaunchOptions {
 
 enum class Program { Game, Drive };
 
+// The window the Windows game opens when no size is given.
+inline constexpr int kWindowsWindowWidth = 2400;
+inline constexpr int kWindowsWindowHeight = 1080;
+
 // Parsing ended the run before it began: --help printed its text (code 0), or the command line was
 // wrong and one line says why (code 2). The text goes to standard output or standard error by `code`.
 struct LaunchExit {

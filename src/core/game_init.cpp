@@ -19,7 +19,6 @@
 #include "frontend/menu_state.h"
 #include "frontend/room_names.h"
 #include "frontend/screenshot.h"
-#include "input/input_select.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/bottles.h"
@@ -133,9 +132,7 @@ ContentRegistry& RebuildGameContent() {
 }
 
 void GameInit(Input& devices) {
-  // What the input-select screen decides on every pass: keyboard and mouse on the desktops, touch
-  // everywhere else.
-  GameOptions().inputMethod = PlatformInputMethod(GameInput().platform);
+  // The input method is left as it stands: the input-select room chooses it, after this has run.
   // A new game hears the volumes of the settings as they stand.
   AudioGroupSetGain(AudioGroup::Effects, GameOptions().soundVolume);
   AudioGroupSetGain(AudioGroup::Music, GameOptions().musicVolume);

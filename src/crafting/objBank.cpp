@@ -39,6 +39,7 @@ constexpr double kSeeThroughStep = 0.08;
 
 void objBank::OnCreate() {
   parStructure::OnCreate();
+  assignDroid = true;
   hp = hpMax = BuildingHitPoints();
   selectionSize = 2;
   crafted = true;

@@ -14,7 +14,6 @@ class objBank : public parStructure {
  public:
   static constexpr double kCoinFrames = 600;
 
-  bool assignDroid = true;
   // "x" and the count, as shown under the coin clock.
   std::string craftingText = "x0";
 
@@ -29,7 +28,7 @@ class objBank : public parStructure {
 
   int Stored() const { return crafting[1]; }
 
-  TILLWICK_FIELDS(objBank, parStructure, assignDroid, craftingText)
+  TILLWICK_FIELDS(objBank, parStructure, craftingText)
 
  private:
   void RefreshLabel();

@@ -11,8 +11,6 @@
 // item and the units still to come.
 class CraftingStation : public parStructure {
  public:
-  bool assignDroid = false;
-
   void OnCreate() override;
   void OnStep() override;
   void OnHit() override;
@@ -20,7 +18,7 @@ class CraftingStation : public parStructure {
   void OnUse() override;
   void OnDraw() override;
 
-  TILLWICK_FIELDS(CraftingStation, parStructure, assignDroid)
+  TILLWICK_FIELDS(CraftingStation, parStructure)
 
  protected:
   // When the station's sprite plays.

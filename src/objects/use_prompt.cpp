@@ -9,6 +9,7 @@
 #include "core/game_options.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "frontend/menu_state.h"
 #include "input/glyphs.h"
@@ -23,42 +24,60 @@ namespace {
 constexpr double kPromptReach = 8;
 constexpr double kPromptFade = 0.1;
 constexpr double kPromptSpringFrames = 60;
+// At rest a prompt's glyph stands this many pixels of the room high, whatever the size of the sheet it
+// comes from.
+constexpr double kPromptGlyphHeight = 12;
 
 }  // namespace
 
-bool UsePromptStep(GameObject& self) {
-  if (IsMenuOpen() || self.freeze > 0) return false;
-  objPlayer* player = LocalPlayer();
-  const bool inReach =
-      self.usable && player != nullptr && GetSelectionData(0) == self.Id() &&
-      BoxGap(player->BoundingBox(), self.BoundingBox()) <= kPromptReach * (1 + self.selectionSize);
-  auto& prompt = self.usePrompt;
+bool PromptInReach(const GameObject& self) {
+  const objPlayer* player = LocalPlayer();
+  return player != nullptr && GetSelectionData(0) == self.Id() &&
+         BoxGap(player->BoundingBox(), self.BoundingBox()) <= kPromptReach * (1 + self.selectionSize);
+}
+
+void PromptSpring(std::array<double, 11>& prompt, bool& playedSound, bool inReach) {
   if (!inReach) {
     prompt[9] = std::max(0.0, prompt[9] - kPromptFade);
     prompt[10] = 0;
-    self.playedPromptSnd = false;
-    return false;
+    playedSound = false;
+    return;
   }
   prompt[9] = std::min(1.0, prompt[9] + kPromptFade);
   prompt[10] += 1;
   prompt[4] = ElasticEaseOutShortcut(1.75, 1, prompt[10], kPromptSpringFrames);
   prompt[5] = ElasticEaseOutShortcut(0.5, 1, prompt[10], kPromptSpringFrames);
-  if (!self.playedPromptSnd) {
-    self.playedPromptSnd = true;
+  if (!playedSound) {
+    playedSound = true;
     SoundPlay(sndUiPrompt, {.pitch = CosmeticRange(0.9, 1.1)});
   }
-  return InputCheckPressed(LogicalInput::Interact) && player->canMove;
 }
 
-void DrawUsePrompt(const GameObject& self, double lift) {
-  const double shown = self.usePrompt[9];
+bool UsePromptStep(GameObject& self) {
+  if (IsMenuOpen() || self.freeze > 0) return false;
+  const bool inReach = self.usable && PromptInReach(self);
+  PromptSpring(self.usePrompt, self.playedPromptSnd, inReach);
+  const objPlayer* player = LocalPlayer();
+  return inReach && InputCheckPressed(LogicalInput::Interact) && player->canMove;
+}
+
+void DrawPromptGlyph(const GameObject& self, const std::array<double, 11>& prompt, LogicalInput input,
+                     double dx, double lift) {
+  const double shown = prompt[9];
   if (shown <= 0) return;
+  const int frame = GlyphFind(input);
+  if (frame < 0) return;
+  const SpriteId sheet = Glyph();
+  const double fit = kPromptGlyphHeight / std::max(1, GetSprite(sheet).height);
+  DrawSpriteExt(sheet, frame, self.x + dx, self.y + 8 - lift - 16 * shown, prompt[4] * fit, prompt[5] * fit,
+                0, colors::kWhite, shown);
+}
+
+void DrawUsePrompt(const GameObject& self, double lift, double dx) {
+  if (self.usePrompt[9] <= 0) return;
   if (GameOptions().inputMethod == InputMethod::Touch) {
     Mobile().showInteract = true;
     return;
   }
-  const int frame = GlyphFind(LogicalInput::Interact);
-  if (frame < 0) return;
-  DrawSpriteExt(Glyph(), frame, self.x, self.y + 8 - lift - 16 * shown, self.usePrompt[4] / 6,
-                self.usePrompt[5] / 6, 0, colors::kWhite, shown);
+  DrawPromptGlyph(self, self.usePrompt, LogicalInput::Interact, dx, lift);
 }

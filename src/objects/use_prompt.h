@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+
+#include "input/logical_input.h"
+
 class GameObject;
 
 // The use prompt of anything the player can use by hand, objects and creatures alike: while the player
@@ -9,4 +13,14 @@ class GameObject;
 bool UsePromptStep(GameObject& self);
 // The glyph, risen `lift` pixels over the thing at full show; on touch screens the HUD's interact
 // button shows instead.
-void DrawUsePrompt(const GameObject& self, double lift = 0);
+void DrawUsePrompt(const GameObject& self, double lift = 0, double dx = 0);
+
+// What the use prompt and the droid prompt share: the player aims at the thing from within reach of its
+// footprint.
+bool PromptInReach(const GameObject& self);
+// One frame of a prompt held in `prompt` ([4], [5] its springing scales, [9] how far it shows, [10] the
+// frames shown): it springs up with a chime while `inReach`, else it fades and the chime is re-armed.
+void PromptSpring(std::array<double, 11>& prompt, bool& playedSound, bool inReach);
+// The glyph of `input` for a prompt, `dx` pixels aside and risen `lift` pixels at full show.
+void DrawPromptGlyph(const GameObject& self, const std::array<double, 11>& prompt, LogicalInput input,
+                     double dx, double lift = 0);

@@ -164,6 +164,8 @@ void MigrateObjects(const LegacyDocument& document, const LegacyMigration& m) {
     Take(*f, "Solved", row, 15);
     Take(*f, "Socket", row, 16);
     Take(*f, "Cooldown", row, 17);
+    // The droid at work in a building; grids of fewer columns had none.
+    Take(*f, "Droid", row, 44);
     Take(*f, "Spawn", row, 21);
     Take(*f, "Reward", row, 22);
     if (name == "objSignpost") {

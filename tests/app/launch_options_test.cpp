@@ -45,6 +45,19 @@ TEST(LaunchOptions, DefaultsAreALinuxDesktopAt1280x720) {
   EXPECT_EQ(options.script, "-");
 }
 
+TEST(LaunchOptions, TheWindowsGameOpensWideUnlessToldASize) {
+  const auto wide = std::get<LaunchOptions>(Parse(Program::Game, {"--platform", "windows"}));
+  EXPECT_EQ(wide.width, 2400);
+  EXPECT_EQ(wide.height, 1080);
+  const auto told =
+      std::get<LaunchOptions>(Parse(Program::Game, {"--platform", "windows", "--size", "800x600"}));
+  EXPECT_EQ(told.width, 800);
+  const auto driven = std::get<LaunchOptions>(Parse(Program::Drive, {"--platform", "windows", "-"}));
+  EXPECT_EQ(driven.width, 1280) << "the drive tool keeps its frame size";
+  const auto desktop = std::get<LaunchOptions>(Parse(Program::Game, {}));
+  EXPECT_EQ(desktop.width, 1280);
+}
+
 TEST(LaunchOptions, AWrongCommandLineEndsWithOneLineAndCodeTwo) {
   const std::vector<std::vector<const char*>> wrong{
       {"--bogus"},

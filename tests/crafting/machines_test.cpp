@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "crafting/machines/objBallista.h"
 #include "crafting/machines/objFishTrap.h"
@@ -11,6 +13,8 @@
 #include "crafting_fixture.h"
 #include "enemies/objDummy.h"
 #include "enemies/objSlime.h"
+#include "inventory/droids.h"
+#include "objects/creatures/companions.h"
 #include "objects/placed/parNatural.h"
 #include "resources/objBigResSpawner.h"
 #include "world/land_grid.h"
@@ -108,6 +112,42 @@ TEST_F(MachineTest, AQuarryRegrowsItsLandOnItsOwnRates) {
     EXPECT_EQ(spawner.y, kLandSize * 2);
   });
   EXPECT_EQ(spawners, 1);
+}
+
+// A droid set to work leaves the followers and speeds the machine; when the machine is broken it comes
+// back to follow the player, and the player owns as many droids as before.
+TEST_F(MachineTest, ADroidAtWorkComesBackWhenItsMachineIsBroken) {
+  FollowingDroids() = {5, 9};
+  AssignedDroids() = 0;
+  for (const int skin : FollowingDroids()) Place<objDroid>(40, 40).droidId = skin;
+  const auto followers = [&] {
+    std::vector<int> skins;
+    world().ForEach<objDroid>([&](objDroid& droid) {
+      if (droid.Exists()) skins.push_back(droid.droidId);
+    });
+    std::ranges::sort(skins);
+    return skins;
+  };
+  objQuarry& quarry = Place<objQuarry>(kLandSize * 3 + 50, kLandSize * 2 + 70);
+  quarry.AssignDroid();
+  EXPECT_EQ(quarry.assignedDroid, 5);
+  EXPECT_EQ(quarry.droidEfficiency, 1);
+  EXPECT_EQ(FollowingDroids(), std::vector<int>{9});
+  EXPECT_EQ(AssignedDroids(), 1);
+  EXPECT_EQ(followers(), std::vector<int>{9});
+  quarry.AssignDroid();
+  EXPECT_EQ(quarry.assignedDroid, 5) << "one droid a machine";
+
+  DestroyInstance(quarry);
+  EXPECT_EQ(FollowingDroids(), (std::vector<int>{9, 5}));
+  EXPECT_EQ(AssignedDroids(), 0);
+  EXPECT_EQ(followers(), (std::vector<int>{5, 9}));
+  world().ForEach<objDroid>([&](objDroid& droid) {
+    if (droid.droidId == 5) {
+      EXPECT_EQ(droid.following.Get(), &Player());
+    }
+  });
+  FollowingDroids().clear();
 }
 
 TEST(MachinePeriods, RodsAndBallistasFireByTheirRatesWithinTheirBounds) {

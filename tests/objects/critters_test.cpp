@@ -5,6 +5,7 @@
 #include "combat/livestock.h"
 #include "content/content_registry.h"
 #include "engine/runtime/world.h"
+#include "inventory/droids.h"
 #include "inventory/drop_item.h"
 #include "objects/creatures/companions.h"
 #include "objects/objects_fixture.h"
@@ -130,6 +131,18 @@ TEST_F(CrittersTest, ADroidStopsWhenItsTargetVanishes) {
   EXPECT_EQ(droid.targetMode, objDroid::kFollow);
   EXPECT_EQ(droid.h, 0);
   EXPECT_EQ(droid.x, x);
+}
+
+// Three skins are the plain droid in white; every other has a look of its own, and a few a white beam.
+TEST(DroidSkins, ThreeArePlainAndTheRestHaveALookOfTheirOwn) {
+  for (int skin = 0; skin < kDroidSkins; ++skin) {
+    const DroidIdentity& identity = DroidIdentityOf(skin);
+    const bool plain = skin >= 76 && skin <= 78;
+    const bool white = plain || skin == 42 || skin == 48 || skin == 57 || skin == 61 || skin == 73;
+    EXPECT_EQ(identity.frame == 0, plain) << skin;
+    EXPECT_EQ(identity.color == colors::kWhite, white) << skin;
+    EXPECT_TRUE(identity.label.empty()) << skin;
+  }
 }
 
 TEST_F(CrittersTest, PetKindsFollowTheHiddenSwitchLimitedToTheFive) {

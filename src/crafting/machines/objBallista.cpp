@@ -62,6 +62,7 @@ double BallistaPeriod(double atkSpd, double efficiency, bool builder, double dro
 
 void objBallista::OnCreate() {
   parStructure::OnCreate();
+  assignDroid = true;
   structure = ToId(Structure::Ballista);
   selectionSize = 2;
   hp = hpMax = BuildingHitPoints();
@@ -164,7 +165,7 @@ void objBallista::OnDraw() {
     DrawSpriteExt(bow, 0, x, bowY, bowScale, bowScale, bowAngle, colors::kWhite, flash / 5);
     SetFlatColor(std::nullopt);
   }
-  DrawUsePrompt(*this);
+  DrawStructureDroid(*this);
   if (hp < hpMax) DrawHealthBar(*this, Sprite());
 }
 

@@ -11,7 +11,6 @@ class objBallista : public parStructure {
  public:
   static constexpr double kAttackSpeed = 60;
 
-  bool assignDroid = true;
   double aoe = 256;
   double atkSpd = kAttackSpeed;
   double cooldown = 0;
@@ -26,7 +25,7 @@ class objBallista : public parStructure {
   void OnDraw() override;
   void OnMachineTick() override;
 
-  TILLWICK_FIELDS(objBallista, parStructure, assignDroid, aoe, atkSpd, cooldown, bowAngle, bowAnim, bowScale)
+  TILLWICK_FIELDS(objBallista, parStructure, aoe, atkSpd, cooldown, bowAngle, bowAnim, bowScale)
 };
 
 // The ballista's tick: fuel, countdown, then a shot at the first enemy in range; true when it shot.

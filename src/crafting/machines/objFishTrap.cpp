@@ -83,6 +83,7 @@ int FishTrapQuantity(const GameObject& trap) {
 
 void objFishTrap::OnCreate() {
   parStructure::OnCreate();
+  assignDroid = true;
   structure = ToId(Structure::FishTrap);
   selectionSize = 1;
   hp = hpMax = BuildingHitPoints(kHitPointsPerDamage);

@@ -13,7 +13,6 @@
 // starts its first wait again and a waiting catch is lost.
 class objFishTrap : public parStructure {
  public:
-  bool assignDroid = true;
   // Frames until the next catch.
   double fishing = 0;
   // [0] the waiting catch or -4, [4] label scale, [6] label angle, [10] frames since the label popped.
@@ -29,7 +28,7 @@ class objFishTrap : public parStructure {
 
   bool HasCatch() const { return caught[0] != kNoItem; }
 
-  TILLWICK_FIELDS(objFishTrap, parStructure, assignDroid, fishing, caught)
+  TILLWICK_FIELDS(objFishTrap, parStructure, fishing, caught)
 };
 
 // The trap's tick: counts down while no catch waits, then makes the next catch.

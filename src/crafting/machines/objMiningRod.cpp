@@ -93,6 +93,7 @@ double MiningRodPeriod(double atkSpd, double efficiency, bool builder, double dr
 
 void objMiningRod::OnCreate() {
   parStructure::OnCreate();
+  assignDroid = true;
   structure = ToId(Structure::MiningRod);
   selectionSize = 1;
   hp = hpMax = BuildingHitPoints();

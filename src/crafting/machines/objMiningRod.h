@@ -13,7 +13,6 @@ class objMiningRod : public parStructure {
  public:
   static constexpr double kAttackSpeed = 240;
 
-  bool assignDroid = true;
   double aoe = 96;
   double atkSpd = kAttackSpeed;
   double attack_timer = 120;
@@ -38,8 +37,8 @@ class objMiningRod : public parStructure {
   // Fills `targetList` from the solid grid around the rod.
   void Scan();
 
-  TILLWICK_FIELDS(objMiningRod, parStructure, assignDroid, aoe, atkSpd, attack_timer, laserTarget, laserX,
-                  laserY, laserAlpha, laserFreeTimer)
+  TILLWICK_FIELDS(objMiningRod, parStructure, aoe, atkSpd, attack_timer, laserTarget, laserX, laserY,
+                  laserAlpha, laserFreeTimer)
 };
 
 // The rod's tick: fuel, countdown, then one shot.

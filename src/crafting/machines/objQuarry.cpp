@@ -31,6 +31,7 @@ constexpr double kSeeThroughStep = 0.08;
 
 void objQuarry::OnCreate() {
   parStructure::OnCreate();
+  assignDroid = true;
   structure = ToId(Structure::Quarry);
   selectionSize = 3;
   hp = hpMax = BuildingHitPoints(kHitPointsPerDamage);

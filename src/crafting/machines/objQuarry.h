@@ -12,7 +12,6 @@ class objQuarry : public parStructure {
   static constexpr double kSpawnLimit = 600 * 60;
   static constexpr double kSpawnStart = 595 * 60;
 
-  bool assignDroid = true;
   double spawnCount = kSpawnStart;
   double spawnLimit = kSpawnLimit;
 
@@ -21,7 +20,7 @@ class objQuarry : public parStructure {
   void OnHit() override;
   void OnMachineTick() override;
 
-  TILLWICK_FIELDS(objQuarry, parStructure, assignDroid, spawnCount, spawnLimit)
+  TILLWICK_FIELDS(objQuarry, parStructure, spawnCount, spawnLimit)
 };
 
 // The quarry's tick; true when this tick regrew the land.

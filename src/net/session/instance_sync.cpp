@@ -12,6 +12,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
+#include "inventory/droids.h"
 #include "inventory/storage.h"
 #include "net/session/kill_credit.h"
 #include "net/session/objNetManager.h"
@@ -177,7 +178,10 @@ bool ReadObject(MessageReader& r, parObject& o) {
   SetOptional(o, "solved", solved ? 1 : 0);
   SetOptional(o, "socket", r.Number<std::int32_t>());
   SetOptional(o, "cooldown", r.Number<std::uint32_t>());
-  SetOptional(o, "assignedDroid", r.Number<std::int16_t>());
+  // The host's droid at work, shown on the partner's copy; droids are each player's own, so the host
+  // takes none from a partner's record.
+  const std::int16_t droid = r.Number<std::int16_t>();
+  if (s && isClient()) s->assignedDroid = droid >= 0 && droid < kDroidSkins ? droid : kNoItem;
   o.dye = Color::FromNumber(r.Number<std::uint32_t>() & 0xFFFFFF);
   o.zozav_uuid = r.Number<std::uint32_t>();
   if (s) {

@@ -74,11 +74,21 @@ double FollowOffset() {
   return Choose({-1.0, 1.0}) > 0 ? RandomRange(16, bound) : RandomRange(-bound, -16);
 }
 
+// Frame 0 is the plain droid. Three skins keep it, in white; every other skin has a look of its own
+// and a beam colour, white for a few.
 std::vector<DroidIdentity> BuildIdentities() {
+  constexpr int kPlainSkins[] = {76, 77, 78};
+  constexpr int kWhiteSkins[] = {42, 48, 57, 61, 73};
   std::vector<DroidIdentity> all;
   all.reserve(kDroidSkins);
   for (int id = 0; id < kDroidSkins; ++id) {
-    all.push_back({"", id % kDroidLooks, Color::Hsv(std::fmod(id * 47.0, 255), 190, 255)});
+    if (std::ranges::find(kPlainSkins, id) != std::end(kPlainSkins)) {
+      all.push_back({"", 0, colors::kWhite});
+      continue;
+    }
+    const bool white = std::ranges::find(kWhiteSkins, id) != std::end(kWhiteSkins);
+    all.push_back({"", 1 + id % (kDroidLooks - 1),
+                   white ? colors::kWhite : Color::Hsv(std::fmod(id * 47.0, 255), 190, 255)});
   }
   return all;
 }

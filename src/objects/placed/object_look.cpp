@@ -198,8 +198,12 @@ void parObject::OnDraw() {
   if (structure) DrawJob(*structure, drawY);
   // 8. A nuclear station run dry.
   if (structure) DrawFuelWarning(*structure, drawY);
-  // 10. The use prompt.
-  DrawUsePrompt(*this);
+  // 9 and 10. A droid at work, and the prompts.
+  if (structure) {
+    DrawStructureDroid(*structure);
+  } else {
+    DrawUsePrompt(*this);
+  }
   // 12. The health bar, once a hit has taken a twentieth; special objects keep theirs hidden.
   const KindId special = FindKind("parSpecialObject");
   const bool hiddenBar = special && IsKindOrChild(Kind(), special) && !KindIs(*this, "objLocomotive");

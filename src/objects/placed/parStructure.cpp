@@ -4,18 +4,35 @@
 #include <utility>
 #include <vector>
 
+#include "assets/art/creatures.h"
+#include "assets/sound/effects.h"
 #include "content/content_registry.h"
 #include "content/structure.h"
+#include "core/easing.h"
+#include "core/game_options.h"
+#include "core/game_state.h"
 #include "crafting/machines/objPowerPlant.h"
 #include "crafting/player_cost.h"
+#include "engine/audio/audio.h"
+#include "engine/graphics/draw.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/queries.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/menu_state.h"
+#include "input/touch_routing.h"
+#include "inventory/droids.h"
 #include "inventory/drop_item.h"
 #include "mods/mod_events.h"
+#include "net/session/roles.h"
+#include "objects/creatures/companions.h"
 #include "objects/path_rebuild.h"
 #include "objects/player_find.h"
+#include "objects/use_prompt.h"
+#include "player/objPlayer.h"
 #include "player/skills.h"
+#include "save/game_config.h"
 
 TILLWICK_KIND(parStructure, {.parent = "parObject"});
 
@@ -34,7 +51,120 @@ bool InRange(int structure, int low, int high) { return structure >= low && stru
 
 bool KindIs(const Instance& instance, std::string_view name) { return KindName(instance.Kind()) == name; }
 
+// The droid's badge beside the machine it works at, and the depth its freed droid starts at.
+constexpr double kBadgeX = 10;
+constexpr double kBadgeLabelX = 13.5;
+constexpr double kBadgeLabelY = 4;
+constexpr double kBadgeLabelScale = 0.3;
+constexpr double kFreedDroidDepth = 8;
+// When the use prompt and the droid prompt show together, their centres stand this far apart: a
+// glyph's width and a gap.
+constexpr double kPromptsApart = 14;
+
+void SyncAssignedCount(int count) {
+  AssignedDroids() = std::max(0, count);
+  TheGame().assignedDroids = AssignedDroids();
+}
+
 }  // namespace
+
+LogicalInput DroidPromptInput() {
+  return GameOptions().inputMethod == InputMethod::KeyboardMouse ? LogicalInput::B : LogicalInput::Y;
+}
+
+void parStructure::OnStep() {
+  parObject::OnStep();
+  if (!Exists()) return;
+  if (assignedDroid != kNoItem) droidFloat = Wave(0, 2, 1.5, 0, Clock().Milliseconds() / 1000);
+  DroidPromptStep();
+}
+
+// A partner in the host's world sets no droid to work: the host's machines are not this player's, and
+// a droid left there would be gone with the session.
+void parStructure::DroidPromptStep() {
+  if (!assignDroid || IsMenuOpen()) return;
+  const bool offered = !isClient() && (assignedDroid != kNoItem || !FollowingDroids().empty());
+  const bool inReach = offered && PromptInReach(*this);
+  PromptSpring(droidPrompt, playedDroidPromptSnd, inReach);
+  const objPlayer* player = LocalPlayer();
+  if (!inReach || !player->canMove || !InputCheckPressed(DroidPromptInput())) return;
+  if (assignedDroid != kNoItem) {
+    ReleaseDroid();
+    SoundPlay(sndDroidActivate, {.pitch = CosmeticRange(0.65, 0.85)});
+  } else {
+    AssignDroid();
+  }
+}
+
+void parStructure::AssignDroid() {
+  std::vector<int>& free = FollowingDroids();
+  if (free.empty() || assignedDroid != kNoItem) return;
+  const int droid = free.front();
+  free.erase(free.begin());
+  SyncAssignedCount(AssignedDroids() + 1);
+  assignedDroid = droid;
+  droidEfficiency = 1;
+  // Its follower goes to work; two droids of one look are two droids, so only one of them goes.
+  const KindId kind = KindOf<objDroid>();
+  for (int i = 0; i < TheWorld().Count(kind); ++i) {
+    auto* follower = dynamic_cast<objDroid*>(TheWorld().Nth(kind, i));
+    if (follower && follower->Exists() && follower->droidId == droid) {
+      DestroyInstance(*follower);
+      break;
+    }
+  }
+  animTime = 0;
+  flash = 5;
+  SoundPlay(sndDroidActivate, {.pitch = CosmeticRange(1, 1.15)});
+}
+
+void parStructure::ReleaseDroid() {
+  if (assignedDroid == kNoItem) return;
+  const int droid = assignedDroid;
+  assignedDroid = kNoItem;
+  droidEfficiency = 0;
+  SyncAssignedCount(AssignedDroids() - 1);
+  FollowingDroids().push_back(droid);
+  Ref<objDroid> freed = Create<objDroid>(x, y, depth - kFreedDroidDepth);
+  if (objDroid* follower = freed.Get()) {
+    follower->droidId = droid;
+    if (objPlayer* player = LocalPlayer()) follower->following = Ref<Instance>(*player);
+  }
+}
+
+void parStructure::TakeSavedDroid(double droid) {
+  if (!std::isfinite(droid) || droid < 0 || droid >= kDroidSkins || droid != std::floor(droid)) {
+    assignedDroid = kNoItem;
+    droidEfficiency = 0;
+    return;
+  }
+  assignedDroid = static_cast<int>(droid);
+  droidEfficiency = 1;
+}
+
+void DrawStructureDroid(const parStructure& structure) {
+  if (structure.assignedDroid != kNoItem) {
+    const DroidIdentity& identity = DroidIdentityOf(structure.assignedDroid);
+    const bool generic = TheGameConfig().switches.genericDroids != 0;
+    DrawSpriteExt(sprDroidSkin, generic ? 0 : identity.frame, structure.x + kBadgeX,
+                  structure.y + structure.droidFloat, 1, 1, 0, colors::kWhite, structure.alpha);
+    if (!generic && !identity.label.empty()) {
+      SetColor(identity.color);
+      DrawTextTransformed(structure.x + kBadgeLabelX, structure.y + kBadgeLabelY, identity.label,
+                          kBadgeLabelScale, kBadgeLabelScale, 0);
+      SetColor(colors::kWhite);
+    }
+  }
+  const bool both = structure.usePrompt[9] > 0 && structure.droidPrompt[9] > 0;
+  const double apart = both ? kPromptsApart / 2 : 0;
+  DrawUsePrompt(structure, 0, -apart);
+  if (structure.droidPrompt[9] <= 0) return;
+  if (GameOptions().inputMethod == InputMethod::Touch) {
+    Mobile().showY = true;
+    return;
+  }
+  DrawPromptGlyph(structure, structure.droidPrompt, DroidPromptInput(), apart);
+}
 
 void parStructure::OnCreate() {
   parObject::OnCreate();
@@ -111,6 +241,9 @@ bool parStructure::BankBeside() const {
 
 void parStructure::OnDestroy() {
   parObject::OnDestroy();
+  // A droid at work here goes back to the player, however the building went; on a partner's machine
+  // the droid is the host's, which the host frees.
+  if (!isClient()) ReleaseDroid();
   if (ContentRegistry* content = GameContent()) {
     StructureRecord* record = StructureEdit(*content, structure);
     // Quarries and shrines keep their price where it rose to.

@@ -7,6 +7,7 @@
 #include "content/item.h"
 #include "content/item_ids.h"
 #include "engine/base/asset_ids.h"
+#include "input/logical_input.h"
 #include "objects/placed/parObject.h"
 
 // What the player builds. Creatures route around structures, so the path grid follows them in and out.
@@ -42,8 +43,15 @@ class parStructure : public parObject {
   std::optional<double> craftingTime;
   // Frames left of a builder-scroll boost.
   double builderScroll = 0;
-  // 1 while a droid works here.
+  // A droid may be set to work here, the machines and stations; the droid prompt offers it.
+  bool assignDroid = false;
+  // The droid working here, by its skin; kNoItem for none. 1 in `droidEfficiency` while one works.
+  int assignedDroid = kNoItem;
   double droidEfficiency = 0;
+  // The bob of the working droid's badge, and the droid prompt as the use prompt's (use_prompt.h).
+  double droidFloat = 0;
+  std::array<double, 11> droidPrompt{};
+  bool playedDroidPromptSnd = false;
   double efficiency = 1;
   // Played when a unit is done; none for silent stations.
   SoundId craftSnd;
@@ -57,6 +65,7 @@ class parStructure : public parObject {
   double fuelTimerMax = kFuelCellFrames;
 
   void OnCreate() override;
+  void OnStep() override;
   void OnAlarm(int index) override;
   void OnPlaced() override;
   // Another bank exactly one bank's width away on either axis.
@@ -76,12 +85,20 @@ class parStructure : public parObject {
   // while an endless job waits.
   std::vector<RecipeRow> QueuedRefund() const;
 
+  // The first free droid starts work here, or the one working here goes back to following the player.
+  void AssignDroid();
+  void ReleaseDroid();
+  // A droid given back by a save or an old game; nothing for an id that names no droid.
+  void TakeSavedDroid(double droid);
+
   TILLWICK_FIELDS(parStructure, parObject, structure, type, facedir, crafting, craftingOriginal,
-                  infiniteCraft, craftingTimer, craftingTimerVisual, builderScroll, droidEfficiency,
-                  efficiency, doubleItems, isNuclear, fuelCells, fuelTimer, fuelTimerMax)
+                  infiniteCraft, craftingTimer, craftingTimerVisual, builderScroll, assignDroid,
+                  assignedDroid, droidEfficiency, droidFloat, droidPrompt, playedDroidPromptSnd, efficiency,
+                  doubleItems, isNuclear, fuelCells, fuelTimer, fuelTimerMax)
 
  private:
   void RefundCost();
+  void DroidPromptStep();
 };
 
 // The hit points of a building as it goes up: `perDamage` times the player's damage, twice that with
@@ -90,3 +107,8 @@ double BuildingHitPoints(double perDamage = 10);
 
 // Recomputes the production efficiency of every structure, after one is built or demolished.
 void RecomputeStructureEfficiency();
+
+// What the droid prompt answers to: Y, or B with keyboard and mouse.
+LogicalInput DroidPromptInput();
+// The badge of the droid at work on it, and its use and droid prompts side by side.
+void DrawStructureDroid(const parStructure& structure);

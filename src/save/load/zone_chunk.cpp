@@ -123,15 +123,15 @@ void WriteInstance(SaveChunk& c, parObject& o, const ContentRegistry* content) {
   c.Write("CraftInf", SaveCode::Bool, structure && structure->infiniteCraft);
   c.Write("Scroll", SaveCode::U32, structure ? std::max(0.0, structure->builderScroll) : 0);
   // Puzzle pieces and sockets are kept by the kinds that have them, a socket owner what it holds, the
-  // shrine and the ballista their cool-down; droid work is kept by kinds still to come, and every
-  // object stores its resting value, which the reader gives back.
+  // shrine and the ballista their cool-down, a building the droid at work in it; every other object
+  // stores the resting value, which the reader gives back.
   const auto* puzzle = dynamic_cast<const SolvedState*>(&o);
   c.Write("Solved", SaveCode::Bool, puzzle && puzzle->SavedSolved());
   c.WriteItem("Socket", puzzle ? puzzle->SavedSocket() : kNoItem);
   const auto* shrine = dynamic_cast<const objShrine*>(&o);
   const double cooldown = shrine ? shrine->cooldown : FindField(o, "cooldown").GetNumber().value_or(0);
   c.Write("Cooldown", SaveCode::U32, std::max(0.0, cooldown));
-  c.Write("Droid", SaveCode::S16, kNoItem);
+  c.Write("Droid", SaveCode::S16, structure ? structure->assignedDroid : kNoItem);
   c.Write("Dye", SaveCode::U32, o.dye.Number());
   // A sign keeps its text, the key of a preset one and whether the player made it; a lights-out
   // pillar whether it is pushed down.
@@ -357,6 +357,7 @@ void ReadInstance(const SaveFields& f, parObject& o, const ContentRegistry* cont
   structure->craftingTimer = NumberOr(f, "CraftTime", 0);
   structure->infiniteCraft = NumberOr(f, "CraftInf", 0) != 0;
   structure->builderScroll = NumberOr(f, "Scroll", 0);
+  structure->TakeSavedDroid(NumberOr(f, "Droid", kNoItem));
   // A job whose item no longer exists is no job.
   if (structure->crafting[0] != kNoItem && content && !ItemGet(*content, structure->crafting[0])) {
     structure->crafting = {kNoItem, 0};

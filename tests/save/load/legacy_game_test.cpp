@@ -12,9 +12,11 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
 #include "game_run.h"
+#include "inventory/droids.h"
 #include "inventory/inventory.h"
 #include "inventory/stores/objVault.h"
 #include "objects/creatures/parNPC.h"
+#include "objects/placed/parStructure.h"
 #include "player/objPlayer.h"
 #include "save/load/game_load.h"
 #include "save/save_files.h"
@@ -22,9 +24,10 @@
 
 namespace {
 
-// An old 2.13 save of the main island: a vault whose second slot kept its columns swapped, a rock, a
-// flower, soil and a dig spot, the goblin at quest index 2, two bosses (the slime king came at 3 deaths,
-// the skeleton king at 7, of the 8 the document has), a droid, berries on the ground and a bridge.
+// An old 2.13 save of the main island: a furnace with a droid at work in it, a vault whose second slot
+// kept its columns swapped, a rock, a flower, soil and a dig spot, the goblin at quest index 2, two
+// bosses (the slime king came at 3 deaths, the skeleton king at 7, of the 8 the document has), a droid,
+// berries on the ground and a bridge.
 std::vector<std::uint8_t> OldSave() {
   std::ifstream file(TILLWICK_SOURCE_DIR "/tests/save/fixtures/old_save_2_13.json");
   std::stringstream text;
@@ -60,6 +63,12 @@ TEST_F(LegacyGame, AnOldSaveBecomesTheRunningGameAndIsWrittenAsAChunkedSave) {
     ASSERT_NE(vault, nullptr) << when;
     EXPECT_EQ(vault->slot[1].item, ToId(Item::Coal)) << when;
     EXPECT_EQ(vault->slot[1].count, 500) << when;
+    // The droid at work keeps its place, and counts among the droids the player owns.
+    const auto* furnace = dynamic_cast<parStructure*>(First("objFurnace"));
+    ASSERT_NE(furnace, nullptr) << when;
+    EXPECT_EQ(furnace->assignedDroid, 12) << when;
+    EXPECT_EQ(furnace->droidEfficiency, 1) << when;
+    EXPECT_EQ(AssignedDroids(), 1) << when;
     const auto* goblin = dynamic_cast<parNPC*>(First("objGoblin"));
     ASSERT_NE(goblin, nullptr) << when;
     EXPECT_EQ(goblin->quest, "funny") << when;
