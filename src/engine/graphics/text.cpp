@@ -27,6 +27,8 @@ constexpr const char* kMainFamily = "WenQuanYi Micro Hei";
 // The pixel size of the main font that lends a sprite font its CJK characters, per pixel of the
 // sprite's height: the CJK glyphs then stand as tall as the sprite's capitals.
 constexpr double kBorrowedSize = 0.75;
+// The smallest pixel size the main font is rendered at for text drawn smaller than its own size.
+constexpr int kSmallestDetail = 6;
 
 // Where a rendered glyph of the main font sits on a glyph page.
 struct Glyph {
@@ -227,6 +229,8 @@ struct Placement {
   double cosine = 1;
   double sine = 0;
   std::uint32_t colors[4] = {};
+  // Framebuffer pixels per pixel of the font, top to bottom.
+  double detail = 1;
 
   // Text-space point (before scale and turn) to target coordinates.
   Vec2 At(double px, double py) const {
@@ -256,11 +260,25 @@ void DrawGlyph(Font& font, char32_t c, double penX, double top, const Placement&
                     place.colors);
     return;
   }
-  const Glyph& glyph = GlyphOf(font, c);
+  // Shrunk by nearest-pixel sampling, a glyph of the main font loses whole strokes and a CJK character
+  // turns into another: text drawn smaller than the font's size takes its glyphs from the font
+  // rendered at the size it covers, while the pen keeps the advances of the font it is set in.
+  Font* shown = &font;
+  double fit = 1;
+  const int size = static_cast<int>(std::lround(font.pixelSize * place.detail));
+  if (size < font.pixelSize && size >= kSmallestDetail) {
+    Font* smaller = FontOf(MainFont(size));
+    if (smaller && smaller->ttf) {
+      shown = smaller;
+      fit = static_cast<double>(font.pixelSize) / size;
+    }
+  }
+  const Glyph& glyph = GlyphOf(*shown, c);
   if (glyph.page < 0) return;
-  const Vec2 corners[4] = {place.At(penX, top), place.At(penX + glyph.width, top),
-                           place.At(penX + glyph.width, top + glyph.height),
-                           place.At(penX, top + glyph.height)};
+  const double width = glyph.width * fit;
+  const double height = glyph.height * fit;
+  const Vec2 corners[4] = {place.At(penX, top), place.At(penX + width, top),
+                           place.At(penX + width, top + height), place.At(penX, top + height)};
   gfx::SubmitQuad({gfx::TextureKind::Glyphs, glyph.page}, corners, glyph.x, glyph.y, glyph.x + glyph.width,
                   glyph.y + glyph.height, place.colors);
 }
@@ -274,6 +292,7 @@ void DrawLaidOut(double x, double y, std::string_view text, double lineSeparatio
       LayOutText(text, width, [&](char32_t c) { return static_cast<double>(AdvanceOf(*font, c)); });
   Placement place{x, y, xscale, yscale, std::cos(Radians(angle)), std::sin(Radians(angle))};
   std::copy(std::begin(colors), std::end(colors), place.colors);
+  place.detail = std::abs(yscale) * gfx::PixelsPerUnit();
   const double total = lineHeight * lines.size();
   double top = fonts().vAlign == VAlign::Top ? 0 : fonts().vAlign == VAlign::Middle ? -total / 2 : -total;
   top = std::floor(top);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -201,6 +202,28 @@ TEST_F(RenderTest, SpriteFontsSetProportionalGlyphsSideBySide) {
   EXPECT_EQ(SurfaceGetPixel(surface, 1, 7), Rgba(colors::kRed));
   EXPECT_EQ(SurfaceGetPixel(surface, 4, 7), Rgba(colors::kLime));
   EXPECT_EQ(SurfaceGetPixel(surface, 7, 7), Rgba(colors::kBlack));
+}
+
+// Shrunk pixel by pixel, a CJK character loses strokes and reads as another; drawn smaller than the
+// font's size it shows the glyph the font renders at the size it covers.
+TEST_F(RenderTest, MainFontTextDrawnSmallShowsTheGlyphsOfTheSizeItCovers) {
+  const auto draw = [](int pixelSize, double scale) {
+    SetFont(MainFont(pixelSize));
+    const SurfaceId surface = Canvas(40, 20);
+    DrawTextTransformed(2, 2, "拥量", scale, scale, 0);
+    PopTarget();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 40; ++x) pixels.push_back(SurfaceGetPixel(surface, x, y));
+    }
+    return pixels;
+  };
+  const auto small = draw(12, 1);
+  ASSERT_GT(std::count_if(small.begin(), small.end(), [](std::uint32_t p) { return (p & 0xffffff) != 0; }),
+            40)
+      << "the main font is installed";
+  EXPECT_EQ(draw(16, 0.75), small);
+  EXPECT_NE(draw(16, 1), small);
 }
 
 TEST_F(RenderTest, ASpriteFontBorrowsTheCjkCharactersItLacksFromTheMainFont) {
