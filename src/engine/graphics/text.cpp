@@ -239,6 +239,23 @@ struct Placement {
   }
 };
 
+// Shrunk by nearest-pixel sampling, a glyph of the main font loses whole strokes and a CJK character
+// turns into another. Text drawn `detail` times the font's size, smaller than it, takes its glyphs
+// and advances from the font rendered at the size it covers; `fit` brings them back to the size of
+// the font the text is set in. A sprite font, or text drawn no smaller, keeps its own font.
+struct Detail {
+  Font* font;
+  double fit;
+};
+Detail DetailOf(Font& font, double detail) {
+  if (font.IsSprite() || !font.ttf) return {&font, 1};
+  const int size = static_cast<int>(std::lround(font.pixelSize * detail));
+  if (size >= font.pixelSize || size < kSmallestDetail) return {&font, 1};
+  Font* smaller = FontOf(MainFont(size));
+  if (!smaller || !smaller->ttf) return {&font, 1};
+  return {smaller, static_cast<double>(font.pixelSize) / size};
+}
+
 void DrawGlyph(Font& font, char32_t c, double penX, double top, const Placement& place) {
   if (Font* main = BorrowedFor(font, c)) {
     // Centred on the sprite's line, as the sprite's own letters are.
@@ -260,19 +277,7 @@ void DrawGlyph(Font& font, char32_t c, double penX, double top, const Placement&
                     place.colors);
     return;
   }
-  // Shrunk by nearest-pixel sampling, a glyph of the main font loses whole strokes and a CJK character
-  // turns into another: text drawn smaller than the font's size takes its glyphs from the font
-  // rendered at the size it covers, while the pen keeps the advances of the font it is set in.
-  Font* shown = &font;
-  double fit = 1;
-  const int size = static_cast<int>(std::lround(font.pixelSize * place.detail));
-  if (size < font.pixelSize && size >= kSmallestDetail) {
-    Font* smaller = FontOf(MainFont(size));
-    if (smaller && smaller->ttf) {
-      shown = smaller;
-      fit = static_cast<double>(font.pixelSize) / size;
-    }
-  }
+  const auto [shown, fit] = DetailOf(font, place.detail);
   const Glyph& glyph = GlyphOf(*shown, c);
   if (glyph.page < 0) return;
   const double width = glyph.width * fit;
@@ -301,9 +306,12 @@ void DrawLaidOut(double x, double y, std::string_view text, double lineSeparatio
                  : fonts().hAlign == HAlign::Center ? -line.width / 2
                                                     : -line.width;
     pen = std::floor(pen);
+    // The line keeps the width it was measured at; its characters step by the advances of the glyphs
+    // drawn, so that small text keeps the even spacing of its own size.
+    const Detail detail = DetailOf(*font, place.detail);
     ForEachCharacter(line.text, [&](char32_t c) {
       DrawGlyph(*font, c, pen, top, place);
-      pen += AdvanceOf(*font, c);
+      pen += AdvanceOf(*detail.font, c) * detail.fit;
     });
     top += lineHeight;
   }
