@@ -401,8 +401,9 @@ std::vector<TextLine> LayOutText(std::string_view text, double width,
     };
     while (i < paragraph.size()) {
       // The next token: a run of spaces, one character that breaks anywhere, or a word. An opening
-      // mark takes what follows it along, and closing marks stay with what they close, so that no
-      // line of CJK text starts with a comma or ends with an opening bracket.
+      // mark takes what follows it along, closing marks stay with what they close and a number with
+      // the CJK character after it, so that no line of CJK text starts with a comma or ends with an
+      // opening bracket.
       std::size_t end = i;
       double tokenWidth = 0;
       const std::size_t first = CharacterLength(paragraph, i);
@@ -427,6 +428,9 @@ std::vector<TextLine> LayOutText(std::string_view text, double width,
           take();
         } else if (KeepsOffLineEnd(last)) {
           takeWordOrCharacter();
+        } else if (last >= U'0' && last <= U'9' && BreaksAnywhere(next())) {
+          // A number keeps the counter word after it: "8枚" is not split.
+          take();
         } else {
           break;
         }

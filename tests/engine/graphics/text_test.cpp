@@ -45,6 +45,7 @@ TEST(TextLayout, WrapsByWordsAndByCharactersWhereThereAreNoSpaces) {
       {"看《书》", 6, {"看", "《书》"}},
       {"好累啊……我", 6, {"好累", "啊……我"}},
       {"木材x5。", 4, {"木材", "x5。"}},
+      {"共8枚。", 5, {"共", "8枚。"}},
       {"", 10, {""}},
   };
   for (const Case& c : cases) EXPECT_EQ(Lines(c.text, c.width), c.lines) << c.text << " at " << c.width;
