@@ -20,6 +20,7 @@
 #include "frontend/room_names.h"
 #include "frontend/screenshot.h"
 #include "input/logical_input.h"
+#include "input/touch_hud.h"
 #include "input/touch_routing.h"
 #include "inventory/bottles.h"
 #include "inventory/droids.h"
@@ -107,6 +108,7 @@ void InitTillwick() {
   // The stored settings and bindings replace the defaults just made.
   LoadGameConfig();
   TouchControllerCreate();
+  TouchHudCreate();
   BuildGameFonts();
   // The island shapes live for the whole run; rebuilding the content leaves them be.
   InitIslandGroups();

@@ -19,6 +19,7 @@
 #include "engine/runtime/world.h"
 #include "input/touch_layout.h"
 #include "input/touch_routing.h"
+#include "platform/display_area.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
 #include "world/world_control.h"
@@ -174,9 +175,11 @@ void objCustomEditControl::Tap(double px, double py) {
   }
   // Every target under the finger reacts, in this order.
   if (l.reset.Contains(px, py)) {
+    // The first-run places, the prompt buttons clear of the notch as they were then.
     const TouchArt& art = Mobile().art;
     for (TouchControl control : kEdited) {
-      working[Index(control)] = TouchLayoutDefaults(control, art, GuiWidth(), GuiHeight(), 0);
+      working[Index(control)] =
+          TouchLayoutDefaults(control, art, GuiWidth(), GuiHeight(), SafeInsetRightGui());
     }
   }
   if (l.save.Contains(px, py)) {
@@ -258,7 +261,7 @@ void objCustomEditControl::OnGui() {
                          colors::kWhite);
   }
   DrawBoxAt(sprCustomEditOptionMenu, 2, l.field);
-  DrawSpriteExt(sprCustomEditMenuKey2, dropBox_open ? 0 : 0, l.openKey.cx, l.openKey.cy, kOpenKeyScale,
+  DrawSpriteExt(sprCustomEditMenuKey2, 0, l.openKey.cx, l.openKey.cy, kOpenKeyScale,
                 dropBox_open ? -kOpenKeyScale : kOpenKeyScale, 0, colors::kWhite, 1);
   DrawTextOutline(l.field.cx - l.save.w / 2, l.field.cy, PresetName(GameOptions().touchPreset),
                   colors::kWhite, 1, 1, 1, 0);

@@ -5,6 +5,7 @@
 
 #include "assets/art/glyphs.h"
 #include "core/game_options.h"
+#include "engine/graphics/sprite.h"
 #include "engine/input/vk.h"
 
 const std::array<int, 89> kKeyMatch{'0',
@@ -117,9 +118,10 @@ const std::array<int, 17> kButtonMatch{0,
 
 namespace {
 
+// The store build for Windows counts as a desktop too: its glyphs follow the keyboard or the chosen style.
 bool Desktop(GamePlatform platform) {
   return platform == GamePlatform::Windows || platform == GamePlatform::Linux ||
-         platform == GamePlatform::MacOs;
+         platform == GamePlatform::MacOs || platform == GamePlatform::Uwp;
 }
 
 SpriteId StyleSheet() {
@@ -177,4 +179,17 @@ int GlyphFind(LogicalInput input) {
   const bool keyboard = OnKeyboard();
   const BindingPair& binding = keyboard ? KeyboardBinding(input) : GamepadBinding(input);
   return GlyphFrameForCode(binding[0], keyboard);
+}
+
+double GlyphScaleFor(double scale) {
+  constexpr double kKeyGlyphWidth = 16;
+  const double width = GetSprite(Glyph()).width;
+  return width > 0 ? scale * kKeyGlyphWidth / width : 0;
+}
+
+double WorldPromptScale() {
+  // A prompt's glyph stands 12 room pixels high at rest, whatever the size of the sheet it comes from.
+  constexpr double kPromptGlyphHeight = 12;
+  const int height = GetSprite(Glyph()).height;
+  return height > 0 ? kPromptGlyphHeight / height : 0;
 }

@@ -24,3 +24,9 @@ SpriteId Glyph();
 int GlyphFind(LogicalInput input);
 // The frame for one code: keyboard and mouse codes when `keyboard`, pad codes otherwise.
 int GlyphFrameForCode(int code, bool keyboard);
+// A scale chosen for the 16-pixel key and pad glyphs, made right for whichever sheet Glyph() gives, so
+// that every sheet shows at one size (the touch sheet is drawn larger, for the on-screen buttons).
+double GlyphScaleFor(double scale);
+// The scale at which a prompt above a world object draws its frame of Glyph(), so that every sheet
+// shows the same size in the room.
+double WorldPromptScale();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/game_options.h"
+#include "input/input_select.h"
 #include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "platform/switch_services.h"
@@ -142,9 +143,12 @@ std::optional<int> ControllerFind(const Input& devices) {
 void HandlePadMessage(Input& devices, const SystemMessage& message) {
   Options& options = GameOptions();
   const bool touch = options.inputMethod == InputMethod::Touch;
-  if (message.eventType == kPadLost && !touch) {
+  // A lost pad hands play back to the platform's own controls: touch on phones and consoles, the
+  // keyboard and mouse on a desktop, where a keyboard player is not affected at all.
+  const InputMethod fallback = PlatformInputMethod(GameInput().platform);
+  if (message.eventType == kPadLost && !touch && options.inputMethod != fallback) {
     Vibrate(devices, 0, 0);
-    options.inputMethod = InputMethod::Touch;
+    options.inputMethod = fallback;
   } else if (message.eventType == kPadDiscovered && touch) {
     Vibrate(devices, 0, 0);
     options.inputMethod = InputMethod::Gamepad1;

@@ -31,9 +31,11 @@ struct InputFrameFacts {
   bool exitButtonPressed = false;
   // The icon of the held tool, none while the toolbar is empty; the action button shows it.
   SpriteId toolIcon;
-  // Something covers the whole screen (a transition, a sign-out or invite dialog, the death screen):
-  // the touch controls are not drawn.
-  bool hudCovered = false;
+  // What covers the screen: a sign-out or dungeon-invite dialog, a screen wipe, the death screen. The
+  // touch controls give way to each of them.
+  bool dialogShown = false;
+  bool wipeShown = false;
+  bool deathShown = false;
 };
 
 void InputUpdate(Input& devices, const InputFrameFacts& facts = {});
@@ -45,6 +47,6 @@ void Vibrate(Input& devices, double left, double right);
 // The first connected pad slot, also kept as the one to read; none leaves the choice as it was.
 std::optional<int> ControllerFind(const Input& devices);
 
-// "gamepad lost" moves to touch, "gamepad discovered" back to the pad when touch was in use; both stop
-// the rumble first. Other messages are left alone.
+// "gamepad lost" moves to touch (to the keyboard and mouse on a desktop), "gamepad discovered" back to
+// the pad when touch was in use; both stop the rumble first. Other messages are left alone.
 void HandlePadMessage(Input& devices, const SystemMessage& message);

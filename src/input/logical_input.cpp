@@ -1,6 +1,7 @@
 #include "input/logical_input.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "core/game_options.h"
@@ -78,7 +79,8 @@ void LoadTable(BindingTable& table, const JsonValue& stored, std::string_view wh
     }
     const auto& pair = value.Items();
     if (input < 0 || input >= kInputCount || !value.IsArray() || pair.size() != 2 || !WholeNumber(pair[0]) ||
-        !WholeNumber(pair[1])) {
+        !WholeNumber(pair[1]) || !BindingCodeKnown(static_cast<int>(pair[0].AsNumber())) ||
+        !BindingCodeKnown(static_cast<int>(pair[1].AsNumber()))) {
       LogWarning(
           Format("Skipped the stored {} binding \"{}\": it names no input or holds no two codes", what, key));
       continue;
@@ -89,6 +91,13 @@ void LoadTable(BindingTable& table, const JsonValue& stored, std::string_view wh
 }
 
 }  // namespace
+
+bool BindingCodeKnown(int code) {
+  const int axis = std::abs(code);
+  return code == kUnbound || (code > 0 && code < vk::kKeyCount) ||
+         (code >= pad::kFirstButton && code < pad::kFirstButton + pad::kButtonCount) ||
+         (axis >= pad::kFirstAxis && axis < pad::kFirstAxis + pad::kAxisCount);
+}
 
 const std::array<int, 47> kValidKeys{
     vk::kLeft,        vk::kRight,       vk::kUp,          vk::kDown,        vk::kEnter,

@@ -130,6 +130,10 @@ JsonValue GamepadInputsSave();
 void KeyboardInputsLoad(const JsonValue& stored);
 void GamepadInputsLoad(const JsonValue& stored);
 
+// A code some device can have in a binding slot: a key or mouse button, a pad button, either end of a
+// stick axis, or kUnbound.
+bool BindingCodeKnown(int code);
+
 // LB, RB, LT, RT, Select and Start keep their defaults whatever is reassigned.
 bool IsFixedInput(LogicalInput input);
 // Puts the fixed inputs back to their defaults in both tables.

@@ -9,7 +9,14 @@
 #include "engine/base/math.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
 #include "input/touch_routing.h"
+#include "menus/objMobileGameOptionBtnContrl.h"
+#include "net/session/shared_chest.h"
+#include "world/world_control.h"
+
+TILLWICK_KIND(mobile, {.persistent = true});
 
 namespace {
 
@@ -18,6 +25,8 @@ constexpr int kInteractYFrame = 10;
 constexpr double kFadeStep = 0.25;
 // The floating stick's rest position reads as unset below this.
 constexpr double kUnplaced = -5000;
+// A finger leaves a spark once it has moved this far along either axis since the last step.
+constexpr double kSparkStride = 10;
 
 bool PlayerCanAct(const InputFrameFacts& facts) {
   return !facts.menuOpen && ((facts.playerExists && facts.playerCanMove) || facts.playerOnMinecart);
@@ -45,6 +54,26 @@ void FadePrompt(bool& show, double& opacity, bool& pressable, TouchControl contr
   } else {
     pressable = false;
   }
+}
+
+bool ControlsCovered(const InputFrameFacts& facts) {
+  return facts.dialogShown || facts.wipeShown || facts.deathShown;
+}
+
+// One spark where a finger moved on, then the finger's place remembered for the next step.
+void TrailFinger(double x, double y, double& prevX, double& prevY) {
+  TouchController& mobile = Mobile();
+  if (x != 0 && y != 0 && (std::abs(x - prevX) > kSparkStride || std::abs(y - prevY) > kSparkStride)) {
+    DustRecord& spark = DustEntityAdd(mobile.dustParticles, x + CosmeticRange(-kSparkStride, kSparkStride),
+                                      y + CosmeticRange(-kSparkStride, kSparkStride));
+    spark.sprite = sprStickOut;
+    spark.speed = CosmeticRange(0.5, 0.8);
+    spark.targetScale = CosmeticRange(0.01, 0.2);
+    spark.fade = CosmeticRange(0.03, 0.06);
+    spark.alpha = 0.4;
+  }
+  prevX = x;
+  prevY = y;
 }
 
 bool FingerHeld(const Input& devices, int device) { return device != -1 && devices.TouchDown(device); }
@@ -119,7 +148,7 @@ int StickFrame(bool held, double direction) {
 }
 
 void TouchHudDrawPrompts(const InputFrameFacts& facts) {
-  if (facts.hudCovered || GameOptions().inputMethod != InputMethod::Touch || !PlayerCanAct(facts)) return;
+  if (facts.dialogShown || GameOptions().inputMethod != InputMethod::Touch || !PlayerCanAct(facts)) return;
   TouchController& mobile = Mobile();
   FadePrompt(mobile.showInteract, mobile.opacityInteract, mobile.pressableInteract, TouchControl::InteractX,
              kInteractXFrame);
@@ -127,11 +156,51 @@ void TouchHudDrawPrompts(const InputFrameFacts& facts) {
 }
 
 void TouchHudDrawControls(const Input& devices, const InputFrameFacts& facts) {
-  if (facts.hudCovered || GameOptions().inputMethod != InputMethod::Touch || !PlayerCanAct(facts)) return;
+  if (ControlsCovered(facts) || GameOptions().inputMethod != InputMethod::Touch || !PlayerCanAct(facts))
+    return;
   DrawStick(devices);
   DrawAction(devices, facts);
   if (!facts.bowOrRodHeld) {
     const TouchPlace& place = ActivePlace(TouchControl::Dash);
     DrawSpriteExt(sprBtnDash, 0, place.x, place.y, place.size, place.size, 0, colors::kWhite, place.opacity);
   }
+}
+
+void TouchSparksAdd() {
+  TouchController& mobile = Mobile();
+  TrailFinger(mobile.actualTapLX, mobile.actualTapLY, mobile.prevTapLX, mobile.prevTapLY);
+  TrailFinger(mobile.actualTapRX, mobile.actualTapRY, mobile.prevTapRX, mobile.prevTapRY);
+}
+
+void mobile::OnBeginStep() { DustEntityStep(Mobile().dustParticles); }
+
+void mobile::OnStep() {
+  const InputFrameFacts facts = WorldInputFacts();
+  if (facts.wipeShown || facts.dialogShown) return;
+  SharedChestButtonStep();
+  TouchSparksAdd();
+}
+
+void mobile::OnGui() {
+  const InputFrameFacts facts = WorldInputFacts();
+  if (facts.dialogShown) return;
+  const bool touch = GameOptions().inputMethod == InputMethod::Touch;
+  // The phone's button bar shows while the player can act; riding counts only by touch.
+  const bool barShown =
+      touch ? PlayerCanAct(facts) : !facts.menuOpen && facts.playerExists && facts.playerCanMove;
+  if (objMobileGameOptionBtnContrl* bar = TheGameOptionBar(); bar && barShown) bar->bDraw = true;
+  TouchHudDrawPrompts(facts);
+  if (touch && PlayerCanAct(facts)) DrawSharedChestButton();
+}
+
+void mobile::OnGuiEnd() {
+  const InputFrameFacts facts = WorldInputFacts();
+  if (GameOptions().inputMethod != InputMethod::Touch || ControlsCovered(facts)) return;
+  if (const Input* devices = WorldDevices()) TouchHudDrawControls(*devices, facts);
+  // Sparks still fading are drawn even while the controls are not.
+  DustEntityDraw(Mobile().dustParticles);
+}
+
+void TouchHudCreate() {
+  if (!TheWorld().Any(KindOf<mobile>())) Create<mobile>(0, 0);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/input/input.h"
+#include "engine/runtime/instance.h"
+#include "engine/runtime/kind.h"
 #include "input/input_update.h"
 
 // The touch controls as the player sees them, drawn in the GUI layer from the active preset of the
@@ -16,3 +18,22 @@ int StickFrame(bool held, double direction);
 void TouchHudDrawPrompts(const InputFrameFacts& facts);
 // The GUI draw end, on top: the stick, the action button and the dash button.
 void TouchHudDrawControls(const Input& devices, const InputFrameFacts& facts);
+
+// The sparks behind the stick and aim fingers: at most one new spark a finger a step, once it has moved
+// more than 10 pixels along either axis.
+void TouchSparksAdd();
+
+// The persistent touch controller, made once at start-up: it draws the controls above, trails the
+// sparks, shows the shared chest's button and keeps the phone's button bar visible while the player
+// can act. Its routing state is Mobile().
+class mobile : public Instance {
+ public:
+  void OnBeginStep() override;
+  void OnStep() override;
+  void OnDraw() override {}
+  void OnGui() override;
+  void OnGuiEnd() override;
+};
+
+// Makes the controller unless it stands already.
+void TouchHudCreate();

@@ -211,6 +211,8 @@ TouchController& Mobile() {
   return mobile;
 }
 
+TILLWICK_GLOBALS(TouchController, Mobile());
+
 void TouchControllerCreate() {
   Mobile() = TouchController{};
   Mobile().art = TouchArtFromSprites();

@@ -2,7 +2,9 @@
 
 #include "core/options.h"
 #include "engine/input/input.h"
+#include "engine/runtime/reflection.h"
 #include "input/input_update.h"
+#include "ui/effects/dust_record.h"
 
 // In touch mode the first two fingers drive the on-screen controls of the touch layout: the movement
 // stick, the action button (an aim stick while a bow or rod is held), the dash button and the two
@@ -48,6 +50,9 @@ struct TouchController {
   // Where the floating stick rests between drags; below -5000 until first placed.
   double dyTapX = -10000, dyTapY = -10000;
   TouchArt art;
+  // The fading sparks behind the stick and aim fingers, and where those fingers were last step.
+  DustList dustParticles;
+  double prevTapLX = 0, prevTapLY = 0, prevTapRX = 0, prevTapRY = 0;
 
   // Locks of the fixed stick and of the action button: 1 or 2 while finger 0 or 1 that began on
   // them is down, -1 none.
@@ -57,6 +62,11 @@ struct TouchController {
   int tempInputCount = 0;
   // The toolbar's area in GUI pixels.
   double maskX = 0, maskY = 0, maskW = 0, maskH = 0;
+
+  TILLWICK_FIELDS(TouchController, NoFields, deviceL, tapLX, tapLY, actualTapLX, actualTapLY, deviceR, tapRX,
+                  tapRY, actualTapRX, actualTapRY, joyRX, joyRY, tapX, tapY, showInteract, showY,
+                  opacityInteract, opacityY, pressableInteract, pressableY, dyTapX, dyTapY, prevTapLX,
+                  prevTapLY, prevTapRX, prevTapRY)
 };
 
 TouchController& Mobile();

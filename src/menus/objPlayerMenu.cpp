@@ -465,8 +465,9 @@ void objPlayerMenu::DrawTabBar() {
     const int lb = GlyphFind(LogicalInput::LB);
     const int rb = GlyphFind(LogicalInput::RB);
     const double out = half + 28 + arrowAnim;
-    if (lb >= 0) DrawSpriteExt(sheet, lb, centre - out, first.y, u, u, 0, colors::kWhite, opacity);
-    if (rb >= 0) DrawSpriteExt(sheet, rb, centre + out, first.y, u, u, 0, colors::kWhite, opacity);
+    const double scale = GlyphScaleFor(u);
+    if (lb >= 0) DrawSpriteExt(sheet, lb, centre - out, first.y, scale, scale, 0, colors::kWhite, opacity);
+    if (rb >= 0) DrawSpriteExt(sheet, rb, centre + out, first.y, scale, scale, 0, colors::kWhite, opacity);
   }
 
   for (int index : tabs) {

@@ -24,9 +24,6 @@ namespace {
 constexpr double kPromptReach = 8;
 constexpr double kPromptFade = 0.1;
 constexpr double kPromptSpringFrames = 60;
-// At rest a prompt's glyph stands this many pixels of the room high, whatever the size of the sheet it
-// comes from.
-constexpr double kPromptGlyphHeight = 12;
 
 }  // namespace
 
@@ -67,17 +64,14 @@ void DrawPromptGlyph(const GameObject& self, const std::array<double, 11>& promp
   if (shown <= 0) return;
   const int frame = GlyphFind(input);
   if (frame < 0) return;
-  const SpriteId sheet = Glyph();
-  const double fit = kPromptGlyphHeight / std::max(1, GetSprite(sheet).height);
-  DrawSpriteExt(sheet, frame, self.x + dx, self.y + 8 - lift - 16 * shown, prompt[4] * fit, prompt[5] * fit,
+  const double fit = WorldPromptScale();
+  DrawSpriteExt(Glyph(), frame, self.x + dx, self.y + 8 - lift - 16 * shown, prompt[4] * fit, prompt[5] * fit,
                 0, colors::kWhite, shown);
 }
 
 void DrawUsePrompt(const GameObject& self, double lift, double dx) {
   if (self.usePrompt[9] <= 0) return;
-  if (GameOptions().inputMethod == InputMethod::Touch) {
-    Mobile().showInteract = true;
-    return;
-  }
+  // By touch the on-screen interact button shows as well, for as long as the prompt does.
+  if (GameOptions().inputMethod == InputMethod::Touch) Mobile().showInteract = true;
   DrawPromptGlyph(self, self.usePrompt, LogicalInput::Interact, dx, lift);
 }

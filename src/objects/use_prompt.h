@@ -12,7 +12,7 @@ class GameObject;
 // One frame of the prompt; true when the player pressed Interact on it this frame, so the caller uses it.
 bool UsePromptStep(GameObject& self);
 // The glyph, risen `lift` pixels over the thing at full show; on touch screens the HUD's interact
-// button shows instead.
+// button shows beside it.
 void DrawUsePrompt(const GameObject& self, double lift = 0, double dx = 0);
 
 // What the use prompt and the droid prompt share: the player aims at the thing from within reach of its

@@ -73,9 +73,9 @@ void ScreenButton::OnStep() {
     anim += 1;
     scale = introAnim ? ElasticEaseOutShortcut(kRestScale, kGrownScale, anim, kBounceFrames)
                       : ElasticEaseOutShortcut(kGrownScale, kRestScale, anim, kBounceFrames);
-  } else {
-    introAnim = false;
   }
+  // The opening ends in the step that completes it, so a tap from then on shrinks the button.
+  if (anim >= kAnimEnd) introAnim = false;
   xscale = yscale = scale;
   if (!owner.Get()) DestroyInstance(*this);
 }

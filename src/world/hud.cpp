@@ -9,6 +9,7 @@
 #include "content/gear.h"
 #include "content/item.h"
 #include "core/easing.h"
+#include "core/game_options.h"
 #include "core/game_state.h"
 #include "core/localization.h"
 #include "engine/graphics/draw.h"
@@ -348,7 +349,8 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
       const bool relayRoom = relay_is_in_room();
       InfoPanelShowAt(layout.anchor.y + 0.4 * kRim + kPortraitScale * (kRim + (relayRoom ? 20 : 10)));
     }
-    DrawSharedChestButton();
+    // By touch the touch controls show it, beside their own buttons.
+    if (GameOptions().inputMethod != InputMethod::Touch) DrawSharedChestButton();
   }
   DrawCoins(player, layout, bar);
   DrawSpeedRunClock();

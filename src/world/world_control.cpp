@@ -12,6 +12,7 @@
 #include "combat/objArrow.h"
 #include "content/content_registry.h"
 #include "content/gear.h"
+#include "content/item.h"
 #include "core/game_init.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
@@ -43,6 +44,7 @@
 #include "inventory/artifact_followers.h"
 #include "inventory/item_pop_up.h"
 #include "inventory/stores/objMarket.h"
+#include "inventory/toolbar.h"
 #include "menus/info_panel.h"
 #include "menus/objMobileGameOptionBtnContrl.h"
 #include "menus/objPlayerMenu.h"
@@ -489,29 +491,41 @@ void WorldControl::OnAsync(const AsyncEvent& event) {
   if (const auto* message = event.Payload<SystemMessage>()) HandlePadMessage(*WorldInput(), *message);
 }
 
+InputFrameFacts WorldInputFacts() {
+  InputFrameFacts facts;
+  if (const objPlayer* player = LocalPlayer()) {
+    facts.playerExists = true;
+    facts.playerCanMove = player->canMove;
+    facts.playerFacing = player->facing;
+    facts.playerOnMinecart = player->onMinecart.Get() != nullptr;
+    const int held = ToolSelected();
+    if (held != kNoItem) {
+      // An empty hand is no bow, even with no bow worn.
+      for (const Gear gear : {Gear::Bow, Gear::ThunderRod, Gear::IceRod, Gear::FireRod, Gear::NecroRod})
+        facts.bowOrRodHeld = facts.bowOrRodHeld || player->WornGear(ToId(gear)) == held;
+      if (const ContentRegistry* registry = GameContent()) {
+        if (const ItemRecord* record = ItemGet(*registry, held)) facts.toolIcon = record->sprite;
+      }
+    }
+  }
+  facts.menuOpen = IsMenuOpen();
+  facts.infoPanelExists = InfoPanelExists();
+  facts.chatEntryActive = InfoPanelTyping();
+  facts.panelScrolling = InfoPanelScrolling();
+  facts.dialogShown = SignedOutNoticeOpen() || InviteDialogWaiting();
+  const KindId wipe = FindKind("objTransition");
+  const KindId death = FindKind("objPlayerDeath");
+  facts.wipeShown = wipe && TheWorld().Any(wipe);
+  facts.deathShown = death && TheWorld().Any(death);
+  facts.exitButtonPressed = ExitButtonPressed();
+  return facts;
+}
+
 void WorldControl::OnBeginStep() {
   // The session manager lives for the whole run, from the first frame on.
   EnsureNetManager();
   if (Input* devices = WorldInput()) {
-    InputFrameFacts facts;
-    if (parEntity* player = PlayerFind(0)) {
-      facts.playerExists = true;
-      facts.playerCanMove = !sleeping && !cutscene && !SignedOutNoticeOpen();
-      facts.playerFacing = player->facing;
-      facts.playerOnMinecart = player->onMinecart.Get() != nullptr;
-    }
-    facts.menuOpen = IsMenuOpen();
-    facts.infoPanelExists = InfoPanelExists();
-    facts.chatEntryActive = InfoPanelTyping();
-    facts.panelScrolling = InfoPanelScrolling();
-    // The touch controls give way to whatever covers the screen: a sign-out or invite dialog, a
-    // screen wipe, the death screen.
-    const KindId wipe = FindKind("objTransition");
-    const KindId death = FindKind("objPlayerDeath");
-    facts.hudCovered = SignedOutNoticeOpen() || InviteDialogWaiting() || (wipe && TheWorld().Any(wipe)) ||
-                       (death && TheWorld().Any(death));
-    facts.exitButtonPressed = ExitButtonPressed();
-    InputUpdate(*devices, facts);
+    InputUpdate(*devices, WorldInputFacts());
     UiInputUpdate(*devices);
   }
   ModEventFire("OnStepBegin", {});
@@ -600,7 +614,6 @@ void WorldControl::OnStep() {
   if (!InRoom(kGameRoom)) return;
   // An account that signed out while the island is played is told of at once.
   SignedOutNoticeStep();
-  SharedChestButtonStep();
   // A new world chosen to be hosted starts hosting once it runs.
   if (objNetManager* manager = NetManager(); manager && manager->bAutoStartConnectWithHost) {
     manager->bAutoStartConnectWithHost = false;
@@ -887,7 +900,8 @@ void WorldControl::DrawOpenMenuHint() const {
   const double textWidth = TextWidth(stringOpenMenu) * 2;
   // The glyph stands just left of the text, whatever its length in the player's language.
   if (const int frame = GlyphFind(LogicalInput::Menu); frame >= 0) {
-    DrawSpriteExt(Glyph(), frame, cx - textWidth / 2 - 32, cy, 3, 3, 0, colors::kWhite, a);
+    const double scale = GlyphScaleFor(3);
+    DrawSpriteExt(Glyph(), frame, cx - textWidth / 2 - 32, cy, scale, scale, 0, colors::kWhite, a);
   }
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);

@@ -5,6 +5,7 @@
 #include "engine/base/math.h"
 #include "engine/runtime/instance.h"
 #include "engine/runtime/ref.h"
+#include "input/input_update.h"
 #include "world/land_grid.h"
 
 class Input;
@@ -107,3 +108,6 @@ void SpawnOwnedLand(double x, double y, Biome biome);
 void SetWorldInput(Input* devices);
 // Those devices, for screens that read fingers the logical inputs do not carry; nullptr without them.
 Input* WorldDevices();
+// What the input update and the touch controls need to know of this frame's world: the player, the held
+// tool, open menus, the side panel and whatever covers the screen.
+InputFrameFacts WorldInputFacts();

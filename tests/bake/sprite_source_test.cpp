@@ -91,6 +91,26 @@ recolor rg>bk
   EXPECT_EQ(Rows(topic.sprites[0].frames[0]), (Strings{"rgr"}));
 }
 
+TEST(SpriteSource, ScaleEnlargesEveryFrameWithItsOriginBoxAndBorders) {
+  const TopicSource topic = Parse(R"(
+sprite sprKnob origin 1 0
+rg
+box 1 0 1 0
+slice 1 0 0 0
+frame
+.b
+scale 2
+)");
+  const SpriteSource& knob = topic.sprites[0];
+  EXPECT_EQ(knob.width, 4);
+  EXPECT_EQ(knob.height, 2);
+  EXPECT_EQ(knob.originX, 2);
+  EXPECT_EQ(knob.box, (Box{2, 0, 3, 1}));
+  EXPECT_EQ(knob.slice, (std::array<int, 4>{2, 0, 0, 0}));
+  EXPECT_EQ(Rows(knob.frames[0]), (Strings{"rrgg", "rrgg"}));
+  EXPECT_EQ(Rows(knob.frames[1]), (Strings{"..bb", "..bb"}));
+}
+
 TEST(SpriteSource, OverlaysShapesAndOutlines) {
   const TopicSource topic = Parse(R"(
 sprite sprBlob
@@ -152,6 +172,7 @@ TEST(SpriteSource, FaultsNameTheFileAndLine) {
       {"sprite sprA\nrr\nrecolor rg>b\n", 3, "a mapping reads FROM>TO"},
       {"sprite sprA\nsprite sprB\nr\n", 1, "\"sprA\" has no pixels"},
       {"sprite sprA\nrrr\nslice 2 0 1 0\n", 1, "the left and right borders leave no middle"},
+      {"sprite sprA\nrr\nscale 2000\n", 3, "at most"},
       {"sprite sprA\nimage missing.png\n", 2, "missing.png"},
       {"sprite sprA\nrr\nwobble 3\n", 3, "\"wobble\" is not a statement"},
       {"tileset tsA blob9 sprA\n", 1, "not \"blob9\""},

@@ -93,11 +93,13 @@ TEST_F(InputTest, StoredTablesRoundTripExactly) {
 
 TEST_F(InputTest, LoadingChangesOnlyTheInputsItNamesAndSkipsWhatIsNoBinding) {
   KeyboardInputsLoad(JsonParse(R"({"1": [38, -4], "20": [1, 2], "x": [1, 2], "-1": [1, 2], "2": [1],
-                                   "3": "W", "4": [65.5, 1], "7": [1, 2, 3]})")
+                                   "3": "W", "4": [65.5, 1], "7": [1, 2, 3], "9": [99999, -4], "10": [-5, 17]})")
                          .value);
   EXPECT_EQ(KeyboardBinding(L::Up), (BindingPair{38, -4}));
   EXPECT_EQ(KeyboardBinding(L::Right), (BindingPair{68, 39}));
   EXPECT_EQ(KeyboardBinding(L::Down), (BindingPair{83, 40}));
   EXPECT_EQ(KeyboardBinding(L::Left), (BindingPair{65, 37}));
   EXPECT_EQ(KeyboardBinding(L::A), (BindingPair{1, -4}));
+  EXPECT_EQ(KeyboardBinding(L::X), (BindingPair{1, -4}));
+  EXPECT_EQ(KeyboardBinding(L::Y), (BindingPair{17, -4}));
 }

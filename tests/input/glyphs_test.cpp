@@ -56,6 +56,8 @@ TEST_F(InputTest, GlyphSheetByPlatformMethodAndStyle) {
       {GamePlatform::Windows, InputMethod::KeyboardMouse, GlyphStyle::Switch, sprGlyphsKeyboardNew},
       {GamePlatform::Linux, InputMethod::Touch, GlyphStyle::Ps4, sprGlyphsPS4},
       {GamePlatform::MacOs, InputMethod::NotChosen, GlyphStyle::Xbox, sprGlyphsXboxOne},
+      {GamePlatform::Uwp, InputMethod::Touch, GlyphStyle::Ps4, sprGlyphsPS4},
+      {GamePlatform::Uwp, InputMethod::KeyboardMouse, GlyphStyle::Ps4, sprGlyphsKeyboardNew},
       {GamePlatform::Android, InputMethod::Touch, GlyphStyle::Ps4, sprGlyphsMobileTouch},
       {GamePlatform::Ios, InputMethod::Gamepad1, GlyphStyle::Ps4, sprGlyphsPS4},
       {GamePlatform::Android, InputMethod::KeyboardMouse, GlyphStyle::Switch, sprGlyphsNintendoSwitch},

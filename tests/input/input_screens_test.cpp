@@ -21,6 +21,8 @@
 #include "input/rebind_menu.h"
 #include "input/touch_layout.h"
 #include "input/touch_routing.h"
+#include "platform/display_area.h"
+#include "player/objPlayer.h"
 #include "ui/screen_buttons.h"
 #include "world/world_control.h"
 
@@ -282,6 +284,113 @@ TEST_F(EditorTest, PickingAPresetActivatesItAtOnceAndBackKeepsIt) {
   EXPECT_EQ(TheWorld().Count(KindOf<objCustomEditControl>()), 0);
   EXPECT_EQ(GameOptions().touchPreset, 2);
   EXPECT_DOUBLE_EQ(GameOptions().Place(2, TouchControl::Stick).x, 77);
+}
+
+TEST_F(EditorTest, ResetGivesTheFirstRunPlacesClearOfTheNotch) {
+  GameInput().platform = Platform::Android;
+  SetScreenGuiRatio(1.5);
+  SetDisplayCutouts(0, 90);  // 60 GUI px
+  objCustomEditControl& editor = Open();
+  for (TouchPlace& place : editor.working) place = {1, 2, 0.5, 0.5};
+  Press(editor.GetLayout().reset);
+  Options fresh;
+  FirstRunTouchLayout(fresh, Mobile().art, 1280, 720, 60);
+  for (TouchControl control : {TouchControl::Stick, TouchControl::Action, TouchControl::Dash,
+                               TouchControl::InteractX, TouchControl::InteractY}) {
+    const TouchPlace& want = fresh.Place(1, control);
+    const TouchPlace& got = editor.working[static_cast<int>(control)];
+    EXPECT_DOUBLE_EQ(got.x, want.x);
+    EXPECT_DOUBLE_EQ(got.y, want.y);
+    EXPECT_DOUBLE_EQ(got.size, want.size);
+  }
+  SetDisplayCutouts(0, 0);
+  SetScreenGuiRatio(1);
+}
+
+class ButtonTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    ThePlayerWorld().devices = &devices;
+  }
+  void TearDown() override {
+    ThePlayerWorld().devices = nullptr;
+    GameOptions().bouncyAnimations = true;
+    ScreenTest::TearDown();
+  }
+};
+
+// A new button grows from 3 to 4; once its opening is over a tap shrinks it back to 3 for good. With
+// bouncy animations off each change shows at once.
+TEST_F(ButtonTest, AButtonGrowsOnceAndATapAfterItsOpeningShrinksIt) {
+  for (const bool bouncy : {true, false}) {
+    GameOptions().bouncyAnimations = bouncy;
+    Owner& owner = *Create<Owner>(0, 0, 0);
+    objExitButton& button = *CreateExitButton(owner, 200, 200);
+    Frame();
+    if (bouncy)
+      EXPECT_LT(button.scale, 3.5);
+    else
+      EXPECT_DOUBLE_EQ(button.scale, 4);
+    Frames(99);
+    EXPECT_NEAR(button.scale, 4, 1e-4);
+    EXPECT_FALSE(button.introAnim);
+    // The very next frame's tap already counts as after the opening.
+    Frame({Down(0, 200, 200)});
+    EXPECT_TRUE(button.pressed);
+    if (bouncy)
+      EXPECT_GT(button.scale, 3.5);
+    else
+      EXPECT_DOUBLE_EQ(button.scale, 3);
+    Frame({Up(0, 200, 200)});
+    Frames(120);
+    EXPECT_NEAR(button.scale, 3, 1e-4);
+    DestroyInstance(owner);
+    Frame();
+    EXPECT_EQ(TheWorld().Count(KindOf<objExitButton>()), 0);
+  }
+}
+
+// Who may press which button: the exit button takes a mouse click in any method and a second finger by
+// its own place; the build button takes taps only on a touch screen.
+TEST_F(ButtonTest, TheExitButtonTakesClicksAndSecondFingersTheBuildButtonOnlyTouch) {
+  Owner& owner = *Create<Owner>(0, 0, 0);
+  objExitButton& exit = *CreateExitButton(owner, 200, 200);
+  CreateBuildButton(owner, 600.4, 200);
+  objBuildButton* build = nullptr;
+  TheWorld().ForEach<objBuildButton>([&](objBuildButton& b) { build = &b; });
+  ASSERT_NE(build, nullptr);
+  EXPECT_DOUBLE_EQ(build->x, 600);
+  Tap(0, 200, 200);
+  Tap(0, 600, 200);
+  EXPECT_TRUE(exit.pressed);
+  EXPECT_FALSE(build->pressed);
+
+  exit.pressed = false;
+  GameOptions().inputMethod = InputMethod::Touch;
+  Frame({Down(0, 900, 500)});
+  Frame({Down(1, 200, 200)});
+  EXPECT_TRUE(exit.pressed);
+  Frame({Up(1, 200, 200), Up(0, 900, 500)});
+  Frame({Down(1, 600, 200)});
+  EXPECT_TRUE(build->pressed);
+  Frame({Up(1, 600, 200)});
+}
+
+// A closing owner takes its button along: while `kill` is set no tap presses it and it fades with the
+// owner; an owner let go of removes the button at its next step.
+TEST_F(ButtonTest, AButtonFadesWithItsClosingOwnerAndGoesWithIt) {
+  Owner& owner = *Create<Owner>(0, 0, 0);
+  objExitButton& button = *CreateExitButton(owner, 200, 200);
+  Frames(2);
+  button.kill = true;
+  owner.alpha = 0.4;
+  Tap(0, 200, 200);
+  EXPECT_FALSE(button.pressed);
+  EXPECT_DOUBLE_EQ(button.alpha, 0.4);
+  button.owner = {};
+  Frame();
+  EXPECT_EQ(TheWorld().Count(KindOf<objExitButton>()), 0);
 }
 
 }  // namespace

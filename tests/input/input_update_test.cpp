@@ -227,23 +227,29 @@ TEST_F(InputTest, ControllerFindTakesTheFirstConnectedSlotOrKeepsTheChoice) {
   EXPECT_EQ(GameInput().gamepadIndex, 2);
 }
 
-TEST_F(InputTest, LosingAPadMovesToTouchAndFindingOneMovesBackOnlyFromTouch) {
+TEST_F(InputTest, LosingAPadMovesToThePlatformsControlsAndFindingOneMovesBackOnlyFromTouch) {
   struct Case {
+    GamePlatform platform;
     InputMethod before;
     std::string_view message;
     InputMethod after;
   };
   const Case cases[] = {
-      {InputMethod::Gamepad2, kPadLost, InputMethod::Touch},
-      {InputMethod::KeyboardMouse, kPadLost, InputMethod::Touch},
-      {InputMethod::Touch, kPadLost, InputMethod::Touch},
-      {InputMethod::Touch, kPadDiscovered, InputMethod::Gamepad1},
-      {InputMethod::KeyboardMouse, kPadDiscovered, InputMethod::KeyboardMouse},
-      {InputMethod::Gamepad1, kVirtualKeyboardStatus, InputMethod::Gamepad1},
+      {GamePlatform::Android, InputMethod::Gamepad2, kPadLost, InputMethod::Touch},
+      {GamePlatform::Switch, InputMethod::KeyboardMouse, kPadLost, InputMethod::Touch},
+      {GamePlatform::Android, InputMethod::Touch, kPadLost, InputMethod::Touch},
+      {GamePlatform::Android, InputMethod::Touch, kPadDiscovered, InputMethod::Gamepad1},
+      {GamePlatform::Android, InputMethod::KeyboardMouse, kPadDiscovered, InputMethod::KeyboardMouse},
+      {GamePlatform::Android, InputMethod::Gamepad1, kVirtualKeyboardStatus, InputMethod::Gamepad1},
+      // A desktop has no touch screen: the pad gives way to the keyboard, which keeps working.
+      {GamePlatform::Windows, InputMethod::Gamepad1, kPadLost, InputMethod::KeyboardMouse},
+      {GamePlatform::Linux, InputMethod::KeyboardMouse, kPadLost, InputMethod::KeyboardMouse},
   };
   Frame({InputEvent::PadConnected(1, "pad")});
+  const GamePlatform platform = GameInput().platform;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
+    GameInput().platform = c.platform;
     UseMethod(c.before);
     GameInput().gamepadIndex = 0;
     HandlePadMessage(devices, {.eventType = std::string(c.message)});
@@ -252,4 +258,5 @@ TEST_F(InputTest, LosingAPadMovesToTouchAndFindingOneMovesBackOnlyFromTouch) {
     EXPECT_EQ(GameInput().gamepadIndex,
               c.after == InputMethod::Gamepad1 && c.before == InputMethod::Touch ? 1 : 0);
   }
+  GameInput().platform = platform;
 }

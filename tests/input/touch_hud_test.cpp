@@ -55,7 +55,7 @@ TEST_F(TouchHud, PromptsHoldStillWhileThePlayerCannotActAndOffTouch) {
   const InputFrameFacts stuck[] = {{.playerExists = true, .playerCanMove = true, .menuOpen = true},
                                    {.playerExists = true},
                                    {},
-                                   {.playerExists = true, .playerCanMove = true, .hudCovered = true}};
+                                   {.playerExists = true, .playerCanMove = true, .dialogShown = true}};
   for (const InputFrameFacts& facts : stuck) TouchHudDrawPrompts(facts);
   UseMethod(InputMethod::Gamepad1);
   TouchHudDrawPrompts(acting);
@@ -90,4 +90,26 @@ TEST_F(TouchHud, TheFloatingStickRestsWhereTheLastDragBegan) {
   Frame({InputEvent::Touch(InputEventType::TouchDown, 0, 100, 620)}, routed);
   TouchHudDrawControls(devices, acting);
   EXPECT_DOUBLE_EQ(mobile.dyTapX, 400);
+}
+
+TEST_F(TouchHud, AFingerLeavesOneSparkAStepOnlyOnceItHasMovedMoreThanTenPixels) {
+  TouchController& mobile = Mobile();
+  mobile.dustParticles.clear();
+  struct Step {
+    double x, y;
+    std::size_t sparks;
+  };
+  // From rest (0, 0 is no finger at all), then small and large moves along either axis.
+  const Step steps[] = {{0, 0, 0}, {300, 500, 1}, {308, 505, 1}, {308, 516, 2}, {330, 516, 3}, {330, 516, 3}};
+  for (const Step& step : steps) {
+    mobile.actualTapLX = step.x;
+    mobile.actualTapLY = step.y;
+    TouchSparksAdd();
+    EXPECT_EQ(mobile.dustParticles.size(), step.sparks) << step.x << ", " << step.y;
+  }
+  const DustRecord& spark = mobile.dustParticles.back();
+  EXPECT_NEAR(spark.x, 330, 10);
+  EXPECT_NEAR(spark.y, 516, 10);
+  EXPECT_DOUBLE_EQ(spark.alpha, 0.4);
+  EXPECT_EQ(mobile.prevTapLX, 330);
 }

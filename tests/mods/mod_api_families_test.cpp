@@ -242,6 +242,27 @@ TEST_F(ApiFamilies, AModsSpawnKindsAreWeighedByItsRuleAndPlacedAsTheirType) {
   EXPECT_EQ(SpawnWeight(49, facts), 0);
 }
 
+// A mod rebinds as the rebind menu does, stick directions and an emptied slot included; a code that no
+// key, button or stick has is refused and leaves the bindings alone.
+TEST_F(ApiFamilies, AModRebindsByAnyDevicesCodeAndNoOther) {
+  Load("function Main() {}\n"
+       "function StickUp() { InputReassign(Input.Interact, 0, -32786, \"gamepad\"); }\n"
+       "function Empty() { InputReassign(Input.Y, 1, -4, \"keyboard\"); InputReassign(Input.Y, 0, -4, "
+       "\"keyboard\"); }\n"
+       "function Nonsense() { InputReassign(Input.Interact, 0, 99999, \"keyboard\"); return 1; }\n");
+  Call("StickUp");
+  const InputGlobals& input = GameInput();
+  const int interact = static_cast<int>(LogicalInput::Interact);
+  const int up = static_cast<int>(LogicalInput::Up);
+  EXPECT_EQ(input.gamepadInputs[interact][0], -pad::kLeftStickY);
+  EXPECT_EQ(input.gamepadInputs[up][1], pad::kFace1);  // the displaced code moved over
+  Call("Empty");
+  EXPECT_EQ(input.keyboardInputs[static_cast<int>(LogicalInput::Y)][0], kUnbound);
+  const BindingTable before = input.keyboardInputs;
+  EXPECT_NE(Call("Nonsense").find("no key, button or stick has the code 99999"), std::string::npos);
+  EXPECT_EQ(input.keyboardInputs, before);
+}
+
 // The enumerations carry the game's own numbers: the closing member of each equals the game's count.
 TEST_F(ApiFamilies, EnumerationsCountAsTheGamesOwnTables) {
   Load("function Main() {}\n"

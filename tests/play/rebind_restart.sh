@@ -25,6 +25,17 @@ cat >"$work/check.drive" <<'DRIVE'
 new-game
 expect KeyBinding(18, 0) == 70
 expect PromptGlyph(18) == KeyGlyph(70)
+# The chest's prompt shows F, and F opens it.
+do GainItem(Item.Key, 1)
+do create(objTreasureChest, objPlayer.x + 48, objPlayer.y + 8)
+until 120 objTreasureChest.grounded
+wait 30
+walk objTreasureChest
+mouse over objTreasureChest
+until 60 objTreasureChest.usePrompt[9] == 1
+key tap F
+wait 5
+expect game.treasureChestsOpened == 1
 DRIVE
 "$drive" --data-dir "$work/data" "$work/bind.drive"
 "$drive" --data-dir "$work/data" "$work/check.drive"

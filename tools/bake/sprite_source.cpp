@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kStatements[] = {"sprite",  "part",  "paste",   "tileset", "origin",  "size",
                                             "fps",     "box",   "mask",    "slice",   "frame",   "image",
                                             "overlay", "rect",  "ellipse", "line",    "outline", "mirror",
-                                            "flip",    "shift", "recolor"};
+                                            "flip",    "shift", "recolor", "scale"};
 
 // No frame may be larger than an atlas page; coordinates may reach a little past a frame's edges.
 constexpr int kMaxSize = 2046;
@@ -109,6 +109,8 @@ class Parser {
       }
     } else if (statement == "recolor") {
       Recolor(words);
+    } else if (statement == "scale") {
+      Enlarge(Positive(words, "a scale"));
     } else if (statement == "paste") {
       const SpriteSource& model = Find(words.TakeWord("a sprite or part"));
       int frame = 0;
@@ -457,6 +459,33 @@ class Parser {
         }
       }
     }
+  }
+
+  // Every pixel drawn so far becomes a square of factor by factor, and the origin, box and borders
+  // grow with it: small pixel art for a control that is large on the screen.
+  void Enlarge(int factor) {
+    FixHeight();
+    SpriteSource& sprite = Sprite();
+    if (sprite.width * factor > kMaxSize || sprite.height * factor > kMaxSize) Fail(TooLarge());
+    for (Image& frame : sprite.frames) {
+      Image large(frame.width * factor, frame.height * factor);
+      for (int y = 0; y < large.height; ++y) {
+        for (int x = 0; x < large.width; ++x) large.At(x, y) = frame.At(x / factor, y / factor);
+      }
+      frame = std::move(large);
+    }
+    sprite.width *= factor;
+    sprite.height *= factor;
+    sprite.originX *= factor;
+    sprite.originY *= factor;
+    if (sprite.box) {
+      Box& box = *sprite.box;
+      box = {box.left * factor, box.top * factor, (box.right + 1) * factor - 1,
+             (box.bottom + 1) * factor - 1};
+    }
+    for (int& border : sprite.slice) border *= factor;
+    penX_ = penY_ = 0;
+    overlay_ = false;
   }
 
   const std::string& file_;

@@ -361,6 +361,12 @@ void DriveRunner::RegisterGameFunctions() {
     if (input < 0 || input >= kInputCount) return script::Value();
     return script::Value(GlyphFind(static_cast<LogicalInput>(input)));
   });
+  // Whether a logical input is down this frame, whichever device drives it.
+  interpreter_->RegisterFunction("InputDown(input:number)", [](script::NativeCall& call) {
+    const int input = ToInt(call.Number(0));
+    if (input < 0 || input >= kInputCount) return script::Value();
+    return script::Value(InputCheckDown(static_cast<LogicalInput>(input)));
+  });
   interpreter_->RegisterFunction("KeyGlyph(code:number)", [](script::NativeCall& call) {
     return script::Value(GlyphFrameForCode(ToInt(call.Number(0)), true));
   });

@@ -371,8 +371,9 @@ void objSocketMenu::DrawControls() {
   }
   const double y = h - 40;
   const SpriteId sheet = Glyph();
+  const double scale = GlyphScaleFor(2);
   const auto hint = [&](double x, int frame, const char* key) {
-    if (frame >= 0) DrawSpriteExt(sheet, frame, x, y, 2, 2, 0, colors::kWhite, alpha);
+    if (frame >= 0) DrawSpriteExt(sheet, frame, x, y, scale, scale, 0, colors::kWhite, alpha);
     SetFont(GetMainFont());
     SetHAlign(HAlign::Left);
     SetVAlign(VAlign::Middle);

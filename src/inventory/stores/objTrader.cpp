@@ -117,11 +117,10 @@ void objTrader::OnDraw() {
   parNPC::OnDraw();
   if (prompt_ <= 0) return;
   // On touch screens the HUD's interact button stands in for the glyph.
-  if (GameOptions().inputMethod == InputMethod::Touch) {
-    Mobile().showInteract = true;
-    return;
-  }
+  // By touch the on-screen interact button shows as well, for as long as the prompt does.
+  if (GameOptions().inputMethod == InputMethod::Touch) Mobile().showInteract = true;
   const int frame = GlyphFind(LogicalInput::Interact);
   if (frame >= 0)
-    DrawSpriteExt(Glyph(), frame, x, y - 30 - 6 * prompt_, 0.2, 0.2, 0, colors::kWhite, prompt_);
+    DrawSpriteExt(Glyph(), frame, x, y - 30 - 6 * prompt_, WorldPromptScale(), WorldPromptScale(), 0,
+                  colors::kWhite, prompt_);
 }

@@ -340,8 +340,9 @@ void StorageScreen::DrawHints(double cx) {
   const double y = GuiHeight() - 40;
   const SpriteId sheet = Glyph();
   const bool mouse = PointerMode();
+  const double scale = GlyphScaleFor(2);
   const auto hint = [&](double x, double frame, const char* key) {
-    DrawSpriteExt(sheet, frame, x, y, 2, 2, 0, colors::kWhite, imageAlpha);
+    DrawSpriteExt(sheet, frame, x, y, scale, scale, 0, colors::kWhite, imageAlpha);
     SetFont(GetMainFont());
     SetHAlign(HAlign::Left);
     SetVAlign(VAlign::Middle);

@@ -1022,7 +1022,10 @@ void ModFunctionInit(script::Interpreter& in) {
        [](double input, double slot, double bind, std::string type) {
          const int s = ToInt(slot);
          if (s < 0 || s > 1) throw BindError{"binding slots are 0 and 1"};
-         InputReassign(InputOf(input), s, std::clamp(ToInt(bind), 0, 40000), type);
+         const int code = ToInt(bind);
+         if (!BindingCodeKnown(code))
+           throw BindError{Format("no key, button or stick has the code {}", code)};
+         InputReassign(InputOf(input), s, code, type);
        });
 
   // --- The world: lands, water, instances, weather ---

@@ -71,7 +71,7 @@ void UseSharedRepositoryScroll();
 // there are any and summons one otherwise.
 bool SharedChestButtonShown();
 void SharedChestButtonTap();
-// Once a step in the island room: a tap on the button; true when it took the tap.
+// Once a step, from the touch controller: a tap or click on the button; true when it took one.
 bool SharedChestButtonStep();
 // In the HUD's draw.
 void DrawSharedChestButton();

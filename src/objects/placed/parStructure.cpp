@@ -159,10 +159,7 @@ void DrawStructureDroid(const parStructure& structure) {
   const double apart = both ? kPromptsApart / 2 : 0;
   DrawUsePrompt(structure, 0, -apart);
   if (structure.droidPrompt[9] <= 0) return;
-  if (GameOptions().inputMethod == InputMethod::Touch) {
-    Mobile().showY = true;
-    return;
-  }
+  if (GameOptions().inputMethod == InputMethod::Touch) Mobile().showY = true;
   DrawPromptGlyph(structure, structure.droidPrompt, DroidPromptInput(), apart);
 }
 

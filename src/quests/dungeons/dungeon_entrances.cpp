@@ -91,14 +91,13 @@ bool PromptStep(Self& self, bool showing) {
 template <class Self>
 void DrawPrompt(const Self& self) {
   if (self.promptAlpha <= 0) return;
-  if (GameOptions().inputMethod == InputMethod::Touch) {
-    Mobile().showInteract = true;
-    return;
-  }
+  // By touch the on-screen interact button shows as well, for as long as the prompt does.
+  if (GameOptions().inputMethod == InputMethod::Touch) Mobile().showInteract = true;
   const int frame = GlyphFind(LogicalInput::Interact);
   if (frame < 0) return;
-  DrawSpriteExt(Glyph(), frame, self.x, self.y + 8 - 16 * self.promptAlpha, self.promptXScale / 6,
-                self.promptYScale / 6, 0, colors::kWhite, self.promptAlpha);
+  DrawSpriteExt(Glyph(), frame, self.x, self.y + 8 - 16 * self.promptAlpha,
+                self.promptXScale * WorldPromptScale(), self.promptYScale * WorldPromptScale(), 0,
+                colors::kWhite, self.promptAlpha);
 }
 
 bool AnyTreasureChest() {

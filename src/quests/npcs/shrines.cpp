@@ -140,13 +140,12 @@ void objDruidTree::OnUse() {
 void objDruidTree::OnDraw() {
   DrawSpriteExt(Sprite(), 0, x, y + floatY, xscale, yscale, 0, blend, alpha);
   if (prompt_ <= 0) return;
-  if (GameOptions().inputMethod == InputMethod::Touch) {
-    Mobile().showInteract = true;
-    return;
-  }
+  // By touch the on-screen interact button shows as well, for as long as the prompt does.
+  if (GameOptions().inputMethod == InputMethod::Touch) Mobile().showInteract = true;
   const int frame = GlyphFind(LogicalInput::Interact);
   if (frame >= 0)
-    DrawSpriteExt(Glyph(), frame, x + 4, y + 8 - 16 * prompt_, 0.2, 0.2, 0, colors::kWhite, prompt_);
+    DrawSpriteExt(Glyph(), frame, x + 4, y + 8 - 16 * prompt_, WorldPromptScale(), WorldPromptScale(), 0,
+                  colors::kWhite, prompt_);
 }
 
 // --- The shared hit ---------------------------------------------------------------------------------
