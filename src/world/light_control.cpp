@@ -244,6 +244,9 @@ void LightControl::OnDraw() {
   const int width = SurfaceSpan(camera.right - camera.left);
   const int height = SurfaceSpan(camera.bottom - camera.top);
   if (!EnsureSurface(lightSurf, width, height) || !EnsureSurface(overlaySurf, width, height)) return;
+  // Both are made afresh below every frame.
+  SetSurfaceScratch(lightSurf);
+  SetSurfaceScratch(overlaySurf);
   const double left = camera.left - kMargin;
   const double top = camera.top - kMargin;
   const Color savedColor = GetColor();

@@ -180,6 +180,21 @@ TEST_F(DungeonLevels, TheGraveyardTowerSignsEachSocket) {
   EXPECT_TRUE(TheWorld().Count(FindKind("objSpacePortal")) == 1);
 }
 
+// The portal answers only a player standing below it, so each tower leaves floor there to walk to.
+TEST_F(DungeonLevels, EachTowersPortalHasFloorBelowItToStandOn) {
+  for (const char* room :
+       {"rmDesertSpaceTower", "rmGraveyardSpaceTower", "rmSnowSpaceTower", "rmVolcanoSpaceTower"}) {
+    // Each tower from a fresh start, as the game enters it from the island.
+    TearDown();
+    SetUp();
+    Enter(room);
+    const Instance* portal = TheWorld().Nth(FindKind("objSpacePortal"), 0);
+    ASSERT_TRUE(portal) << room;
+    const auto reached = Reachable();
+    ExpectReachable(reached, portal->x, portal->y + 8);
+  }
+}
+
 TEST_F(DungeonLevels, TheSnowTowerSetsItsPicturesUnderTheMural) {
   Enter("rmSnowSpaceTower");
   std::vector<int> pictures;

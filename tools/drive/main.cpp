@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
   }
   DriveRunner runner(*host, options.seed.value_or(0), options.realtime, stdout, stderr);
   if (!fromInput) {
-    for (const DriveCommand& command : commands) {
-      if (!runner.Run(command)) return 1;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      runner.DrawPictures(ShotFollows(std::span(commands).subspan(i + 1)));
+      if (!runner.Run(commands[i])) return 1;
     }
     return 0;
   }

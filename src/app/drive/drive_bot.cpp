@@ -487,6 +487,9 @@ bool DriveRunner::Gather(const DriveCommand& command) {
 
 namespace {
 
+// How far from the player's middle a blow at a creature is aimed; the game's own reach is a little more.
+constexpr double kStrikeReach = 30;
+
 // The chamber of a dungeon at the point, or none.
 Instance* ChamberAt(double x, double y) {
   const KindId chamber = FindKind("objDungeonRoom");
@@ -507,6 +510,21 @@ Instance* NearestAlive(KindId kind, double x, double y) {
     if (distance < bestDistance) bestDistance = distance, best = &instance;
   });
   return best;
+}
+
+// Where to point at a foe to strike it: its middle, where its body is, or as far toward it as a blow
+// reaches from the player's own middle. The corner of a big foe's box is often empty, and a blow
+// that meets nothing there only stops the player in its tracks.
+Vec2 StrikeAim(const Instance& foe, const Instance& striker) {
+  const Box box = BoxOf(foe);
+  const Vec2 middle = CentreOf(box);
+  const Vec2 from = CentreOf(BoxOf(striker));
+  const double distance = std::hypot(middle.x - from.x, middle.y - from.y);
+  if (distance <= kStrikeReach) return middle;
+  const double part = kStrikeReach / distance;
+  const Vec2 toward{from.x + (middle.x - from.x) * part, from.y + (middle.y - from.y) * part};
+  return {std::clamp(toward.x, double(box.left), double(box.right)),
+          std::clamp(toward.y, double(box.top), double(box.bottom))};
 }
 
 }  // namespace
@@ -551,7 +569,7 @@ bool DriveRunner::Fight(const DriveCommand& command) {
       if (!still) break;
       const Camera& camera = TheWorld().GetCamera();
       const objPlayer* striker = LocalPlayer();
-      const Vec2 aim = striker ? ClearAim(*still, striker->x, striker->y) : CentreOf(BoxOf(*still));
+      const Vec2 aim = striker ? StrikeAim(*still, *striker) : CentreOf(BoxOf(*still));
       PushGuiPointer((aim.x - camera.x) * input.GuiWidth() / camera.width,
                      (aim.y - camera.y) * input.GuiHeight() / camera.height);
       Frames(1);

@@ -15,6 +15,7 @@
 #include "core/game_options.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/renderer.h"
 #include "engine/input/input.h"
 #include "engine/runtime/camera.h"
 #include "engine/runtime/kind.h"
@@ -417,6 +418,7 @@ void DriveRunner::Frames(int count) {
   using Clock = std::chrono::steady_clock;
   auto next = Clock::now();
   for (int i = 0; i < count && !host_.QuitRequested(); ++i) {
+    SetPictureDrawing(drawPictures_);
     host_.Step();
     ++framesRun_;
     if (realtime_) {

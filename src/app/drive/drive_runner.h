@@ -33,6 +33,9 @@ class DriveRunner {
 
   // False once a command has failed; the failure is printed already.
   bool Run(const DriveCommand& command);
+  // Whether the frames that follow are drawn in full, for a shot; the rest draw only what the game
+  // keeps on its own surfaces, which is what the tool spends most of its time on otherwise.
+  void DrawPictures(bool on) { drawPictures_ = on; }
 
  private:
   // The game's functions that mods call too, as far as the mod interface has them.
@@ -136,5 +139,6 @@ class DriveRunner {
   bool quiet_ = false;
   // Frames run since the script began.
   long long framesRun_ = 0;
+  bool drawPictures_ = true;
   LogListener errorWatch_;
 };

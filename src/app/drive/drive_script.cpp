@@ -224,3 +224,23 @@ std::variant<std::vector<DriveCommand>, DriveParseError> ParseDriveScript(std::s
   }
   return commands;
 }
+
+bool ShotFollows(std::span<const DriveCommand> after) {
+  for (const DriveCommand& command : after) {
+    switch (command.verb) {
+      case DriveVerb::Shot: return true;
+      // These run a frame at least; `until`, the walks and the rest may run none.
+      case DriveVerb::NewGame:
+      case DriveVerb::Continue:
+      case DriveVerb::Fight:
+      case DriveVerb::Place:
+      case DriveVerb::Craft: return false;
+      case DriveVerb::Wait:
+      case DriveVerb::Monkey:
+        if (!command.numbers.empty() && command.numbers[0] >= 1) return false;
+        break;
+      default: break;
+    }
+  }
+  return false;
+}

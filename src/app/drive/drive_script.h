@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -59,6 +60,10 @@ struct DriveParseError {
 
 // Parses one line, for scripts read as they come; a blank or comment line gives std::monostate.
 std::variant<std::monostate, DriveCommand, DriveParseError> ParseDriveLine(std::string_view text, int line);
+
+// Whether a `shot` comes among the commands that follow before any that always runs a frame: the
+// frames of the command before them are the ones the picture is taken of.
+bool ShotFollows(std::span<const DriveCommand> after);
 
 // Parses a whole script.
 std::variant<std::vector<DriveCommand>, DriveParseError> ParseDriveScript(std::string_view text);

@@ -168,6 +168,9 @@ void ResizeSurface(SurfaceId surface, int width, int height);
 SurfaceId ApplicationSurface();
 bool SurfaceExists(SurfaceId surface);
 void FreeSurface(SurfaceId surface);
+// The surface is cleared and drawn afresh every frame that uses it, so a frame whose picture is left
+// out (SetPictureDrawing) leaves it out too.
+void SetSurfaceScratch(SurfaceId surface);
 int SurfaceWidth(SurfaceId surface);
 int SurfaceHeight(SurfaceId surface);
 // Later draws go to `surface` in its own pixels until the matching PopTarget.

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/letterbox.h"
@@ -119,6 +120,12 @@ struct State {
   int drawCalls = 0;
   // Whether this frame's application surface has gone into the window yet.
   bool composed = false;
+  // A headless picture that nobody looks at is left out (SetPictureDrawing); reading its pixels puts
+  // it back for good.
+  bool pictureLeftOut = false;
+  bool picturePixelsRead = false;
+  // Surfaces drawn afresh each frame they are used, which a left-out picture leaves out too.
+  std::unordered_set<int> scratchSurfaces;
 };
 
 State& state() {
@@ -127,6 +134,28 @@ State& state() {
 }
 
 bool UsesGl() { return state().mode == Mode::Window || state().mode == Mode::Headless; }
+
+bool PictureLeftOut() {
+  const State& s = state();
+  return s.mode == Mode::Headless && s.pictureLeftOut && !s.picturePixelsRead;
+}
+
+// Whether drawing into the current target goes nowhere: the application surface and the composed
+// frame of a picture that is left out. The game's own surfaces are always drawn, since what they keep
+// is seen later.
+bool TargetLeftOut() {
+  const State& s = state();
+  return PictureLeftOut() && (!s.target.surface || *s.target.surface == s.applicationSurface ||
+                              s.scratchSurfaces.contains(s.target.surface->index));
+}
+
+// The picture's pixels are about to be read: from now on every frame is drawn in full.
+void PicturePixelsRead(std::optional<SurfaceId> surface) {
+  State& s = state();
+  if (PictureLeftOut() &&
+      (!surface || *surface == s.applicationSurface || s.scratchSurfaces.contains(surface->index)))
+    s.picturePixelsRead = true;
+}
 
 // --- Files and images ---------------------------------------------------------------------------
 
@@ -415,7 +444,7 @@ void ApplyBlend(BlendMode mode, bool premultiplied) {
 void Flush() {
   State& s = state();
   if (s.batch.empty()) return;
-  if (!UsesGl()) {
+  if (!UsesGl() || TargetLeftOut()) {
     s.batch.clear();
     return;
   }
@@ -516,6 +545,7 @@ void Start(Mode mode) {
   s.mode = mode;
   s.target = {};
   s.targetStack.clear();
+  s.pictureLeftOut = s.picturePixelsRead = false;
 }
 
 void ResizeFrame(int width, int height) {
@@ -729,7 +759,8 @@ void BeginGui() {
   s.targetStack.clear();
   const int frameWidth = std::max(s.frame.width, 1);
   const int frameHeight = std::max(s.frame.height, 1);
-  if (UsesGl()) ClearFramebuffer(s.frame.framebuffer, {0, 0, frameWidth - 1, frameHeight - 1}, 0, 0, 0, 1);
+  if (UsesGl() && !PictureLeftOut())
+    ClearFramebuffer(s.frame.framebuffer, {0, 0, frameWidth - 1, frameHeight - 1}, 0, 0, 0, 1);
 
   // The application surface into the window, keeping its aspect.
   Target window;
@@ -790,6 +821,8 @@ Image ReadFramebuffer(GLuint framebuffer, int width, int height) {
 
 }  // namespace
 
+void SetPictureDrawing(bool on) { state().pictureLeftOut = !on; }
+
 Image ReadFrame() {
   State& s = state();
   Flush();
@@ -826,6 +859,8 @@ bool Active() { return UsesGl(); }
 void Submit(TextureRef texture, std::span<const RawVertex> triangles) {
   State& s = state();
   if (!UsesGl() || triangles.empty()) return;
+  // A surface of the game's that copies the picture needs the picture.
+  if (texture.kind == TextureKind::Surface && !TargetLeftOut()) PicturePixelsRead(SurfaceId{texture.index});
   if (!(texture == s.batchTexture)) {
     Flush();
     s.batchTexture = texture;
@@ -980,6 +1015,11 @@ void FreeSurface(SurfaceId id) {
   Flush();
   FreeSurfaceObjects(*surface);
   s.surfaces[id.index].reset();
+  s.scratchSurfaces.erase(id.index);
+}
+
+void SetSurfaceScratch(SurfaceId id) {
+  if (SurfaceOf(id)) state().scratchSurfaces.insert(id.index);
 }
 
 int SurfaceWidth(SurfaceId surface) { return SurfaceOf(surface) ? SurfaceOf(surface)->width : 0; }
@@ -1011,6 +1051,7 @@ std::optional<SurfaceId> GetTarget() {
 std::uint32_t DrawGetPixel(int x, int y) {
   State& s = state();
   if (!UsesGl()) return 0;
+  PicturePixelsRead(s.target.surface);
   Flush();
   // From target coordinates through the view to a pixel of the framebuffer.
   const Target& target = s.target;
@@ -1028,7 +1069,7 @@ std::uint32_t DrawGetPixel(int x, int y) {
 void ClearTarget(Color color, double alpha) {
   State& s = state();
   Flush();
-  if (!UsesGl()) return;
+  if (!UsesGl() || TargetLeftOut()) return;
   glColorMask(s.mask[0], s.mask[1], s.mask[2], s.mask[3]);
   ClearFramebuffer(s.target.framebuffer, Scissor(s.target), color.r / 255.f, color.g / 255.f, color.b / 255.f,
                    static_cast<float>(Clamp(alpha, 0, 1)));
@@ -1108,6 +1149,7 @@ void DrawSurfaceStretched(SurfaceId id, double x, double y, double width, double
 std::uint32_t SurfaceGetPixel(SurfaceId id, int x, int y) {
   const Surface* surface = SurfaceOf(id);
   if (!surface || !UsesGl() || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return 0;
+  PicturePixelsRead(id);
   Flush();
   std::uint8_t p[4] = {};
   glBindFramebuffer(GL_FRAMEBUFFER, surface->framebuffer);
@@ -1122,6 +1164,7 @@ bool SaveSurfacePng(SurfaceId id, std::string_view path) {
     LogWarning("{} was not written: the surface does not exist", std::string(path));
     return false;
   }
+  PicturePixelsRead(id);
   Flush();
   if (!UsesGl()) {
     // Nothing was drawn, so the honest picture is a transparent one of the right size.

@@ -53,6 +53,11 @@ void SetApplicationSurfaceSize(int width, int height);
 void BeginFrame();
 void BeginGui();
 void EndFrame();
+// A headless renderer can leave the picture out: while off, what goes onto the application surface
+// and into the composed frame is dropped, and only the game's own surfaces are drawn, so that what they
+// keep from frame to frame is right when the picture is drawn again. Reading the picture's pixels in
+// any way puts it back for good. The drive tool draws only the frames that a shot saves.
+void SetPictureDrawing(bool on);
 // The last composed frame; empty without a GL mode.
 Image ReadFrame();
 bool SaveFramePng(std::string_view path);

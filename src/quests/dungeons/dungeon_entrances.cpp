@@ -34,6 +34,7 @@
 #include "save/load/game_save.h"
 #include "world/current_lands.h"
 #include "world/game_world.h"
+#include "world/instance_registry.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objAncientTombEntrance,
@@ -100,9 +101,10 @@ void DrawPrompt(const Self& self) {
                 colors::kWhite, self.promptAlpha);
 }
 
+// Culled ones too: a seal chest out of view still waits to be opened.
 bool AnyTreasureChest() {
   const KindId chest = FindKind("objTreasureChest");
-  return chest && TheWorld().Any(chest);
+  return chest && TrueInstanceNumber(chest) > 0;
 }
 
 }  // namespace

@@ -338,14 +338,10 @@ void objVolcanoPushDownPillar::OnAnimationEnd() {
   for (objVolcanoPushDownPillar* pillar : All<objVolcanoPushDownPillar>()) pillar->solved = true;
   const double cx = island ? LandCentreOf(x) : TheWorld().RoomWidth() / 2 - 32;
   const double cy = island ? LandCentreOf(y) : TheWorld().RoomHeight() / 2;
-  if (MakesPuzzleRewards()) {
-    if (Ref<objTreasureChest> chest = Create<objTreasureChest>(cx, cy)) {
-      if (CurrentRoomName() == "rmVolcanoSpaceTower") {
-        chest->SetSprite(sprTreasureChestBLue);
-        chest->setReward = ToId(Item::SealEight);
-      }
-    }
-  }
+  if (CurrentRoomName() == "rmVolcanoSpaceTower")
+    PuzzleSealChest(cx, cy, Item::SealEight);
+  else
+    PuzzleBigChest(cx, cy);
   SolveFanfare();
   PuzzleCornerChests(cx, cy);
 }

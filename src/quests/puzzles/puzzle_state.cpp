@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assets/art/resources.h"
 #include "assets/sound/effects.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
@@ -28,6 +29,14 @@ double LandCentreOf(double pixel) { return std::floor(pixel / kLandSize) * kLand
 
 void PuzzleBigChest(double x, double y) {
   if (MakesPuzzleRewards()) Create<objTreasureChest>(x, y);
+}
+
+void PuzzleSealChest(double x, double y, Item seal) {
+  if (!MakesPuzzleRewards()) return;
+  if (Ref<objTreasureChest> chest = Create<objTreasureChest>(x, y)) {
+    chest->SetSprite(sprTreasureChestBLue);
+    chest->setReward = ToId(seal);
+  }
 }
 
 void PuzzleSmallChest(double x, double y) {

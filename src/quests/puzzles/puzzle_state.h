@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/item_ids.h"
 #include "engine/runtime/kind.h"
 
 class GameObject;
@@ -33,6 +34,9 @@ double LandCentreOf(double pixel);
 
 // A big chest that drops in at the point, when this machine makes rewards.
 void PuzzleBigChest(double x, double y);
+// A tower's seal chest: the blue big chest that holds the seal, which goes again at once when the
+// player owns that seal already.
+void PuzzleSealChest(double x, double y, Item seal);
 // Small chests that drop in at each point.
 void PuzzleSmallChest(double x, double y);
 // Four small chests 32 pixels off the point on both axes.

@@ -46,14 +46,6 @@ std::vector<T*> All() {
   return out;
 }
 
-void SealChest(double x, double y, Item seal) {
-  if (!MakesPuzzleRewards()) return;
-  if (Ref<objTreasureChest> chest = Create<objTreasureChest>(x, y)) {
-    chest->SetSprite(sprTreasureChestBLue);
-    chest->setReward = ToId(seal);
-  }
-}
-
 }  // namespace
 
 int SocketGem(int frame) {
@@ -120,7 +112,7 @@ void objGemSocketPillar::Solve() {
   const double cx = island ? LandCentreOf(x) : 368;
   const double cy = island ? LandCentreOf(y) : 376;
   if (InGraveyardTower()) {
-    SealChest(cx, cy, Item::SealSix);
+    PuzzleSealChest(cx, cy, Item::SealSix);
     PuzzleCornerChests(cx, cy);
   } else {
     PuzzleBigChest(cx, cy);
@@ -188,7 +180,7 @@ void objComputerTerminal::OnUse() {
     terminal->flash = 15;
     terminal->animTime = 0;
   }
-  SealChest(400, 496, Item::SealSeven);
+  PuzzleSealChest(400, 496, Item::SealSeven);
   SolveFanfare();
   for (const auto& [cx, cy] :
        {std::pair{368.0, 464.0}, std::pair{432.0, 464.0}, std::pair{384.0, 512.0}, std::pair{416.0, 512.0}})

@@ -71,3 +71,25 @@ TEST(DriveScript, AWrongLineNamesItsLineAndWhatWasFound) {
     EXPECT_EQ(std::get<DriveParseError>(parsed).message, test.message) << test.text;
   }
 }
+
+// The frames a shot is taken of are those of the last command before it that runs any.
+TEST(DriveScript, AShotFollowsUntilACommandThatSurelyRunsAFrame) {
+  const struct {
+    const char* script;
+    bool drawn;
+  } cases[] = {
+      {"shot a.png", true},
+      {"key tap E\nmouse over objRock\nexpect 1\nshot a.png", true},
+      // `until`, the walks and `wait 0` may run no frame: the command before them is drawn too.
+      {"until 60 1\nwalk 10 10\nwait 0\nshot a.png", true},
+      {"wait 5\nshot a.png", false},
+      {"fight objDemon 100 1\nshot a.png", false},
+      {"key tap E\nwait 1", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseDriveScript(c.script);
+    ASSERT_TRUE(std::holds_alternative<std::vector<DriveCommand>>(parsed)) << c.script;
+    EXPECT_EQ(ShotFollows(std::get<std::vector<DriveCommand>>(parsed)), c.drawn) << c.script;
+  }
+}

@@ -253,6 +253,51 @@ TEST_F(RenderTest, TheFrameKeepsItsAspectAndTheViewScalesAndTurns) {
   EXPECT_EQ(ReadFrame().Pixel(60, 44), Rgba(colors::kRed));
 }
 
+// Frames nobody looks at leave the picture out, but what the game keeps on its own surfaces is drawn
+// all the same, so that it is right in the next picture; reading the picture puts it back for good.
+TEST_F(RenderTest, ALeftOutPictureStillDrawsTheGamesOwnSurfaces) {
+  SetApplicationSurfaceSize(64, 64);
+  SetGuiSize(64, 64);
+  SetView(0, 0, 64, 64, 0);
+  BeginFrame();
+  ClearTarget(colors::kBlue, 1);
+  EndFrame();
+
+  SetPictureDrawing(false);
+  BeginFrame();
+  ClearTarget(colors::kRed, 1);
+  const SurfaceId kept = Canvas(4, 4, colors::kLime);
+  PopTarget();
+  EndFrame();
+  EXPECT_EQ(ReadFrame().Pixel(10, 10), Rgba(colors::kBlue));
+  EXPECT_EQ(SurfaceGetPixel(kept, 1, 1), Rgba(colors::kLime));
+  // A surface made afresh every frame is left out with the picture.
+  const SurfaceId scratch = Canvas(4, 4, colors::kLime);
+  PopTarget();
+  SetSurfaceScratch(scratch);
+  BeginFrame();
+  PushTarget(scratch);
+  ClearTarget(colors::kRed, 1);
+  PopTarget();
+  EndFrame();
+  SetPictureDrawing(true);
+  EXPECT_EQ(SurfaceGetPixel(scratch, 1, 1), Rgba(colors::kLime));
+
+  BeginFrame();
+  DrawSurface(kept, 0, 0);
+  EndFrame();
+  EXPECT_EQ(ReadFrame().Pixel(1, 1), Rgba(colors::kLime));
+
+  SetPictureDrawing(false);
+  BeginFrame();
+  ClearTarget(colors::kRed, 1);
+  EXPECT_EQ(DrawGetPixel(20, 20) & 0xffffff, colors::kBlue.Number());
+  ClearTarget(colors::kRed, 1);
+  EndFrame();
+  EXPECT_EQ(ReadFrame().Pixel(20, 20), Rgba(colors::kRed));
+  SetPictureDrawing(true);
+}
+
 TEST_F(RenderTest, SurfacesSaveAsPngAndReadBackTheSame) {
   const SurfaceId surface = Canvas(8, 4, colors::kBlack, 0);
   SetColor(colors::kOrange);
