@@ -110,8 +110,19 @@ SpriteId RoleSprite(MainMenuRole role) {
   return sprMainMenuPlay;
 }
 
+bool LanguageIs(std::string_view language) { return GameOptions().language == language; }
+
+// Play and Co-op have their names painted in English on their second frame; in every other language
+// they show the bare first frame with the name written on it.
+bool PaintedName(MainMenuRole role) {
+  return (role == MainMenuRole::Play || role == MainMenuRole::Multiplayer) && LanguageIs("english");
+}
+
 const char* RoleLabel(MainMenuRole role) {
+  if (PaintedName(role)) return nullptr;
   switch (role) {
+    case MainMenuRole::Play: return "uiPlayStart";
+    case MainMenuRole::Multiplayer: return "uiMutiPlay";
     case MainMenuRole::CreateRoom: return "uiMutiCreateRoom";
     case MainMenuRole::JoinRoom: return "uiMutiJoinRoom";
     case MainMenuRole::Back: return "uiBack";
@@ -153,8 +164,6 @@ void SetTitleAlpha(double plain, double coop) {
   TheWorld().ForEach<objTitleMenuAnim>([&](objTitleMenuAnim& scene) { scene.alpha = plain; });
   TheWorld().ForEach<objTitleMenuAnimMuti>([&](objTitleMenuAnimMuti& scene) { scene.alpha = coop; });
 }
-
-bool LanguageIs(std::string_view language) { return GameOptions().language == language; }
 
 objNewMainMenuButton* MakeButton(MainMenuRole role, double x, double y, bool hidden) {
   objNewMainMenuButton* button = Create<objNewMainMenuButton>(x, y).Get();
@@ -380,7 +389,9 @@ void objNewMainMenuButton::OnAlarm(int index) {
                                    [&](const Ref<objNewMainMenuButton>& ref) { return ref.Get() == this; });
     if (!known) control->buttons.push_back(Ref<objNewMainMenuButton>(*this));
   }
-  imageIndex = 1;
+  // The first frame of Play and Co-op is their art without the painted name.
+  const bool bare = (role == MainMenuRole::Play || role == MainMenuRole::Multiplayer) && !PaintedName(role);
+  imageIndex = bare ? 0 : 1;
   if (role == MainMenuRole::Extras) {
     collX = 45;
     collY = 13;
@@ -542,8 +553,8 @@ void objNewMainMenuButton::OnGui() {
     if (LanguageIs("russian") || LanguageIs("german")) textScale -= 0.2;
     if (LanguageIs("french")) textScale -= 0.1;
     SetFont(GetMainFont());
-    if (role == MainMenuRole::Extras) {
-      // Its art has no lettering, so the label is written as large as the others' painted ones.
+    if (role == MainMenuRole::Extras || role == MainMenuRole::Play || role == MainMenuRole::Multiplayer) {
+      // Art without lettering: the label is written as large as the painted names.
       DrawTextOutline(gx + 8 * s, gy - 1 * s, text, colors::kWhite, alpha, textScale * s / 4 * 3.2,
                       textScale * s / 4 * 3.2, 0);
     } else if (large) {

@@ -13,6 +13,7 @@
 #include "core/localization.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/sprite.h"
 #include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
 #include "engine/input/vk.h"
@@ -30,27 +31,43 @@ constexpr double kHalfHit = 48;
 
 void Blip() { SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
+constexpr double kTooltipHalfWidth = 100;
+// The width a tooltip's line may take, inside the box's border.
+constexpr double kTooltipRoom = 180;
+
+// The scale at which `text`, `extra` pixels wider with what follows it, fits the tooltip in the
+// current font: 1, or less for a long name or value.
+double TooltipFit(std::string_view text, double extra = 0) {
+  const double width = TextWidth(text) + extra;
+  return width > kTooltipRoom ? kTooltipRoom / width : 1;
+}
+
 }  // namespace
 
 void DrawItemTooltip(const ItemRecord& record, Vec2 c, double price, double top) {
-  DrawBox(sprTextBox, 2, c.x - 100, top, c.x + 100, top + 100, 1);
+  // The box keeps to the screen over a slot at its edge, and its texts to the box.
+  c.x = std::clamp(c.x, kTooltipHalfWidth, std::max(kTooltipHalfWidth, GuiWidth() - kTooltipHalfWidth));
+  DrawBox(sprTextBox, 2, c.x - kTooltipHalfWidth, top, c.x + kTooltipHalfWidth, top + 100, 1);
   const std::string value = Localize("uiItemValue") + ": " + NumDisplay(price);
   // The texts sit where they sit in the box above a bag slot, wherever the box is.
   c.y = top + 150;
+  SetHAlign(HAlign::Center);
+  SetVAlign(VAlign::Middle);
   if (IsFontWestern()) {
     SetFont(Fonts().font);
-    SetHAlign(HAlign::Center);
-    SetVAlign(VAlign::Middle);
     SetColor(colors::kWhite);
-    DrawText(c.x + 5, c.y - 110, record.name);
-    DrawText(c.x + 5, c.y - 65, value + "C");
+    const double name = TooltipFit(record.name);
+    const double worth = TooltipFit(value + "C");
+    DrawTextTransformed(c.x + 5, c.y - 110, record.name, name, name, 0);
+    DrawTextTransformed(c.x + 5, c.y - 65, value + "C", worth, worth, 0);
   } else {
     SetFont(GetMainFont());
-    SetHAlign(HAlign::Center);
-    SetVAlign(VAlign::Middle);
-    DrawTextOutline(c.x, c.y - 120, record.name, colors::kWhite, 1, 1, 1, 0);
-    DrawTextOutline(c.x, c.y - 75, value, colors::kWhite, 1, 1, 1, 0);
-    DrawSpriteExt(sprCoin, 0, c.x + TextWidth(value) / 1.3, c.y - 76, 2, 2, 0, colors::kWhite, 1);
+    const double coin = 2 * GetSprite(sprCoin).width;
+    const double name = TooltipFit(record.name);
+    const double worth = TooltipFit(value, coin);
+    DrawTextOutline(c.x, c.y - 120, record.name, colors::kWhite, 1, name, name, 0);
+    DrawTextOutline(c.x, c.y - 75, value, colors::kWhite, 1, worth, worth, 0);
+    DrawSpriteExt(sprCoin, 0, c.x + worth * TextWidth(value) / 1.3, c.y - 76, 2, 2, 0, colors::kWhite, 1);
   }
   DrawReset();
 }

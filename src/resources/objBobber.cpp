@@ -14,6 +14,7 @@
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
+#include "engine/graphics/text_outline.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
@@ -231,20 +232,26 @@ void objBobber::OnDraw() {
   const int cut = IsVoidZone() ? 0 : static_cast<int>(4 * std::max(0.0, bobberWave));
   const SpriteInfo& info = GetSprite(sprBobber);
   DrawSpritePart(sprBobber, 0, 0, 0, info.width, info.height - cut, bx - info.originX, by - info.originY);
-  SetFont(Fonts().font);
-  if (bobberCastState == 0 && caughtItem != -4) {
-    SetColor(caughtColor);
-    DrawTextTransformed(bx + (IsFontWestern() ? 5 : 0), by - 6 - 12 - floatY, Localize("effectCaught"),
-                        caughtScale, caughtScale, caughtAngle);
-  }
+  // The word over the bobber: plain in the sprite font for Western languages, else outlined a little
+  // higher in the main font.
+  const bool western = IsFontWestern();
+  SetFont(western ? Fonts().font : GetMainFontLarge());
+  const auto label = [&](std::string_view key, Color color, double scale, double angle) {
+    const double ly = by - 6 - 12 - floatY;
+    if (western) {
+      SetColor(color);
+      DrawTextTransformed(bx + 5, ly, Localize(key), scale, scale, angle);
+    } else {
+      DrawTextOutline(bx, ly - 4, Localize(key), color, 1, scale, scale, angle);
+    }
+  };
+  if (bobberCastState == 0 && caughtItem != -4) label("effectCaught", caughtColor, caughtScale, caughtAngle);
   if (bobberCastState == 1 && caughtItem != -4 && caughtSprite) {
     DrawSpriteExt(caughtSprite, 0, bx, by + 6 + 4, 0.5, 0.5, 0, colors::kWhite, 1);
   }
   if (bobberCastState == 0 && missTimeout > 0) {
     missTimeout -= 1;
-    SetColor(missColor);
-    DrawTextTransformed(bx + (IsFontWestern() ? 5 : 0), by - 6 - 12 - floatY, Localize("effectMiss"),
-                        missScale, missScale, missAngle);
+    label("effectMiss", missColor, missScale, missAngle);
   }
   SetColor(colors::kWhite);
 }

@@ -28,9 +28,18 @@ TEST_F(ShippedTexts, EnglishIsThere) {
   EXPECT_EQ(Localize("itemName0"), "Wood");
 }
 
-// Saves hold these ids: once shipped, a name whose letters change loses the player's items. A change
-// here must be deliberate, and older saves must be patched for it.
-TEST_F(ShippedTexts, ItemSaveIdsAreDistinctAndPinned) {
+namespace {
+
+// What the game itself puts into a text or reads out of it: line breaks and the name mark.
+std::string Marks(std::string_view text) {
+  std::string marks;
+  for (const char c : text) {
+    if (c == '*' || c == '\n' || c == '@') marks += c;
+  }
+  return marks;
+}
+
+void ExpectPinnedItemSaveIds() {
   ContentRegistry registry;
   std::ostringstream ids;
   std::set<std::string> distinct;
@@ -47,4 +56,42 @@ TEST_F(ShippedTexts, ItemSaveIdsAreDistinctAndPinned) {
   std::stringstream expected;
   expected << pinned.rdbuf();
   EXPECT_EQ(ids.str(), expected.str());
+}
+
+}  // namespace
+
+// Every language shipped beside English has every English key, with the same line breaks and name
+// marks in the same order, so that no text falls back to English and no layout loses a line.
+TEST_F(ShippedTexts, EveryLanguageHasEveryEnglishKeyAndItsMarks) {
+  const TextMap& english = GameLanguages().maps.at("english");
+  int others = 0;
+  for (const std::string& language : GameLanguages().order) {
+    if (language == "english") continue;
+    ++others;
+    ASSERT_TRUE(GameLanguages().maps.count(language)) << language << " cannot be read";
+    const TextMap& texts = GameLanguages().maps.at(language);
+    for (const auto& [key, text] : english) {
+      const auto found = texts.find(key);
+      if (found == texts.end()) {
+        ADD_FAILURE() << language << " lacks " << key;
+        continue;
+      }
+      EXPECT_EQ(Marks(found->second), Marks(text)) << language << ": " << key;
+      EXPECT_EQ(found->second.empty(), text.empty()) << language << ": " << key;
+    }
+    for (const auto& entry : texts)
+      EXPECT_TRUE(english.contains(entry.first)) << language << ": " << entry.first;
+  }
+  EXPECT_GE(others, 1);
+}
+
+// Saves hold these ids: once shipped, a name whose letters change loses the player's items. A change
+// here must be deliberate, and older saves must be patched for it. They are the same whatever the
+// player's language.
+TEST_F(ShippedTexts, ItemSaveIdsAreDistinctAndPinned) {
+  for (const char* language : {"english", "chinese"}) {
+    SCOPED_TRACE(language);
+    GameOptions().language = language;
+    ExpectPinnedItemSaveIds();
+  }
 }

@@ -1,5 +1,7 @@
 #include "frontend/main_menu.h"
 
+#include "core/game_options.h"
+#include "core/localization.h"
 #include "engine/runtime/world.h"
 #include "front_end_fixture.h"
 #include "frontend/extras.h"
@@ -145,6 +147,40 @@ TEST_F(MainMenu, TheExtrasBadgeMarksNewUnlocksAndGoesWhenTheExtrasOpen) {
   EXPECT_TRUE(TheWorld().Any(KindOf<objExtras>()));
   EXPECT_EQ(config.extrasUnlocked, 5);
   config = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// Play and Co-op show their names painted in English only in English; in another language their bare
+// art carries the name in that language's words.
+TEST_F(MainMenu, PlayAndCoopArePaintedInEnglishAndWrittenInOtherLanguages) {
+  Languages& languages = GameLanguages();
+  const Languages saved = languages;
+  const std::string language = GameOptions().language;
+  languages.maps["english"] = {{"uiPlayStart", "Play"}, {"uiMutiPlay", "Co-op"}};
+  languages.maps["chinese"] = {{"uiPlayStart", "开始"}, {"uiMutiPlay", "合作游戏"}};
+  struct Case {
+    const char* language;
+    MainMenuRole role;
+    double frame;
+    const char* text;
+  };
+  for (const Case c :
+       {Case{"english", MainMenuRole::Play, 1, ""}, Case{"english", MainMenuRole::Multiplayer, 1, ""},
+        Case{"chinese", MainMenuRole::Play, 0, "开始"},
+        Case{"chinese", MainMenuRole::Multiplayer, 0, "合作游戏"}}) {
+    GameOptions().language = c.language;
+    objNewMainMenuButton* button = Button(c.role);
+    button->text.clear();
+    button->SetAlarm(0, 1);
+    Frame();
+    EXPECT_EQ(button->imageIndex, c.frame) << c.language;
+    EXPECT_EQ(button->text, c.text) << c.language;
+  }
+  languages = saved;
+  GameOptions().language = language;
 }
 
 }  // namespace

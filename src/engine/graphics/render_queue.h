@@ -63,6 +63,9 @@ struct Area {
   double bottom = 0;
 };
 Area VisibleArea();
+// How many pixels of the framebuffer one unit of the current target's coordinates covers, top to
+// bottom; 1 without GL.
+double PixelsPerUnit();
 
 // The texture's size in texels, loading an atlas page if it is not yet loaded; 0 x 0 without GL.
 std::pair<int, int> TextureSize(TextureRef texture);

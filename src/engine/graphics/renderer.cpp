@@ -1006,6 +1006,14 @@ std::uint32_t PackColor(Color color, double alpha) {
 
 Area VisibleArea() { return state().target.visible; }
 
+double PixelsPerUnit() {
+  if (!UsesGl()) return 1;
+  const Target& target = state().target;
+  const double units = target.visible.bottom - target.visible.top;
+  const int pixels = target.viewport.Height();
+  return units > 0 && pixels > 0 ? pixels / units : 1;
+}
+
 std::pair<int, int> TextureSize(TextureRef texture) {
   if (!UsesGl()) return {0, 0};
   const Texture* known = TextureOf(texture);

@@ -2,8 +2,11 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +24,11 @@ namespace {
 constexpr int kGlyphPageSize = 1024;
 constexpr int kDefaultPixelSize = 16;
 constexpr const char* kMainFamily = "WenQuanYi Micro Hei";
+// The pixel size of the main font that lends a sprite font its CJK characters, per pixel of the
+// sprite's height: the CJK glyphs then stand as tall as the sprite's capitals.
+constexpr double kBorrowedSize = 0.75;
+// The smallest pixel size the main font is rendered at for text drawn smaller than its own size.
+constexpr int kSmallestDetail = 6;
 
 // Where a rendered glyph of the main font sits on a glyph sheet; none for a glyph not drawn.
 struct Glyph {
@@ -42,6 +50,8 @@ struct Font {
   std::unordered_map<char32_t, int> frameOf;
   bool proportional = false;
   int spacing = 0;
+  // The main font at this sprite font's line height, for the CJK characters the sprite lacks.
+  std::optional<FontId> borrowed;
 
   bool IsSprite() const { return static_cast<bool>(sprite); }
 
@@ -136,7 +146,21 @@ int SpriteFrameOf(const Font& font, char32_t c) {
   return frame == font.frameOf.end() ? -1 : frame->second;
 }
 
+// A sprite font holds Latin letters only. A CJK character it lacks is taken from the main font at the
+// sprite's line height, so that a text in a sprite font keeps every character in every language.
+Font* BorrowedFor(Font& font, char32_t c) {
+  if (!font.IsSprite() || !BreaksAnywhere(c)) return nullptr;
+  const int frame = SpriteFrameOf(font, c);
+  if (frame >= 0 && frame < GetSprite(font.sprite).FrameCount()) return nullptr;
+  if (!font.borrowed) {
+    font.borrowed = MainFont(static_cast<int>(std::lround(GetSprite(font.sprite).height * kBorrowedSize)));
+  }
+  Font* main = FontOf(*font.borrowed);
+  return main && main->ttf ? main : nullptr;
+}
+
 int AdvanceOf(Font& font, char32_t c) {
+  if (Font* main = BorrowedFor(font, c)) return AdvanceOf(*main, c) + font.spacing;
   if (font.IsSprite()) {
     const SpriteInfo& info = GetSprite(font.sprite);
     const int frame = SpriteFrameOf(font, c);
@@ -209,6 +233,8 @@ struct Placement {
   double cosine = 1;
   double sine = 0;
   std::uint32_t colors[4] = {};
+  // Framebuffer pixels per pixel of the font, top to bottom.
+  double detail = 1;
 
   // Text-space point (before scale and turn) to target coordinates.
   Vec2 At(double px, double py) const {
@@ -217,7 +243,29 @@ struct Placement {
   }
 };
 
+// Shrunk by nearest-pixel sampling, a glyph of the main font loses whole strokes and a CJK character
+// turns into another. Text drawn `detail` times the font's size, smaller than it, takes its glyphs
+// and advances from the font rendered at the size it covers; `fit` brings them back to the size of
+// the font the text is set in. A sprite font, or text drawn no smaller, keeps its own font.
+struct Detail {
+  Font* font;
+  double fit;
+};
+Detail DetailOf(Font& font, double detail) {
+  if (font.IsSprite() || !font.ttf) return {&font, 1};
+  const int size = static_cast<int>(std::lround(font.pixelSize * detail));
+  if (size >= font.pixelSize || size < kSmallestDetail) return {&font, 1};
+  Font* smaller = FontOf(MainFont(size));
+  if (!smaller || !smaller->ttf) return {&font, 1};
+  return {smaller, static_cast<double>(font.pixelSize) / size};
+}
+
 void DrawGlyph(Font& font, char32_t c, double penX, double top, const Placement& place) {
+  if (Font* main = BorrowedFor(font, c)) {
+    // Centred on the sprite's line, as the sprite's own letters are.
+    const double lineTop = top + std::floor((GetSprite(font.sprite).height - LineHeightOf(*main)) / 2);
+    return DrawGlyph(*main, c, penX, lineTop, place);
+  }
   if (font.IsSprite()) {
     const SpriteInfo& info = GetSprite(font.sprite);
     const int frame = SpriteFrameOf(font, c);
@@ -233,11 +281,13 @@ void DrawGlyph(Font& font, char32_t c, double penX, double top, const Placement&
                     place.colors);
     return;
   }
-  const Glyph& glyph = GlyphOf(font, c);
+  const auto [shown, fit] = DetailOf(font, place.detail);
+  const Glyph& glyph = GlyphOf(*shown, c);
   if (!glyph.texture) return;
-  const Vec2 corners[4] = {place.At(penX, top), place.At(penX + glyph.width, top),
-                           place.At(penX + glyph.width, top + glyph.height),
-                           place.At(penX, top + glyph.height)};
+  const double width = glyph.width * fit;
+  const double height = glyph.height * fit;
+  const Vec2 corners[4] = {place.At(penX, top), place.At(penX + width, top),
+                           place.At(penX + width, top + height), place.At(penX, top + height)};
   gfx::SubmitQuad(*glyph.texture, corners, glyph.x, glyph.y, glyph.x + glyph.width, glyph.y + glyph.height,
                   place.colors);
 }
@@ -251,6 +301,7 @@ void DrawLaidOut(double x, double y, std::string_view text, double lineSeparatio
       LayOutText(text, width, [&](char32_t c) { return static_cast<double>(AdvanceOf(*font, c)); });
   Placement place{x, y, xscale, yscale, std::cos(Radians(angle)), std::sin(Radians(angle))};
   std::copy(std::begin(colors), std::end(colors), place.colors);
+  place.detail = std::abs(yscale) * gfx::PixelsPerUnit();
   const double total = lineHeight * lines.size();
   double top = fonts().vAlign == VAlign::Top ? 0 : fonts().vAlign == VAlign::Middle ? -total / 2 : -total;
   top = std::floor(top);
@@ -259,9 +310,12 @@ void DrawLaidOut(double x, double y, std::string_view text, double lineSeparatio
                  : fonts().hAlign == HAlign::Center ? -line.width / 2
                                                     : -line.width;
     pen = std::floor(pen);
+    // The line keeps the width it was measured at; its characters step by the advances of the glyphs
+    // drawn, so that small text keeps the even spacing of its own size.
+    const Detail detail = DetailOf(*font, place.detail);
     ForEachCharacter(line.text, [&](char32_t c) {
       DrawGlyph(*font, c, pen, top, place);
-      pen += AdvanceOf(*font, c);
+      pen += AdvanceOf(*detail.font, c) * detail.fit;
     });
     top += lineHeight;
   }
@@ -318,6 +372,18 @@ bool BreaksAnywhere(char32_t c) {
          (c >= 0xff00 && c <= 0xffef) || (c >= 0x20000 && c <= 0x3ffff);
 }
 
+// Marks that close what stands before them never start a line, and marks that open what follows
+// never end one.
+bool KeepsOffLineStart(char32_t c) {
+  constexpr std::u32string_view kClosing = U"，。、；：？！）》」』】〕〉”’…—～·％．］｝／.,;:!?)]}%";
+  return kClosing.find(c) != std::u32string_view::npos;
+}
+
+bool KeepsOffLineEnd(char32_t c) {
+  constexpr std::u32string_view kOpening = U"（《「『【〔〈“‘［｛";
+  return kOpening.find(c) != std::u32string_view::npos;
+}
+
 std::vector<TextLine> LayOutText(std::string_view text, double width,
                                  const std::function<double(char32_t)>& advance) {
   std::vector<TextLine> lines;
@@ -338,22 +404,39 @@ std::vector<TextLine> LayOutText(std::string_view text, double width,
       wrapped = true;
     };
     while (i < paragraph.size()) {
-      // The next token: a run of spaces, one character that breaks anywhere, or a word.
+      // The next token: a run of spaces, one character that breaks anywhere, or a word. An opening
+      // mark takes what follows it along, closing marks stay with what they close and a number with
+      // the CJK character after it, so that no line of CJK text starts with a comma or ends with an
+      // opening bracket.
       std::size_t end = i;
       double tokenWidth = 0;
       const std::size_t first = CharacterLength(paragraph, i);
       const char32_t c = DecodeCharacter(paragraph.substr(i, first));
       const bool space = c == ' ';
-      if (BreaksAnywhere(c)) {
-        end = i + first;
-        tokenWidth = advance(c);
-      } else {
-        while (end < paragraph.size()) {
-          const std::size_t length = CharacterLength(paragraph, end);
-          const char32_t next = DecodeCharacter(paragraph.substr(end, length));
-          if ((next == ' ') != space || BreaksAnywhere(next)) break;
-          tokenWidth += advance(next);
-          end += length;
+      char32_t last = c;
+      const auto take = [&] {
+        last = DecodeCharacter(paragraph.substr(end, CharacterLength(paragraph, end)));
+        tokenWidth += advance(last);
+        end += CharacterLength(paragraph, end);
+      };
+      const auto next = [&] {
+        return DecodeCharacter(paragraph.substr(end, CharacterLength(paragraph, end)));
+      };
+      const auto takeWordOrCharacter = [&] {
+        if (BreaksAnywhere(next())) return take();
+        while (end < paragraph.size() && (next() == ' ') == space && !BreaksAnywhere(next())) take();
+      };
+      takeWordOrCharacter();
+      while (!space && end < paragraph.size() && next() != ' ') {
+        if (KeepsOffLineStart(next())) {
+          take();
+        } else if (KeepsOffLineEnd(last)) {
+          takeWordOrCharacter();
+        } else if (last >= U'0' && last <= U'9' && BreaksAnywhere(next())) {
+          // A number keeps the counter word after it: "8枚" is not split.
+          take();
+        } else {
+          break;
         }
       }
       if (space) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,12 @@ TEST(TextLayout, WrapsByWordsAndByCharactersWhereThereAreNoSpaces) {
       {"abcdefgh", 3, {"abc", "def", "gh"}},
       {"中文字幕", 4, {"中文", "字幕"}},
       {"go 回家了", 4, {"go", "回家", "了"}},
+      // Closing marks stay at the end of their line, opening ones go with what they open.
+      {"中文，字幕", 4, {"中", "文，", "字幕"}},
+      {"看《书》", 6, {"看", "《书》"}},
+      {"好累啊……我", 6, {"好累", "啊……我"}},
+      {"木材x5。", 4, {"木材", "x5。"}},
+      {"共8枚。", 5, {"共", "8枚。"}},
       {"", 10, {""}},
   };
   for (const Case& c : cases) EXPECT_EQ(Lines(c.text, c.width), c.lines) << c.text << " at " << c.width;
@@ -196,6 +203,52 @@ TEST_F(RenderTest, SpriteFontsSetProportionalGlyphsSideBySide) {
   EXPECT_EQ(SurfaceGetPixel(surface, 1, 7), Rgba(colors::kRed));
   EXPECT_EQ(SurfaceGetPixel(surface, 4, 7), Rgba(colors::kLime));
   EXPECT_EQ(SurfaceGetPixel(surface, 7, 7), Rgba(colors::kBlack));
+}
+
+// Shrunk pixel by pixel, a CJK character loses strokes and reads as another; drawn smaller than the
+// font's size it shows the glyph the font renders at the size it covers.
+TEST_F(RenderTest, MainFontTextDrawnSmallShowsTheGlyphsOfTheSizeItCovers) {
+  const auto draw = [](int pixelSize, double scale) {
+    SetFont(MainFont(pixelSize));
+    const SurfaceId surface = Canvas(40, 20);
+    DrawTextTransformed(2, 2, "拥量", scale, scale, 0);
+    PopTarget();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 40; ++x) pixels.push_back(SurfaceGetPixel(surface, x, y));
+    }
+    return pixels;
+  };
+  const auto small = draw(12, 1);
+  ASSERT_GT(std::count_if(small.begin(), small.end(), [](std::uint32_t p) { return (p & 0xffffff) != 0; }),
+            40)
+      << "the main font is installed";
+  EXPECT_EQ(draw(16, 0.75), small);
+  EXPECT_NE(draw(16, 1), small);
+}
+
+TEST_F(RenderTest, ASpriteFontBorrowsTheCjkCharactersItLacksFromTheMainFont) {
+  Paint(0, 0, 2, 24, colors::kRed);
+  UsePage();
+  SpriteInfo info{.name = "sprTallFont", .width = 4, .height = 24};
+  info.frames.push_back({kPage, 0, 0, 2, 24, 0, 0});
+  const FontId sprite = SpriteFont(AddSprite(info), "i", true, 1);
+  SetFont(MainFont(18));
+  const double cjk = TextWidth("中");
+  ASSERT_GT(cjk, 10) << "the main font is installed";
+  SetFont(sprite);
+  EXPECT_EQ(TextWidth("i中"), 3 + cjk + 1);
+  EXPECT_EQ(TextWidth("i?"), 3 + 2 + 1) << "a Latin character it lacks only keeps its place";
+  EXPECT_EQ(TextHeight("中"), 24);
+  const SurfaceId surface = Canvas(40, 30);
+  SetColor(colors::kYellow);
+  DrawText(0, 0, "i中");
+  PopTarget();
+  int lit = 0;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 3; x < 40; ++x) lit += (SurfaceGetPixel(surface, x, y) & 0xffffff) != 0;
+  }
+  EXPECT_GT(lit, 20);
 }
 
 }  // namespace
