@@ -165,6 +165,11 @@ bool parExtraContent::TakeExitPress() {
   return true;
 }
 
+bool parExtraContent::MenuOrExitPressed() {
+  const bool exit = TakeExitPress();
+  return InputCheckPressed(LogicalInput::Menu) || exit;
+}
+
 bool ExtraContentOpen() { return TheWorld().Any(KindOf<parExtraContent>()); }
 
 // --- The menu ----------------------------------------------------------------------------------------

@@ -42,6 +42,8 @@ class parExtraContent : public Instance {
 
   // The extras menu's close button, when it was pressed this step: the press is cleared for the menu.
   bool TakeExitPress();
+  // The menu input or the close button; the button's press is taken either way.
+  bool MenuOrExitPressed();
 
   TILLWICK_FIELDS(parExtraContent, Instance, opacity, kill)
 };

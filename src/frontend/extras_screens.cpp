@@ -155,7 +155,7 @@ void objExtrasGallery::OnStep() {
   arrow2Hover = onLeft ? Approach(arrow2Hover, 2, 0.25) : Approach(arrow2Hover, 0, 0.1);
   if (input.pointerPressed && (onRight || onLeft)) Turn(onRight);
   // 4.
-  if (InputCheckPressed(LogicalInput::Menu) | TakeExitPress()) kill = true;
+  if (MenuOrExitPressed()) kill = true;
 }
 
 void objExtrasGallery::OnGui() {
@@ -251,7 +251,7 @@ void objDroidGallery::OnStep() {
     droid.popScale = ElasticEaseOutShortcut(0, 1, droid.popCounter, 60);
   }
   // 3.
-  if (!kill && (InputCheckPressed(LogicalInput::Menu) | TakeExitPress())) {
+  if (!kill && MenuOrExitPressed()) {
     kill = true;
     if (!SoundPlaying(sndCancel)) SoundPlay(sndCancel, {.pitch = CosmeticRange(0.9, 1.1)});
   }
@@ -384,7 +384,7 @@ void objMusicPlayer::OnStep() {
     }
   }
   // 5.
-  if (InputCheckPressed(LogicalInput::Menu) | TakeExitPress()) kill = true;
+  if (MenuOrExitPressed()) kill = true;
 }
 
 void objMusicPlayer::OnGui() {

@@ -1,9 +1,12 @@
 #include "frontend/muti_save_select.h"
 
+#include <algorithm>
+
 #include "assets/sound/effects.h"
 #include "core/easing.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
+#include "core/localization.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/kind.h"
@@ -18,6 +21,7 @@
 #include "net/session/objNetManager.h"
 #include "save/config_files.h"
 #include "save/mobile_cloud.h"
+#include "ui/common_dialog.h"
 
 TILLWICK_KIND(uiMutiSaveSelect, {.parent = "uiSaveSelect"});
 TILLWICK_KIND(objMutiSaveDataDelDialog, {.parent = "objSaveDataDelDialog"});
@@ -31,12 +35,14 @@ uiMutiSaveSelect* CreateMutiSaveSelect(bool fromJoinRoom, const std::string& cod
 }
 
 void uiMutiSaveSelect::OnMenuEvent() {
+  // A press on the open question is the question's, not a press beside the list.
+  if (eventCurrent == "onClose" && TheWorld().Find(savePlayAsyncID)) return;
   if (eventCurrent == "onClose" && !kill) backToMutiCreateRoom = true;
   uiSaveSelect::OnMenuEvent();
 }
 
 void uiMutiSaveSelect::OnNodeClick() {
-  if (kill || TransitionRunning() || CloudDownloadsRunning()) return;
+  if (kill || TransitionRunning() || CloudDownloadsRunning() || TheWorld().Find(savePlayAsyncID)) return;
   const int slot = ClickedSlot();
   if (slot < 0) return;
   GameState& game = TheGame();
@@ -57,11 +63,39 @@ void uiMutiSaveSelect::OnNodeClick() {
       beginMutiPlay(2, joinRoomName);
       Close(false);
     } else {
-      HostSlot(slot);
+      ChooseHostSlot(slot);
     }
   } else if (eventNodeName == "delete") {
     OpenDeleteDialog(slot);
   }
+}
+
+void uiMutiSaveSelect::ChooseHostSlot(int slot) {
+  const auto row = std::find_if(slots.rows.begin(), slots.rows.end(),
+                                [slot](const SlotSummary& summary) { return summary.slot == slot; });
+  if (TheGameEntry().isPure || row == slots.rows.end() || !SlotIsPure(*row)) {
+    HostSlot(slot);
+    return;
+  }
+  // A pure save played with mods active is marked as modded from then on: the player says so first.
+  if (Instance* open = TheWorld().Find(savePlayAsyncID)) DestroyInstance(*open);
+  objCommonDialog* dialog = Create<objCommonDialog>(0, 0, depth - 1).Get();
+  if (!dialog) return;
+  dialog->btnType = 1;
+  dialog->dialogText = Localize("uiImpure");
+  saveToPlay = slot;
+  savePlayAsyncID = dialog->Id();
+}
+
+void uiMutiSaveSelect::FollowPurityAnswer() {
+  auto* dialog = dynamic_cast<objCommonDialog*>(TheWorld().Find(savePlayAsyncID));
+  if (dialog && !dialog->isOkClicked && !dialog->isCancelClicked) return;
+  const bool yes = dialog && dialog->isOkClicked;
+  if (dialog) dialog->Reset();
+  const int slot = saveToPlay;
+  savePlayAsyncID = -1;
+  saveToPlay = -1;
+  if (yes && !kill) HostSlot(slot);
 }
 
 void uiMutiSaveSelect::HostSlot(int slot) {
@@ -139,6 +173,7 @@ void uiMutiSaveSelect::HoldToDelete() {
 }
 
 void uiMutiSaveSelect::OnBeginStep() {
+  if (savePlayAsyncID >= 0) FollowPurityAnswer();
   if (deleteNode >= 0) {
     HoldToDelete();
   } else if (OnConsole() && GameOptions().IsGamepad() && !kill && !CloudDownloadsRunning() && selectedNode &&
@@ -169,6 +204,7 @@ void uiMutiSaveSelect::OpenDeleteDialog(int slot) {
 }
 
 void uiMutiSaveSelect::OnDestroy() {
+  if (Instance* question = TheWorld().Find(savePlayAsyncID)) DestroyInstance(*question);
   if (!backToMutiCreateRoom) return;
   if (fromJoinRoom) {
     Create<uiMutiJoinRoom>(0, 0, LobbyFrontDepth());

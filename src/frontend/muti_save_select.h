@@ -20,6 +20,10 @@ class uiMutiSaveSelect : public uiSaveSelect {
   // 177 steps; the row held, -1 for none.
   double deleteTimer = 0;
   int deleteNode = -1;
+  // Hosting a save that never ran with mods while mods are active asks first: the slot waiting for the
+  // answer and the question's dialog, -1 for none. The list stays usable meanwhile.
+  int saveToPlay = -1;
+  int savePlayAsyncID = -1;
 
   void OnBeginStep() override;
   void OnEndStep() override;
@@ -28,7 +32,7 @@ class uiMutiSaveSelect : public uiSaveSelect {
   void OnNodeClick() override;
 
   TILLWICK_FIELDS(uiMutiSaveSelect, uiSaveSelect, fromJoinRoom, joinRoomName, backToMutiCreateRoom,
-                  deleteTimer, deleteNode)
+                  deleteTimer, deleteNode, saveToPlay, savePlayAsyncID)
 
  protected:
   // On the consoles the slot goes at the end of the step, without a question; elsewhere the question.
@@ -39,6 +43,9 @@ class uiMutiSaveSelect : public uiSaveSelect {
 
  private:
   void HostSlot(int slot);
+  // Hosts the slot, or asks first when the running game has mods and the save has none.
+  void ChooseHostSlot(int slot);
+  void FollowPurityAnswer();
   void HoldToDelete();
   void EndHold(bool cancelled);
   uiNode* HeldDeleteButton() const;

@@ -144,11 +144,19 @@ void objCommonDialog::OnGui() {
   // The text keeps between the divider and the buttons: a long one is set smaller rather than over them.
   const double gapTop = dividerY_ + 3 + 6;
   const double gapBottom = buttonY_ - kButtonHeight / 2 - 6;
-  const double textHeight = TextHeight(dialogText);
-  const double bodyScale = textHeight > 0 ? std::min(1.6, (gapBottom - gapTop) / textHeight) : 1.6;
+  // A line wider than the panel breaks at its spaces; a text still too tall is set smaller.
+  double bodyScale = 1.6;
+  double wrap = (kPanelWidth - 48) / bodyScale;
+  double textHeight = TextHeight(dialogText, -1, wrap);
+  if (textHeight > 0 && textHeight * bodyScale > gapBottom - gapTop) {
+    bodyScale = (gapBottom - gapTop) / textHeight;
+    wrap = (kPanelWidth - 48) / bodyScale;
+    textHeight = TextHeight(dialogText, -1, wrap);
+  }
   const double half = textHeight * bodyScale / 2;
   const double bodyY = bgY_ - half < gapTop || bgY_ + half > gapBottom ? (gapTop + gapBottom) / 2 : bgY_;
-  DrawTextOutlineColor(bgX_, bodyY, dialogText, bodyScale, bodyScale, colors::kBlack, colors::kWhite);
+  DrawTextOutlineExt(bgX_, bodyY, dialogText, colors::kWhite, 1, -1, wrap, bodyScale, bodyScale, 0);
+  SetAlpha(0.8);
   const double yes = GetAnimEase("com.dialog.yes", 1);
   const double no = GetAnimEase("com.dialog.no", 1);
   if (btnType == 0) {

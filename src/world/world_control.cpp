@@ -317,7 +317,9 @@ void EnterVoidZone(Layers& layers, const SnapshotVoidLevel* hostLevel = nullptr)
 // Like the void, it keeps the island's lands owned and their pools for the saves made here. On the
 // first visit its ground is laid out (one open area, or an island at the middle land); later visits
 // rebuild it from its own file. Either way the game-wide state and the character come from the slot.
-void EnterOtherZone(Layers& layers, int zone) {
+// The partner of a two-player game gets the ground bare instead (`forPartner`): the host's pieces lay
+// it and fill it.
+void EnterOtherZone(Layers& layers, int zone, bool forPartner = false) {
   const ZoneRecord& record = *GameZone(zone);
   SetCurrentZone(zone);
   TheGameEntry().zoneLoadTarget.clear();
@@ -363,6 +365,7 @@ void EnterOtherZone(Layers& layers, int zone) {
   game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
   if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
   if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
+  if (forPartner) return;
 
   const bool kept = SaveFileExists(TheGame().saveFile) && ZoneFileKept(record.saveId);
   if (!kept) {
@@ -978,6 +981,14 @@ void WorldControl::OnRoomStart() {
     if (const std::optional<SnapshotVoidLevel> level = SnapshotVoid(*manager)) {
       EnterVoidZone(world.GetLayers(), &*level);
       return;
+    }
+    // The host stands in a zone of a mod, which this machine has too (the session left otherwise).
+    if (const std::optional<SnapshotZone> zone = SnapshotOtherZone(*manager); zone && zone->zone) {
+      if (GameZone(*zone->zone)) {
+        EnterOtherZone(world.GetLayers(), *zone->zone, true);
+        ModEventFire("OnNewGame", {});
+        return;
+      }
     }
   }
   if (!isClient()) {

@@ -2,10 +2,12 @@
 # The void with a partner, through a relay on loopback. The host uses a void portal on its island: the
 # portal asks the partner first, and once both agree the host goes through and the partner follows onto
 # the same generated level, with its enemies and its clock. When the host's clock runs out its result
-# screen ends the run, and leaving it takes both back to the host's island.
+# screen ends the run, and leaving it takes both back to the host's island. With a third argument, a
+# folder, both players take screenshots there.
 set -euo pipefail
 drive=$1
 relay=$2
+shots=${3:-}
 work=$(mktemp -d)
 relay_pid=""
 host_pid=""
@@ -21,7 +23,7 @@ trap cleanup EXIT
 source "$(dirname "$0")/loopback_relay.sh"
 start_loopback_relay 305817
 
-cat >"$work/host.drive" <<'SCRIPT'
+cat >"$work/host.drive.in" <<'SCRIPT'
 new-game
 # Arrange: a void portal built beside the player.
 do create(objVoidPortal, objPlayer.x + 40, objPlayer.y)
@@ -51,10 +53,12 @@ print "host level " + game.gameModifier + " enemies " + countAll(parEnemy)
 # The partner stands on the level with the host.
 until 3600 count(objClientPlayer) == 1
 wait 300
+SHOT host_void.png
 # The clock runs out; the result screen's exit leads home, and the partner with it.
 do VoidControl.timerCurrent = 30
 until 200 count(objVoidLeaderboard) == 1
 wait 60
+SHOT host_void_result.png
 mouse move 34 60
 wait 5
 mouse down left
@@ -66,6 +70,8 @@ until 3600 count(objClientPlayer) == 1
 print "host portals " + countAll(objVoidPortal) + " active " + count(objVoidPortal)
 expect countAll(objVoidPortal) == 1
 print "host back"
+wait 60
+SHOT host_back.png
 wait 600
 SCRIPT
 
@@ -91,15 +97,29 @@ print "client sees " + countAll(parEnemy) + " enemies, " + count(objClientPlayer
 expect countAll(parEnemy) >= 1 && count(objClientPlayer) == 1 && count(objPlayer) == 1
 expect VoidControl.timerCurrent > 8000 && !VoidControl.levelIsComplete
 print "client level " + game.gameModifier + " enemies " + countAll(parEnemy)
+wait 120
+SHOT client_void.png
 # Home again when the host leaves the void.
 until 3600 game.zoneCurrent == "main" && objNetManager.zoZavStatus == 14
 wait 60
 print "client room " + room + " levels " + count(VoidControl) + " portals " + countAll(objVoidPortal) + " partners " + count(objClientPlayer)
 expect room == "rmGame" && count(VoidControl) == 0 && countAll(objVoidPortal) == 1 && count(objClientPlayer) == 1
 print "client back"
+SHOT client_back.png
 SCRIPT
 
-"$drive" --realtime --data-dir "$work/host" "$work/host.drive" >"$work/host.log" 2>&1 &
+# Screenshots need the renderer; without a folder the scripts take none.
+options=()
+if [[ -n "$shots" ]]; then
+  mkdir -p "$shots"
+  options=(--render)
+  sed -i "s|^SHOT \(.*\)$|shot $shots/\1|" "$work/host.drive.in" "$work/client.drive.in"
+else
+  sed -i "/^SHOT /d" "$work/host.drive.in" "$work/client.drive.in"
+fi
+cp "$work/host.drive.in" "$work/host.drive"
+
+"$drive" "${options[@]}" --realtime --data-dir "$work/host" "$work/host.drive" >"$work/host.log" 2>&1 &
 host_pid=$!
 for _ in $(seq 1 360); do
   grep -q "^code " "$work/host.log" && break
@@ -111,7 +131,7 @@ code=$(sed -n 's/^code \([0-9]*\)$/\1/p' "$work/host.log")
 sed "s/CODE/$code/" "$work/client.drive.in" >"$work/client.drive"
 
 status=0
-"$drive" --realtime --data-dir "$work/client" "$work/client.drive" >"$work/client.log" 2>&1 &
+"$drive" "${options[@]}" --realtime --data-dir "$work/client" "$work/client.drive" >"$work/client.log" 2>&1 &
 client_pid=$!
 if ! wait "$client_pid"; then status=1; fi
 if ! wait "$host_pid"; then status=1; fi

@@ -83,11 +83,11 @@ TEST_F(MovementTest, DodgeRollsHopsAndWaitsForItsCooldown) {
   // Held or pressed again, nothing more for 18 frames; the 19th may roll.
   int framesToNext = 0;
   Frame({InputEvent::Key(vk::kSpace, false)});
-  for (framesToNext = 1; framesToNext < 40; ++framesToNext) {
+  // Two frames a try: a press, and a release unless the dodge came.
+  for (framesToNext = 1; framesToNext < 40; framesToNext += 2) {
     Frame({InputEvent::Key(vk::kSpace, true)});
     if (player.dodgeCd == 18) break;
     Frame({InputEvent::Key(vk::kSpace, false)});
-    ++framesToNext;
   }
   EXPECT_GE(framesToNext, 19);
   EXPECT_LE(framesToNext, 20);

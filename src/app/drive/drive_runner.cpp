@@ -1,5 +1,6 @@
 #include "app/drive/drive_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -47,6 +48,7 @@
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/game_object.h"
+#include "objects/parZOZavObject.h"
 #include "objects/placed/parResource.h"
 #include "platform/account.h"
 #include "player/cosmetic_look.h"
@@ -278,6 +280,30 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("NetMembers()", [](script::NativeCall&) {
     const objNetManager* manager = NetManager();
     return script::Value(manager ? static_cast<double>(manager->playersConnectIDList.size()) : 0.0);
+  });
+  // The networked things that a snapshot carries, as "kind#id" sorted: two machines of one session that
+  // agree hold the same list.
+  interpreter_->RegisterFunction("NetInstances()", [](script::NativeCall&) {
+    std::vector<KindId> parents;
+    for (const char* name : {"parHerb", "parObject", "objBridge", "objBomb", "objDigSpot", "parEntity"})
+      if (const KindId kind = FindKind(name)) parents.push_back(kind);
+    std::vector<KindId> skipped;
+    for (const char* name : {"objPlayer", "objClientPlayer", "objDroid"})
+      if (const KindId kind = FindKind(name)) skipped.push_back(kind);
+    std::vector<std::string> names;
+    TheWorld().ForEachInstance([&](Instance& instance) {
+      const auto* networked = dynamic_cast<const parZOZavObject*>(&instance);
+      if (!networked || !instance.Exists()) return;
+      const auto is = [&](const std::vector<KindId>& kinds) {
+        return std::any_of(kinds.begin(), kinds.end(), [&](KindId kind) { return instance.IsKind(kind); });
+      };
+      if (!is(parents) || is(skipped)) return;
+      names.push_back(std::string(KindName(instance.Kind())) + "#" + std::to_string(networked->zozav_uuid));
+    });
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : " ") + name;
+    return script::Value(text);
   });
   // The side panel's team chat, oldest line first; "" past its end or without the panel.
   interpreter_->RegisterFunction("TeamChatLine(index:number)", [](script::NativeCall& call) {

@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/lobby_look.h"
 #include "frontend/transition.h"
 #include "inventory/stores/objVault.h"
 #include "inventory/toolbar.h"
@@ -338,6 +339,7 @@ void objNetManager::StepStatus() {
     case 13: Joining(); break;
     case 14: Playing(); break;
     case 15:
+      if (zoZavClientGetInitEnd && LeftForMissingZone()) break;
       if (zoZavClientGetInitEnd) {
         zoZavClientGetInitEnd = false;
         zoZavStatus = 16;
@@ -350,6 +352,7 @@ void objNetManager::StepStatus() {
       zoZavStatus = 14;
       break;
     case 17:
+      if (zoZavClientGetInitEnd && enterDungeonTmpRoomID != -1 && LeftForMissingZone()) break;
       if (zoZavClientGetInitEnd && enterDungeonTmpRoomID != -1) {
         zoZavClientGetInitEnd = false;
         zoZavStatus = 18;
@@ -358,6 +361,7 @@ void objNetManager::StepStatus() {
       break;
     case 18: RebuildAfterRoomChange(); break;
     case 19:
+      if (zoZavClientGetInitEnd && LeftForMissingZone()) break;
       if (zoZavClientGetInitEnd) {
         zoZavClientGetInitEnd = false;
         enterDungeonTmpRoomID = RoomIndex("rmGame");
@@ -367,6 +371,28 @@ void objNetManager::StepStatus() {
       break;
     default: break;
   }
+}
+
+// The host stands in a zone of a mod that this machine does not have: the partner cannot stand there
+// too. It is told so in a notice that stays until it is read, and leaves the session; a partner that
+// already played keeps its character.
+bool objNetManager::LeftForMissingZone() {
+  const std::optional<SnapshotZone> zone = SnapshotOtherZone(*this);
+  if (!zone || zone->zone) return false;
+  LogWarning("session: the host is in the zone {} ({}), which no active mod has", zone->name, zone->saveId);
+  zoZavClientGetInitEnd = false;
+  if (auto* notice = Create<objCommonDialog>(0, 0, LobbyFrontDepth()).Get()) {
+    notice->btnType = 0;
+    notice->dialogText = Localize("net_zone_missing") + "\n\"" + zone->name + "\"";
+    notice->persistent = true;
+  }
+  if (PlayerFind(0)) {
+    OnUserEvent(0);
+  } else {
+    TransitionToRoom("rmInputSelect");
+  }
+  zoZavStatus = 6;
+  return true;
 }
 
 void objNetManager::Connecting() {

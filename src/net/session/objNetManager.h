@@ -194,6 +194,7 @@ class objNetManager : public Instance {
   void Playing();
   void RebuildAfterRoomChange();
   void LoadingWait();
+  bool LeftForMissingZone();
   void ReceiveSnapshot(std::uint8_t kind, std::span<const std::uint8_t> body);
   void ReceiveGame(std::int32_t sender, NetKind kind, std::span<const std::uint8_t> body);
   // Snapshot pieces and world messages that arrived before this client could take them, in order.

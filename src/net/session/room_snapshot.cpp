@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "content/save_id.h"
 #include "core/game_state.h"
 #include "engine/base/log.h"
 #include "engine/graphics/sprite.h"
@@ -36,6 +37,7 @@
 #include "world/land_grid.h"
 #include "world/land_purchase.h"
 #include "world/world_control.h"
+#include "world/zone_travel.h"
 
 namespace {
 
@@ -187,8 +189,8 @@ void ReSolidify() {
   }
 }
 
-// The counts of one tag in the summary, or nothing when it is missing.
-std::optional<std::vector<int>> SummaryCounts(const std::string& summary, std::string_view tag) {
+// The fields of one tag's entry in the summary, or nothing when it is missing.
+std::optional<std::vector<std::string>> SummaryFields(const std::string& summary, std::string_view tag) {
   std::size_t at = summary.find(kSeparator);
   while (at != std::string::npos) {
     const std::size_t begin = at + 4;
@@ -199,19 +201,28 @@ std::optional<std::vector<int>> SummaryCounts(const std::string& summary, std::s
     std::string field;
     std::getline(fields, field, ',');
     if (field == tag) {
-      std::vector<int> counts;
-      while (std::getline(fields, field, ',')) {
-        try {
-          counts.push_back(std::stoi(field));
-        } catch (...) {
-          return std::nullopt;
-        }
-      }
-      return counts;
+      std::vector<std::string> values;
+      while (std::getline(fields, field, ',')) values.push_back(field);
+      return values;
     }
     at = end;
   }
   return std::nullopt;
+}
+
+// The counts of one tag in the summary, or nothing when it is missing or holds what is no number.
+std::optional<std::vector<int>> SummaryCounts(const std::string& summary, std::string_view tag) {
+  const auto fields = SummaryFields(summary, tag);
+  if (!fields) return std::nullopt;
+  std::vector<int> counts;
+  for (const std::string& field : *fields) {
+    try {
+      counts.push_back(std::stoi(field));
+    } catch (...) {
+      return std::nullopt;
+    }
+  }
+  return counts;
 }
 
 void RebuildRecords(objNetManager& manager, SnapshotKind kind, const char* tag) {
@@ -457,6 +468,17 @@ void setUpRoomInitInfo(objNetManager& manager, std::int32_t target) {
                                    static_cast<int>(level->timerMax), level->levelIsComplete ? 1 : 0});
   }
 
+  // A zone of a mod: its id, which the partner looks up among its own zones, and its name for a partner
+  // that lacks it. Ids are letters and dots; the name loses what would break the summary apart.
+  if (!IsMainZone() && !IsVoidZone()) {
+    if (const ZoneRecord* zone = GameZone(ZoneCurrent())) {
+      std::string name = zone->name;
+      std::replace_if(
+          name.begin(), name.end(), [](char c) { return c == ',' || c == '#'; }, ' ');
+      summary += std::string(kSeparator) + "Zid," + zone->saveId + "," + name;
+    }
+  }
+
   NetMessage head =
       BeginMessage(target, MessageClass::Snapshot, static_cast<std::uint8_t>(SnapshotKind::Summary));
   {
@@ -477,6 +499,21 @@ std::optional<SnapshotVoidLevel> SnapshotVoid(const objNetManager& manager) {
   // A level from 1 on and a clock within its length; anything else names no level.
   if (c[1] < 1 || c[3] <= 0 || c[2] < -1 || c[2] > c[3]) return std::nullopt;
   return SnapshotVoidLevel{c[1], static_cast<double>(c[2]), static_cast<double>(c[3]), c[4] != 0};
+}
+
+std::optional<SnapshotZone> SnapshotOtherZone(const objNetManager& manager) {
+  const auto fields = SummaryFields(manager.zozavRoomInitSizeStr, "Zid");
+  if (!fields || fields->size() != 2 || (*fields)[0].empty()) return std::nullopt;
+  SnapshotZone zone;
+  zone.saveId = (*fields)[0];
+  zone.name = (*fields)[1];
+  zone.zone = ZoneOfSaveId(zone.saveId);
+  // The game's own zones stand on both machines; one that is not known here names nothing to follow.
+  if (!zone.zone && zone.saveId.starts_with(std::string(kGameSource) + ".")) return std::nullopt;
+  // The main island and the void have rooms of their own in the snapshot.
+  if (zone.zone && (*zone.zone == static_cast<int>(Zone::Main) || *zone.zone == static_cast<int>(Zone::Void)))
+    return std::nullopt;
+  return zone;
 }
 
 void ReceiveMembers(objNetManager& manager, std::span<const std::uint8_t> body) {

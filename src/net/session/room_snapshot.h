@@ -31,6 +31,14 @@ struct SnapshotVoidLevel {
   bool levelIsComplete = false;
 };
 std::optional<SnapshotVoidLevel> SnapshotVoid(const objNetManager& manager);
+// The host's room is a zone of a mod: its id and name as the host knows them, and the same zone among
+// this machine's, when it has the mod. Nothing for the main island, the void and a dungeon.
+struct SnapshotZone {
+  std::string saveId;
+  std::string name;
+  std::optional<int> zone;
+};
+std::optional<SnapshotZone> SnapshotOtherZone(const objNetManager& manager);
 // The members piece: the host's permissions and the relay ids of the session.
 void ReceiveMembers(objNetManager& manager, std::span<const std::uint8_t> body);
 void ApplyOwnedLands(const OwnedLandsWire& lands);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/objFireball.h"
+#include "combat/objIceBolt.h"
 #include "core/game_state.h"
 #include "core/localization.h"
 #include "engine/base/log.h"
@@ -187,21 +189,21 @@ struct ProjectileHead {
   }
 };
 
-NetMessage ProjectileMessage(const Instance& shot) {
-  return GameMessage(
-      NetKind::Projectile,
-      ProjectileHead{static_cast<std::uint16_t>(shot.Kind().index), static_cast<float>(shot.x.Get()),
-                     static_cast<float>(shot.y.Get()), Half{shot.Direction()}});
+NetMessage ProjectileMessage(const Instance& shot, double direction) {
+  return GameMessage(NetKind::Projectile, ProjectileHead{static_cast<std::uint16_t>(shot.Kind().index),
+                                                         static_cast<float>(shot.x.Get()),
+                                                         static_cast<float>(shot.y.Get()), Half{direction}});
 }
 
 }  // namespace
 
 void objNetManager::addSyncArrows(const Instance& arrow) {
-  if (MaySend(NetKind::Projectile)) Queue(NetKind::Projectile, ProjectileMessage(arrow));
+  if (MaySend(NetKind::Projectile)) Queue(NetKind::Projectile, ProjectileMessage(arrow, arrow.Direction()));
 }
 void objNetManager::addSyncArrows_IceBolt(const Instance& bolt, double speed, double maxScale) {
   if (!MaySend(NetKind::Projectile)) return;
-  NetMessage message = ProjectileMessage(bolt);
+  const auto* flying = dynamic_cast<const objIceBolt*>(&bolt);
+  NetMessage message = ProjectileMessage(bolt, flying ? flying->boltDirection : bolt.Direction());
   MessageWriter writer(message);
   writer(Half{speed}), writer(Half{maxScale});
   Queue(NetKind::Projectile, std::move(message));
@@ -209,7 +211,8 @@ void objNetManager::addSyncArrows_IceBolt(const Instance& bolt, double speed, do
 void objNetManager::addSyncArrows_FireBall(const Instance& fireball, double maxSpd, double maxScale,
                                            bool tiny) {
   if (!MaySend(NetKind::Projectile)) return;
-  NetMessage message = ProjectileMessage(fireball);
+  const auto* flying = dynamic_cast<const objFireball*>(&fireball);
+  NetMessage message = ProjectileMessage(fireball, flying ? flying->fireDirection : fireball.Direction());
   MessageWriter writer(message);
   writer(Half{maxSpd}), writer(Half{maxScale}), writer(tiny);
   Queue(NetKind::Projectile, std::move(message));

@@ -1,11 +1,14 @@
-// What the session does in the world for the messages of play: the enemies' movement, the shared
-// chest, creatures, chat, shots and the invitation to change room together.
+// What the session does in the world for the messages of play: the shared chest, creatures, chat,
+// shots and the invitation to change room together.
 
 #include <algorithm>
 #include <cmath>
 
+#include "combat/objFireball.h"
+#include "combat/objIceBolt.h"
 #include "core/localization.h"
 #include "engine/base/log.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -26,11 +29,9 @@
 
 namespace {
 
-double FieldNumber(const Instance& instance, std::string_view name) {
-  if (name == "visible") return instance.visible ? 1 : 0;
-  const FieldSlot field = FindField(const_cast<Instance&>(instance), name);
-  return field ? field.GetNumber().value_or(0) : 0;
-}
+// The fastest and the largest shot the rods give, with room to spare.
+constexpr double kMaxShotSpeed = 16;
+constexpr double kMaxShotScale = 4;
 
 void SetField(Instance& instance, std::string_view name, double value) {
   if (name == "visible") {
@@ -41,111 +42,6 @@ void SetField(Instance& instance, std::string_view name, double value) {
 }
 
 }  // namespace
-
-// --- Enemy movement -------------------------------------------------------------------------------
-
-namespace {
-
-struct EnemyWire {
-  std::uint32_t uuid = 0;
-  bool engaged = false;
-  Half aimX, aimY;
-  Half x, y;
-  template <class V>
-  void Visit(V& v) {
-    v(uuid), v(engaged), v(aimX), v(aimY), v(x), v(y);
-  }
-};
-
-// The kinds whose movement the host sends, in wire order; a kind this build lacks sends a count of 0.
-constexpr const char* kEnemyGroups[] = {
-    "objBoar",      "objUndeadBoar",    "objDemonBoss",         "objFloatingSkull", "objHexer",
-    "objHexerBoss", "objSkeleton",      "objSkeletonArcher",    "objSkeletonKing",  "objSlime",
-    "objSlimeKing", "objThunderSpirit", "objThunderSpiritBoss", "objToxicGuardian"};
-constexpr std::size_t kEnemyRecord = 13;
-
-EnemyWire EnemyOf(const Instance& enemy) {
-  const auto* networked = dynamic_cast<const parZOZavObject*>(&enemy);
-  EnemyWire wire;
-  wire.uuid = networked ? networked->zozav_uuid : 0;
-  wire.engaged = FieldNumber(enemy, "engaged") != 0;
-  wire.aimX = Half{wire.engaged ? FieldNumber(enemy, "targetPosX") : FieldNumber(enemy, "h")};
-  wire.aimY = Half{wire.engaged ? FieldNumber(enemy, "targetPosY") : FieldNumber(enemy, "v")};
-  wire.x = Half{enemy.x};
-  wire.y = Half{enemy.y};
-  return wire;
-}
-
-}  // namespace
-
-// The enemies travel in messages of the same layout, as many as it takes to keep each within what the
-// unreliable channel carries; each message holds all fourteen groups, most of them empty.
-std::vector<NetMessage> EnemyStateMessages() {
-  std::array<std::vector<EnemyWire>, std::size(kEnemyGroups)> groups;
-  std::size_t total = 0;
-  for (std::size_t g = 0; g < std::size(kEnemyGroups); ++g) {
-    const KindId kind = FindKind(kEnemyGroups[g]);
-    if (!kind) continue;
-    const int count = TrueInstanceNumber(kind);
-    for (int i = 0; i < count; ++i) {
-      if (const Instance* enemy = TrueInstanceFind(kind, i); enemy && enemy->Kind() == kind)
-        groups[g].push_back(EnemyOf(*enemy));
-    }
-    total += groups[g].size();
-  }
-  std::vector<NetMessage> messages;
-  if (total == 0) return messages;
-  const std::size_t perMessage = (kUnreliableMessageLimit - 6 - std::size(kEnemyGroups)) / kEnemyRecord;
-  std::array<std::size_t, std::size(kEnemyGroups)> sent{};
-  while (total > 0) {
-    NetMessage message = BeginGame(NetKind::EnemyState);
-    MessageWriter writer(message);
-    std::size_t room = perMessage;
-    for (std::size_t g = 0; g < std::size(kEnemyGroups); ++g) {
-      const std::size_t left = groups[g].size() - sent[g];
-      const std::size_t take = std::min({left, room, std::size_t{255}});
-      writer(static_cast<std::uint8_t>(take));
-      for (std::size_t i = 0; i < take; ++i) writer(groups[g][sent[g] + i]);
-      sent[g] += take;
-      room -= take;
-      total -= take;
-    }
-    messages.push_back(std::move(message));
-  }
-  return messages;
-}
-
-void recvNPCInfoHandle(std::span<const std::uint8_t> body) {
-  if (!isClient()) return;
-  MessageReader reader(body);
-  std::vector<std::pair<KindId, EnemyWire>> moves;
-  for (const char* name : kEnemyGroups) {
-    const std::uint8_t count = reader.Number<std::uint8_t>();
-    for (std::uint8_t i = 0; i < count && !reader.Failed(); ++i) {
-      EnemyWire wire;
-      reader(wire);
-      moves.emplace_back(FindKind(name), wire);
-    }
-  }
-  if (!reader.Complete()) return;
-  const double snap = CurrentRoomName() == "rmGame" ? 12 : 6;
-  for (const auto& [kind, wire] : moves) {
-    parZOZavObject* enemy = FindNetInstance(kind, wire.uuid);
-    if (!enemy) continue;
-    SetField(*enemy, "engaged", wire.engaged ? 1 : 0);
-    if (wire.engaged) {
-      SetField(*enemy, "targetPosX", wire.aimX.value);
-      SetField(*enemy, "targetPosY", wire.aimY.value);
-    } else {
-      SetField(*enemy, "h", wire.aimX.value);
-      SetField(*enemy, "v", wire.aimY.value);
-    }
-    if (std::hypot(enemy->x - wire.x.value, enemy->y - wire.y.value) > snap) {
-      enemy->x = wire.x.value;
-      enemy->y = wire.y.value;
-    }
-  }
-}
 
 void DestroyAllNamed(const char* name) {
   const KindId kind = FindKind(name);
@@ -242,12 +138,46 @@ void CreatePartnerProjectile(std::span<const std::uint8_t> body) {
   const KindId kind{reader.Number<std::uint16_t>()};
   const float x = reader.Number<float>(), y = reader.Number<float>();
   const double direction = reader.HalfNumber();
+  const bool bolt = kind == KindOf<objIceBolt>();
+  const bool fireball = kind == KindOf<objFireball>();
+  double speed = 0;
+  double scale = 0;
+  bool tiny = false;
+  if (bolt || fireball) {
+    speed = reader.HalfNumber();
+    scale = reader.HalfNumber();
+  }
+  if (fireball) reader(tiny);
   const KindId arrow = FindKind("objArrow");
-  if (reader.Failed() || !arrow || kind != arrow || !reader.Complete()) return;
-  const parEntity* player = PlayerFind(0);
+  if (reader.Failed() || !reader.Complete()) return;
+  if (!bolt && !fireball && (!arrow || kind != arrow)) return;
+  // Within what the rods ever give, so that no message sends a shot across the room at once.
+  if (speed < 0 || speed > kMaxShotSpeed || scale < 0 || scale > kMaxShotScale) return;
+  objPlayer* player = LocalPlayer();
   if (!player) return;
-  Instance* made = TheWorld().Create(kind, x, y, player->depth + 1);
-  if (made) made->SetDirection(direction);
+  const double at = player->depth + 1;
+  // The partner's bolts and fireballs fly here as the local player's own: they strike what the partner
+  // aimed at and never the player.
+  if (bolt) {
+    if (Ref<objIceBolt> made = Create<objIceBolt>(x, y, at)) {
+      made->owner = Ref<Instance>(*player);
+      made->boltDirection = direction;
+      made->boltSpeed = speed;
+      made->maxScale = scale;
+    }
+    return;
+  }
+  if (fireball) {
+    if (Ref<objFireball> made = Create<objFireball>(x, y, at)) {
+      made->owner = Ref<Instance>(*player);
+      made->fireDirection = direction;
+      made->maxSpd = speed;
+      made->maxScale = scale;
+      made->tiny = tiny;
+    }
+    return;
+  }
+  if (Instance* made = TheWorld().Create(kind, x, y, at)) made->SetDirection(direction);
 }
 
 void SummonPartnerSkeleton(double x, double y) {
@@ -256,8 +186,11 @@ void SummonPartnerSkeleton(double x, double y) {
   const KindId skeleton = FindKind("objSkeleton");
   if (!player || !skeleton) return;
   if (summon) TheWorld().Create(summon, x, y, player->depth + 1);
-  if (Instance* made = TheWorld().Create(skeleton, x, y, player->depth + 1))
+  if (Instance* made = TheWorld().Create(skeleton, x, y, player->depth + 1)) {
     SetField(*made, "survivesDay", 1);
+    // As with a summon of one's own, about one in seven rises big.
+    if (Random(100) <= 15) SetField(*made, "bigSkeleton", 1);
+  }
 }
 
 std::function<void(const std::string&, int)>& TeamChatReceiver() {

@@ -116,8 +116,6 @@ void objTrader2::OnStep() {
   parNPC::OnStep();
   if (!Exists()) return;
   usable = true;
-  // Behind whoever stands on its row: it comes at the summoner's feet.
-  depth = -y + 1;
   // A chest is a thing of the session: once this machine has left it, the chest goes.
   if (isNotConnect()) {
     DestroyInstance(*this);
@@ -131,6 +129,12 @@ void objTrader2::OnStep() {
     --timer;
   }
   if (timer <= 0) DestroyInstance(*this);
+}
+
+void objTrader2::OnEndStep() {
+  parNPC::OnEndStep();
+  // Behind whoever stands on its row: it comes at the summoner's feet, and the summoner stays in view.
+  depth = -y + 1;
 }
 
 void objTrader2::OnDraw() {

@@ -24,6 +24,7 @@ class objTrader2 : public parNPC, public StorageOwner {
   void OnCreate() override;
   void OnBeginStep() override;
   void OnStep() override;
+  void OnEndStep() override;
   void OnDraw() override;
   // Opens the chest's screen, unless the partner holds it open.
   void OnUse() override;

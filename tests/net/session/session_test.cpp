@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "combat/objFireball.h"
+#include "combat/objIceBolt.h"
 #include "engine/runtime/world.h"
 #include "inventory/storage.h"
 #include "net/session/kill_credit.h"
@@ -16,6 +18,8 @@
 #include "objects/objects_fixture.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parStructure.h"
+#include "player/objClientPlayer.h"
+#include "player/objPlayer.h"
 #include "world/instance_registry.h"
 
 namespace {
@@ -376,6 +380,173 @@ TEST_F(SessionTest, ManyEnemiesTravelInMessagesTheRelayCarries) {
   EXPECT_EQ(moved, 300);
 }
 
+// Each enemy kind sends what its own behaviour follows on the partner's side: a charger its target
+// only while engaged, a caster its aim and the start of an attack (once), the thunder spirit boss its
+// drift without a position, the guardian whom it goes for; the copies take it under the host's ids.
+TEST_F(SessionTest, EachEnemyKindSendsWhatItsBehaviourFollows) {
+  struct Field {
+    const char* name;
+    double value;
+  };
+  struct Case {
+    const char* kind;
+    std::vector<Field> host;    // set on the host's enemy before the message is written
+    std::vector<Field> client;  // what the partner's copy holds afterwards
+  };
+  const Case cases[] = {
+      {"objBoar",
+       {{"engaged", 1}, {"targetPosX", 300}, {"targetPosY", 40}, {"h", 2}},
+       {{"engaged", 1}, {"targetPosX", 300}, {"targetPosY", 40}, {"h", 0}}},
+      {"objUndeadBoar", {{"engaged", 0}, {"h", 1.5}, {"v", -2}}, {{"engaged", 0}, {"h", 1.5}, {"v", -2}}},
+      {"objSlime", {{"engaged", 1}, {"targetX", 50}, {"targetY", 60}}, {{"targetX", 50}, {"targetY", 60}}},
+      {"objDemonBoss", {{"h", 1}, {"v", 0.5}, {"doAddDust", 1}}, {{"h", 1}, {"v", 0.5}, {"doAddDust", 1}}},
+      {"objHexer",
+       {{"h", 1}, {"targetX", 90}, {"targetY", 20}, {"doAtk", 1}},
+       {{"h", 1}, {"targetX", 90}, {"targetY", 20}, {"doAtk", 1}}},
+      {"objHexerBoss",
+       {{"atkBoltAngleOffsetIndex", 3}, {"atkBoltSpeedIndex", -2}, {"attacks", 5}, {"doAtk", 1}},
+       {{"atkBoltAngleOffsetIndex", 3}, {"atkBoltSpeedIndex", -2}, {"attacks", 5}, {"doAtk", 1}}},
+      {"objSkeletonArcher",
+       {{"survivesDay", 1}, {"disappear", 1}, {"v", 1}},
+       {{"survivesDay", 1}, {"disappear", 1}, {"v", 1}}},
+      {"objThunderSpirit",
+       {{"doAtk", 1}, {"targetX", 10}, {"targetY", 11}},
+       {{"doAtk", 1}, {"targetX", 10}, {"targetY", 11}}},
+      {"objThunderSpiritBoss", {{"moveX", 7}, {"moveY", -7}}, {{"moveX", 7}, {"moveY", -7}}},
+      {"objToxicGuardian", {{"logicState", 2}, {"h", 1}}, {{"logicState", 2}, {"h", 1}}},
+  };
+  const auto set = [](Instance& instance, const Field& field) {
+    const FieldSlot slot = FindField(instance, field.name);
+    ASSERT_TRUE(slot) << field.name;
+    slot.SetNumber(field.value);
+  };
+  const auto number = [](Instance& instance, const char* name) {
+    return FindField(instance, name).GetNumber().value_or(-999);
+  };
+  std::vector<std::pair<const Case*, Instance*>> enemies;
+  std::uint32_t id = 3001;
+  for (const Case& c : cases) {
+    const KindId kind = FindKind(c.kind);
+    ASSERT_TRUE(kind) << c.kind;
+    auto* enemy = dynamic_cast<parZOZavObject*>(TheWorld().Create(kind, 200, 200, 0));
+    ASSERT_TRUE(enemy) << c.kind;
+    enemy->zozav_uuid = id++;
+    enemies.emplace_back(&c, enemy);
+  }
+  Host();
+  Instance& player = Place<objPlayer>(100, 100);
+  for (auto& [c, enemy] : enemies) {
+    for (const Field& field : c->host) set(*enemy, field);
+    enemy->x = 240;
+  }
+  Instance& guardian = *enemies.back().second;
+  ASSERT_TRUE(FindField(guardian, "target").SetId(player.Id()));
+  const std::vector<NetMessage> messages = EnemyStateMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(number(*enemies[4].second, "doAtk"), 0) << "an attack is sent once";
+
+  // The partner's copies: fields cleared, positions apart, the host's player is an avatar there.
+  Client();
+  manager->playersConnectIDList = {1, 7};
+  Instance& hostAvatar = Place<objClientPlayer>(100, 100);
+  FindField(hostAvatar, "connectID").SetNumber(1);
+  for (auto& [c, enemy] : enemies) {
+    for (const Field& field : c->client) set(*enemy, {field.name, 0});
+    enemy->x = 0;
+  }
+  FindField(guardian, "logicState").SetNumber(0);
+  FindField(guardian, "target").SetId(0);
+  Receive(0, messages.front());
+  for (auto& [c, enemy] : enemies) {
+    for (const Field& field : c->client)
+      EXPECT_EQ(number(*enemy, field.name), field.value) << c->kind << " " << field.name;
+    if (std::string_view(c->kind) == "objThunderSpiritBoss") {
+      EXPECT_EQ(enemy->x, 0) << "the boss's position is its own";
+    } else {
+      EXPECT_EQ(enemy->x, 240) << c->kind;
+    }
+  }
+  EXPECT_EQ(FindField(guardian, "target").GetId(), hostAvatar.Id()) << "the guardian goes for the host";
+
+  // A guardian already at work keeps its own stage; a copy a few pixels off keeps its own position.
+  FindField(guardian, "logicState").SetNumber(3);
+  enemies.front().second->x = 235;
+  Receive(0, messages.front());
+  EXPECT_EQ(number(guardian, "logicState"), 3);
+  EXPECT_EQ(enemies.front().second->x, 235);
+  // A message cut short is dropped whole.
+  for (auto& [c, enemy] : enemies) enemy->x = 0;
+  NetMessage cut = messages.front();
+  cut.pop_back();
+  Receive(0, cut);
+  EXPECT_EQ(enemies.front().second->x, 0);
+}
+
+TEST_F(SessionTest, ThePartnersBoltsAndFireballsFlyHereAlongItsAimAsTheLocalPlayersOwn) {
+  Host();
+  Place<objPlayer>(100, 100);
+  objIceBolt& bolt = Place<objIceBolt>(110, 100);
+  bolt.boltDirection = 30;
+  manager->addSyncArrows_IceBolt(bolt, 6, 1.25);
+  objFireball& ball = Place<objFireball>(120, 100);
+  ball.fireDirection = 200;
+  manager->addSyncArrows_FireBall(ball, 4.5, 0.75, true);
+  std::vector<NetMessage> sent;
+  for (auto& queue : manager->sendQueues) {
+    for (NetMessage& message : queue) sent.push_back(std::move(message));
+    queue.clear();
+  }
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].size(), 6u + 16u);
+  EXPECT_EQ(sent[1].size(), 6u + 17u);
+  DestroyInstance(bolt, false);
+  DestroyInstance(ball, false);
+
+  Client();
+  objPlayer& here = *LocalPlayer();
+  for (const NetMessage& message : sent) Receive(0, message);
+  ASSERT_EQ(world().Count(KindOf<objIceBolt>()), 1);
+  ASSERT_EQ(world().Count(KindOf<objFireball>()), 1);
+  const auto& boltCopy = static_cast<const objIceBolt&>(*world().Nth(KindOf<objIceBolt>(), 0));
+  EXPECT_DOUBLE_EQ(boltCopy.x, 110);
+  EXPECT_DOUBLE_EQ(boltCopy.boltDirection, 30);
+  EXPECT_DOUBLE_EQ(boltCopy.boltSpeed, 6);
+  EXPECT_DOUBLE_EQ(boltCopy.maxScale, 1.25);
+  EXPECT_EQ(boltCopy.owner.Get(), &here) << "a bolt of anyone else would freeze the player";
+  const auto& ballCopy = static_cast<const objFireball&>(*world().Nth(KindOf<objFireball>(), 0));
+  EXPECT_DOUBLE_EQ(ballCopy.fireDirection, 200);
+  EXPECT_DOUBLE_EQ(ballCopy.maxSpd, 4.5);
+  EXPECT_DOUBLE_EQ(ballCopy.maxScale, 0.75);
+  EXPECT_TRUE(ballCopy.tiny);
+  EXPECT_EQ(ballCopy.owner.Get(), &here);
+
+  // A bolt larger than any rod gives, and one with no player here to own it, make nothing.
+  NetMessage huge = sent[0];
+  huge[20] = 0xff, huge[21] = 0x7b;
+  Receive(0, huge);
+  DestroyInstance(here, false);
+  Receive(0, sent[0]);
+  EXPECT_EQ(world().Count(KindOf<objIceBolt>()), 1);
+}
+
+TEST_F(SessionTest, ThePartnersSummonedSkeletonsOutlastTheDayAndSomeRiseBig) {
+  Host();
+  Place<objPlayer>(100, 100);
+  const KindId skeleton = FindKind("objSkeleton");
+  ASSERT_TRUE(skeleton);
+  constexpr int kSummons = 400;
+  for (int i = 0; i < kSummons; ++i) Receive(7, GameMessage(NetKind::Skeleton, PointBody{150, 160}));
+  ASSERT_EQ(world().Count(skeleton), kSummons);
+  int big = 0;
+  for (int i = 0; i < kSummons; ++i) {
+    Instance& made = *world().Nth(skeleton, i);
+    EXPECT_EQ(FindField(made, "survivesDay").GetBool(), true);
+    big += FindField(made, "bigSkeleton").GetBool().value_or(false) ? 1 : 0;
+  }
+  EXPECT_GT(big, kSummons / 20);
+  EXPECT_LT(big, kSummons / 4);
+}
+
 TEST_F(SessionTest, RoomCodesSpellTheRelaysRoomInDigits) {
   manager->currentRoomServerId = "AB";
   EXPECT_EQ(manager->getCurrRoomID(), "1011");
@@ -399,6 +570,22 @@ TEST_F(SessionTest, TheHostsVoidLevelTravelsInItsSummary) {
                               "3#@#@Zon,1,3,100", "3#@#@Zon,0,3,100,9000,0", "3#@#@Zon,1,x,100,9000,0"}) {
     manager->zozavRoomInitSizeStr = summary;
     EXPECT_FALSE(SnapshotVoid(*manager).has_value()) << summary;
+  }
+}
+
+// A mod's zone travels by its id and name; a partner finds it among its own zones or knows it lacks it.
+// The island and the void are never named this way.
+TEST_F(SessionTest, TheHostsModZoneTravelsByItsId) {
+  manager->zozavRoomInitSizeStr = "3#@#@Pla,1,1#@#@Zid,SomeMod.farfield,far field";
+  auto zone = SnapshotOtherZone(*manager);
+  ASSERT_TRUE(zone.has_value());
+  EXPECT_EQ(zone->saveId, "SomeMod.farfield");
+  EXPECT_EQ(zone->name, "far field");
+  EXPECT_FALSE(zone->zone.has_value()) << "no such mod here";
+  for (const char* summary : {"3#@#@Pla,1,1", "3#@#@Zid,Tillwick.void,void", "3#@#@Zid,Tillwick.main,main",
+                              "3#@#@Zid,,nameless", "3#@#@Zid,SomeMod.farfield"}) {
+    manager->zozavRoomInitSizeStr = summary;
+    EXPECT_FALSE(SnapshotOtherZone(*manager).has_value()) << summary;
   }
 }
 

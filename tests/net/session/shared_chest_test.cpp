@@ -197,6 +197,11 @@ TEST_F(SharedChest, TheClientAsksForItsChestAndTheHostPlacesItWhereTheClientStan
   EXPECT_EQ(placed->ownerNetId, 7);
   EXPECT_DOUBLE_EQ(placed->x, 250);
   EXPECT_DOUBLE_EQ(placed->y, 260);
+  // It comes at the feet of whoever stands there, who is drawn in front of it: a creature's depth is
+  // the negated row.
+  RunFrames(1);
+  ASSERT_EQ(world().Count(::KindOf<objTrader2>()), 1);
+  EXPECT_GT(placed->depth, -placed->y);
 
   // Its creation record carries the owner to the client, whose second summon is then refused.
   NetMessage record = BeginGame(NetKind::CreateRecord);

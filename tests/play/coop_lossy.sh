@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# Two players over a poor network: every datagram between them and the relay on loopback passes a proxy
+# that loses one in ten and holds each back 100 ms. The partner joins with a character of its own slot;
+# both play at random for a while (MONKEY_SECONDS, 300 by hand, less in the test run) and then hold the
+# same networked things. Then one end goes down (the relay, the partner or the host, by the third
+# argument): both saves still load, the partner's world in its slot is as it was before the join, and
+# only its character has changed.
+set -euo pipefail
+drive=$1
+relay=$2
+proxy=$3
+kill_what=${4:-relay}
+seconds=${MONKEY_SECONDS:-60}
+work=$(mktemp -d)
+relay_pid=""
+proxy_pid=""
+host_pid=""
+client_pid=""
+cleanup() {
+  for pid in "$host_pid" "$client_pid" "$proxy_pid" "$relay_pid"; do
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+source "$(dirname "$0")/loopback_relay.sh"
+start_loopback_relay 730194
+
+# The proxy takes the game link; the room list still goes to the relay itself.
+for attempt in 1 2 3 4 5 6 7 8; do
+  proxy_port=$((20000 + RANDOM % 30000))
+  "$proxy" --port "$proxy_port" --relay-port "$port" --loss 0.1 --delay 100 --seconds $((seconds + 600)) \
+    --seed 5 >"$work/proxy.log" 2>&1 &
+  proxy_pid=$!
+  sleep 0.3
+  if kill -0 "$proxy_pid" 2>/dev/null; then break; fi
+  wait "$proxy_pid" 2>/dev/null || true
+  proxy_pid=""
+done
+[[ -n "$proxy_pid" ]] || { echo "no free port for the proxy"; cat "$work/proxy.log"; exit 1; }
+for side in host client; do
+  printf '{"relayAddress": "127.0.0.1", "relayPortUdp": %d, "relayPortHttp": %d, "relayKey": "730194"}\n' \
+    "$proxy_port" "$((port + 1))" >"$work/$side/edition.json"
+done
+
+# The random play, in bursts of four seconds; what each end has open after it is printed.
+monkey() {
+  local bursts=$(($1 * 60 / 240))
+  for _ in $(seq 1 "$bursts"); do
+    echo 'monkey 240'
+  done
+  echo 'print "after the play: room " + room + ", status " + objNetManager.zoZavStatus + ", dialogs " + count(objCommonDialog)'
+}
+# What both should hold, printed every half second for a while, so that the two ends' windows meet.
+digests() {
+  for _ in $(seq 1 40); do
+    echo 'print "net " + NetInstances()'
+    echo 'wait 30'
+  done
+}
+
+# The partner's own world, saved before it joins: what must be there after the session.
+cat >"$work/own.drive" <<'SCRIPT'
+new-game
+do GainItem(Item.Wood, 3)
+expect SaveGame()
+print "own " + count(parObject) + " lands " + LandsOwned() + " wood " + ItemCount(Item.Wood)
+SCRIPT
+"$drive" --seed 11 --data-dir "$work/client" "$work/own.drive" >"$work/own.log"
+own=$(sed -n 's/^own \([0-9]*\) lands \([0-9]*\).*/\1 lands \2/p' "$work/own.log")
+[[ -n "$own" ]] || { cat "$work/own.log"; exit 1; }
+mkdir -p "$work/before"
+cp -r "$work/client/saveData0" "$work/before/"
+
+{
+  echo 'new-game'
+  echo 'do beginMutiPlay(1)'
+  echo 'until 1800 objNetManager.zoZavStatus == 10'
+  echo 'print "code " + NetRoomCode()'
+  echo 'until 3600 NetMembers() == 2'
+  echo 'until 3600 count(objClientPlayer) == 1'
+  monkey "$seconds"
+  echo 'wait 300'
+  digests
+  echo 'print "host done"'
+  echo 'until 36000 objNetManager.zoZavStatus == 0'
+  echo 'expect room == "rmGame" && count(objPlayer) == 1'
+  echo 'expect SaveGame()'
+  echo 'print "host saved"'
+} >"$work/host.drive"
+{
+  echo 'until 900 room == "rmMainMenu"'
+  echo 'do game.saveFile = 0; game.loadedGame = true'
+  echo 'do beginMutiPlay(2, "CODE")'
+  echo 'until 3600 objNetManager.zoZavStatus == 14 && count(objPlayer) == 1'
+  echo 'print "joined"'
+  echo 'do GainItem(Item.Stone, 5)'
+  monkey "$seconds"
+  echo 'wait 300'
+  digests
+  echo 'print "client done"'
+  echo 'expect SaveGame()'
+  echo 'print "client saved"'
+  echo 'until 36000 objNetManager.zoZavStatus == 0'
+} >"$work/client.drive.in"
+
+"$drive" --realtime --seed 21 --data-dir "$work/host" "$work/host.drive" >"$work/host.log" 2>&1 &
+host_pid=$!
+for _ in $(seq 1 360); do
+  grep -q "^code " "$work/host.log" && break
+  kill -0 "$host_pid" 2>/dev/null || break
+  sleep 0.5
+done
+code=$(sed -n 's/^code \([0-9]*\)$/\1/p' "$work/host.log")
+[[ -n "$code" ]] || { echo "the host opened no room"; cat "$work/host.log"; exit 1; }
+sed "s/CODE/$code/" "$work/client.drive.in" >"$work/client.drive"
+"$drive" --realtime --seed 22 --data-dir "$work/client" "$work/client.drive" >"$work/client.log" 2>&1 &
+client_pid=$!
+
+wait_for() {
+  local file=$1 line=$2 limit=$3
+  for _ in $(seq 1 $((limit * 2))); do
+    grep -q "^$line" "$file" && return 0
+    sleep 0.5
+  done
+  echo "no \"$line\" in $file"
+  grep -v "^net " "$file" || true
+  return 1
+}
+wait_for "$work/host.log" "host done" $((seconds + 240))
+wait_for "$work/client.log" "client saved" 240
+
+# One list that both ends printed: the same networked things, ids and all.
+grep '^net ' "$work/host.log" | sort -u >"$work/host.net"
+grep '^net ' "$work/client.log" | sort -u >"$work/client.net"
+if ! comm -12 "$work/host.net" "$work/client.net" | grep -q .; then
+  echo "the two ends never held the same networked things"
+  diff <(tail -1 "$work/host.net" | tr ' ' '\n') <(tail -1 "$work/client.net" | tr ' ' '\n') | head -40 || true
+  exit 1
+fi
+things=$(($(comm -12 "$work/host.net" "$work/client.net" | head -1 | wc -w) - 1))
+
+status=0
+case "$kill_what" in
+  relay)
+    kill "$relay_pid"
+    wait "$relay_pid" 2>/dev/null || true
+    relay_pid=""
+    wait "$host_pid" || status=1
+    wait "$client_pid" || status=1
+    ;;
+  client)
+    kill -9 "$client_pid"
+    wait "$client_pid" 2>/dev/null || true
+    # The host, alone again, stops hosting once it leaves; here it leaves by the relay going down.
+    sleep 2
+    kill "$relay_pid"
+    wait "$relay_pid" 2>/dev/null || true
+    relay_pid=""
+    wait "$host_pid" || status=1
+    ;;
+  host)
+    kill -9 "$host_pid"
+    wait "$host_pid" 2>/dev/null || true
+    wait "$client_pid" || status=1
+    ;;
+esac
+host_pid=""
+client_pid=""
+[[ $status -eq 0 ]] || { grep -v "^net " "$work/host.log" "$work/client.log" | grep -v "^ALSA\|^AL lib"; exit 1; }
+
+# Both slots load. The partner's world is the one it saved on its own; its character kept the stone.
+cat >"$work/check.drive" <<'SCRIPT'
+continue 0
+print "own " + count(parObject) + " lands " + LandsOwned() + " wood " + ItemCount(Item.Wood) + " stone " + ItemCount(Item.Stone)
+SCRIPT
+"$drive" --seed 11 --data-dir "$work/client" "$work/check.drive" >"$work/client_after.log"
+"$drive" --seed 11 --data-dir "$work/host" "$work/check.drive" >"$work/host_after.log"
+grep -q "^own $own wood 3 stone 5$" "$work/client_after.log" ||
+  { echo "the partner's slot changed: before $own, after: $(cat "$work/client_after.log")"; exit 1; }
+diff -r -q -x Data.cin "$work/before/saveData0" "$work/client/saveData0" ||
+  { echo "the partner's zone files changed"; exit 1; }
+grep -q "^own " "$work/host_after.log"
+kill "$proxy_pid"
+wait "$proxy_pid" 2>/dev/null || true
+proxy_pid=""
+echo "through $(sed -n 's/^passed \([0-9]*\) lost \([0-9]*\)/\1 datagrams passed and \2 lost/p' "$work/proxy.log" || true)" \
+  "and ${seconds}s of random play both held the same $things networked things; with the $kill_what gone both" \
+  "saves load and the partner's world is as it left it"
