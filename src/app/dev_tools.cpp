@@ -408,7 +408,7 @@ void CosmeticsGenerate() {
 
 std::vector<std::string> FPSUpdate(std::vector<double>& history, double fps) {
   history.push_back(fps);
-  if (history.size() < static_cast<std::size_t>(FrameClock::kFramesPerSecond * 5)) return {};
+  if (history.size() < static_cast<std::size_t>(FrameClock::kFramesPerSecond) * 5) return {};
   const double sum = std::accumulate(history.begin(), history.end(), 0.0);
   const auto [low, high] = std::ranges::minmax_element(history);
   std::vector<std::string> lines{"Average FPS: " + NumberText(sum / static_cast<double>(history.size())),

@@ -10,6 +10,7 @@
 // The game: a window, real time, and frames at a fixed 60 a second. A frame that comes late is still
 // run, never skipped; after a long stall (a debugger, a suspended laptop) the clock starts afresh
 // rather than racing to catch up.
+// NOLINTNEXTLINE(bugprone-exception-escape): one that gets here is a defect; terminate names it
 int main(int argc, char** argv) {
   auto parsed = ParseLaunchOptions(Program::Game, argc, argv);
   if (const auto* exit = std::get_if<LaunchExit>(&parsed)) {

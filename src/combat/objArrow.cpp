@@ -21,6 +21,7 @@
 #include "net/session/objNetManager.h"
 #include "objects/creatures/parCritter.h"
 #include "objects/creatures/parEnemy.h"
+#include "objects/game_object.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parSolid.h"
 #include "objects/placed/solved_state.h"
@@ -178,14 +179,5 @@ void objArrow::OnDraw() {
     DrawLine(trail[i - 1].x, trail[i - 1].y, trail[i].x, trail[i].y, 6 * fade * scale);
   }
   SetAlpha(1);
-  DrawSpriteExt(sprArrowShot, 0, x, y, scale, scale, angle, colors::kWhite, alpha);
-  SetBlendMode(BlendMode::Add);
-  DrawSpriteExt(sprArrowShot, 0, x + RandomRange(-2, 2), y + RandomRange(-2, 2), scale, scale, angle,
-                Color{255, 0, 0}, alpha / 3);
-  SetBlendMode(BlendMode::Normal);
-  if (flash > 0) {
-    SetFlatColor(colors::kWhite);
-    DrawSpriteExt(sprArrowShot, 0, x, y, scale, scale, angle, colors::kWhite, flash / 15);
-    SetFlatColor(std::nullopt);
-  }
+  DrawShot(sprArrowShot, x, y, scale, scale, angle, Color{255, 0, 0}, alpha, flash);
 }

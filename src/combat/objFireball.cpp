@@ -72,8 +72,7 @@ void objFireball::OnStep() {
   x = xx + LengthDirX(shift, fireDirection + 90) + LengthDirX(fireSpeed, fireDirection);
   y = yy + LengthDirY(shift, fireDirection + 90) + LengthDirY(fireSpeed, fireDirection);
   depth = -y - 2;
-  const World& world = TheWorld();
-  if (x < 0 || y < 0 || x > world.RoomWidth() || y > world.RoomHeight()) {
+  if (OutsideRoom(*this)) {
     DestroyInstance(*this);
     return;
   }
@@ -93,6 +92,7 @@ bool objFireball::Bursts() {
       if (other->KindName() != "objRainbow") return true;
       continue;
     }
+    // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): a place list holds no null
     if (other->Is<parEntity>()) {
       if (other->KindName() == "objPet" || other->KindName() == "objSpikes") continue;
       if (other->Is<parFamiliar>() || other->Is<parNPC>()) continue;

@@ -61,8 +61,7 @@ void objIceBolt::OnStep() {
   scale = ElasticEaseOutShortcut(0, maxScale, scaleAnim, 60);
   xscale = yscale = scale;
   depth = -y - 2;
-  const World& world = TheWorld();
-  if (x < 0 || y < 0 || x > world.RoomWidth() || y > world.RoomHeight()) {
+  if (OutsideRoom(*this)) {
     DestroyInstance(*this);
     return;
   }
@@ -115,15 +114,6 @@ void objIceBolt::OnDraw() {
            3 * scale);
   SetAlpha(1);
   SetColor(colors::kWhite);
-  DrawSpriteExt(sprIceBolt, 0, x, y, xscale, yscale, angle, colors::kWhite, alpha);
-  SetBlendMode(BlendMode::Add);
-  DrawSpriteExt(sprIceBolt, 0, x + RandomRange(-2, 2), y + RandomRange(-2, 2), xscale, yscale, angle,
-                Color{255, 0, 0}, alpha / 3);
-  SetBlendMode(BlendMode::Normal);
-  if (flash > 0) {
-    flash -= 1;
-    SetFlatColor(colors::kWhite);
-    DrawSpriteExt(sprIceBolt, 0, x, y, xscale, yscale, angle, colors::kWhite, flash / 15);
-    SetFlatColor(std::nullopt);
-  }
+  if (flash > 0) flash -= 1;
+  DrawShot(sprIceBolt, x, y, xscale, yscale, angle, Color{255, 0, 0}, alpha, flash);
 }

@@ -7,6 +7,8 @@
 #include "combat/gear_held.h"
 #include "combat/hit_feedback.h"
 #include "combat/livestock.h"
+#include "combat/objFireball.h"
+#include "combat/objVenomBolt.h"
 #include "core/game_options.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
@@ -18,6 +20,7 @@
 #include "objects/placed/parObject.h"
 #include "objects/placed/solved_state.h"
 #include "player/objPlayer.h"
+#include "player/progress_queries.h"
 
 TILLWICK_KIND(objSwordCollision, {.parent = "",
                                   .sprite = sprSwordCollision,
@@ -29,6 +32,8 @@ namespace {
 constexpr double kPlayerMark = 60;
 constexpr double kSwordReach = 16;
 constexpr double kSwordEnergy = 0.25;
+// Percent of the void sword's swings that throw a fireball.
+constexpr double kVoidFireballChance = 30;
 
 }  // namespace
 
@@ -92,5 +97,15 @@ bool UseSword(int) {
     atY = player->y + LengthDirY(kSwordReach, angle);
   }
   if (Ref<objSwordCollision> swing = Create<objSwordCollision>(atX, atY, player->depth)) swing->angle = angle;
+  // The void sword throws a fireball now and then, the way the blow goes.
+  if (HasGear(Item::VoidSword) && Random(100) <= kVoidFireballChance) {
+    if (Ref<objFireball> fireball = Create<objFireball>(player->x, player->y)) {
+      fireball->owner = Ref<Instance>(*player);
+      fireball->fireDirection = GameOptions().inputMethod == InputMethod::KeyboardMouse ? angle
+                                : player->facing < 0                                    ? 180
+                                                                                        : 0;
+    }
+  }
+  VenomVolleyIfVenomous();
   return false;
 }

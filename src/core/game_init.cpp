@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "combat/objBomb.h"
 #include "content/content_registry.h"
 #include "content/item_table.h"
 #include "content/structure.h"
@@ -148,6 +149,7 @@ void GameInit(Input& devices) {
   LoadLanguages(GameLanguages());
   SelectLanguage(GameOptions().language);
   RegisterToolUses();
+  RegisterBombUse();
   RegisterConsumableUses();
   RegisterBottleUses();
   RegisterSharedChestUses();

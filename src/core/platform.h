@@ -6,3 +6,9 @@ enum class Platform { Linux, Windows, MacOs, Uwp, Android, Ios, Switch, Ps4, Xbo
 
 // The name that --platform takes, and that logs and mods see.
 const char* PlatformName(Platform platform);
+
+// A desktop system, the Windows store's included: keyboard and mouse at hand, no finger to scroll with.
+constexpr bool IsDesktop(Platform platform) {
+  return platform == Platform::Windows || platform == Platform::MacOs || platform == Platform::Linux ||
+         platform == Platform::Uwp;
+}

@@ -75,6 +75,3 @@ class uiBuild : public uiManager {
   std::unordered_map<int, int> structureOfButton_;
   Ref<objExitButton> exitButton_;
 };
-
-// Opens the build menu one depth step in front of the world controller, unless one is open already.
-void OpenBuildMenu();

@@ -66,6 +66,7 @@ void HandOut(std::vector<Instance*>& candidates, std::vector<objDroid*>& idle, i
     objDroid* droid = idle.front();
     idle.erase(idle.begin());
     if (auto* thing = dynamic_cast<GameObject*>(candidate)) thing->targetedByDroid = true;
+    // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker): the candidates are live instances
     droid->target = Ref<Instance>(*candidate);
     droid->targetMode = mode;
   }

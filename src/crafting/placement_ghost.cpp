@@ -22,7 +22,6 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
-#include "input/input_update.h"
 #include "input/logical_input.h"
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
@@ -288,6 +287,11 @@ void objNewBuilding::Build() {
   StructureRecord& record = *StructureEdit(content, structure);
   const double half = kCell * objectSize / 2;
   Instance* made = TheWorld().Create(FindKind(record.object), x + half, y + half, 0.0);
+  // The world makes nothing of a kind it has no maker for: then nothing is built and nothing paid.
+  if (!made) {
+    Refuse();
+    return;
+  }
   auto* built = dynamic_cast<parStructure*>(made);
   anim = 0;
   objPlayer* player = LocalPlayer();
@@ -296,9 +300,9 @@ void objNewBuilding::Build() {
   SetBuildLock(kLockAfterBuild);
   PlayPitched(sndBuilt);
   // A spike trap built by the player rises for enemies too and comes back as its item.
-  if (made && made->KindName() == "objSpikes") TheWorld().RunUserEvent(*made, 5);
+  if (made->KindName() == "objSpikes") TheWorld().RunUserEvent(*made, 5);
   // A sign built through the ghost is the player's own, to be written once.
-  if (made && made->KindName() == "objSignpost") FindField(*made, "placed").SetBool(true);
+  if (made->KindName() == "objSignpost") FindField(*made, "placed").SetBool(true);
   if (built) {
     built->structure = structure;
     if (structure != ToId(Structure::SpikeTrap)) built->type = static_cast<int>(record.type);
@@ -312,15 +316,11 @@ void objNewBuilding::Build() {
   }
   RecomputeStructureEfficiency();
   const double strength = objectSize / 1.5;
-  if (WorldControl* control = TheWorldControl()) {
-    control->shake = (IRandom(2) == 0 ? -1 : 1) * strength;
-    if (GameOptions().inputMethod != InputMethod::KeyboardMouse) {
-      if (Input* devices = WorldDevices()) Vibrate(*devices, strength, strength);
-      control->SetAlarm(0, kVibrationSteps);
-    }
-  }
+  if (WorldControl* control = TheWorldControl()) control->shake = (IRandom(2) == 0 ? -1 : 1) * strength;
+  PadRumble(strength, strength, kVibrationSteps);
   Pay(built);
-  // A partner's building reaches the host from the builder: its own copy announces nothing.
+  // A partner's building reaches the host from the builder, once: the host announces what it builds in
+  // the structure's own creation, and the partner's own copy announces nothing.
   if (auto* networked = dynamic_cast<parZOZavObject*>(made); networked && isClient()) {
     if (objNetManager* manager = NetManager())
       manager->regiestNewCreateInstance(made->Kind(), networked->zozav_uuid, made->x, made->y);
@@ -334,13 +334,6 @@ void objNewBuilding::Build() {
   }
   SetAlarm(kSetUpAlarm, 1);
   if (from != 1 && !CanPayNextCopy()) Close();
-  // The host announces what it builds in the structure's own creation; a guest's structure is made
-  // known to the host here.
-  if (!isNotConnect() && isClient()) {
-    auto* shared = dynamic_cast<parZOZavObject*>(made);
-    if (objNetManager* manager = NetManager(); manager && shared)
-      manager->regiestNewCreateInstance(made->Kind(), shared->zozav_uuid, made->x, made->y);
-  }
 }
 
 // What leaves the bag is written into the structure, so demolishing it gives back exactly that.

@@ -17,6 +17,8 @@
 #include "net/session/roles.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parEnemy.h"
+#include "objects/creatures/parFamiliar.h"
+#include "objects/game_object.h"
 #include "player/objPlayer.h"
 #include "ui/effects/fire_effect.h"
 #include "ui/effects/objDamageNumber.h"
@@ -62,6 +64,23 @@ bool Touching(const Instance& self, const Instance& other) {
 
 double DriftSpeed(double low, double high, double factor) {
   return RandomRange(low, high) * Choose({-factor, 0.0, factor});
+}
+
+void DriftVelocity(parEntity& self, double& fricDelay, double moveH, double moveV) {
+  if (fricDelay > 0) {
+    fricDelay -= 1;
+    self.h = Approach(self.h, moveH, self.accel);
+    self.v = Approach(self.v, moveV, self.accel);
+  } else {
+    self.h = Approach(self.h, 0, self.fric);
+    self.v = Approach(self.v, 0, self.fric);
+  }
+}
+
+GameObject* EnemyShotTarget(Instance& touched) {
+  auto* thing = dynamic_cast<GameObject*>(&touched);
+  if (!thing || touched.Is<parEnemy>() || touched.Is<parFamiliar>() || thing->isBug) return nullptr;
+  return thing;
 }
 
 // --- The pieces shared by the night's and the dungeons' enemies -------------------------------------

@@ -4,6 +4,7 @@
 
 #include "engine/base/color.h"
 
+class GameObject;
 class parEnemy;
 class parEntity;
 class Instance;
@@ -25,6 +26,12 @@ bool HurtTouchedPlayer(parEnemy& self, double dmg);
 bool Touching(const Instance& self, const Instance& other);
 // A random drift speed in [low, high] times -factor, 0 or factor, for one axis.
 double DriftSpeed(double low, double high, double factor);
+// A drifting creature's velocity: toward (moveH, moveV) by its acceleration while `fricDelay` lasts,
+// counting it down, and then back to rest by its friction.
+void DriftVelocity(parEntity& self, double& fricDelay, double moveH, double moveV);
+// What an enemy's shot may strike of what it touches: a world object that is no enemy, familiar or bug;
+// nullptr for anything else.
+GameObject* EnemyShotTarget(Instance& touched);
 
 // --- The pieces shared by the night's and the dungeons' enemies -------------------------------------
 

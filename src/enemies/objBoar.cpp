@@ -65,16 +65,7 @@ void BoarBody::OnStep() {
     SetSprite(look.walk);
     facing = moveH >= 0 ? 1 : -1;
   }
-  if (OwningMachine() || engaged) {
-    if (fricDelay > 0) {
-      fricDelay -= 1;
-      h = Approach(h, moveH, accel);
-      v = Approach(v, moveV, accel);
-    } else {
-      h = Approach(h, 0, fric);
-      v = Approach(v, 0, fric);
-    }
-  }
+  if (OwningMachine() || engaged) DriftVelocity(*this, fricDelay, moveH, moveV);
   if (fricDelay <= 0 && h == 0 && v == 0 && Sprite() != look.idle) {
     SetSprite(look.idle);
     targets.clear();

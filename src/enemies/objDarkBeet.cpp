@@ -280,16 +280,15 @@ void objDarkBeetProjectile::OnStep() {
   if (flash > 0) flash -= 1;
   depth = -y - 2;
   if (kill) return;
-  const World& world = TheWorld();
-  if (x < 0 || y < 0 || x > world.RoomWidth() || y > world.RoomHeight()) {
+  if (OutsideRoom(*this)) {
     DestroyInstance(*this);
     return;
   }
   std::vector<Instance*> touched;
   InstancePlaceList(*this, x, y, KindOf<parEntity>(), touched);
   for (Instance* other : touched) {
-    auto* thing = dynamic_cast<GameObject*>(other);
-    if (!thing || other->Is<parEnemy>() || other->Is<parFamiliar>() || thing->isBug) continue;
+    GameObject* thing = EnemyShotTarget(*other);
+    if (!thing) continue;
     Pop();
     if (auto* player = dynamic_cast<objPlayer*>(other)) {
       if (player == LocalPlayer() && player->invulFrames <= 0) DmgPlayer(kSeedHearts);

@@ -113,14 +113,7 @@ void DriftCaster::Wander() {
     if (fricDelay > 0) fricDelay -= 1;
     return;
   }
-  if (fricDelay > 0) {
-    fricDelay -= 1;
-    h = Approach(h, moveH, accel);
-    v = Approach(v, moveV, accel);
-  } else {
-    h = Approach(h, 0, fric);
-    v = Approach(v, 0, fric);
-  }
+  DriftVelocity(*this, fricDelay, moveH, moveV);
 }
 
 bool DriftCaster::Blocked(double atX, double atY) const {

@@ -98,6 +98,7 @@ bool objHexerBoss::Look() {
 void objHexerBoss::OnHit() { StandardHit({.forgetTarget = false, .boss = HitSteps::Boss::Dungeon}); }
 
 void objHexerBoss::OnDestroy() {
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): the boss drops its own loot, not a hexer's
   parEnemy::OnDestroy();
   SoundPlay(sndHexerDestroyed, {.pitch = CosmeticRange(0.9, 1.1)});
   DungeonBossFeat();

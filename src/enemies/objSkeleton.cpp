@@ -290,16 +290,15 @@ void objSkeletonArrow::OnStep() {
   scaleAnim += 1;
   xscale = yscale = ElasticEaseOutShortcut(0, 1, scaleAnim, 60);
   depth = -y - 2;
-  const World& world = TheWorld();
-  if (x < 0 || y < 0 || x > world.RoomWidth() || y > world.RoomHeight()) {
+  if (OutsideRoom(*this)) {
     DestroyInstance(*this);
     return;
   }
   std::vector<Instance*> touched;
   InstancePlaceList(*this, x, y, KindOf<parEntity>(), touched);
   for (Instance* creature : touched) {
-    auto* thing = dynamic_cast<GameObject*>(creature);
-    if (!thing || creature->Is<parEnemy>() || creature->Is<parFamiliar>() || thing->isBug) continue;
+    GameObject* thing = EnemyShotTarget(*creature);
+    if (!thing) continue;
     if (auto* player = dynamic_cast<objPlayer*>(creature)) {
       if (player->invulFrames > 0) continue;
       DmgPlayer(kArrowDamage);
@@ -319,17 +318,8 @@ void objSkeletonArrow::OnDestroy() { DissolveKill(*this); }
 
 void objSkeletonArrow::OnDraw() {
   DrawSpriteExt(sprShadow, 0, x, y + 8, 0.5 * xscale, 0.5 * yscale, 0, colors::kWhite, 0.5 * alpha);
-  DrawSpriteExt(sprSkeletonArrow, 0, x, y, xscale, yscale, angle, colors::kWhite, alpha);
-  SetBlendMode(BlendMode::Add);
-  DrawSpriteExt(sprSkeletonArrow, 0, x + RandomRange(-2, 2), y + RandomRange(-2, 2), xscale, yscale, angle,
-                kArcherTint, alpha / 3);
-  SetBlendMode(BlendMode::Normal);
-  if (flash > 0) {
-    flash -= 1;
-    SetFlatColor(colors::kWhite);
-    DrawSpriteExt(sprSkeletonArrow, 0, x, y, xscale, yscale, angle, colors::kWhite, flash / 15);
-    SetFlatColor(std::nullopt);
-  }
+  if (flash > 0) flash -= 1;
+  DrawShot(sprSkeletonArrow, x, y, xscale, yscale, angle, kArcherTint, alpha, flash);
 }
 
 // --- The blocker -------------------------------------------------------------------------------------

@@ -245,8 +245,7 @@ void objSkeletonBoomerang::OnStep() {
   if (returnTimer > 0) {
     returnTimer -= 1;
     speed += 0.15;
-    const World& world = TheWorld();
-    if (x < 0 || y < 0 || x > world.RoomWidth() || y > world.RoomHeight()) returnTimer = 0;
+    if (OutsideRoom(*this)) returnTimer = 0;
   }
   if (returnTimer <= 0) {
     if (!clearedList) {
@@ -281,9 +280,8 @@ void objSkeletonBoomerang::Strike() {
         return;
       }
     }
-    auto* thing = dynamic_cast<GameObject*>(other);
-    if (!thing || other->Is<parEnemy>() || other->Is<parFamiliar>() || thing->isBug || Struck(*other))
-      continue;
+    GameObject* thing = EnemyShotTarget(*other);
+    if (!thing || Struck(*other)) continue;
     targets.emplace_back(*other);
     if (auto* player = dynamic_cast<objPlayer*>(other)) {
       if (player == LocalPlayer() && player->invulFrames <= 0) DmgPlayer(kBoomerangHearts);

@@ -134,6 +134,7 @@ void objSlimeKing::OnHit() {
 }
 
 void objSlimeKing::OnDestroy() {
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): the king drops its own loot, not a slime's
   parEnemy::OnDestroy();
   IslandBossDeath(*this, {.deathSound = sndSlimeDestroyed,
                           .countLow = 3,

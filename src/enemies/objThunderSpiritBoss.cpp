@@ -150,6 +150,7 @@ void objThunderSpiritBoss::OnHit() {
 }
 
 void objThunderSpiritBoss::OnDestroy() {
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): the boss drops its own loot, not a spirit's
   parEnemy::OnDestroy();
   SoundPlay(sndRockDestroyed, {.pitch = CosmeticRange(0.9, 1.1)});
   DungeonBossFeat();

@@ -53,11 +53,6 @@ constexpr double kBeamBite = 0.135;
 constexpr Color kRage{255, 0, 0};
 constexpr Color kToxicGreen{0, 255, 0};
 
-bool OutsideRoom(const Instance& self) {
-  const World& world = TheWorld();
-  return self.x < 0 || self.y < 0 || self.x > world.RoomWidth() || self.y > world.RoomHeight();
-}
-
 void Glob(double atX, double atY, double heading) {
   if (Ref<objToxicProjectile> glob = Create<objToxicProjectile>(atX, atY, -atY)) glob->heading = heading;
 }
@@ -254,6 +249,7 @@ void objToxicGuardian::OnDestroy() {
 
 void objToxicGuardian::OnDraw() {
   DrawSpriteExt(sprShadow, 0, x, y, 3 * scale, 2.5 * scale, 0, colors::kWhite, 0.5 * alpha);
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): the guardian holds no raider's weapon
   parPathfind::OnDraw();
   DrawHealthBar(20, 18);
 }
@@ -459,7 +455,7 @@ void objToxicLaser::OnStep() {
   if (!player) return;
   const double reach = std::min(kBeamReach, PointDistance(x, y, player->x, player->y));
   const double toward = PointDirection(x, y, player->x, player->y);
-  for (double along = 0; along <= reach; along += 2) {
+  for (int along = 0; along <= reach; along += 2) {
     const double px = x + LengthDirX(along, toward);
     const double py = y + LengthDirY(along, toward);
     logicTargetGoal = Vec2{px, py};

@@ -47,17 +47,6 @@ bool ConsoleGridPlatform() {
   return platform == Platform::Ps4 || platform == Platform::Switch;
 }
 
-// Flicks and drags scroll only where a finger is the way to scroll.
-bool TouchScrolling() {
-  switch (GameInput().platform) {
-    case Platform::Linux:
-    case Platform::Windows:
-    case Platform::MacOs:
-    case Platform::Uwp: return false;
-    default: return true;
-  }
-}
-
 void PlaySelect() { SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.85, 1.15)}); }
 
 // The grid as it stands on PS4 and Switch, where the web entries are left out.
@@ -112,7 +101,7 @@ int ExtrasNavigate(int entry, ExtrasDirection direction, bool consoleGrid, doubl
         return kConsoleGrid[row + 1][column];
       case ExtrasDirection::Up:
         if (row == 0) {
-          scrollTo = -(kExtrasEntries / 3 - 2) * kRowScroll;
+          scrollTo = -(kRows - 2) * kRowScroll;
           return kConsoleGrid[2][column];
         }
         if (row == 1) {
@@ -303,7 +292,8 @@ void objExtras::OnStep() {
     } else if (over && input.pointerReleased && allowInteraction && dragIndex < 0) {
       if (selected != i) {
         Select(i);
-        scrollTo = -(i / kColumns) * kRowScroll + 100;
+        const int row = i / kColumns;
+        scrollTo = -row * kRowScroll + 100;
       }
       Open(i);
     }
@@ -311,7 +301,8 @@ void objExtras::OnStep() {
 }
 
 void objExtras::OnGesture(const Gesture& gesture) {
-  if (!TouchScrolling()) return;
+  // Flicks and drags scroll only where a finger is the way to scroll.
+  if (IsDesktop(GameInput().platform)) return;
   switch (gesture.type) {
     case GestureType::DragStart:
       if (dragIndex < 0 && !ExtraContentOpen()) {
@@ -321,7 +312,7 @@ void objExtras::OnGesture(const Gesture& gesture) {
       break;
     case GestureType::DragMove:
       if (gesture.point != dragIndex) break;
-      scroll = std::clamp(scroll + gesture.delta.y, -100.0 * (kExtrasEntries / 3 + 1), 0.0);
+      scroll = std::clamp(scroll + gesture.delta.y, -100.0 * (kRows + 1), 0.0);
       scrollTo = scroll;
       break;
     case GestureType::Flick: scrollTo += 20 * gesture.velocity.y / 60; break;

@@ -43,16 +43,6 @@ namespace {
 // The gallery pages are drawn this much larger than their pixels.
 constexpr double kPageScale = 4.5;
 
-bool TouchScrolling() {
-  switch (GameInput().platform) {
-    case Platform::Linux:
-    case Platform::Windows:
-    case Platform::MacOs:
-    case Platform::Uwp: return false;
-    default: return true;
-  }
-}
-
 constexpr std::string_view kStory[kStoryPages] = {
     "Far out on the quiet sea lay forty-nine islands,\nand no one had set foot on them for an age.",
     "One stormy night a little boat\nlost its way among the waves.",
@@ -258,7 +248,8 @@ void objDroidGallery::OnStep() {
 }
 
 void objDroidGallery::OnGesture(const Gesture& gesture) {
-  if (!TouchScrolling()) return;
+  // Flicks and drags scroll only where a finger is the way to scroll.
+  if (IsDesktop(GameInput().platform)) return;
   if (gesture.type == GestureType::DragMove) {
     scroll += gesture.delta.y;
     scrollTo = scroll;
@@ -359,9 +350,8 @@ void objMusicPlayer::OnStep() {
       moveInputCd = 10;
       song[selected].popCounter = 0;
       PlaySelect(0.85, 1.15);
-    } else if (InteractPress() && selected >= 0) {
-      Play(selected);
     }
+    if (InteractPress() && selected >= 0) Play(selected);
   }
   // The rows under the pointer.
   if (pointer) {

@@ -34,11 +34,6 @@ namespace {
 // The splash art is drawn for a 320 x 180 screen; the GUI shows it this much larger.
 double ArtScale() { return GuiHeight() / 180.0; }
 
-bool IsDesktop(Platform platform) {
-  return platform == Platform::Windows || platform == Platform::MacOs || platform == Platform::Linux ||
-         platform == Platform::Uwp;
-}
-
 bool IsConsole(Platform platform) {
   return platform == Platform::Switch || platform == Platform::Ps4 || platform == Platform::XboxOne;
 }

@@ -200,8 +200,6 @@ void KeyboardInputsLoad(const JsonValue& stored) {
 }
 void GamepadInputsLoad(const JsonValue& stored) { LoadTable(GameInput().gamepadInputs, stored, "gamepad"); }
 
-bool IsFixedInput(LogicalInput input) { return input >= LogicalInput::LB && input <= LogicalInput::Start; }
-
 void PinFixedInputs() {
   InputGlobals& globals = GameInput();
   for (const Defaults& row : kDefaults) {

@@ -134,8 +134,6 @@ void GamepadInputsLoad(const JsonValue& stored);
 // stick axis, or kUnbound.
 bool BindingCodeKnown(int code);
 
-// LB, RB, LT, RT, Select and Start keep their defaults whatever is reassigned.
-bool IsFixedInput(LogicalInput input);
 // Puts the fixed inputs back to their defaults in both tables.
 void PinFixedInputs();
 

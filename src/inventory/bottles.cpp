@@ -24,6 +24,7 @@
 #include "player/selection.h"
 #include "resources/objTreasureChest.h"
 #include "world/dirt.h"
+#include "world/notices.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ void Fill(Item filled) {
   Spend();
   GainItem(ToId(filled), 1);
   if (ToolbarItemIsFlagged(ToId(filled))) ToolbarSelect(ToId(filled));
+  // The filled bottle shows among the pick-ups, as a find from the ground does.
+  ToastPickUp(ToId(filled), ItemCount(ToId(filled)));
 }
 
 // Objects and creatures that take a colour, the big landmarks excepted.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "assets/art/effects.h"
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
 #include "content/item_ids.h"
@@ -21,6 +22,8 @@
 #include "mods/mod_events.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
+#include "player/feats.h"
+#include "ui/effects/objDust.h"
 
 namespace {
 
@@ -43,26 +46,59 @@ bool IsRareFish(int item) { return item >= ToId(Item::DinoEgg) && item <= ToId(I
 
 void PlayAtRandomPitch(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 
-// The start shared by both doors: mods hear of it, the toolbar makes room, and "new only" toasts learn
-// whether the player had none of it.
+// The glitter of a rare find: a dozen sparks flying out from where it lands.
+void Sparkle(const Instance& at) {
+  if (TheWorld().Count(KindOf<objDust>()) > objDust::kCap) return;
+  Ref<objDust> burst = Create<objDust>(at.x, at.y, at.depth);
+  if (!burst) return;
+  burst->SetSprite(sprParticle);
+  RandomSource& rng = CosmeticRng();
+  for (int i = 0; i < 12; ++i) {
+    DustRecord record;
+    record.x = at.x;
+    record.y = at.y;
+    record.direction = rng.Range(0, 360);
+    record.speed = rng.Range(0.66, 0.9);
+    record.targetScale = rng.Range(0.35, 0.65);
+    record.spin = rng.Range(10, 30) * (rng.Next() < 0.5 ? -1 : 1);
+    record.fade = 0.033;
+    burst->ar.push_back(record);
+  }
+}
+
+// The start shared by both doors: mods hear of it, the toolbar makes room, the feats of a find move on,
+// and "new only" toasts learn whether the player had none of it.
 void BeginGain(int item, int quantity) {
   ModEventFire("OnItemGet",
                {{"item", static_cast<double>(item)}, {"quantity", static_cast<double>(quantity)}});
   if (ToolbarItemIsFlagged(item)) ToolbarAdd(item);
+  FeatsOnGain(item);
   if (GameOptions().toastNotifications == ToastMode::NewOnly && ItemCount(item) == 0)
     NewItems().push_back(item);
 }
 
-void PlayPickUp(int item, bool ownerPath) {
+// Moving items on the vault's or the shared chest's screen is no find: those screens sound themselves.
+bool StoreScreenOpen() {
+  static const KindId vaultScreen = FindKind("objStorageInventory");
+  static const KindId chestScreen = FindKind("objSharedRepositoryInventory");
+  return (vaultScreen && TheWorld().Any(vaultScreen)) || (chestScreen && TheWorld().Any(chestScreen));
+}
+
+// The sound of a find, with the sparkle of a rare one at `at`. Relics and rare fish sound rare only on
+// their way into a store.
+void PlayPickUp(int item, bool ownerPath, const Instance* at) {
+  if (StoreScreenOpen()) return;
   const bool rare = item == ToId(Item::Key) || IsGem(item) || IsGear(item) ||
                     (ownerPath && (IsRelic(item) || IsRareFish(item)));
   if (rare) {
     PlayAtRandomPitch(sndRarePickup);
   } else if (item == ToId(Item::StarFragment)) {
     PlayAtRandomPitch(sndStarFragmentPickup);
-  } else if (!ownerPath) {
-    PlaySoundBalanced(sndItemPickup);
+  } else {
+    if (!ownerPath) PlaySoundBalanced(sndItemPickup);
+    return;
   }
+  if (at) Sparkle(*at);
 }
 
 }  // namespace
@@ -84,9 +120,7 @@ void GainItem(int item, int quantity) {
     GainDroids(quantity);
     return;
   }
-  // Taking out of the shared chest is no pick-up: its screen plays its own sound.
-  static const KindId chestScreen = FindKind("objSharedRepositoryInventory");
-  if (!chestScreen || !TheWorld().Any(chestScreen)) PlayPickUp(item, false);
+  PlayPickUp(item, false, player);
   if (IsGear(item) || item == ToId(Item::StaminaVessel) || item == ToId(Item::Heart)) {
     AddToQueue(RewardKind::ItemPopUp, item);
     return;
@@ -107,7 +141,7 @@ void GainItem(int item, int quantity) {
 
 void GainItem(int item, int quantity, StorageOwner& owner) {
   BeginGain(item, quantity);
-  PlayPickUp(item, true);
+  PlayPickUp(item, true, dynamic_cast<const Instance*>(&owner));
   const std::span<StorageSlot> slots = owner.Used();
   auto found = std::ranges::find_if(
       slots, [&](const StorageSlot& slot) { return slot.item == item || slot.lock == item; });

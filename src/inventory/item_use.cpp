@@ -16,6 +16,7 @@
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
 #include "objects/rewards.h"
+#include "player/feats.h"
 #include "player/skills.h"
 #include "world/world_control.h"
 
@@ -39,6 +40,7 @@ bool UseItem(int item) {
   RemoveItem(item, 1);
   // The camera's little kick of a use that worked.
   if (WorldControl* control = TheWorldControl()) control->hitZoom = -0.1;
+  FeatsOnUse(item);
   if (item == ToId(Item::BottledMilk)) GainItem(ToId(Item::Bottle), 1);
   return true;
 }

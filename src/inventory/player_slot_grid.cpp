@@ -71,8 +71,8 @@ SlotGridPointer SlotGridPointerFromDevices() {
 }
 
 Vec2 PlayerSlotCentre(int slot, double guiWidth, double guiHeight, double yOff) {
-  return {guiWidth / 2 - 550 + kPitch * (slot % kColumns),
-          guiHeight / 2 - 150 + kPitch * (slot / kColumns) + yOff};
+  const int row = slot / kColumns;
+  return {guiWidth / 2 - 550 + kPitch * (slot % kColumns), guiHeight / 2 - 150 + kPitch * row + yOff};
 }
 
 void DrawInventorySlots(PlayerSlotGrid& screen, const SlotGridPointer& pointer, double scaleModifier,

@@ -174,9 +174,6 @@ bool UseRepairKit(int) {
     structure->flash = 8;
     structure->blend = kRepairTint;
   }
-  if (Ref<objScrollRunes> runes = Create<objScrollRunes>(player->x, player->y, player->depth + 1)) {
-    runes->tint = kRepairTint;
-  }
   return true;
 }
 

@@ -7,7 +7,8 @@
 // The item uses that cast an effect round the player. A scroll spends itself on its effect: sage
 // wisdom, a builder's boost to the machines about, a land filled with trees or with rocks, the
 // wizard's turning of things into livestock, a ring of fireballs or a falling star. The repair kit
-// mends every structure near the player. Both leave a flash and a ring of runes.
+// mends every structure near the player, each with a green glow. A scroll leaves a flash and a ring of
+// runes.
 
 bool UseScroll(int item);
 bool UseRepairKit(int item);

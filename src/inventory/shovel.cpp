@@ -13,7 +13,6 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
-#include "input/input_update.h"
 #include "inventory/drop_item.h"
 #include "inventory/tools.h"
 #include "mods/mod_events.h"
@@ -121,11 +120,7 @@ bool UseShovel(int) {
   player->EnergyDmg(kEnergyPerCell * dug);
   SoundPlay(sndShovel, {.pitch = CosmeticRange(0.9, 1.1)});
   if (WorldControl* control = TheWorldControl()) control->shake = IRandom(1) == 0 ? -0.5 : 0.5;
-  if (!mouse) {
-    // The rumble is stopped by the world controller's alarm after 12 frames.
-    if (Input* devices = WorldDevices()) Vibrate(*devices, 0.75, 0.75);
-    if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, 12);
-  }
+  PadRumble(0.75, 0.75, 12);
   return false;
 }
 

@@ -126,14 +126,3 @@ void ToolbarSelect(int item) {
   holdings.toolSelected = static_cast<int>(found - holdings.toolbar.begin());
   carrier->OnToolSwitch();
 }
-
-std::vector<int> DefaultToolbarGear() {
-  std::vector<int> categories;
-  const ContentRegistry* content = GameContent();
-  if (!content) return categories;
-  for (int category = 0; category < static_cast<int>(content->gear.size()); ++category) {
-    const GearCategoryRecord* record = GearCategoryGet(*content, category);
-    if (record && record->toolbar) categories.push_back(category);
-  }
-  return categories;
-}

@@ -28,6 +28,3 @@ void ToolbarRemove(int item);
 int ToolSelected();
 // Selects the item when it stands on the toolbar, and lets the player react.
 void ToolbarSelect(int item);
-
-// The gear categories whose flag puts their worn item on the toolbar, in category order.
-std::vector<int> DefaultToolbarGear();

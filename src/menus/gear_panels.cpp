@@ -113,6 +113,23 @@ TierBar TierBarOf(Gear gear) {
   }
 }
 
+// The back of a gear cell centred at (cx, cy), `half` across from its centre: its box (lit when the
+// gear is owned), the shadow under the icon, and an owned gear's tier bar.
+void DrawGearCellBack(const ContentRegistry* registry, Gear gear, int item, double frame, double cx,
+                      double cy, double half, double opacity) {
+  const bool owned = item != kNoGear;
+  DrawBox(owned ? sprGearBox : sprGearBoxDisabled, frame, cx - half, cy - half, cx + half, cy + half,
+          opacity);
+  SetColor(colors::kBlack);
+  SetAlpha(0.25 * opacity);
+  DrawCircle(cx, cy - 4, 24);
+  DrawReset();
+  if (!owned) return;
+  const TierBar bar = TierBarOf(gear);
+  const int tier = bar.tiered && registry ? GearTier(*registry, item, gear) : 0;
+  DrawSpriteExt(bar.sprite, tier, cx, cy + 3, 1, 1, 0, colors::kWhite, opacity);
+}
+
 std::string ShownNumber(double value) {
   if (value == std::floor(value)) return Format("{}", static_cast<long long>(value));
   return Format("{:.2f}", value);
@@ -234,17 +251,7 @@ void DrawGearLine(GearPanelContext& c, int line, double x, double y, std::vector
     const ItemRecord* record = owned && c.registry ? ItemGet(*c.registry, item) : nullptr;
     const double cx = cell.centre.x;
     const double cy = cell.centre.y;
-    DrawBox(owned ? sprGearBox : sprGearBoxDisabled, panel.frame, cx - kHalfCell, cy - kHalfCell,
-            cx + kHalfCell, cy + kHalfCell, c.opacity);
-    SetColor(colors::kBlack);
-    SetAlpha(0.25 * c.opacity);
-    DrawCircle(cx, cy - 4, 24);
-    DrawReset();
-    if (owned) {
-      const TierBar bar = TierBarOf(gear);
-      const int tier = bar.tiered && c.registry ? GearTier(*c.registry, item, gear) : 0;
-      DrawSpriteExt(bar.sprite, tier, cx, cy + 3, 1, 1, 0, colors::kWhite, c.opacity);
-    }
+    DrawGearCellBack(c.registry, gear, item, panel.frame, cx, cy, kHalfCell, c.opacity);
     const SpriteId icon = record ? record->sprite : sprUnknownItem;
     const double factor = owned ? 4 : 3;
     const double size = c.iconScale * factor * button.popScale;
@@ -375,17 +382,7 @@ double DrawGearLineNew(GearLineNewContext& c, int line, double x, double y, doub
     const ItemRecord* record = owned && c.registry ? ItemGet(*c.registry, item) : nullptr;
     const double cx = cell.centre.x;
     const double cy = cell.centre.y;
-    DrawBox(owned ? sprGearBox : sprGearBoxDisabled, frame, cx - half, cy - half, cx + half, cy + half,
-            c.opacity);
-    SetColor(colors::kBlack);
-    SetAlpha(0.25 * c.opacity);
-    DrawCircle(cx, cy - 4, 24);
-    DrawReset();
-    if (owned) {
-      const TierBar bar = TierBarOf(gear);
-      const int tier = bar.tiered && c.registry ? GearTier(*c.registry, item, gear) : 0;
-      DrawSpriteExt(bar.sprite, tier, cx, cy + 3, 1, 1, 0, colors::kWhite, c.opacity);
-    }
+    DrawGearCellBack(c.registry, gear, item, frame, cx, cy, half, c.opacity);
     const SpriteId icon = record ? record->sprite : sprUnknownItem;
     const double size = owned ? 4 : 3;
     DrawSpriteExt(icon, 0, cx, cy - (owned ? 8 : 4), size, size, 0, colors::kWhite, c.opacity);

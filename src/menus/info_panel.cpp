@@ -172,12 +172,6 @@ bool InfoPanelUnderPointer(Vec2 p) {
          Inside(p, panel->fieldX1 - 10, panel->sendY1, panel->sendX2 + 10, panel->sendY2);
 }
 
-void InfoPanelCloseRequest() {
-  TheWorld().ForEach<objNewInfoPanel>([](objNewInfoPanel& panel) {
-    if (panel.isOpen) panel.Toggle();
-  });
-}
-
 // --- Life -----------------------------------------------------------------------------------------------
 
 void objNewInfoPanel::OnCreate() {

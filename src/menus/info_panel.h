@@ -144,7 +144,5 @@ void InfoPanelShowAt(double top);
 // The pointer (GUI pixels) is on the panel's handle, its board or its chat bar, or on the HUD's chest
 // button: a click there is for them, not for the held tool.
 bool InfoPanelUnderPointer(Vec2 pointer);
-// An exit button appeared: an open panel slides shut.
-void InfoPanelCloseRequest();
 // The display name as the panel and its messages show it: eight characters, then "...".
 std::string TeamDisplayName(const std::string& name);

@@ -371,9 +371,7 @@ void objMobileGameOptionBtnContrl::PressButton(Button& b) {
     case kSettings:
       if (!MenuButtonAllowed()) break;
       StopLocalPlayer();
-      if (!TheWorld().Any(KindOf<objMobileSettingMenuContrl>())) {
-        if (auto* screen = Create<objMobileSettingMenuContrl>(0, 0, depth - 1).Get()) screen->inGame = true;
-      }
+      OpenMobileSettings(*this, true);
       PlayVaried(sndMenuOpen);
       CloseSidePanel();
       break;

@@ -18,6 +18,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/config_menu.h"
 #include "frontend/game_mode.h"
 #include "frontend/menu_state.h"
 #include "input/glyphs.h"
@@ -528,14 +529,10 @@ void objPlayerMenu::OnGui() {
   if (tabSelected == kGear) DrawGearTab();
 
   // The settings page is hosted while its tab is shown.
-  if (const KindId config = FindKind("objConfigMenu")) {
-    if (tabSelected == kConfig && !kill && !AnyOf("objGameOver")) {
-      if (!TheWorld().Any(config)) TheWorld().Create(config, 0, 0, depth - 1);
-    } else {
-      TheWorld().ForEach(config, [](Instance& page) {
-        if (auto* menu = dynamic_cast<parMenu*>(&page)) menu->kill = true;
-      });
-    }
+  if (tabSelected == kConfig && !kill && !AnyOf("objGameOver")) {
+    OpenConfigMenu(*this);
+  } else {
+    TheWorld().ForEach<objConfigMenu>([](objConfigMenu& page) { page.kill = true; });
   }
 }
 

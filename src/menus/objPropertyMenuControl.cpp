@@ -70,10 +70,10 @@ void Text(double x, double y, std::string_view text, double scale, Color color, 
 }
 
 // A label shrunk to `width` when it would not fit.
-void FittedText(double x, double y, std::string_view text, double scale, double width) {
+void FittedText(double x, double y, std::string_view text, double scale, double width, double alpha = 1) {
   SetFont(GetMainFont());
   const double natural = TextWidth(text) * scale;
-  Text(x, y, text, natural > width && natural > 0 ? scale * width / natural : scale, colors::kWhite, 1,
+  Text(x, y, text, natural > width && natural > 0 ? scale * width / natural : scale, colors::kWhite, alpha,
        HAlign::Center);
 }
 
@@ -462,8 +462,9 @@ void objPropertyMenuControl::DrawCategoryPage(const Layout& l) {
     DrawSpriteExt(sprPropertyBtnIcons, i, b.x1 + 30 * k, (b.y1 + b.y2) / 2 - 3, 2, 2, 0, colors::kWhite,
                   buttonsAlpha);
     if (buttonsAlpha > 0) {
+      // The labels fade with their buttons as the panel slides over them.
       FittedText((b.x1 + 50 * k + b.x2) / 2, (b.y1 + b.y2) / 2 - 3, Localize(kCategoryKey[i]), 1.1,
-                 b.x2 - b.x1 - 60 * k);
+                 b.x2 - b.x1 - 60 * k, buttonsAlpha);
     }
     if (i == equipEleSelect && buttonsAlpha > 0) {
       DrawSpriteNineSlice(sprCursorScaleFix, 0, b.x1 - 4, b.y1 - 4, b.x2 - b.x1 + 8, b.y2 - b.y1 + 8,

@@ -163,8 +163,6 @@ void Trace(std::string_view line) {
   }
 }
 
-std::span<const std::string_view> ModEventNames() { return kEventNames; }
-
 std::string ModIdOf(std::string_view author, std::string_view name) {
   std::string id(author);
   for (const char c : name) {

@@ -139,8 +139,5 @@ void ModControlCreate();
 // which starts afresh at every launch.
 void Trace(std::string_view line);
 
-// The named events, in the order of their table.
-std::span<const std::string_view> ModEventNames();
-
 // The functions, constants and asset names that mods see; the controller registers them once.
 void ModApiInit(script::Interpreter& interpreter);

@@ -40,7 +40,7 @@ bool IsWorldObject(const Instance& instance) {
   return object && instance.IsKind(object);
 }
 
-int Slot(ModMethodEvent event) { return static_cast<int>(event); }
+std::size_t Slot(ModMethodEvent event) { return static_cast<std::size_t>(event); }
 
 }  // namespace
 
@@ -171,11 +171,10 @@ SavedModObject SaveModVariables(Instance& instance) {
     script::Value value;
     const script::FieldAccess read = TheModScriptHost().ReadField(instance.Id(), {-1, name}, value);
     saved.keys.push_back(name);
-    if (read != script::FieldAccess::Ok || value.IsUndefined()) {
-      values.push_back(nullptr);
-    } else if (value.IsString()) {
+    const bool kept = read == script::FieldAccess::Ok && !value.IsUndefined();
+    if (kept && value.IsString()) {
       values.push_back(std::string(value.Text()));
-    } else if (value.IsNumeric()) {
+    } else if (kept && value.IsNumeric()) {
       values.push_back(value.Number());
     } else {
       values.push_back(nullptr);

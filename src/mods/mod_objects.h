@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +19,9 @@ enum class ModMethodEvent { Step, Draw, DrawGui, Destroy, CleanUp, Interact, Cou
 // The methods of one instance, each event's list with the flag whether its own behaviour still runs,
 // and the names of its variables that go into the save.
 struct ModMethods {
-  std::vector<WrapperTarget> lists[static_cast<int>(ModMethodEvent::Count)];
-  bool run[static_cast<int>(ModMethodEvent::Count)] = {true, true, true, true, true, true};
+  std::array<std::vector<WrapperTarget>, static_cast<std::size_t>(ModMethodEvent::Count)> lists;
+  std::array<bool, static_cast<std::size_t>(ModMethodEvent::Count)> run = {true, true, true,
+                                                                           true, true, true};
   std::vector<std::string> serialization;
 };
 

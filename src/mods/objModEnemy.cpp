@@ -11,6 +11,7 @@ TILLWICK_KIND(objModNPC, {.parent = "parNPC"});
 void objModEnemy::OnCreate() {
   // A creature from the start; its enemy numbers wait for its row (EnemySetType). Until then it looks
   // like a person.
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): its row comes later, by EnemySetType
   parPathfind::OnCreate();
   SetSprite(FindSprite("sprPlayerIdleDown"));
   enemy = -4;

@@ -35,9 +35,7 @@ script::Value ToValue(const T& value) {
   } else if constexpr (std::is_base_of_v<Instance, T>) {
     // An instance travels as its id.
     return script::Value(static_cast<double>(value.Id()));
-  } else if constexpr (std::is_enum_v<T>) {
-    return script::Value(static_cast<double>(value));
-  } else if constexpr (std::is_arithmetic_v<T>) {
+  } else if constexpr (std::is_enum_v<T> || std::is_arithmetic_v<T>) {
     return script::Value(static_cast<double>(value));
   } else if constexpr (std::is_same_v<T, script::Value>) {
     return value;

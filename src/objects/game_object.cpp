@@ -31,6 +31,20 @@ void DrawGameObject(const GameObject& thing) {
   DrawGameObjectAt(thing, sprite, thing.imageIndex, thing.x, thing.y + thing.floatY);
 }
 
+void DrawShot(SpriteId sprite, double x, double y, double xscale, double yscale, double angle, Color glow,
+              double alpha, double flash) {
+  DrawSpriteExt(sprite, 0, x, y, xscale, yscale, angle, colors::kWhite, alpha);
+  SetBlendMode(BlendMode::Add);
+  DrawSpriteExt(sprite, 0, x + RandomRange(-2, 2), y + RandomRange(-2, 2), xscale, yscale, angle, glow,
+                alpha / 3);
+  SetBlendMode(BlendMode::Normal);
+  if (flash > 0) {
+    SetFlatColor(colors::kWhite);
+    DrawSpriteExt(sprite, 0, x, y, xscale, yscale, angle, colors::kWhite, flash / 15);
+    SetFlatColor(std::nullopt);
+  }
+}
+
 Color RainbowBlend() {
   const double phase = Wave(0, 1, 5, 0, Clock().Milliseconds() / 1000);
   return MergeColorRainbow(Color{252, 69, 73}, Color{255, 111, 71}, phase);

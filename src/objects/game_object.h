@@ -103,3 +103,7 @@ Color RainbowBlend();
 void DrawGameObject(const GameObject& thing);
 // The same with the sprite, frame and place chosen by the caller: a hop's height, a pose of its own.
 void DrawGameObjectAt(const GameObject& thing, SpriteId sprite, double frame, double x, double y);
+// A shot in flight: its sprite, a copy in `glow` jittered by up to 2 pixels and added over it at a third
+// of the opacity, and while `flash` is above 0 a white copy at flash / 15.
+void DrawShot(SpriteId sprite, double x, double y, double xscale, double yscale, double angle, Color glow,
+              double alpha, double flash);

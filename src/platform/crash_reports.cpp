@@ -20,7 +20,6 @@ struct Client {
   std::vector<std::string> breadcrumbs;
   std::map<int, Request> requests;
   int next = 1;
-  bool failing = false;
 };
 
 Client& TheClient() {
@@ -38,15 +37,11 @@ int CrashReportCapture(std::string_view text) {
   Client& client = TheClient();
   const int id = client.next++;
   Request request;
-  if (client.failing) {
-    request.failed = true;
-  } else {
-    std::string report;
-    for (const std::string& crumb : client.breadcrumbs) report += crumb + "\n";
-    report += "\n";
-    report += text;
-    request.failed = !FileWriteText(Format("crashReports/report{}.txt", id), report);
-  }
+  std::string report;
+  for (const std::string& crumb : client.breadcrumbs) report += crumb + "\n";
+  report += "\n";
+  report += text;
+  request.failed = !FileWriteText(Format("crashReports/report{}.txt", id), report);
   client.requests[id] = request;
   return id;
 }
@@ -60,8 +55,6 @@ bool CrashReportFailed(int request) {
   const auto found = TheClient().requests.find(request);
   return found != TheClient().requests.end() && found->second.framesLeft <= 0 && found->second.failed;
 }
-
-void CrashReportsSetFailing(bool failing) { TheClient().failing = failing; }
 
 void CrashReportsStep() {
   for (auto& [id, request] : TheClient().requests) {

@@ -13,7 +13,5 @@ int CrashReportCapture(std::string_view text);
 // Whether the request has its answer, and whether that answer is a failure.
 bool CrashReportHasResult(int request);
 bool CrashReportFailed(int request);
-// Later captures fail (the folder cannot be written, the service says no).
-void CrashReportsSetFailing(bool failing);
 // One frame of the service: requests in flight come nearer their answer.
 void CrashReportsStep();

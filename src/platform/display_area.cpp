@@ -47,4 +47,3 @@ double SafeInsetLeftGui() { return GetSafeInsetLeft() / ScreenGuiRatio(); }
 double SafeInsetRightGui() { return GetSafeInsetRight() / ScreenGuiRatio(); }
 
 double ExitButtonLeftX() { return 2 * ExitWidth() + 10 + SafeInsetLeftGui(); }
-double ExitButtonRightX() { return GuiWidth() - 2 * ExitWidth() - 10 - SafeInsetRightGui(); }

@@ -20,7 +20,6 @@ double GetSafeInsetRight();
 double SafeInsetLeftGui();
 double SafeInsetRightGui();
 
-// Where a screen's exit button stands: 10 pixels inside the safe area at the top left, or at the top
-// right, for an exit button drawn at scale 4 (twice its sprite's width on each side of its centre).
+// Where a screen's exit button stands: 10 pixels inside the safe area at the top left, for an exit
+// button drawn at scale 4 (twice its sprite's width on each side of its centre).
 double ExitButtonLeftX();
-double ExitButtonRightX();

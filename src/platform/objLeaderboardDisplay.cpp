@@ -93,26 +93,16 @@ void objLeaderboardDisplay::OnAsync(const AsyncEvent& event) {
 }
 
 void objLeaderboardDisplay::OnStep() {
-  if (objPlayer* player = LocalPlayer()) player->canMove = false;
-  if (kill) {
-    opacity -= 0.1;
-    StatePair& interact = Status(LogicalInput::Interact);
-    if (interact[0] == InputState::Pressed) interact[0] = InputState::Released;
-    if (opacity <= 0) DestroyInstance(*this);
-    return;
-  }
-  opacity = std::min(1.0, opacity + 0.1);
+  if (!ResultScreenStep(*this, kill, opacity)) return;
   if (InputCheckPressed(LogicalInput::Menu) && !TransitionRunning()) {
     // The run is over and kept: the Menu input leaves the game.
     TransitionToRoom(RunningPlatform() == Platform::Ps4 ? "rmMainMenu" : "rmInputSelect");
-    kill = true;
-    if (objExitButton* button = instanceExitButton.Get()) button->kill = true;
+    LeaveResultScreen(kill, instanceExitButton);
     return;
   }
   if (objExitButton* button = instanceExitButton.Get(); button && button->pressed) {
     button->pressed = false;
-    button->kill = true;
-    kill = true;
+    LeaveResultScreen(kill, instanceExitButton);
     return;
   }
   if (RunningPlatform() == Platform::Android && openLeaderboards) {
@@ -124,12 +114,7 @@ void objLeaderboardDisplay::OnStep() {
 void objLeaderboardDisplay::OnGui() {
   const double width = GuiWidth(), height = GuiHeight();
   const double cx = width / 2;
-  SetColor(colors::kBlack);
-  SetAlpha(0.8 * opacity);
-  DrawRectangle(0, 0, width, height);
-  SetFont(GetMainFont());
-  SetHAlign(HAlign::Center);
-  SetVAlign(VAlign::Top);
+  DrawResultBackdrop(opacity);
   const Platform platform = RunningPlatform();
   if (platform == Platform::Ios || platform == Platform::Android) {
     DrawResultLine(cx, 24, Localize("uiFinished"), colors::kWhite, opacity, 3);

@@ -72,8 +72,7 @@ void objVoidLeaderboard::OnAsync(const AsyncEvent& event) {
   }
   std::vector<BoardRow> rows;
   if (!ReadBoardAnswer(event, rows)) return;
-  leaderboardScores.clear();
-  for (BoardRow& row : rows) leaderboardScores.push_back({row.rank, row.name, row.score});
+  leaderboardScores = std::move(rows);
   leaderboardLoaded = true;
 }
 
@@ -82,26 +81,16 @@ void objVoidLeaderboard::Leave() {
     // The partner's way out of the void is the host's: it waits on the level, back on its feet, until
     // the host leaves and takes it along.
     if (objPlayer* player = LocalPlayer(); player && player->hp <= 0) player->Revive();
-    kill = true;
-    if (objExitButton* button = instanceExitButton.Get()) button->kill = true;
+    LeaveResultScreen(kill, instanceExitButton);
     return;
   }
   ZoneGoTo(Zone::Main);
   TheGame().killVoidPortals = true;
-  kill = true;
-  if (objExitButton* button = instanceExitButton.Get()) button->kill = true;
+  LeaveResultScreen(kill, instanceExitButton);
 }
 
 void objVoidLeaderboard::OnStep() {
-  if (objPlayer* player = LocalPlayer()) player->canMove = false;
-  if (kill) {
-    opacity -= 0.1;
-    StatePair& interact = Status(LogicalInput::Interact);
-    if (interact[0] == InputState::Pressed) interact[0] = InputState::Released;
-    if (opacity <= 0) DestroyInstance(*this);
-    return;
-  }
-  opacity = std::min(1.0, opacity + 0.1);
+  if (!ResultScreenStep(*this, kill, opacity)) return;
   const bool android = RunningPlatform() == Platform::Android;
   if (objExitButton* button = instanceExitButton.Get(); button && button->pressed) {
     button->pressed = false;
@@ -126,12 +115,7 @@ void objVoidLeaderboard::OnStep() {
 void objVoidLeaderboard::OnGui() {
   const double width = GuiWidth(), height = GuiHeight();
   const double cx = width / 2;
-  SetColor(colors::kBlack);
-  SetAlpha(0.8 * opacity);
-  DrawRectangle(0, 0, width, height);
-  SetFont(GetMainFont());
-  SetHAlign(HAlign::Center);
-  SetVAlign(VAlign::Top);
+  DrawResultBackdrop(opacity);
   DrawResultLine(cx, 24, Localize("uiFinishedVoid"), kPurple, opacity, 3 * opacity);
   DrawResultLine(cx, 96, Localize("uiVoidLevel") + " " + std::to_string(TheGame().gameModifier),
                  colors::kWhite, opacity, 1.25);
@@ -149,7 +133,7 @@ void objVoidLeaderboard::OnGui() {
     } else {
       const double lineHeight = 2.5 * TextHeight("M");
       double row = 152;
-      for (const Row& entry : leaderboardScores) {
+      for (const BoardRow& entry : leaderboardScores) {
         SetHAlign(HAlign::Right);
         DrawResultLine(cx - width / 4, row, entry.rank + ".", colors::kWhite, opacity, 2);
         SetHAlign(HAlign::Center);

@@ -6,6 +6,7 @@
 #include "engine/runtime/instance.h"
 #include "engine/runtime/ref.h"
 #include "engine/runtime/reflection.h"
+#include "platform/result_screen.h"
 
 class objExitButton;
 
@@ -15,15 +16,9 @@ class objExitButton;
 // stands as it was when the run ended. While it stands the player does not move and does not die again.
 class objVoidLeaderboard : public Instance {
  public:
-  struct Row {
-    std::string rank;
-    std::string name;
-    std::string score;
-  };
-
   bool kill = false;
   double opacity = 0;
-  std::vector<Row> leaderboardScores;
+  std::vector<BoardRow> leaderboardScores;
   bool leaderboardLoaded = false;
   Ref<objExitButton> instanceExitButton;
   bool openLeaderboards = false;

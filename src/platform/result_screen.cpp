@@ -1,13 +1,19 @@
 #include "platform/result_screen.h"
 
+#include <algorithm>
+
 #include "core/game_options.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
 #include "engine/io/json.h"
+#include "engine/runtime/instance.h"
+#include "engine/runtime/world.h"
+#include "input/logical_input.h"
 #include "platform/leaderboards.h"
 #include "player/objPlayer.h"
 #include "ui/draw_state.h"
+#include "ui/screen_buttons.h"
 
 namespace {
 
@@ -100,4 +106,31 @@ bool PadInputMethod() {
   const InputMethod method = GameOptions().inputMethod;
   return method == InputMethod::Gamepad1 || method == InputMethod::Gamepad2 ||
          method == InputMethod::Gamepad3;
+}
+
+bool ResultScreenStep(Instance& screen, bool leaving, double& opacity) {
+  if (objPlayer* player = LocalPlayer()) player->canMove = false;
+  if (!leaving) {
+    opacity = std::min(1.0, opacity + 0.1);
+    return true;
+  }
+  opacity -= 0.1;
+  StatePair& interact = Status(LogicalInput::Interact);
+  if (interact[0] == InputState::Pressed) interact[0] = InputState::Released;
+  if (opacity <= 0) DestroyInstance(screen);
+  return false;
+}
+
+void LeaveResultScreen(bool& leaving, const Ref<objExitButton>& exitButton) {
+  leaving = true;
+  if (objExitButton* button = exitButton.Get()) button->kill = true;
+}
+
+void DrawResultBackdrop(double opacity) {
+  SetColor(colors::kBlack);
+  SetAlpha(0.8 * opacity);
+  DrawRectangle(0, 0, GuiWidth(), GuiHeight());
+  SetFont(GetMainFont());
+  SetHAlign(HAlign::Center);
+  SetVAlign(VAlign::Top);
 }

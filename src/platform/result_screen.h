@@ -6,9 +6,14 @@
 
 #include "engine/base/color.h"
 #include "engine/runtime/event.h"
+#include "engine/runtime/ref.h"
+
+class Instance;
+class objExitButton;
 
 // What the two result screens of a run share: the store's leaderboard answer read into rows, the store
-// button of the Android store in the middle of the screen, and their lines of text.
+// button of the Android store in the middle of the screen, their lines of text, and their fade in and
+// out.
 
 struct BoardRow {
   std::string rank;
@@ -43,3 +48,12 @@ void DrawResultLine(double x, double y, const std::string& text, Color color, do
 
 // The input method is one of the three pad methods.
 bool PadInputMethod();
+
+// The start of a result screen's step: the local player stands still, and the screen fades in, or, once
+// it is `leaving`, fades out and goes, an Interact press of that frame taken so that it acts on nothing
+// below. False while it is leaving: the rest of the step does nothing.
+bool ResultScreenStep(Instance& screen, bool leaving, double& opacity);
+// The way out of a result screen: it fades out from its next step, and its exit button goes with it.
+void LeaveResultScreen(bool& leaving, const Ref<objExitButton>& exitButton);
+// The screen under a result screen darkened at its opacity, and the main font centred for its lines.
+void DrawResultBackdrop(double opacity);

@@ -1,6 +1,7 @@
 #include "player/feats.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
@@ -15,12 +16,14 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "frontend/game_mode.h"
+#include "inventory/holdings.h"
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
 #include "platform/achievements.h"
 #include "player/gear_queries.h"
 #include "player/objPlayer.h"
 #include "player/skill_look.h"
+#include "player/skills.h"
 #include "save/game_config.h"
 #include "ui/draw_state.h"
 #include "world/current_lands.h"
@@ -238,6 +241,41 @@ int FeatAccessoryCollector() {
   FeatSet(80, 100.0 * sum / 45);
   if (!FeatDone(80) && Feats().progress[80] >= 100) CompleteSilently(80);
   return sum;
+}
+
+namespace {
+
+bool AnyOf(int item, std::initializer_list<Item> items) {
+  return std::ranges::any_of(items, [&](Item candidate) { return ToId(candidate) == item; });
+}
+
+}  // namespace
+
+bool GreatestRodsWorn() {
+  const ItemCarrier* carrier = LocalCarrier();
+  const auto worn = [&](Gear category, Item item) { return carrier->WornGear(ToId(category)) == ToId(item); };
+  return carrier && worn(Gear::FireRod, Item::MeteorRod) && worn(Gear::NecroRod, Item::DeathRod) &&
+         worn(Gear::ThunderRod, Item::StormRod) && worn(Gear::IceRod, Item::BlizzardRod);
+}
+
+void FeatsOnGain(int item) {
+  using enum Item;
+  if (AnyOf(item, {RoyalSteel, RoyalClothing})) FeatSet(2, 100);
+  if (AnyOf(item, {VoidPickaxe, VoidSword, VoidBow, VoidWallet, VoidGloves, VoidBoots, VoidAmulet}))
+    FeatSet(89, 100);
+  if (AnyOf(item,
+            {CosmicPickaxe, CosmicSword, CosmicBow, CosmicWallet, CosmicGloves, CosmicBoots, CosmicAmulet}))
+    FeatSet(90, 100);
+  if (item >= ToId(SigilSlime) && item <= ToId(SigilDestroyer)) FeatSet(91, 100);
+  // The count before this gain, so the poop just gained is not yet among it.
+  if (item == ToId(Poop)) FeatSet(33, ItemCount(item));
+  // The rod is worn only once its pop-up is shown, so this counts the four worn before it.
+  if (AnyOf(item, {MeteorRod, StormRod, BlizzardRod, DeathRod}) && GreatestRodsWorn()) FeatSet(96, 100);
+}
+
+void FeatsOnUse(int item) {
+  if (!HasSkill(Skill::Calciverous)) return;
+  if (IsGem(item) || item == ToId(Item::LegendaryGem)) FeatSet(26, 100);
 }
 
 void FeatsAfterPickUp(int item) {

@@ -41,6 +41,15 @@ std::optional<std::string> GetFeatData(int feat, int field);
 int FeatToolCollector();
 int FeatAccessoryCollector();
 
+// The feats that an item earns the moment it is gained, into the bag or a store, before it is added:
+// royal steel or clothing, a piece of void or of cosmic gear, a sigil, the poop held so far, and one of
+// the four greatest rods while all four are worn.
+void FeatsOnGain(int item);
+// Eating a gem with Calciverous learned.
+void FeatsOnUse(int item);
+// Whether the local player wears the four greatest rods at once.
+bool GreatestRodsWorn();
+
 // The feats that follow what the player holds (the four gems, jelly, poop, the hoards), after an item
 // of the world was picked up into the bag or a vault.
 void FeatsAfterPickUp(int item);

@@ -47,17 +47,6 @@ double DescriptionScale(int feat) {
   }
 }
 
-// Flicks and drags move the list only where a finger is the way to scroll.
-bool TouchScrolling() {
-  switch (GameInput().platform) {
-    case Platform::Linux:
-    case Platform::Windows:
-    case Platform::MacOs:
-    case Platform::Uwp: return false;
-    default: return true;
-  }
-}
-
 }  // namespace
 
 Box objFeatsControl::ScrollTrack() {
@@ -104,7 +93,8 @@ void objFeatsControl::OnStep() {
 }
 
 void objFeatsControl::OnGesture(const Gesture& gesture) {
-  if (!TouchScrolling()) return;
+  // Flicks and drags move the list only where a finger is the way to scroll.
+  if (IsDesktop(GameInput().platform)) return;
   if (gesture.type == GestureType::DragMove) {
     y = std::clamp(y + gesture.delta.y, kScrollMax, 0.0);
     yTo = y;

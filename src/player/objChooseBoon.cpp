@@ -19,7 +19,6 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
-#include "input/input_update.h"
 #include "input/logical_input.h"
 #include "inventory/drop_item.h"
 #include "objects/placed/parStructure.h"
@@ -261,10 +260,7 @@ void objChooseBoon::Select(int index) {
 void objChooseBoon::Confirm() {
   ApplyBoon(choices[selected].id, x, y);
   if (WorldControl* control = TheWorldControl()) control->hitZoom = 0.15;
-  if (Input* devices = WorldDevices(); devices && GameOptions().inputMethod != InputMethod::KeyboardMouse) {
-    Vibrate(*devices, 1, 1);
-    if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, 15);
-  }
+  PadRumble(1, 1);
   closing = true;
 }
 

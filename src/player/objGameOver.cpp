@@ -12,6 +12,7 @@
 #include "input/logical_input.h"
 #include "inventory/reward_queue.h"
 #include "player/objPlayer.h"
+#include "player/objPlayerDeath.h"
 #include "quests/dungeons/dungeon_entrances.h"
 #include "quests/dungeons/dungeon_table.h"
 
@@ -55,27 +56,6 @@ void objGameOver::OnAlarm(int index) {
 }
 
 void objGameOver::OnGui() {
-  const Input* devices = ThePlayerWorld().devices;
-  if (!devices) return;
-  const double width = devices->GuiWidth();
-  const double height = devices->GuiHeight();
-  SetColor(colors::kBlack);
-  SetAlpha(fade * 0.6);
-  DrawRectangle(0, 0, width, height);
-  const double pop = ElasticEaseOutShortcut(0, 3, popFrames, 60);
-  SetColor(Color{255, 191, 0});
-  SetAlpha(fade);
-  SetHAlign(HAlign::Center);
-  SetVAlign(VAlign::Middle);
-  DrawTextTransformed(width / 2, height / 2 - 24,
-                      Localize(InDungeonRoom() ? "uiDungeonFailed" : "uiGameOver"), pop, pop, 0);
-  SetColor(colors::kWhite);
-  double lineY = height / 2 + 48;
-  for (const std::string& line : bossNotifications) {
-    DrawTextTransformed(width / 2, lineY, line, 1, 1, 0);
-    lineY += 24;
-  }
-  SetHAlign(HAlign::Left);
-  SetVAlign(VAlign::Top);
-  SetAlpha(1);
+  DrawDeathScreen(fade, popFrames, Localize(InDungeonRoom() ? "uiDungeonFailed" : "uiGameOver"),
+                  bossNotifications);
 }

@@ -11,6 +11,7 @@
 #include "combat/objArrow.h"
 #include "combat/objFireball.h"
 #include "combat/objIceBolt.h"
+#include "combat/zap_targets.h"
 #include "content/content_registry.h"
 #include "content/skill_ids.h"
 #include "core/easing.h"
@@ -55,6 +56,7 @@
 #include "ui/effects/beams.h"
 #include "ui/effects/objDust.h"
 #include "ui/effects/objXpPopUp.h"
+#include "ui/effects/objZap.h"
 #include "ui/ui_input.h"
 #include "world/hud.h"
 #include "world/terrain.h"
@@ -71,6 +73,9 @@ constexpr double kAnimationSpeed = 0.6;
 constexpr double kDodgeFrames = 18;
 constexpr double kAimDeadZone = 0.25;
 constexpr double kDodgeDeadZone = 0.1;
+// The thunder buff: a bolt in 8 frames of 100 at something within 96 pixels.
+constexpr double kThunderBuffChance = 8;
+constexpr double kThunderBuffReach = 96;
 constexpr int kFairyAuraFrames = 9000;
 constexpr int kFairyAlarm = 2;
 constexpr int kRestoreEvent = 8;
@@ -469,6 +474,21 @@ double objPlayer::AimDirection() const {
 
 namespace {
 
+// A bolt leaves the ice or the fire rod: the attack waits twice the tool's time (less when dexterous),
+// the figure squashes and stands, the rod swings, a little energy goes, and without the magic scepter
+// the rod's charge `rod` loses `cost`.
+void RodRecoil(objPlayer& player, int rod, double cost) {
+  const PlayerWorld& world = ThePlayerWorld();
+  const bool dexterous = world.hasBuff && world.hasBuff(kBuffDexterous);
+  player.atkCd = dexterous ? player.atkSpd * 2 / 1.8 : player.atkSpd * 2;
+  player.xscale = 1.33;
+  player.yscale = 0.66;
+  player.h = player.v = 0;
+  player.toolSwing = player.facing > 0 ? -120 : 140;
+  player.EnergyDmg(0.35);
+  if (player.gearCurrent[ToId(Gear::MagicScepter)] == -4) player.rodCharge[rod] -= cost;
+}
+
 constexpr double kThunderReach = 192;
 
 // The first thing of `kind` along the ray, walked a pixel at a time, and how far along it lies.
@@ -489,7 +509,7 @@ Instance* ShutBarrierAt(double x, double y) {
 }
 
 Instance* FirstOnRay(const Instance& from, double direction, KindId kind, double& distance) {
-  for (double step = 1; step <= kThunderReach; ++step) {
+  for (int step = 1; step <= kThunderReach; ++step) {
     const double px = from.x + LengthDirX(step, direction);
     const double py = from.y + LengthDirY(step, direction);
     Instance* hit = CollisionPoint(px, py, kind, true, &from);
@@ -556,15 +576,7 @@ void objPlayer::FireThunder() {
 // The ice rod: a bolt of ice toward the aim that freezes what it strikes, for 90 frames of the rod's
 // charge; the blizzard rod throws six more in a fan.
 void objPlayer::FireIceRod() {
-  const PlayerWorld& world = ThePlayerWorld();
-  const bool dexterous = world.hasBuff && world.hasBuff(kBuffDexterous);
-  atkCd = dexterous ? atkSpd * 2 / 1.8 : atkSpd * 2;
-  xscale = 1.33;
-  yscale = 0.66;
-  h = v = 0;
-  toolSwing = facing > 0 ? -120 : 140;
-  EnergyDmg(0.35);
-  if (gearCurrent[ToId(Gear::MagicScepter)] == -4) rodCharge[kIceRodCharge] -= 90;
+  RodRecoil(*this, kIceRodCharge, 90);
   const double aim = AimDirection();
   const bool blizzard = gearCurrent[ToId(Gear::IceRod)] == ToId(Item::BlizzardRod);
   const auto bolt = [&](double direction) {
@@ -648,14 +660,7 @@ void objPlayer::Attack() {
 }
 
 void objPlayer::ShootFireRod() {
-  const bool dexterous = ThePlayerWorld().hasBuff && ThePlayerWorld().hasBuff(kBuffDexterous);
-  atkCd = dexterous ? atkSpd * 2 / 1.8 : atkSpd * 2;
-  xscale = 1.33;
-  yscale = 0.66;
-  h = v = 0;
-  toolSwing = facing > 0 ? -120 : 140;
-  EnergyDmg(0.35);
-  if (gearCurrent[ToId(Gear::MagicScepter)] == -4) rodCharge[kFireRodCharge] -= 180;
+  RodRecoil(*this, kFireRodCharge, 180);
   const double aim = AimDirection();
   const bool meteor = gearCurrent[ToId(Gear::FireRod)] == ToId(Item::MeteorRod);
   const std::vector<double> turns = meteor ? std::vector<double>{0, 20, -20} : std::vector<double>{0};
@@ -779,7 +784,8 @@ void objPlayer::SoftLockRescue() {
   const double roomHeight = TheWorld().RoomHeight();
   constexpr int kProbeLimit = 10000;
   for (int probe = 0; probe < kProbeLimit; ++probe) {
-    const double radius = 5.0 * (probe / 8 + 1);
+    const int ring = probe / 8 + 1;
+    const double radius = 5.0 * ring;
     const double direction = 45.0 * (probe % 8);
     const double probeX = Clamp(x + LengthDirX(radius, direction), 0, roomWidth);
     const double probeY = Clamp(y + LengthDirY(radius, direction), 0, roomHeight);
@@ -857,16 +863,29 @@ void objPlayer::OnEndStep() {
   }
 }
 
-// The venomous buff poisons the world objects it brushes against, but never buildings.
+// The thunder buff throws lightning now and then at what stands near, the dragon's heart a fireball
+// any way at all; the venomous buff poisons the world objects it brushes against, but never buildings.
 void objPlayer::BuffEffects() {
   const PlayerWorld& world = ThePlayerWorld();
-  if (!world.hasBuff || !world.hasBuff(kBuffVenomous)) return;
+  if (!world.hasBuff) return;
+  if (world.hasBuff(kBuffThunderbound) && Random(100) < kThunderBuffChance) {
+    if (GameObject* target = ZapTargetNear(*this, kThunderBuffReach, true)) ZapAt(*this, *target);
+  }
+  if (world.hasBuff(kBuffDragonheart) && Random(100) < 1) {
+    if (Ref<objFireball> fireball = Create<objFireball>(x, y)) {
+      fireball->owner = Ref<Instance>(*this);
+      fireball->fireDirection = Random(360);
+    }
+  }
+  if (!world.hasBuff(kBuffVenomous)) return;
   std::vector<Instance*> near;
   CollisionCircleList(x, y, 16, KindOf<parObject>(), false, this, near);
   for (Instance* instance : near) {
     if (instance->Is<parStructure>() || instance->Is<parSpecialObject>()) continue;
     auto& object = static_cast<parObject&>(*instance);
-    if (object.poison <= 0) object.poison = 120;
+    if (object.poison > 0) continue;
+    object.poison = 120;
+    SoundPlay(Choose({sndPoison1, sndPoison2}), {.pitch = CosmeticRange(0.85, 1.15)});
   }
 }
 

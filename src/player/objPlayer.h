@@ -256,10 +256,12 @@ Vec2 PointerInRoom();
 double NextXpCap(double cap);
 
 // Buff numbers the player reads.
+inline constexpr int kBuffThunderbound = 0;
 inline constexpr int kBuffEnraged = 4;
 inline constexpr int kBuffGreedy = 5;
 inline constexpr int kBuffWise = 3;
 inline constexpr int kBuffVenomous = 6;
+inline constexpr int kBuffDragonheart = 7;
 inline constexpr int kBuffDexterous = 16;
 // The ice and fire rods' charges in `rodCharge`.
 inline constexpr int kIceRodCharge = 1;

@@ -65,6 +65,11 @@ void objPlayerDeath::OnAlarm(int index) {
 }
 
 void objPlayerDeath::OnGui() {
+  DrawDeathScreen(fade, popFrames, std::to_string(countDownNum), bossNotifications);
+}
+
+void DrawDeathScreen(double fade, double popFrames, const std::string& title,
+                     const std::vector<std::string>& bossLines) {
   const Input* devices = ThePlayerWorld().devices;
   if (!devices) return;
   const double width = devices->GuiWidth();
@@ -77,10 +82,10 @@ void objPlayerDeath::OnGui() {
   SetAlpha(fade);
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
-  DrawTextTransformed(width / 2, height / 2 - 24, std::to_string(countDownNum), pop, pop, 0);
+  DrawTextTransformed(width / 2, height / 2 - 24, title, pop, pop, 0);
   SetColor(colors::kWhite);
   double lineY = height / 2 + 48;
-  for (const std::string& line : bossNotifications) {
+  for (const std::string& line : bossLines) {
     DrawTextTransformed(width / 2, lineY, line, 1, 1, 0);
     lineY += 24;
   }

@@ -25,3 +25,8 @@ class objPlayerDeath : public Instance {
 
   TILLWICK_FIELDS(objPlayerDeath, Instance, countDownNum, fade, popFrames)
 };
+
+// The look of the death screen, which the game-over screen shares: the GUI darkened as far as `fade`
+// goes, `title` popping in at the middle `popFrames` into its pop, and the boss lines under it.
+void DrawDeathScreen(double fade, double popFrames, const std::string& title,
+                     const std::vector<std::string>& bossLines);

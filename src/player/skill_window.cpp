@@ -198,7 +198,8 @@ void objSkillGridWindowsControl::OnGui() {
       DrawSpriteExt(sprSkills, skill, c.x, c.y, s, s, 0, tint, opacity);
       if (skill == skillSelected) {
         const double size = kNodeSize * s;
-        DrawSpriteStretched(sprCursor2x2, cursorAnim / 3, c.x - size / 2, c.y - size / 2, size, size);
+        const int cursorFrame = cursorAnim / 3;
+        DrawSpriteStretched(sprCursor2x2, cursorFrame, c.x - size / 2, c.y - size / 2, size, size);
         DrawSkillText(c.x, c.y + size / 2 + 8, GetSkillData(skill, 0), 1,
                       learned ? kLearnedYellow : colors::kWhite);
       }

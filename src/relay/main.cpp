@@ -39,6 +39,7 @@ std::string ShippedEditionFile() {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): one that gets here is a defect; terminate names it
 int main(int argc, char** argv) {
   CLI::App app{"The relay that the two players of a Tillwick co-op game meet at."};
   RelayServer::Options options;

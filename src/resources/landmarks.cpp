@@ -10,7 +10,6 @@
 #include "content/skill_ids.h"
 #include "content/structure.h"
 #include "core/easing.h"
-#include "core/game_options.h"
 #include "core/sound_throttle.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
@@ -18,7 +17,6 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
-#include "input/input_update.h"
 #include "objects/creatures/critters.h"
 #include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
@@ -113,10 +111,7 @@ void objObelisk::OnUse() {
     control->hitZoom = -0.15;
     control->overlayColor = static_cast<int>(useColor.Number());
     control->overlayAlpha = 0.4;
-    if (Input* devices = WorldDevices(); devices && GameOptions().inputMethod != InputMethod::KeyboardMouse) {
-      Vibrate(*devices, 1, 1);
-      control->SetAlarm(0, 15);
-    }
+    PadRumble(1, 1);
   }
   if (Ref<objCircle> ring = CircleSpawn(x + RandomRange(-6, 6), y - 16, depth - 1, 64)) {
     for (CircleRecord& record : ring->ar) {

@@ -259,7 +259,7 @@ bool UseFishingRod(int) {
   const double face = player->facing >= 0 ? 1 : -1;
   const double tipX = player->x + kRodTip * face;
   double targetX = tipX + kNoWaterReach * face;
-  for (double ahead = 0; ahead <= kCastReach; ahead += 4) {
+  for (int ahead = 0; ahead <= kCastReach; ahead += 4) {
     if (WaterAt(tipX + ahead * face, player->y)) {
       targetX = tipX + ahead * face;
       break;

@@ -17,7 +17,6 @@
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
-#include "input/input_update.h"
 #include "input/logical_input.h"
 #include "inventory/inventory.h"
 #include "menus/objPlayerMenu.h"
@@ -187,10 +186,7 @@ void objNewSeed::Plant() {
   if (player) player->atkCd = kAttackLock;
   PlayPitched(sndPlantSeed);
   if (WorldControl* control = TheWorldControl()) control->shake = IRandom(1) == 0 ? -1 : 1;
-  if (!MousePlay()) {
-    if (Input* devices = WorldDevices()) Vibrate(*devices, 1, 1);
-    if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, 12);
-  }
+  PadRumble(1, 1, 12);
   RemoveItem(seed, 1);
   const double cx = x + kCell / 2, cy = y + kCell / 2;
   if (plant) {

@@ -255,8 +255,9 @@ void MigrateEntities(const LegacyDocument& document, double deathCount) {
   if (!grid) return;
   // The bosses' attempts are counted against the death count the old game had reached.
   PlayerWorld& player = ThePlayerWorld();
-  const double deathsNow = player.deathCount;
-  player.deathCount = deathCount;
+  const int deathsNow = player.deathCount;
+  // The old file's number may be anything: out of range it saturates rather than wrap.
+  player.deathCount = ToInt(deathCount);
   std::vector<Ref<Instance>> bosses;
   for (std::size_t r = 0; r < grid->Rows(); ++r) {
     const Row row(*grid, r);
@@ -304,8 +305,7 @@ void MigrateEntities(const LegacyDocument& document, double deathCount) {
   // stays is counted from the new count, so it has the game's full attempts and never more.
   for (Ref<Instance>& boss : bosses) {
     if (Instance* alive = boss.Get()) {
-      if (const FieldSlot slot = FindField(*alive, "deaths"))
-        slot.SetNumber(std::clamp(deathsNow, 0.0, 65535.0));
+      if (const FieldSlot slot = FindField(*alive, "deaths")) slot.SetNumber(std::clamp(deathsNow, 0, 65535));
     }
   }
 }
@@ -375,7 +375,8 @@ SaveFields LegacyZoneTiles(const LegacyDocument& document) {
       for (int row = 0; row < kRoomCells; ++row) {
         const int floor = std::clamp(ToInt(terrain->Number(column, row).value_or(0)), 0, 255);
         const int detail = details ? std::clamp(ToInt(details->Number(column, row).value_or(0)), 0, 255) : 0;
-        cells[static_cast<std::size_t>(column * kRoomCells + row)] = floor | detail << 8;
+        cells[static_cast<std::size_t>(column) * kRoomCells + static_cast<std::size_t>(row)] =
+            floor | detail << 8;
       }
     }
     data.values["TerrainData"] = {std::move(cells)};

@@ -53,6 +53,7 @@ void DrawTimer(double x, double y, double radius, Color fill, double rotation, b
   if (end - start > 0) {
     std::vector<Vertex> fan{{.x = x, .y = y, .color = fill, .alpha = alpha}};
     const double side = flip ? -1 : 1;
+    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): a degree a point from a fractional start
     for (double degree = start + rotation; degree <= end + rotation; degree += 1) {
       const double theta = degree * kDegrees;
       fan.push_back({.x = x + side * radius * std::sin(theta),

@@ -38,7 +38,7 @@ void objText::OnCreate() { alpha = 0; }
 
 bool objText::NextLineExists() const {
   return text + 1 < static_cast<int>(dialogue.size()) &&
-         !dialogue[static_cast<std::size_t>(text + 1)].empty();
+         !dialogue[static_cast<std::size_t>(text) + 1].empty();
 }
 
 void objText::Advance() {

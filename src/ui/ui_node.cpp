@@ -285,17 +285,15 @@ void NameRules(uiNode& node) {
   const bool insideTrue =
       Inside(p, node.trueX, node.trueY, node.trueX + node.trueWidth, node.trueY + node.trueHeight);
   const char* event = nullptr;
-  if (node.name == "saveBackplate" && !insideTrue) {
-    event = "onClose";
-  } else if (node.name == "uiModeSelectCanvas") {
+  // A press outside the backplate, the industry panel, or anywhere on the mode screen closes them.
+  if ((node.name == "saveBackplate" && !insideTrue) || node.name == "uiModeSelectCanvas" ||
+      (node.name == "industryButton" && !Inside(p, node.trueX, 0, GuiWidth(), GuiHeight()))) {
     event = "onClose";
   } else if (node.name == "hardModeButton" && !node.interactable) {
     const SpriteInfo& info = GetSprite(node.sprite);
     if (Inside(p, node.trueX, node.trueY, node.trueX + 2 * info.originX * std::abs(node.trueXscale),
                node.trueY + 2 * info.originY * std::abs(node.trueYscale)))
       event = "onDardModeButtonTouch";
-  } else if (node.name == "industryButton" && !Inside(p, node.trueX, 0, GuiWidth(), GuiHeight())) {
-    event = "onClose";
   } else if (node.name == "uiInventoryItemGrid" && !Inside(p, node.gridFullArea)) {
     event = "onOutOfItemGrid";
   } else if (node.name == "uiInventoryItemMenu" && !insideTrue) {
@@ -360,7 +358,8 @@ uiNode* UIAddItemGridNode(uiManager& menu, const UiPlace& place, int columns, in
   node->maxSlotCount = std::max(slotCount, 1.0);
   node->itemSlotSprite = slotSprite.value_or(sprInventorySlot);
   node->itemSlotSize = slotSize.value_or(GetSprite(sprInventorySlot).width);
-  node->slots.assign(static_cast<std::size_t>(node->gridWidth * node->gridHeight), UiItemSlot{});
+  node->slots.assign(static_cast<std::size_t>(node->gridWidth) * static_cast<std::size_t>(node->gridHeight),
+                     UiItemSlot{});
   node->width = node->startWidth = node->gridWidth * node->itemSlotSize;
   node->height = node->startHeight = node->gridHeight * node->itemSlotSize;
   node->interactable = GameOptions().IsGamepad();

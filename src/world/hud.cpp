@@ -95,7 +95,8 @@ HudLayout LayoutHud(double guiWidth, double guiHeight, int toolbarEntries, doubl
   layout.toolbarPlate = {left, bottom - plateHeight, left + plateWidth, bottom};
   for (int i = 0; i < n; ++i) {
     const double x = left + (i % line) * kHudToolbarCell;
-    const double y = bottom - plateHeight + (i / line) * kHudToolbarCell;
+    const int row = i / line;
+    const double y = bottom - plateHeight + row * kHudToolbarCell;
     layout.toolbarCells.push_back({x, y, x + kHudToolbarCell, y + kHudToolbarCell});
   }
   return layout;

@@ -279,7 +279,8 @@ void ProcessCulls() {
   const int row1 = ClampCell(camera.bottom + 25);
   for (int column = column0; column <= column1; ++column) {
     for (int row = row0; row <= row1; ++row) {
-      std::vector<Stash>& cell = registry.cells[static_cast<std::size_t>(row * kCullCells + column)];
+      std::vector<Stash>& cell =
+          registry.cells[static_cast<std::size_t>(row) * kCullCells + static_cast<std::size_t>(column)];
       for (std::size_t i = 0; i < cell.size();) {
         const Stash stash = cell[i];
         if (!MeetsCamera(stash.left, stash.top, stash.right, stash.bottom)) {

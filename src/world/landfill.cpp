@@ -4,14 +4,12 @@
 
 #include "assets/art/items.h"
 #include "assets/sound/effects.h"
-#include "core/game_options.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
-#include "input/input_update.h"
 #include "inventory/drop_item.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
@@ -36,11 +34,7 @@ void ActionFeedback(objPlayer& player, SoundId sound) {
   SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)});
   WorldControl* control = TheWorldControl();
   if (control) control->shake = IRandom(2) == 0 ? -1 : 1;
-  if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return;
-  if (Input* devices = WorldDevices()) {
-    Vibrate(*devices, 1, 1);
-    if (control) control->SetAlarm(0, kVibrationFrames);
-  }
+  PadRumble(1, 1, kVibrationFrames);
 }
 
 bool InGameRoom() { return TheGameWorld().terrain.inGameRoom; }
@@ -94,8 +88,8 @@ bool ReceivePartnerLandfill(double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0 || x >= kRoomSize || y >= kRoomSize)
     return false;
   if (!InGameRoom()) return false;
-  const double cx = std::floor(x / kCellSize) * kCellSize + kCellSize / 2;
-  const double cy = std::floor(y / kCellSize) * kCellSize + kCellSize / 2;
+  const double cx = std::floor(x / kCellSize) * kCellSize + kCellSize / 2.0;
+  const double cy = std::floor(y / kCellSize) * kCellSize + kCellSize / 2.0;
   if (!TheGameWorld().terrain.WaterCollision(cx, cy)) return false;
   auto* player = dynamic_cast<objPlayer*>(PlayerFind(0));
   if (!player) return false;

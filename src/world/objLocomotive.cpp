@@ -287,6 +287,7 @@ void objLocomotive::Release(bool setDown) {
 void objLocomotive::OnDestroy() {
   // Not the shared destroy: no experience, no other drops; the building comes back as its item.
   RunModMethods(*this, ModMethodEvent::Destroy);
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): not the shared destroy, as said above
   parZOZavObject::OnDestroy();
   Release(true);
   DropItem(*this, Item::Locomotive, 1);

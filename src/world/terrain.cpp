@@ -1,5 +1,7 @@
 #include "world/terrain.h"
 
+#include <span>
+
 #include "assets/art/terrain.h"
 #include "engine/graphics/autotile.h"
 #include "engine/runtime/layers.h"

@@ -259,14 +259,11 @@ void DrawWaterEdgesLayer() {
   if (!edges.empty()) DrawWaterEdges(edges, {.sprite = sprWaterTile});
 }
 
-// The game room as the void: the island waits in its zone file, and only what a save in the void writes
-// of it stays in memory (the lands owned and their pools). The ground is the void's own, empty until
-// the level's controller lays its islands.
-// The game room in the void: the island waits in its zone file while a level is laid on empty ground.
-// The partner of a two-player game gets the host's level instead (`hostLevel`), which the host's pieces
-// then fill, and a controller that follows the host's clock.
-void EnterVoidZone(Layers& layers, const SnapshotVoidLevel* hostLevel = nullptr) {
-  SetCurrentZone(static_cast<int>(Zone::Void));
+// The game room away from the main island, in `zone`: the island waits in its zone file, and only what a
+// save there writes of it stays in memory (the lands owned and their pools). The ground starts empty,
+// a room wide, drawn with `tilesets`.
+GameWorld& BeginSideZone(int zone, std::optional<BiomeTilesets> tilesets) {
+  SetCurrentZone(zone);
   TheGameEntry().zoneLoadTarget.clear();
   ThePlayerWorld().inMainZone = false;
   {
@@ -282,9 +279,28 @@ void EnterVoidZone(Layers& layers, const SnapshotVoidLevel* hostLevel = nullptr)
   }
   GameWorld& game = TheGameWorld();
   game.terrain.mainZone = false;
-  game.terrain.zoneTilesets = VoidTilesets();
+  game.terrain.zoneTilesets = std::move(tilesets);
   game.terrain.ResizeZone(kRoomCells, kRoomCells);
   SetCurrentLands(&game.terrain.lands);
+  return game;
+}
+
+// The room's layers for a zone away from the main island: its floor tilemap, its floors, and what is
+// drawn after the instances and the dirt.
+void BindSideZoneLayers(GameWorld& game, Layers& layers) {
+  game.terrain.UnbindLayer();
+  if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
+  game.terrain.bridgeAt = BridgeStandsAt;
+  game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
+  if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
+  if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
+}
+
+// The game room in the void: the island waits in its zone file while a level is laid on empty ground.
+// The partner of a two-player game gets the host's level instead (`hostLevel`), which the host's pieces
+// then fill, and a controller that follows the host's clock.
+void EnterVoidZone(Layers& layers, const SnapshotVoidLevel* hostLevel = nullptr) {
+  GameWorld& game = BeginSideZone(static_cast<int>(Zone::Void), VoidTilesets());
   SetSpawnGroundSource([] {
     SpawnGround ground;
     Terrain& terrain = TheGameWorld().terrain;
@@ -297,12 +313,7 @@ void EnterVoidZone(Layers& layers, const SnapshotVoidLevel* hostLevel = nullptr)
     ground.water = [&terrain](double px, double py) { return terrain.WaterCollision(px, py); };
     return ground;
   });
-  game.terrain.UnbindLayer();
-  if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
-  game.terrain.bridgeAt = BridgeStandsAt;
-  game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
-  if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
-  if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
+  BindSideZoneLayers(game, layers);
   if (hostLevel) {
     VoidZoneFollow(hostLevel->level, hostLevel->timerCurrent, hostLevel->timerMax,
                    hostLevel->levelIsComplete);
@@ -321,25 +332,7 @@ void EnterVoidZone(Layers& layers, const SnapshotVoidLevel* hostLevel = nullptr)
 // it and fill it.
 void EnterOtherZone(Layers& layers, int zone, bool forPartner = false) {
   const ZoneRecord& record = *GameZone(zone);
-  SetCurrentZone(zone);
-  TheGameEntry().zoneLoadTarget.clear();
-  ThePlayerWorld().inMainZone = false;
-  {
-    GameWorld& old = TheGameWorld();
-    const LandGrid lands = old.terrain.lands;
-    const LandPools pools = old.pools;
-    const LandTemplates* templates = old.templates;
-    ResetGameWorld();
-    GameWorld& fresh = TheGameWorld();
-    fresh.terrain.lands = lands;
-    fresh.pools = pools;
-    fresh.templates = templates;
-  }
-  GameWorld& game = TheGameWorld();
-  game.terrain.mainZone = false;
-  game.terrain.zoneTilesets = ZoneTilesetsOf(record);
-  game.terrain.ResizeZone(kRoomCells, kRoomCells);
-  SetCurrentLands(&game.terrain.lands);
+  GameWorld& game = BeginSideZone(zone, ZoneTilesetsOf(record));
   const World& room = TheWorld();
   const Box area = ZoneArea(record, room.RoomWidth(), room.RoomHeight());
   const bool single = record.type != ZoneType::Islands;
@@ -359,12 +352,7 @@ void EnterOtherZone(Layers& layers, int zone, bool forPartner = false) {
     ground.dirt = [](double px, double py) { return CheckDirt(px, py); };
     return ground;
   });
-  game.terrain.UnbindLayer();
-  if (!game.terrain.InitTilemap(layers)) LogWarning("The island room has no layer \"Floor\"");
-  game.terrain.bridgeAt = BridgeStandsAt;
-  game.floors.Bind(layers, [] { return TheWorld().TakeOrder(); });
-  if (Layer* instances = layers.Find("Instances")) instances->afterDraw = ClearTemporaryInstances;
-  if (Layer* dirt = layers.Find("Dirt")) dirt->afterDraw = DrawDirtLayer;
+  BindSideZoneLayers(game, layers);
   if (forPartner) return;
 
   const bool kept = SaveFileExists(TheGame().saveFile) && ZoneFileKept(record.saveId);
@@ -428,6 +416,14 @@ void SetWorldInput(Input* devices) {
   }
 }
 Input* WorldDevices() { return WorldInput(); }
+
+void PadRumble(double left, double right, int frames) {
+  if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return;
+  Input* devices = WorldInput();
+  if (!devices) return;
+  Vibrate(*devices, left, right);
+  if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, frames);
+}
 
 void SpawnOwnedLand(double x, double y, Biome biome) {
   GameWorld& game = TheGameWorld();

@@ -108,6 +108,9 @@ void SpawnOwnedLand(double x, double y, Biome biome);
 void SetWorldInput(Input* devices);
 // Those devices, for screens that read fingers the logical inputs do not carry; nullptr without them.
 Input* WorldDevices();
+// A short rumble of the pad, `left` and `right` the strengths of its two motors, which the world
+// controller stops after `frames`; nothing while the keyboard and mouse are in use.
+void PadRumble(double left, double right, int frames = 15);
 // What the input update and the touch controls need to know of this frame's world: the player, the held
 // tool, open menus, the side panel and whatever covers the screen.
 InputFrameFacts WorldInputFacts();

@@ -10,6 +10,7 @@
 #include "content/gear.h"
 #include "content/item.h"
 #include "content/item_table.h"
+#include "content/shipped_english.h"
 #include "content/structure.h"
 #include "core/game_options.h"
 #include "core/localization.h"
@@ -54,9 +55,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 class DevTools : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(FilesOpen(data_.Path(), std::filesystem::path(TILLWICK_SOURCE_DIR) / "assets"));
-    LoadLanguages(GameLanguages());
-    GameOptions().language = "english";
+    ASSERT_TRUE(OpenShippedEnglish(data_.Path()));
     BuildItems(registry_);
     BuildGearCategories(registry_);
     BuildStructures(registry_);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "content/content_registry.h"
+#include "content/shipped_english.h"
 #include "core/game_options.h"
 #include "core/localization.h"
 #include "engine/io/files.h"
@@ -17,9 +18,7 @@ namespace {
 class CosmeticTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(FilesOpen(data_.Path(), std::filesystem::path(TILLWICK_SOURCE_DIR) / "assets"));
-    LoadLanguages(GameLanguages());
-    GameOptions().language = "english";
+    ASSERT_TRUE(OpenShippedEnglish(data_.Path()));
     BuildCosmetics(registry_);
   }
 

@@ -9,6 +9,7 @@
 #include "content/content_registry.h"
 #include "content/gear.h"
 #include "content/item_table.h"
+#include "content/shipped_english.h"
 #include "content/structure.h"
 #include "core/game_options.h"
 #include "core/localization.h"
@@ -76,9 +77,7 @@ const std::vector<Gear> kRodLines = {Gear::ThunderRod, Gear::IceRod, Gear::FireR
 class Economy : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(FilesOpen(data_.Path(), std::filesystem::path(TILLWICK_SOURCE_DIR) / "assets"));
-    LoadLanguages(GameLanguages());
-    GameOptions().language = "english";
+    ASSERT_TRUE(OpenShippedEnglish(data_.Path()));
     BuildItems(registry_);
     BuildGearCategories(registry_);
     BuildStructures(registry_);

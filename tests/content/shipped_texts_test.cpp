@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "content/content_registry.h"
+#include "content/shipped_english.h"
 #include "core/game_options.h"
 #include "core/localization.h"
 #include "engine/io/files.h"
@@ -15,11 +16,7 @@ namespace {
 // The shipped language files, read as the game reads them.
 class ShippedTexts : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(FilesOpen(data_.Path(), std::filesystem::path(TILLWICK_SOURCE_DIR) / "assets"));
-    LoadLanguages(GameLanguages());
-    GameOptions().language = "english";
-  }
+  void SetUp() override { ASSERT_TRUE(OpenShippedEnglish(data_.Path())); }
 
   TempFolder data_;
 };

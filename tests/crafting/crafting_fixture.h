@@ -6,6 +6,7 @@
 #include "../objects/objects_fixture.h"
 #include "app/game_host.h"
 #include "content/content_registry.h"
+#include "content/shipped_english.h"
 #include "content/structure.h"
 #include "core/game_options.h"
 #include "core/localization.h"
@@ -32,9 +33,7 @@ class CraftingTest : public ObjectsTest {
  protected:
   void SetUp() override {
     ObjectsTest::SetUp();
-    ASSERT_TRUE(FilesOpen(data_.Path(), std::filesystem::path(TILLWICK_SOURCE_DIR) / "assets"));
-    LoadLanguages(GameLanguages());
-    GameOptions().language = "english";
+    ASSERT_TRUE(OpenShippedEnglish(data_.Path()));
     BuildStructures(registry_);
     SetGameContent(&registry_);
     SkillsNewGame();

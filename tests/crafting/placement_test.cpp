@@ -9,6 +9,9 @@
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
 #include "inventory/place_item.h"
+#include "net/session/objNetManager.h"
+#include "net/session/roles.h"
+#include "net/session/session_globals.h"
 #include "objects/solid_grid.h"
 #include "player/feats.h"
 #include "resources/objBush.h"
@@ -191,6 +194,21 @@ TEST_F(PlacementTest, ABridgeOverWaterAdvancesNoFeatAndKeepsItsPrice) {
   EXPECT_DOUBLE_EQ(Scaling(Structure::Bridge), 1);
   EXPECT_DOUBLE_EQ(Feats().progress[29], 0);
   EXPECT_DOUBLE_EQ(Feats().progress[46], 0);
+}
+
+TEST_F(PlacementTest, AGuestsStructureIsAnnouncedToTheHostOnce) {
+  objNetManager& manager = EnsureNetManager();
+  SetNetRole(NetRole::Client);
+  TheSession().ClientCanBuilding = true;
+  GainItem(ToId(Item::Stone), 10);
+  Open(Structure::Furnace, 160, 160);
+  TapBuild();
+  const std::vector<parStructure*> built = Furnaces();
+  const std::size_t announced = manager.zozavUpdateSpecialList.size();
+  SetNetRole(NetRole::NotConnected);
+  TheSession() = {};
+  ASSERT_EQ(built.size(), 1u);
+  EXPECT_EQ(announced, 1u) << "each announcement makes the host build one more copy";
 }
 
 TEST_F(PlacementTest, TheMenuListsEachCategoryAndHidesLockedStructures) {

@@ -4,6 +4,7 @@
 
 #include "input/logical_input.h"
 #include "input_fixture.h"
+#include "rumble_platform.h"
 
 namespace {
 
@@ -11,30 +12,6 @@ using L = LogicalInput;
 using S = InputState;
 
 const int kW = vk::Key('w');
-
-// Keeps every rumble the game asks of a pad.
-class RumblePlatform final : public InputPlatform {
- public:
-  struct Rumble {
-    int slot;
-    double left;
-    double right;
-  };
-  std::vector<Rumble> rumbles;
-
-  std::string ClipboardText() override { return {}; }
-  bool HasClipboardText() override { return false; }
-  void SetClipboardText(std::string_view) override {}
-  bool OpenUrl(std::string_view) override { return false; }
-  void StartTextInput() override {}
-  void StopTextInput() override {}
-  bool Fullscreen() override { return false; }
-  void SetFullscreen(bool) override {}
-  bool Rumble(int slot, double left, double right) override {
-    rumbles.push_back({slot, left, right});
-    return true;
-  }
-};
 
 class KeyboardUpdate : public InputTest {
  protected:

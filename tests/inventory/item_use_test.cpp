@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/objBomb.h"
+#include "combat/objExplosion.h"
 #include "inventory/food.h"
+#include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "inventory/inventory_fixture.h"
 #include "mods/script_call.h"
 #include "objects/rewards.h"
+#include "player/feats.h"
 #include "player/skills.h"
+#include "ui/effects/objDust.h"
 
 namespace {
 
@@ -151,6 +156,96 @@ TEST_F(ItemUseTest, SellingDropsTheRaisedWorthAsCoins) {
   SellItem(ToId(Item::Bomb));
   EXPECT_EQ(Ground(Item::Coin), (std::vector<int>{30, 13}));
   EXPECT_EQ(ItemCount(ToId(Item::Coal)), 0) << "selling takes nothing itself";
+}
+
+TEST_F(ItemUseTest, FindsAndAGemEatenEarnTheirFeats) {
+  ResetFeats();
+  struct Find {
+    Item item;
+    int feat;
+  };
+  for (const auto& [item, feat] : {Find{Item::RoyalClothing, 2}, Find{Item::VoidBow, 89},
+                                   Find{Item::CosmicAmulet, 90}, Find{Item::SigilDestroyer, 91}}) {
+    EXPECT_LT(Feats().progress[feat], 100) << feat;
+    GainItem(ToId(item));
+    EXPECT_GE(Feats().progress[feat], 100) << feat;
+  }
+
+  // The poop held before the gain.
+  Fill({{ToId(Item::Poop), 4}});
+  GainItem(ToId(Item::Poop));
+  EXPECT_EQ(Feats().progress[33], 4);
+
+  // One of the four greatest rods, gained while all four are worn.
+  player->worn = {{ToId(Gear::FireRod), ToId(Item::MeteorRod)},
+                  {ToId(Gear::NecroRod), ToId(Item::DeathRod)},
+                  {ToId(Gear::ThunderRod), ToId(Item::StormRod)}};
+  GainItem(ToId(Item::StormRod));
+  EXPECT_LT(Feats().progress[96], 100) << "three of the four worn";
+  player->worn[ToId(Gear::IceRod)] = ToId(Item::BlizzardRod);
+  GainItem(ToId(Item::StormRod));
+  EXPECT_GE(Feats().progress[96], 100);
+
+  // A gem eaten, only with the skill that makes stones food.
+  constexpr int kRuby = ToId(Item::Ruby);
+  ItemEdit(content, kRuby)->onUse = {.game = Counted};
+  Fill({{kRuby, 2}});
+  EXPECT_TRUE(UseItem(kRuby));
+  EXPECT_LT(Feats().progress[26], 100);
+  Skills().unlocked[static_cast<int>(Skill::Calciverous)] = SkillState::Learned;
+  EXPECT_TRUE(UseItem(kRuby));
+  EXPECT_GE(Feats().progress[26], 100);
+}
+
+TEST_F(ItemUseTest, ARareFindSparklesAndAnOrdinaryOneDoesNot) {
+  GainItem(ToId(Item::Stone));
+  EXPECT_EQ(world().Count(KindOf<objDust>()), 0);
+  GainItem(ToId(Item::Ruby));
+  ASSERT_EQ(world().Count(KindOf<objDust>()), 1);
+  world().ForEach<objDust>([](objDust& burst) { EXPECT_EQ(burst.ar.size(), 12u); });
+}
+
+TEST_F(ItemUseTest, ABombIsLaidInThePlayersCellAndBlowsUpWithItsNeighbours) {
+  ResetFeats();
+  RegisterBombUse();
+  AssignUseScripts(content);
+  constexpr int kBomb = ToId(Item::Bomb);
+  Fill({{kBomb, 3}});
+  ASSERT_TRUE(UseItem(kBomb));
+  EXPECT_EQ(ItemCount(kBomb), 2);
+  ASSERT_EQ(world().Count(KindOf<objBomb>()), 1);
+  const auto* first = Cast<objBomb>(world().Nth(KindOf<objBomb>(), 0));
+  EXPECT_EQ(first->x, 408);
+  EXPECT_EQ(first->y, 408);
+
+  // A second bomb close by, laid a moment later; a third far off.
+  RunFrames(50);
+  Create<objBomb>(440, 408, 0);
+  Create<objBomb>(700, 700, 0);
+  RunFrames(1);
+  EXPECT_GE(Feats().progress[24], 100) << "three bombs at once";
+  RunFrames(100);
+  EXPECT_EQ(world().Count(KindOf<objBomb>()), 3) << "the first burns for 151 steps";
+  RunFrames(2);
+  EXPECT_EQ(world().Count(KindOf<objBomb>()), 2);
+  EXPECT_EQ(world().Count(KindOf<objExplosion>()), 1);
+  RunFrames(11);
+  EXPECT_EQ(world().Count(KindOf<objBomb>()), 1) << "the neighbour goes off ten frames after";
+}
+
+TEST_F(ItemUseTest, OnlyOneAtomicBombFallsAtATime) {
+  RegisterBombUse();
+  AssignUseScripts(content);
+  constexpr int kAtomic = ToId(Item::AtomicBomb);
+  Define(Item::AtomicBomb);
+  AssignUseScripts(content);
+  Fill({{kAtomic, 2}});
+  EXPECT_TRUE(UseItem(kAtomic));
+  EXPECT_FALSE(UseItem(kAtomic)) << "one is still falling";
+  EXPECT_EQ(ItemCount(kAtomic), 1);
+  RunFrames(200);
+  EXPECT_EQ(world().Count(KindOf<objAtomicBomb>()), 0);
+  EXPECT_TRUE(UseItem(kAtomic));
 }
 
 }  // namespace

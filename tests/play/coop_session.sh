@@ -6,18 +6,6 @@
 set -euo pipefail
 drive=$1
 relay=$2
-work=$(mktemp -d)
-relay_pid=""
-host_pid=""
-client_pid=""
-cleanup() {
-  [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
-  [[ -n "$client_pid" ]] && kill "$client_pid" 2>/dev/null || true
-  [[ -n "$relay_pid" ]] && kill "$relay_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/loopback_relay.sh"
 start_loopback_relay 305817
 
@@ -83,34 +71,13 @@ print "client stone " + ItemCount(Item.Stone)
 until 3600 objNetManager.zoZavStatus == 0 && (room == "rmInputSelect" || room == "rmMainMenu")
 SCRIPT
 
-"$drive" --realtime --data-dir "$work/host" "$work/host.drive" >"$work/host.log" 2>&1 &
-host_pid=$!
-for _ in $(seq 1 360); do
-  grep -q "^code " "$work/host.log" && break
-  kill -0 "$host_pid" 2>/dev/null || break
-  sleep 0.5
-done
-code=$(sed -n 's/^code \([0-9]*\)$/\1/p' "$work/host.log")
-[[ -n "$code" ]] || { echo "the host opened no room"; cat "$work/host.log"; exit 1; }
-sed "s/CODE/$code/" "$work/client.drive.in" >"$work/client.drive"
-
-status=0
-"$drive" --realtime --data-dir "$work/client" "$work/client.drive" >"$work/client.log" 2>&1 &
-client_pid=$!
-for _ in $(seq 1 480); do
-  grep -q "^client stone " "$work/client.log" && break
-  kill -0 "$client_pid" 2>/dev/null || break
-  sleep 0.5
-done
+start_host
+start_client
+wait_for_line "$work/client.log" "^client stone " "$client_pid" 480
 kill "$relay_pid" 2>/dev/null || true
 wait "$relay_pid" 2>/dev/null || true
 relay_pid=""
-if ! wait "$client_pid"; then status=1; fi
-if ! wait "$host_pid"; then status=1; fi
-host_pid=""
-client_pid=""
-grep -v "^ALSA\|^AL lib" "$work/host.log" "$work/client.log" || true
-[[ $status -eq 0 ]] || { cat "$work/relay.log" 2>/dev/null; exit 1; }
+wait_for_players
 grep -q "^host stone 0 lands 3$" "$work/host.log" || { echo "the host was paid for the partner's rock"; exit 1; }
 grep -q "^client stone [1-9]" "$work/client.log"
 echo "room $code: the partner stood on the host's island, both saw each other's land and the partner was paid for its rock"

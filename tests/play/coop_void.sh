@@ -8,18 +8,6 @@ set -euo pipefail
 drive=$1
 relay=$2
 shots=${3:-}
-work=$(mktemp -d)
-relay_pid=""
-host_pid=""
-client_pid=""
-cleanup() {
-  [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
-  [[ -n "$client_pid" ]] && kill "$client_pid" 2>/dev/null || true
-  [[ -n "$relay_pid" ]] && kill "$relay_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/loopback_relay.sh"
 start_loopback_relay 305817
 
@@ -119,26 +107,9 @@ else
 fi
 cp "$work/host.drive.in" "$work/host.drive"
 
-"$drive" "${options[@]}" --realtime --data-dir "$work/host" "$work/host.drive" >"$work/host.log" 2>&1 &
-host_pid=$!
-for _ in $(seq 1 360); do
-  grep -q "^code " "$work/host.log" && break
-  kill -0 "$host_pid" 2>/dev/null || break
-  sleep 0.5
-done
-code=$(sed -n 's/^code \([0-9]*\)$/\1/p' "$work/host.log")
-[[ -n "$code" ]] || { echo "the host opened no room"; cat "$work/host.log"; exit 1; }
-sed "s/CODE/$code/" "$work/client.drive.in" >"$work/client.drive"
-
-status=0
-"$drive" "${options[@]}" --realtime --data-dir "$work/client" "$work/client.drive" >"$work/client.log" 2>&1 &
-client_pid=$!
-if ! wait "$client_pid"; then status=1; fi
-if ! wait "$host_pid"; then status=1; fi
-host_pid=""
-client_pid=""
-grep -v "^ALSA\|^AL lib" "$work/host.log" "$work/client.log" || true
-[[ $status -eq 0 ]] || { cat "$work/relay.log" 2>/dev/null; exit 1; }
+start_host "${options[@]}"
+start_client "${options[@]}"
+wait_for_players
 host_enemies=$(sed -n 's/^host level 1 enemies \([0-9]*\)$/\1/p' "$work/host.log")
 client_enemies=$(sed -n 's/^client level 1 enemies \([0-9]*\)$/\1/p' "$work/client.log")
 [[ -n "$host_enemies" && "$host_enemies" == "$client_enemies" ]] ||

@@ -7,16 +7,6 @@
 set -euo pipefail
 drive=$1
 relay=$2
-work=$(mktemp -d)
-relay_pid=""
-host_pid=""
-cleanup() {
-  [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
-  [[ -n "$relay_pid" ]] && kill "$relay_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/loopback_relay.sh"
 start_loopback_relay 418263
 
@@ -122,23 +112,9 @@ do ExitRoom()
 until 600 objNetManager.zoZavStatus == 0
 SCRIPT
 
-"$drive" --realtime --data-dir "$work/host" "$work/host.drive" >"$work/host.log" 2>&1 &
-host_pid=$!
-for _ in $(seq 1 360); do
-  grep -q "^code " "$work/host.log" && break
-  kill -0 "$host_pid" 2>/dev/null || break
-  sleep 0.5
-done
-code=$(sed -n 's/^code \([0-9]*\)$/\1/p' "$work/host.log")
-[[ -n "$code" ]] || { echo "the host opened no room"; cat "$work/host.log"; exit 1; }
-sed "s/CODE/$code/g" "$work/client.drive.in" >"$work/client.drive"
-
-status=0
-"$drive" --realtime --data-dir "$work/client" "$work/client.drive" >"$work/client.log" 2>&1 || status=$?
-if ! wait "$host_pid"; then status=1; fi
-host_pid=""
-grep -v "^ALSA\|^AL lib" "$work/host.log" "$work/client.log" || true
-[[ $status -eq 0 ]] || { cat "$work/relay.log"; exit 1; }
+start_host
+start_client
+wait_for_players
 grep -q "^host sees " "$work/host.log"
 grep -q "^client sees " "$work/client.log"
 echo "room $code: host and partner met through the co-op screens"

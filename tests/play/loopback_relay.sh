@@ -1,6 +1,22 @@
-# Sourced by the two-player scripts: starts "$relay" on free loopback ports with the key $1, sets
-# relay_pid and port, and gives the host's and the client's data folders below "$work" an edition that
-# points at it.
+# Sourced by the two-player scripts once "$drive" and "$relay" are set: makes the work folder "$work"
+# and the exit trap that ends the relay and both players and removes it, and gives the steps every
+# such script takes: a relay on loopback, the host's room, the partner joining it, and the wait for
+# both to end.
+work=$(mktemp -d)
+relay_pid=""
+host_pid=""
+client_pid=""
+cleanup() {
+  [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
+  [[ -n "$client_pid" ]] && kill "$client_pid" 2>/dev/null || true
+  [[ -n "$relay_pid" ]] && kill "$relay_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts "$relay" on free loopback ports with the key $1, sets relay_pid and port, and gives the
+# host's and the client's data folders below "$work" an edition that points at it.
 start_loopback_relay() {
   local key=$1
   for attempt in 1 2 3 4 5 6 7 8; do
@@ -18,4 +34,44 @@ start_loopback_relay() {
     printf '{"relayAddress": "127.0.0.1", "relayPortUdp": %d, "relayPortHttp": %d, "relayKey": "%s"}\n' \
       "$port" "$((port + 1))" "$key" >"$work/$side/edition.json"
   done
+}
+
+# Waits up to $4 half-seconds for a line matching $2 in the log $1, or until the process $3 ends.
+wait_for_line() {
+  local log=$1 pattern=$2 pid=$3 tries=$4
+  for _ in $(seq 1 "$tries"); do
+    grep -q "$pattern" "$log" && return 0
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.5
+  done
+  return 0
+}
+
+# Plays "$work/host.drive" with the drive options given and waits for it to print "code N"; sets
+# host_pid and code, and fails when the host opened no room.
+start_host() {
+  "$drive" "$@" --realtime --data-dir "$work/host" "$work/host.drive" >"$work/host.log" 2>&1 &
+  host_pid=$!
+  wait_for_line "$work/host.log" "^code " "$host_pid" 360
+  code=$(sed -n 's/^code \([0-9]*\)$/\1/p' "$work/host.log")
+  [[ -n "$code" ]] || { echo "the host opened no room"; cat "$work/host.log"; exit 1; }
+}
+
+# Puts the host's room code in place of every CODE in "$work/client.drive.in" and plays it as the
+# partner, with the drive options given; sets client_pid.
+start_client() {
+  sed "s/CODE/$code/g" "$work/client.drive.in" >"$work/client.drive"
+  "$drive" "$@" --realtime --data-dir "$work/client" "$work/client.drive" >"$work/client.log" 2>&1 &
+  client_pid=$!
+}
+
+# Waits for both players to end, shows their logs, and fails with the relay's log when either failed.
+wait_for_players() {
+  local status=0
+  if ! wait "$client_pid"; then status=1; fi
+  client_pid=""
+  if ! wait "$host_pid"; then status=1; fi
+  host_pid=""
+  grep -v "^ALSA\|^AL lib" "$work/host.log" "$work/client.log" || true
+  [[ $status -eq 0 ]] || { cat "$work/relay.log" 2>/dev/null; exit 1; }
 }

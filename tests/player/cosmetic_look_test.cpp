@@ -8,6 +8,7 @@
 #include "assets/art/player.h"
 #include "content/content_registry.h"
 #include "content/item_ids.h"
+#include "content/shipped_english.h"
 #include "core/localization.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
@@ -23,9 +24,7 @@ class CosmeticLook : public PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
-    ASSERT_TRUE(FilesOpen(data_.Path(), std::filesystem::path(TILLWICK_SOURCE_DIR) / "assets"));
-    LoadLanguages(GameLanguages());
-    GameOptions().language = "english";
+    ASSERT_TRUE(OpenShippedEnglish(data_.Path()));
     BuildCosmetics(registry_);
     SetGameContent(&registry_);
     ResetFeats();

@@ -4,41 +4,18 @@
 
 #include <string>
 
-#include "engine/graphics/draw.h"
 #include "engine/runtime/room.h"
 #include "menus/objPropertyMenuControl.h"
-#include "net/session/objNetManager.h"
-#include "net/session/roles.h"
-#include "player/player_fixture.h"
-#include "ui/ui_input.h"
+#include "player/window_fixture.h"
 
 namespace {
 
-class FeatsWindowTest : public PlayerTest {
+class FeatsWindowTest : public PlayerWindowTest {
  protected:
-  void SetUp() override {
-    PlayerTest::SetUp();
-    EnsureNetManager();
-    oldWidth = GuiWidth();
-    oldHeight = GuiHeight();
-    SetGuiSize(1280, 720);
-  }
-  void TearDown() override {
-    SetNetRole(NetRole::NotConnected);
-    TheUiInput() = UiInput{};
-    SetGuiSize(oldWidth, oldHeight);
-    PlayerTest::TearDown();
-  }
-  int oldWidth = 0;
-  int oldHeight = 0;
-
   objFeatsWindowsControl* Window() {
     objFeatsWindowsControl* found = nullptr;
     world().ForEach<objFeatsWindowsControl>([&](objFeatsWindowsControl& w) { found = &w; });
     return found;
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) world().RunFrame();
   }
   // Presses at `from`, drags to `to` over a few frames and lets go.
   void Drag(Vec2 from, Vec2 to) {

@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/graphics/draw.h"
-#include "net/session/objNetManager.h"
-#include "net/session/roles.h"
-#include "player/player_fixture.h"
-#include "ui/ui_input.h"
+#include "player/window_fixture.h"
 
 namespace {
 
@@ -16,24 +12,12 @@ bool TakeSkillSyncRequest() {
   return manager && std::exchange(manager->isCanSyncSkill, false);
 }
 
-class SkillWindowTest : public PlayerTest {
+class SkillWindowTest : public PlayerWindowTest {
  protected:
-  void SetUp() override {
-    PlayerTest::SetUp();
-    EnsureNetManager();
-    oldWidth = GuiWidth();
-    oldHeight = GuiHeight();
-    SetGuiSize(1280, 720);
-  }
   void TearDown() override {
-    SetNetRole(NetRole::NotConnected);
-    TheUiInput() = UiInput{};
     TakeSkillSyncRequest();
-    SetGuiSize(oldWidth, oldHeight);
-    PlayerTest::TearDown();
+    PlayerWindowTest::TearDown();
   }
-  int oldWidth = 0;
-  int oldHeight = 0;
 
   objSkillGridWindowsControl& Window() {
     OpenSkillWindow();
@@ -50,9 +34,6 @@ class SkillWindowTest : public PlayerTest {
     TheUiInput() = UiInput{.pointer = p, .pointerReleased = true};
     world().RunFrame();
     TheUiInput() = UiInput{.pointer = p};
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) world().RunFrame();
   }
   static Vec2 Cell(const objSkillGridWindowsControl& window, int skill) {
     const auto [column, row] = *SkillCell(skill);

@@ -94,6 +94,9 @@ int FreeTcpPort() { return TcpListener::Open("127.0.0.1", 0)->Local().port; }
 
 struct Relay {
   Relay() : udp(FreeUdpPort()), http(FreeTcpPort()) {}
+  // The players of a test go before it does: a room-list reply that comes after them, through the shared
+  // HTTP client, finds no reader left to call.
+  ~Relay() { relay_global().relay_current_http_callbacks.clear(); }
   std::unique_ptr<Program> Start(const std::string& key = kKey) {
     auto program = std::make_unique<Program>(std::vector<std::string>{TILLWICK_RELAY_PROGRAM, "--port",
                                                                       std::to_string(udp), "--http-port",

@@ -4,6 +4,7 @@
 
 #include "../crafting/crafting_fixture.h"
 #include "input/logical_input.h"
+#include "inventory/tools.h"
 #include "objects/solid_grid.h"
 #include "world/floors.h"
 #include "world/objLocomotive.h"
@@ -172,6 +173,68 @@ TEST_F(LocomotiveTest, ADestroyedLocomotiveSetsItsDriverDown) {
   EXPECT_EQ(Player().y, At(11));
   EXPECT_EQ(Player().xp, xpBefore);
   EXPECT_TRUE(std::find(drops_.begin(), drops_.end(), Drop{Item::Locomotive, 1, false}) != drops_.end());
+}
+
+// The hammer mends a building, the locomotive and a spike trap by 15 % of their most hit points, never
+// past it, and the green of the mend wears off; anything else it strikes only tires the player, and a
+// swing at nothing costs nothing.
+TEST_F(LocomotiveTest, TheHammerMendsBuildingsTheLocomotiveAndSpikeTraps) {
+  const auto spent = [](double& before) {
+    const double now = Player().energy + Player().eat;
+    const double cost = before - now;
+    before = now;
+    return cost;
+  };
+  double energy = Player().energy + Player().eat;
+  struct Case {
+    const char* kind;
+    bool mended;
+  };
+  for (const Case c : {Case{"objLocomotive", true}, Case{"objFurnace", true}, Case{"objSpikes", true},
+                       Case{"objRock", false}}) {
+    auto* target = dynamic_cast<GameObject*>(TheWorld().Create(FindKind(c.kind), At(5), At(5)));
+    ASSERT_NE(target, nullptr) << c.kind;
+    target->hpMax = 20;
+    target->hp = 4;
+    Player().selectionData = {target->Id(), objPlayer::kSelStructure};
+    EXPECT_EQ(UseHammer(ToId(Item::Hammer)), c.mended) << c.kind;
+    EXPECT_NEAR(spent(energy), 0.35, 1e-9) << c.kind;
+    EXPECT_EQ(target->hp, c.mended ? 7 : 4) << c.kind;
+    EXPECT_EQ(target->blend, (c.mended ? Color{0, 255, 0} : colors::kWhite)) << c.kind;
+    if (!c.mended) continue;
+    EXPECT_EQ(target->flash, 8) << c.kind;
+    target->hp = 19;
+    UseHammer(ToId(Item::Hammer));
+    EXPECT_EQ(target->hp, 20) << c.kind;
+    spent(energy);
+    // The spike trap fades its own tint; the buildings' parent fades theirs.
+    const Ref<GameObject> kept(*target);
+    Frames(120);
+    if (std::string_view(c.kind) == "objSpikes") continue;
+    ASSERT_TRUE(kept.Get()) << c.kind;
+    EXPECT_EQ(kept->blend, colors::kWhite) << c.kind << " stays tinted";
+    DestroyInstance(*kept.Get(), false);
+  }
+  Player().selectionData = {-4, objPlayer::kSelNothing};
+  EXPECT_FALSE(UseHammer(ToId(Item::Hammer)));
+  EXPECT_EQ(spent(energy), 0);
+}
+
+// The pickaxe lifts a rail without tiring the player and gives the rail back where it lay.
+TEST_F(LocomotiveTest, ThePickaxeLiftsARailForNoEnergy) {
+  const InputMethod method = GameOptions().inputMethod;
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  Player().x = At(2);
+  Player().y = At(2);
+  Player().facing = 1;
+  Lay(3, 2);
+  Player().selectionData = {-10, objPlayer::kSelFloor};
+  const double energy = Player().energy + Player().eat;
+  EXPECT_FALSE(UsePickaxe(ToId(Item::BasicPickaxe)));
+  GameOptions().inputMethod = method;
+  EXPECT_FALSE(CheckTilemap(At(3), At(2), kRail));
+  EXPECT_EQ(Player().energy + Player().eat, energy);
+  EXPECT_TRUE(std::find(drops_.begin(), drops_.end(), Drop{Item::Railroad, 1, true}) != drops_.end());
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include "core/game_options.h"
 #include "core/game_state.h"
 #include "engine/graphics/draw.h"
+#include "engine/input/input.h"
 #include "engine/runtime/room.h"
 #include "frontend/screenshot.h"
+#include "input/logical_input.h"
+#include "input/rumble_platform.h"
 #include "mods/mod_events.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parCritter.h"
@@ -527,6 +530,35 @@ TEST_F(WorldLoop, ThePlayTimeAndTheBookcasesRestCountFramesEverywhereButOnTheTit
   const double before = TheGame().playTime;
   for (int frame = 0; frame < 10; ++frame) world().RunFrame();
   EXPECT_EQ(TheGame().playTime, before);
+}
+
+TEST_F(WorldLoop, APadRumbleLastsItsFramesAndTheKeyboardFeelsNone) {
+  const InputGlobals savedInput = GameInput();
+  RumblePlatform platform;
+  Input pads(&platform);
+  pads.Push(InputEvent::PadConnected(0, "pad"));
+  pads.BeginFrame();
+  GameInput() = InputGlobals{};
+  GameInput().gamepadIndex = 0;
+  Start("tstWlRoom");
+  SetWorldInput(&pads);
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  PadRumble(1, 0.25, 3);
+  ASSERT_EQ(platform.rumbles.size(), 1u);
+  EXPECT_DOUBLE_EQ(platform.rumbles[0].left, 1);
+  EXPECT_DOUBLE_EQ(platform.rumbles[0].right, 0.25);
+  for (int frame = 0; frame < 2; ++frame) world().RunFrame();
+  EXPECT_EQ(platform.rumbles.size(), 1u) << "still running";
+  world().RunFrame();
+  ASSERT_EQ(platform.rumbles.size(), 2u);
+  EXPECT_DOUBLE_EQ(platform.rumbles[1].left + platform.rumbles[1].right, 0) << "stopped after 3 frames";
+
+  GameOptions().inputMethod = InputMethod::KeyboardMouse;
+  PadRumble(1, 1);
+  for (int frame = 0; frame < 20; ++frame) world().RunFrame();
+  EXPECT_EQ(platform.rumbles.size(), 2u);
+  SetWorldInput(nullptr);
+  GameInput() = savedInput;
 }
 
 }  // namespace

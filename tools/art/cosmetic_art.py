@@ -65,13 +65,15 @@ def main():
         up = None
         if not opts.get("face"):
             up_rows = opts.get("up") or rows
+            if isinstance(up_rows, dict):
+                up_rows = [up_rows.get(i, row) for i, row in enumerate(rows)]
             lines += layer_sprite(base + "Up", [(opts.get("upx", x), y, up_rows)])
             up = base + "Up"
         right_rows = opts.get("right")
         if right_rows:
             lines += layer_sprite(base + "Right", [(opts.get("rightx", x), y, right_rows)])
         else:
-            lines += layer_sprite(base + "Right", [(x + 1, y, rows if not opts.get("face") else rows)])
+            lines += layer_sprite(base + "Right", [(x + 1, y, rows)])
         table_layers.append((id, base + "Down", up, base + "Right"))
     write(os.path.join(art, "heads.sprite"), lines)
 

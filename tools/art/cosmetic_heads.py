@@ -1,8 +1,9 @@
 # The head pieces of the wardrobe, drawn in the islander's own coordinates: a 16 by 18 figure whose head
 # spans rows 1 to 10 (hair to chin) and whose feet stand on row 15. Rows may start above the figure (down
 # to row -4) and run past its sides (columns -8 to 23). Each entry: (id, name, x, y, rows, options).
-# Options: face (worn on the face, unseen from behind), up (rows seen from behind), right (rows seen from
-# the side, else the front rows moved one pixel over), upx/rightx (their x).
+# Options: face (worn on the face, unseen from behind), up (rows seen from behind: all of them, or by
+# number the front rows that differ), right (rows seen from the side, else the front rows moved one
+# pixel over), upx/rightx (their x).
 
 HEADS = [
  (1, "Monocle", 0, 6, [
@@ -45,16 +46,7 @@ HEADS = [
   "..kk43w44w43kk..",
   "...k4kk44kk3k...",
   "...k3w44w443k...",
-  "...k4433w443k..."], dict(up=[
-  ".....kkkkkk.....",
-  "....kw44w43k....",
-  "...kw4w4443wk...",
-  "..k44w44w4433k..",
-  ".kw4433w4w4333k.",
-  "..kk43w44w43kk..",
-  "...k44w4w443k...",
-  "...k3w44w443k...",
-  "...k4433w443k..."])),
+  "...k4433w443k..."], dict(up={6: "...k44w4w443k..."})),
  (6, "Astronaut", 0, -1, [
   "....kkkkkkkk....",
   "...kwwwwwwww4k..",
@@ -112,18 +104,9 @@ HEADS = [
   "..kcckcccckBBk..",
   "..kcccccccBBBk..",
   "...kBcccccBBk...",
-  "....kkkkkkkk...."], dict(up=[
-  "....k..kk..k....",
-  "...kck.kck.ck...",
-  "..kcwck.kcckck..",
-  "..kcwccccccBck..",
-  ".kcwcccccccBBk..",
-  ".kcccccccccBBBk.",
-  "..kcccccccccBk..",
-  "..kcccccccccBk..",
-  "..kcccccccBBBk..",
-  "...kBcccccBBk...",
-  "....kkkkkkkk...."])),
+  "....kkkkkkkk...."], dict(up={
+  6: "..kcccccccccBk..",
+  7: "..kcccccccccBk.."})),
  (10, "JestersHat", 0, -3, [
   ".k............k.",
   "kyk..........kyk",
@@ -156,19 +139,9 @@ HEADS = [
   "..k3k1k1k1k2k...",
   "..k4333333322k..",
   "..k4433333322k..",
-  "...kk222222kk..."], dict(up=[
-  ".......kk.......",
-  "......kRrk......",
-  ".....kkkkkk.....",
-  "...kk443333kk...",
-  "..k4443333332k..",
-  "..k4433333322k..",
-  ".k44333333322k..",
-  ".k43333333322k..",
-  "..k3333333322k..",
-  "..k4333333322k..",
-  "..k4433333322k..",
-  "...kk222222kk..."])),
+  "...kk222222kk..."], dict(up={
+  7: ".k43333333322k..",
+  8: "..k3333333322k.."})),
  (13, "PartyHat", 0, -4, [
   ".......wy.......",
   "......kPk.......",
@@ -234,21 +207,9 @@ HEADS = [
   ".k11wk1111wk11k.",
   ".k111111111111k.",
   "..k1111111111k..",
-  "...kkkkkkkkkk..."], dict(up=[
-  "..........y.....",
-  ".........o*.....",
-  "........kk......",
-  ".......k31k.....",
-  "....kkkkkkkkk...",
-  "...k21111111k...",
-  "..k2w211111111k.",
-  "..k2211111111k..",
-  ".k221111111111k.",
-  ".k211111111111k.",
-  ".k111111111111k.",
-  ".k111111111111k.",
-  "..k1111111111k..",
-  "...kkkkkkkkkk..."])),
+  "...kkkkkkkkkk..."], dict(up={
+  9: ".k211111111111k.",
+  10: ".k111111111111k."})),
  (19, "Handheld", 0, 4, [
   "...kkkkkkkkk....",
   "...k1111111k....",
@@ -343,19 +304,11 @@ HEADS = [
   "..kgFgFggFgFFk..",
   "..kgkgkggkgkFk..",
   "..kFkFk..kFkFk..",
-  "...k.k....k.k..."], dict(up=[
-  "....kkkkkkkk....",
-  "...kgggGGgggk...",
-  "..kgGgggggggFk..",
-  "..kggggggggFFk..",
-  ".kgggggggggFFFk.",
-  ".kggggggggggFFk.",
-  ".kggggggggggFFk.",
-  "..kgggggggggFk..",
-  "..kggggggggFFk..",
-  "..kgFgFggFgFFk..",
-  "..kFkFk..kFkFk..",
-  "...k.k....k.k..."])),
+  "...k.k....k.k..."], dict(up={
+  5: ".kggggggggggFFk.",
+  6: ".kggggggggggFFk.",
+  8: "..kggggggggFFk..",
+  9: "..kgFgFggFgFFk.."})),
  (29, "SlimeHat", 0, -2, [
   ".....kkkkkk.....",
   "...kkGGGggGkk...",
@@ -541,18 +494,11 @@ HEADS = [
   "..kyyyyyyyyook..",
   "...kooooooook...",
   "...kyyyyyyyok...",
-  "....kkkkkkkk...."], dict(up=[
-  "....kkkkkkkk....",
-  "...kyyyyyyyyk...",
-  "..kyyyyyyyyyyk..",
-  "..kyyyyyyyyyok..",
-  "..kyyyyyyyyyok..",
-  "..kyyyyyyyyyok..",
-  "..kyyyyyyyyook..",
-  "..kyyyyyyyyook..",
-  "...kooooooook...",
-  "...kyyyyyyyok...",
-  "....kkkkkkkk...."])),
+  "....kkkkkkkk...."], dict(up={
+  2: "..kyyyyyyyyyyk..",
+  3: "..kyyyyyyyyyok..",
+  5: "..kyyyyyyyyyok..",
+  6: "..kyyyyyyyyook.."})),
  (47, "TikiMask", 0, 0, [
   "....kkkkkkkk....",
   "...kTTTTTTttk...",
@@ -789,19 +735,10 @@ HEADS = [
   "..kwwwwwwwww44k.",
   "..kwkwkwkwk444k.",
   "...k4wwwww444k..",
-  "....kkkkkkkkk..."], dict(up=[
-  "...kkkkkkkkkk...",
-  "...k11111111k...",
-  "...k11111111k...",
-  "..kkkkkkkkkkkk..",
-  "...kwwwwwwwwk...",
-  "..kwwwwwwwwww4k.",
-  "..kwwwwwwwwww4k.",
-  "..kwwwwwwwwww4k.",
-  "..kwwwwwwwww44k.",
-  "..kwwwwwwww444k.",
-  "...k4wwwww444k..",
-  "....kkkkkkkkk..."])),
+  "....kkkkkkkkk..."], dict(up={
+  6: "..kwwwwwwwwww4k.",
+  7: "..kwwwwwwwwww4k.",
+  9: "..kwwwwwwww444k."})),
  (109, "Pumpkin", 0, -2, [
   ".......kk.......",
   "......kFFk......",
@@ -814,19 +751,12 @@ HEADS = [
   ".kookyykyykoRRRk",
   ".koooykkkyooRRRk",
   "..kooooooooRRRk.",
-  "...kkkkkkkkkkk.."], dict(up=[
-  ".......kk.......",
-  "......kFFk......",
-  "...kkkkkkkkkk...",
-  "..kooookkoooook.",
-  ".koookooookoooRk",
-  ".koookooookooRRk",
-  ".koookooookoRRRk",
-  ".koookooookoRRRk",
-  ".koookooookoRRRk",
-  ".koookooookoRRRk",
-  "..kooooooooRRRk.",
-  "...kkkkkkkkkkk.."])),
+  "...kkkkkkkkkkk.."], dict(up={
+  5: ".koookooookooRRk",
+  6: ".koookooookoRRRk",
+  7: ".koookooookoRRRk",
+  8: ".koookooookoRRRk",
+  9: ".koookooookoRRRk"})),
  (121, "CatPawHat", 0, -2, [
   "..kk........kk..",
   ".kPPk......kPPk.",

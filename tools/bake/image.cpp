@@ -69,12 +69,10 @@ Image Enlarge(const Image& image, int factor) {
   return result;
 }
 
-Image LoadPng(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) throw std::runtime_error("cannot read " + path + ": " + IMG_GetError());
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) throw std::runtime_error("cannot convert " + path + ": " + SDL_GetError());
+Image TakeSurface(SDL_Surface* surface) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (!rgba) return {};
   Image image(rgba->w, rgba->h);
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
@@ -83,6 +81,14 @@ Image LoadPng(const std::string& path) {
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
+  return image;
+}
+
+Image LoadPng(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) throw std::runtime_error("cannot read " + path + ": " + IMG_GetError());
+  Image image = TakeSurface(loaded);
+  if (image.width == 0) throw std::runtime_error("cannot convert " + path + ": " + SDL_GetError());
   return image;
 }
 

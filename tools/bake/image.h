@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
+
 #include "engine/base/math.h"
 
 // A picture in 8-bit RGBA, the baker's working material from source rows to atlas pages.
@@ -48,3 +50,5 @@ Image Enlarge(const Image& image, int factor);
 // Throw std::runtime_error with the reason when the file cannot be read or written.
 Image LoadPng(const std::string& path);
 void SavePng(const Image& image, const std::string& path);
+// The pixels of an SDL surface, which it frees, as RGBA; an empty image when they cannot be converted.
+Image TakeSurface(SDL_Surface* surface);

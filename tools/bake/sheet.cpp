@@ -63,18 +63,7 @@ class Labeller {
     if (!font_) return {};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{240, 236, 220, 255});
     if (!rendered) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) return {};
-    Image image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-      std::memcpy(&image.At(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                  static_cast<std::size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
+    return TakeSurface(rendered);
   }
 
  private:

@@ -49,7 +49,8 @@ struct WalkGrid {
   int ColumnAt(double x) const { return static_cast<int>(std::floor((x - left) / cell)); }
   int RowAt(double y) const { return static_cast<int>(std::floor((y - top) / cell)); }
   Vec2 Centre(int index) const {
-    return {left + (index % columns + 0.5) * cell, top + (index / columns + 0.5) * cell};
+    const int row = index / columns;
+    return {left + (index % columns + 0.5) * cell, top + (row + 0.5) * cell};
   }
   bool FreeAt(int column, int row) const { return Inside(column, row) && free[Index(column, row)]; }
 };

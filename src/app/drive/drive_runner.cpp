@@ -561,8 +561,9 @@ bool DriveRunner::MouseOverMenu(const DriveCommand& command) {
     const int columns = std::max(1, grid.gridWidth);
     const int rows = std::max(1, grid.gridHeight);
     const UiRect& area = grid.gridFullArea;
+    const int row = slot / columns;
     PushGuiPointer(area.left + (slot % columns + 0.5) * (area.right - area.left) / columns,
-                   area.top + (slot / columns + 0.5) * (area.bottom - area.top) / rows);
+                   area.top + (row + 0.5) * (area.bottom - area.top) / rows);
     return true;
   }
   const uiNode* node = nullptr;

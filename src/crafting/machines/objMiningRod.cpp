@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "assets/art/effects.h"
 #include "assets/art/structures.h"
 #include "assets/sound/effects.h"
 #include "content/structure.h"
@@ -25,7 +24,6 @@
 #include "player/skills.h"
 #include "ui/draw_state.h"
 #include "ui/effects/beams.h"
-#include "ui/effects/objDust.h"
 #include "world/instance_registry.h"
 
 TILLWICK_KIND(objMiningRod, {.parent = "parStructure", .sprite = sprMiningRod});
@@ -37,7 +35,6 @@ constexpr double kLaserDamage = 4;
 constexpr double kBeamLit = 30;
 constexpr double kBeamTop = 19;
 constexpr int kScanEvent = 3;
-const Color kSmokeBlue{180, 230, 250};
 const Color kAreaPurple{128, 0, 128};
 
 double BoxToPoint(const Box& box, double px, double py) {
@@ -58,20 +55,6 @@ bool InCoveredRoom(const Instance& thing) {
     covered = covered || opaque.GetNumber().value_or(0) != 0;
   });
   return covered;
-}
-
-void SmokePuff(double x, double y, double depth) {
-  const int count = IRandomRange(15, 30);
-  for (int i = 0; i < count; ++i) {
-    Ref<objDust> puff = DustSpawn(x, y, depth - 1, 1);
-    if (!puff) continue;
-    puff->SetSprite(sprSmoke);
-    DustRecord& record = puff->ar[0];
-    record.color = Choose({colors::kWhite, kSmokeBlue, colors::kWhite});
-    record.fade = RandomRange(0.05, 0.1);
-    record.speed = RandomRange(0.75, 1.25);
-    record.xscale = record.yscale = RandomRange(0.5, 1.25);
-  }
 }
 
 }  // namespace
@@ -182,7 +165,7 @@ void HandleMiningRods(objMiningRod& rod) {
   rod.laserY = target->y;
   if (!SoundPlaying(sndLaser)) SoundPlay(sndLaser, {.pitch = CosmeticRange(0.9, 1.1)});
   target->hp -= rod.dmg * (HasSkill(Skill::Lasers) ? 2 : 1);
-  SmokePuff(target->x, target->y, target->depth);
+  LaserSmoke(target->x, target->y, target->depth);
   target->OnUserEvent(GameObject::kHit);
   rod.laserFreeTimer = kBeamLit;
 }

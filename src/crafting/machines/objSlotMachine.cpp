@@ -21,7 +21,6 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "input/glyphs.h"
-#include "input/input_update.h"
 #include "input/logical_input.h"
 #include "inventory/drop_item.h"
 #include "objects/placed/parStructure.h"
@@ -206,13 +205,8 @@ bool objSlots::StopPressed() const {
 }
 
 void objSlots::Stop() {
-  if (WorldControl* control = TheWorldControl()) {
-    control->hitZoom = 0.15;
-    if (GameOptions().inputMethod != InputMethod::KeyboardMouse) {
-      if (Input* devices = WorldDevices()) Vibrate(*devices, 1, 1);
-      control->SetAlarm(0, 15);
-    }
-  }
+  if (WorldControl* control = TheWorldControl()) control->hitZoom = 0.15;
+  PadRumble(1, 1);
   const double pitch = SlotStop(selected, shown, match, prize);
   if (pitch < 0) {
     PlayPitched(sndTriviaAnswer, 1);

@@ -10,7 +10,6 @@
 #include "content/content_registry.h"
 #include "content/gear.h"
 #include "core/easing.h"
-#include "core/game_options.h"
 #include "core/game_state.h"
 #include "core/localization.h"
 #include "crafting/museum/museum_state.h"
@@ -23,7 +22,6 @@
 #include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
 #include "frontend/transition.h"
-#include "input/input_update.h"
 #include "inventory/holdings.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
@@ -242,12 +240,7 @@ void objMuseumBundle::CheckCompletion() {
   }
   SoundPlay(sndSecretFound);
   CameraKick(1, -0.15, 0.35);
-  if (GameOptions().inputMethod != InputMethod::KeyboardMouse) {
-    if (Input* devices = WorldDevices()) {
-      Vibrate(*devices, 1, 1);
-      if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, 15);
-    }
-  }
+  PadRumble(1, 1);
   const int feat = MuseumBundleSpecs()[static_cast<std::size_t>(number)].feat;
   if (!FeatDone(feat)) FeatSet(feat, 100);
 }

@@ -23,7 +23,6 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "input/glyphs.h"
-#include "input/input_update.h"
 #include "input/logical_input.h"
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
@@ -78,11 +77,7 @@ void EntryFilledEffects() {
   SoundPlay(sndBuilt);
   SoundPlay(sndChooseSkill);
   CameraKick(1, -0.15, 0.35);
-  if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return;
-  if (Input* devices = WorldDevices()) {
-    Vibrate(*devices, 1, 1);
-    if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, 15);
-  }
+  PadRumble(1, 1);
 }
 
 }  // namespace
@@ -290,7 +285,8 @@ void objSocketMenu::DrawEntries() {
   if (!bundle) return;
   const double x = GuiWidth() - 200;
   const double spacing = 90 - 2 * bundle->maxItems;
-  const double top = GuiHeight() / 2 - bundle->maxItems / 2.25 * spacing;
+  const int middle = GuiHeight() / 2;
+  const double top = middle - bundle->maxItems / 2.25 * spacing;
   const bool western = IsFontWestern();
   for (int i = 0; i < bundle->maxItems; ++i) {
     const auto& record = bundle->item[static_cast<std::size_t>(i)];
@@ -304,8 +300,7 @@ void objSocketMenu::DrawEntries() {
     const Vec2 a = at(-100, -30);
     const Vec2 b = at(100, 30);
     const bool complete = donated >= need;
-    DrawBoxExt(complete ? sprTextBox : sprTextBoxDisabled, 0, a.x, a.y, b.x, b.y, alpha,
-               flashing ? colors::kWhite : colors::kWhite);
+    DrawBoxExt(complete ? sprTextBox : sprTextBoxDisabled, 0, a.x, a.y, b.x, b.y, alpha, colors::kWhite);
     if (!complete) {
       const Vec2 bar = at(-100, 12);
       DrawSpriteStretched(sprBundleBar, 0, bar.x, bar.y, 200 * s, 15 * s, colors::kWhite, alpha);

@@ -20,7 +20,6 @@
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
-#include "input/input_update.h"
 #include "inventory/drop_item.h"
 #include "inventory/toolbar.h"
 #include "net/session/objNetManager.h"
@@ -179,14 +178,9 @@ void objBridge::OnDestroy() {
         DropItem(*this, static_cast<Item>(row.item), row.count, toward);
     }
   }
-  if (GameOptions().inputMethod != InputMethod::KeyboardMouse) {
-    if (Input* devices = WorldDevices()) {
-      const Instance* player = PlayerFind(0);
-      const bool playerRight = player && player->x > x;
-      Vibrate(*devices, playerRight ? 1 : 0.15, playerRight ? 0.15 : 1);
-      if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, 15);
-    }
-  }
+  const Instance* player = PlayerFind(0);
+  const bool playerRight = player && player->x > x;
+  PadRumble(playerRight ? 1 : 0.15, playerRight ? 0.15 : 1);
   Shake(1);
   if (WorldControl* control = TheWorldControl()) control->hitZoom = -0.15;
   DissolveKill(*this);

@@ -1105,7 +1105,9 @@ void DrawSurfaceTiled(SurfaceId id, double x, double y, double xscale, double ys
   const double startX = x - std::ceil((x - visible.left) / width) * width;
   const double startY = y - std::ceil((y - visible.top) / height) * height;
   const std::uint32_t color = gfx::PackColor(blend, alpha);
+  // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): each copy's corner steps a whole copy on
   for (double ty = startY; ty < visible.bottom; ty += height) {
+    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): each copy's corner steps a whole copy on
     for (double tx = startX; tx < visible.right; tx += width) {
       const Vec2 corners[4] = {{tx, ty}, {tx + width, ty}, {tx + width, ty + height}, {tx, ty + height}};
       // A mirrored scale mirrors every copy in place.

@@ -30,6 +30,7 @@ std::vector<Vec2> OutlineOffsets(double xscale) {
   if (!(xscale > 0)) return offsets;
   const double radius = xscale * kRadiusPerScale;
   const double step = 360 / (kCopiesPerScale * xscale);
+  // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): the step is a fraction of a turn
   for (double angle = 0; angle < 360; angle += step) {
     offsets.push_back({radius * std::cos(Radians(angle)), -radius * std::sin(Radians(angle))});
   }

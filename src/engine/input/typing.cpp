@@ -34,13 +34,3 @@ void KeepLastCharacters(std::string& text, int limit) {
   }
   text.erase(0, cut);
 }
-
-int FirstCodePoint(std::string_view text) {
-  if (text.empty()) return 0;
-  auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) & 0x3F : 0; };
-  unsigned char lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return lead;
-  if (lead >= 0xF0) return (lead & 0x07) << 18 | byte(1) << 12 | byte(2) << 6 | byte(3);
-  if (lead >= 0xE0) return (lead & 0x0F) << 12 | byte(1) << 6 | byte(2);
-  return (lead & 0x1F) << 6 | byte(1);
-}

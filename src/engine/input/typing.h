@@ -11,6 +11,3 @@ int CountCharacters(std::string_view text);
 std::string LastCharacter(std::string_view text);
 // Cuts characters off the front until at most `limit` remain.
 void KeepLastCharacters(std::string& text, int limit);
-// The code point of the first character, 0 for empty text: the key code of a letter once upper-cased,
-// which is how mods name letter keys.
-int FirstCodePoint(std::string_view text);

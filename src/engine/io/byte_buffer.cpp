@@ -29,25 +29,6 @@ std::uint64_t WholeOf(const BufferValue& value) {
 
 }  // namespace
 
-std::size_t BufferTypeSize(BufferType type) {
-  switch (type) {
-    case BufferType::U8:
-    case BufferType::S8:
-    case BufferType::Bool: return 1;
-    case BufferType::U16:
-    case BufferType::S16:
-    case BufferType::F16: return 2;
-    case BufferType::U32:
-    case BufferType::S32:
-    case BufferType::F32: return 4;
-    case BufferType::F64:
-    case BufferType::U64: return 8;
-    case BufferType::String:
-    case BufferType::Text: return 0;
-  }
-  return 0;
-}
-
 ByteBuffer::ByteBuffer(std::size_t size, BufferKind kind, std::size_t alignment)
     : bytes_(size), kind_(kind), alignment_(std::max<std::size_t>(alignment, 1)) {}
 

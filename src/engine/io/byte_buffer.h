@@ -44,9 +44,6 @@ enum class BufferType {
 // double cannot hold every one of them.
 using BufferValue = std::variant<double, std::uint64_t, std::string>;
 
-// Bytes a value of `type` takes, or 0 for the two text types.
-std::size_t BufferTypeSize(BufferType type);
-
 class ByteBuffer {
  public:
   // `alignment` (1 or more) rounds the position up to a multiple of itself before each value.

@@ -163,7 +163,7 @@ void Write(std::string& out, const JsonValue& value, int indent, int depth) {
   const auto newline = [&](int level) {
     if (indent <= 0) return;
     out += '\n';
-    out.append(static_cast<std::size_t>(indent * level), ' ');
+    out.append(static_cast<std::size_t>(indent) * static_cast<std::size_t>(level), ' ');
   };
   switch (value.GetKind()) {
     case JsonValue::Kind::Null: out += "null"; break;

@@ -44,7 +44,10 @@ class Tracked {
     }
     return *this;
   }
-  Tracked& operator=(const Tracked& other) { return *this = other.value_; }
+  Tracked& operator=(const Tracked& other) {
+    if (this != &other) *this = other.value_;
+    return *this;
+  }
   Tracked& operator+=(double amount) { return *this = value_ + amount; }
   Tracked& operator-=(double amount) { return *this = value_ - amount; }
   Tracked& operator*=(double factor) { return *this = value_ * factor; }

@@ -111,6 +111,11 @@ int InstancePlaceList(const Instance& self, double x, double y, KindId filter, s
   return Gather(shape.Bounds(), filter, &self, PlaceTest(shape, false), out, ordered, x, y);
 }
 
+bool OutsideRoom(const Instance& self) {
+  const World& world = TheWorld();
+  return self.x < 0 || self.y < 0 || self.x > world.RoomWidth() || self.y > world.RoomHeight();
+}
+
 bool PositionEmpty(double x, double y, KindId filter) { return InstancePosition(x, y, filter) == nullptr; }
 
 Instance* InstancePosition(double x, double y, KindId filter) {

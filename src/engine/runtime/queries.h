@@ -26,6 +26,8 @@ int InstancePlaceList(const Instance& self, double x, double y, KindId filter, s
 
 // --- A point of the room --------------------------------------------------------------------------
 
+// The instance's position lies beyond an edge of the room.
+bool OutsideRoom(const Instance& self);
 bool PositionEmpty(double x, double y, KindId filter = kAnyKind);
 Instance* InstancePosition(double x, double y, KindId filter);
 int InstancePositionList(double x, double y, KindId filter, std::vector<Instance*>& out,

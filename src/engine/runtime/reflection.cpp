@@ -176,9 +176,3 @@ FieldSlot FindGlobal(std::string_view path) {
   }
   return {};
 }
-
-std::vector<std::string_view> GlobalStructNames() {
-  std::vector<std::string_view> names;
-  for (const auto& [name, global] : Globals()) names.push_back(name);
-  return names;
-}

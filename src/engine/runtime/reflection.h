@@ -108,7 +108,6 @@ std::vector<const Field*> ListFields(const Instance& instance);
 void RegisterGlobals(std::string_view name, void* object, const FieldTable& table);
 // "name.field" or a bare field name, searched through every registered struct in name order.
 FieldSlot FindGlobal(std::string_view path);
-std::vector<std::string_view> GlobalStructNames();
 
 // Lists a global struct: TILLWICK_GLOBALS(WorldState, gWorldState) beside its definition, where the
 // struct itself lists its fields with TILLWICK_FIELDS(WorldState, NoFields, ...).

@@ -7,7 +7,9 @@
 namespace script {
 
 MemoryContainerStore::~MemoryContainerStore() {
-  while (!containers_.empty()) Destroy(containers_.begin()->second->kind, containers_.begin()->first);
+  // This store's own destroy: no derived store is left to dispatch to.
+  while (!containers_.empty())
+    MemoryContainerStore::Destroy(containers_.begin()->second->kind, containers_.begin()->first);
 }
 
 void MemoryContainerStore::Recount(Container& container) {

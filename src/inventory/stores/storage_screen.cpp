@@ -240,7 +240,8 @@ void StorageScreen::OnGui() {
   if (ItemCarrier* carrier = LocalCarrier()) {
     const int backpack = carrier->WornGear(static_cast<int>(Gear::Backpack));
     if (const ItemRecord* record = backpack == kNoItem ? nullptr : GameItem(backpack)) {
-      const double below = cy - 150 + 100 * ((n + 7) / 8) + 10;
+      const int bagRows = (n + 7) / 8;
+      const double below = cy - 150 + 100 * bagRows + 10;
       DrawSpriteExt(record->sprite, 0, cx - 200, below, 2 * scale, 2 * scale, 0, colors::kWhite, imageAlpha);
     }
   }
@@ -294,6 +295,55 @@ void StorageScreen::DrawSlotTooltip(Vec2 c, int item, double value, bool above) 
   const ItemRecord* record = item == kNoItem ? nullptr : GameItem(item);
   if (!record) return;
   DrawItemTooltip(*record, c, value, above ? c.y - 150 : c.y + 50);
+}
+
+void StorageScreen::DrawStoreIconSide(SpriteId icon, double cx, double cy) {
+  DrawSpriteExt(icon, 0, cx + 410, cy + 200 * scale / 2, 3 * scale / 2, 3 * scale / 2, 0, colors::kWhite,
+                imageAlpha);
+  const int n = BagSize();
+  const int i = grid.slotSelected - n - 1;
+  if (i < 0 || i >= ShownSlots()) return;
+  const StorageSlot& stored = Store()->slot[static_cast<std::size_t>(i)];
+  selectedItemForEnergyHoveringThing = stored.item;
+  Vec2 c = StoreSlotCentre(i, cx, cy);
+  c.y = cy + (c.y - cy) * scale / 2;
+  if (const ItemRecord* record = stored.item == kNoItem ? nullptr : GameItem(stored.item))
+    DrawSlotTooltip(c, stored.item, record->value, true);
+}
+
+int StorageScreen::MoveBetweenBagAndStore(bool fromStore, int slot, bool all) {
+  StorageOwner* store = Store();
+  auto holdings = LocalHoldings();
+  if (!store || !holdings) return kNoItem;
+  int item = kNoItem;
+  if (fromStore) {
+    if (slot < 0 || slot >= ShownSlots()) return kNoItem;
+    StorageSlot& stored = store->slot[static_cast<std::size_t>(slot)];
+    if (stored.item == kNoItem || stored.count <= 0 || !HasEmptySlot(stored.item)) return kNoItem;
+    item = stored.item;
+    const int units = all ? stored.count : 1;
+    // Gained before the source is lowered, so that the item still counts as held and is no news.
+    GainItem(item, units);
+    stored.count -= units;
+    // An emptied slot keeps its lock.
+    if (stored.count <= 0) stored = {kNoItem, 0, stored.lock};
+  } else {
+    if (slot < 0 || slot >= BagSize()) return kNoItem;
+    InventorySlot& bag = holdings->inventory[static_cast<std::size_t>(slot)];
+    if (bag.item == kNoItem || bag.count <= 0) return kNoItem;
+    if (bag.item == ToId(kSharedRepositoryItem)) {
+      DrawMessage(Localize("shared_repository_can_not_move"));
+      return kNoItem;
+    }
+    if (!HasEmptySlot(bag.item, *store)) return kNoItem;
+    item = bag.item;
+    const int units = all ? bag.count : 1;
+    GainItem(item, units, *store);
+    bag.count -= units;
+    EmptyBagSlot(slot, item);
+  }
+  for (int i = 0; i < (all ? 3 : 1); ++i) PlayPitched(sndUiScroll);
+  return item;
 }
 
 // The pointer over the store's slots: hovering chooses with a mouse; elsewhere a press chooses and a
@@ -403,68 +453,15 @@ void StorageScreen::OnGuiEnd() {
 
 bool objStorageInventory::CanLock() const { return HasSkill(Skill::Management); }
 
-bool objStorageInventory::RefuseSharedScroll(int item) const {
-  if (item != ToId(kSharedRepositoryItem)) return false;
-  DrawMessage(Localize("shared_repository_can_not_move"));
-  return true;
-}
-
 bool objStorageInventory::MoveOne(bool fromStore, int slot) {
-  if (!Move(fromStore, slot, false)) return false;
-  PlayPitched(sndUiScroll);
-  return true;
+  return MoveBetweenBagAndStore(fromStore, slot, false) != kNoItem;
 }
 
 bool objStorageInventory::MoveAll(bool fromStore, int slot) {
-  if (!Move(fromStore, slot, true)) return false;
-  for (int i = 0; i < 3; ++i) PlayPitched(sndUiScroll);
-  return true;
+  return MoveBetweenBagAndStore(fromStore, slot, true) != kNoItem;
 }
 
-// One unit or the whole stack, out of the vault into the bag or the other way. GainItem only adds: the
-// source's count is lowered here.
-bool objStorageInventory::Move(bool fromStore, int slot, bool all) {
-  StorageOwner* vault = Store();
-  auto holdings = LocalHoldings();
-  if (!vault || !holdings) return false;
-  if (fromStore) {
-    if (slot < 0 || slot >= ShownSlots()) return false;
-    StorageSlot& stored = vault->slot[static_cast<std::size_t>(slot)];
-    if (stored.item == kNoItem || stored.count <= 0 || !HasEmptySlot(stored.item)) return false;
-    const int item = stored.item;
-    const int units = all ? stored.count : 1;
-    // Gained before the source is lowered, so that the item still counts as held and is no news.
-    GainItem(item, units);
-    stored.count -= units;
-    // An emptied slot keeps its lock.
-    if (stored.count <= 0) stored = {kNoItem, 0, stored.lock};
-    return true;
-  }
-  if (slot < 0 || slot >= BagSize()) return false;
-  InventorySlot& bag = holdings->inventory[static_cast<std::size_t>(slot)];
-  if (bag.item == kNoItem || bag.count <= 0 || RefuseSharedScroll(bag.item)) return false;
-  if (!HasEmptySlot(bag.item, *vault)) return false;
-  const int item = bag.item;
-  const int units = all ? bag.count : 1;
-  GainItem(item, units, *vault);
-  bag.count -= units;
-  EmptyBagSlot(slot, item);
-  return true;
-}
-
-void objStorageInventory::DrawStoreSide(double cx, double cy) {
-  DrawSpriteExt(sprVault, 0, cx + 410, cy + 200 * scale / 2, 3 * scale / 2, 3 * scale / 2, 0, colors::kWhite,
-                imageAlpha);
-  const int n = BagSize();
-  const int i = grid.slotSelected - n - 1;
-  if (i < 0 || i >= ShownSlots()) return;
-  const StorageSlot& stored = Store()->slot[static_cast<std::size_t>(i)];
-  selectedItemForEnergyHoveringThing = stored.item;
-  Vec2 c = StoreSlotCentre(i, cx, cy);
-  c.y = cy + (c.y - cy) * scale / 2;
-  if (const ItemRecord* record = stored.item == kNoItem ? nullptr : GameItem(stored.item))
-    DrawSlotTooltip(c, stored.item, record->value, true);
-}
+void objStorageInventory::DrawStoreSide(double cx, double cy) { DrawStoreIconSide(sprVault, cx, cy); }
 
 void objStorageInventory::OnDestroy() {
   if (Instance* vault = owner.Get()) vault->OnUserEvent(kOwnerClosedEvent);

@@ -72,6 +72,13 @@ class StorageScreen : public parMenu {
   // Draws store slot i: slot sprite, item, count, and the lock.
   void DrawStoreSlot(int i, Vec2 c, bool showLock);
   void DrawSlotTooltip(Vec2 c, int item, double value, bool above);
+  // The store's side of the vault and of the shared chest: the store's icon and the tooltip of its
+  // chosen slot.
+  void DrawStoreIconSide(SpriteId icon, double cx, double cy);
+  // One unit, or the whole stack, of a slot out of the store into the bag or the other way, with the
+  // scroll's sound (three times for a stack). GainItem only adds: the source is lowered here. The
+  // shared chest's scroll never leaves the bag. The item moved; kNoItem when nothing moved.
+  int MoveBetweenBagAndStore(bool fromStore, int slot, bool all);
 
  private:
   bool firstStep_ = true;
@@ -96,9 +103,4 @@ class objStorageInventory : public StorageScreen {
   void DrawStoreSide(double cx, double cy) override;
   const char* MoveOneText() const override { return "uiMoveItemSingle"; }
   const char* MoveAllText() const override { return "uiMoveItemAll"; }
-
- private:
-  // The shared chest's scroll never goes into a vault.
-  bool RefuseSharedScroll(int item) const;
-  bool Move(bool fromStore, int slot, bool all);
 };

@@ -125,8 +125,6 @@ script::Value ToValue(T&& result) {
     return script::Value(std::string_view(result));
   } else if constexpr (std::is_same_v<R, Color>) {
     return script::Value(static_cast<double>(result.Number()));
-  } else if constexpr (std::is_same_v<R, KindId>) {
-    return script::Value(result.index);
   } else if constexpr (std::is_pointer_v<R>) {
     return result ? script::Value(static_cast<double>(result->Id())) : script::Value(-4);
   } else if constexpr (requires { result.index; }) {

@@ -315,12 +315,12 @@ void ModEngineDataInit(script::Interpreter& in) {
          const int at = ToInt(destIndex);
          if (start < 0 || at < 0) throw BindError{"indexes start at 0"};
          const int count = std::clamp(ToInt(length), 0, std::max(0, static_cast<int>(from.size()) - start));
-         if (static_cast<std::size_t>(at) + count > (1u << 22))
-           throw BindError{"the array would be too long"};
+         const std::size_t end = static_cast<std::size_t>(at) + static_cast<std::size_t>(count);
+         if (end > (1u << 22)) throw BindError{"the array would be too long"};
          std::vector<Value>& to = Items(dest);
-         if (to.size() < static_cast<std::size_t>(at + count)) {
-           call.interpreter.CheckArray(static_cast<std::size_t>(at + count));
-           to.resize(at + count);
+         if (to.size() < end) {
+           call.interpreter.CheckArray(end);
+           to.resize(end);
          }
          for (int i = 0; i < count; ++i) to[at + i] = from[start + i];
          call.interpreter.Account(dest.ArrayObj());

@@ -49,6 +49,19 @@ void AddToList(NativeCall& call, std::int64_t list, const std::vector<Instance*>
 
 Instance* Caller(NativeCall& call) { return modapi::CallingInstance(call); }
 
+// The list form of a collision call between two points (a rectangle's corners, an ellipse's box, a
+// line's ends): it fills the mod's list, the eighth argument, and gives nothing.
+template <auto Query>
+auto TwoPointCollisionList() {
+  return [](NativeCall& call, double x1, double y1, double x2, double y2, KindId kind, bool precise,
+            bool notMe, Value, bool ordered) {
+    const std::int64_t list = ListOf(call, 7);
+    std::vector<Instance*> found;
+    if (list >= 0) Query(x1, y1, x2, y2, kind, precise, notMe ? Caller(call) : nullptr, found, ordered);
+    AddToList(call, list, found);
+  };
+}
+
 // Making one instance into another of a new object: a new one in its place, the old one gone.
 Instance* ChangeInstance(Instance& old, KindId kind, bool runEvents) {
   Instance* made = TheWorld().Create(kind, old.x, old.y, old.depth);
@@ -312,15 +325,7 @@ void ModEngineWorldInit(script::Interpreter& in) {
   Bind(in,
        "collision_rectangle_list(x1:number, y1:number, x2:number, y2:number, obj:number, prec:bool, "
        "notme:bool, list:any, ordered:bool)",
-       [](NativeCall& call, double x1, double y1, double x2, double y2, KindId kind, bool precise, bool notMe,
-          Value, bool ordered) {
-         const std::int64_t list = ListOf(call, 7);
-         std::vector<Instance*> found;
-         if (list >= 0)
-           CollisionRectangleList(x1, y1, x2, y2, kind, precise, notMe ? Caller(call) : nullptr, found,
-                                  ordered);
-         AddToList(call, list, found);
-       });
+       TwoPointCollisionList<&CollisionRectangleList>());
   Bind(in,
        "collision_circle_list(x1:number, y1:number, radius:number, obj:number, prec:bool, notme:bool, "
        "list:any, ordered:bool)",
@@ -335,26 +340,11 @@ void ModEngineWorldInit(script::Interpreter& in) {
   Bind(in,
        "collision_ellipse_list(x1:number, y1:number, x2:number, y2:number, obj:number, prec:bool, "
        "notme:bool, list:any, ordered:bool)",
-       [](NativeCall& call, double x1, double y1, double x2, double y2, KindId kind, bool precise, bool notMe,
-          Value, bool ordered) {
-         const std::int64_t list = ListOf(call, 7);
-         std::vector<Instance*> found;
-         if (list >= 0)
-           CollisionEllipseList(x1, y1, x2, y2, kind, precise, notMe ? Caller(call) : nullptr, found,
-                                ordered);
-         AddToList(call, list, found);
-       });
+       TwoPointCollisionList<&CollisionEllipseList>());
   Bind(in,
        "collision_line_list(x1:number, y1:number, x2:number, y2:number, obj:number, prec:bool, notme:bool, "
        "list:any, ordered:bool)",
-       [](NativeCall& call, double x1, double y1, double x2, double y2, KindId kind, bool precise, bool notMe,
-          Value, bool ordered) {
-         const std::int64_t list = ListOf(call, 7);
-         std::vector<Instance*> found;
-         if (list >= 0)
-           CollisionLineList(x1, y1, x2, y2, kind, precise, notMe ? Caller(call) : nullptr, found, ordered);
-         AddToList(call, list, found);
-       });
+       TwoPointCollisionList<&CollisionLineList>());
   Bind(in, ":distance_to_point(x:number, y:number)",
        [](NativeCall& call, double x, double y) { return DistanceToPoint(modapi::SelfOf(call), x, y); });
   Bind(in, ":distance_to_object(obj:number)", [](NativeCall& call, double obj) {

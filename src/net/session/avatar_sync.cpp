@@ -1,6 +1,10 @@
 #include "net/session/avatar_sync.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <tuple>
 
 #include "engine/base/log.h"
 #include "engine/runtime/room.h"
@@ -11,14 +15,37 @@
 
 namespace {
 
+// The avatar's fields in the order of the state's arrays.
+constexpr std::array<bool objClientPlayer::*, std::tuple_size_v<decltype(PlayerState::glows)>> kGlows{
+    &objClientPlayer::syncIsDrawFairyAuraGlow, &objClientPlayer::syncIsDrawLuckyOrVenomousGlow,
+    &objClientPlayer::syncIsDrawWiseGlow,      &objClientPlayer::syncIsDrawGlitteryGlow,
+    &objClientPlayer::syncIsDrawGreedyGlow,    &objClientPlayer::syncIsDrawEnragedOrDragonHeartGlow,
+    &objClientPlayer::syncIsDrawThunderBound};
+constexpr std::array<double objClientPlayer::*, std::tuple_size_v<decltype(PlayerState::laserEnds)>>
+    kLaserEnds{&objClientPlayer::syncDrawLaserTDX1, &objClientPlayer::syncDrawLaserTDY1,
+               &objClientPlayer::syncDrawLaserTDX2, &objClientPlayer::syncDrawLaserTDY2,
+               &objClientPlayer::syncDrawLaserTDX3, &objClientPlayer::syncDrawLaserTDY3};
+constexpr std::array<int objClientPlayer::*, std::tuple_size_v<decltype(PlayerState::sprites)>> kSprites{
+    &objClientPlayer::sprIdle,      &objClientPlayer::sprWalk,     &objClientPlayer::sprHatIdle,
+    &objClientPlayer::sprHatWalk,   &objClientPlayer::sprBackIdle, &objClientPlayer::sprBackWalk,
+    &objClientPlayer::sprWingsIdle, &objClientPlayer::sprWingsWalk};
+
+template <class Field, std::size_t N, class Value>
+void CopyInto(objClientPlayer& avatar, const std::array<Field objClientPlayer::*, N>& fields,
+              const std::array<Value, N>& values) {
+  for (std::size_t i = 0; i < N; ++i) avatar.*fields[i] = values[i];
+}
+
+// What the short form carries too: movement and place.
+void ApplyMotion(objClientPlayer& avatar, const PlayerState& state) {
+  avatar.syncH = state.h;
+  avatar.syncV = state.v;
+  avatar.syncX = state.x;
+  avatar.syncY = state.y;
+}
+
 void ApplyFull(objClientPlayer& avatar, const PlayerState& state) {
-  avatar.syncIsDrawFairyAuraGlow = state.glows[0];
-  avatar.syncIsDrawLuckyOrVenomousGlow = state.glows[1];
-  avatar.syncIsDrawWiseGlow = state.glows[2];
-  avatar.syncIsDrawGlitteryGlow = state.glows[3];
-  avatar.syncIsDrawGreedyGlow = state.glows[4];
-  avatar.syncIsDrawEnragedOrDragonHeartGlow = state.glows[5];
-  avatar.syncIsDrawThunderBound = state.glows[6];
+  CopyInto(avatar, kGlows, state.glows);
   avatar.syncToolSelected = state.toolSelected;
   avatar.syncToolSelectedOtherItem = state.toolSelectedOtherItem;
   avatar.syncOtherItemRotate = state.otherItemRotate;
@@ -31,12 +58,7 @@ void ApplyFull(objClientPlayer& avatar, const PlayerState& state) {
   avatar.syncDrawLaserIsItemStormRod = state.laserStormRod;
   avatar.syncDrawLaserX = state.laserX;
   avatar.syncDrawLaserY = state.laserY;
-  avatar.syncDrawLaserTDX1 = state.laserEnds[0];
-  avatar.syncDrawLaserTDY1 = state.laserEnds[1];
-  avatar.syncDrawLaserTDX2 = state.laserEnds[2];
-  avatar.syncDrawLaserTDY2 = state.laserEnds[3];
-  avatar.syncDrawLaserTDX3 = state.laserEnds[4];
-  avatar.syncDrawLaserTDY3 = state.laserEnds[5];
+  CopyInto(avatar, kLaserEnds, state.laserEnds);
   avatar.syncDrawBuffRot = state.buffRot;
   avatar.syncDrawBuffColor = state.buffColor;
   avatar.syncDrawBuffAlpha = state.buffAlpha;
@@ -51,14 +73,13 @@ void ApplyFull(objClientPlayer& avatar, const PlayerState& state) {
   avatar.syncCosmeticBodyIsRainbow = state.rainbowBody;
   avatar.syncCosmeticHeadIsFireHead = state.fireHead;
   avatar.visible = state.visible;
-  avatar.sprIdle = state.sprites[0];
-  avatar.sprWalk = state.sprites[1];
-  avatar.sprHatIdle = state.sprites[2];
-  avatar.sprHatWalk = state.sprites[3];
-  avatar.sprBackIdle = state.sprites[4];
-  avatar.sprBackWalk = state.sprites[5];
-  avatar.sprWingsIdle = state.sprites[6];
-  avatar.sprWingsWalk = state.sprites[7];
+  CopyInto(avatar, kSprites, state.sprites);
+}
+
+// The screens of skills and feats show no avatar and take no state.
+bool AvatarsAway() {
+  const std::string_view room = CurrentRoomName();
+  return room == "rmSkillGrid" || room == "rmFeats";
 }
 
 }  // namespace
@@ -72,8 +93,7 @@ objClientPlayer* FindAvatar(const AvatarRoster& roster, std::int32_t connectId) 
 }
 
 bool syncOtherPlayerInfo(std::span<const std::uint8_t> body, bool full, AvatarRoster roster) {
-  const std::string_view room = CurrentRoomName();
-  if (room == "rmSkillGrid" || room == "rmFeats") return false;
+  if (AvatarsAway()) return false;
   // Only the host's full state carries the day: a client reads it, the host never receives one.
   const std::optional<PlayerState> read = ReadPlayerState(body, full, full && !roster.roomOwner);
   if (!read) {
@@ -84,15 +104,11 @@ bool syncOtherPlayerInfo(std::span<const std::uint8_t> body, bool full, AvatarRo
 }
 
 bool ApplyPlayerState(const PlayerState& state, bool full, AvatarRoster roster) {
-  const std::string_view room = CurrentRoomName();
-  if (room == "rmSkillGrid" || room == "rmFeats") return false;
+  if (AvatarsAway()) return false;
   objClientPlayer* avatar = FindAvatar(roster, state.sender);
   if (!full) {
     if (!avatar) return false;
-    avatar->syncH = state.h;
-    avatar->syncV = state.v;
-    avatar->syncX = state.x;
-    avatar->syncY = state.y;
+    ApplyMotion(*avatar, state);
     return true;
   }
   if (!avatar) {
@@ -110,10 +126,7 @@ bool ApplyPlayerState(const PlayerState& state, bool full, AvatarRoster roster) 
     roster.avatars.push_back(Ref<Instance>(*avatar));
   }
   avatar->connectName = state.name;
-  avatar->syncH = state.h;
-  avatar->syncV = state.v;
-  avatar->syncX = state.x;
-  avatar->syncY = state.y;
+  ApplyMotion(*avatar, state);
   ApplyFull(*avatar, state);
   // The client's day follows the host's; a phase change that the flag alone would miss (a lost
   // message) is run here when the phase differs.

@@ -195,7 +195,9 @@ bool ReadObject(MessageReader& r, parObject& o) {
       if (const auto number = content->structureIdTranslations.Find(saveId)) s->structure = *number;
     }
     s->type = r.Number<std::uint8_t>();
-    s->facedir = r.Number<std::int8_t>();
+    // A signed byte: a building faces -1 or 1.
+    const std::int8_t facing = r.Number<std::int8_t>();
+    s->facedir = facing;
     r(s->isNuclear);
     s->fuelCells = r.Number<std::int32_t>();
     s->fuelTimer = r.Number<std::int16_t>();

@@ -160,14 +160,7 @@ void objNetManager::ZOZavInit() {
   SetGainXpTarget(std::nullopt);
   zozavClientConnectTimer = kConnectSteps;
   playersConnectIDList.clear();
-  for (Ref<Instance>& avatar : otherPlayerInsList) {
-    if (Instance* instance = avatar.Get()) DestroyInstance(*instance);
-  }
-  otherPlayerInsList.clear();
-  zozavRoomInitList.clear();
-  zozavRoomInitSizeStr.clear();
-  for (auto& list : zozavRoomInitLists) list.clear();
-  snapshotLandsArrived_ = false;
+  ForgetRoom();
   zozavUpdateSpecialList.clear();
   for (auto& queue : sendQueues) queue.clear();
   zozavSyncTimer_0_1 = 0;
@@ -180,7 +173,7 @@ void objNetManager::ZOZavInit() {
   NormalRepositoryUsedUUID().clear();
 }
 
-void objNetManager::ZOzavEnterDungeonInit() {
+void objNetManager::ForgetRoom() {
   for (Ref<Instance>& avatar : otherPlayerInsList) {
     if (Instance* instance = avatar.Get()) DestroyInstance(*instance);
   }
@@ -189,6 +182,10 @@ void objNetManager::ZOzavEnterDungeonInit() {
   zozavRoomInitSizeStr.clear();
   for (auto& list : zozavRoomInitLists) list.clear();
   snapshotLandsArrived_ = false;
+}
+
+void objNetManager::ZOzavEnterDungeonInit() {
+  ForgetRoom();
   zoZavAllPlayerDungeonDeath = false;
   zoZavAllPlayerDungeonDeathInit = false;
 }

@@ -187,6 +187,8 @@ class objNetManager : public Instance {
   bool Owner() const;
 
  private:
+  // The partner's avatars go, and what arrived of the last room is forgotten.
+  void ForgetRoom();
   void StepStatus();
   void Connecting();
   void Hosting();

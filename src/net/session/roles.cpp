@@ -19,12 +19,6 @@ RoleOverride& Override() {
 
 }  // namespace
 
-NetRole CurrentNetRole() {
-  if (isHost()) return NetRole::Host;
-  if (isClient()) return NetRole::Client;
-  return NetRole::NotConnected;
-}
-
 void SetNetRole(NetRole role) {
   Override().role = role == NetRole::NotConnected ? std::nullopt : std::optional<NetRole>(role);
 }

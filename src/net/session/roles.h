@@ -8,7 +8,6 @@
 // machine that is connecting, joining or leaving is neither.
 enum class NetRole { NotConnected, Host, Client };
 
-NetRole CurrentNetRole();
 // Puts the machine in a role without a session, for tools and tests that stand in for one; NotConnected
 // hands the roles back to the session.
 void SetNetRole(NetRole role);
@@ -16,8 +15,6 @@ void SetNetRole(NetRole role);
 bool isHost();
 bool isClient();
 bool isNotConnect();
-// Single player or host: this machine decides deaths, drops, spawns and the day.
-inline bool HasWorldAuthority() { return isNotConnect() || isHost(); }
 
 // The relay id of this machine in the session; 0 while it has none.
 std::int32_t OwnRelayId();

@@ -162,7 +162,7 @@ void ApplyTerrainCells(const std::vector<std::uint16_t>& cells) {
   Terrain& terrain = world.terrain;
   for (int column = 0; column < kRoomCells; ++column) {
     for (int row = 0; row < kRoomCells; ++row) {
-      const int packed = cells[static_cast<std::size_t>(column * kRoomCells + row)];
+      const int packed = cells[static_cast<std::size_t>(column) * kRoomCells + static_cast<std::size_t>(row)];
       const double x = column * kCellSize + kCellSize / 2.0, y = row * kCellSize + kCellSize / 2.0;
       const Biome biome = terrain.lands.GetBiome(x, y);
       const int floor = std::min(packed & 0xFF, 47);

@@ -455,7 +455,9 @@ void objNetManager::ReceiveGame(std::int32_t sender, NetKind kind, std::span<con
       if (const auto skills = ReadBody<SkillsBody>(body)) {
         SkillTree& tree = Skills();
         for (int i = 0; i < kSkillCount; ++i) {
-          const int state = skills->states.items[i];
+          // A signed byte: the hidden state is -1.
+          const std::int8_t sent = skills->states.items[i];
+          const int state = sent;
           if (state == -1 || state == 1 || state == 2) tree.unlocked[i] = static_cast<SkillState>(state);
         }
       }

@@ -247,6 +247,10 @@ void RegisterSharedChestUses() { SetUseScriptFunction(UseScript::SharedRepositor
 
 void objSharedRepositoryInventory::OnCreate() {
   StorageScreen::OnCreate();
+  TakeSlotLooks();
+}
+
+void objSharedRepositoryInventory::TakeSlotLooks() {
   const SessionGlobals& session = TheSession();
   for (std::size_t i = 0; i < storageSlot.size(); ++i) {
     const SharedChestLook& look = session.SharedRepository_StorageSlot[i];
@@ -263,14 +267,7 @@ void objSharedRepositoryInventory::OnUserEvent(int number) {
     return;
   }
   if (auto* chest = dynamic_cast<objTrader2*>(owner.Get())) chest->TakeSharedContents();
-  const SessionGlobals& session = TheSession();
-  for (std::size_t i = 0; i < storageSlot.size(); ++i) {
-    const SharedChestLook& look = session.SharedRepository_StorageSlot[i];
-    storageSlot[i].pop = look.animation;
-    storageSlot[i].baseScale = look.scaleA;
-    storageSlot[i].hover = look.scaleB;
-    storageSlot[i].color = Color::FromNumber(static_cast<std::uint32_t>(look.tint) & 0xFFFFFF);
-  }
+  TakeSlotLooks();
 }
 
 void objSharedRepositoryInventory::OnStep() {
@@ -301,68 +298,28 @@ void objSharedRepositoryInventory::OnDestroy() {
 
 bool objSharedRepositoryInventory::CanLock() const { return HasSkill(Skill::Management); }
 
-bool objSharedRepositoryInventory::MoveOne(bool fromStore, int slot) {
-  if (!Move(fromStore, slot, false)) return false;
-  PlayPitched(sndUiScroll);
-  return true;
-}
+bool objSharedRepositoryInventory::MoveOne(bool fromStore, int slot) { return Move(fromStore, slot, false); }
 
-bool objSharedRepositoryInventory::MoveAll(bool fromStore, int slot) {
-  if (!Move(fromStore, slot, true)) return false;
-  for (int i = 0; i < 3; ++i) PlayPitched(sndUiScroll);
-  return true;
-}
+bool objSharedRepositoryInventory::MoveAll(bool fromStore, int slot) { return Move(fromStore, slot, true); }
 
-// One unit or the whole stack. GainItem only adds: the source is lowered here, and the receiving slot
-// springs.
+// The receiving slot springs.
 bool objSharedRepositoryInventory::Move(bool fromStore, int slot, bool all) {
-  StorageOwner* chest = Store();
-  auto holdings = LocalHoldings();
-  if (!chest || !holdings) return false;
+  const int item = MoveBetweenBagAndStore(fromStore, slot, all);
+  if (item == kNoItem) return false;
   if (fromStore) {
-    if (slot < 0 || slot >= ShownSlots()) return false;
-    StorageSlot& stored = chest->slot[static_cast<std::size_t>(slot)];
-    if (stored.item == kNoItem || stored.count <= 0 || !HasEmptySlot(stored.item)) return false;
-    const int item = stored.item;
-    const int units = all ? stored.count : 1;
-    GainItem(item, units);
-    stored.count -= units;
-    // An emptied slot keeps its lock.
-    if (stored.count <= 0) stored = {kNoItem, 0, stored.lock};
+    auto holdings = LocalHoldings();
     const auto bag = std::ranges::find(holdings->Usable(), item, &InventorySlot::item);
     if (bag != holdings->Usable().end())
       grid.itemSlot[static_cast<std::size_t>(bag - holdings->Usable().begin())].pop = 0;
-    return true;
+  } else {
+    const StorageOwner* chest = Store();
+    const auto into = std::ranges::find(chest->Used(), item, &StorageSlot::item);
+    if (into != chest->Used().end())
+      storageSlot[static_cast<std::size_t>(into - chest->Used().begin())].pop = 0;
   }
-  if (slot < 0 || slot >= BagSize()) return false;
-  InventorySlot& bag = holdings->inventory[static_cast<std::size_t>(slot)];
-  if (bag.item == kNoItem || bag.count <= 0) return false;
-  if (bag.item == ToId(kSharedRepositoryItem)) {
-    DrawMessage(Localize("shared_repository_can_not_move"));
-    return false;
-  }
-  if (!HasEmptySlot(bag.item, *chest)) return false;
-  const int item = bag.item;
-  const int units = all ? bag.count : 1;
-  GainItem(item, units, *chest);
-  bag.count -= units;
-  EmptyBagSlot(slot, item);
-  const auto into = std::ranges::find(chest->Used(), item, &StorageSlot::item);
-  if (into != chest->Used().end())
-    storageSlot[static_cast<std::size_t>(into - chest->Used().begin())].pop = 0;
   return true;
 }
 
 void objSharedRepositoryInventory::DrawStoreSide(double cx, double cy) {
-  DrawSpriteExt(sprVault2, 0, cx + 410, cy + 200 * scale / 2, 3 * scale / 2, 3 * scale / 2, 0, colors::kWhite,
-                imageAlpha);
-  const int n = BagSize();
-  const int i = grid.slotSelected - n - 1;
-  if (i < 0 || i >= ShownSlots()) return;
-  const StorageSlot& stored = Store()->slot[static_cast<std::size_t>(i)];
-  selectedItemForEnergyHoveringThing = stored.item;
-  Vec2 c = StoreSlotCentre(i, cx, cy);
-  c.y = cy + (c.y - cy) * scale / 2;
-  if (const ItemRecord* record = stored.item == kNoItem ? nullptr : GameItem(stored.item))
-    DrawSlotTooltip(c, stored.item, record->value, true);
+  DrawStoreIconSide(sprVault2, cx, cy);
 }

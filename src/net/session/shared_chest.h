@@ -59,6 +59,8 @@ class objSharedRepositoryInventory : public StorageScreen {
 
  private:
   bool Move(bool fromStore, int slot, bool all);
+  // The slots' looks from the shared contents, as the last screen on either peer left them.
+  void TakeSlotLooks();
   // The chest's slots as the last step left them, kept for the end should the chest vanish first.
   std::array<StorageSlot, kStorageSlots> kept_{};
   bool keptAny_ = false;

@@ -291,6 +291,7 @@ BugBody::Look objBeetle::Looks() const { return {Item::BottledBeetle, 1, 0, kYel
 
 // The beetle walks like any creature, through solids' rules and the freeze, and animates only on the move.
 void objBeetle::OnEndStep() {
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): the beetle walks: it neither bobs nor flies
   parEntity::OnEndStep();
   if (!Exists()) return;
   depth = -y + 8;

@@ -9,6 +9,3 @@ class parBoss : public parEnemy {
  public:
   bool FreezeOnlySlows() const override { return true; }
 };
-
-// Whether the instance is of the boss kind or a child of it.
-bool IsBoss(const Instance& instance);

@@ -7,7 +7,6 @@
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
-#include "core/game_options.h"
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
@@ -17,7 +16,6 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
-#include "input/input_update.h"
 #include "inventory/drop_item.h"
 #include "inventory/inventory.h"
 #include "mods/mod_events.h"
@@ -486,16 +484,8 @@ void CloseSpeechBoxes() {
 
 void SolveFanfare() {
   SoundPlay(sndSecretFound);
-  WorldControl* control = TheWorldControl();
-  if (GameOptions().inputMethod != InputMethod::KeyboardMouse) {
-    if (Input* devices = WorldDevices()) Vibrate(*devices, 1, 1);
-    if (control) control->SetAlarm(0, 15);
-  }
-  if (!control) return;
-  control->shake = Choose({-1.0, 1.0});
-  control->hitZoom = -0.15;
-  control->overlayColor = 0xFFFFFF;
-  control->overlayAlpha = 0.35;
+  PadRumble(1, 1);
+  CameraKick(1, -0.15, 0.35);
 }
 
 void ConnectNpcSpeech() {

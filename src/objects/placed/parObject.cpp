@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "assets/sound/effects.h"
+#include "combat/gear_held.h"
 #include "core/easing.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
@@ -10,6 +11,8 @@
 #include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
 #include "input/logical_input.h"
+#include "inventory/drop_item.h"
+#include "inventory/holdings.h"
 #include "mods/mod_events.h"
 #include "mods/mod_objects.h"
 #include "net/session/objNetManager.h"
@@ -21,12 +24,15 @@
 #include "objects/use_prompt.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
+#include "player/progress_queries.h"
 #include "player/selection.h"
+#include "player/skills.h"
 #include "quests/puzzles/beam.h"
 #include "ui/effects/fire_effect.h"
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDissolveKill.h"
 #include "ui/effects/objSmallWhiteCircle.h"
+#include "ui/effects/objSmoke.h"
 #include "world/current_lands.h"
 #include "world/instance_registry.h"
 #include "world/world_control.h"
@@ -36,6 +42,9 @@ TILLWICK_KIND(parObject, {.parent = "parSolid"});
 namespace {
 
 constexpr double kRegenDelayAfterHit = 300;
+constexpr double kDemonBurn = 300;
+// Yellow: set alight by a demon pickaxe.
+constexpr Color kDemonBurnTint{255, 255, 0};
 constexpr double kSquashFrames = 60;
 constexpr double kSquashSettled = 100;
 constexpr Color kPoisonGreen = Color::FromNumber(32768);
@@ -84,13 +93,37 @@ void parObject::OnHit() {
   flash = 8;
   if (!canAttack) return;
   // The wizard's tower keeps its furniture whatever the player swings.
+  bool damaged = false;
   if (CurrentRoomName() != "rmWizardTowerInterior") {
     hpWhite = hp;
     hp -= PlayerDamage();
-    if (crafted) regenDelay = kRegenDelayAfterHit;
-    checkAndSetInstanceDamage(*this, hp, PlayerDamage(), burn);
+    damaged = true;
+    if (crafted) {
+      regenDelay = kRegenDelayAfterHit;
+    } else if (killedByPlayer > 0 && HasGear(Item::DemonPickaxe)) {
+      // The demon pickaxe and the better ones set what they strike alight.
+      burn = kDemonBurn;
+      blend = kDemonBurnTint;
+      for (int i = 0; i < 8; ++i) {
+        if (Ref<objSmoke> puff = Create<objSmoke>(x, y - 2, depth - 1)) {
+          puff->SetMotion(i * 45, 1);
+          puff->fade = 0.05;
+          puff->maxScale = 0.2;
+        }
+      }
+    }
   }
+  // The obliterator in hand takes everything at one blow, in the wizard's tower too.
+  if (killedByPlayer > 0 && HasGear(Item::Obliterator)) {
+    hp = 0;
+    damaged = true;
+  }
+  if (damaged) checkAndSetInstanceDamage(*this, hp, PlayerDamage(), burn);
   CircleSpawnPreset(*this);
+  if (PlayerHasBuff(buffs::kGreedy) && Random(100) < 75) {
+    DropItem(*this, Item::Coin, 1, {.collectAtOnce = killedByPlayer <= 0 && HasSkill(Skill::Automation)});
+    SoundPlay(sndCoinSpawn, {.pitch = CosmeticRange(0.9, 1.1)});
+  }
 }
 
 void parObject::OnStep() {
@@ -105,6 +138,12 @@ void parObject::OnStep() {
     FireEffect(*this);
   }
   if (poison > 0) PoisonBubble(*this);
+  // A tint from a blow, a mend, a scorch or a restock wears off.
+  if (blend != colors::kWhite) {
+    const Color eased = MergeColor(blend, colors::kWhite, 0.05);
+    // The last steps round to nothing; from there it is white.
+    blend = eased == blend ? colors::kWhite : eased;
+  }
   if (rainbow > 0) {
     blend = RainbowBlend();
   } else if (dye != colors::kWhite) {
@@ -132,17 +171,9 @@ void parObject::OnStep() {
 // Ice tints a thing teal; while a beam also reaches it, it glows green and splits the beam four ways.
 // Mirrors never freeze, so they only ever turn a beam.
 void parObject::FrozenStep() {
-  if (freeze <= 0) {
-    if (iceTinted_) {
-      const Color eased = MergeColor(blend, colors::kWhite, 0.05);
-      // The last steps round to nothing; from there it is white.
-      blend = eased == blend ? colors::kWhite : eased;
-      if (blend == colors::kWhite) iceTinted_ = false;
-    }
-    return;
-  }
+  // Once thawed, the teal wears off like every other tint.
+  if (freeze <= 0) return;
   freeze -= 1;
-  iceTinted_ = true;
   blend = kIceTeal;
   if (reflectLaser <= 0) return;
   const std::array<Vec2, 4> ends = SplitBeams(*this);

@@ -57,8 +57,6 @@ class parObject : public parSolid {
   void UsePromptStep();
   void AwardExperience();
   void FrozenStep();
-  // The teal of ice eases off once the thing has thawed.
-  bool iceTinted_ = false;
 };
 
 // The health bar under a struck thing, drawn once a blow has taken a twentieth of its hit points: the

@@ -118,8 +118,9 @@ void parResource::OnStep() {
     }
     if (Instance* to = target.Get(); to && DistanceToInstance(*this, *to) > 8) {
       const Box box = to->BoundingBox();
-      const double centreX = (box.left + box.right) / 2;
-      const double centreY = (box.top + box.bottom) / 2;
+      // The whole pixel at the middle of the box.
+      const int centreX = (box.left + box.right) / 2;
+      const int centreY = (box.top + box.bottom) / 2;
       x += (centreX - x) / 10;
       y += (centreY - y) / 10;
     }
@@ -147,11 +148,10 @@ void parResource::OnStep() {
     if (autoCollect && PickUp()) return;
     double reach = kReach;
     if (GameOptions().inputMethod != InputMethod::KeyboardMouse) reach += 4;
-    if (parEntity* player = PlayerFind(0); player && DistanceToInstance(*this, *player) <= reach) {
+    const parEntity* player = PlayerFind(0);
+    if ((player && DistanceToInstance(*this, *player) <= reach) ||
+        (GameOptions().inputMethod == InputMethod::KeyboardMouse && PointerWithin(x, y, kReach)))
       PickUp();
-    } else if (GameOptions().inputMethod == InputMethod::KeyboardMouse && PointerWithin(x, y, kReach)) {
-      PickUp();
-    }
   }
   // A click or a tap on the item picks it up wherever the player stands.
   if (const Input* devices = ThePlayerWorld().devices;

@@ -10,7 +10,6 @@
 #include "assets/sound/effects.h"
 #include "combat/gear_held.h"
 #include "core/easing.h"
-#include "core/game_options.h"
 #include "core/sound_throttle.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
@@ -22,7 +21,6 @@
 #include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
 #include "input/glyphs.h"
-#include "input/input_update.h"
 #include "input/logical_input.h"
 #include "objects/placed/footprint.h"
 #include "objects/use_prompt.h"
@@ -44,12 +42,6 @@ constexpr double kFullIce = 180;
 constexpr double kOpeningFrames = 60;
 
 int ColorNumber(Color color) { return color.r | (color.g << 8) | (color.b << 16); }
-
-void VibrateBriefly() {
-  if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return;
-  if (Input* devices = WorldDevices()) Vibrate(*devices, 1, 1);
-  if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, 15);
-}
 
 bool InCave() { return CurrentRoomName() == "rmCrystalCave"; }
 
@@ -156,7 +148,7 @@ void objDungeonDoor::OnDraw() {
 }
 
 void objDungeonDoor::OnDestroy() {
-  VibrateBriefly();
+  PadRumble(1, 1);
   if (WorldControl* control = TheWorldControl()) {
     control->shake = Choose({-1.0, 1.0});
     control->hitZoom = -0.15;
@@ -225,7 +217,7 @@ void objBossKey::Thaw() {
   usable = true;
   flash = 15;
   squash_ = 0;
-  VibrateBriefly();
+  PadRumble(1, 1);
   if (WorldControl* control = TheWorldControl()) {
     control->shake = Choose({-1.5, 1.5});
     control->hitZoom = -0.05;
@@ -242,7 +234,7 @@ void objBossKey::CastBeams() {
   for (int turn = 0; turn < 360; turn += 90) {
     const double dx = LengthDirX(1, turn);
     const double dy = LengthDirY(1, turn);
-    for (double step = 1; step <= reach; step += 1) {
+    for (int step = 1; step <= reach; ++step) {
       Instance* hit = InstancePosition(x + dx * step, y + dy * step, solids);
       if (!hit || hit == this) continue;
       if (const auto* solid = dynamic_cast<const parSolid*>(hit); solid && solid->water) continue;

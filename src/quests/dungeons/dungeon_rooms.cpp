@@ -10,7 +10,6 @@
 #include "combat/gear_held.h"
 #include "content/item_ids.h"
 #include "core/easing.h"
-#include "core/game_options.h"
 #include "core/game_state.h"
 #include "core/localization.h"
 #include "core/sound_throttle.h"
@@ -23,7 +22,6 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
-#include "input/input_update.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
@@ -58,16 +56,10 @@ void Shake(double amount) {
   if (WorldControl* control = TheWorldControl()) control->shake = Choose({-amount, amount});
 }
 
-void VibrateBriefly() {
-  if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return;
-  if (Input* devices = WorldDevices()) Vibrate(*devices, 1, 1);
-  if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, 15);
-}
-
 // The celebration of a secret found or a wall burnt away: vibration, shake, zoom punch, a burst, the
 // chime and the wall's white ghost.
 void WallFalls(const GameObject& wall) {
-  VibrateBriefly();
+  PadRumble(1, 1);
   if (WorldControl* control = TheWorldControl()) {
     control->shake = Choose({-1.0, 1.0});
     control->hitZoom = -0.15;

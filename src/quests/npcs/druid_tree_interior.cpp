@@ -75,7 +75,7 @@ void objDruidTreeHall::OnDraw() {
   }
   // The tree's rings run round the room's middle, the heart of the trunk.
   SetColor(Color{181, 116, 74});
-  for (double ring = 40; ring < w; ring += 36) {
+  for (int ring = 40; ring < w; ring += 36) {
     SetAlpha(0.55);
     DrawEllipse(w / 2 - ring, h / 2 - ring * 0.8, w / 2 + ring, h / 2 + ring * 0.8, true);
   }

@@ -19,7 +19,6 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
-#include "input/input_update.h"
 #include "input/logical_input.h"
 #include "net/session/roles.h"
 #include "objects/use_prompt.h"
@@ -85,6 +84,7 @@ void objVelkin::OnEndStep() {
 }
 
 void objVelkin::OnDraw() {
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): Velkin draws its own mark in place of quest marks
   parEntity::OnDraw();
   const WorldControl* control = TheWorldControl();
   if (step == 0 && !kill && !(control && control->cutscene)) {
@@ -169,12 +169,8 @@ void objVelkinTriviaControl::Choose() {
   optionTouch = false;
   mouseInput = false;
   if (objVelkin* host = jester.Get()) host->SetSprite(sprVelkinIdle);
-  WorldControl* control = TheWorldControl();
-  if (GameOptions().inputMethod != InputMethod::KeyboardMouse) {
-    if (Input* devices = WorldDevices()) Vibrate(*devices, 1, 1);
-    if (control) control->SetAlarm(0, 15);
-  }
-  if (control) {
+  PadRumble(1, 1);
+  if (WorldControl* control = TheWorldControl()) {
     control->shake = ::Choose({-1.0, 1.0});
     control->hitZoom = -0.15;
     control->overlayColor = 255;

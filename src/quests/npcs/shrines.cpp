@@ -207,7 +207,7 @@ void objPictographMonolith::OnDraw() {
     DrawSpriteExt(sprGlow, 0, x, y - 12 + floatY, 0.3, 0.3, 0, Color{0, 255, 255}, 0.25);
     SetBlendMode(BlendMode::Normal);
   }
-  parObject::OnDraw();
+  parShrine::OnDraw();
 }
 
 // --- Sleeping statue --------------------------------------------------------------------------------
@@ -259,7 +259,7 @@ void objSleepingStatue::BeforeObliterated() {
 }
 
 void objSleepingStatue::OnDraw() {
-  parObject::OnDraw();
+  parShrine::OnDraw();
   if (socket == kNoItem) return;
   const ItemRecord* item = GameItem(socket);
   DrawSpriteExt(sprGlow, 0, x, y - 12, 0.15, 0.15, 0, colors::kBlack, alpha / 3);
@@ -317,7 +317,7 @@ void objSlimePortal::OnUse() {
 }
 
 void objSlimePortal::OnDraw() {
-  parObject::OnDraw();
+  parShrine::OnDraw();
   if (TheGame().slimeRitual) return;
   const ItemRecord* jelly = GameItem(ToId(Item::Jelly));
   DrawSpriteExt(sprGlow, 0, x, y - 16, 0.25, 0.1, 0, colors::kBlack, 0.35);

@@ -76,7 +76,8 @@ Vec2 TraceBeam(Instance& caster, double direction, BeamCaster kind, bool settled
   const double dx = LengthDirX(1, direction);
   const double dy = LengthDirY(1, direction);
   Vec2 end{caster.x, caster.y};
-  for (double i = 0; i < width; i += kCoarseStep) {
+  for (int n = 0; n * kCoarseStep < width; ++n) {
+    const double i = n * kCoarseStep;
     const double px = caster.x + dx * i;
     const double py = caster.y + dy * i;
     end = {px, py};
@@ -116,10 +117,11 @@ std::array<Vec2, 4> SplitBeams(Instance& splitter) {
     bool anything = false;
     for (const Instance* other : along) {
       const auto* solid = dynamic_cast<const parSolid*>(other);
+      // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): a collision list holds no null
       if ((solid && !solid->water) || (keyKind && other->IsKind(keyKind))) anything = true;
     }
     if (!anything) continue;
-    for (double i = 0; i < width; i += 1) {
+    for (int i = 0; i < width; ++i) {
       const double px = splitter.x + dx * i;
       const double py = splitter.y + dy * i;
       std::vector<Instance*> here;

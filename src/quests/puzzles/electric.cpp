@@ -9,7 +9,6 @@
 #include "assets/sound/effects.h"
 #include "core/box_gap.h"
 #include "core/easing.h"
-#include "core/game_options.h"
 #include "core/sound_throttle.h"
 #include "enemies/enemy_frame.h"
 #include "engine/audio/audio.h"
@@ -22,7 +21,6 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/menu_state.h"
-#include "input/input_update.h"
 #include "input/logical_input.h"
 #include "net/session/objNetManager.h"
 #include "net/session/placed_standins.h"
@@ -75,11 +73,7 @@ void SendFullState(const Object& object) {
 }
 
 // The rumble of a hand on the machinery, unless the keyboard is in use.
-void Rumble(double strength) {
-  if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return;
-  if (Input* devices = WorldDevices()) Vibrate(*devices, strength, strength);
-  if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, 15);
-}
+void Rumble(double strength) { PadRumble(strength, strength); }
 
 void Shake(double amount, double zoom = 0) {
   WorldControl* control = TheWorldControl();

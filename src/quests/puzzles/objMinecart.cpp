@@ -13,7 +13,6 @@
 #include "engine/graphics/draw.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
-#include "input/input_update.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/placed/footprint.h"
@@ -54,8 +53,6 @@ bool HoldsCartTool(const objPlayer& player) {
   const int pickaxe = static_cast<int>(Gear::Pickaxe);
   return pickaxe < static_cast<int>(player.gearCurrent.size()) && held == player.gearCurrent[pickaxe];
 }
-
-bool KeyboardPlayer() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
 
 }  // namespace
 
@@ -172,12 +169,8 @@ void objMinecart::OnEndStep() {
       if (auto* object = dynamic_cast<parObject*>(other)) object->animTime = 0;
       if (auto* thing = dynamic_cast<GameObject*>(other)) thing->flash = 15;
       SoundPlay(sndPushPillarFail);
-      WorldControl* control = TheWorldControl();
-      if (!KeyboardPlayer()) {
-        if (Input* devices = WorldDevices()) Vibrate(*devices, 1, 1);
-        if (control) control->SetAlarm(0, 15);
-      }
-      if (control) {
+      PadRumble(1, 1);
+      if (WorldControl* control = TheWorldControl()) {
         control->shake = Choose({-1.0, 1.0});
         control->hitZoom = -0.1;
       }

@@ -263,7 +263,8 @@ void objRunicPillar::OnDraw() {
   } else {
     const int columns = (order + 4) / 5;
     for (int i = 0; i < order; ++i) {
-      const double column = (i / 5) - (columns - 1) / 2.0;
+      const int ownColumn = i / 5;
+      const double column = ownColumn - (columns - 1) / 2.0;
       const double px = std::floor(x - 1 + column * 4);
       const double py = top + 4 * (i % 5);
       DrawRectangle(px, py, px + 1, py + 1);

@@ -4,12 +4,9 @@
 
 #include "assets/art/resources.h"
 #include "assets/sound/effects.h"
-#include "core/game_options.h"
 #include "core/game_state.h"
 #include "core/sound_throttle.h"
-#include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
-#include "input/input_update.h"
 #include "net/session/roles.h"
 #include "objects/placed/parObject.h"
 #include "player/objPlayer.h"
@@ -52,14 +49,8 @@ void PuzzleCornerChests(double x, double y) {
 
 void PuzzleFailFeedback() {
   SoundPlay(sndPushPillarFail);
-  WorldControl* control = TheWorldControl();
-  if (GameOptions().inputMethod != InputMethod::KeyboardMouse) {
-    if (Input* devices = WorldDevices()) Vibrate(*devices, 1, 1);
-    if (control) control->SetAlarm(0, 15);
-  }
-  if (!control) return;
-  control->shake = Choose({-1.0, 1.0});
-  control->hitZoom = -0.15;
+  PadRumble(1, 1);
+  CameraKick(1, -0.15, 0);
 }
 
 bool PuzzleBlow(parObject& piece) {

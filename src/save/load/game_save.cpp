@@ -109,7 +109,6 @@ bool ClaimSlotForNewGame() {
 }
 
 void SetSlotWritesRefused(bool refused) { SlotRefused() = refused; }
-bool SlotWritesRefused() { return SlotRefused(); }
 
 void objDontSaveHere::OnCreate() {
   xscale = 6;

@@ -35,7 +35,6 @@ bool ClaimSlotForNewGame();
 
 // Set when the slot of this game could not be loaded: until a new game or load, nothing is written.
 void SetSlotWritesRefused(bool refused);
-bool SlotWritesRefused();
 
 // The marker that land templates place where no full save may happen. It covers six times its 16 pixels
 // in both directions, centred on itself, and goes once the player touches it.

@@ -236,7 +236,8 @@ void ApplyGlobalState(const GlobalSaveState& s) {
   GameWorld& world = TheGameWorld();
   for (int column = 0; column < kLandsAcross; ++column) {
     for (int row = 0; row < kLandsAcross; ++row) {
-      const std::size_t flag = static_cast<std::size_t>(column * kLandsAcross + row);
+      const std::size_t flag =
+          static_cast<std::size_t>(column) * kLandsAcross + static_cast<std::size_t>(row);
       world.terrain.lands.owned.Set(column, row, flag < s.landsOwned.size() && s.landsOwned[flag]);
     }
   }

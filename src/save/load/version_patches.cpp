@@ -159,15 +159,6 @@ void RefitFromGear(objPlayer& player) {
     player.maxSpd = tier <= 2 ? player.maxSpd * 1.25 : player.maxSpd + 0.1;
 }
 
-// The four upgraded rods worn together complete their feat.
-void UpgradedRodsFeat(const objPlayer* player) {
-  if (Worn(player, Gear::FireRod) == ToId(Item::MeteorRod) &&
-      Worn(player, Gear::NecroRod) == ToId(Item::DeathRod) &&
-      Worn(player, Gear::ThunderRod) == ToId(Item::StormRod) &&
-      Worn(player, Gear::IceRod) == ToId(Item::BlizzardRod))
-    FeatSet(96, 100);
-}
-
 // The last three chests of the game gave these; a save that opened them before they existed gets them.
 void LateChestArtifacts(const objPlayer* player) {
   const int late = std::min(3, TheGame().treasureChestsOpened - 42);
@@ -336,7 +327,7 @@ void ApplyPatches(std::optional<std::string_view> version) {
   objPlayer* player = LocalPlayer();
 
   SkillUnlocks(*content);
-  UpgradedRodsFeat(player);
+  if (GreatestRodsWorn()) FeatSet(96, 100);
   for (const Item item :
        {Item::Bread, Item::CookedFish, Item::CookedMeat, Item::Thunderbolt, Item::LiquidLuck,
         Item::DraughtOfWisdom, Item::GreenPigment, Item::SageScroll, Item::DruidScroll, Item::BuilderScroll})

@@ -565,7 +565,8 @@ void SetTerrain(const SaveFields& data) {
   if (const SaveValue::Numbers* cells = data.NumberArray("TerrainData")) {
     for (int row = 0; row < kRoomCells; ++row) {
       for (int column = 0; column < kRoomCells; ++column) {
-        const int packed = ToInt((*cells)[static_cast<std::size_t>(column * kRoomCells + row)]);
+        const int packed =
+            ToInt((*cells)[static_cast<std::size_t>(column) * kRoomCells + static_cast<std::size_t>(row)]);
         const double x = column * kCellSize + kCellSize / 2.0, y = row * kCellSize + kCellSize / 2.0;
         const Biome biome = terrain.lands.GetBiome(x, y);
         const int floor = packed & 0xFF;
@@ -693,7 +694,7 @@ IoResult<SaveFields> ReadZoneFile(std::span<const std::uint8_t> bytes, const Con
   auto fields = data->Parse();
   if (!fields) return Result::Fail(fields.error);
   if (const SaveValue::Numbers* terrain = fields->NumberArray("TerrainData");
-      terrain && terrain->size() != static_cast<std::size_t>(kRoomCells * kRoomCells)) {
+      terrain && terrain->size() != static_cast<std::size_t>(kRoomCells) * kRoomCells) {
     return Result::Fail(Format("the zone's terrain has {} cells where the room has {}", terrain->size(),
                                kRoomCells * kRoomCells));
   }

@@ -45,9 +45,15 @@ void StrikeWithLaser(GameObject& target, double damage) {
   }
   TheWorld().RunUserEvent(target, GameObject::kHit);
   target.hp -= HasSkill(Skill::Lasers) ? damage * 2 : damage;
+  LaserSmoke(target.x, target.y, target.depth);
+}
+
+}  // namespace
+
+void LaserSmoke(double x, double y, double depth) {
   const int puffs = int(IRandomRange(15, 30));
   for (int i = 0; i < puffs; ++i) {
-    Ref<objDust> puff = DustSpawn(target.x, target.y, target.depth - 1, 1);
+    Ref<objDust> puff = DustSpawn(x, y, depth - 1, 1);
     if (!puff) continue;
     puff->SetSprite(sprSmoke);
     DustRecord& record = puff->ar[0];
@@ -57,8 +63,6 @@ void StrikeWithLaser(GameObject& target, double damage) {
     record.xscale = record.yscale = RandomRange(0.5, 1.25);
   }
 }
-
-}  // namespace
 
 void DrawLaser(const LaserShot& shot, bool* laserHit) {
   auto* target = dynamic_cast<GameObject*>(shot.target.Get());

@@ -32,6 +32,9 @@ struct LaserShot {
 // is learned) and smokes, and the flag is set until the droid ends its shot. Without a flag the beam is
 // only drawn.
 void DrawLaser(const LaserShot& shot, bool* laserHit);
+// The puff of smoke where a droid's or mining rod's beam strikes: 15 to 30 wisps, white and ice-blue,
+// just in front of `depth`.
+void LaserSmoke(double x, double y, double depth);
 
 // A beam between two points for the player's and enemies' lasers, emitters, mirrors and carts; a
 // `thickness` drawn anew each frame makes it flicker.

@@ -1,8 +1,15 @@
 #include "ui/effects/objZap.h"
 
+#include <cmath>
+
+#include "assets/sound/effects.h"
+#include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "objects/creatures/parEntity.h"
+#include "objects/game_object.h"
+#include "objects/player_find.h"
 #include "ui/effects/beams.h"
 
 TILLWICK_KIND(objZap, {});
@@ -10,10 +17,16 @@ TILLWICK_KIND(objZap, {});
 namespace {
 
 constexpr double kFade = 0.05;
+constexpr int kStrikeAlarm = 0;
+constexpr int kStrikeDelay = 10;
 
 }  // namespace
 
 void objZap::OnStep() {
+  if (const Instance* aim = target.Get()) {
+    targetX = aim->x;
+    targetY = aim->y;
+  }
   alpha -= kFade;
   if (alpha <= 0) DestroyInstance(*this);
 }
@@ -22,6 +35,29 @@ void objZap::OnDraw() {
   SetAlpha(alpha);
   DrawLightning(*this, x, y, targetX, targetY, true, color);
   SetAlpha(1);
+}
+
+void objZap::OnAlarm(int index) {
+  if (index != kStrikeAlarm) return;
+  auto* struck = dynamic_cast<GameObject*>(target.Get());
+  if (!struck || !struck->Exists()) return;
+  SoundPlay(Choose({sndThunder1, sndThunder2, sndThunder3}), {.pitch = CosmeticRange(0.9, 1.1)});
+  // The bolt strikes with a third of the player's blow.
+  parEntity* player = PlayerFind(0);
+  const double dmg = player ? player->dmg : 0;
+  if (player) player->dmg = std::ceil(dmg / 3);
+  struck->OnHit();
+  if (player) player->dmg = dmg;
+}
+
+void ZapAt(const Instance& source, Instance& target) {
+  Ref<objZap> zap =
+      Create<objZap>(source.x + RandomRange(-4, 4), source.y + RandomRange(-4, 4), source.depth + 1);
+  if (!zap) return;
+  zap->target = Ref<Instance>(target);
+  zap->targetX = target.x;
+  zap->targetY = target.y;
+  zap->SetAlarm(kStrikeAlarm, kStrikeDelay);
 }
 
 void ZapSpark(const Instance& behind, double x, double y, Color color) {

@@ -20,6 +20,7 @@
 #include "objects/placed/parStructure.h"
 #include "player/objClientPlayer.h"
 #include "player/objPlayer.h"
+#include "session_roles.h"
 #include "world/instance_registry.h"
 
 namespace {
@@ -91,23 +92,8 @@ class SessionTest : public ObjectsTest {
     relay_reset_globals();
     ObjectsTest::TearDown();
   }
-  void Host() {
-    relay_global().relay_active_transport->is_server = true;
-    SetNetRole(NetRole::Host);
-    SetOwnRelayId(1);
-    manager->zoZavType = 1;
-    manager->zoZavStatus = 10;
-    manager->zoZavConnectId = 1;
-    manager->playersConnectIDList = {1, 7};
-  }
-  void Client(int status = 14) {
-    relay_global().relay_active_transport->is_server = false;
-    SetNetRole(NetRole::Client);
-    SetOwnRelayId(7);
-    manager->zoZavType = 2;
-    manager->zoZavStatus = status;
-    manager->zoZavConnectId = 7;
-  }
+  void Host() { StandAsHost(*manager); }
+  void Client(int status = 14) { StandAsClient(*manager, status); }
   void Receive(std::int32_t sender, const NetMessage& message) {
     const NetMessage payload = Payload(message);
     manager->recvEventsHandle(sender, payload);

@@ -18,6 +18,7 @@
 #include "net/session/session_globals.h"
 #include "net/transport/relay_globals.h"
 #include "net/transport/relay_transport.h"
+#include "session_roles.h"
 #include "ui/draw_message.h"
 #include "ui/screen_buttons.h"
 #include "world/world_control.h"
@@ -48,22 +49,9 @@ class SharedChest : public InventoryTest {
     GameLanguages() = languages;
     InventoryTest::TearDown();
   }
-  void Host() {
-    relay_global().relay_active_transport->is_server = true;
-    SetNetRole(NetRole::Host);
-    SetOwnRelayId(1);
-    manager->zoZavType = 1;
-    manager->zoZavStatus = 10;
-    manager->zoZavConnectId = 1;
-    manager->playersConnectIDList = {1, 7};
-  }
+  void Host() { StandAsHost(*manager); }
   void Client() {
-    relay_global().relay_active_transport->is_server = false;
-    SetNetRole(NetRole::Client);
-    SetOwnRelayId(7);
-    manager->zoZavType = 2;
-    manager->zoZavStatus = 14;
-    manager->zoZavConnectId = 7;
+    StandAsClient(*manager);
     manager->playersConnectIDList = {1, 7};
   }
   // Every message queued since the last look, oldest first.

@@ -35,6 +35,12 @@ namespace {
 class ZoneChunk : public GameRun {
  protected:
   int Count(const char* kind) { return TheWorld().Count(FindKind(kind)); }
+  // The room as the save writes its zone, read back.
+  static IoResult<SaveFields> WrittenZone() {
+    SaveContainer zone(*GameContent());
+    WriteZoneChunk(*zone.CreateChunk("DATA", true));
+    return zone.Find("DATA")->Parse();
+  }
 };
 
 void Element(SaveChunk& chunk, const char* name, std::vector<double> position) {
@@ -136,9 +142,7 @@ TEST_F(ZoneChunk, StoresComeBackWithWhatTheyHeld) {
   trader->slot[0] = {kNoItem, 0, 0};
   trader->slot[1] = {ToId(Item::Obsidian), 2, 99};
 
-  SaveContainer zone(*GameContent());
-  WriteZoneChunk(*zone.CreateChunk("DATA", true));
-  const auto fields = zone.Find("DATA")->Parse();
+  const auto fields = WrittenZone();
   ASSERT_TRUE(fields) << fields.error;
   for (const char* kind : {"objVault", "objMarket", "objTrader"}) {
     TheWorld().ForEach(FindKind(kind), [](Instance& store) { DestroyInstance(store, false); });
@@ -179,9 +183,7 @@ TEST_F(ZoneChunk, ChestsAndDigSpotsComeBackAsTheyWere) {
   spot->puzzle = true;
   spot->imageIndex = 1;
 
-  SaveContainer zone(*GameContent());
-  WriteZoneChunk(*zone.CreateChunk("DATA", true));
-  const auto fields = zone.Find("DATA")->Parse();
+  const auto fields = WrittenZone();
   ASSERT_TRUE(fields) << fields.error;
   clear();
   ApplyZoneChunk(*fields);
@@ -209,9 +211,7 @@ TEST_F(ZoneChunk, ADisplayCaseKeepsItsItemAndABallistaItsCooldown) {
   Create<objDisplayCase>(300, 300)->socket = ToId(Item::Ruby);
   Create<objDisplayCase>(400, 300);
   Create<objBallista>(500, 300)->cooldown = 40;
-  SaveContainer zone(*GameContent());
-  WriteZoneChunk(*zone.CreateChunk("DATA", true));
-  const auto fields = zone.Find("DATA")->Parse();
+  const auto fields = WrittenZone();
   ASSERT_TRUE(fields) << fields.error;
   clear();
   ApplyZoneChunk(*fields);
@@ -260,9 +260,7 @@ TEST_F(ZoneChunk, VariablesThatModsFlagComeBackWithTheirObjects) {
   kept->modIndex = "SomeMod";
   InstanceFlagVariables(kept->Id(), {"x", "y"}, true);
 
-  SaveContainer zone(*GameContent());
-  WriteZoneChunk(*zone.CreateChunk("DATA", true));
-  const auto fields = zone.Find("DATA")->Parse();
+  const auto fields = WrittenZone();
   ASSERT_TRUE(fields) << fields.error;
   ASSERT_EQ(fields->Elements("ModObjects")->size(), 1u) << "the object with nothing flagged is not saved";
   TheWorld().ForEach(FindKind("objRock"), [](Instance& each) { DestroyInstance(each, false); });
@@ -297,9 +295,7 @@ TEST_F(ZoneChunk, SkeletonsAndSpikeTrapsKeepWhatTheyAre) {
   Frames(1);
   big->hp = 12;
 
-  SaveContainer zone(*GameContent());
-  WriteZoneChunk(*zone.CreateChunk("DATA", true));
-  const auto fields = zone.Find("DATA")->Parse();
+  const auto fields = WrittenZone();
   ASSERT_TRUE(fields) << fields.error;
   clear();
   ApplyZoneChunk(*fields);

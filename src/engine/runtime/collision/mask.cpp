@@ -1,6 +1,7 @@
 #include "engine/runtime/collision/mask.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -184,6 +185,13 @@ bool CollisionShape::RowSpan(int py, int& first, int& last) const {
   const double baseY = originY_ + m11_ * wy;
   const double slopeX = m00_;
   const double slopeY = m10_;
+  // The row in the box's own frame, centred with both half-sizes 1: (p1 + q1 u, p2 + q2 u).
+  const auto unitLine = [&] {
+    const double radiusX = (right_ - left_) / 2;
+    const double radiusY = (bottom_ - top_) / 2;
+    return std::array{(baseX - (left_ + radiusX)) / radiusX, slopeX / radiusX,
+                      (baseY - (top_ + radiusY)) / radiusY, slopeY / radiusY};
+  };
   Interval span;
   switch (kind_) {
     case MaskShape::Precise:
@@ -192,12 +200,7 @@ bool CollisionShape::RowSpan(int py, int& first, int& last) const {
       span.Keep(baseY, slopeY, top_, bottom_, false);
       break;
     case MaskShape::Ellipse: {
-      const double radiusX = (right_ - left_) / 2;
-      const double radiusY = (bottom_ - top_) / 2;
-      const double p1 = (baseX - (left_ + radiusX)) / radiusX;
-      const double q1 = slopeX / radiusX;
-      const double p2 = (baseY - (top_ + radiusY)) / radiusY;
-      const double q2 = slopeY / radiusY;
+      const auto [p1, q1, p2, q2] = unitLine();
       const double a = q1 * q1 + q2 * q2;
       const double b = p1 * q1 + p2 * q2;
       const double c = p1 * p1 + p2 * p2 - 1;
@@ -213,12 +216,7 @@ bool CollisionShape::RowSpan(int py, int& first, int& last) const {
       break;
     }
     case MaskShape::Diamond: {
-      const double radiusX = (right_ - left_) / 2;
-      const double radiusY = (bottom_ - top_) / 2;
-      const double p1 = (baseX - (left_ + radiusX)) / radiusX;
-      const double q1 = slopeX / radiusX;
-      const double p2 = (baseY - (top_ + radiusY)) / radiusY;
-      const double q2 = slopeY / radiusY;
+      const auto [p1, q1, p2, q2] = unitLine();
       for (const double sx : {-1.0, 1.0}) {
         for (const double sy : {-1.0, 1.0}) span.KeepAtMost(sx * p1 + sy * p2, sx * q1 + sy * q2, 1);
       }
