@@ -18,6 +18,7 @@
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parCritter.h"
 #include "objects/creatures/parEnemy.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "resources/void/objVoidPortal.h"
@@ -80,6 +81,9 @@ bool DmgPlayer(double dmg, bool avoidDodge) {
   const double chance = PlayerDodgeChance();
   if (!avoidDodge && chance > 0 && Random(100) <= chance) {
     Create<objDodgeSfx>(player->x, player->y, player->depth);
+    // The dodge feats: ten dodges, and one dodge of a hit that would have ended the player.
+    FeatAdd(52, 10);
+    if (player->hp <= dmg) FeatSet(53, 100);
     ModEventFire("OnPlayerDamage", {{"dodge", 1}, {"damage", dmg}});
     return false;
   }

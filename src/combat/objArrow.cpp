@@ -25,6 +25,7 @@
 #include "objects/placed/parObject.h"
 #include "objects/placed/parSolid.h"
 #include "objects/placed/solved_state.h"
+#include "objects/player_find.h"
 #include "player/feats.h"
 #include "player/skills.h"
 
@@ -137,6 +138,10 @@ void objArrow::OnEndStep() {
     const bool animal = other->Is<parCritter>() && IsLivestock(*other);
     if (enemy || animal) {
       if (!HitOnce(*other)) continue;
+      // One arrow enough for an unhurt enemy: the marksman's feat.
+      if (const auto* foe = dynamic_cast<const GameObject*>(other);
+          enemy && foe && targets.size() == 1 && foe->hp >= foe->hpMax && foe->hp <= PlayerDamage())
+        FeatSet(16, 100);
       if (!pierces) DestroyInstance(*this);
       Strike(*other);
       if (!pierces) return;

@@ -20,6 +20,7 @@
 #include "objects/placed/parResource.h"
 #include "objects/placed/parStructure.h"
 #include "objects/rewards.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 
@@ -122,8 +123,21 @@ void DeliverToVault(const std::vector<Ref<parResource>>& dropped) {
   }
 }
 
+// The crafting feats: minted coins, everything else made, and what furnaces put out.
+constexpr int kMintFeat = 42;
+constexpr double kMintFeatPerCoin = 0.04;
+constexpr int kMakerFeat = 45;
+constexpr double kMakerFeatStep = 0.01;
+constexpr int kFurnaceFeat = 41;
+constexpr double kFurnaceFeatPerItem = 0.2;
+
 void CompleteUnit(parStructure& station, double inc) {
   int times = UnitCount(station);
+  if (station.crafting[0] == ToId(Item::Coin)) {
+    FeatAdd(kMintFeat, times * kMintFeatPerCoin);
+  } else {
+    FeatAdd(kMakerFeat, kMakerFeatStep);
+  }
   const ItemRecord* made = Record(station.crafting[0]);
   if (HasSkill(Skill::Machinery) && RandomRange(0, 100) <= kMachineryChance && made &&
       made->type != ItemType::Gear) {
@@ -146,6 +160,7 @@ void CompleteUnit(parStructure& station, double inc) {
                                     {"quantity", static_cast<double>(times)},
                                     {"remaining", static_cast<double>(station.crafting[1] - 1)}});
   if (stationCulled) DeliverToVault(dropped);
+  if (station.KindName() == "objFurnace") FeatAdd(kFurnaceFeat, times * kFurnaceFeatPerItem);
   if (station.isNuclear) {
     PlaySoundBalanced(sndCraftNuclear);
   } else if (station.craftSnd) {

@@ -49,6 +49,32 @@ int SealFollowUp() {
   return kNoItem;
 }
 
+// The feats a reward moves: each seal its own feat and a ninth of the seals' feat, each artifact a
+// fifteenth of the artifacts' feat, and the first nuclear gear its feat.
+constexpr int kFirstSealFeat = 5;
+constexpr int kLastSealFeat = 75;
+constexpr int kSealsFeat = 81;
+constexpr double kSealStep = 11.12;
+constexpr int kArtifactsFeat = 82;
+constexpr double kArtifactStep = 6.67;
+constexpr int kNuclearGearFeat = 100;
+
+bool IsArtifact(int item) {
+  return (item >= ToId(Item::Glasses) && item <= ToId(Item::Halo)) ||
+         (item >= ToId(Item::FishNet) && item <= ToId(Item::LunarMedallion));
+}
+
+void RewardFeats(int item, const ItemRecord* record) {
+  if (record && record->type == ItemType::Gear && record->subType == ItemSubType::Nuclear)
+    FeatSet(kNuclearGearFeat, 100);
+  if (IsSeal(item)) {
+    FeatSet(item == ToId(Item::SealNine) ? kLastSealFeat : kFirstSealFeat + item - ToId(Item::SealOne), 100);
+    FeatAdd(kSealsFeat, kSealStep);
+  } else if (IsArtifact(item)) {
+    FeatAdd(kArtifactsFeat, kArtifactStep);
+  }
+}
+
 void ApplyGearCategory(int category, parEntity& player, const Holdings& holdings, int item) {
   switch (static_cast<Gear>(category)) {
     case Gear::Backpack:
@@ -89,6 +115,7 @@ std::string ApplyReward(int item) {
     SummonArtifactFollower(item);
     UnlockCosmeticOfGear(item);
     if (record && record->gearCategory) ApplyGearCategory(*record->gearCategory, *player, holdings, item);
+    RewardFeats(item, record);
   }
   if (!record) return {};
   std::string caption = record->name;

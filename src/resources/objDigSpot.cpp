@@ -14,6 +14,7 @@
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
+#include "player/feats.h"
 #include "player/progress_queries.h"
 #include "resources/objTreasureChest.h"
 #include "resources/yield.h"
@@ -101,8 +102,13 @@ void objDigSpot::DropLoot() {
                            .singleIsland = IsSingleIsland(),
                            .landsOwned = GetLandsOwned(),
                            .biome = static_cast<int>(GetBiome(x, y))};
+  bool rare = false;
+  const int second = DigSpotSecondItem(facts, &rare);
   DropItem(*this, Item::Sand, n, options);
-  DropItem(*this, static_cast<Item>(DigSpotSecondItem(facts)), n, options);
+  DropItem(*this, static_cast<Item>(second), n, options);
+  // The digging feats: fifty dug spots, and one rare find.
+  FeatAdd(44, 2);
+  if (rare) FeatSet(25, 100);
 }
 
 void objDigSpot::CheckPuzzle() {

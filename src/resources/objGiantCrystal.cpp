@@ -3,6 +3,7 @@
 #include "assets/art/resources.h"
 #include "assets/sound/effects.h"
 #include "inventory/drop_item.h"
+#include "player/feats.h"
 #include "quests/npcs/quest_npcs.h"
 #include "resources/landmark_node.h"
 #include "resources/yield.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr double kHitPoints = 600;
 // Each of the extra drops is this share of the crystal's final count.
 constexpr int kExtraShare = 5;
+// The crystal breaker's feat follows the crystal's lost share of hit points.
+constexpr int kCrystalFeat = 1;
 
 }  // namespace
 
@@ -28,12 +31,14 @@ void objGiantCrystal::OnCreate() {
 
 void objGiantCrystal::OnHit() {
   parNatural::OnHit();
+  if (hpMax > 0) FeatSet(kCrystalFeat, 100 - hp / hpMax * 100);
   PlayHitSound(sndHitRock1, sndHitRock2);
   LandmarkHitRewards(*this, Item::Crystal, true);
 }
 
 void objGiantCrystal::OnDestroy() {
   parNatural::OnDestroy();
+  FeatSet(kCrystalFeat, 100);
   MinersAfterCrystal();
   if (noDrops) return;
   PlayDestroySound(sndRockDestroyed);

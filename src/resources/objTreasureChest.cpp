@@ -28,6 +28,7 @@
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/parHerb.h"
 #include "objects/use_prompt.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
 #include "resources/treasure.h"
@@ -46,6 +47,11 @@ TILLWICK_KIND(objTreasureChestVoid, {.parent = "parObject", .sprite = sprTreasur
 TILLWICK_KIND(objFrozenChest, {.parent = "parSpecialObject", .sprite = sprFrozenChest});
 
 namespace {
+
+// The chest feats: big chests count toward two, a skull chest completes one.
+constexpr int kTreasureHunterFeat = 43;
+constexpr int kPirateFeat = 78;
+constexpr int kSkullChestFeat = 47;
 
 constexpr double kSettleFrames = 60;
 constexpr double kSettled = 100;
@@ -293,6 +299,8 @@ void objTreasureChest::OnUse() {
     popUp->exitDungeon = exitDungeon;
   }
   TheGame().treasureChestsOpened += 1;
+  FeatAdd(kTreasureHunterFeat, 5);
+  FeatAdd(kPirateFeat, 2.18);
   if (InGameRoom()) SaveGame();
 }
 
@@ -354,6 +362,7 @@ void objTreasureChestSmall::OnUse() {
   if (InPlacedChestRoom()) std::erase(TheGame().smallChests, Id());
   const DropOptions forced{.forced = true};
   if (Sprite() == sprTreasureChestSkull) {
+    FeatSet(kSkullChestFeat, 100);
     DropItem(*this, Item::SpiritOrb, 1, forced);
     return;
   }

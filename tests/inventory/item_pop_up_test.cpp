@@ -5,6 +5,7 @@
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "inventory/inventory_fixture.h"
+#include "player/feats.h"
 
 namespace {
 
@@ -101,6 +102,38 @@ TEST_F(ItemPopUpTest, ASealIsFollowedByASpiritOrbThatGoesIntoTheBag) {
   HandleQueue();
   EXPECT_EQ(player->orbScreens, 1);
   EXPECT_TRUE(RewardQueue().empty());
+}
+
+TEST_F(ItemPopUpTest, SealsArtifactsAndNuclearGearMoveTheirFeats) {
+  ResetFeats();
+  for (int seal = ToId(Item::SealOne); seal <= ToId(Item::SealNine); ++seal) {
+    Define(static_cast<Item>(seal));
+    ApplyReward(seal);
+  }
+  for (int feat : {5, 12, 75}) EXPECT_EQ(Feats().progress[feat], 100) << feat;
+  // Nine seals pass 100 only with the last one.
+  EXPECT_GE(Feats().progress[81], 100);
+  EXPECT_LT(Feats().progress[81] - 11.12, 100);
+
+  int artifacts = 0;
+  for (int item = ToId(Item::Glasses); item <= ToId(Item::LunarMedallion); ++item) {
+    const bool artifact = item <= ToId(Item::Halo) || item >= ToId(Item::FishNet);
+    if (!artifact) continue;
+    Define(static_cast<Item>(item));
+    ApplyReward(item);
+    ++artifacts;
+  }
+  EXPECT_EQ(artifacts, 15);
+  EXPECT_GE(Feats().progress[82], 100);
+  EXPECT_LT(Feats().progress[82] - 6.67, 100);
+  EXPECT_LT(Feats().progress[100], 100);
+
+  ItemRecord& nuclear = Define(Item::NuclearPickaxe);
+  nuclear.type = ItemType::Gear;
+  nuclear.subType = ItemSubType::Nuclear;
+  nuclear.gearCategory = ToId(Gear::Pickaxe);
+  ApplyReward(ToId(Item::NuclearPickaxe));
+  EXPECT_EQ(Feats().progress[100], 100);
 }
 
 }  // namespace
