@@ -16,6 +16,7 @@
 #include "frontend/room_names.h"
 #include "frontend/transition.h"
 #include "input/logical_input.h"
+#include "net/session/roles.h"
 #include "player/objPlayer.h"
 #include "save/load/game_load.h"
 #include "save/load/save_check.h"
@@ -234,7 +235,9 @@ bool DriveRunner::Monkey(const DriveCommand& command, int frames) {
   // Whatever the monkey left held goes up, so the script goes on from quiet devices.
   MonkeyRelease(fingers);
   if (padBackAt >= 0) input.Push(InputEvent::PadConnected(0, "Drive pad"));
-  if (host_.QuitRequested() || savedSlot < 0 || !IsSlotNumber(savedSlot) || !SaveFileExists(savedSlot))
+  // In a two-player session the game plays on with the partner: coming back to a save would leave it.
+  if (host_.QuitRequested() || savedSlot < 0 || !IsSlotNumber(savedSlot) || !SaveFileExists(savedSlot) ||
+      !isNotConnect())
     return true;
   // The last save is played on, as a player who comes back to it.
   Frames(1);
