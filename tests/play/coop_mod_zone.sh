@@ -8,18 +8,6 @@ drive=$1
 relay=$2
 shots=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-relay_pid=""
-host_pid=""
-client_pid=""
-cleanup() {
-  [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
-  [[ -n "$client_pid" ]] && kill "$client_pid" 2>/dev/null || true
-  [[ -n "$relay_pid" ]] && kill "$relay_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/loopback_relay.sh"
 start_loopback_relay 305817
 mkdir -p "$work/bare"
