@@ -219,15 +219,22 @@ void objPlayerMenu::OnAlarm(int index) {
 
 void objPlayerMenu::HostMenus() {
   const KindId inventory = KindOf<uiInventory>();
+  // A menu on its way out takes its hosted screens along, whoever closed it: a bag left behind would
+  // have no menu for Escape to close.
+  if (kill) {
+    CloseNodeMenus(inventory);
+    if (const KindId build = FindKind("uiBuild")) CloseNodeMenus(build);
+    return;
+  }
   if (tabSelected == kItems) {
-    if (!kill && !TheWorld().Any(inventory)) Create<uiInventory>(0, 0, depth - 1);
+    if (!TheWorld().Any(inventory)) Create<uiInventory>(0, 0, depth - 1);
   } else {
     CloseNodeMenus(inventory);
   }
   // The build menu comes with the crafting screens; without it the Build tab shows the island only.
   if (const KindId build = FindKind("uiBuild")) {
     if (tabSelected == kBuild) {
-      if (!kill && !TheWorld().Any(build)) TheWorld().Create(build, 0, 0, depth - 1);
+      if (!TheWorld().Any(build)) TheWorld().Create(build, 0, 0, depth - 1);
     } else {
       CloseNodeMenus(build);
     }
