@@ -169,8 +169,6 @@ double NextXpCap(double cap) { return std::ceil(cap * 1.15 - 1e-9); }
 
 void objPlayer::OnCreate() {
   parAlly::OnCreate();
-  // The player acts wherever the view is, even while the Buy Land view is panned far away from them.
-  antiCull = true;
   // A player whose world was reset without its clean-up leaves a dead entry; it keeps no place.
   std::erase_if(Players(), [](const Ref<parEntity>& player) { return !player; });
   Players().push_back(Ref<parEntity>(this));

@@ -3,6 +3,7 @@
 #include "frontend/game_mode.h"
 #include "frontend/menu_state.h"
 #include "inventory/item_pop_up.h"
+#include "inventory/reward_queue.h"
 #include "inventory/uiInventory.h"
 #include "menu_fixture.h"
 #include "menus/objPlayerMenu.h"
@@ -40,6 +41,20 @@ TEST_F(MenuTest, AMenuClosedByARewardTakesItsBagAlong) {
   EXPECT_EQ(ThePlayerMenu(), nullptr);
   EXPECT_EQ(world().Count(KindOf<uiInventory>()), 0);
   EXPECT_FALSE(IsMenuOpen());
+}
+
+TEST_F(MenuTest, AQueuedRewardWaitsUntilTheMenuAndItsBagHaveClosed) {
+  objPlayerMenu& menu = *Create<objPlayerMenu>(0, 0, 0);
+  Frames(15);
+  AddToQueue(RewardKind::ItemPopUp, ToId(Item::Wood));
+  HandleQueue();
+  EXPECT_FALSE(world().Any(KindOf<objItemGet>()));
+  EXPECT_FALSE(menu.kill);
+  ClosePlayerMenu();
+  Frames(40);
+  ASSERT_FALSE(IsMenuOpen());
+  HandleQueue();
+  EXPECT_TRUE(world().Any(KindOf<objItemGet>()));
 }
 
 TEST_F(MenuTest, TheShoulderInputsStepThroughTheOfferedTabs) {
