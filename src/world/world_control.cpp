@@ -13,6 +13,7 @@
 #include "content/content_registry.h"
 #include "content/gear.h"
 #include "content/item.h"
+#include "core/easing.h"
 #include "core/game_init.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
@@ -21,6 +22,7 @@
 #include "crafting/crafting_job.h"
 #include "crafting/droid_dispatch.h"
 #include "crafting/object_process.h"
+#include "crafting/placement_ghost.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
@@ -100,6 +102,7 @@
 #include "world/light_control.h"
 #include "world/music_fader.h"
 #include "world/notices.h"
+#include "world/objTileSpawn.h"
 #include "world/time_control.h"
 #include "world/water.h"
 #include "world/weather_control.h"
@@ -127,6 +130,8 @@ void UiInputUpdate(Input& devices) {
 
 constexpr std::string_view kGameRoom = "rmGame";
 constexpr int kSystemPhases = 20;
+// The build grid's opacity while a building is being placed.
+constexpr double kBuildGridAlpha = 0.25;
 
 Input*& WorldInput() {
   static Input* devices = nullptr;
@@ -144,10 +149,6 @@ double AspectRatio() {
   const int width = GuiWidth();
   const int height = GuiHeight();
   return width > 0 && height > 0 ? static_cast<double>(width) / height : 16.0 / 9;
-}
-
-double Approach(double value, double target, double step) {
-  return value < target ? std::min(value + step, target) : std::max(value - step, target);
 }
 
 // The status tick of every listed instance of a kind, asleep ones woken for it and put back after, so
@@ -200,8 +201,8 @@ void PlaceStampStep(const StampStep& step) {
     case StampStep::Action::Resource:
       SpawnStampResource(TheGameWorld().terrain.lands, step.x, step.y);
       return;
-    case StampStep::Action::Ground:
-    case StampStep::Action::Appear: return;
+    case StampStep::Action::Appear: Create<objTileSpawn>(step.x, step.y); return;
+    case StampStep::Action::Ground: return;
     case StampStep::Action::Clear: break;
   }
   const auto spared = [&](const Instance& solid) {
@@ -607,6 +608,7 @@ void WorldControl::RunSystemPhase(int phase) {
 void WorldControl::OnStep() {
   ClearTemporaryInstances();
   ModEventFire("OnStep", {});
+  EaseBuildGrid();
   KeepOneFollower<objLanternArtifact>();
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
@@ -827,9 +829,28 @@ void WorldControl::UpdateCamera() {
 void WorldControl::OnDrawBegin() { ClearTemporaryInstances(); }
 
 void WorldControl::OnDraw() {
-  ModEventFire("OnDraw", {});
   ClearTemporaryInstances();
+  ModEventFire("OnDraw", {});
+  DrawBuildGrid();
   ModEventFire("OnDrawEnd", {});
+}
+
+void WorldControl::EaseBuildGrid() {
+  const double target = TheWorld().Any(KindOf<objNewBuilding>()) ? kBuildGridAlpha : 0;
+  if (drawAlpha != target) drawAlpha = SmoothApproach(drawAlpha, target, 0.05);
+}
+
+// The cell lines over the whole island room while a building is placed, fading in and out with it.
+void WorldControl::DrawBuildGrid() const {
+  if (drawAlpha == 0) return;
+  SetColor(colors::kBlack);
+  SetAlpha(drawAlpha);
+  for (int at = 0; at < kRoomSize; at += kCellSize) {
+    DrawLine(at, 0, at, kRoomSize);
+    DrawLine(0, at, kRoomSize, at);
+  }
+  SetAlpha(1);
+  SetColor(colors::kWhite);
 }
 
 void WorldControl::OnPostDraw() {
