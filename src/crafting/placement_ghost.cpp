@@ -248,9 +248,11 @@ bool objNewBuilding::BlockedAt(double left, double top) const {
 
 bool objNewBuilding::BuildRequested() {
   // A click on one of the round screen buttons is meant for the button, not for the cell beneath it.
-  // A click quicker than a frame is never seen held, so a fresh press counts as well.
+  // A click quicker than a frame is never seen held, so a fresh press counts as well. A press while
+  // the lock runs is let go, not kept for later: the press that picked the building from the menu
+  // would otherwise build it wherever the ghost stands once the lock is over.
   const bool interact = InteractDown() || InteractPress();
-  if (!TouchPlay() && interact && !PointerOnScreenButton()) buildPending_ = true;
+  if (!TouchPlay() && interact && !PointerOnScreenButton() && !BuildLocked()) buildPending_ = true;
   if (!buildPending_ || BuildLocked()) return false;
   const objPlayer* player = LocalPlayer();
   if (player && player->atkCd > 0) return false;
