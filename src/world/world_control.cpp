@@ -13,6 +13,7 @@
 #include "content/content_registry.h"
 #include "content/gear.h"
 #include "content/item.h"
+#include "core/box_gap.h"
 #include "core/easing.h"
 #include "core/game_init.h"
 #include "core/game_options.h"
@@ -21,6 +22,9 @@
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
 #include "crafting/droid_dispatch.h"
+#include "crafting/machines/objLighthouse.h"
+#include "crafting/machines/objMiningRod.h"
+#include "crafting/machines/objPowerPlant.h"
 #include "crafting/object_process.h"
 #include "crafting/placement_ghost.h"
 #include "engine/base/log.h"
@@ -132,6 +136,8 @@ constexpr std::string_view kGameRoom = "rmGame";
 constexpr int kSystemPhases = 20;
 // The build grid's opacity while a building is being placed.
 constexpr double kBuildGridAlpha = 0.25;
+// A structure's reach shows at an eighth of its own opacity.
+constexpr double kAreaCircleShare = 8;
 
 Input*& WorldInput() {
   static Input* devices = nullptr;
@@ -832,12 +838,41 @@ void WorldControl::OnDraw() {
   ClearTemporaryInstances();
   ModEventFire("OnDraw", {});
   DrawBuildGrid();
+  DrawAreaCircles();
   ModEventFire("OnDrawEnd", {});
 }
 
 void WorldControl::EaseBuildGrid() {
   const double target = TheWorld().Any(KindOf<objNewBuilding>()) ? kBuildGridAlpha : 0;
   if (drawAlpha != target) drawAlpha = SmoothApproach(drawAlpha, target, 0.05);
+}
+
+// The reach of each mining rod, power plant and lighthouse fades in round it while the player stands
+// within it: always, only while a building is being placed, or never, as the settings say. Ones out
+// of view are woken for the moment and put back to sleep.
+void WorldControl::DrawAreaCircles() {
+  const AoeMode mode = GameOptions().showAoe;
+  const bool placing = TheWorld().Any(KindOf<objNewBuilding>()) && !TriviaShowRunning();
+  if (mode == AoeMode::No || (mode == AoeMode::BuildOnly && !placing)) return;
+  const parEntity* player = PlayerFind(0);
+  for (const KindId kind : {KindOf<objMiningRod>(), KindOf<objPowerPlant>(), KindOf<objLighthouse>()}) {
+    for (int i = 0; i < TrueInstanceNumber(kind); ++i) {
+      const bool asleep = TrueInstanceFindSafe(kind, i) == nullptr;
+      GameObject* structure = TrueInstanceFind(kind, i);
+      if (!structure) continue;
+      const double reach = FindField(*structure, "aoe").GetNumber().value_or(0);
+      const FieldSlot shown = FindField(*structure, "aoeAlpha");
+      const bool within = player && BoxGap(structure->BoundingBox(), player->BoundingBox()) <= reach;
+      const double opacity =
+          Approach(shown.GetNumber().value_or(0), within ? structure->alpha / kAreaCircleShare : 0, 0.009);
+      shown.SetNumber(opacity);
+      DrawAreaCircle(structure->x, structure->y, reach, opacity * kAreaCircleShare);
+      if (asleep) {
+        structure->tempActive = false;
+        TheWorld().Deactivate(*structure);
+      }
+    }
+  }
 }
 
 // The cell lines over the whole island room while a building is placed, fading in and out with it.

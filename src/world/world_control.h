@@ -79,6 +79,7 @@ class WorldControl : public Instance {
   void DrawOpenMenuHint() const;
   void EaseBuildGrid();
   void DrawBuildGrid() const;
+  void DrawAreaCircles();
 
   // A view of the base size at this height, centred on the controller.
   void MakeView(double height);
