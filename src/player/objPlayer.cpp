@@ -721,9 +721,11 @@ void objPlayer::RaiseSkeletons() {
   const auto raise = [&](double at, double atY) {
     if (!isClient()) {
       SummonSkeleton(at, atY, depth + 1);
-    } else if (objNetManager* manager = NetManager()) {
-      manager->clientUseDeathRodCreateSkeleton(at, atY);
+      return;
     }
+    // The mark shows and sounds here at once; the skeleton comes from the host.
+    Create<objSummonSkeleton>(at, atY, depth + 1);
+    if (objNetManager* manager = NetManager()) manager->clientUseDeathRodCreateSkeleton(at, atY);
   };
   raise(px, py);
   if (gearCurrent[ToId(Gear::NecroRod)] != ToId(Item::DeathRod)) return;
