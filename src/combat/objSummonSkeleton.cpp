@@ -5,11 +5,11 @@
 #include "assets/art/structures.h"
 #include "assets/sound/effects.h"
 #include "core/easing.h"
+#include "enemies/objSkeleton.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
-#include "enemies/objSkeleton.h"
 #include "ui/number_text.h"
 
 TILLWICK_KIND(objSummonSkeleton, {});

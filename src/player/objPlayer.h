@@ -170,11 +170,11 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
 
   TILLWICK_FIELDS(objPlayer, parAlly, canMove, dodgeCd, dodgeDir, dodgeY, invulFrames, hitScanX, hitScanY,
                   atkCd, bowCharge, toolSwing, toolSelected, toolbar, gearCurrent, coinGain, wrath, rodCharge,
-                  thunderRodCooldown, maxRodCharge, shootingThunder, checkNecroRodAndDeathRodCanUseTimer, playedThunderRodSound, energy, energyMax,
-                  energyDmg, eat, footStepSound, xpToGain, xpCap, level, levelMax, skills, coins,
-                  inventorySize, buff, buffAlpha, selectionData, enterPortal, portalAnim, cosmetic, sprIdle,
-                  sprWalk, sprHatIdle, sprHatWalk, sprBackIdle, sprBackWalk, sprWingsIdle, sprWingsWalk,
-                  rainBuddy)
+                  thunderRodCooldown, maxRodCharge, shootingThunder, checkNecroRodAndDeathRodCanUseTimer,
+                  playedThunderRodSound, energy, energyMax, energyDmg, eat, footStepSound, xpToGain, xpCap,
+                  level, levelMax, skills, coins, inventorySize, buff, buffAlpha, selectionData, enterPortal,
+                  portalAnim, cosmetic, sprIdle, sprWalk, sprHatIdle, sprHatWalk, sprBackIdle, sprBackWalk,
+                  sprWingsIdle, sprWingsWalk, rainBuddy)
 
  private:
   void Walk();

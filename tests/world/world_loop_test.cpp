@@ -6,9 +6,9 @@
 
 #include "../objects/objects_fixture.h"
 #include "combat/objArrow.h"
-#include "crafting/machines/objPowerPlant.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
+#include "crafting/machines/objPowerPlant.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
 #include "engine/runtime/reflection.h"

@@ -39,8 +39,8 @@ class objMiningRod : public parStructure {
   // Fills `targetList` from the solid grid around the rod.
   void Scan();
 
-  TILLWICK_FIELDS(objMiningRod, parStructure, aoe, aoeAlpha, atkSpd, attack_timer, laserTarget, laserX, laserY,
-                  laserAlpha, laserFreeTimer)
+  TILLWICK_FIELDS(objMiningRod, parStructure, aoe, aoeAlpha, atkSpd, attack_timer, laserTarget, laserX,
+                  laserY, laserAlpha, laserFreeTimer)
 };
 
 // The rod's tick: fuel, countdown, then one shot.

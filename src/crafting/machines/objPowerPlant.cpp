@@ -65,7 +65,6 @@ void objPowerPlant::OnUse() {
   if (isNuclear) OpenFuelPanel(*this);
 }
 
-
 bool objPowerPlant::Reaches(const Instance& other) const { return DistanceToPoint(other, x, y) <= aoe; }
 
 int PowerPlantsReaching(const Instance& structure) {
