@@ -420,9 +420,12 @@ Input* WorldDevices() { return WorldInput(); }
 void PadRumble(double left, double right, int frames) {
   if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return;
   Input* devices = WorldInput();
-  if (!devices) return;
+  // The world controller's alarm is what stops a pulse (and its step what fades the Switch's motors):
+  // without one, a rumble started here would never end.
+  WorldControl* control = TheWorldControl();
+  if (!devices || !control) return;
   Vibrate(*devices, left, right);
-  if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, frames);
+  control->SetAlarm(0, frames);
 }
 
 void SpawnOwnedLand(double x, double y, Biome biome) {

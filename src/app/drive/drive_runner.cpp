@@ -681,6 +681,23 @@ void DriveRunner::ClickGui(double x, double y) {
   Frames(1);
 }
 
+void DriveRunner::ChooseNode(uiManager& menu, const uiNode& node, Vec2 at) {
+  if (!GameOptions().IsGamepad()) {
+    ClickGui(at.x, at.y);
+    return;
+  }
+  // The list's cursor is where the pad's directions would bring it; the menus take no pointer then.
+  Input& input = host_.GetInput();
+  menu.selectedNode = const_cast<uiNode*>(&node);
+  const int padSlot = std::max(0, GameInput().gamepadIndex);
+  const int button = GamepadBinding(LogicalInput::Interact)[0];
+  Frames(8);
+  input.Push(InputEvent::PadButton(padSlot, button, true));
+  Frames(1);
+  input.Push(InputEvent::PadButton(padSlot, button, false));
+  Frames(1);
+}
+
 namespace {
 
 // The centre of a node as last laid out, once it is in view and no longer moving.
@@ -763,7 +780,7 @@ bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot)
       if (modes->state == "selectMode" && icon && icon->interactable) at = Clickable(icon);
       if (modes->state == "modeDetail" && play && play->interactable) at = Clickable(play);
       if (at && !modes->kill) {
-        ClickGui(at->x, at->y);
+        ChooseNode(*modes, modes->state == "selectMode" ? *icon : *play, *at);
       } else {
         Frames(1);
       }
@@ -777,7 +794,7 @@ bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot)
                                   : "the save list offers no new game");
       }
       if (const auto at = Clickable(target)) {
-        ClickGui(at->x, at->y);
+        ChooseNode(*list, *target, *at);
       } else {
         Frames(1);
       }
