@@ -6,7 +6,9 @@
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "core/easing.h"
+#include "core/game_init.h"
 #include "core/game_options.h"
+#include "core/game_state.h"
 #include "core/localization.h"
 #include "engine/audio/audio.h"
 #include "engine/base/format.h"
@@ -20,6 +22,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/main_menu.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
 #include "net/session/objNetManager.h"
@@ -29,6 +32,7 @@
 #include "player/objPlayer.h"
 #include "save/config_files.h"
 #include "save/game_config.h"
+#include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "ui/box_draw.h"
 #include "ui/common_dialog.h"
@@ -145,8 +149,28 @@ void objConfigMenu::OnDestroy() {
   SaveGameConfig();
   // Closed during play, the settings keep the game's state too.
   if (LocalPlayer()) SaveGameOptions();
-  // The rows never change the language; a page that did would relabel the game here.
-  if (GameOptions().language != startLanguage && !gameExit) SelectLanguage(GameOptions().language);
+  // The rows never change the language, but a mod may have while the page was open. The content's names
+  // are in the language they were built in: the game is saved, the content rebuilt in the new language
+  // and the character read back from the save, so nothing of the game goes with the old names.
+  if (GameOptions().language != startLanguage && !gameExit) ApplyLanguageChange();
+}
+
+void ApplyLanguageChange() {
+  SelectLanguage(GameOptions().language);
+  // A rebuild would throw away what mods added to the content, and with it their items in the bag: with
+  // mods at work the content keeps its names until the title builds it again.
+  if (!TheGameEntry().isPure) {
+    LogDebug("The language changed while mods are at work: the content keeps its names until the title");
+  } else {
+    const bool playing = LocalPlayer() != nullptr;
+    if (playing && SaveGame() != SaveOutcome::Saved)
+      LogWarning("The game could not be saved before the language changed");
+    RebuildGameContent();
+    if (playing && !ReloadGame())
+      LogWarning("The saved character could not be read back after the language changed");
+  }
+  // The title's buttons label themselves again on their next frame.
+  TheWorld().ForEach<objNewMainMenuButton>([](objNewMainMenuButton& button) { button.SetAlarm(0, 1); });
 }
 
 bool objConfigMenu::InSession() const { return !isNotConnect(); }

@@ -386,6 +386,18 @@ void DriveRunner::RegisterGameFunctions() {
     if (const auto* text = std::get_if<std::string>(&value)) return script::Value(*text);
     return script::Value(std::get<double>(value));
   });
+  // An item's name as the content holds it, in the language the content was built in.
+  interpreter_->RegisterFunction("ItemName(item:number)", [](script::NativeCall& call) {
+    const ItemRecord* record = GameItem(ToInt(call.Number(0)));
+    return record ? script::Value(record->name) : script::Value();
+  });
+  // A setting no screen offers, such as the language a mod may choose.
+  interpreter_->RegisterFunction("OptionsSet(slot:number, value:any)", [](script::NativeCall& call) {
+    const script::Value& value = call.Arg(1);
+    const OptionValue option =
+        value.IsString() ? OptionValue(std::string(value.Text())) : OptionValue(call.Number(1));
+    return script::Value(SetOptionSlot(GameOptions(), ToInt(call.Number(0)), option));
+  });
   // The bindings as the input layer holds them, and the glyph frame a prompt for an input shows now.
   for (const bool pad : {false, true}) {
     interpreter_->RegisterFunction(
