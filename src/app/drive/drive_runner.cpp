@@ -59,6 +59,7 @@
 #include "save/game_config.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
+#include "save/save_export.h"
 #include "ui/common_dialog.h"
 #include "ui/ui_node.h"
 #include "world/current_lands.h"
@@ -390,6 +391,15 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("ItemName(item:number)", [](script::NativeCall& call) {
     const ItemRecord* record = GameItem(ToInt(call.Number(0)));
     return record ? script::Value(record->name) : script::Value();
+  });
+  // A slot as the save export writes it, "" when it cannot be exported.
+  interpreter_->RegisterFunction("SlotText(slot:number)", [](script::NativeCall& call) {
+    auto text = ExportSlotText(ToInt(call.Number(0)));
+    return script::Value(text ? *text : std::string());
+  });
+  // What the system clipboard holds.
+  interpreter_->RegisterFunction("Clipboard()", [this](script::NativeCall&) {
+    return script::Value(host_.GetInput().Platform().ClipboardText());
   });
   // A setting no screen offers, such as the language a mod may choose.
   interpreter_->RegisterFunction("OptionsSet(slot:number, value:any)", [](script::NativeCall& call) {
