@@ -47,6 +47,7 @@ namespace {
 
 enum Alarm { kExitNextFrame = 0, kLeaveRoom = 1, kExitAfterLeave = 2 };
 
+constexpr int kVsyncRow = 2;
 constexpr int kFirstRow = 3;
 constexpr int kForceLeaveRow = 22;
 constexpr int kRebindRow = 23;
@@ -63,7 +64,7 @@ constexpr Color kSliderShine{155, 214, 90};
 
 constexpr const char* kNameKeys[objConfigMenu::kRows] = {nullptr,
                                                          nullptr,
-                                                         nullptr,
+                                                         "configVsync",
                                                          "configSound",
                                                          "configMusic",
                                                          "configInput",
@@ -184,9 +185,10 @@ bool objConfigMenu::RebindOpen() const {
 bool objConfigMenu::RowTakesSlot(int row) const {
   switch (row) {
     case 1:
-    case 2:
     case 6:
     case 7: return false;
+    // Only where the game may switch it: the display of a Linux desktop keeps vsync on.
+    case 2: return VsyncChoosable(CurrentPlatform());
     // The key bindings are a keyboard and pad matter: only desktops list them, once their screen exists.
     case kRebindRow: return OnDesktop() && FindKind("objRebindMenu");
     case 5:
@@ -240,6 +242,7 @@ bool objConfigMenu::RowHasArrows(int row) const {
 std::string objConfigMenu::RowValue(int row) const {
   const Options& options = GameOptions();
   switch (row) {
+    case 2: return YesNo(options.vsync);
     case 5:
       if (options.inputMethod == InputMethod::Touch) return "touch";
       if (OnDesktop() && options.inputMethod == InputMethod::KeyboardMouse) return Localize("configKeyboard");
@@ -273,7 +276,7 @@ std::string objConfigMenu::RowValue(int row) const {
 }
 
 void objConfigMenu::HandleArrow(int row, int direction) {
-  if (row >= kFirstRow && row <= 18) {
+  if (row >= kVsyncRow && row <= 18) {
     if (StepOption(GameOptions(), static_cast<Option>(row), direction, StepContext())) {
       if (Input* devices = WorldDevices()) Vibrate(*devices, 0, 0);
     }
@@ -300,16 +303,19 @@ void objConfigMenu::Select(int row) {
 }
 
 void objConfigMenu::MoveSelection(int direction) {
-  // Rows 3 to 24 in order; Up from the exit goes to the last option row, as the exit closes the list.
+  // Rows 2 (where it shows) or 3 to 24 in order; Up from the exit goes to the last option row, as the exit
+  // closes the list.
   if (direction < 0 && optionSelected == kExitRow) {
     Select(18);
     return;
   }
+  // The vsync row, where it is shown, stands first.
+  const int first = RowTakesSlot(kVsyncRow) ? kVsyncRow : kFirstRow;
   int row = optionSelected;
   for (int tries = 0; tries < kRows; ++tries) {
     row += direction;
-    if (row > kExitRow) row = kFirstRow;
-    if (row < kFirstRow) row = kExitRow;
+    if (row > kExitRow) row = first;
+    if (row < first) row = kExitRow;
     if (RowTakesSlot(row)) break;
   }
   Select(row);
@@ -322,7 +328,11 @@ void objConfigMenu::Normalize() {
   if (NormalizeInputMethod(options, StepContext())) {
     if (Input* devices = WorldDevices()) Vibrate(*devices, 0, 0);
   }
-  if (options.vsync != currentVsync) currentVsync = options.vsync;
+  // A changed vsync resets the display with it, except on Linux, whose display keeps vsync on.
+  if (options.vsync != currentVsync && CurrentPlatform() != Platform::Linux) {
+    if (Input* devices = WorldDevices()) devices->SetVsync(options.vsync);
+    currentVsync = options.vsync;
+  }
   AudioGroupSetGain(AudioGroup::Effects, options.soundVolume);
   AudioGroupSetGain(AudioGroup::Music, options.musicVolume);
 }

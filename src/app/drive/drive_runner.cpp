@@ -397,6 +397,9 @@ void DriveRunner::RegisterGameFunctions() {
     auto text = ExportSlotText(ToInt(call.Number(0)));
     return script::Value(text ? *text : std::string());
   });
+  // Whether the display waits for its refresh now.
+  interpreter_->RegisterFunction(
+      "DisplayVsync()", [this](script::NativeCall&) { return script::Value(host_.GetInput().Vsync()); });
   // What the system clipboard holds.
   interpreter_->RegisterFunction("Clipboard()", [this](script::NativeCall&) {
     return script::Value(host_.GetInput().Platform().ClipboardText());
