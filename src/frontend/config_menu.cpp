@@ -149,23 +149,26 @@ void objConfigMenu::OnCreate() {
 void objConfigMenu::OnDestroy() {
   SaveGameConfig();
   // Closed during play, the settings keep the game's state too.
-  if (LocalPlayer()) SaveGameOptions();
+  const bool characterWritten = LocalPlayer() && SaveGameOptions() == SaveOutcome::Saved;
   // The rows never change the language, but a mod may have while the page was open. The content's names
   // are in the language they were built in: the game is saved, the content rebuilt in the new language
   // and the character read back from the save, so nothing of the game goes with the old names.
-  if (GameOptions().language != startLanguage && !gameExit) ApplyLanguageChange();
+  if (GameOptions().language != startLanguage && !gameExit) ApplyLanguageChange(characterWritten);
 }
 
-void ApplyLanguageChange() {
+void ApplyLanguageChange(bool characterWritten) {
   SelectLanguage(GameOptions().language);
-  // A rebuild would throw away what mods added to the content, and with it their items in the bag: with
-  // mods at work the content keeps its names until the title builds it again.
-  if (!TheGameEntry().isPure) {
-    LogDebug("The language changed while mods are at work: the content keeps its names until the title");
+  const bool playing = LocalPlayer() != nullptr;
+  // The rebuild forgets what the game changed in the content; reading the character back brings it
+  // back. That needs the character on disk as it stands now: read from an older save, the player would
+  // lose what was gained since. A partner's file holds only its character, not the host's world.
+  const bool kept =
+      !playing || ((SaveGame() == SaveOutcome::Saved || characterWritten) && !TheGameEntry().doNotSave);
+  // A rebuild would also throw away what mods added to the content, and with it their items in the bag.
+  if (!TheGameEntry().isPure || !kept) {
+    LogWarning("The content keeps its names until the title: {}",
+               kept ? "mods have added to it" : "the game could not be saved");
   } else {
-    const bool playing = LocalPlayer() != nullptr;
-    if (playing && SaveGame() != SaveOutcome::Saved)
-      LogWarning("The game could not be saved before the language changed");
     RebuildGameContent();
     if (playing && !ReloadGame())
       LogWarning("The saved character could not be read back after the language changed");

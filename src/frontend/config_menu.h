@@ -77,4 +77,5 @@ class objConfigMenu : public parMenu {
 objConfigMenu* OpenConfigMenu(const Instance& opener);
 // A language chosen while the settings page was open: the texts and the content's names switch to it,
 // the game in play saved first and read back after, so nothing of it is lost.
-void ApplyLanguageChange();
+// `characterWritten`: the character has just been saved as it stands.
+void ApplyLanguageChange(bool characterWritten);
