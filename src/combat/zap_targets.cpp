@@ -36,7 +36,8 @@ GameObject* ZapTargetNear(const Instance& from, double reach, bool narrow, const
     if (!candidate || !candidate->Exists() || candidate == passOver) continue;
     if (family == KindOf<parObject>()) {
       if (candidate->Is<parStructure>() || candidate->Is<parSpecialObject>()) continue;
-      if (narrow && Named(*candidate, {"objGiantBeet", "objGiantBeetSmaller"})) continue;
+      // A charged receptor would otherwise strike itself to pieces and its puzzle with it.
+      if (narrow && Named(*candidate, {"objGiantBeet", "objGiantBeetSmaller", "objReceptor"})) continue;
     } else if (family == KindOf<parHerb>()) {
       const auto* plant = dynamic_cast<const parHerb*>(candidate);
       if (plant && plant->grows && plant->imageIndex < 2) continue;

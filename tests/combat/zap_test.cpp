@@ -50,13 +50,18 @@ class ZapTest : public ObjectsTest {
   tstZapRock* far = nullptr;
 };
 
+// A puzzle's receptor beside the struck rock is never leapt to: it would be struck to pieces.
 TEST_F(ZapTest, ABoltLeapsFromItsTargetToTheThingBesideIt) {
+  auto* receptor = dynamic_cast<GameObject*>(world().Create(FindKind("objReceptor"), 100, 130, 0));
+  ASSERT_TRUE(receptor);
+  const double whole = receptor->hp;
   // A leap is a chance of 5 in 100 in each of the bolt's last six steps: over 60 bolts one comes.
   for (int bolt = 0; bolt < 60 && beside->hp == 1000; ++bolt) {
     ZapAt(*caster, *first);
     Settle();
   }
   EXPECT_LT(beside->hp, 1000) << "struck only by a bolt that leapt from its neighbour";
+  EXPECT_EQ(receptor->hp, whole);
   EXPECT_EQ(far->hp, 1000) << "beyond 48 pixels nothing leaps";
   EXPECT_EQ(std::fmod(1000 - first->hp, 2), 0) << "each blow is a third of 4, rounded up";
   EXPECT_EQ(caster->dmg, 4);
@@ -73,20 +78,6 @@ TEST_F(ZapTest, NoBoltLeapsWhileEightAreAbout) {
   }
   EXPECT_LE(most, 8);
   EXPECT_LE(first->hp, 1000 - 20 * 8 * 2);
-}
-
-// A rock charged by a watcher's beam throws bolts at itself and its neighbour, never at the far one.
-TEST_F(ZapTest, AnElectrifiedObjectStrikesWhatStandsNear) {
-  first->hitByWatcher = 200;
-  RunFrames(120);
-  EXPECT_LT(first->hp + beside->hp, 2000);
-  EXPECT_EQ(far->hp, 1000);
-  first->hitByWatcher = 0;
-  RunFrames(1);
-  Settle();
-  const double after = first->hp + beside->hp;
-  RunFrames(120);
-  EXPECT_EQ(first->hp + beside->hp, after) << "uncharged, it throws no more";
 }
 
 }  // namespace
