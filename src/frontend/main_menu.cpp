@@ -554,8 +554,8 @@ void objNewMainMenuButton::OnGui() {
     if (LanguageIs("french")) textScale -= 0.1;
     SetFont(GetMainFont());
     if (large) {
-      // No large button has lettering in its art: every label is written as large as the painted names,
-      // so that the co-op screen's Host, Join and Close read like the title's Play and Extras.
+      // Every large label is written as large as the names painted on Play and Co-op, so that the
+      // co-op screen's Host, Join and Close read like the title's buttons.
       const bool titleButton =
           role == MainMenuRole::Extras || role == MainMenuRole::Play || role == MainMenuRole::Multiplayer;
       const double t = textScale * s / 4 * 3.2;
