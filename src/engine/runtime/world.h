@@ -96,6 +96,10 @@ class World {
   }
   // Every instance in creation order, inactive ones included.
   void ForEachInstance(const std::function<void(Instance&)>& visit);
+  // Every instance of the kind or its descendants in creation order, inactive ones included; destroyed
+  // ones are skipped as in ForEach.
+  template <class Visit>
+  void ForEachInstanceOf(KindId filter, Visit&& visit);
   int Count(KindId filter) const;
   // The nth active instance of the kind (kAnyKind: of all) in creation order, or nullptr.
   Instance* Nth(KindId filter, int index) const;
@@ -259,6 +263,17 @@ Ref<T> Create(double x, double y) {
 
 inline void DestroyInstance(Instance& instance, bool runDestroyEvent = true) {
   TheWorld().Destroy(instance, runDestroyEvent);
+}
+
+template <class Visit>
+void World::ForEachInstanceOf(KindId filter, Visit&& visit) {
+  if (filter.index >= static_cast<int>(byKind_.size())) return;
+  const std::vector<Instance*>& list = filter ? byKind_[filter.index] : all_;
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Instance* instance = list[i];
+    if (!instance->gone_) visit(*instance);
+  }
 }
 
 template <class Visit>
