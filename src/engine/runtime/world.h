@@ -86,7 +86,7 @@ class World {
   template <class T, class Visit>
   void ForEach(Visit&& visit) {
     ForEach(KindOf<T>(), [&](Instance& instance) {
-      T* typed = dynamic_cast<T*>(&instance);
+      T* typed = Cast<T>(&instance);
       if constexpr (std::is_same_v<decltype(visit(*typed)), bool>) {
         return typed ? visit(*typed) : true;
       } else {
@@ -100,6 +100,15 @@ class World {
   // ones are skipped as in ForEach.
   template <class Visit>
   void ForEachInstanceOf(KindId filter, Visit&& visit);
+  // The same for the kind of class T, passing over descendant kinds whose class is no T. It finds every
+  // T when each class deriving from T is registered below T's kind, as the game's kinds are; for a
+  // class that is no kind (a second base, say) it casts every instance.
+  template <class T, class Visit>
+  void ForEachInstanceOf(Visit&& visit) {
+    ForEachInstanceOf(KindOf<T>(), [&](Instance& instance) {
+      if (T* typed = Cast<T>(&instance)) visit(*typed);
+    });
+  }
   int Count(KindId filter) const;
   // The nth active instance of the kind (kAnyKind: of all) in creation order, or nullptr.
   Instance* Nth(KindId filter, int index) const;
