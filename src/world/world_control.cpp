@@ -150,12 +150,18 @@ double Approach(double value, double target, double step) {
   return value < target ? std::min(value + step, target) : std::max(value - step, target);
 }
 
-// The status tick of every listed instance of a kind, asleep ones woken for it and put back after, so
-// that fires burn out and poison wears off off screen too.
+// The status tick of every listed instance of a kind, so that fires burn out and poison wears off off
+// screen too. An asleep one is woken for a tick that acts and put back after; its timers alone count
+// down as it sleeps.
 void StatusTicks(KindId kind) {
   for (int i = 0; i < TrueInstanceNumber(kind); ++i) {
-    GameObject* object = TrueInstanceFind(kind, i);
+    GameObject* object = TrueInstancePeek(kind, i);
     if (!object) continue;
+    if (!object->Active() && !StatusTickActs(*object)) {
+      HandleObjectCooldowns(*object);
+      continue;
+    }
+    object = TrueInstanceFind(kind, i);
     const Ref<GameObject> held(*object);
     if (HandleObjectCooldowns(*object)) {
       --i;

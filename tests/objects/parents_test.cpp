@@ -3,11 +3,11 @@
 #include <memory>
 #include <string_view>
 
+#include "crafting/machines/objLighthouse.h"
 #include "engine/runtime/kind.h"
+#include "inventory/stores/objVault.h"
 #include "objects/game_object.h"
 #include "objects/objects_fixture.h"
-#include "crafting/machines/objLighthouse.h"
-#include "inventory/stores/objVault.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parResource.h"
 #include "objects/placed/parStructure.h"

@@ -230,7 +230,8 @@ class World {
   std::unordered_map<int, Instance*> byId_;
   std::vector<Instance*> byHandle_;
   std::vector<std::uint32_t> freeHandles_;
-  bool garbage_ = false;
+  // Destroyed since the last collection, to be freed.
+  std::vector<Instance*> dead_;
   int nextId_ = kFirstInstanceId;
   int acting_ = 0;
   std::uint64_t nextOrder_ = 1;

@@ -549,9 +549,9 @@ TEST_F(RuntimeTest, CastsAndKindWalksAgreeWithTheClassesWhateverComesFirst) {
   // kind must not carry over to it.
   Instance& stranger = world().Register(std::make_unique<tstIdle>(), KindOf<tstBarrel>(), 0, 0, 0);
   for (int round = 0; round < 2; ++round) {
-    for (Instance* instance : {static_cast<Instance*>(crate.Get()), static_cast<Instance*>(barrel.Get()),
-                               static_cast<Instance*>(label.Get()), static_cast<Instance*>(idle.Get()),
-                               &stranger}) {
+    for (Instance* instance :
+         {static_cast<Instance*>(crate.Get()), static_cast<Instance*>(barrel.Get()),
+          static_cast<Instance*>(label.Get()), static_cast<Instance*>(idle.Get()), &stranger}) {
       SCOPED_TRACE(Format("{} in round {}", instance->KindName(), round));
       EXPECT_EQ(Cast<tstCrate>(instance), dynamic_cast<tstCrate*>(instance));
       EXPECT_EQ(Cast<tstBarrel>(instance), dynamic_cast<tstBarrel*>(instance));
@@ -569,7 +569,8 @@ TEST_F(RuntimeTest, CastsAndKindWalksAgreeWithTheClassesWhateverComesFirst) {
   world().ForEachInstanceOf<tstCrate>([&](tstCrate& each) { crates.push_back(&each); });
   EXPECT_THAT(crates, ElementsAre(crate.Get(), barrel.Get()));
   std::vector<Instance*> stores;
-  world().ForEachInstanceOf<tstStore>([&](tstStore& each) { stores.push_back(dynamic_cast<Instance*>(&each)); });
+  world().ForEachInstanceOf<tstStore>(
+      [&](tstStore& each) { stores.push_back(dynamic_cast<Instance*>(&each)); });
   EXPECT_THAT(stores, ElementsAre(barrel.Get())) << "a class that is no kind walks every instance";
 }
 
