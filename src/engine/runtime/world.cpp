@@ -182,9 +182,14 @@ void World::CollectGarbage() {
   // their events hold them.
   std::vector<int> kinds;
   std::uint32_t events = 0;
+  bool alarmed = false, moved = false, moving = false, sprited = false;
   for (const Instance* instance : dead_) {
     const KindInfo& info = GetKind(instance->kind_);
     events |= info.events.bits;
+    alarmed = alarmed || instance->inAlarmList_;
+    moved = moved || instance->moved_;
+    moving = moving || instance->inMovers_;
+    sprited = sprited || instance->inSprited_;
     if (instance->kind_.index < 0 || instance->kind_.index >= static_cast<int>(byKind_.size())) continue;
     kinds.push_back(instance->kind_.index);
     for (KindId ancestor : info.ancestors) kinds.push_back(ancestor.index);
@@ -197,11 +202,12 @@ void World::CollectGarbage() {
   for (int event = 0; event < static_cast<int>(Event::Count); ++event) {
     if (events >> event & 1) std::erase_if(byEvent_[event], gone);
   }
-  std::erase_if(alarmed_, gone);
-  std::erase_if(moved_, gone);
-  std::erase_if(movers_, gone);
-  std::erase_if(sprited_, gone);
-  std::erase_if(drawers_, gone);
+  // The phases' own lists, only when one of the destroyed is on them.
+  if (alarmed) std::erase_if(alarmed_, gone);
+  if (moved) std::erase_if(moved_, gone);
+  if (moving) std::erase_if(movers_, gone);
+  if (sprited) std::erase_if(sprited_, gone);
+  if (events & kDrawEvents) std::erase_if(drawers_, gone);
   // Handles are freed in creation order.
   std::ranges::sort(dead_, {}, [](const Instance* instance) { return instance->order_; });
   for (Instance* instance : dead_) {
