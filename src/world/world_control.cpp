@@ -8,11 +8,14 @@
 
 #include "assets/art/structures.h"
 #include "assets/art/terrain.h"
+#include "assets/art/ui.h"
 #include "assets/music.h"
 #include "combat/objArrow.h"
 #include "content/content_registry.h"
 #include "content/gear.h"
 #include "content/item.h"
+#include "core/box_gap.h"
+#include "core/easing.h"
 #include "core/game_init.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
@@ -20,7 +23,11 @@
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
 #include "crafting/droid_dispatch.h"
+#include "crafting/machines/objLighthouse.h"
+#include "crafting/machines/objMiningRod.h"
+#include "crafting/machines/objPowerPlant.h"
 #include "crafting/object_process.h"
+#include "crafting/placement_ghost.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
@@ -100,6 +107,7 @@
 #include "world/light_control.h"
 #include "world/music_fader.h"
 #include "world/notices.h"
+#include "world/objTileSpawn.h"
 #include "world/time_control.h"
 #include "world/water.h"
 #include "world/weather_control.h"
@@ -127,6 +135,10 @@ void UiInputUpdate(Input& devices) {
 
 constexpr std::string_view kGameRoom = "rmGame";
 constexpr int kSystemPhases = 20;
+// The build grid's opacity while a building is being placed.
+constexpr double kBuildGridAlpha = 0.25;
+// A structure's reach shows at an eighth of its own opacity.
+constexpr double kAreaCircleShare = 8;
 
 Input*& WorldInput() {
   static Input* devices = nullptr;
@@ -144,10 +156,6 @@ double AspectRatio() {
   const int width = GuiWidth();
   const int height = GuiHeight();
   return width > 0 && height > 0 ? static_cast<double>(width) / height : 16.0 / 9;
-}
-
-double Approach(double value, double target, double step) {
-  return value < target ? std::min(value + step, target) : std::max(value - step, target);
 }
 
 // The status tick of every listed instance of a kind, so that fires burn out and poison wears off off
@@ -206,8 +214,8 @@ void PlaceStampStep(const StampStep& step) {
     case StampStep::Action::Resource:
       SpawnStampResource(TheGameWorld().terrain.lands, step.x, step.y);
       return;
-    case StampStep::Action::Ground:
-    case StampStep::Action::Appear: return;
+    case StampStep::Action::Appear: Create<objTileSpawn>(step.x, step.y); return;
+    case StampStep::Action::Ground: return;
     case StampStep::Action::Clear: break;
   }
   const auto spared = [&](const Instance& solid) {
@@ -426,9 +434,12 @@ Input* WorldDevices() { return WorldInput(); }
 void PadRumble(double left, double right, int frames) {
   if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return;
   Input* devices = WorldInput();
-  if (!devices) return;
+  // The world controller's alarm is what stops a pulse (and its step what fades the Switch's motors):
+  // without one, a rumble started here would never end.
+  WorldControl* control = TheWorldControl();
+  if (!devices || !control) return;
   Vibrate(*devices, left, right);
-  if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, frames);
+  control->SetAlarm(0, frames);
 }
 
 void SpawnOwnedLand(double x, double y, Biome biome) {
@@ -613,6 +624,7 @@ void WorldControl::RunSystemPhase(int phase) {
 void WorldControl::OnStep() {
   ClearTemporaryInstances();
   ModEventFire("OnStep", {});
+  EaseBuildGrid();
   KeepOneFollower<objLanternArtifact>();
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
@@ -833,9 +845,57 @@ void WorldControl::UpdateCamera() {
 void WorldControl::OnDrawBegin() { ClearTemporaryInstances(); }
 
 void WorldControl::OnDraw() {
-  ModEventFire("OnDraw", {});
   ClearTemporaryInstances();
+  ModEventFire("OnDraw", {});
+  DrawBuildGrid();
+  DrawAreaCircles();
   ModEventFire("OnDrawEnd", {});
+}
+
+void WorldControl::EaseBuildGrid() {
+  const double target = TheWorld().Any(KindOf<objNewBuilding>()) ? kBuildGridAlpha : 0;
+  if (drawAlpha != target) drawAlpha = SmoothApproach(drawAlpha, target, 0.05);
+}
+
+// The reach of each mining rod, power plant and lighthouse fades in round it while the player stands
+// within it: always, only while a building is being placed, or never, as the settings say. Ones out
+// of view are woken for the moment and put back to sleep.
+void WorldControl::DrawAreaCircles() {
+  const AoeMode mode = GameOptions().showAoe;
+  const bool placing = TheWorld().Any(KindOf<objNewBuilding>()) && !TriviaShowRunning();
+  if (mode == AoeMode::No || (mode == AoeMode::BuildOnly && !placing)) return;
+  const parEntity* player = PlayerFind(0);
+  for (const KindId kind : {KindOf<objMiningRod>(), KindOf<objPowerPlant>(), KindOf<objLighthouse>()}) {
+    for (int i = 0; i < TrueInstanceNumber(kind); ++i) {
+      const bool asleep = TrueInstanceFindSafe(kind, i) == nullptr;
+      GameObject* structure = TrueInstanceFind(kind, i);
+      if (!structure) continue;
+      const double reach = FindField(*structure, "aoe").GetNumber().value_or(0);
+      const FieldSlot shown = FindField(*structure, "aoeAlpha");
+      const bool within = player && BoxGap(structure->BoundingBox(), player->BoundingBox()) <= reach;
+      const double opacity =
+          Approach(shown.GetNumber().value_or(0), within ? structure->alpha / kAreaCircleShare : 0, 0.009);
+      shown.SetNumber(opacity);
+      DrawAreaCircle(structure->x, structure->y, reach, opacity * kAreaCircleShare);
+      if (asleep) {
+        structure->tempActive = false;
+        TheWorld().Deactivate(*structure);
+      }
+    }
+  }
+}
+
+// The cell lines over the whole island room while a building is placed, fading in and out with it.
+void WorldControl::DrawBuildGrid() const {
+  if (drawAlpha == 0) return;
+  SetColor(colors::kBlack);
+  SetAlpha(drawAlpha);
+  for (int at = 0; at < kRoomSize; at += kCellSize) {
+    DrawLine(at, 0, at, kRoomSize);
+    DrawLine(0, at, kRoomSize, at);
+  }
+  SetAlpha(1);
+  SetColor(colors::kWhite);
 }
 
 void WorldControl::OnPostDraw() {
@@ -903,8 +963,14 @@ void WorldControl::DrawOpenMenuHint() const {
   // The glow is 32 pixels across: a soft band some 640 by 96 pixels.
   DrawSpriteExt(sprGlow, 0, cx, cy, 20, 3, 0, colors::kBlack, a / 3);
   const double textWidth = TextWidth(stringOpenMenu) * 2;
-  // The glyph stands just left of the text, whatever its length in the player's language.
-  if (const int frame = GlyphFind(LogicalInput::Menu); frame >= 0) {
+  // The glyph stands just left of the text, whatever its length in the player's language. A touch
+  // screen has no menu button to show: there the phone bar's bag button, which opens the menu, stands in.
+  if (GameOptions().inputMethod == InputMethod::Touch) {
+    const double scale = 0.6;
+    const double x = cx - textWidth / 2 - 40;
+    DrawSpriteExt(sprGameOptionBtnBgYellow, 0, x, cy, scale, scale, 0, colors::kWhite, a);
+    DrawSpriteExt(sprMenuTabIcons, 1, x, cy, scale * 1.5, scale * 1.5, 0, colors::kWhite, a);
+  } else if (const int frame = GlyphFind(LogicalInput::Menu); frame >= 0) {
     const double scale = GlyphScaleFor(3);
     DrawSpriteExt(Glyph(), frame, cx - textWidth / 2 - 32, cy, scale, scale, 0, colors::kWhite, a);
   }
