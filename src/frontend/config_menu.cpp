@@ -47,7 +47,6 @@ namespace {
 
 enum Alarm { kExitNextFrame = 0, kLeaveRoom = 1, kExitAfterLeave = 2 };
 
-constexpr int kVsyncRow = 2;
 constexpr int kFirstRow = 3;
 constexpr int kForceLeaveRow = 22;
 constexpr int kRebindRow = 23;
@@ -64,7 +63,7 @@ constexpr Color kSliderShine{155, 214, 90};
 
 constexpr const char* kNameKeys[objConfigMenu::kRows] = {nullptr,
                                                          nullptr,
-                                                         "configVsync",
+                                                         nullptr,
                                                          "configSound",
                                                          "configMusic",
                                                          "configInput",
@@ -188,10 +187,9 @@ bool objConfigMenu::RebindOpen() const {
 bool objConfigMenu::RowTakesSlot(int row) const {
   switch (row) {
     case 1:
+    case 2:
     case 6:
     case 7: return false;
-    // Only where the game may switch it: the display of a Linux desktop keeps vsync on.
-    case 2: return VsyncChoosable(CurrentPlatform());
     // The key bindings are a keyboard and pad matter: only desktops list them, once their screen exists.
     case kRebindRow: return OnDesktop() && FindKind("objRebindMenu");
     case 5:
@@ -245,7 +243,6 @@ bool objConfigMenu::RowHasArrows(int row) const {
 std::string objConfigMenu::RowValue(int row) const {
   const Options& options = GameOptions();
   switch (row) {
-    case 2: return YesNo(options.vsync);
     case 5:
       if (options.inputMethod == InputMethod::Touch) return "touch";
       if (OnDesktop() && options.inputMethod == InputMethod::KeyboardMouse) return Localize("configKeyboard");
@@ -279,7 +276,7 @@ std::string objConfigMenu::RowValue(int row) const {
 }
 
 void objConfigMenu::HandleArrow(int row, int direction) {
-  if (row >= kVsyncRow && row <= 18) {
+  if (row >= kFirstRow && row <= 18) {
     if (StepOption(GameOptions(), static_cast<Option>(row), direction, StepContext())) {
       if (Input* devices = WorldDevices()) Vibrate(*devices, 0, 0);
     }
@@ -306,19 +303,16 @@ void objConfigMenu::Select(int row) {
 }
 
 void objConfigMenu::MoveSelection(int direction) {
-  // Rows 2 (where it shows) or 3 to 24 in order; Up from the exit goes to the last option row, as the exit
-  // closes the list.
+  // Rows 3 to 24 in order; Up from the exit goes to the last option row, as the exit closes the list.
   if (direction < 0 && optionSelected == kExitRow) {
     Select(18);
     return;
   }
-  // The vsync row, where it is shown, stands first.
-  const int first = RowTakesSlot(kVsyncRow) ? kVsyncRow : kFirstRow;
   int row = optionSelected;
   for (int tries = 0; tries < kRows; ++tries) {
     row += direction;
-    if (row > kExitRow) row = first;
-    if (row < first) row = kExitRow;
+    if (row > kExitRow) row = kFirstRow;
+    if (row < kFirstRow) row = kExitRow;
     if (RowTakesSlot(row)) break;
   }
   Select(row);
