@@ -65,6 +65,22 @@ struct Target {
   std::optional<SurfaceId> surface;
 };
 
+// What a batch shares besides the target: the texture, the colour that the flat shader draws it in
+// (surfaces drawn flat, or flat under a shader of the caller's), the blend and the sampling.
+struct Batch {
+  gfx::TextureRef texture;
+  std::optional<Color> flat;
+  BlendMode blend = BlendMode::Normal;
+  bool smooth = false;
+  std::vector<gfx::RawVertex> vertices;
+
+  bool SameKind(const Batch& other) const {
+    return texture == other.texture && flat == other.flat && blend == other.blend && smooth == other.smooth;
+  }
+};
+
+constexpr int kCellSize = 32;
+
 struct State {
   Mode mode = Mode::Off;
   std::string assetFolder;
@@ -116,11 +132,24 @@ struct State {
   std::optional<Color> flat;
   bool smooth = false;
 
-  std::vector<gfx::RawVertex> batch;
-  gfx::TextureRef batchTexture;
-  // The colour that the batch is drawn in by the flat shader: surfaces drawn flat, or flat under a
-  // shader of the caller's.
-  std::optional<Color> batchFlat;
+  // The draws since the target, clip, channel mask or shader last changed, in batches of one texture,
+  // blend and sampling. A draw joins the latest batch of its kind that nothing drawn after it touches
+  // on the target, so that the batches drawn in turn give the very pixels of the draws in turn. The
+  // batches stay allocated from run to run; the first `batchCount` hold this run's draws.
+  std::vector<Batch> batches;
+  int batchCount = 0;
+  // The texture of the last draw, whose white texel the next shape or pie goes on.
+  gfx::TextureRef lastTexture;
+  // The target cut into cells of kCellSize framebuffer pixels, each holding the serial of the last
+  // batch that drew on it; serials below `serialBase`, the serial of batches[0], are of runs drawn.
+  std::vector<std::uint64_t> cells;
+  int cellColumns = 0;
+  int cellRows = 0;
+  std::uint64_t serialBase = 1;
+  // The vertex buffer is written on from `bufferUsed` until full, then given fresh storage of the same
+  // size, so that the driver neither waits for earlier draws nor reallocates every draw.
+  std::size_t bufferCapacity = 0;
+  std::size_t bufferUsed = 0;
   int drawCalls = 0;
   // Whether this frame's application surface has gone into the window yet.
   bool composed = false;
@@ -425,9 +454,8 @@ Box Scissor(const Target& target) {
 // Whether the batch's colours are already weighted by their alpha. Drawing over a transparent surface
 // with the normal blend leaves its pixels so (colour times alpha), so a surface drawn back is blended as
 // such; otherwise text baked into a clear surface would come back with dark edges.
-bool PremultipliedBatch() {
-  const State& s = state();
-  return s.batchTexture.kind == gfx::TextureKind::Surface && !s.userShader && !s.batchFlat;
+bool Premultiplied(const Batch& batch) {
+  return batch.texture.kind == gfx::TextureKind::Surface && !state().userShader && !batch.flat;
 }
 
 void ApplyBlend(BlendMode mode, bool premultiplied) {
@@ -455,18 +483,53 @@ void ApplyBlend(BlendMode mode, bool premultiplied) {
   }
 }
 
+// Puts the vertices into the vertex buffer and returns the index of the first.
+GLint Upload(std::span<const gfx::RawVertex> vertices) {
+  State& s = state();
+  glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
+  if (s.bufferUsed + vertices.size() > s.bufferCapacity) {
+    s.bufferCapacity = std::max({s.bufferCapacity, vertices.size(), std::size_t{1} << 16});
+    glBufferData(GL_ARRAY_BUFFER, s.bufferCapacity * sizeof(gfx::RawVertex), nullptr, GL_STREAM_DRAW);
+    s.bufferUsed = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, s.bufferUsed * sizeof(gfx::RawVertex),
+                  vertices.size() * sizeof(gfx::RawVertex), vertices.data());
+  const auto first = static_cast<GLint>(s.bufferUsed);
+  s.bufferUsed += vertices.size();
+  return first;
+}
+
+void DrawBatch(const Batch& batch) {
+  State& s = state();
+  const Texture* texture = TextureOf(batch.texture);
+  const ShaderId shaderId = s.userShader.value_or(batch.flat ? s.flatShader : s.defaultShader);
+  Program* program = ProgramOf(shaderId);
+  if (!texture || !program || !program->id) return;
+  ApplyBlend(batch.blend, Premultiplied(batch));
+  glUseProgram(program->id);
+  const Affine& m = s.target.projection;
+  const GLfloat matrix[16] = {GLfloat(m.a), GLfloat(m.d), 0, 0, GLfloat(m.b), GLfloat(m.e), 0, 0, 0, 0, 1, 0,
+                              GLfloat(m.c), GLfloat(m.f), 0, 1};
+  glUniformMatrix4fv(program->projection, 1, GL_FALSE, matrix);
+  if (batch.flat && !s.userShader) {
+    glUniform3f(glGetUniformLocation(program->id, "flatColor"), batch.flat->r / 255.f, batch.flat->g / 255.f,
+                batch.flat->b / 255.f);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture->id);
+  glBindSampler(0, s.samplers[batch.smooth ? 1 : 0]);
+  const GLint first = Upload(batch.vertices);
+  glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(batch.vertices.size()));
+  ++s.drawCalls;
+}
+
 void Flush() {
   State& s = state();
-  if (s.batch.empty()) return;
+  if (s.batchCount == 0) return;
+  const int count = std::exchange(s.batchCount, 0);
+  s.serialBase += count;
   if (!UsesGl() || TargetLeftOut()) {
-    s.batch.clear();
-    return;
-  }
-  const Texture* texture = TextureOf(s.batchTexture);
-  ShaderId shaderId = s.userShader.value_or(s.batchFlat ? s.flatShader : s.defaultShader);
-  Program* program = ProgramOf(shaderId);
-  if (!texture || !program || !program->id) {
-    s.batch.clear();
+    for (int i = 0; i < count; ++i) s.batches[i].vertices.clear();
     return;
   }
   const Target& target = s.target;
@@ -475,26 +538,13 @@ void Flush() {
   const Box scissor = Scissor(target);
   glEnable(GL_SCISSOR_TEST);
   glScissor(scissor.left, scissor.top, std::max(0, scissor.Width()), std::max(0, scissor.Height()));
-  ApplyBlend(s.blend, PremultipliedBatch());
   glColorMask(s.mask[0], s.mask[1], s.mask[2], s.mask[3]);
-  glUseProgram(program->id);
-  const Affine& m = target.projection;
-  const GLfloat matrix[16] = {GLfloat(m.a), GLfloat(m.d), 0, 0, GLfloat(m.b), GLfloat(m.e), 0, 0, 0, 0, 1, 0,
-                              GLfloat(m.c), GLfloat(m.f), 0, 1};
-  glUniformMatrix4fv(program->projection, 1, GL_FALSE, matrix);
-  if (s.batchFlat && !s.userShader) {
-    glUniform3f(glGetUniformLocation(program->id, "flatColor"), s.batchFlat->r / 255.f,
-                s.batchFlat->g / 255.f, s.batchFlat->b / 255.f);
-  }
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture->id);
-  glBindSampler(0, s.samplers[s.smooth ? 1 : 0]);
   glBindVertexArray(s.vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, s.batch.size() * sizeof(gfx::RawVertex), s.batch.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.batch.size()));
-  ++s.drawCalls;
-  s.batch.clear();
+  for (int i = 0; i < count; ++i) {
+    Batch& batch = s.batches[i];
+    if (!batch.vertices.empty()) DrawBatch(batch);
+    batch.vertices.clear();
+  }
 }
 
 // Any change of state that the batch does not carry per vertex ends the batch first.
@@ -702,7 +752,9 @@ void StartNullRenderer(int width, int height) {
 void StopRenderer() {
   State& s = state();
   if (UsesGl()) {
-    s.batch.clear();
+    for (Batch& batch : s.batches) batch.vertices.clear();
+    s.batchCount = 0;
+    s.bufferCapacity = s.bufferUsed = 0;
     for (auto& surface : s.surfaces) {
       if (surface) FreeSurfaceObjects(*surface);
     }
@@ -904,29 +956,100 @@ namespace {
 std::optional<std::pair<gfx::TextureRef, std::pair<int, int>>> WhiteTexel() {
   const State& s = state();
   if (s.userShader) return std::nullopt;
-  if (s.batchTexture.kind == gfx::TextureKind::Atlas) {
-    if (const auto white = AtlasPageWhite(s.batchTexture.index)) return std::pair{s.batchTexture, *white};
+  if (s.lastTexture.kind == gfx::TextureKind::Atlas) {
+    if (const auto white = AtlasPageWhite(s.lastTexture.index)) return std::pair{s.lastTexture, *white};
   }
   if (const auto white = AtlasPageWhite(0))
     return std::pair{gfx::TextureRef{gfx::TextureKind::Atlas, 0}, *white};
   return std::nullopt;
 }
 
-// Adds triangles whose texture coordinates are final to the batch, ending it first when the texture
-// changes.
+// The cells of the target that the triangles may touch: left, top, right and bottom, inclusive; none
+// when they lie outside it.
+std::optional<Box> CellsCovered(std::span<const gfx::RawVertex> triangles) {
+  const Target& target = state().target;
+  double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+  const double halfWidth = target.viewport.Width() / 2.0, halfHeight = target.viewport.Height() / 2.0;
+  for (const gfx::RawVertex& vertex : triangles) {
+    const Vec2 ndc = target.projection.Apply({vertex.x, vertex.y});
+    const double px = target.viewport.left + (ndc.x + 1) * halfWidth;
+    const double py = target.viewport.top + (ndc.y + 1) * halfHeight;
+    left = std::min(left, px), right = std::max(right, px);
+    top = std::min(top, py), bottom = std::max(bottom, py);
+  }
+  // A pixel belongs to a triangle by its centre, so a pixel's margin is room enough.
+  const int columns = state().cellColumns, rows = state().cellRows;
+  const auto cell = [](double pixel) { return static_cast<int>(std::floor(pixel / kCellSize)); };
+  const Box box{std::max(cell(left - 1), 0), std::max(cell(top - 1), 0),
+                std::min(cell(right + 1), columns - 1), std::min(cell(bottom + 1), rows - 1)};
+  if (!(left <= right) || box.left > box.right || box.top > box.bottom) return std::nullopt;
+  return box;
+}
+
+// The batch that a draw of the given kind over the cells joins: the latest of its kind that no later
+// batch draws over, else a new one.
+Batch& BatchFor(const Batch& kind, std::optional<Box> covered) {
+  State& s = state();
+  const int columns = std::max(1, (s.target.width + kCellSize - 1) / kCellSize);
+  const int rows = std::max(1, (s.target.height + kCellSize - 1) / kCellSize);
+  if (s.batchCount == 0 || columns != s.cellColumns || rows != s.cellRows) {
+    if (static_cast<std::size_t>(columns) * rows > s.cells.size())
+      s.cells.assign(std::size_t(columns) * rows, 0);
+    s.cellColumns = columns;
+    s.cellRows = rows;
+  }
+  std::uint64_t latest = 0;
+  if (covered) {
+    for (int row = covered->top; row <= covered->bottom; ++row) {
+      for (int column = covered->left; column <= covered->right; ++column) {
+        latest = std::max(latest, s.cells[std::size_t(row) * columns + column]);
+      }
+    }
+  }
+  const int earliest = latest >= s.serialBase ? static_cast<int>(latest - s.serialBase) : 0;
+  int chosen = -1;
+  for (int i = s.batchCount - 1; i >= earliest; --i) {
+    if (s.batches[i].SameKind(kind)) {
+      chosen = i;
+      break;
+    }
+  }
+  if (chosen < 0) {
+    chosen = s.batchCount++;
+    if (chosen == static_cast<int>(s.batches.size())) s.batches.emplace_back();
+    Batch& fresh = s.batches[chosen];
+    fresh.texture = kind.texture;
+    fresh.flat = kind.flat;
+    fresh.blend = kind.blend;
+    fresh.smooth = kind.smooth;
+  }
+  if (covered) {
+    const std::uint64_t serial = s.serialBase + chosen;
+    for (int row = covered->top; row <= covered->bottom; ++row) {
+      for (int column = covered->left; column <= covered->right; ++column) {
+        std::uint64_t& cell = s.cells[std::size_t(row) * columns + column];
+        cell = std::max(cell, serial);
+      }
+    }
+  }
+  return s.batches[chosen];
+}
+
+// Adds triangles whose texture coordinates are final to the batch they belong to.
 void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
             std::optional<Vec2> texelScale) {
   State& s = state();
   // The sprite shader draws a flat colour given in place of the tint, marked by a sweep below 0; a
   // surface, whose colours are weighed by their alpha, keeps the flat shader.
   const bool flatInline = s.flat && !s.userShader && texture.kind != gfx::TextureKind::Surface;
-  const std::optional<Color> batchFlat = flatInline ? std::nullopt : s.flat;
-  if (!(texture == s.batchTexture) || batchFlat != s.batchFlat) {
-    Flush();
-    s.batchTexture = texture;
-    s.batchFlat = batchFlat;
-  }
-  const bool premultiply = PremultipliedBatch();
+  Batch kind;
+  kind.texture = texture;
+  kind.flat = flatInline ? std::nullopt : s.flat;
+  kind.blend = s.blend;
+  kind.smooth = s.smooth;
+  const bool premultiply = Premultiplied(kind);
+  Batch& batch = BatchFor(kind, CellsCovered(triangles));
+  s.lastTexture = texture;
   for (gfx::RawVertex vertex : triangles) {
     if (flatInline) {
       vertex.rgba = s.flat->r | s.flat->g << 8 | s.flat->b << 16 | (vertex.rgba & 0xff000000u);
@@ -941,7 +1064,7 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
       auto weigh = [&](int shift) { return (((vertex.rgba >> shift) & 0xff) * alpha + 127) / 255 << shift; };
       vertex.rgba = weigh(0) | weigh(8) | weigh(16) | alpha << 24;
     }
-    s.batch.push_back(vertex);
+    batch.vertices.push_back(vertex);
   }
 }
 
@@ -966,10 +1089,7 @@ void Submit(TextureRef texture, std::span<const RawVertex> triangles) {
     }
   }
   const Texture* known = TextureOf(texture);
-  if (!known || known->width <= 0) {
-    if (!(texture == state().batchTexture)) Flush(), state().batchTexture = texture;
-    return;
-  }
+  if (!known || known->width <= 0) return;
   Append(texture, triangles, Vec2{1.f / known->width, 1.f / known->height});
 }
 
@@ -1041,7 +1161,8 @@ void WriteGlyphs(TextureRef texture, int x, int y, int width, int height, const 
   if (!UsesGl()) return;
   const Texture* known = TextureOf(texture);
   if (!known || !known->id) return;
-  Flush();
+  // A glyph goes where no draw has sampled since the sheet was made, so the draws waiting in the
+  // batches may go after it.
   glBindTexture(GL_TEXTURE_2D, known->id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -1056,9 +1177,8 @@ Color GetColor() { return state().color; }
 void SetAlpha(double alpha) { state().alpha = Clamp(alpha, 0, 1); }
 double GetAlpha() { return state().alpha; }
 
-void SetBlendMode(BlendMode mode) {
-  if (state().blend != mode) Changing([&] { state().blend = mode; });
-}
+// The blend and the sampling go with each batch, so changing them ends none.
+void SetBlendMode(BlendMode mode) { state().blend = mode; }
 BlendMode GetBlendMode() { return state().blend; }
 
 void SetColorWriteMask(bool red, bool green, bool blue, bool alpha) {
@@ -1077,9 +1197,7 @@ void SetClip(std::optional<Box> box) {
   Changing([&] { state().target.clip = box; });
 }
 
-void SetTextureFilter(bool smooth) {
-  if (state().smooth != smooth) Changing([&] { state().smooth = smooth; });
-}
+void SetTextureFilter(bool smooth) { state().smooth = smooth; }
 
 // --- Surfaces -----------------------------------------------------------------------------------
 
@@ -1359,7 +1477,7 @@ void SubmitPie(const Vec2 (&corners)[4], std::uint32_t color, double startAngle,
   s.userShader.reset();
   s.flat.reset();
   // The texture is not sampled: the shader reads the texture coordinates as the place in the circle.
-  TextureRef texture = s.batchTexture;
+  TextureRef texture = s.lastTexture;
   if (texture.kind != TextureKind::Atlas && texture.kind != TextureKind::Glyphs) {
     const auto white = WhiteTexel();
     texture = white ? white->first : TextureRef{TextureKind::White};
