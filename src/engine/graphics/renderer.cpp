@@ -324,6 +324,7 @@ void BuildProgram(Program& program) {
   glBindAttribLocation(id, 1, "texcoord");
   glBindAttribLocation(id, 2, "color");
   glBindAttribLocation(id, 3, "arc");
+  glBindAttribLocation(id, 4, "place");
   glLinkProgram(id);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
@@ -582,6 +583,9 @@ bool StartGl() {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(gfx::RawVertex),
                         reinterpret_cast<void*>(offsetof(gfx::RawVertex, arcStart)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(gfx::RawVertex),
+                        reinterpret_cast<void*>(offsetof(gfx::RawVertex, placeX)));
   glGenSamplers(2, s.samplers);
   for (int smooth = 0; smooth < 2; ++smooth) {
     const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
@@ -1464,38 +1468,74 @@ void SetUniformSprite(std::string_view name, SpriteId sprite, double frame) {
   glUniform1i(location, 1);
 }
 
+namespace gfx {}  // namespace gfx
+
+namespace {
+
+// A pie is cut by the sprite shader and looks the same under a shader or a flat colour of the caller's.
+void AppendPie(gfx::TextureRef texture, const gfx::RawVertex (&corners)[4], std::optional<Vec2> texelScale) {
+  State& s = state();
+  const std::optional<ShaderId> shader = s.userShader;
+  const std::optional<Color> flat = s.flat;
+  if (shader) Flush();
+  s.userShader.reset();
+  s.flat.reset();
+  const gfx::RawVertex triangles[6] = {corners[0], corners[1], corners[2],
+                                       corners[0], corners[2], corners[3]};
+  Append(texture, triangles, texelScale);
+  if (shader) Flush();
+  s.userShader = shader;
+  s.flat = flat;
+}
+
+}  // namespace
+
 namespace gfx {
 
 // The sprite shader cuts the pie out of its quad, so a pie joins the batch of the page being drawn.
 void SubmitPie(const Vec2 (&corners)[4], std::uint32_t color, double startAngle, double sweep) {
   State& s = state();
   if (!UsesGl()) return;
-  // A pie looks the same under a shader or a flat colour of the caller's.
-  const std::optional<ShaderId> shader = s.userShader;
-  const std::optional<Color> flat = s.flat;
-  if (shader) Flush();
-  s.userShader.reset();
-  s.flat.reset();
   // The texture is not sampled: the shader reads the texture coordinates as the place in the circle.
   TextureRef texture = s.lastTexture;
   if (texture.kind != TextureKind::Atlas && texture.kind != TextureKind::Glyphs) {
     const auto white = WhiteTexel();
     texture = white ? white->first : TextureRef{TextureKind::White};
   }
-  if (TextureOf(texture)) {
-    const auto start = static_cast<float>(Radians(startAngle));
-    const auto arc = static_cast<float>(Radians(sweep));
-    RawVertex v[4];
-    const float place[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (int i = 0; i < 4; ++i) {
-      v[i] = {float(corners[i].x), float(corners[i].y), place[i][0], place[i][1], color, start, arc};
-    }
-    const RawVertex triangles[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
-    Append(texture, triangles, std::nullopt);
+  if (!TextureOf(texture)) return;
+  const auto start = static_cast<float>(Radians(startAngle));
+  const auto arc = static_cast<float>(Radians(sweep));
+  RawVertex v[4];
+  const float place[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    v[i] = {float(corners[i].x), float(corners[i].y), place[i][0], place[i][1], color, start, arc};
   }
-  if (shader) Flush();
-  s.userShader = shader;
-  s.flat = flat;
+  AppendPie(texture, v, std::nullopt);
+}
+
+void SubmitPictureSector(int page, const Vec2 (&corners)[4], Vec2 centre, double u0, double v0, double u1,
+                         double v1, std::uint32_t color, double startAngle, double sweep) {
+  if (!UsesGl() || sweep <= 0) return;
+  const TextureRef texture{TextureKind::Atlas, page};
+  const Texture* known = TextureOf(texture);
+  if (!known || known->width <= 0) return;
+  // Two turns on tell the shader to sample the picture; its angles stay the same.
+  const auto start = static_cast<float>(Radians(startAngle + 720));
+  const auto arc = static_cast<float>(Radians(std::min(sweep, 360.0)));
+  const double uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  RawVertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i] = {float(corners[i].x),
+            float(corners[i].y),
+            float(uv[i][0]),
+            float(uv[i][1]),
+            color,
+            start,
+            arc,
+            float(corners[i].x - centre.x),
+            float(corners[i].y - centre.y)};
+  }
+  AppendPie(texture, v, Vec2{1.f / known->width, 1.f / known->height});
 }
 
 }  // namespace gfx
