@@ -833,8 +833,6 @@ void BeginGui() {
   s.targetStack.clear();
   const int frameWidth = std::max(s.frame.width, 1);
   const int frameHeight = std::max(s.frame.height, 1);
-  if (UsesGl() && !PictureLeftOut())
-    ClearFramebuffer(s.frame.framebuffer, {0, 0, frameWidth - 1, frameHeight - 1}, 0, 0, 0, 1);
 
   // The application surface into the window, keeping its aspect.
   Target window;
@@ -845,20 +843,41 @@ void BeginGui() {
   window.viewport = LetterboxBox(applicationWidth, applicationHeight, frameWidth, frameHeight);
   SetTargetView(window, 0, 0, applicationWidth, applicationHeight, 0);
   s.target = window;
-  const BlendMode blend = s.blend;
-  const bool smooth = s.smooth;
-  const std::optional<ShaderId> shader = s.userShader;
-  const std::optional<Color> flat = s.flat;
-  s.blend = BlendMode::Copy;
-  s.smooth = false;
-  s.userShader.reset();
-  s.flat.reset();
-  DrawSurfaceStretched(s.applicationSurface, 0, 0, applicationWidth, applicationHeight);
-  Flush();
-  s.blend = blend;
-  s.smooth = smooth;
-  s.userShader = shader;
-  s.flat = flat;
+  // At its own size, with every channel written, the picture is copied as it is rather than drawn;
+  // filling the whole frame it leaves no bars to clear.
+  const Surface* picture = SurfaceOf(s.applicationSurface);
+  const bool copied = UsesGl() && picture && picture->width == window.viewport.Width() &&
+                      picture->height == window.viewport.Height() &&
+                      std::all_of(std::begin(s.mask), std::end(s.mask), [](bool on) { return on; });
+  const bool barless = window.viewport.Width() == frameWidth && window.viewport.Height() == frameHeight;
+  if (UsesGl() && !PictureLeftOut() && !(copied && barless))
+    ClearFramebuffer(s.frame.framebuffer, {0, 0, frameWidth - 1, frameHeight - 1}, 0, 0, 0, 1);
+  if (copied) {
+    if (!PictureLeftOut()) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, picture->framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frame.framebuffer);
+      glDisable(GL_SCISSOR_TEST);
+      const Box& to = window.viewport;
+      glBlitFramebuffer(0, 0, picture->width, picture->height, to.left, to.top, to.left + picture->width,
+                        to.top + picture->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      ++s.drawCalls;
+    }
+  } else {
+    const BlendMode blend = s.blend;
+    const bool smooth = s.smooth;
+    const std::optional<ShaderId> shader = s.userShader;
+    const std::optional<Color> flat = s.flat;
+    s.blend = BlendMode::Copy;
+    s.smooth = false;
+    s.userShader.reset();
+    s.flat.reset();
+    DrawSurfaceStretched(s.applicationSurface, 0, 0, applicationWidth, applicationHeight);
+    Flush();
+    s.blend = blend;
+    s.smooth = smooth;
+    s.userShader = shader;
+    s.flat = flat;
+  }
 
   const auto [guiWidth, guiHeight] = GuiSize();
   window.viewport = LetterboxBox(guiWidth, guiHeight, frameWidth, frameHeight);
