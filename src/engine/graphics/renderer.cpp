@@ -990,7 +990,17 @@ std::optional<std::pair<gfx::TextureRef, std::pair<int, int>>> WhiteTexel() {
 // The cells of the target that the triangles may touch: left, top, right and bottom, inclusive; none
 // when they lie outside it.
 std::optional<Box> CellsCovered(std::span<const gfx::RawVertex> triangles) {
-  const Target& target = state().target;
+  State& s = state();
+  const Target& target = s.target;
+  // The grid follows the target, whose size is fixed while batches are held.
+  const int columns = std::max(1, (target.width + kCellSize - 1) / kCellSize);
+  const int rows = std::max(1, (target.height + kCellSize - 1) / kCellSize);
+  if (s.batchCount == 0 || columns != s.cellColumns || rows != s.cellRows) {
+    if (static_cast<std::size_t>(columns) * rows > s.cells.size())
+      s.cells.assign(std::size_t(columns) * rows, 0);
+    s.cellColumns = columns;
+    s.cellRows = rows;
+  }
   double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
   const double halfWidth = target.viewport.Width() / 2.0, halfHeight = target.viewport.Height() / 2.0;
   for (const gfx::RawVertex& vertex : triangles) {
@@ -1000,12 +1010,15 @@ std::optional<Box> CellsCovered(std::span<const gfx::RawVertex> triangles) {
     left = std::min(left, px), right = std::max(right, px);
     top = std::min(top, py), bottom = std::max(bottom, py);
   }
-  // A pixel belongs to a triangle by its centre, so a pixel's margin is room enough.
-  const int columns = state().cellColumns, rows = state().cellRows;
-  const auto cell = [](double pixel) { return static_cast<int>(std::floor(pixel / kCellSize)); };
-  const Box box{std::max(cell(left - 1), 0), std::max(cell(top - 1), 0),
-                std::min(cell(right + 1), columns - 1), std::min(cell(bottom + 1), rows - 1)};
-  if (!(left <= right) || box.left > box.right || box.top > box.bottom) return std::nullopt;
+  if (!(left <= right && top <= bottom)) return std::nullopt;
+  // A pixel belongs to a triangle by its centre, so a pixel's margin is room enough. Far-off corners are
+  // brought to the grid's edge before they become cell numbers.
+  const auto cell = [](double pixel, int cells) {
+    return static_cast<int>(std::floor(std::clamp(pixel / kCellSize, -1.0, double(cells))));
+  };
+  const Box box{std::max(cell(left - 1, columns), 0), std::max(cell(top - 1, rows), 0),
+                std::min(cell(right + 1, columns), columns - 1), std::min(cell(bottom + 1, rows), rows - 1)};
+  if (box.left > box.right || box.top > box.bottom) return std::nullopt;
   return box;
 }
 
@@ -1013,14 +1026,7 @@ std::optional<Box> CellsCovered(std::span<const gfx::RawVertex> triangles) {
 // batch draws over, else a new one.
 Batch& BatchFor(const Batch& kind, std::optional<Box> covered) {
   State& s = state();
-  const int columns = std::max(1, (s.target.width + kCellSize - 1) / kCellSize);
-  const int rows = std::max(1, (s.target.height + kCellSize - 1) / kCellSize);
-  if (s.batchCount == 0 || columns != s.cellColumns || rows != s.cellRows) {
-    if (static_cast<std::size_t>(columns) * rows > s.cells.size())
-      s.cells.assign(std::size_t(columns) * rows, 0);
-    s.cellColumns = columns;
-    s.cellRows = rows;
-  }
+  const int columns = s.cellColumns;
   std::uint64_t latest = 0;
   if (covered) {
     for (int row = covered->top; row <= covered->bottom; ++row) {
