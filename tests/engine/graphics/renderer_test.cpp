@@ -235,6 +235,8 @@ TEST_F(RenderTest, DrawsApartShareBatchesAcrossPagesAndBlends) {
   info.frames.push_back({1, 0, 0, 4, 4});
   const SpriteId second = AddSprite(info);
   ASSERT_TRUE(StartHeadlessRenderer(256, 256));
+  SetApplicationSurfaceSize(256, 256);
+  SetGuiSize(256, 256);
   const auto scene = [&](bool callByCall) {
     const auto next = [&] {
       if (callByCall) SetClip(std::nullopt);
