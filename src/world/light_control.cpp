@@ -269,8 +269,16 @@ void LightControl::OnDraw() {
   SetBlendMode(BlendMode::Add);
   SetTextureFilter(true);
   const auto flicker = [] { return RandomRange(0.95, 1); };
+  const double surfaceWidth = SurfaceWidth(lightSurf);
+  const double surfaceHeight = SurfaceHeight(lightSurf);
   for (const Glow& glow : GatherGlows(flicker, Clock().Milliseconds())) {
-    DrawGlow(glow.x - left, glow.y - top, glow.xscale, glow.yscale, glow.color, glow.alpha);
+    // A glow of no size or light, or wholly off the surface, adds nothing: most creatures give none.
+    const double x = glow.x - left, y = glow.y - top;
+    const double rx = std::abs(kGlowReachPerScale * glow.xscale),
+                 ry = std::abs(kGlowReachPerScale * glow.yscale);
+    if (rx == 0 || ry == 0 || glow.alpha <= 0) continue;
+    if (x + rx < 0 || y + ry < 0 || x - rx > surfaceWidth || y - ry > surfaceHeight) continue;
+    DrawGlow(x, y, glow.xscale, glow.yscale, glow.color, glow.alpha);
   }
   // Sparks, flashes and the glow orders of effects and mods.
   DrawEffectGlows(left, top);
