@@ -13,6 +13,7 @@
 #include "core/localization.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
+#include "engine/io/files.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "frontend/game_mode.h"
@@ -25,6 +26,8 @@
 #include "player/skill_look.h"
 #include "player/skills.h"
 #include "save/game_config.h"
+#include "save/load/game_save.h"
+#include "save/save_files.h"
 #include "ui/draw_state.h"
 #include "world/current_lands.h"
 
@@ -354,6 +357,9 @@ void FeatBannerStep() {
     b.flash = 60;
     b.ease = 0;
     SoundPlay(sndFeatUnlocked, {.pitch = CosmeticRange(0.95, 1.05)});
+    // A game carried over from the old single-file save keeps the new feat at once: the quick save
+    // writes it into the slot.
+    if (FileExists(OldSaveFilePath(TheGame().saveFile))) SaveGameOptions();
   } else {
     b.feat = -4;
     b.ease = 0;

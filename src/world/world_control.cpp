@@ -100,6 +100,7 @@
 #include "world/light_control.h"
 #include "world/music_fader.h"
 #include "world/notices.h"
+#include "world/open_water.h"
 #include "world/time_control.h"
 #include "world/water.h"
 #include "world/weather_control.h"
@@ -127,6 +128,7 @@ void UiInputUpdate(Input& devices) {
 
 constexpr std::string_view kGameRoom = "rmGame";
 constexpr int kSystemPhases = 20;
+constexpr int kBeetFeat = 20;
 
 Input*& WorldInput() {
   static Input* devices = nullptr;
@@ -430,6 +432,7 @@ void SpawnOwnedLand(double x, double y, Biome biome) {
   LandSpawner spawner{game.terrain,          game.pools,    *game.templates, false, Localize("signpost0"),
                       Localize("signpost1"), PlaceStampStep};
   game.waterEdges = SpawnLand(spawner, x, y, biome, Rng()).waterEdges;
+  FeatWaterproof();
 }
 
 void WorldControl::OnCreate() {
@@ -915,6 +918,13 @@ void WorldControl::DrawOpenMenuHint() const {
 }
 
 void WorldControl::OnRoomStart() {
+  StartRoom();
+  // The hidden switch for players who would rather spare the giant beets hands out their feat.
+  if (InRoom(kGameRoom) && TheGameConfig().switches.monster != 0 && !FeatDone(kBeetFeat))
+    FeatSet(kBeetFeat, 100);
+}
+
+void WorldControl::StartRoom() {
   ModEventFire("OnRoomLoad", {});
   OnUserEvent(0);
   TheWorldFlags().roomEnd = false;
@@ -1045,6 +1055,8 @@ void WorldControl::OnRoomStart() {
     UnlockUpgradedRods();
     CalciverousUpdate();
     MakeCompanions();
+    // The nearest open water is not kept in the slot: find it again on the island just loaded.
+    FeatWaterproof();
     return;
   }
   // A new game: the starting land, unless this game's island already stands (a second visit).
