@@ -394,7 +394,15 @@ void DrawFeatBanner() {
   SetHAlign(HAlign::Left);
   SetVAlign(VAlign::Middle);
   DrawSkillText(x - 110, y - 23.5, GetFeatData(b.feat, 0).value_or(""), 1.5 * s, Color{0, 255, 0}, a);
-  DrawSkillText(x - 110, y + 5, GetFeatData(b.feat, 1).value_or(""), s, colors::kWhite, a);
+  // A description longer than the box has room for goes onto a second line under the name.
+  const std::string description = GetFeatData(b.feat, 1).value_or("");
+  constexpr double kRoom = 285;
+  if (TextWidth(description) > kRoom) {
+    SetVAlign(VAlign::Top);
+    DrawSkillText(x - 110, y - 8 * s, description, s, colors::kWhite, a, kRoom);
+  } else {
+    DrawSkillText(x - 110, y + 5, description, s, colors::kWhite, a);
+  }
   if (b.flash > 0) {
     SetColor(colors::kWhite);
     SetAlpha(b.flash / 60);
