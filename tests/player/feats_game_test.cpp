@@ -12,6 +12,7 @@
 #include "engine/runtime/world.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
+#include "resources/objGiantBeet.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "save/load/save_check.h"
@@ -146,6 +147,28 @@ TEST_F(FeatsInGame, WaterproofMeasuresTheOpenWaterLeft) {
   Feats().waterproofLocation = Vec2{8, 8};
   FeatWaterproof();
   EXPECT_FALSE(Feats().waterproofLocation) << "cleared on every call once done";
+}
+
+// Every blow takes one hit point from a giant beet, whatever the damage, and sets its kin panicking; the
+// beetmaster's feat waits for the last beet of the set, of either kind.
+TEST_F(FeatsInGame, TheLastGiantBeetEarnsTheBeetmaster) {
+  // The set the island may hold of its own is not this test's.
+  TheWorld().ForEach<objGiantBeet>([](objGiantBeet& beet) { DestroyInstance(beet); });
+  TheWorld().ForEach<objGiantBeetSmaller>([](objGiantBeetSmaller& beet) { DestroyInstance(beet); });
+  objPlayer& player = *LocalPlayer();
+  player.dmg = 50;
+  objGiantBeet& giant = *Create<objGiantBeet>(player.x + 48, player.y).Get();
+  objGiantBeetSmaller& small = *Create<objGiantBeetSmaller>(player.x + 96, player.y).Get();
+  giant.OnHit();
+  EXPECT_DOUBLE_EQ(giant.hp, 5);
+  EXPECT_GT(small.panic, 0);
+  EXPECT_DOUBLE_EQ(giant.panic, 1);
+  DestroyInstance(giant);
+  Frames(2);
+  EXPECT_FALSE(FeatDone(20)) << "a smaller beet still stands";
+  DestroyInstance(small);
+  Frames(2);
+  EXPECT_TRUE(FeatDone(20));
 }
 
 }  // namespace
