@@ -113,8 +113,8 @@ void parGiantBeet::OnHit() {
 void parGiantBeet::OnStep() {
   ResourceNode::OnStep();
   if (!Exists()) return;
-  // Healing starts ten seconds after the last blow and takes about seventeen more.
-  if (regenDelay > 0) regenDelay -= 1;
+  // Healing starts ten seconds after the last blow (the object tick counts the delay down) and takes
+  // about seventeen more.
   if (regenDelay <= 0 && hp < hpMax) hp = std::min(hpMax, hp + hpMax / 1000);
   bool damaged = false;
   ForEachBeet([&](parGiantBeet& beet) { damaged = damaged || beet.hp < beet.hpMax; });

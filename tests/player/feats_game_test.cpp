@@ -149,8 +149,8 @@ TEST_F(FeatsInGame, WaterproofMeasuresTheOpenWaterLeft) {
   EXPECT_FALSE(Feats().waterproofLocation) << "cleared on every call once done";
 }
 
-// Every blow takes one hit point from a giant beet, whatever the damage, and sets its kin panicking; the
-// beetmaster's feat waits for the last beet of the set, of either kind.
+// Every blow takes one hit point from a giant beet, whatever the damage, and sets its kin panicking until
+// it has healed; the beetmaster's feat waits for the last beet of the set, of either kind.
 TEST_F(FeatsInGame, TheLastGiantBeetEarnsTheBeetmaster) {
   // The set the island may hold of its own is not this test's.
   TheWorld().ForEach<objGiantBeet>([](objGiantBeet& beet) { DestroyInstance(beet); });
@@ -163,6 +163,13 @@ TEST_F(FeatsInGame, TheLastGiantBeetEarnsTheBeetmaster) {
   EXPECT_DOUBLE_EQ(giant.hp, 5);
   EXPECT_GT(small.panic, 0);
   EXPECT_DOUBLE_EQ(giant.panic, 1);
+  // Ten seconds after the blow the beet starts to heal; whole again, the set calms down.
+  Frames(580);
+  EXPECT_DOUBLE_EQ(giant.hp, 5);
+  Frames(240);
+  EXPECT_DOUBLE_EQ(giant.hp, 6);
+  EXPECT_DOUBLE_EQ(giant.panic, 0);
+  EXPECT_DOUBLE_EQ(small.panic, 0);
   DestroyInstance(giant);
   Frames(2);
   EXPECT_FALSE(FeatDone(20)) << "a smaller beet still stands";
