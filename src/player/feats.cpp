@@ -16,6 +16,7 @@
 #include "engine/io/files.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
@@ -358,8 +359,9 @@ void FeatBannerStep() {
     b.ease = 0;
     SoundPlay(sndFeatUnlocked, {.pitch = CosmeticRange(0.95, 1.05)});
     // A game carried over from the old single-file save keeps the new feat at once: the quick save
-    // writes it into the slot.
-    if (FileExists(OldSaveFilePath(TheGame().saveFile))) SaveGameOptions();
+    // writes it into the slot. Not while the room is about to change: a load on its way has already
+    // reset what the save would write.
+    if (!TheWorld().RoomChangePending() && FileExists(OldSaveFilePath(TheGame().saveFile))) SaveGameOptions();
   } else {
     b.feat = -4;
     b.ease = 0;

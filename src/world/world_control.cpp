@@ -1055,8 +1055,6 @@ void WorldControl::StartRoom() {
     UnlockUpgradedRods();
     CalciverousUpdate();
     MakeCompanions();
-    // The nearest open water is not kept in the slot: find it again on the island just loaded.
-    FeatWaterproof();
     return;
   }
   // A new game: the starting land, unless this game's island already stands (a second visit).
