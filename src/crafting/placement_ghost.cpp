@@ -132,6 +132,7 @@ void objNewBuilding::OnCreate() {
   alpha = 0;
   SetAlarm(kSetUpAlarm, 1);
   SetBuildLock(kLockAfterBuild);
+  pickHeld_ = true;
   const double guiWidth = GuiWidth();
   buildButton_ = CreateBuildButton(
       *this, guiWidth / 2 + kMenuTabWindowWidth + 2 * GetSprite(sprBuild).width + 10, kButtonTop);
@@ -249,9 +250,11 @@ bool objNewBuilding::BlockedAt(double left, double top) const {
 
 bool objNewBuilding::BuildRequested() {
   // A click on one of the round screen buttons is meant for the button, not for the cell beneath it.
-  // A click quicker than a frame is never seen held, so a fresh press counts as well.
+  // A click quicker than a frame is never seen held, so a fresh press counts as well. The press that
+  // picked the building from the menu is no order to build: it is let go until the button is up.
   const bool interact = InteractDown() || InteractPress();
-  if (!TouchPlay() && interact && !PointerOnScreenButton()) buildPending_ = true;
+  if (pickHeld_) pickHeld_ = InteractDown();
+  if (!TouchPlay() && interact && !pickHeld_ && !PointerOnScreenButton()) buildPending_ = true;
   if (!buildPending_ || BuildLocked()) return false;
   const objPlayer* player = LocalPlayer();
   if (player && player->atkCd > 0) return false;

@@ -75,6 +75,8 @@ class objNewBuilding : public Instance {
 
   Ref<objBuildButton> buildButton_;
   bool buildPending_ = false;
+  // The interact button is still held from picking the building in the menu.
+  bool pickHeld_ = false;
   bool exitPressed_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "combat/objArrow.h"
 #include "combat/objFireball.h"
 #include "combat/objIceBolt.h"
+#include "combat/objSummonSkeleton.h"
 #include "combat/zap_targets.h"
 #include "content/content_registry.h"
 #include "content/skill_ids.h"
@@ -25,6 +26,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/input/input.h"
 #include "engine/input/vk.h"
+#include "engine/io/text.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
@@ -39,6 +41,7 @@
 #include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
 #include "net/session/objNetManager.h"
+#include "net/session/roles.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/parObject.h"
@@ -55,6 +58,7 @@
 #include "player/skills.h"
 #include "quests/dungeons/dungeon_rooms.h"
 #include "save/game_config.h"
+#include "ui/draw_message.h"
 #include "ui/draw_state.h"
 #include "ui/effects/beams.h"
 #include "ui/effects/objDust.h"
@@ -323,6 +327,8 @@ bool objPlayer::Hurt(double amount) {
 // --- Step --------------------------------------------------------------------------------------------
 
 void objPlayer::OnStep() {
+  // The rod's wait runs on while the player lies dead.
+  checkNecroRodAndDeathRodCanUseTimer = std::max(-100.0, checkNecroRodAndDeathRodCanUseTimer - 1);
   if (!visible) return;
   SoftLockRescue();
   // Rolling shows the tucked ball, a swing the stretched arm, anything else standing or walking.
@@ -477,10 +483,10 @@ double objPlayer::AimDirection() const {
 
 namespace {
 
-// A bolt leaves the ice or the fire rod: the attack waits twice the tool's time (less when dexterous),
-// the figure squashes and stands, the rod swings, a little energy goes, and without the magic scepter
-// the rod's charge `rod` loses `cost`.
-void RodRecoil(objPlayer& player, int rod, double cost) {
+// A rod is used: the attack waits twice the tool's time (less when dexterous), the figure squashes and
+// stands, the rod swings, `energy` goes, and without the magic scepter the rod's charge `rod` loses
+// `cost`.
+void RodRecoil(objPlayer& player, int rod, double cost, double energy = 0.35) {
   const PlayerWorld& world = ThePlayerWorld();
   const bool dexterous = world.hasBuff && world.hasBuff(kBuffDexterous);
   player.atkCd = dexterous ? player.atkSpd * 2 / 1.8 : player.atkSpd * 2;
@@ -488,7 +494,7 @@ void RodRecoil(objPlayer& player, int rod, double cost) {
   player.yscale = 0.66;
   player.h = player.v = 0;
   player.toolSwing = player.facing > 0 ? -120 : 140;
-  player.EnergyDmg(0.35);
+  player.EnergyDmg(energy);
   if (player.gearCurrent[ToId(Gear::MagicScepter)] == -4) player.rodCharge[rod] -= cost;
 }
 
@@ -642,6 +648,10 @@ void objPlayer::Attack() {
     if (rodCharge[kFireRodCharge] > 0) ShootFireRod();
     return;
   }
+  if (held == gearCurrent[ToId(Gear::NecroRod)]) {
+    RaiseSkeletons();
+    return;
+  }
   for (const Gear weapon : {Gear::Bow, Gear::ThunderRod, Gear::IceRod, Gear::FireRod, Gear::NecroRod}) {
     if (gearCurrent[ToId(weapon)] == held) return;
   }
@@ -679,6 +689,53 @@ void objPlayer::ShootFireRod() {
     ball->tiny = true;
     if (objNetManager* net = NetManager())
       net->addSyncArrows_FireBall(*ball, ball->maxSpd, ball->maxScale, true);
+  }
+}
+
+namespace {
+
+// Where a rod may raise a skeleton: open ground strictly inside the room, no world object on the spot
+// and, for the rod's aimed point, none within `clearance` of it either.
+bool SkeletonGround(double px, double py, double clearance) {
+  const KindId object = KindOf<parObject>();
+  if (px <= 0 || py <= 0 || px >= TheWorld().RoomWidth() || py >= TheWorld().RoomHeight()) return false;
+  if (const Terrain* terrain = ThePlayerWorld().terrain; terrain && terrain->WaterCollision(px, py))
+    return false;
+  if (CollisionPoint(px, py, object, true, nullptr)) return false;
+  return clearance <= 0 || !CollisionCircle(px, py, clearance, object, true, nullptr);
+}
+
+}  // namespace
+
+// A full necro rod calls a skeleton up out of the ground ahead; the call itself may come only once in
+// two minutes, and a use within them spends the charge and the energy and says how long is left. The
+// partner in a session asks the host to raise it, since the host keeps the world's creatures.
+void objPlayer::RaiseSkeletons() {
+  const double aim = AimDirection();
+  const double px = x + LengthDirX(kNecroRodReach, aim), py = y + LengthDirY(kNecroRodReach, aim);
+  if (rodCharge[kNecroRodCharge] < maxRodCharge || !SkeletonGround(px, py, 6)) return;
+  RodRecoil(*this, kNecroRodCharge, rodCharge[kNecroRodCharge], 0.75);
+  if (checkNecroRodAndDeathRodCanUseTimer >= 0) {
+    const int seconds = static_cast<int>(std::ceil(checkNecroRodAndDeathRodCanUseTimer / 60));
+    DrawMessage(TextReplaceAll(Localize("cool_down_time"), "XXX", Format("{}", seconds)));
+    return;
+  }
+  checkNecroRodAndDeathRodCanUseTimer = kNecroRodLock;
+  const auto raise = [&](double at, double atY) {
+    if (!isClient()) {
+      SummonSkeleton(at, atY, depth + 1);
+      return;
+    }
+    // The mark shows and sounds here at once; the skeleton comes from the host.
+    Create<objSummonSkeleton>(at, atY, depth + 1);
+    if (objNetManager* manager = NetManager()) manager->clientUseDeathRodCreateSkeleton(at, atY);
+  };
+  raise(px, py);
+  if (gearCurrent[ToId(Gear::NecroRod)] != ToId(Item::DeathRod)) return;
+  for (const Vec2 step : {Vec2{20, 0}, Vec2{-20, 0}, Vec2{0, 20}, Vec2{0, -20}}) {
+    if (!SkeletonGround(px + step.x, py + step.y, 0)) continue;
+    raise(px + step.x, py + step.y);
+    return;
   }
 }
 

@@ -79,6 +79,8 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   bool playedThunderRodSound = false;
   // Where this frame's thunder rays end, for drawing.
   std::array<Vec2, 3> thunderRodEnds{};
+  // Frames until the necro and death rods may raise a skeleton again; below 0 they may.
+  double checkNecroRodAndDeathRodCanUseTimer = -1;
 
   // Vitals and progression.
   double energy = 72;
@@ -170,11 +172,11 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
 
   TILLWICK_FIELDS(objPlayer, parAlly, canMove, dodgeCd, dodgeDir, dodgeY, invulFrames, hitScanX, hitScanY,
                   atkCd, bowCharge, toolSwing, toolSelected, toolbar, gearCurrent, coinGain, wrath, rodCharge,
-                  thunderRodCooldown, maxRodCharge, shootingThunder, playedThunderRodSound, energy, energyMax,
-                  energyDmg, eat, footStepSound, xpToGain, xpCap, level, levelMax, skills, coins,
-                  inventorySize, buff, buffAlpha, selectionData, enterPortal, portalAnim, cosmetic, sprIdle,
-                  sprWalk, sprHatIdle, sprHatWalk, sprBackIdle, sprBackWalk, sprWingsIdle, sprWingsWalk,
-                  rainBuddy)
+                  thunderRodCooldown, maxRodCharge, shootingThunder, checkNecroRodAndDeathRodCanUseTimer,
+                  playedThunderRodSound, energy, energyMax, energyDmg, eat, footStepSound, xpToGain, xpCap,
+                  level, levelMax, skills, coins, inventorySize, buff, buffAlpha, selectionData, enterPortal,
+                  portalAnim, cosmetic, sprIdle, sprWalk, sprHatIdle, sprHatWalk, sprBackIdle, sprBackWalk,
+                  sprWingsIdle, sprWingsWalk, rainBuddy)
 
  private:
   void Walk();
@@ -188,6 +190,8 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   void FireIceRod();
   // The fire rod's little fireball, or three from the meteor rod.
   void ShootFireRod();
+  // The necro rod's skeleton at the point in front of the player, and the death rod's second beside it.
+  void RaiseSkeletons();
   // Toward the pointer, or along the aim stick; 0 degrees while the stick rests.
   double AimDirection() const;
   // Where the held bow or rod points; nothing while it rests at the player's side.
@@ -268,3 +272,7 @@ inline constexpr int kBuffDexterous = 16;
 // The ice and fire rods' charges in `rodCharge`.
 inline constexpr int kIceRodCharge = 1;
 inline constexpr int kFireRodCharge = 2;
+inline constexpr int kNecroRodCharge = 3;
+// How far ahead the necro rod raises its skeleton, and how long it waits before it may again.
+inline constexpr double kNecroRodReach = 72;
+inline constexpr double kNecroRodLock = 7200;

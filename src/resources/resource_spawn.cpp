@@ -7,6 +7,7 @@
 #include "content/enemy.h"
 #include "core/box_gap.h"
 #include "engine/graphics/sprite.h"
+#include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "mods/objModEnemy.h"
@@ -16,6 +17,7 @@
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "world/current_lands.h"
+#include "world/instance_registry.h"
 
 namespace {
 
@@ -65,17 +67,18 @@ void Mark(OccupancySnapshot& snapshot, const CellSpan& span, int id) {
     for (int cx = span.x1; cx <= span.x2; ++cx) snapshot.cells.Set(cx, cy, id);
 }
 
+// The structure nearest to the point keeps a spawn away; a light-giving one is set aside for the rest
+// of the placement and the next nearest asked instead.
 bool TooClose(const Box& probe, Vec2 point, const SpawnGround& ground) {
-  const Instance* nearest = nullptr;
-  double best = 0;
-  TheWorld().ForEach<parStructure>([&](Instance& structure) {
-    if (IsLightStructure(structure)) return;
-    const double distance = std::hypot(structure.x - point.x, structure.y - point.y);
-    if (!nearest || distance < best) {
-      nearest = &structure;
-      best = distance;
-    }
-  });
+  const KindId structures = KindOf<parStructure>();
+  Instance* nearest = InstanceNearest(point.x, point.y, structures);
+  while (nearest && IsLightStructure(*nearest)) {
+    auto* light = dynamic_cast<GameObject*>(nearest);
+    if (!light) break;
+    TemporaryDeactivate(*light);
+    nearest = InstanceNearest(point.x, point.y, structures);
+  }
+  if (nearest && IsLightStructure(*nearest)) nearest = nullptr;
   const int lands = ground.lands ? ground.lands->GetLandsOwned() : 0;
   if (nearest && lands > kCrowdedLands && BoxGap(probe, nearest->BoundingBox()) < kKeepAway) return true;
   const parEntity* player = PlayerFind(0);
@@ -176,6 +179,8 @@ SpawnGround CurrentSpawnGround() {
 }
 
 OccupancySnapshot ResourceSnapshot(const SpawnGround& ground, bool tilemaps) {
+  // Buildings out of view keep spawns away too: they stay awake until the first placement is done.
+  TemporaryActivate(KindOf<parStructure>());
   OccupancySnapshot snapshot{WorldSolidGrid()};
   TheWorld().ForEach<parEntity>(
       [&](Instance& entity) { Mark(snapshot, CellsUnder(entity.BoundingBox(), false), entity.Id()); });
@@ -211,7 +216,7 @@ Instance* ResourceSpawn(OccupancySnapshot& snapshot, SpawnGround& ground, std::o
     object = maker.object;
     if (!object) {
       // A kind with nothing to create fails every attempt alike.
-      if (spawn) return nullptr;
+      if (spawn) break;
       kind.reset();
       continue;
     }
@@ -226,10 +231,14 @@ Instance* ResourceSpawn(OccupancySnapshot& snapshot, SpawnGround& ground, std::o
     }
     if (!spawn) kind.reset();
   }
-  if (!placed) return nullptr;
-  Instance* made = maker.enemy ? LiveEnemy(ModEnemySpawn(point.x, point.y, 0, *maker.enemy))
-                               : TheWorld().Create(object, point.x, point.y, 0);
-  if (made) Mark(snapshot, CellsUnder(made->BoundingBox(), made->Is<parHerb>()), made->Id());
+  Instance* made = nullptr;
+  if (placed) {
+    made = maker.enemy ? LiveEnemy(ModEnemySpawn(point.x, point.y, 0, *maker.enemy))
+                       : TheWorld().Create(object, point.x, point.y, 0);
+    if (made) Mark(snapshot, CellsUnder(made->BoundingBox(), made->Is<parHerb>()), made->Id());
+  }
+  // What was woken or set aside for the search goes back as it was.
+  ClearTemporaryInstances();
   return made;
 }
 

@@ -201,15 +201,20 @@ void TemporaryActivate(KindId kind) {
 
 void TemporaryActivate(GameObject& instance) { Wake(instance); }
 
+void TemporaryDeactivate(GameObject& instance) {
+  if (!instance.Active()) return;
+  TheWorld().Deactivate(instance);
+  // A culled instance woken for now is already listed to go back to sleep at the seam, and must not
+  // be woken for good there.
+  if (!instance.tempActive) TheRegistry().temporaryDeactivations.emplace_back(instance);
+}
+
 void TemporaryDeactivate(KindId kind) {
   std::vector<GameObject*> awake;
   TheWorld().ForEach(kind, [&](Instance& instance) {
     if (auto* object = dynamic_cast<GameObject*>(&instance)) awake.push_back(object);
   });
-  for (GameObject* object : awake) {
-    TheWorld().Deactivate(*object);
-    TheRegistry().temporaryDeactivations.emplace_back(*object);
-  }
+  for (GameObject* object : awake) TemporaryDeactivate(*object);
 }
 
 void SetScreenshotCapture(bool running) { TheRegistry().screenshot = running; }

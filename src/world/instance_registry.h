@@ -48,8 +48,10 @@ bool IsDeactivated(const GameObject& instance);
 // Wakes every culled instance of the kind, or the one instance, until the next seam.
 void TemporaryActivate(KindId kind);
 void TemporaryActivate(GameObject& instance);
-// Puts every awake instance of the kind to sleep until the next seam; `active` keeps its value.
+// Puts every awake instance of the kind, or the one instance, to sleep until the next seam; `active`
+// keeps its value. One that was only woken for now simply goes back to sleep.
 void TemporaryDeactivate(KindId kind);
+void TemporaryDeactivate(GameObject& instance);
 // While the whole room is being photographed everything is awake, and temporary wakes do nothing.
 void SetScreenshotCapture(bool running);
 

@@ -13,6 +13,8 @@
 #include "content/content_registry.h"
 #include "content/gear.h"
 #include "content/item.h"
+#include "core/box_gap.h"
+#include "core/easing.h"
 #include "core/game_init.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
@@ -20,7 +22,11 @@
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
 #include "crafting/droid_dispatch.h"
+#include "crafting/machines/objLighthouse.h"
+#include "crafting/machines/objMiningRod.h"
+#include "crafting/machines/objPowerPlant.h"
 #include "crafting/object_process.h"
+#include "crafting/placement_ghost.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
@@ -100,6 +106,7 @@
 #include "world/light_control.h"
 #include "world/music_fader.h"
 #include "world/notices.h"
+#include "world/objTileSpawn.h"
 #include "world/open_water.h"
 #include "world/time_control.h"
 #include "world/water.h"
@@ -129,6 +136,10 @@ void UiInputUpdate(Input& devices) {
 constexpr std::string_view kGameRoom = "rmGame";
 constexpr int kSystemPhases = 20;
 constexpr int kBeetFeat = 20;
+// The build grid's opacity while a building is being placed.
+constexpr double kBuildGridAlpha = 0.25;
+// A structure's reach shows at an eighth of its own opacity.
+constexpr double kAreaCircleShare = 8;
 
 Input*& WorldInput() {
   static Input* devices = nullptr;
@@ -146,10 +157,6 @@ double AspectRatio() {
   const int width = GuiWidth();
   const int height = GuiHeight();
   return width > 0 && height > 0 ? static_cast<double>(width) / height : 16.0 / 9;
-}
-
-double Approach(double value, double target, double step) {
-  return value < target ? std::min(value + step, target) : std::max(value - step, target);
 }
 
 // The status tick of every listed instance of a kind, asleep ones woken for it and put back after, so
@@ -202,8 +209,8 @@ void PlaceStampStep(const StampStep& step) {
     case StampStep::Action::Resource:
       SpawnStampResource(TheGameWorld().terrain.lands, step.x, step.y);
       return;
-    case StampStep::Action::Ground:
-    case StampStep::Action::Appear: return;
+    case StampStep::Action::Appear: Create<objTileSpawn>(step.x, step.y); return;
+    case StampStep::Action::Ground: return;
     case StampStep::Action::Clear: break;
   }
   const auto spared = [&](const Instance& solid) {
@@ -610,6 +617,7 @@ void WorldControl::RunSystemPhase(int phase) {
 void WorldControl::OnStep() {
   ClearTemporaryInstances();
   ModEventFire("OnStep", {});
+  EaseBuildGrid();
   KeepOneFollower<objLanternArtifact>();
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
@@ -830,9 +838,57 @@ void WorldControl::UpdateCamera() {
 void WorldControl::OnDrawBegin() { ClearTemporaryInstances(); }
 
 void WorldControl::OnDraw() {
-  ModEventFire("OnDraw", {});
   ClearTemporaryInstances();
+  ModEventFire("OnDraw", {});
+  DrawBuildGrid();
+  DrawAreaCircles();
   ModEventFire("OnDrawEnd", {});
+}
+
+void WorldControl::EaseBuildGrid() {
+  const double target = TheWorld().Any(KindOf<objNewBuilding>()) ? kBuildGridAlpha : 0;
+  if (drawAlpha != target) drawAlpha = SmoothApproach(drawAlpha, target, 0.05);
+}
+
+// The reach of each mining rod, power plant and lighthouse fades in round it while the player stands
+// within it: always, only while a building is being placed, or never, as the settings say. Ones out
+// of view are woken for the moment and put back to sleep.
+void WorldControl::DrawAreaCircles() {
+  const AoeMode mode = GameOptions().showAoe;
+  const bool placing = TheWorld().Any(KindOf<objNewBuilding>()) && !TriviaShowRunning();
+  if (mode == AoeMode::No || (mode == AoeMode::BuildOnly && !placing)) return;
+  const parEntity* player = PlayerFind(0);
+  for (const KindId kind : {KindOf<objMiningRod>(), KindOf<objPowerPlant>(), KindOf<objLighthouse>()}) {
+    for (int i = 0; i < TrueInstanceNumber(kind); ++i) {
+      const bool asleep = TrueInstanceFindSafe(kind, i) == nullptr;
+      GameObject* structure = TrueInstanceFind(kind, i);
+      if (!structure) continue;
+      const double reach = FindField(*structure, "aoe").GetNumber().value_or(0);
+      const FieldSlot shown = FindField(*structure, "aoeAlpha");
+      const bool within = player && BoxGap(structure->BoundingBox(), player->BoundingBox()) <= reach;
+      const double opacity =
+          Approach(shown.GetNumber().value_or(0), within ? structure->alpha / kAreaCircleShare : 0, 0.009);
+      shown.SetNumber(opacity);
+      DrawAreaCircle(structure->x, structure->y, reach, opacity * kAreaCircleShare);
+      if (asleep) {
+        structure->tempActive = false;
+        TheWorld().Deactivate(*structure);
+      }
+    }
+  }
+}
+
+// The cell lines over the whole island room while a building is placed, fading in and out with it.
+void WorldControl::DrawBuildGrid() const {
+  if (drawAlpha == 0) return;
+  SetColor(colors::kBlack);
+  SetAlpha(drawAlpha);
+  for (int at = 0; at < kRoomSize; at += kCellSize) {
+    DrawLine(at, 0, at, kRoomSize);
+    DrawLine(0, at, kRoomSize, at);
+  }
+  SetAlpha(1);
+  SetColor(colors::kWhite);
 }
 
 void WorldControl::OnPostDraw() {

@@ -49,6 +49,10 @@ class WorldControl : public Instance {
   // The open-menu hint's opacity, shown in the first seconds on the island until the hint is given.
   double initTutorialAlpha = 0;
 
+  // The opacity of the build grid over the room, eased toward a quarter while a building is being
+  // placed and back to 0 after.
+  double drawAlpha = 0;
+
   // The system phase to run next, 0 to 19; code that works once per 20 frames tests one value.
   int runSystemChecksTimer = 0;
 
@@ -73,6 +77,9 @@ class WorldControl : public Instance {
   // Where the camera aims on the player's behalf: the player, leaning toward what it deals with.
   Vec2 CameraTarget(const parEntity& player) const;
   void DrawOpenMenuHint() const;
+  void EaseBuildGrid();
+  void DrawBuildGrid() const;
+  void DrawAreaCircles();
 
   // A view of the base size at this height, centred on the controller.
   void MakeView(double height);
@@ -92,8 +99,8 @@ class WorldControl : public Instance {
 
   TILLWICK_FIELDS(WorldControl, Instance, viewWidth, viewHeight, zoom, defaultZoomWidth, defaultZoomHeight,
                   shake, hitZoom, overlayAlpha, overlayColor, cutscene, cutsceneAlpha, fadeIn,
-                  initTutorialAlpha, runSystemChecksTimer, currentDungeon, unscarred, nightBegin, sleeping,
-                  killSpikes, bBackToGameMap)
+                  initTutorialAlpha, drawAlpha, runSystemChecksTimer, currentDungeon, unscarred, nightBegin,
+                  sleeping, killSpikes, bBackToGameMap)
 };
 
 // The controller of the running game; nullptr before a game is set up.

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "combat/objSummonSkeleton.h"
 #include "content/content_registry.h"
+#include "enemies/objSkeleton.h"
 #include "engine/runtime/world.h"
 #include "inventory/item_use.h"
 #include "mods/mod_events.h"
@@ -16,6 +18,7 @@
 #include "player/player_fixture.h"
 #include "player/selection.h"
 #include "player/skills.h"
+#include "ui/draw_message.h"
 
 namespace {
 
@@ -157,6 +160,46 @@ TEST_F(ActionsTest, TheThunderRodBurnsTheNearerOfEnemyAndObjectAndRunsDry) {
   EXPECT_GT(player.thunderRodCooldown, 230);
   EXPECT_LT(player.rodCharge[0], 10);
   EXPECT_LT(player.energy, 72);
+}
+
+// The death rod raises two skeletons, the second on the first free side of the aimed point, and only
+// once in two minutes: a use within them spends the charge and says how long is left. A world object
+// on the point refuses the use outright, at no cost.
+TEST_F(ActionsTest, TheDeathRodRaisesTwoSkeletonsOnceInTwoMinutes) {
+  objPlayer& player = Player(100, 100);
+  player.gearCurrent[ToId(Gear::NecroRod)] = ToId(Item::DeathRod);
+  player.toolbar = {ToId(Item::DeathRod)};
+  player.rodCharge[kNecroRodCharge] = player.maxRodCharge;
+  tstRayCrate& crate = Place<tstRayCrate>(170, 98, 8);
+  Frame({InputEvent::MouseMove(300, 100), InputEvent::MouseButton(mouse::kLeft, true)});
+  EXPECT_EQ(world().Count(KindOf<objSkeleton>()), 0);
+  EXPECT_EQ(player.rodCharge[kNecroRodCharge], player.maxRodCharge);
+  EXPECT_EQ(player.energy, 72);
+
+  DestroyInstance(crate, false);
+  Frame();
+  std::vector<objSkeleton*> raised;
+  world().ForEach<objSkeleton>([&](Instance& made) { raised.push_back(static_cast<objSkeleton*>(&made)); });
+  ASSERT_EQ(raised.size(), 2u);
+  EXPECT_EQ(raised[0]->x, 100 + kNecroRodReach);
+  EXPECT_EQ(raised[1]->x, 100 + kNecroRodReach + 20) << "the first free side is the right";
+  EXPECT_TRUE(raised[0]->survivesDay && raised[1]->survivesDay);
+  EXPECT_EQ(world().Count(KindOf<objSummonSkeleton>()), 2);
+  EXPECT_LT(player.rodCharge[kNecroRodCharge], 2);
+  EXPECT_LT(player.energy, 72);
+  EXPECT_EQ(player.checkNecroRodAndDeathRodCanUseTimer, kNecroRodLock);
+
+  // Ready again, but the call is locked: charge and energy go, a message says so, nothing rises.
+  Frames(25);
+  player.atkCd = 0;
+  player.rodCharge[kNecroRodCharge] = player.maxRodCharge;
+  const double energy = player.energy;
+  Frame();
+  EXPECT_EQ(world().Count(KindOf<objSkeleton>()), 2);
+  EXPECT_LT(player.rodCharge[kNecroRodCharge], 2);
+  EXPECT_LT(player.energy, energy);
+  EXPECT_EQ(world().Count(KindOf<objDrawMessage>()), 1);
+  EXPECT_EQ(world().Count(KindOf<objSummonSkeleton>()), 0) << "the marks fade within 20 frames";
 }
 
 }  // namespace

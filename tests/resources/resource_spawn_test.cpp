@@ -10,11 +10,16 @@
 #include "engine/runtime/random.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/objects_fixture.h"
+#include "objects/placed/parStructure.h"
+#include "world/instance_registry.h"
+#include "world/world_camera.h"
 
 namespace {
 
 class tstStroller : public parAlly {};
 TILLWICK_KIND(tstStroller, {.parent = "parAlly"});
+class tstSpawnShed : public parStructure {};
+TILLWICK_KIND(tstSpawnShed, {.parent = "parStructure"});
 
 constexpr int kRock = static_cast<int>(Spawn::Rock);
 
@@ -85,6 +90,34 @@ TEST_F(ResourceSpawnTest, WhatRefusesAPoint) {
     OccupancySnapshot snapshot = ResourceSnapshot(g, c.tilemaps);
     EXPECT_EQ(ResourceSpawn(snapshot, g, kRock, cell, c.avoids) != nullptr, c.placed);
   }
+}
+
+// With more than two lands a building keeps spawns 48 pixels off, out of view too; a torch nearer than
+// any building is passed over, and everything is as awake as before once the placement is done.
+TEST_F(ResourceSpawnTest, BuildingsKeepSpawnsAwayEvenCulledButLightsDoNot) {
+  lands.owned.Set(kStartLandColumn + 1, kStartLandRow, true);
+  lands.owned.Set(kStartLandColumn, kStartLandRow + 1, true);
+  const SpawnCell cell = Cell(6, 6);
+  const double cx = cell.x + 8, cy = cell.y + 8;
+  Instance* torch = world().Create(FindKind("objTorch"), cx + 28, cy);
+  ASSERT_NE(torch, nullptr);
+  Instance* rock = nullptr;
+  {
+    OccupancySnapshot snapshot = ResourceSnapshot(ground);
+    rock = ResourceSpawn(snapshot, ground, kRock, cell, true);
+    EXPECT_NE(rock, nullptr) << "the torch alone";
+  }
+  EXPECT_TRUE(torch->Active());
+  if (rock) DestroyInstance(*rock, false);
+
+  tstSpawnShed& shed = Place<tstSpawnShed>(cx + 44, cy, 16);
+  TheCameraRect() = {0, 0, 100, 100};
+  CullObject(KindOf<parStructure>());
+  ASSERT_FALSE(shed.Active());
+  OccupancySnapshot snapshot = ResourceSnapshot(ground);
+  EXPECT_EQ(ResourceSpawn(snapshot, ground, kRock, cell, true), nullptr) << "the culled shed";
+  EXPECT_FALSE(shed.Active());
+  EXPECT_FALSE(torch->Active());
 }
 
 TEST_F(ResourceSpawnTest, RandomPlacementsStayOnOwnedLandsAndDrawByTheirBiome) {

@@ -8,8 +8,10 @@
 #include "combat/objArrow.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
+#include "crafting/machines/objPowerPlant.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
 #include "frontend/screenshot.h"
 #include "input/logical_input.h"
@@ -559,6 +561,44 @@ TEST_F(WorldLoop, APadRumbleLastsItsFramesAndTheKeyboardFeelsNone) {
   EXPECT_EQ(platform.rumbles.size(), 2u);
   SetWorldInput(nullptr);
   GameInput() = savedInput;
+}
+
+// A structure's reach fades in round it while the player stands within it, as the settings allow, and
+// a culled one is woken only for the drawing.
+TEST_F(WorldLoop, AreaCirclesShowWhileThePlayerStandsWithinTheirReach) {
+  Start("tstWlRoom");
+  world().RunFrame();
+  Players().clear();
+  tstWlAlly& player = Place<tstWlAlly>(500, 500);
+  Players().push_back(Ref<parEntity>(player));
+  Ref<objPowerPlant> plant = Create<objPowerPlant>(560, 500);
+  ASSERT_TRUE(plant);
+  // Without the building table and the art it would have no hit points and no box.
+  plant->hp = plant->hpMax = 100;
+  plant->SetSprite(SquareSprite("sprSquare16", 16));
+  const auto shown = [&] { return plant->aoeAlpha; };
+  const auto run = [&](int frames) {
+    for (int frame = 0; frame < frames; ++frame) world().RunFrame();
+  };
+
+  GameOptions().showAoe = AoeMode::No;
+  run(30);
+  EXPECT_EQ(shown(), 0);
+  GameOptions().showAoe = AoeMode::BuildOnly;
+  run(30);
+  EXPECT_EQ(shown(), 0) << "nothing is being built";
+  GameOptions().showAoe = AoeMode::Yes;
+  run(30);
+  EXPECT_NEAR(shown(), 0.125, 1e-9);
+
+  // Far out of its reach and out of view, the circle fades and the plant sleeps on.
+  player.x = 1200;
+  TheCameraRect() = {1100, 1100, 1300, 1300};
+  CullObject(KindOf<parStructure>());
+  ASSERT_FALSE(plant->Active());
+  run(3);
+  EXPECT_NEAR(shown(), 0.125 - 3 * 0.009, 1e-9);
+  EXPECT_FALSE(plant->Active());
 }
 
 }  // namespace

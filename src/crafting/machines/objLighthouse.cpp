@@ -51,10 +51,7 @@ void objLighthouse::OnCreate() {
   imageSpeed = 1;
 }
 
-void objLighthouse::OnDraw() {
-  DrawAreaCircle(x, y, aoe, alpha);
-  parObject::OnDraw();
-}
+void objLighthouse::OnDraw() { parObject::OnDraw(); }
 
 void objLighthouse::OnHit() {
   parStructure::OnHit();

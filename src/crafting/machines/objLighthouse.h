@@ -8,14 +8,15 @@
 class objLighthouse : public parStructure {
  public:
   double aoe = 150;
+  // The opacity of its reach as the world shows it round the tower.
+  double aoeAlpha = 0;
 
   void OnCreate() override;
   void OnStep() override;
   void OnHit() override;
-  // Its reach as a faint ring, then the tower.
   void OnDraw() override;
 
-  TILLWICK_FIELDS(objLighthouse, parStructure, aoe)
+  TILLWICK_FIELDS(objLighthouse, parStructure, aoe, aoeAlpha)
 };
 
 // Connects the lighthouse kind to the yield rules; the game's start calls it once.

@@ -191,7 +191,6 @@ void objMiningRod::OnEndStep() {
 }
 
 void objMiningRod::OnDraw() {
-  DrawAreaCircle(x, y, aoe, alpha);
   if (laserAlpha > 0) {
     const double fromY = y - kBeamTop + floatY;
     LaserShot shot;

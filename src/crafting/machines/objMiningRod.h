@@ -14,6 +14,8 @@ class objMiningRod : public parStructure {
   static constexpr double kAttackSpeed = 240;
 
   double aoe = 96;
+  // The opacity of its reach as the world shows it round the rod.
+  double aoeAlpha = 0;
   double atkSpd = kAttackSpeed;
   double attack_timer = 120;
   // Cells of the solid grid, each a target; an instance over several cells is listed once for each.
@@ -37,14 +39,15 @@ class objMiningRod : public parStructure {
   // Fills `targetList` from the solid grid around the rod.
   void Scan();
 
-  TILLWICK_FIELDS(objMiningRod, parStructure, aoe, atkSpd, attack_timer, laserTarget, laserX, laserY,
-                  laserAlpha, laserFreeTimer)
+  TILLWICK_FIELDS(objMiningRod, parStructure, aoe, aoeAlpha, atkSpd, attack_timer, laserTarget, laserX,
+                  laserY, laserAlpha, laserFreeTimer)
 };
 
 // The rod's tick: fuel, countdown, then one shot.
 void HandleMiningRods(objMiningRod& rod);
 
-// The faint ring of a machine's reach over the ground, as the placement ghost previews it.
+// The faint ring of a machine's reach over the ground, drawn by the world round the mining rods, power
+// plants and lighthouses the player stands within.
 void DrawAreaCircle(double x, double y, double radius, double alpha);
 
 // The frames until the next shot, as the rod's rates give them.

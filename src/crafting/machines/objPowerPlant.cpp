@@ -65,11 +65,6 @@ void objPowerPlant::OnUse() {
   if (isNuclear) OpenFuelPanel(*this);
 }
 
-void objPowerPlant::OnDraw() {
-  DrawAreaCircle(x, y, aoe, alpha);
-  parStructure::OnDraw();
-}
-
 bool objPowerPlant::Reaches(const Instance& other) const { return DistanceToPoint(other, x, y) <= aoe; }
 
 int PowerPlantsReaching(const Instance& structure) {

@@ -21,7 +21,6 @@ class objPowerPlant : public parStructure {
   void OnStep() override;
   void OnHit() override;
   void OnUse() override;
-  void OnDraw() override;
 
   // Whether the plant's radius reaches `structure`: from the structure's box to the plant's position.
   bool Reaches(const Instance& structure) const;

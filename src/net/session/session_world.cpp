@@ -6,6 +6,7 @@
 
 #include "combat/objFireball.h"
 #include "combat/objIceBolt.h"
+#include "combat/objSummonSkeleton.h"
 #include "core/localization.h"
 #include "engine/base/log.h"
 #include "engine/runtime/random.h"
@@ -182,15 +183,8 @@ void CreatePartnerProjectile(std::span<const std::uint8_t> body) {
 
 void SummonPartnerSkeleton(double x, double y) {
   const parEntity* player = PlayerFind(0);
-  const KindId summon = FindKind("objSummonSkeleton");
-  const KindId skeleton = FindKind("objSkeleton");
-  if (!player || !skeleton) return;
-  if (summon) TheWorld().Create(summon, x, y, player->depth + 1);
-  if (Instance* made = TheWorld().Create(skeleton, x, y, player->depth + 1)) {
-    SetField(*made, "survivesDay", 1);
-    // As with a summon of one's own, about one in seven rises big.
-    if (Random(100) <= 15) SetField(*made, "bigSkeleton", 1);
-  }
+  if (!player) return;
+  SummonSkeleton(x, y, player->depth + 1);
 }
 
 std::function<void(const std::string&, int)>& TeamChatReceiver() {
