@@ -13,6 +13,7 @@
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "resources/objGiantBeet.h"
+#include "save/game_config.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "save/load/save_check.h"
@@ -100,6 +101,8 @@ TEST_F(FeatsInGame, TheBankersFeatFollowsTheCoinsOfTheBanks) {
 
 // The completionist waits for every other feat, and the last of them brings it in the frames after.
 TEST_F(FeatsInGame, TheLastOtherFeatCompletesTheCompletionist) {
+  // The installation's best total is not this test's to keep: later games would unlock the extras by it.
+  const double best = TheGameConfig().totalFeatsAchieved;
   for (int feat = 0; feat < kFeatCount; ++feat) Feats().unlocked[feat] = feat != 83 && feat != 82;
   Frames(3);
   EXPECT_FALSE(FeatDone(83));
@@ -107,6 +110,7 @@ TEST_F(FeatsInGame, TheLastOtherFeatCompletesTheCompletionist) {
   Frames(4);
   EXPECT_TRUE(FeatDone(83));
   EXPECT_EQ(Feats().completedFeats, kFeatCount);
+  TheGameConfig().totalFeatsAchieved = best;
 }
 
 // The waterproof feat measures the open water of the island. Landfill takes a cell out of it, and so
