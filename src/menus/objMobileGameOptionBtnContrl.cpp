@@ -26,7 +26,9 @@
 #include "frontend/menu_state.h"
 #include "input/logical_input.h"
 #include "inventory/uiInventory.h"
+#include "menus/info_panel.h"
 #include "menus/settings/mobile_settings.h"
+#include "platform/display_area.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/game_config.h"
@@ -111,27 +113,6 @@ bool MenuButtonAllowed() {
   return !AnyOf("objNewSeed") && !AnyOf("objNewLandTile") && !AnyOf("objSpiritOrbAllocation");
 }
 
-// Slides the side panel shut when it stands open.
-void CloseSidePanel() {
-  const KindId panel = FindKind("objNewInfoPanel");
-  if (!panel) return;
-  TheWorld().ForEach(panel, [](Instance& instance) {
-    const FieldSlot open = FindField(instance, "isOpen");
-    if (open && open.GetBool().value_or(false)) instance.SetAlarm(1, 1);
-  });
-}
-
-bool SidePanelTyping() {
-  const KindId panel = FindKind("objNewInfoPanel");
-  if (!panel) return false;
-  bool typing = false;
-  TheWorld().ForEach(panel, [&](Instance& instance) {
-    const FieldSlot field = FindField(instance, "team_draw_send_msg_start_input");
-    if (field && field.GetBool().value_or(false)) typing = true;
-  });
-  return typing;
-}
-
 const bool kBuyLandTestRegistered = (SetBuyLandModeTest(&BuyLandMode), true);
 
 }  // namespace
@@ -143,6 +124,16 @@ objMobileGameOptionBtnContrl* TheGameOptionBar() {
   });
   return found;
 }
+
+namespace {
+
+// How far a cutscene's black bars have closed in, 0 to 1.
+double CutsceneCover() {
+  const WorldControl* world = TheWorldControl();
+  return world ? std::clamp(world->cutsceneAlpha, 0.0, 1.0) : 0;
+}
+
+}  // namespace
 
 bool isCanMobileGameOptionMenuDraw() {
   if (AnyOf("objMobileSettingMenuContrl") || AnyOf("uiCrafting") || AnyOf("uiBuild")) return false;
@@ -195,7 +186,8 @@ void objMobileGameOptionBtnContrl::OnCleanUp() {
 void objMobileGameOptionBtnContrl::Layout() {
   const double gw = GuiWidth() > 0 ? GuiWidth() : 1280;
   const double red = Width(sprGameOptionBtnBgRed) * 0.9;
-  const double x0 = gw - red - 10;
+  // The row stands clear of a notch at the right edge, as the HUD's other corners do.
+  const double x0 = gw - red - 10 - SafeInsetRightGui();
   const double xs = x0 - red - 10;
   const double xa = xs - Width(sprGameOptionBtnBgOrangeRight) * 0.9;
   const double xb = xa - Width(sprGameOptionBtnBgOrangeMiddle) * 0.9;
@@ -290,7 +282,7 @@ void objMobileGameOptionBtnContrl::OnStep() {
   // 1.
   bInDungeons = !InRoomNamed("rmGame") || IsVoidZone();
   // 2.
-  if (!bDraw || SidePanelTyping()) return;
+  if (!bDraw || InfoPanelTyping()) return;
   // 3.
   if (buyLandMode_BtnCheckCd > 0) --buyLandMode_BtnCheckCd;
   if (moveInputCd > 0) --moveInputCd;
@@ -304,6 +296,11 @@ void objMobileGameOptionBtnContrl::OnStep() {
   if (!isCanMobileGameOptionMenuDraw()) return;
   // 6.
   for (Button& b : btnList) openUpdate(b);
+  // A dialogue's black bars cover the row: hidden there, its buttons take no presses either.
+  if (CutsceneCover() > 0) {
+    for (Button& b : btnList) b.barPressed = false;
+    return;
+  }
   // 7. Nothing acts while the row slides.
   if (btnList[0].barMoving) return;
   // 8. One waiting press, in the order toggle, settings, build, bag, buy land, attributes.
@@ -373,7 +370,7 @@ void objMobileGameOptionBtnContrl::PressButton(Button& b) {
       StopLocalPlayer();
       OpenMobileSettings(*this, true);
       PlayVaried(sndMenuOpen);
-      CloseSidePanel();
+      InfoPanelClose();
       break;
     case kBuild: {
       if (bInDungeons) {
@@ -395,7 +392,7 @@ void objMobileGameOptionBtnContrl::PressButton(Button& b) {
       Create<uiInventory>(0, 0, depth - 1);
       PlayVaried(sndMenuOpen);
       StopLocalPlayer();
-      CloseSidePanel();
+      InfoPanelClose();
       break;
     case kBuyLand:
       if (bInDungeons) {
@@ -612,7 +609,7 @@ void objMobileGameOptionBtnContrl::draw(const Button& b) const {
     default: icon = {b.barExpanded ? 6 : 5, 1.2, false, false}; break;
   }
   const Color tint = icon.greys && bInDungeons ? Color{128, 128, 128} : colors::kWhite;
-  const double alpha = icon.fades ? b.barAlpha : 1;
+  const double alpha = (icon.fades ? b.barAlpha : 1) * coverFade;
   const double s = b.barScale;
   DrawSpriteExt(look.background, 0, b.barX, b.barY, s, s, 0, tint, alpha);
   DrawSpriteExt(sprMenuTabIcons, icon.frame, b.barX, b.barY, s * icon.factor, s * icon.factor, 0, tint,
@@ -675,6 +672,9 @@ void objMobileGameOptionBtnContrl::OnGui() {
     DrawConfirmBar();
   }
   if (!isCanMobileGameOptionMenuDraw()) return;
+  // The row fades as a dialogue's black bars close in over the top of the screen.
+  coverFade = 1 - CutsceneCover();
+  if (coverFade <= 0) return;
   for (const Button& b : btnList) draw(b);
   DrawReset();
 }
