@@ -19,6 +19,7 @@
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/solved_state.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
 
@@ -34,6 +35,8 @@ constexpr double kSwordReach = 16;
 constexpr double kSwordEnergy = 0.25;
 // Percent of the void sword's swings that throw a fireball.
 constexpr double kVoidFireballChance = 30;
+constexpr int kCleaveFeat = 17;
+constexpr int kCleaveKills = 3;
 
 }  // namespace
 
@@ -41,6 +44,10 @@ void objSwordCollision::OnCreate() { SetAlarm(0, 1); }
 
 void objSwordCollision::OnAlarm(int index) {
   if (index == 0) DestroyInstance(*this);
+}
+
+void objSwordCollision::OnDestroy() {
+  if (enemiesKilled_ >= kCleaveKills && !FeatDone(kCleaveFeat)) FeatSet(kCleaveFeat, 100);
 }
 
 void objSwordCollision::OnCollision(Instance& other) {
@@ -51,6 +58,7 @@ void objSwordCollision::OnCollision(Instance& other) {
   if (auto* trigger = dynamic_cast<StrikeTarget*>(target)) trigger->OnStruckBy(*this);
   if (other.Is<parEnemy>()) {
     if (other.KindName() == "objSpikes") return;
+    if (const objPlayer* player = LocalPlayer(); player && player->dmg >= target->hp) ++enemiesKilled_;
     target->OnHit();
     target->killedByPlayer = kPlayerMark;
     if (HoldsGear(Item::CrystalSword) && Random(100) < 30) {

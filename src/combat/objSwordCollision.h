@@ -12,9 +12,13 @@ class objSwordCollision : public Instance {
   void OnCreate() override;
   void OnAlarm(int index) override;
   void OnCollision(Instance& other) override;
+  // Three kills in one swing earn the cleave feat.
+  void OnDestroy() override;
 
  private:
   std::vector<int> touched_;
+  // The enemies this swing was strong enough to kill.
+  int enemiesKilled_ = 0;
 };
 
 // Swings the sword: the swing sound, 0.25 energy, and a hitbox 16 pixels before the player, toward the

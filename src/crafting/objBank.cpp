@@ -18,6 +18,7 @@
 #include "inventory/drop_item.h"
 #include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "ui/box_draw.h"
@@ -34,6 +35,8 @@ constexpr double kBuilderBoost = 8;
 constexpr int kLabelAlarm = 1;
 constexpr double kSeeThroughAlpha = 0.5;
 constexpr double kSeeThroughStep = 0.08;
+constexpr int kBankerFeat = 95;
+constexpr double kBankerCoins = 1000000;
 
 }  // namespace
 
@@ -68,6 +71,8 @@ void objBank::OnMachineTick() {
   if (freeze <= 0) craftingTimer += (efficiency + kBuilderBoost * boosted + droidEfficiency) * kTickFrames;
   if (craftingTimer < kCoinFrames) return;
   TheGame().bankCoins += 1;
+  // The banker's feat follows every coin the banks have made, a million in all.
+  if (!FeatDone(kBankerFeat)) FeatSet(kBankerFeat, std::min(100.0, 100 * TheGame().bankCoins / kBankerCoins));
   crafting[1] = std::max(crafting[1], 0) + 1;
   // What runs past the coin is not carried over.
   craftingTimer = 0;

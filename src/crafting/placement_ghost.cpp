@@ -41,6 +41,7 @@
 #include "ui/screen_buttons.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
+#include "world/open_water.h"
 #include "world/world_camera.h"
 #include "world/world_control.h"
 
@@ -319,6 +320,7 @@ void objNewBuilding::Build() {
     FeatAdd(kBuilderFeat, kBuilderFeatStep);
     FeatAdd(kArchitectFeat, kArchitectFeatStep);
   }
+  FeatWaterproof();
   RecomputeStructureEfficiency();
   const double strength = objectSize / 1.5;
   if (WorldControl* control = TheWorldControl()) control->shake = (IRandom(2) == 0 ? -1 : 1) * strength;

@@ -1,5 +1,6 @@
 #include "frontend/error_handler.h"
 
+#include "assets/art/resources.h"
 #include "assets/art/ui.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
@@ -139,9 +140,10 @@ void objErrorHandler::OnGui() {
   SetColor(colors::kWhite);
   SetAlpha(1);
   DrawBox(sprTextBox, 1, cx - 300, 80 * a, cx + 300, (h - 80) * a, a);
-  const double figureW = GetSprite(sprGiantBeetBPanic).width;
-  DrawSpriteExt(sprGiantBeetBPanic, imageIndex, cx + 300 - 3 * figureW - 50, 190 * a - 80, 4, 4, 0,
-                colors::kWhite, a);
+  // The figure's top left stands where it stands; the sprite's origin is that of the beet in the world.
+  const SpriteInfo& figure = GetSprite(sprGiantBeetBPanic);
+  DrawSpriteExt(sprGiantBeetBPanic, imageIndex, cx + 300 - 3 * figure.width - 50 + 4 * figure.originX,
+                190 * a - 80 + 4 * figure.originY, 4, 4, 0, colors::kWhite, a);
   SetHAlign(HAlign::Left);
   SetVAlign(VAlign::Middle);
   DrawTextOutline(cx - 238, 200 * a, titleString, colors::kWhite, a, 3, 3, 0);

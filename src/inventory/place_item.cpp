@@ -1,5 +1,6 @@
 #include "inventory/place_item.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/sound/effects.h"
@@ -22,6 +23,7 @@
 #include "objects/creatures/parEntity.h"
 #include "objects/placed/parStructure.h"
 #include "objects/solid_grid.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/selection.h"
 #include "ui/draw_message.h"
@@ -36,6 +38,9 @@ constexpr double kCell = 16;
 constexpr double kPlacingEnergy = 0.35;
 constexpr double kAttackLock = 15;
 constexpr double kFlashFrames = 5;
+constexpr int kAtomicAgeFeat = 101;
+constexpr int kReactorRowFeat = 102;
+constexpr int kReactorRowBuildings = 100;
 
 struct NuclearStep {
   Structure from;
@@ -207,6 +212,16 @@ bool UseNuclearMachinery(int) {
   target->flash = kFlashFrames;
   player->EnergyDmg(kPlacingEnergy);
   SoundPlay(sndNuclearUpgrade, {.pitch = CosmeticRange(0.9, 1.1)});
+  FeatSet(kAtomicAgeFeat, 100);
+  if (Feats().progress[kReactorRowFeat] != 100) {
+    // Every nuclear building counts, culled ones too: a hundred make the row.
+    int nuclear = 0;
+    TheWorld().ForEachInstance([&](Instance& instance) {
+      const auto* structure = dynamic_cast<const parStructure*>(&instance);
+      if (structure && structure->Exists() && structure->isNuclear) ++nuclear;
+    });
+    FeatSet(kReactorRowFeat, std::min(nuclear, kReactorRowBuildings) * 100.0 / kReactorRowBuildings);
+  }
   return true;
 }
 

@@ -13,8 +13,10 @@
 #include "core/localization.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
+#include "engine/io/files.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
+#include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
@@ -26,6 +28,8 @@
 #include "player/skill_look.h"
 #include "player/skills.h"
 #include "save/game_config.h"
+#include "save/load/game_save.h"
+#include "save/save_files.h"
 #include "ui/draw_state.h"
 #include "world/current_lands.h"
 
@@ -356,6 +360,10 @@ void FeatBannerStep() {
     b.flash = 60;
     b.ease = 0;
     SoundPlay(sndFeatUnlocked, {.pitch = CosmeticRange(0.95, 1.05)});
+    // A game carried over from the old single-file save keeps the new feat at once: the quick save
+    // writes it into the slot. Not while the room is about to change: a load on its way has already
+    // reset what the save would write.
+    if (!TheWorld().RoomChangePending() && FileExists(OldSaveFilePath(TheGame().saveFile))) SaveGameOptions();
   } else {
     b.feat = -4;
     b.ease = 0;
@@ -390,7 +398,15 @@ void DrawFeatBanner() {
   SetHAlign(HAlign::Left);
   SetVAlign(VAlign::Middle);
   DrawSkillText(x - 110, y - 23.5, GetFeatData(b.feat, 0).value_or(""), 1.5 * s, Color{0, 255, 0}, a);
-  DrawSkillText(x - 110, y + 5, GetFeatData(b.feat, 1).value_or(""), s, colors::kWhite, a);
+  // A description longer than the box has room for goes onto a second line under the name.
+  const std::string description = GetFeatData(b.feat, 1).value_or("");
+  constexpr double kRoom = 285;
+  if (TextWidth(description) > kRoom) {
+    SetVAlign(VAlign::Top);
+    DrawSkillText(x - 110, y - 8 * s, description, s, colors::kWhite, a, kRoom);
+  } else {
+    DrawSkillText(x - 110, y + 5, description, s, colors::kWhite, a);
+  }
   if (b.flash > 0) {
     SetColor(colors::kWhite);
     SetAlpha(b.flash / 60);

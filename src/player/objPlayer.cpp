@@ -23,9 +23,11 @@
 #include "engine/audio/audio.h"
 #include "engine/base/format.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/sprite.h"
 #include "engine/input/input.h"
 #include "engine/input/vk.h"
 #include "engine/io/text.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
@@ -55,6 +57,7 @@
 #include "player/selection.h"
 #include "player/skills.h"
 #include "quests/dungeons/dungeon_rooms.h"
+#include "save/game_config.h"
 #include "ui/draw_message.h"
 #include "ui/draw_state.h"
 #include "ui/effects/beams.h"
@@ -1162,6 +1165,17 @@ void objPlayer::OnDraw() {
   DrawSpriteExt(held->sprite, 0, xprevious - 5 * facing - 1.25 * toolSwing / 15,
                 yprevious - 2 - dodgeY + floatY, xscale * facing, yscale, angle + base + toolSwing,
                 colors::kWhite, alpha);
+}
+
+void objPlayer::OnDrawEnd() {
+  if (!visible || this != LocalPlayer() || TheGameConfig().switches.theSeeker == 0) return;
+  const std::optional<Vec2> water = Feats().waterproofLocation;
+  if (!water || CurrentRoomName() != "rmGame" || IsVoidZone()) return;
+  const double direction = PointDirection(x, y, water->x, water->y);
+  const double reach =
+      (Sprite() ? GetSprite(Sprite()).height : 16) + 3 * std::sin(Clock().Milliseconds() / 300);
+  DrawSpriteExt(sprArrowPointers, 0, x + LengthDirX(reach, direction), y + LengthDirY(reach, direction), 0.35,
+                0.35, direction, colors::kWhite, 1);
 }
 
 Holdings objPlayer::Carried() {

@@ -122,6 +122,8 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   void OnStep() override;
   void OnEndStep() override;
   void OnDraw() override;
+  // Over everything: the seeker's pointer toward the nearest open water.
+  void OnDrawEnd() override;
   void OnUserEvent(int number) override;
 
   // The item side of the player.

@@ -23,6 +23,7 @@
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
 #include "platform/display_area.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "resources/objBeet.h"
 #include "resources/objBush.h"
@@ -46,6 +47,8 @@ constexpr double kCell = 16;
 constexpr double kMaxAlpha = 0.5;
 constexpr double kStepFrames = 6;
 constexpr double kAttackLock = 15;
+constexpr int kGreenThumbFeat = 37;
+constexpr int kFarmerFeat = 38;
 constexpr double kButtonTop = 150;
 constexpr double kPlantReach = 2;
 constexpr Color kRefused{255, 0, 0};
@@ -185,6 +188,7 @@ void objNewSeed::Plant() {
   objPlayer* player = LocalPlayer();
   if (player) player->atkCd = kAttackLock;
   PlayPitched(sndPlantSeed);
+  if (!FeatDone(kFarmerFeat)) FeatAdd(kFarmerFeat, 1);
   if (WorldControl* control = TheWorldControl()) control->shake = IRandom(1) == 0 ? -1 : 1;
   PadRumble(1, 1, 12);
   RemoveItem(seed, 1);
@@ -193,6 +197,9 @@ void objNewSeed::Plant() {
     if (auto* made = dynamic_cast<parHerb*>(TheWorld().Create(plant, cx, cy, double(depth)))) {
       made->imageIndex = 0;
     }
+    // Counted on irrigated soil whether or not the feat is already done.
+    if (DirtIrrigatedCell(static_cast<int>(cx / kCell), static_cast<int>(cy / kCell)))
+      Feats().progress[kGreenThumbFeat] += 1;
   }
   if (ItemCount(seed) > 0) {
     // With the mouse the next cursor snaps to the pointer on its first step anyway.

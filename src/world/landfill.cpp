@@ -19,6 +19,7 @@
 #include "ui/effects/objDissolveKill.h"
 #include "world/floors.h"
 #include "world/game_world.h"
+#include "world/open_water.h"
 #include "world/world_control.h"
 
 namespace {
@@ -60,6 +61,7 @@ void PlaceLandfillLocal(objPlayer& player, double x, double y) {
   Terrain& terrain = world.terrain;
   terrain.AddTile(x, y, kFullTile, terrain.lands.GetBiome(x, y));
   world.waterEdges = terrain.RefreshTiles();
+  FeatWaterproof();
 }
 
 void PlaceLandfill(objPlayer& player, double x, double y) {
@@ -81,6 +83,7 @@ void RemoveLandfill(objPlayer& player, double x, double y) {
   world.waterEdges = terrain.RefreshTiles();
   // Removal judges each water edge by its own biome's cliffs, and only on the main island.
   if (InGameRoom() && terrain.mainZone) world.waterEdges = terrain.WaterEdgesByOwnBiome();
+  FeatWaterproof();
 }
 
 bool ReceivePartnerLandfill(double x, double y) {

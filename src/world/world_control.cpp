@@ -108,6 +108,7 @@
 #include "world/music_fader.h"
 #include "world/notices.h"
 #include "world/objTileSpawn.h"
+#include "world/open_water.h"
 #include "world/time_control.h"
 #include "world/water.h"
 #include "world/weather_control.h"
@@ -135,6 +136,7 @@ void UiInputUpdate(Input& devices) {
 
 constexpr std::string_view kGameRoom = "rmGame";
 constexpr int kSystemPhases = 20;
+constexpr int kBeetFeat = 20;
 // The build grid's opacity while a building is being placed.
 constexpr double kBuildGridAlpha = 0.25;
 // A structure's reach shows at an eighth of its own opacity.
@@ -447,6 +449,7 @@ void SpawnOwnedLand(double x, double y, Biome biome) {
   LandSpawner spawner{game.terrain,          game.pools,    *game.templates, false, Localize("signpost0"),
                       Localize("signpost1"), PlaceStampStep};
   game.waterEdges = SpawnLand(spawner, x, y, biome, Rng()).waterEdges;
+  FeatWaterproof();
 }
 
 void WorldControl::OnCreate() {
@@ -987,6 +990,13 @@ void WorldControl::DrawOpenMenuHint() const {
 }
 
 void WorldControl::OnRoomStart() {
+  StartRoom();
+  // The hidden switch for players who would rather spare the giant beets hands out their feat.
+  if (InRoom(kGameRoom) && TheGameConfig().switches.monster != 0 && !FeatDone(kBeetFeat))
+    FeatSet(kBeetFeat, 100);
+}
+
+void WorldControl::StartRoom() {
   ModEventFire("OnRoomLoad", {});
   OnUserEvent(0);
   TheWorldFlags().roomEnd = false;

@@ -83,6 +83,8 @@ class WorldControl : public Instance {
 
   // A view of the base size at this height, centred on the controller.
   void MakeView(double height);
+  // The room's own start: the island is loaded or made here, other rooms get their banner and tune.
+  void StartRoom();
 
   // The step's rules of the island room.
   static constexpr double kFirstRespawnFrames = 1800;

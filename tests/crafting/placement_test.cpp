@@ -318,6 +318,29 @@ TEST_F(PlacementTest, NuclearMachineryUpgradesAStationOnce) {
   EXPECT_FALSE(UseNuclearMachinery(ToId(Item::NuclearMachinery)));
 }
 
+// The first upgrade earns its feat at once; the row of nuclear buildings counts them all, culled ones
+// too, a hundred making it whole.
+TEST_F(PlacementTest, NuclearMachineryEarnsItsFeats) {
+  ResetFeats();
+  objPlayer& player = *LocalPlayer();
+  objForge& forge = *Create<objForge>(160, 160).Get();
+  objFurnace& furnace = *Create<objFurnace>(208, 160).Get();
+  furnace.isNuclear = true;
+  TheWorld().Deactivate(furnace);
+  player.selectionData = {forge.Id(), objPlayer::kSelStructure};
+  ASSERT_TRUE(UseNuclearMachinery(ToId(Item::NuclearMachinery)));
+  EXPECT_DOUBLE_EQ(Feats().progress[101], 100);
+  EXPECT_DOUBLE_EQ(Feats().progress[102], 2);
+
+  ResetFeats();
+  for (int i = 0; i < 120; ++i) Create<objFurnace>(32 + 16 * (i % 40), 400 + 16 * (i / 40))->isNuclear = true;
+  objForge& last = *Create<objForge>(160, 260).Get();
+  player.selectionData = {last.Id(), objPlayer::kSelStructure};
+  ASSERT_TRUE(UseNuclearMachinery(ToId(Item::NuclearMachinery)));
+  EXPECT_DOUBLE_EQ(Feats().progress[102], 100) << "capped at a hundred buildings";
+  ResetFeats();
+}
+
 TEST_F(PlacementTest, AStructureBuiltOverAPlantClearsItWithoutDrops) {
   const Ref<objBush> under = Create<objBush>(176, 180);
   const Ref<objBush> beside = Create<objBush>(240, 180);

@@ -12,6 +12,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "inventory/shovel.h"
+#include "player/feats.h"
 #include "player/selection.h"
 #include "resources/herb_process.h"
 #include "resources/objNewSeed.h"
@@ -185,6 +186,35 @@ TEST_F(FarmingTest, TheCursorPlantsOnSoilOnlyAndOffersTheNextSeed) {
   EXPECT_EQ(ItemCount(ToId(Item::SeedWheat)), 0);
   Frames(10);
   EXPECT_EQ(Count(KindOf<objNewSeed>()), 0);
+}
+
+// Every seed planted counts toward the farmer's feat; one on irrigated soil also toward the green
+// thumb's, which goes on counting once it is done.
+TEST_F(FarmingTest, PlantingCountsTheFarmingFeats) {
+  ResetFeats();
+  GainItem(ToId(Item::SeedWheat), 3);
+  CreateDirt(96, 96, true);
+  CreateDirt(128, 96, false);
+  UseSeed(ToId(Item::SeedWheat));
+  const auto plantAt = [&](double x, double y) {
+    TheWorld().ForEach<objNewSeed>([&](objNewSeed& cursor) {
+      if (!cursor.kill) cursor.x = x, cursor.y = y;
+    });
+    Frames(1);
+    PressBuild();
+  };
+  plantAt(96, 96);
+  EXPECT_DOUBLE_EQ(Feats().progress[38], 1);
+  EXPECT_DOUBLE_EQ(Feats().progress[37], 1);
+  plantAt(128, 96);
+  EXPECT_DOUBLE_EQ(Feats().progress[38], 2);
+  EXPECT_DOUBLE_EQ(Feats().progress[37], 1) << "dry soil";
+  Feats().unlocked[37] = Feats().unlocked[38] = true;
+  CreateDirt(160, 96, true);
+  plantAt(160, 96);
+  EXPECT_DOUBLE_EQ(Feats().progress[38], 2) << "done, so no longer counted";
+  EXPECT_DOUBLE_EQ(Feats().progress[37], 2);
+  ResetFeats();
 }
 
 TEST_F(FarmingTest, TheShovelTillsTheFreeLandOfItsSquare) {

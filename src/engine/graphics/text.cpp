@@ -245,19 +245,22 @@ struct Placement {
 
 // Shrunk by nearest-pixel sampling, a glyph of the main font loses whole strokes and a CJK character
 // turns into another. Text drawn `detail` times the font's size, smaller than it, takes its glyphs
-// and advances from the font rendered at the size it covers; `fit` brings them back to the size of
-// the font the text is set in. A sprite font, or text drawn no smaller, keeps its own font.
+// and advances from the font rendered at the whole size just below the one it covers, and draws them
+// one glyph pixel to one target pixel: `fit` undoes the drawing scale. Rendered larger than the size
+// covered and then shrunk, a glyph would still lose a column here and there ("lards" for "lands"), and
+// its line would run wider than it was measured. A sprite font, or text drawn no smaller, keeps its
+// own font.
 struct Detail {
   Font* font;
   double fit;
 };
 Detail DetailOf(Font& font, double detail) {
-  if (font.IsSprite() || !font.ttf) return {&font, 1};
-  const int size = static_cast<int>(std::lround(font.pixelSize * detail));
-  if (size >= font.pixelSize || size < kSmallestDetail) return {&font, 1};
-  Font* smaller = FontOf(MainFont(size));
-  if (!smaller || !smaller->ttf) return {&font, 1};
-  return {smaller, static_cast<double>(font.pixelSize) / size};
+  if (font.IsSprite() || !font.ttf || detail >= 1) return {&font, 1};
+  const int size = static_cast<int>(std::floor(font.pixelSize * detail + 1e-6));
+  if (size < kSmallestDetail) return {&font, 1};
+  Font* shown = FontOf(MainFont(size));
+  if (!shown || !shown->ttf) return {&font, 1};
+  return {shown, 1 / detail};
 }
 
 void DrawGlyph(Font& font, char32_t c, double penX, double top, const Placement& place) {

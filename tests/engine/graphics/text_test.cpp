@@ -231,6 +231,29 @@ TEST_F(RenderTest, MainFontTextDrawnSmallShowsTheGlyphsOfTheSizeItCovers) {
   EXPECT_NE(draw(16, 1), small);
 }
 
+// Between two whole sizes, small text shows the glyphs of the size just below at their own size: nothing
+// of them is shrunk away, as the middle stroke of an "n" was.
+TEST_F(RenderTest, SmallTextBetweenWholeSizesKeepsEveryColumnOfItsGlyphs) {
+  const auto draw = [](int pixelSize, double scale) {
+    SetFont(MainFont(pixelSize));
+    const SurfaceId surface = Canvas(120, 20);
+    DrawTextTransformed(2, 2, "Own 10 lands", scale, scale, 0);
+    PopTarget();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 120; ++x) pixels.push_back(SurfaceGetPixel(surface, x, y));
+    }
+    return pixels;
+  };
+  struct Case {
+    double scale;
+    int covered;
+  };
+  for (const Case c : {Case{0.79, 12}, Case{0.98, 15}, Case{0.9, 14}}) {
+    EXPECT_EQ(draw(16, c.scale), draw(c.covered, 1)) << "16 px at " << c.scale;
+  }
+}
+
 TEST_F(RenderTest, ASpriteFontBorrowsTheCjkCharactersItLacksFromTheMainFont) {
   Paint(0, 0, 2, 24, colors::kRed);
   UsePage();
