@@ -160,6 +160,8 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
     }
     // The world controller stands before the first room, so that room's start builds it.
     InitTillwick();
+    // The display as the stored settings want it, once they are read.
+    StartupVsync(options.platform, GameOptions().vsync, *input);
     GameInit(*input);
     if (StartupCrashGuard(options.platform)) {
       error = "Tillwick met an error while starting and has put its settings back to the defaults; start it "

@@ -6,7 +6,9 @@
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "core/easing.h"
+#include "core/game_init.h"
 #include "core/game_options.h"
+#include "core/game_state.h"
 #include "core/localization.h"
 #include "engine/audio/audio.h"
 #include "engine/base/format.h"
@@ -20,6 +22,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/main_menu.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
 #include "net/session/objNetManager.h"
@@ -29,6 +32,7 @@
 #include "player/objPlayer.h"
 #include "save/config_files.h"
 #include "save/game_config.h"
+#include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "ui/box_draw.h"
 #include "ui/common_dialog.h"
@@ -144,9 +148,32 @@ void objConfigMenu::OnCreate() {
 void objConfigMenu::OnDestroy() {
   SaveGameConfig();
   // Closed during play, the settings keep the game's state too.
-  if (LocalPlayer()) SaveGameOptions();
-  // The rows never change the language; a page that did would relabel the game here.
-  if (GameOptions().language != startLanguage && !gameExit) SelectLanguage(GameOptions().language);
+  const bool characterWritten = LocalPlayer() && SaveGameOptions() == SaveOutcome::Saved;
+  // The rows never change the language, but a mod may have while the page was open. The content's names
+  // are in the language they were built in: the game is saved, the content rebuilt in the new language
+  // and the character read back from the save, so nothing of the game goes with the old names.
+  if (GameOptions().language != startLanguage && !gameExit) ApplyLanguageChange(characterWritten);
+}
+
+void ApplyLanguageChange(bool characterWritten) {
+  SelectLanguage(GameOptions().language);
+  const bool playing = LocalPlayer() != nullptr;
+  // The rebuild forgets what the game changed in the content; reading the character back brings it
+  // back. That needs the character on disk as it stands now: read from an older save, the player would
+  // lose what was gained since. A partner's file holds only its character, not the host's world.
+  const bool kept =
+      !playing || ((SaveGame() == SaveOutcome::Saved || characterWritten) && !TheGameEntry().doNotSave);
+  // A rebuild would also throw away what mods added to the content, and with it their items in the bag.
+  if (!TheGameEntry().isPure || !kept) {
+    LogWarning("The content keeps its names until the title: {}",
+               kept ? "mods have added to it" : "the game could not be saved");
+  } else {
+    RebuildGameContent();
+    if (playing && !ReloadGame())
+      LogWarning("The saved character could not be read back after the language changed");
+  }
+  // The title's buttons label themselves again on their next frame.
+  TheWorld().ForEach<objNewMainMenuButton>([](objNewMainMenuButton& button) { button.SetAlarm(0, 1); });
 }
 
 bool objConfigMenu::InSession() const { return !isNotConnect(); }
@@ -298,7 +325,11 @@ void objConfigMenu::Normalize() {
   if (NormalizeInputMethod(options, StepContext())) {
     if (Input* devices = WorldDevices()) Vibrate(*devices, 0, 0);
   }
-  if (options.vsync != currentVsync) currentVsync = options.vsync;
+  // A changed vsync resets the display with it, except on Linux, whose display keeps vsync on.
+  if (options.vsync != currentVsync && CurrentPlatform() != Platform::Linux) {
+    if (Input* devices = WorldDevices()) devices->SetVsync(options.vsync);
+    currentVsync = options.vsync;
+  }
   AudioGroupSetGain(AudioGroup::Effects, options.soundVolume);
   AudioGroupSetGain(AudioGroup::Music, options.musicVolume);
 }

@@ -75,3 +75,7 @@ class objConfigMenu : public parMenu {
 
 // Makes the page one depth in front of `opener` unless one is open; returns it either way.
 objConfigMenu* OpenConfigMenu(const Instance& opener);
+// A language chosen while the settings page was open: the texts and the content's names switch to it,
+// the game in play saved first and read back after, so nothing of it is lost.
+// `characterWritten`: the character has just been saved as it stands.
+void ApplyLanguageChange(bool characterWritten);

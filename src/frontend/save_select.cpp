@@ -28,6 +28,7 @@
 #include "net/session/objNetManager.h"
 #include "save/load/game_load.h"
 #include "save/mobile_cloud.h"
+#include "save/save_export.h"
 #include "save/save_slots.h"
 #include "ui/common_dialog.h"
 #include "ui/number_text.h"
@@ -216,6 +217,13 @@ void uiSaveSelect::BuildRow(const SlotSummary& summary, int position) {
   uiNode* label = UIAddTextNode(
       *this, {.parent = row, .name = "label", .vertJustify = UiJustify::Center, .horzOffset = 90},
       Localize(GameModeNameKey(summary.gameMode)), 150, 24);
+  // On Android a press on the mode puts the whole slot on the clipboard as one line of text.
+  label->debugFileCopy = true;
+  label->debugFileCopyState = 1;
+  label->debugFileCopyId = summary.slot;
+  label->copyFileToClipboard = [](int slot) {
+    if (Input* devices = WorldDevices()) CopySlotToClipboard(slot, GameInput().platform, devices->Platform());
+  };
   if (summary.cheats) {
     UINodeSetColor(*label, kCheatsColor);
   } else if (!summary.pure) {

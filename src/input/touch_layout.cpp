@@ -17,8 +17,10 @@ TouchPlace TouchLayoutDefaults(TouchControl control, const TouchArt& art, double
   const double b = art.buttonWidth;
   switch (control) {
     case TouchControl::Stick: return {art.stickWidth / 2 + 150, h - art.stickHeight / 2 - 70, 1, 1};
-    case TouchControl::Action: return {w - 0.75 * b - 152.5, h - 0.8 * b - 9, 1, 1};
-    case TouchControl::Dash: return {w - 0.25 * b - 82.5, h - 0.3 * b - 74, 1, 1};
+    // The right-hand buttons stand clear of a notch at the right edge, all by the same amount, so that
+    // the dash is not pressed into the cut-out and the cluster keeps its shape.
+    case TouchControl::Action: return {w - 0.75 * b - 152.5 - notch, h - 0.8 * b - 9, 1, 1};
+    case TouchControl::Dash: return {w - 0.25 * b - 82.5 - notch, h - 0.3 * b - 74, 1, 1};
     case TouchControl::InteractX:
       return {w - 0.85 * art.glyphWidth - 10 - notch, h - 3.4 * art.glyphHeight - 100, kPromptSize, 1};
     case TouchControl::InteractY:

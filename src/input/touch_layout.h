@@ -4,8 +4,8 @@
 #include "input/touch_routing.h"
 
 // Where the touch controls sit the first time the game runs: the stick in the lower left, the action
-// and dash buttons in the lower right, the two prompt buttons above them clear of the display's notch.
-// The layout lives in the option list, three presets of it, so the player's own arrangement is saved
+// and dash buttons in the lower right, those and the two prompt buttons above them clear of the display's
+// notch. The layout lives in the option list, three presets of it, so the player's own arrangement is saved
 // with the other settings; these defaults fill all three once and never again.
 
 // The first-run record of one control for a GUI of that size; `notch` is the right safe-area inset in

@@ -25,6 +25,7 @@
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "net/session/shared_chest.h"
+#include "platform/display_area.h"
 #include "player/objClientPlayer.h"
 #include "player/objPlayer.h"
 #include "ui/common_dialog.h"
@@ -162,7 +163,7 @@ bool InfoPanelUnderPointer(Vec2 p) {
     return true;
   const objNewInfoPanel* panel = TheInfoPanel();
   if (!panel || !panel->isDraw) return false;
-  const double hx = panel->posX + panel->panelW / 2 + kHandleW / 2 + 5;
+  const double hx = panel->HandleX();
   if (Inside(p, hx - kHandleW / 2, panel->posTop, hx + kHandleW / 2, panel->posTop + kHandleH)) return true;
   if (!panel->isOpen) return false;
   if (Inside(p, panel->posX - panel->panelW / 2, panel->posTop, panel->posX + panel->panelW / 2,
@@ -236,7 +237,11 @@ bool objNewInfoPanel::Tapped(const Input& devices, double x1, double y1, double 
   return false;
 }
 
-double objNewInfoPanel::HandleX() const { return posX + panelW / 2 + kHandleW / 2 + 5; }
+// The handle rides on the panel's right edge, but never inside a notch at the left edge of the display:
+// a closed panel leaves it just clear of the cut-out, where a thumb can reach it.
+double objNewInfoPanel::HandleX() const {
+  return std::max(posX + panelW / 2, SafeInsetLeftGui()) + kHandleW / 2 + 5;
+}
 double objNewInfoPanel::HandleY() const { return posTop + kHandleH / 2; }
 
 void objNewInfoPanel::OnBeginStep() {
@@ -337,7 +342,7 @@ void objNewInfoPanel::OnAlarm(int index) {
         rotTo = 180;
         PlayPitched(sndMenuClose);
       } else {
-        moveTo = 10 + panelW / 2;
+        moveTo = 10 + panelW / 2 + SafeInsetLeftGui();
         rotFrom = 180;
         rotTo = 360;
         PlayPitched(sndMenuOpen);

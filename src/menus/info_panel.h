@@ -124,9 +124,12 @@ class objNewInfoPanel : public Instance {
   void draw_team_tab();
   void draw_formula_tab();
   void draw_record_tab();
-  double HandleX() const;
   double HandleY() const;
   double formulaBottom_ = 0;
+
+ public:
+  // Centre x of the handle that slides the panel in and out.
+  double HandleX() const;
 };
 
 // The panel, or nullptr before the world controller made it.

@@ -27,6 +27,7 @@
 #include "input/logical_input.h"
 #include "inventory/uiInventory.h"
 #include "menus/settings/mobile_settings.h"
+#include "platform/display_area.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/game_config.h"
@@ -144,6 +145,16 @@ objMobileGameOptionBtnContrl* TheGameOptionBar() {
   return found;
 }
 
+namespace {
+
+// How far a cutscene's black bars have closed in, 0 to 1.
+double CutsceneCover() {
+  const WorldControl* world = TheWorldControl();
+  return world ? std::clamp(world->cutsceneAlpha, 0.0, 1.0) : 0;
+}
+
+}  // namespace
+
 bool isCanMobileGameOptionMenuDraw() {
   if (AnyOf("objMobileSettingMenuContrl") || AnyOf("uiCrafting") || AnyOf("uiBuild")) return false;
   if (TheWorld().Any(KindOf<uiInventory>()) || AnyOf("objStorageInventory")) return false;
@@ -195,7 +206,8 @@ void objMobileGameOptionBtnContrl::OnCleanUp() {
 void objMobileGameOptionBtnContrl::Layout() {
   const double gw = GuiWidth() > 0 ? GuiWidth() : 1280;
   const double red = Width(sprGameOptionBtnBgRed) * 0.9;
-  const double x0 = gw - red - 10;
+  // The row stands clear of a notch at the right edge, as the HUD's other corners do.
+  const double x0 = gw - red - 10 - SafeInsetRightGui();
   const double xs = x0 - red - 10;
   const double xa = xs - Width(sprGameOptionBtnBgOrangeRight) * 0.9;
   const double xb = xa - Width(sprGameOptionBtnBgOrangeMiddle) * 0.9;
@@ -304,6 +316,11 @@ void objMobileGameOptionBtnContrl::OnStep() {
   if (!isCanMobileGameOptionMenuDraw()) return;
   // 6.
   for (Button& b : btnList) openUpdate(b);
+  // A dialogue's black bars cover the row: hidden there, its buttons take no presses either.
+  if (CutsceneCover() > 0) {
+    for (Button& b : btnList) b.barPressed = false;
+    return;
+  }
   // 7. Nothing acts while the row slides.
   if (btnList[0].barMoving) return;
   // 8. One waiting press, in the order toggle, settings, build, bag, buy land, attributes.
@@ -612,7 +629,7 @@ void objMobileGameOptionBtnContrl::draw(const Button& b) const {
     default: icon = {b.barExpanded ? 6 : 5, 1.2, false, false}; break;
   }
   const Color tint = icon.greys && bInDungeons ? Color{128, 128, 128} : colors::kWhite;
-  const double alpha = icon.fades ? b.barAlpha : 1;
+  const double alpha = (icon.fades ? b.barAlpha : 1) * coverFade;
   const double s = b.barScale;
   DrawSpriteExt(look.background, 0, b.barX, b.barY, s, s, 0, tint, alpha);
   DrawSpriteExt(sprMenuTabIcons, icon.frame, b.barX, b.barY, s * icon.factor, s * icon.factor, 0, tint,
@@ -675,6 +692,9 @@ void objMobileGameOptionBtnContrl::OnGui() {
     DrawConfirmBar();
   }
   if (!isCanMobileGameOptionMenuDraw()) return;
+  // The row fades as a dialogue's black bars close in over the top of the screen.
+  coverFade = 1 - CutsceneCover();
+  if (coverFade <= 0) return;
   for (const Button& b : btnList) draw(b);
   DrawReset();
 }

@@ -58,6 +58,8 @@ class objMobileGameOptionBtnContrl : public Instance, public LandOfferHost {
   bool bStartPropertyMode = false;
   double coinNumPosX = 0;
   double coinNumPosY = 40;
+  // The row's opacity under a cutscene's black bars, as last drawn.
+  double coverFade = 1;
   // The zoom factor the world camera takes while `bBuildModeOrBuyLandMode` is set.
   double zoomFactor = 1;
 

@@ -7,6 +7,7 @@
 #include "core/game_init.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
+#include "engine/input/input.h"
 #include "input/logical_input.h"
 
 namespace {
@@ -47,3 +48,11 @@ double SafeInsetLeftGui() { return GetSafeInsetLeft() / ScreenGuiRatio(); }
 double SafeInsetRightGui() { return GetSafeInsetRight() / ScreenGuiRatio(); }
 
 double ExitButtonLeftX() { return 2 * ExitWidth() + 10 + SafeInsetLeftGui(); }
+
+void StartupVsync(Platform platform, bool stored, Input& devices) {
+  if (platform == Platform::Linux) {
+    devices.SetVsync(true);
+  } else if (VsyncChoosable(platform)) {
+    devices.SetVsync(stored);
+  }
+}

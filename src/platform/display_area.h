@@ -23,3 +23,14 @@ double SafeInsetRightGui();
 // Where a screen's exit button stands: 10 pixels inside the safe area at the top left, for an exit
 // button drawn at scale 4 (twice its sprite's width on each side of its centre).
 double ExitButtonLeftX();
+
+// Vsync is the player's to switch on the desktops but Linux, whose display keeps it on from start-up;
+// phones and consoles keep their own.
+constexpr bool VsyncChoosable(Platform platform) {
+  return IsDesktop(platform) && platform != Platform::Linux;
+}
+
+class Input;
+// The start-up's vsync: on on Linux, the stored setting where the player chooses it, left as the system
+// has it elsewhere.
+void StartupVsync(Platform platform, bool stored, Input& devices);

@@ -8,6 +8,7 @@
 
 #include "assets/art/structures.h"
 #include "assets/art/terrain.h"
+#include "assets/art/ui.h"
 #include "assets/music.h"
 #include "combat/objArrow.h"
 #include "content/content_registry.h"
@@ -427,9 +428,12 @@ Input* WorldDevices() { return WorldInput(); }
 void PadRumble(double left, double right, int frames) {
   if (GameOptions().inputMethod == InputMethod::KeyboardMouse) return;
   Input* devices = WorldInput();
-  if (!devices) return;
+  // The world controller's alarm is what stops a pulse (and its step what fades the Switch's motors):
+  // without one, a rumble started here would never end.
+  WorldControl* control = TheWorldControl();
+  if (!devices || !control) return;
   Vibrate(*devices, left, right);
-  if (WorldControl* control = TheWorldControl()) control->SetAlarm(0, frames);
+  control->SetAlarm(0, frames);
 }
 
 void SpawnOwnedLand(double x, double y, Biome biome) {
@@ -953,8 +957,14 @@ void WorldControl::DrawOpenMenuHint() const {
   // The glow is 32 pixels across: a soft band some 640 by 96 pixels.
   DrawSpriteExt(sprGlow, 0, cx, cy, 20, 3, 0, colors::kBlack, a / 3);
   const double textWidth = TextWidth(stringOpenMenu) * 2;
-  // The glyph stands just left of the text, whatever its length in the player's language.
-  if (const int frame = GlyphFind(LogicalInput::Menu); frame >= 0) {
+  // The glyph stands just left of the text, whatever its length in the player's language. A touch
+  // screen has no menu button to show: there the phone bar's bag button, which opens the menu, stands in.
+  if (GameOptions().inputMethod == InputMethod::Touch) {
+    const double scale = 0.6;
+    const double x = cx - textWidth / 2 - 40;
+    DrawSpriteExt(sprGameOptionBtnBgYellow, 0, x, cy, scale, scale, 0, colors::kWhite, a);
+    DrawSpriteExt(sprMenuTabIcons, 1, x, cy, scale * 1.5, scale * 1.5, 0, colors::kWhite, a);
+  } else if (const int frame = GlyphFind(LogicalInput::Menu); frame >= 0) {
     const double scale = GlyphScaleFor(3);
     DrawSpriteExt(Glyph(), frame, cx - textWidth / 2 - 32, cy, scale, scale, 0, colors::kWhite, a);
   }

@@ -129,6 +129,32 @@ TEST_F(ScreenTest, EveryPassThroughInputSelectSetsThePlatformsMethodWritesItAndM
   TheRooms().Clear();
 }
 
+TEST(InputSelect, AConsolesPadConnectedBeforeThePassGoesOnDrivingIt) {
+  // A pad in slot 2 only, as the consoles' services may bind any slot.
+  Input withPad;
+  withPad.Push(InputEvent::PadConnected(2, "pad"));
+  withPad.BeginFrame();
+  const Input withoutPad;
+  const struct {
+    Platform platform;
+    const Input* devices;
+    InputMethod method;
+  } cases[] = {
+      {Platform::Switch, &withPad, InputMethod::Gamepad1},
+      {Platform::Ps4, &withPad, InputMethod::Gamepad1},
+      {Platform::XboxOne, &withPad, InputMethod::Gamepad1},
+      {Platform::XboxOne, &withoutPad, InputMethod::Touch},
+      {Platform::Switch, nullptr, InputMethod::Touch},
+      // A phone's pad waits to be discovered again; a desktop keeps the keyboard.
+      {Platform::Android, &withPad, InputMethod::Touch},
+      {Platform::Linux, &withPad, InputMethod::KeyboardMouse},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(static_cast<int>(entry.platform));
+    EXPECT_EQ(InputMethodAtSelect(entry.platform, entry.devices), entry.method);
+  }
+}
+
 TEST_F(ScreenTest, RebindMenuRefusesToCloseWhileAnActionHasNoKey) {
   objRebindMenu& menu = *Create<objRebindMenu>(0, 0, 0);
   KeyboardBinding(LogicalInput::Interact) = {kUnbound, kUnbound};

@@ -24,6 +24,8 @@ class RumblePlatform final : public InputPlatform {
   void StopTextInput() override {}
   bool Fullscreen() override { return false; }
   void SetFullscreen(bool) override {}
+  bool Vsync() override { return true; }
+  void SetVsync(bool) override {}
   bool Rumble(int slot, double left, double right) override {
     rumbles.push_back({slot, left, right});
     return true;

@@ -27,10 +27,11 @@ TEST(TouchLayout, DefaultsSitWhereTheColumnsAndRowsPutThem) {
   const double top = kH - 1.5 * b - 10;
   ExpectPlace(TouchLayoutDefaults(TouchControl::Stick, kArt, kW, kH, kNotch), 48 / 2.0 + 30 + 120,
               kH - (44 / 2.0 + 30) - 40, 1);
-  ExpectPlace(TouchLayoutDefaults(TouchControl::Action, kArt, kW, kH, kNotch), -70 - 50 + (right + left) / 2,
-              25 - 24 + top + 0.7 * b, 1);
-  ExpectPlace(TouchLayoutDefaults(TouchControl::Dash, kArt, kW, kH, kNotch), -50 + (right + left) / 2 + b / 2,
-              -40 - 24 + top + 0.7 * b + b / 2, 1);
+  // The right-hand cluster moves left by the notch as a whole.
+  ExpectPlace(TouchLayoutDefaults(TouchControl::Action, kArt, kW, kH, kNotch),
+              -70 - 50 + (right + left) / 2 - kNotch, 25 - 24 + top + 0.7 * b, 1);
+  ExpectPlace(TouchLayoutDefaults(TouchControl::Dash, kArt, kW, kH, kNotch),
+              -50 + (right + left) / 2 + b / 2 - kNotch, -40 - 24 + top + 0.7 * b + b / 2, 1);
   const double xX = kW - 10 - 1.7 * 24 / 2 - kNotch;
   ExpectPlace(TouchLayoutDefaults(TouchControl::InteractX, kArt, kW, kH, kNotch), xX, kH - 100 - 2 * 1.7 * 20,
               1.5);

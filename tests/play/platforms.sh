@@ -31,13 +31,22 @@ expect OptionsGet(23) == 1 && !AccountSignedIn()'
 
 for platform in linux windows macos uwp android ios switch ps4 xboxone; do
   data="$work/$platform"
-  # A console is played with its pad in hand.
+  # A console is played with its pad in hand, from power-on: that pad walks the islander.
   pad=""
-  [[ $platform == switch || $platform == ps4 || $platform == xboxone ]] && pad="pad connect 0"
+  walk=""
+  if [[ $platform == switch || $platform == ps4 || $platform == xboxone ]]; then
+    pad="pad connect 0"
+    walk='expect OptionsGet(5) == 1
+pad axis LeftX 0.8
+wait 20
+expect objPlayer.h > 0.5
+pad axis LeftX 0'
+  fi
   cat >"$work/save.drive" <<SCRIPT
 $pad
 new-game
 ${check[$platform]}
+$walk
 do GainItem(Item.Stone, 9)
 do objPlayer.coins = 21
 expect SaveGame()
@@ -47,6 +56,7 @@ $pad
 ${before[$platform]:-}
 continue 0
 ${check[$platform]}
+$walk
 expect ItemCount(Item.Stone) == 9 && objPlayer.coins == 21
 SCRIPT
   # The phones' account is signed out between runs, as a fresh device start would find it.

@@ -559,6 +559,14 @@ TEST_F(WorldLoop, APadRumbleLastsItsFramesAndTheKeyboardFeelsNone) {
   PadRumble(1, 1);
   for (int frame = 0; frame < 20; ++frame) world().RunFrame();
   EXPECT_EQ(platform.rumbles.size(), 2u);
+
+  // With no world controller nothing would stop the motors again, so they are not started.
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  DestroyInstance(*TheWorldControl(), false);
+  world().RunFrame();
+  ASSERT_EQ(TheWorldControl(), nullptr);
+  PadRumble(1, 1);
+  EXPECT_EQ(platform.rumbles.size(), 2u);
   SetWorldInput(nullptr);
   GameInput() = savedInput;
 }

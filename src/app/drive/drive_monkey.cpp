@@ -133,13 +133,6 @@ bool DriveRunner::Monkey(const DriveCommand& command, int frames) {
   const bool pads = devices.pad > 0;
   // A console is played with its pad in hand; elsewhere the pad is picked up now and then.
   if (PadPlatform(platform) && !input.PadConnected(0)) input.Push(InputEvent::PadConnected(0, "Drive pad"));
-  // A pad that was in hand before the game started is not the input yet: plugged in again, it is.
-  if (PadPlatform(platform) && GameOptions().inputMethod == InputMethod::Touch) {
-    input.Push(InputEvent::PadDisconnected(0));
-    Frames(2);
-    input.Push(InputEvent::PadConnected(0, "Drive pad"));
-    Frames(2);
-  }
   std::uint32_t fingers = 0;
   int padBackAt = -1;
   int nextSave = static_cast<int>(monkeyDice_.IntRange(kSaveEveryLeast, kSaveEveryMost));

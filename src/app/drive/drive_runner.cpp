@@ -59,6 +59,7 @@
 #include "save/game_config.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
+#include "save/save_export.h"
 #include "ui/common_dialog.h"
 #include "ui/ui_node.h"
 #include "world/current_lands.h"
@@ -386,6 +387,30 @@ void DriveRunner::RegisterGameFunctions() {
     if (const auto* text = std::get_if<std::string>(&value)) return script::Value(*text);
     return script::Value(std::get<double>(value));
   });
+  // An item's name as the content holds it, in the language the content was built in.
+  interpreter_->RegisterFunction("ItemName(item:number)", [](script::NativeCall& call) {
+    const ItemRecord* record = GameItem(ToInt(call.Number(0)));
+    return record ? script::Value(record->name) : script::Value();
+  });
+  // A slot as the save export writes it, "" when it cannot be exported.
+  interpreter_->RegisterFunction("SlotText(slot:number)", [](script::NativeCall& call) {
+    auto text = ExportSlotText(ToInt(call.Number(0)));
+    return script::Value(text ? *text : std::string());
+  });
+  // Whether the display waits for its refresh now.
+  interpreter_->RegisterFunction(
+      "DisplayVsync()", [this](script::NativeCall&) { return script::Value(host_.GetInput().Vsync()); });
+  // What the system clipboard holds.
+  interpreter_->RegisterFunction("Clipboard()", [this](script::NativeCall&) {
+    return script::Value(host_.GetInput().Platform().ClipboardText());
+  });
+  // A setting no screen offers, such as the language a mod may choose.
+  interpreter_->RegisterFunction("OptionsSet(slot:number, value:any)", [](script::NativeCall& call) {
+    const script::Value& value = call.Arg(1);
+    const OptionValue option =
+        value.IsString() ? OptionValue(std::string(value.Text())) : OptionValue(call.Number(1));
+    return script::Value(SetOptionSlot(GameOptions(), ToInt(call.Number(0)), option));
+  });
   // The bindings as the input layer holds them, and the glyph frame a prompt for an input shows now.
   for (const bool pad : {false, true}) {
     interpreter_->RegisterFunction(
@@ -681,6 +706,23 @@ void DriveRunner::ClickGui(double x, double y) {
   Frames(1);
 }
 
+void DriveRunner::ChooseNode(uiManager& menu, const uiNode& node, Vec2 at) {
+  if (!GameOptions().IsGamepad()) {
+    ClickGui(at.x, at.y);
+    return;
+  }
+  // The list's cursor is where the pad's directions would bring it; the menus take no pointer then.
+  Input& input = host_.GetInput();
+  menu.selectedNode = const_cast<uiNode*>(&node);
+  const int padSlot = std::max(0, GameInput().gamepadIndex);
+  const int button = GamepadBinding(LogicalInput::Interact)[0];
+  Frames(8);
+  input.Push(InputEvent::PadButton(padSlot, button, true));
+  Frames(1);
+  input.Push(InputEvent::PadButton(padSlot, button, false));
+  Frames(1);
+}
+
 namespace {
 
 // The centre of a node as last laid out, once it is in view and no longer moving.
@@ -763,7 +805,7 @@ bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot)
       if (modes->state == "selectMode" && icon && icon->interactable) at = Clickable(icon);
       if (modes->state == "modeDetail" && play && play->interactable) at = Clickable(play);
       if (at && !modes->kill) {
-        ClickGui(at->x, at->y);
+        ChooseNode(*modes, modes->state == "selectMode" ? *icon : *play, *at);
       } else {
         Frames(1);
       }
@@ -777,7 +819,7 @@ bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot)
                                   : "the save list offers no new game");
       }
       if (const auto at = Clickable(target)) {
-        ClickGui(at->x, at->y);
+        ChooseNode(*list, *target, *at);
       } else {
         Frames(1);
       }

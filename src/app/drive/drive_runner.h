@@ -19,6 +19,8 @@ class Interpreter;
 class DriveScriptHost;
 
 class Instance;
+class uiManager;
+class uiNode;
 
 // The point of the instance that a player standing at (fromX, fromY) points at.
 Vec2 AimPoint(const Instance& target, double fromX, double fromY);
@@ -66,6 +68,9 @@ class DriveRunner {
   bool IntoGame(const DriveCommand& command, std::optional<int> slot);
   // Points at a GUI position, waits as a player would for the screen to notice, and clicks.
   void ClickGui(double x, double y);
+  // Chooses a node of a menu as the player in hand does: clicks it, or with a pad brings the menu's
+  // cursor onto it and presses the pad's interact button.
+  void ChooseNode(uiManager& menu, const uiNode& node, Vec2 at);
   void SettleCamera();
   // `passing`: a waypoint on the way, where the keys stay held and the view is not waited for.
   bool WalkTo(const DriveCommand& command, double targetX, double targetY, double near, bool passing = false);

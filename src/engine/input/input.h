@@ -119,6 +119,8 @@ class Input {
   bool Focused() const { return focused_; }
   bool Fullscreen() const { return platform_->Fullscreen(); }
   void SetFullscreen(bool fullscreen) { platform_->SetFullscreen(fullscreen); }
+  bool Vsync() const { return platform_->Vsync(); }
+  void SetVsync(bool on) { platform_->SetVsync(on); }
   // The player closed the window; the game should save and end.
   bool QuitRequested() const { return quitRequested_; }
 

@@ -21,6 +21,9 @@ class InputPlatform {
   virtual void StopTextInput() = 0;
   virtual bool Fullscreen() = 0;
   virtual void SetFullscreen(bool fullscreen) = 0;
+  // Whether the picture waits for the display's refresh; a display that refuses keeps what it had.
+  virtual bool Vsync() = 0;
+  virtual void SetVsync(bool on) = 0;
   // Sets both motors, 0 to 1, until the next call; false when the pad has no motors.
   virtual bool Rumble(int slot, double left, double right) = 0;
 };
@@ -39,6 +42,8 @@ class HeadlessPlatform final : public InputPlatform {
   void StopTextInput() override {}
   bool Fullscreen() override { return fullscreen_; }
   void SetFullscreen(bool fullscreen) override { fullscreen_ = fullscreen; }
+  bool Vsync() override { return vsync_; }
+  void SetVsync(bool on) override { vsync_ = on; }
   bool Rumble(int, double, double) override { return false; }
 
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
@@ -47,4 +52,6 @@ class HeadlessPlatform final : public InputPlatform {
   std::string clipboard_;
   std::vector<std::string> openedUrls_;
   bool fullscreen_ = false;
+  // A window opens with vsync on.
+  bool vsync_ = true;
 };

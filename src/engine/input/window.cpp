@@ -409,6 +409,14 @@ void Window::SetFullscreen(bool fullscreen) {
   }
 }
 
+bool Window::Vsync() { return SDL_GL_GetSwapInterval() != 0; }
+
+void Window::SetVsync(bool on) {
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
+    LogWarning("Could not switch vsync {}: {}", on ? "on" : "off", SDL_GetError());
+  }
+}
+
 bool Window::Rumble(int slot, double left, double right) {
   if (slot < 0 || slot >= pad::kSlots || !state_->pads[slot].controller) return false;
   State::Pad& pad = state_->pads[slot];

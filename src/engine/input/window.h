@@ -48,6 +48,8 @@ class Window final : public InputPlatform {
   void StopTextInput() override;
   bool Fullscreen() override;
   void SetFullscreen(bool fullscreen) override;
+  bool Vsync() override;
+  void SetVsync(bool on) override;
   bool Rumble(int slot, double left, double right) override;
 
   struct State;
