@@ -489,7 +489,7 @@ void WorldControl::OnUserEvent(int number) {
 
 void WorldControl::OnAlarm(int index) {
   if (index == 0 && WorldInput()) Vibrate(*WorldInput(), 0, 0);
-  // The title's music, a second after it shows: one of the forest tunes.
+  // The title's music, a second after it shows: one of the six forest tunes.
   if (index == 3) {
     if (const auto track = MusicForRoom("rmMainMenu")) PlayMusic(*track);
   }
