@@ -14,6 +14,7 @@
 #include "frontend/main_menu.h"
 #include "input/logical_input.h"
 #include "mods/mod_control.h"
+#include "platform/workshop.h"
 #include "ui/draw_state.h"
 
 TILLWICK_KIND(uiModding, {.parent = "uiManager"});
@@ -153,7 +154,13 @@ void uiModding::Rebuild() {
     }
   }
   std::sort(folders.begin(), folders.end());
+  // The store's subscribed items follow the "mods" folder, each listed by its install folder.
+  for (const std::optional<std::string>& item : ModGetWorkshop()) {
+    if (item) folders.push_back(*item);
+  }
   for (const std::string& folder : folders) {
+    // A path with no folder behind it (an item not installed yet) is passed over without a word.
+    if (!ModFolderOnDisk(folder)) continue;
     std::unique_ptr<ModRecord> record = ModCreate(folder);
     if (!record || Contains(activeIds, record->id)) continue;
     Trace("Found an inactive mod: " + record->name);
