@@ -18,6 +18,7 @@
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "net/session/objNetManager.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parNatural.h"
@@ -100,7 +101,13 @@ void objBomb::OnCreate() {
 
 bool objBomb::IsEmp() const { return Sprite() == sprEMPGrenade; }
 
+void objBomb::MakeEmp() { SetSprite(sprEMPGrenade); }
+
 void objBomb::OnStep() {
+  if (!announced_) {
+    announced_ = true;
+    AnnounceNetCreation(*this);
+  }
   if (fuse > kFuseSteps) {
     DestroyInstance(*this);
     return;

@@ -29,10 +29,16 @@ class objBomb : public parZOZavObject {
   bool DiesOfHitPoints() const override { return false; }
 
   bool IsEmp() const;
+  void MakeEmp();
 
   TILLWICK_FIELDS(objBomb, parZOZavObject, fuse, range, pulse)
 
+ protected:
+  // Whether it is the EMP grenade is known once its layer has given it its picture.
+  bool AnnouncedAtCreation() const override { return false; }
+
  private:
+  bool announced_ = false;
   void EmpStorm();
 };
 

@@ -24,17 +24,20 @@ bool Named(const Instance& instance, std::initializer_list<std::string_view> nam
 
 }  // namespace
 
-GameObject* ZapTargetNear(const Instance& from, double reach, bool narrow) {
+GameObject* ZapTargetNear(const Instance& from, double reach, bool narrow, const Instance* passOver,
+                          bool awakeOnly) {
   const KindId families[] = {KindOf<parObject>(), KindOf<parHerb>(), KindOf<parEnemy>()};
   for (int attempt = 0; attempt < kTries; ++attempt) {
     const KindId family = families[IRandom(2)];
     const int count = TrueInstanceNumber(family);
     if (count <= 0) continue;
-    GameObject* candidate = TrueInstanceFind(family, static_cast<int>(IRandom(count - 1)));
-    if (!candidate || !candidate->Exists()) continue;
+    const int index = static_cast<int>(IRandom(count - 1));
+    GameObject* candidate = awakeOnly ? TrueInstanceFindSafe(family, index) : TrueInstanceFind(family, index);
+    if (!candidate || !candidate->Exists() || candidate == passOver) continue;
     if (family == KindOf<parObject>()) {
       if (candidate->Is<parStructure>() || candidate->Is<parSpecialObject>()) continue;
-      if (narrow && Named(*candidate, {"objGiantBeet", "objGiantBeetSmaller"})) continue;
+      // A charged receptor would otherwise strike itself to pieces and its puzzle with it.
+      if (narrow && Named(*candidate, {"objGiantBeet", "objGiantBeetSmaller", "objReceptor"})) continue;
     } else if (family == KindOf<parHerb>()) {
       const auto* plant = dynamic_cast<const parHerb*>(candidate);
       if (plant && plant->grows && plant->imageIndex < 2) continue;

@@ -192,7 +192,7 @@ std::vector<std::string> BossDeathLines() {
 bool DespawnTiredBoss(Instance& boss) {
   if (!IslandBossOf(boss.KindName()) || BossAttemptsLeft(DeathsOf(boss)) > 0) return false;
   DestroyInstance(boss, false);
-  TheWorld().ForEach<objDungeonIntro>([](objDungeonIntro& banner) { DestroyInstance(banner, false); });
+  RemoveNameBanners();
   PlayMusic(musicForest);
   return true;
 }

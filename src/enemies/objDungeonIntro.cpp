@@ -29,8 +29,12 @@ constexpr double kTextScale = 0.5;
 
 }  // namespace
 
+void RemoveNameBanners() {
+  TheWorld().ForEach<objDungeonIntro>([](objDungeonIntro& banner) { DestroyInstance(banner); });
+}
+
 void ShowNameBanner(const std::string& text) {
-  TheWorld().ForEach<objDungeonIntro>([](objDungeonIntro& old) { DestroyInstance(old); });
+  RemoveNameBanners();
   if (Ref<objDungeonIntro> banner = Create<objDungeonIntro>(0, -32)) banner->txt = text;
 }
 

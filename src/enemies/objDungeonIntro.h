@@ -37,3 +37,5 @@ class objDungeonIntro : public Instance {
 
 // Shows `text` as the banner, in place of any banner showing.
 void ShowNameBanner(const std::string& text);
+// Takes the banner away at once: a death, a lost dungeon or a result gives it no time to fade.
+void RemoveNameBanners();

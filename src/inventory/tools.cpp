@@ -75,9 +75,15 @@ void PlaySwing(double lowPitch, double highPitch) {
 bool UsePickaxe(int item) {
   PlaySwing(0.9, 1.1);
   objPlayer* player = LocalPlayer();
-  // A laid floor, rails too, is taken up whole, every kind in the cell, each giving its item back. It
-  // costs no energy; it sounds as the pickaxe breaking rock does.
-  if (player && GetSelectionData(1) == objPlayer::kSelFloor) {
+  // What it is aimed at comes first; only with nothing to strike does it go for the floor.
+  auto* target = dynamic_cast<GameObject*>(TheWorld().Find(GetSelectionData(0)));
+  if (player && target && target->Exists() && !target->capturable) {
+    player->EnergyDmg(kPickaxeEnergy);
+    target->killedByPlayer = kPlayerMarkFrames;
+    target->OnHit();
+  } else if (player && !target && GetSelectionData(1) == objPlayer::kSelFloor) {
+    // A laid floor, rails too, is taken up whole, every kind in the cell, each giving its item back.
+    // It costs no energy; it sounds as the pickaxe breaking rock does.
     const auto [x, y] = AimedCellCentre(*player);
     if (CheckTilemap(x, y)) {
       RemoveTile(*player, x, y);
@@ -85,14 +91,6 @@ bool UsePickaxe(int item) {
       const SoundId sound = pickaxe && pickaxe->onDestroySound ? pickaxe->onDestroySound : sndRockDestroyed;
       SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)});
     }
-    VenomVolleyIfVenomous();
-    return false;
-  }
-  auto* target = dynamic_cast<GameObject*>(TheWorld().Find(GetSelectionData(0)));
-  if (player && target && target->Exists() && !target->capturable) {
-    player->EnergyDmg(kPickaxeEnergy);
-    target->killedByPlayer = kPlayerMarkFrames;
-    target->OnHit();
   }
   VenomVolleyIfVenomous();
   return false;

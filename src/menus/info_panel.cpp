@@ -151,6 +151,11 @@ void InfoPanelAddTeamDialog(const std::string& text, int colour) {
 void InfoPanelHide() {
   TheWorld().ForEach<objNewInfoPanel>([](objNewInfoPanel& panel) { panel.isDraw = false; });
 }
+void InfoPanelClose() {
+  TheWorld().ForEach<objNewInfoPanel>([](objNewInfoPanel& panel) {
+    if (panel.isOpen) panel.SetAlarm(kSlide, 1);
+  });
+}
 void InfoPanelShowAt(double top) {
   TheWorld().ForEach<objNewInfoPanel>([&](objNewInfoPanel& panel) {
     panel.isDraw = true;

@@ -144,6 +144,8 @@ void InfoPanelAddTeamDialog(const std::string& text, int colour);
 // The HUD's hand-off each frame: hidden first, then shown at `top` when nothing covers play.
 void InfoPanelHide();
 void InfoPanelShowAt(double top);
+// Slides the panel shut when it stands open, as a screen or a button comes up over play.
+void InfoPanelClose();
 // The pointer (GUI pixels) is on the panel's handle, its board or its chat bar, or on the HUD's chest
 // button: a click there is for them, not for the held tool.
 bool InfoPanelUnderPointer(Vec2 pointer);

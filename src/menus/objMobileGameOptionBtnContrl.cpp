@@ -26,6 +26,7 @@
 #include "frontend/menu_state.h"
 #include "input/logical_input.h"
 #include "inventory/uiInventory.h"
+#include "menus/info_panel.h"
 #include "menus/settings/mobile_settings.h"
 #include "platform/display_area.h"
 #include "player/objPlayer.h"
@@ -110,27 +111,6 @@ bool MenuButtonAllowed() {
   const WorldControl* control = TheWorldControl();
   if (IsMenuOpen() || !control || control->cutscene || !LocalPlayer()) return false;
   return !AnyOf("objNewSeed") && !AnyOf("objNewLandTile") && !AnyOf("objSpiritOrbAllocation");
-}
-
-// Slides the side panel shut when it stands open.
-void CloseSidePanel() {
-  const KindId panel = FindKind("objNewInfoPanel");
-  if (!panel) return;
-  TheWorld().ForEach(panel, [](Instance& instance) {
-    const FieldSlot open = FindField(instance, "isOpen");
-    if (open && open.GetBool().value_or(false)) instance.SetAlarm(1, 1);
-  });
-}
-
-bool SidePanelTyping() {
-  const KindId panel = FindKind("objNewInfoPanel");
-  if (!panel) return false;
-  bool typing = false;
-  TheWorld().ForEach(panel, [&](Instance& instance) {
-    const FieldSlot field = FindField(instance, "team_draw_send_msg_start_input");
-    if (field && field.GetBool().value_or(false)) typing = true;
-  });
-  return typing;
 }
 
 const bool kBuyLandTestRegistered = (SetBuyLandModeTest(&BuyLandMode), true);
@@ -302,7 +282,7 @@ void objMobileGameOptionBtnContrl::OnStep() {
   // 1.
   bInDungeons = !InRoomNamed("rmGame") || IsVoidZone();
   // 2.
-  if (!bDraw || SidePanelTyping()) return;
+  if (!bDraw || InfoPanelTyping()) return;
   // 3.
   if (buyLandMode_BtnCheckCd > 0) --buyLandMode_BtnCheckCd;
   if (moveInputCd > 0) --moveInputCd;
@@ -390,7 +370,7 @@ void objMobileGameOptionBtnContrl::PressButton(Button& b) {
       StopLocalPlayer();
       OpenMobileSettings(*this, true);
       PlayVaried(sndMenuOpen);
-      CloseSidePanel();
+      InfoPanelClose();
       break;
     case kBuild: {
       if (bInDungeons) {
@@ -412,7 +392,7 @@ void objMobileGameOptionBtnContrl::PressButton(Button& b) {
       Create<uiInventory>(0, 0, depth - 1);
       PlayVaried(sndMenuOpen);
       StopLocalPlayer();
-      CloseSidePanel();
+      InfoPanelClose();
       break;
     case kBuyLand:
       if (bInDungeons) {

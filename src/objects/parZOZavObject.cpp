@@ -8,5 +8,5 @@ TILLWICK_KIND(parZOZavObject, {});
 void parZOZavObject::OnCreate() {
   zozav_uuid = createZOZavUUID();
   obj_destroy_zozav_player_id = 0;
-  AnnounceNetCreation(*this);
+  if (AnnouncedAtCreation()) AnnounceNetCreation(*this);
 }

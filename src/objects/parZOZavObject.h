@@ -13,10 +13,15 @@ class parZOZavObject : public GameObject {
   // The relay id of the player whose reported hit made the host destroy this; 0 for the host's own doing.
   std::int32_t obj_destroy_zozav_player_id = 0;
 
-  // Takes its id and, on the host of a session, announces itself to the partner.
+  // Takes its id and, on the host of a session, announces itself to the partner, unless it waits to
+  // be ready (below).
   void OnCreate() override;
   // On the host of a session, tells the partner that it is gone.
   void OnDestroy() override;
 
   TILLWICK_FIELDS(parZOZavObject, GameObject, zozav_uuid, obj_destroy_zozav_player_id)
+
+ protected:
+  // A kind whose look its creator settles after the create event announces itself once it is settled.
+  virtual bool AnnouncedAtCreation() const { return true; }
 };

@@ -8,6 +8,7 @@
 #include "core/game_options.h"
 #include "core/game_state.h"
 #include "core/localization.h"
+#include "enemies/objDungeonIntro.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/text_outline.h"
@@ -60,9 +61,7 @@ void objVoidLeaderboard::OnCreate() {
   leaderboardScores.clear();
   instanceExitButton = CreateExitButton(*this, ExitButtonLeftX(), 60);
   // The level's banner gives way to the result.
-  if (const KindId banner = FindKind("objDungeonIntro")) {
-    TheWorld().ForEach(banner, [](Instance& intro) { DestroyInstance(intro); });
-  }
+  RemoveNameBanners();
 }
 
 void objVoidLeaderboard::OnAsync(const AsyncEvent& event) {

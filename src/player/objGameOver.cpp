@@ -5,6 +5,7 @@
 #include "core/easing.h"
 #include "core/localization.h"
 #include "enemies/boss_frame.h"
+#include "enemies/objDungeonIntro.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
 #include "engine/runtime/world.h"
@@ -26,6 +27,8 @@ constexpr int kAfterPress = 30;
 }  // namespace
 
 void objGameOver::OnCreate() {
+  // The dungeon's name, still fading, would be drawn over the verdict.
+  RemoveNameBanners();
   SetAlarm(0, kShown);
   bossNotifications = BossDeathLines();
 }

@@ -5,6 +5,7 @@
 
 #include "core/easing.h"
 #include "enemies/boss_frame.h"
+#include "enemies/objDungeonIntro.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
 #include "engine/runtime/world.h"
@@ -23,6 +24,7 @@ constexpr int kSecond = 60;
 }  // namespace
 
 void objPlayerDeath::OnCreate() {
+  RemoveNameBanners();
   SetAlarm(0, kSecond);
   bossNotifications = BossDeathLines();
 }

@@ -204,8 +204,12 @@ void SelectTarget(objPlayer& player) {
       break;
     }
     if (mouse && SelectFloor(player, probe)) break;
-    if (!mouse && i == 0 && SelectFloor(player, {player.x + player.facing * kSelCell, double(player.y)}))
-      break;
+  }
+  // With a pad or a finger the floor is the cell beside the player, the first probe's; it is taken only
+  // when nothing stands along the aim, so that a rock or a machine on a laid floor is struck, not lifted.
+  if (!mouse && probes > 0 && player.selectionData[1] == objPlayer::kSelNothing) {
+    const Vec2 first{player.x + LengthDirX(1, aim), player.y + LengthDirY(1, aim)};
+    if (SelectFloor(player, {player.x + player.facing * kSelCell, double(player.y)})) last = first;
   }
 
   if (player.selectionData[1] == objPlayer::kSelNothing) {

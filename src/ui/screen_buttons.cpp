@@ -9,8 +9,8 @@
 #include "engine/graphics/sprite.h"
 #include "engine/input/input.h"
 #include "engine/runtime/kind.h"
-#include "engine/runtime/reflection.h"
 #include "engine/runtime/world.h"
+#include "menus/info_panel.h"
 #include "player/objPlayer.h"
 
 TILLWICK_KIND(objExitButton, {.sprite = sprExit});
@@ -119,12 +119,7 @@ void objBuildButton::OnBeginStep() {
 
 Ref<objExitButton> CreateExitButton(Instance& owner, double guiX, double guiY) {
   // A screen coming up over play slides the side panel shut.
-  if (const KindId panel = FindKind("objNewInfoPanel")) {
-    TheWorld().ForEach(panel, [](Instance& instance) {
-      const FieldSlot open = FindField(instance, "isOpen");
-      if (open && open.GetBool().value_or(false)) instance.SetAlarm(1, 1);
-    });
-  }
+  InfoPanelClose();
   Ref<objExitButton> button = Create<objExitButton>(guiX, guiY, 0);
   button->owner = Ref<Instance>(owner);
   return button;

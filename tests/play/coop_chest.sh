@@ -109,16 +109,7 @@ print "client stone " + ItemCount(Item.Stone)
 wait 120
 SCRIPT
 
-# Screenshots need the renderer; without a folder the scripts take none.
-options=()
-if [[ -n "$shots" ]]; then
-  mkdir -p "$shots"
-  options=(--render)
-  sed -i "s|^SHOT \(.*\)$|shot $shots/\1|" "$work/host.drive.in" "$work/client.drive.in"
-else
-  sed -i "/^SHOT /d" "$work/host.drive.in" "$work/client.drive.in"
-fi
-cp "$work/host.drive.in" "$work/host.drive"
+shots_or_none "$shots"
 
 start_host "${options[@]}"
 start_client "${options[@]}"

@@ -11,19 +11,6 @@ relay=$2
 proxy=$3
 kill_what=${4:-relay}
 seconds=${MONKEY_SECONDS:-60}
-work=$(mktemp -d)
-relay_pid=""
-proxy_pid=""
-host_pid=""
-client_pid=""
-cleanup() {
-  for pid in "$host_pid" "$client_pid" "$proxy_pid" "$relay_pid"; do
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/loopback_relay.sh"
 start_loopback_relay 730194
 
@@ -105,18 +92,8 @@ cp -r "$work/client/saveData0" "$work/before/"
   echo 'until 36000 objNetManager.zoZavStatus == 0'
 } >"$work/client.drive.in"
 
-"$drive" --realtime --seed 21 --data-dir "$work/host" "$work/host.drive" >"$work/host.log" 2>&1 &
-host_pid=$!
-for _ in $(seq 1 360); do
-  grep -q "^code " "$work/host.log" && break
-  kill -0 "$host_pid" 2>/dev/null || break
-  sleep 0.5
-done
-code=$(sed -n 's/^code \([0-9]*\)$/\1/p' "$work/host.log")
-[[ -n "$code" ]] || { echo "the host opened no room"; cat "$work/host.log"; exit 1; }
-sed "s/CODE/$code/" "$work/client.drive.in" >"$work/client.drive"
-"$drive" --realtime --seed 22 --data-dir "$work/client" "$work/client.drive" >"$work/client.log" 2>&1 &
-client_pid=$!
+start_host --seed 21
+start_client --seed 22
 
 wait_for() {
   local file=$1 line=$2 limit=$3

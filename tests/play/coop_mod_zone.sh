@@ -69,15 +69,7 @@ shot() { [ -n "$shots" ] && echo "shot $shots/$1" || true; }
   echo 'print "room " + room'
 } >"$work/bare.drive.in"
 
-"$drive" --realtime --data-dir "$work/host" "$work/host.drive" >"$work/host.log" 2>&1 &
-host_pid=$!
-for _ in $(seq 1 360); do
-  grep -q "^code " "$work/host.log" && break
-  kill -0 "$host_pid" 2>/dev/null || break
-  sleep 0.5
-done
-code=$(sed -n 's/^code \([0-9]*\)$/\1/p' "$work/host.log")
-[[ -n "$code" ]] || { echo "the host opened no room"; cat "$work/host.log"; exit 1; }
+start_host
 sed "s/CODE/$code/" "$work/client.drive.in" >"$work/client.drive"
 sed "s/CODE/$code/" "$work/bare.drive.in" >"$work/bare.drive"
 

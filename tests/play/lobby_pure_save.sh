@@ -4,12 +4,7 @@
 set -euo pipefail
 drive=$1
 shots=${2:-}
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/data/mods"
-cp -r "$here/mods/hollow" "$work/data/mods/hollow"
-shot() { [ -n "$shots" ] && echo "shot $shots/$1" || true; }
+source "$(dirname "$0")/mod_work.sh" hollow
 printf 'new-game\nexpect SaveGame()\n' >"$work/save.drive"
 {
   echo 'until 900 room == "rmMainMenu"'

@@ -1,15 +1,16 @@
 # Sourced by the two-player scripts once "$drive" and "$relay" are set: makes the work folder "$work"
-# and the exit trap that ends the relay and both players and removes it, and gives the steps every
-# such script takes: a relay on loopback, the host's room, the partner joining it, and the wait for
-# both to end.
+# and the exit trap that ends the relay, a proxy in `proxy_pid` if the script starts one, and both
+# players and removes it, and gives the steps every such script takes: a relay on loopback, the host's
+# room, the partner joining it, and the wait for both to end.
 work=$(mktemp -d)
 relay_pid=""
+proxy_pid=""
 host_pid=""
 client_pid=""
 cleanup() {
-  [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
-  [[ -n "$client_pid" ]] && kill "$client_pid" 2>/dev/null || true
-  [[ -n "$relay_pid" ]] && kill "$relay_pid" 2>/dev/null || true
+  for pid in "$host_pid" "$client_pid" "$proxy_pid" "$relay_pid"; do
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+  done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -45,6 +46,22 @@ wait_for_line() {
     sleep 0.5
   done
   return 0
+}
+
+# Screenshots need the renderer: with a folder $1, every "SHOT FILE" line of "$work/host.drive.in" and
+# "$work/client.drive.in" saves the frame there and `options` holds --render; without one the lines go
+# and `options` is empty. Writes "$work/host.drive".
+shots_or_none() {
+  local folder=$1
+  options=()
+  if [[ -n "$folder" ]]; then
+    mkdir -p "$folder"
+    options=(--render)
+    sed -i "s|^SHOT \(.*\)$|shot $folder/\1|" "$work/host.drive.in" "$work/client.drive.in"
+  else
+    sed -i "/^SHOT /d" "$work/host.drive.in" "$work/client.drive.in"
+  fi
+  cp "$work/host.drive.in" "$work/host.drive"
 }
 
 # Plays "$work/host.drive" with the drive options given and waits for it to print "code N"; sets

@@ -7,13 +7,8 @@
 set -euo pipefail
 drive=$1
 shots=${2:-}
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/data/mods"
-cp -r "$here/mods/hollow" "$work/data/mods/hollow"
+source "$(dirname "$0")/mod_work.sh" hollow
 echo '{"loadOrder": ["mods/hollow"]}' >"$work/data/mods/settings.json"
-shot() { [ -n "$shots" ] && echo "shot $shots/$1" || true; }
 command() {
   echo 'key tap T'
   echo 'wait 2'

@@ -5,12 +5,7 @@
 set -euo pipefail
 drive=$1
 shots=${2:-}
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/data/mods"
-cp -r "$here/mods/tidings" "$work/data/mods/tidings"
-shot() { [ -n "$shots" ] && echo "shot $shots/$1" || true; }
+source "$(dirname "$0")/mod_work.sh" tidings
 {
   echo 'until 900 room == "rmMainMenu"'
   echo 'wait 60'

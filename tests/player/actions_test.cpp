@@ -135,6 +135,27 @@ TILLWICK_KIND(tstRayEnemy, {.parent = "parEnemy"});
 class tstRayCrate : public parObject {};
 TILLWICK_KIND(tstRayCrate, {.parent = "parObject"});
 
+// With a pad the laid floor beside the player is taken only when nothing stands along the aim: a crate
+// on the floor a step away is what the pickaxe strikes.
+TEST_F(ActionsTest, WithAPadTheThingAimedAtComesBeforeTheFloorBeneathIt) {
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  ThePlayerWorld().floorAt = [](double, double) { return 2; };
+  objPlayer& player = Player(100, 100);
+  player.gearCurrent[ToId(Gear::Pickaxe)] = ToId(Item::BasicPickaxe);
+  player.toolbar = {ToId(Item::BasicPickaxe)};
+  player.facing = 1;
+  player.hitScanX = 116;
+  player.hitScanY = 100;
+  tstRayCrate& crate = Place<tstRayCrate>(116, 96, 8);
+  Frame();
+  EXPECT_EQ(GetSelectionData(0), crate.Id());
+  EXPECT_EQ(GetSelectionData(1), objPlayer::kSelObject);
+  crate.x = 300;
+  Frame();
+  EXPECT_EQ(GetSelectionData(1), objPlayer::kSelFloor);
+  EXPECT_EQ(GetSelectionData(0), -4);
+}
+
 TEST_F(ActionsTest, TheThunderRodBurnsTheNearerOfEnemyAndObjectAndRunsDry) {
   objPlayer& player = Player(100, 100);
   player.gearCurrent[ToId(Gear::ThunderRod)] = ToId(Item::ThunderRod);

@@ -92,7 +92,13 @@ struct State {
   std::vector<Texture> atlasPages;
   // The file each atlas texture was read from, so that a sprite bank loaded later replaces it.
   std::vector<std::string> atlasPaths;
-  std::unordered_map<int, Image> pageImages;
+  // Pictures given for atlas pages in place of their files, each with the path the page had then: once
+  // the page number names another page (a bank loaded later, pages added anew), it no longer applies.
+  struct GivenPage {
+    std::string path;
+    Image image;
+  };
+  std::unordered_map<int, GivenPage> pageImages;
   std::vector<Texture> glyphPages;
   // The atlas page whose free rows hold glyphs of the main font.
   std::optional<int> glyphHost;
@@ -314,6 +320,18 @@ Program* ProgramOf(ShaderId shader) {
                                                                                : nullptr;
 }
 
+// The picture given for a page while the page is still the one it was given for; a stale one is let go.
+const Image* GivenPageImage(int page) {
+  auto& given = state().pageImages;
+  const auto found = given.find(page);
+  if (found == given.end()) return nullptr;
+  if (found->second.path != AtlasPagePath(page)) {
+    given.erase(found);
+    return nullptr;
+  }
+  return &found->second.image;
+}
+
 Texture& AtlasTexture(int page) {
   auto& pages = state().atlasPages;
   if (page >= static_cast<int>(pages.size())) {
@@ -323,11 +341,11 @@ Texture& AtlasTexture(int page) {
   Texture& texture = pages[page];
   if (texture.id || !UsesGl()) return texture;
   std::optional<Image> image;
-  if (const auto given = state().pageImages.find(page); given != state().pageImages.end()) {
-    image = given->second;
+  const std::string path = AtlasPagePath(page);
+  state().atlasPaths[page] = path;
+  if (const Image* given = GivenPageImage(page)) {
+    image = *given;
   } else {
-    const std::string path = AtlasPagePath(page);
-    state().atlasPaths[page] = path;
     image = LoadImageFile(path);
   }
   if (!image) image = Image{1, 1, {0, 0, 0, 0}};
@@ -735,6 +753,7 @@ void StopRenderer() {
   gfx::ForgetGlyphs();
   s.mode = Mode::Off;
   s.frame = {};
+  s.batchTexture = {};
 }
 
 void SetAssetFolder(std::string folder) { state().assetFolder = std::move(folder); }
@@ -751,8 +770,7 @@ void BeginFrame() {
   Flush();
   s.composed = false;
   for (std::size_t page = 0; page < s.atlasPages.size(); ++page) {
-    if (s.atlasPages[page].id && !s.pageImages.contains(static_cast<int>(page)) &&
-        s.atlasPaths[page] != AtlasPagePath(static_cast<int>(page))) {
+    if (s.atlasPages[page].id && s.atlasPaths[page] != AtlasPagePath(static_cast<int>(page))) {
       FreeTexture(s.atlasPages[page]);
       if (s.glyphHost == static_cast<int>(page)) ResetGlyphs();
     }
@@ -885,7 +903,7 @@ void SetAtlasPageImage(int page, Image image) {
   Flush();
   if (page < static_cast<int>(s.atlasPages.size())) FreeTexture(s.atlasPages[page]);
   if (s.glyphHost == page) ResetGlyphs();
-  s.pageImages[page] = std::move(image);
+  s.pageImages[page] = {AtlasPagePath(page), std::move(image)};
 }
 
 // --- The queue ----------------------------------------------------------------------------------
@@ -1024,7 +1042,7 @@ GlyphSheet NewGlyphSheet(int size) {
   State& s = state();
   // Below the world's sprites, a row apart from them, when there is room for a few lines of text.
   constexpr int kWorldPage = 0, kLeastRows = 64;
-  if (UsesGl() && !s.glyphHost && AtlasPageCount() > kWorldPage && !s.pageImages.contains(kWorldPage)) {
+  if (UsesGl() && !s.glyphHost && AtlasPageCount() > kWorldPage && !GivenPageImage(kWorldPage)) {
     const Texture& page = AtlasTexture(kWorldPage);
     const int top = AtlasPageFreeRows(kWorldPage) + 1;
     if (page.id && top + kLeastRows <= page.height) {
@@ -1360,7 +1378,8 @@ void SubmitPie(const Vec2 (&corners)[4], std::uint32_t color, double startAngle,
   s.flat.reset();
   // The texture is not sampled: the shader reads the texture coordinates as the place in the circle.
   TextureRef texture = s.batchTexture;
-  if (texture.kind != TextureKind::Atlas && texture.kind != TextureKind::Glyphs) {
+  // The last batch's page may be gone since: glyph pages are made anew when their host changes.
+  if ((texture.kind != TextureKind::Atlas && texture.kind != TextureKind::Glyphs) || !TextureOf(texture)) {
     const auto white = WhiteTexel();
     texture = white ? white->first : TextureRef{TextureKind::White};
   }

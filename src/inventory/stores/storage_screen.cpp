@@ -108,8 +108,12 @@ void StorageScreen::OnStep() {
     if (imageAlpha <= 0) {
       PlayPitched(sndMenuClose);
       DestroyInstance(*this);
+      return;
     }
-    return;
+    if (!MovesWhileClosing() || !Store()) return;
+  } else {
+    imageAlpha = std::min(imageAlpha + 0.1, 1.0);
+    grid.alpha = imageAlpha;
   }
   Animate();
   if (skipFirstStep && firstStep_) {
@@ -152,8 +156,6 @@ void StorageScreen::OnStep() {
 }
 
 void StorageScreen::Animate() {
-  imageAlpha = std::min(imageAlpha + 0.1, 1.0);
-  grid.alpha = imageAlpha;
   anim = std::min(anim + 1, 100.0);
   scale = ElasticEaseOutShortcut(1, 2, anim, 60);
   grid.inventorySelectionAnim += 0.45;

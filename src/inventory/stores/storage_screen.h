@@ -58,6 +58,8 @@ class StorageScreen : public parMenu {
   virtual bool MoveAll(bool fromStore, int slot) = 0;
   // Locking is the vault's alone.
   virtual bool CanLock() const { return false; }
+  // Whether moves and steps still work while the screen fades out; else it only fades.
+  virtual bool MovesWhileClosing() const { return false; }
   // The slots the store shows: the vault's in rows of three, the market's too; the trader's one row.
   virtual int ShownSlots() const;
   // The store's side: titles, its icon and the tooltip of its chosen slot.

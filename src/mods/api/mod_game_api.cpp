@@ -999,16 +999,12 @@ void ModFunctionInit(script::Interpreter& in) {
   });
   Bind(in, "::DustEntityToggle(id:number, toggle:bool)",
        [](Instance& instance, bool on) { DustEntityToggle(instance, on); });
-  // A bolt from the calling instance to the target, or to a point near it without one.
+  // A bolt from the calling instance that strikes the target, or without one something near it.
   Bind(in, "::ZapSpawn(?targetID:number)", [](NativeCall& call, std::optional<double> target) -> Instance* {
     Instance& self = modapi::SelfOf(call);
     Instance* aim = target ? modapi::LiveInstance(*target) : nullptr;
     if (target && !aim) throw BindError{"no such instance"};
-    auto* zap = dynamic_cast<objZap*>(TheWorld().Create(KindOf<objZap>(), self.x, self.y, self.depth - 1));
-    if (!zap) return nullptr;
-    zap->targetX = aim ? aim->x : self.x + RandomRange(-24, 24);
-    zap->targetY = aim ? aim->y : self.y + RandomRange(-24, 24);
-    return zap;
+    return ZapSpawn(self, aim).Get();
   });
   Bind(in, "::GlowOrderRemove(id:number)", [](Instance& instance) { return GlowOrderRemove(instance); });
 

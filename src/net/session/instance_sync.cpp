@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "combat/objBomb.h"
 #include "content/content_registry.h"
 #include "content/structure.h"
 #include "engine/base/log.h"
@@ -437,9 +438,15 @@ void objNetManager::regiestNewCreateInstance(KindId object, std::uint32_t uuid, 
   const KindId bridge = FindKind("objBridge");
   const KindId bomb = FindKind("objBomb");
   if ((bridge && object == bridge) || (bomb && object == bomb)) {
-    setSendBuffer(kQueueReliable, GameMessage(NetKind::CreateShort,
-                                              CreateShortBody{static_cast<std::uint16_t>(object.index), uuid,
-                                                              static_cast<float>(x), static_cast<float>(y)}));
+    NetMessage message =
+        GameMessage(NetKind::CreateShort, CreateShortBody{static_cast<std::uint16_t>(object.index), uuid,
+                                                          static_cast<float>(x), static_cast<float>(y)});
+    if (bomb && object == bomb) {
+      const auto* laid = dynamic_cast<const objBomb*>(FindNetInstance(object, uuid));
+      MessageWriter writer(message);
+      writer(BombLookBody{static_cast<std::uint8_t>(laid && laid->IsEmp() ? 1 : 0)});
+    }
+    setSendBuffer(kQueueReliable, std::move(message));
     return;
   }
   zozavUpdateSpecialList.push_back({object, uuid, 3});
@@ -526,16 +533,19 @@ void objNetManager::syncInsDestroyFormHost(MessageReader& body) {
 void objNetManager::syncInsNewCreate_1FormHost(MessageReader& body) {
   CreateShortBody create;
   body(create);
-  if (!body.Complete()) return;
   const KindId kind{create.object};
   const KindId bridge = FindKind("objBridge");
   const KindId bomb = FindKind("objBomb");
+  BombLookBody look;
+  if (bomb && kind == bomb && body.Remaining() > 0) body(look);
+  if (!body.Complete() || look.emp > 1) return;
   const bool allowed = (bridge && kind == bridge) || (!Owner() && bomb && kind == bomb);
   if (!allowed || !MayCreate(kind, Owner()) || !InRoom(create.x, create.y)) return;
   if (Owner() && (create.x < 0 || create.y < 0 || create.x >= kRoomSize || create.y >= kRoomSize)) return;
   const FromMessage quiet;
   Instance* made = TheWorld().Create(kind, create.x, create.y, 0);
   if (auto* networked = dynamic_cast<parZOZavObject*>(made)) networked->zozav_uuid = create.uuid;
+  if (auto* laid = dynamic_cast<objBomb*>(made); laid && look.emp) laid->MakeEmp();
 }
 
 void objNetManager::syncInsNewCreate_2FormHost(MessageReader& body) {

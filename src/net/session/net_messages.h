@@ -164,6 +164,16 @@ struct CreateShortBody {
   }
 };
 
+// After a bomb's short create notice: which bomb it is, 1 for the EMP grenade, so that the partner's
+// copy goes off as the EMP grenade does, in four blasts and a storm of lightning.
+struct BombLookBody {
+  std::uint8_t emp = 0;
+  template <class V>
+  void Visit(V& v) {
+    v(emp);
+  }
+};
+
 struct ChestSlotWire {
   std::int32_t item = -4;
   std::int32_t count = 0;

@@ -53,6 +53,8 @@ class objSharedRepositoryInventory : public StorageScreen {
 
  protected:
   bool CanLock() const override;
+  // A held move goes on while the screen fades out.
+  bool MovesWhileClosing() const override { return true; }
   void DrawStoreSide(double cx, double cy) override;
   const char* MoveOneText() const override { return "uiMoveItemSingle"; }
   const char* MoveAllText() const override { return "uiMoveItemAll"; }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/base/log.h"
+#include "engine/fresh_process.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
 
@@ -243,18 +244,21 @@ TEST_F(Audio, AnswersDoNotDependOnTheDevice) {
   EXPECT_EQ(run(), silent);
 }
 
+// The library reads its backends once in a process, so this runs where no device was opened before.
 TEST(AudioWithoutDevice, OneWarningAndTheGameGoesOn) {
-  // Only backends that do not exist: the library finds no device at all.
-  setenv("ALSOFT_DRIVERS", "nothing-here", 1);
-  std::vector<std::string> warnings;
-  const LogListener listening = AddLogListener([&](LogLevel level, std::string_view line) {
-    if (level == LogLevel::Warning) warnings.emplace_back(line);
+  InFreshProcess([] {
+    // Only backends that do not exist: the library finds no device at all.
+    setenv("ALSOFT_DRIVERS", "nothing-here", 1);
+    std::vector<std::string> warnings;
+    const LogListener listening = AddLogListener([&](LogLevel level, std::string_view line) {
+      if (level == LogLevel::Warning) warnings.emplace_back(line);
+    });
+    EXPECT_FALSE(AudioOpen());
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_FALSE(AudioHasDevice());
+    AudioFrame();
+    AudioClose();
   });
-  EXPECT_FALSE(AudioOpen());
-  EXPECT_EQ(warnings.size(), 1u);
-  EXPECT_FALSE(AudioHasDevice());
-  AudioFrame();
-  AudioClose();
 }
 
 TEST_F(Audio, ATrackWithALoopPlaysItsOpeningOnce) {

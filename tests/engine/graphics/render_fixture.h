@@ -24,6 +24,12 @@ class RenderTest : public ::testing::Test {
     SetColorWriteMask(true, true, true, true);
     SetFlatColor(std::nullopt);
     SetClip(std::nullopt);
+    SetHAlign(HAlign::Left);
+    SetVAlign(VAlign::Top);
+    SetFont({});
+    // The sizes are the renderer's own and outlive it; a test that changes them leaves them changed.
+    SetApplicationSurfaceSize(64, 64);
+    SetGuiSize(64, 64);
     page = Image{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 0)};
   }
   void TearDown() override { StopRenderer(); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fresh_process.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/render_fixture.h"
 #include "engine/graphics/renderer.h"
@@ -120,21 +121,24 @@ TEST_F(RenderTest, TextIsDrawnInTheDrawColourWhereItWasMeasured) {
   EXPECT_EQ(outside, 0);
 }
 
+// The main font is looked up once in a process, so this runs where no text was set before.
 TEST(Text, WithoutTheMainFontTheSpriteFontStandsIn) {
-  // A font configuration that knows no folders finds no fonts.
-  const std::string config = (std::filesystem::temp_directory_path() / "tillwick-no-fonts.conf").string();
-  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
-  setenv("FONTCONFIG_FILE", config.c_str(), 1);
-  StartNullRenderer();
-  SpriteInfo info{.name = "sprFontTest", .width = 6, .height = 9};
-  for (int i = 0; i < 3; ++i) info.frames.push_back({0, i * 6, 0, 6, 9});
-  SpriteFont(AddSprite(info), "abc", false, 1);
-  SetFont(MainFont(20));
-  EXPECT_EQ(TextWidth("abc"), 21);
-  EXPECT_EQ(TextHeight("abc"), 9);
-  DrawText(0, 0, "abc");
-  unsetenv("FONTCONFIG_FILE");
-  std::remove(config.c_str());
+  InFreshProcess([] {
+    // A font configuration that knows no folders finds no fonts.
+    const std::string config = (std::filesystem::temp_directory_path() / "tillwick-no-fonts.conf").string();
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    StartNullRenderer();
+    SpriteInfo info{.name = "sprFontTest", .width = 6, .height = 9};
+    for (int i = 0; i < 3; ++i) info.frames.push_back({0, i * 6, 0, 6, 9});
+    SpriteFont(AddSprite(info), "abc", false, 1);
+    SetFont(MainFont(20));
+    EXPECT_EQ(TextWidth("abc"), 21);
+    EXPECT_EQ(TextHeight("abc"), 9);
+    DrawText(0, 0, "abc");
+    unsetenv("FONTCONFIG_FILE");
+    std::remove(config.c_str());
+  });
 }
 
 TEST(TextOutline, EightCopiesPerUnitOfScaleOnARingThatGrowsWithIt) {

@@ -122,6 +122,7 @@ TEST(Reflection, GlobalStructsAreListedByName) {
   EXPECT_EQ(gWeather.storms, 5);
   EXPECT_FALSE(FindGlobal("tstWeather.snow"));
   EXPECT_FALSE(FindGlobal("nowhere.rain"));
+  gWeather.storms = 2;
 }
 
 TEST(Kinds, NumbersFollowSortedNamesAndParentsAreData) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "combat/objBomb.h"
+#include "combat/objExplosion.h"
 #include "combat/objFireball.h"
 #include "combat/objIceBolt.h"
 #include "engine/runtime/world.h"
@@ -137,6 +139,40 @@ TEST_F(SessionTest, TheHostTakesHitsOnlyFromItsPartnerInItsOwnName) {
   ASSERT_FALSE(manager->sendQueues[kQueueReliable].empty());
   const NetMessage& told = manager->sendQueues[kQueueReliable].back();
   EXPECT_EQ(told[5], static_cast<std::uint8_t>(NetKind::Destroyed));
+}
+
+// The partner's copy of a bomb is the same bomb: an EMP grenade goes off there in its four blasts that
+// spare the player, and its lightning; an ordinary bomb in its one blast.
+TEST_F(SessionTest, ThePartnersCopyOfABombIsTheSameBomb) {
+  Host();
+  std::vector<std::pair<NetMessage, std::uint32_t>> told;
+  for (const bool emp : {false, true}) {
+    Ref<objBomb> laid = Create<objBomb>(200, 200, 0);
+    if (emp) laid->MakeEmp();
+    EXPECT_TRUE(manager->sendQueues[kQueueReliable].empty()) << "told once its layer has made it what it is";
+    laid->OnStep();
+    ASSERT_EQ(manager->sendQueues[kQueueReliable].size(), 1u);
+    told.emplace_back(manager->sendQueues[kQueueReliable].back(), laid->zozav_uuid);
+    manager->sendQueues[kQueueReliable].clear();
+    DestroyInstance(*laid.Get(), false);
+  }
+  Client();
+  for (const bool emp : {false, true}) {
+    const auto& [message, uuid] = told[emp ? 1 : 0];
+    Receive(0, message);
+    auto* copy = dynamic_cast<objBomb*>(FindNetInstance(KindOf<objBomb>(), uuid));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->IsEmp(), emp);
+    DestroyInstance(*copy);
+    EXPECT_EQ(world().Count(KindOf<objExplosion>()), emp ? 4 : 1);
+    for (int i = world().Count(KindOf<objExplosion>()); i > 0; --i)
+      DestroyInstance(*world().Nth(KindOf<objExplosion>(), 0), false);
+  }
+  // A notice without that byte stands for an ordinary bomb.
+  NetMessage bare = told[1].first;
+  bare.pop_back();
+  Receive(0, bare);
+  EXPECT_EQ(world().Count(KindOf<objBomb>()), 1);
 }
 
 TEST_F(SessionTest, TheClientFollowsTheHostsWordOnItsCopies) {

@@ -11,6 +11,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
+#include "inventory/stores/storage_screen.h"
 #include "menus/info_panel.h"
 #include "net/session/net_messages.h"
 #include "net/session/objNetManager.h"
@@ -148,6 +149,31 @@ TEST_F(SharedChest, WhatOnePlayerLeavesTheOtherFindsAndTheChestIsHeldWhileOpen) 
   EXPECT_TRUE(theirs->MoveAll(true, 0));
   EXPECT_EQ(Bag(Item::Stone), 5);
   EXPECT_EQ(copy.slot[0].item, kNoItem);
+}
+
+// A move held as the screen closes goes on while it fades out; the vault's screen, which shares its
+// look, only fades.
+TEST_F(SharedChest, MovesGoOnWhileTheScreenFadesOut) {
+  Host();
+  Fill({{ToId(Item::Stone), 5}});
+  objTrader2& chest = Chest();
+  tstVault& vault = AddVault({});
+  StorageScreen& chestScreen = Open(chest);
+  auto& vaultScreen = Place<objStorageInventory>(0, 0);
+  vaultScreen.owner = Ref<Instance>(vault);
+  for (StorageScreen* screen :
+       {static_cast<StorageScreen*>(&chestScreen), static_cast<StorageScreen*>(&vaultScreen)}) {
+    for (int i = 0; i < 12; ++i) screen->OnStep();
+    screen->kill = true;
+    screen->grid.slotSelected = 0;
+    screen->grid.useInput = true;
+    screen->moveInputCd = 0;
+    screen->OnStep();
+    EXPECT_LT(screen->imageAlpha, 1) << "it fades";
+  }
+  EXPECT_EQ(chest.slot[0].count, 1);
+  EXPECT_EQ(vault.slot[0].item, kNoItem);
+  EXPECT_EQ(Bag(Item::Stone), 4);
 }
 
 TEST_F(SharedChest, AnOpenWhileThePartnerHoldsItIsRefused) {

@@ -1,0 +1,10 @@
+# Sourced by the mod scripts once "$shots" is set (empty for none), with the name of one of the mods in
+# this folder's mods/: makes the work folder "$work", removed at exit, whose data folder holds that mod;
+# `here` is this folder, and `shot FILE` prints the drive line that saves the frame under "$shots", or
+# nothing when no screenshots are asked for.
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/data/mods"
+cp -r "$here/mods/$1" "$work/data/mods/$1"
+shot() { [ -n "$shots" ] && echo "shot $shots/$1" || true; }
