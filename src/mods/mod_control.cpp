@@ -282,9 +282,12 @@ std::optional<std::vector<std::string>> ReadLoadOrder() {
 }
 
 bool WriteLoadOrder(const std::vector<std::string>& order) {
-  json file = json::object();
-  file["loadOrder"] = order;
-  return static_cast<bool>(FileWriteText(kModSettingsFile, file.dump(2)));
+  // The file's other keys stay as they were: only the load order is the game's to change.
+  std::optional<json> file;
+  if (!DataFolder().empty()) file = ReadJsonObject(DataFolder() / kModSettingsFile);
+  if (!file) file = json::object();
+  (*file)["loadOrder"] = order;
+  return static_cast<bool>(FileWriteText(kModSettingsFile, file->dump(2)));
 }
 
 // --- The controller --------------------------------------------------------------------------------

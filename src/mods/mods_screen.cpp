@@ -14,6 +14,7 @@
 #include "frontend/main_menu.h"
 #include "input/logical_input.h"
 #include "mods/mod_control.h"
+#include "platform/workshop.h"
 #include "ui/draw_state.h"
 
 TILLWICK_KIND(uiModding, {.parent = "uiManager"});
@@ -153,23 +154,33 @@ void uiModding::Rebuild() {
     }
   }
   std::sort(folders.begin(), folders.end());
+  // The store's subscribed items follow the "mods" folder, each listed by its install folder.
+  for (const std::optional<std::string>& item : ModGetWorkshop()) {
+    if (item) folders.push_back(*item);
+  }
   for (const std::string& folder : folders) {
+    // A path with no folder behind it (an item not installed yet) is passed over without a word.
+    if (!ModFolderOnDisk(folder)) continue;
     std::unique_ptr<ModRecord> record = ModCreate(folder);
     if (!record || Contains(activeIds, record->id)) continue;
     Trace("Found an inactive mod: " + record->name);
     add({record->name, record->path, record->id});
   }
   // Every mark is set here, for all pages, so that a toggle writes the enabled mods of pages not shown.
+  MarkFromLoadOrder(ReadLoadOrder().value_or(std::vector<std::string>()));
+  pageCurrent = std::clamp(pageCurrent, 0, static_cast<int>(modPages.size()) - 1);
+  UIFireManagerEvent(this, "initPage");
+}
+
+void uiModding::MarkFromLoadOrder(const std::vector<std::string>& order) {
+  // Mods of one name share a mark: it is on when any of them stands in the load order.
   modPendingOnlineStatus.clear();
-  const std::vector<std::string> order = ReadLoadOrder().value_or(std::vector<std::string>());
   for (const auto& page : modPages) {
     for (const ModListing& listing : page) {
       bool& mark = modPendingOnlineStatus[listing.name];
       mark = mark || Contains(order, listing.path);
     }
   }
-  pageCurrent = std::clamp(pageCurrent, 0, static_cast<int>(modPages.size()) - 1);
-  UIFireManagerEvent(this, "initPage");
 }
 
 void uiModding::CleanPage() {
@@ -196,6 +207,7 @@ void uiModding::SetRowLook(uiNode& row, bool on) {
 void uiModding::InitPage() {
   CleanPage();
   const std::optional<std::vector<std::string>> order = ReadLoadOrder();
+  MarkFromLoadOrder(order.value_or(std::vector<std::string>()));
   if (pageCurrent >= static_cast<int>(modPages.size())) return;
   const bool western = IsFontWestern();
   int position = 0;
@@ -232,10 +244,7 @@ void uiModding::InitPage() {
                      .vertJustify = UiJustify::Center,
                      .horzOffset = -12},
                     44, 40, western ? "+" : "UP", western ? 2 : 1, western ? 2 : 1, 0);
-    const bool on = order && Contains(*order, listing.path);
-    if (!on) modPendingOnlineStatus[listing.name] = false;
-    if (on) modPendingOnlineStatus[listing.name] = true;
-    SetRowLook(*row, on);
+    SetRowLook(*row, modPendingOnlineStatus[listing.name]);
     modNodes.push_back(row);
   }
   ShowWarning(order && !order->empty());
@@ -276,9 +285,14 @@ void uiModding::OnNodeClick() {
   } else if (eventNodeName == "toggle") {
     ModListing* listing = ListingOfRow(node);
     if (!listing) return;
-    const bool on = !modPendingOnlineStatus[listing->name];
-    modPendingOnlineStatus[listing->name] = on;
-    SetRowLook(*node->parent, on);
+    const std::string name = listing->name;
+    const bool on = !modPendingOnlineStatus[name];
+    modPendingOnlineStatus[name] = on;
+    // Every row of that name on the page shows the shared mark.
+    const auto& page = modPages[pageCurrent];
+    for (std::size_t i = 0; i < modNodes.size() && i < page.size(); ++i) {
+      if (page[i].name == name) SetRowLook(*modNodes[i], on);
+    }
     UIFireManagerEvent(this, "refreshLoadOrder");
   } else if (eventNodeName == "upButton" || eventNodeName == "downButton") {
     ModListing* listing = ListingOfRow(node);

@@ -36,6 +36,7 @@ class uiModding : public uiManager {
   void InitPage();
   void CleanPage();
   void RefreshLoadOrder();
+  void MarkFromLoadOrder(const std::vector<std::string>& order);
   void ShowWarning(bool show);
   void SetRowLook(uiNode& row, bool on);
   ModListing* ListingOfRow(const uiNode* node);
