@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
@@ -198,9 +199,13 @@ bool Produces(const parStructure& structure) {
 CraftAmount Affordable(std::vector<RecipeRow> recipe) {
   CraftAmount amount;
   amount.recipe = std::move(recipe);
+  // A recipe that names an ingredient on two rows (a mod's may) pays both from the same stock.
+  std::map<int, double> needed;
   for (const RecipeRow& row : amount.recipe) {
-    if (row.count <= 0) continue;
-    amount.times = std::min(amount.times, std::floor(ItemCount(row.item) / double(row.count)));
+    if (row.count > 0) needed[row.item] += row.count;
+  }
+  for (const auto& [item, count] : needed) {
+    amount.times = std::min(amount.times, std::floor(ItemCount(item) / count));
   }
   return amount;
 }

@@ -8,11 +8,9 @@
 void ForEachStructureAwake(const std::function<void(parStructure& structure, bool culled)>& visit) {
   World& world = TheWorld();
   std::vector<int> ids;
-  world.ForEachInstance([&](Instance& instance) {
-    if (instance.Exists() && dynamic_cast<parStructure*>(&instance)) ids.push_back(instance.Id());
-  });
+  world.ForEachInstanceOf<parStructure>([&](parStructure& structure) { ids.push_back(structure.Id()); });
   for (int id : ids) {
-    auto* structure = dynamic_cast<parStructure*>(world.Find(id));
+    auto* structure = Cast<parStructure>(world.Find(id));
     if (!structure || !structure->Exists()) continue;
     const bool culled = !structure->Active();
     if (culled) world.Activate(*structure);

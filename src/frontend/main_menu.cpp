@@ -553,13 +553,13 @@ void objNewMainMenuButton::OnGui() {
     if (LanguageIs("russian") || LanguageIs("german")) textScale -= 0.2;
     if (LanguageIs("french")) textScale -= 0.1;
     SetFont(GetMainFont());
-    if (role == MainMenuRole::Extras || role == MainMenuRole::Play || role == MainMenuRole::Multiplayer) {
-      // Art without lettering: the label is written as large as the painted names.
-      DrawTextOutline(gx + 8 * s, gy - 1 * s, text, colors::kWhite, alpha, textScale * s / 4 * 3.2,
-                      textScale * s / 4 * 3.2, 0);
-    } else if (large) {
-      DrawTextOutline(gx + 5 * s, gy - 1 * s, text, colors::kWhite, alpha, textScale * s / 4 * 1.6,
-                      textScale * s / 4 * 1.6, 0);
+    if (large) {
+      // Every large label is written as large as the names painted on Play and Co-op, so that the
+      // co-op screen's Host, Join and Close read like the title's buttons.
+      const bool titleButton =
+          role == MainMenuRole::Extras || role == MainMenuRole::Play || role == MainMenuRole::Multiplayer;
+      const double t = textScale * s / 4 * 3.2;
+      DrawTextOutline(gx + (titleButton ? 8 : 5) * s, gy - 1 * s, text, colors::kWhite, alpha, t, t, 0);
     } else {
       // The small labels at 0.7 of the large ones, big enough to read under the 18-pixel icons.
       const double t = textScale * 0.7 * s / 4 * 3.2;

@@ -1,5 +1,7 @@
 #include "frontend/menu_state.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "engine/runtime/kind.h"
@@ -11,10 +13,18 @@ namespace {
 bool (*buyLandModeTest)() = nullptr;
 bool (*chatEntryTest)() = nullptr;
 
-bool AnyOf(std::string_view kindName) {
-  const KindId kind = FindKind(kindName);
-  return kind && TheWorld().Any(kind);
-}
+// The screens that count as a menu; kinds that are not part of this build yet are simply absent.
+constexpr std::array<std::string_view, 9> kScreens = {"parMenu",
+                                                      "uiInventory",
+                                                      "uiCrafting",
+                                                      "uiBuild",
+                                                      "objMobileSettingMenuContrl",
+                                                      "objPropertyMenuControl",
+                                                      "objChooseBoon",
+                                                      "objNewBuff",
+                                                      "objMobileCosmeticItemMenu"};
+
+bool AnyOf(KindId kind) { return kind && TheWorld().Any(kind); }
 
 }  // namespace
 
@@ -22,13 +32,15 @@ void SetBuyLandModeTest(bool (*test)()) { buyLandModeTest = test; }
 void SetChatEntryTest(bool (*test)()) { chatEntryTest = test; }
 
 bool IsMenuOpen() {
-  // Kinds that are not part of this build yet are simply absent.
-  for (std::string_view screen :
-       {"parMenu", "uiInventory", "uiCrafting", "uiBuild", "objMobileSettingMenuContrl",
-        "objPropertyMenuControl", "objChooseBoon", "objNewBuff", "objMobileCosmeticItemMenu"}) {
-    if (AnyOf(screen)) return true;
-  }
-  if (AnyOf("objMobileGameOptionBtnContrl") && buyLandModeTest != nullptr && buyLandModeTest()) return true;
+  // Many things ask every frame, so the kinds are looked up once.
+  static const std::array<KindId, kScreens.size()> screens = [] {
+    std::array<KindId, kScreens.size()> kinds;
+    std::ranges::transform(kScreens, kinds.begin(), FindKind);
+    return kinds;
+  }();
+  static const KindId optionButton = FindKind("objMobileGameOptionBtnContrl");
+  if (std::ranges::any_of(screens, AnyOf)) return true;
+  if (AnyOf(optionButton) && buyLandModeTest != nullptr && buyLandModeTest()) return true;
   if (chatEntryTest != nullptr && chatEntryTest()) return true;
   bool menu = false;
   TheWorld().ForEach<uiManager>([&](uiManager& manager) {

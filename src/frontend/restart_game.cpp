@@ -1,5 +1,9 @@
 #include "frontend/restart_game.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "core/game_init.h"
 #include "core/game_state.h"
 #include "engine/audio/audio.h"
@@ -25,6 +29,11 @@ void RestartGame() {
   GameFileQueue().Clear();
   if (Input* devices = WorldDevices()) GameInit(*devices);
   RoomGoto(kMainMenuRoomName);
+#if defined(__GLIBC__)
+  // A game leaves the heap full of holes that the allocator keeps; the title gives their pages back,
+  // so that playing on after many returns takes no more memory than the first game did.
+  malloc_trim(0);
+#endif
 }
 
 void SaveAndReturnToTitle(double x, double y, double depth) {

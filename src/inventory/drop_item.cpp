@@ -87,11 +87,10 @@ std::vector<Ref<parResource>> DropItem(Instance& caller, Item item, int count, c
   if (offCamera) {
     // Nobody watches: join a pile lying there rather than add to the count of instances.
     parResource* pile = nullptr;
-    TheWorld().ForEachInstance([&](Instance& instance) {
-      auto* ground = dynamic_cast<parResource*>(&instance);
-      if (pile || !ground || !ground->Exists() || ground->kill || ground->item != item) return;
-      if (std::abs(ground->x - at.x) < kJoinDistance && std::abs(ground->y - at.y) < kJoinDistance)
-        pile = ground;
+    TheWorld().ForEachInstanceOf<parResource>([&](parResource& ground) {
+      if (pile || ground.kill || ground.item != item) return;
+      if (std::abs(ground.x - at.x) < kJoinDistance && std::abs(ground.y - at.y) < kJoinDistance)
+        pile = &ground;
     });
     if (pile) {
       pile->stack += count;

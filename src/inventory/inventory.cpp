@@ -35,7 +35,7 @@ bool HasEmptySlot(int item, const StorageOwner& owner) {
   });
 }
 
-int ItemCount(int item, bool vault) {
+int ItemCount(int item, std::span<StorageOwner* const> vaults) {
   if (item == ToId(Item::Droid)) return static_cast<int>(FollowingDroids().size()) + AssignedDroids();
   auto holdings = LocalHoldings();
   if (!holdings) return 0;
@@ -44,14 +44,16 @@ int ItemCount(int item, bool vault) {
   for (const InventorySlot& slot : holdings->Usable()) {
     if (slot.item == item) count += slot.count;
   }
-  if (vault) {
-    for (StorageOwner* owner : Vaults()) {
-      for (const StorageSlot& slot : owner->Used()) {
-        if (slot.item == item) count += slot.count;
-      }
+  for (StorageOwner* owner : vaults) {
+    for (const StorageSlot& slot : owner->Used()) {
+      if (slot.item == item) count += slot.count;
     }
   }
   return count;
+}
+
+int ItemCount(int item, bool vault) {
+  return vault ? ItemCount(item, Vaults()) : ItemCount(item, std::span<StorageOwner* const>{});
 }
 
 void RemoveItem(int item, int quantity) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "engine/base/color.h"
 
 class StorageOwner;
@@ -15,6 +17,8 @@ bool HasEmptySlot(int item, const StorageOwner& owner);
 // How many the player holds: coins are the coin counter and droids the followers plus the assigned
 // ones; everything else sums the grid and, unless `vault` is false, every vault. 0 without a player.
 int ItemCount(int item, bool vault = true);
+// The same with the vaults listed by the caller (Vaults()), for counting many items at once.
+int ItemCount(int item, std::span<StorageOwner* const> vaults);
 
 // Takes up to `quantity`, the grid first and then the vaults in order; a slot that runs out becomes
 // empty (a vault slot keeps its lock). Coins are subtracted with no floor: callers compare first.

@@ -9,6 +9,7 @@
 #include "engine/audio/audio.h"
 #include "engine/base/format.h"
 #include "engine/graphics/draw.h"
+#include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -132,7 +133,12 @@ std::string ApplyReward(int item) {
 void HandleQueue() {
   const std::string_view room = CurrentRoomName();
   if (room == "rmSkillGrid" || room == "rmFeats") return;
-  if (TheWorld().Any(KindOf<objItemGet>())) return;
+  // A reward waits while a menu, the bag, a crafting screen, a sign's prompt, the trivia show, a room
+  // change or another reward is up: the pop-up would close a menu whose screens it cannot reach.
+  for (const char* blocker : {"parMenu", "objVelkinTriviaControl", "objItemGet", "uiInventory", "uiCrafting",
+                              "uiSignpostPrompt", "objTransition"}) {
+    if (const KindId kind = FindKind(blocker); kind && TheWorld().Any(kind)) return;
+  }
   if (const WorldControl* control = TheWorldControl(); control && control->cutscene) return;
   std::vector<RewardRecord>& queue = RewardQueue();
   if (queue.empty()) return;

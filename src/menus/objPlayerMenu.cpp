@@ -24,6 +24,7 @@
 #include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "inventory/uiInventory.h"
+#include "objects/player_find.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/game_config.h"
@@ -33,6 +34,7 @@
 #include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
 #include "world/game_world.h"
+#include "world/instance_registry.h"
 #include "world/land_purchase.h"
 #include "world/objPurchaseLand.h"
 #include "world/world_control.h"
@@ -219,15 +221,22 @@ void objPlayerMenu::OnAlarm(int index) {
 
 void objPlayerMenu::HostMenus() {
   const KindId inventory = KindOf<uiInventory>();
+  // A menu on its way out takes its hosted screens along, whoever closed it: a bag left behind would
+  // have no menu for Escape to close.
+  if (kill) {
+    CloseNodeMenus(inventory);
+    if (const KindId build = FindKind("uiBuild")) CloseNodeMenus(build);
+    return;
+  }
   if (tabSelected == kItems) {
-    if (!kill && !TheWorld().Any(inventory)) Create<uiInventory>(0, 0, depth - 1);
+    if (!TheWorld().Any(inventory)) Create<uiInventory>(0, 0, depth - 1);
   } else {
     CloseNodeMenus(inventory);
   }
   // The build menu comes with the crafting screens; without it the Build tab shows the island only.
   if (const KindId build = FindKind("uiBuild")) {
     if (tabSelected == kBuild) {
-      if (!kill && !TheWorld().Any(build)) TheWorld().Create(build, 0, 0, depth - 1);
+      if (!TheWorld().Any(build)) TheWorld().Create(build, 0, 0, depth - 1);
     } else {
       CloseNodeMenus(build);
     }
@@ -235,6 +244,11 @@ void objPlayerMenu::HostMenus() {
 }
 
 void objPlayerMenu::OnStep() {
+  // The Buy Land view may be panned far from the player, who then sleeps out of view; the Menu key that
+  // the player's step would take closes the menu all the same.
+  if (auto* player = dynamic_cast<objPlayer*>(PlayerFind(0)); player && IsDeactivated(*player)) {
+    PlayerMenuKey(*player);
+  }
   // 1. Depth against the world controller and the hosted inventory.
   const double worldDepth = TheWorldControl() ? TheWorldControl()->depth : 0;
   if (tabSelected == kBuild) {

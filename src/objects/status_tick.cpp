@@ -15,13 +15,17 @@ void CountDown(double& counter) {
 
 }  // namespace
 
+bool StatusTickActs(const GameObject& self) {
+  return self.burn > 0 || self.poison > 0 || (self.hp <= 0 && self.DiesOfHitPoints());
+}
+
 bool HandleObjectCooldowns(GameObject& self) {
   if (self.Is<parObject>()) CountDown(self.regenDelay);
   CountDown(self.killedByPlayer);
   if (self.burn > 0) self.OnBurnTick();
   if (self.poison > 0) self.OnPoisonTick();
   CountDown(self.rainbow);
-  if (auto* structure = dynamic_cast<parStructure*>(&self)) CountDown(structure->builderScroll);
+  if (auto* structure = Cast<parStructure>(&self)) CountDown(structure->builderScroll);
   if (self.hp <= 0 && self.DiesOfHitPoints()) {
     DestroyInstance(self);
     return true;

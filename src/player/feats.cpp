@@ -18,6 +18,7 @@
 #include "frontend/game_mode.h"
 #include "inventory/holdings.h"
 #include "inventory/inventory.h"
+#include "inventory/storage.h"
 #include "mods/mod_events.h"
 #include "platform/achievements.h"
 #include "player/gear_queries.h"
@@ -287,10 +288,11 @@ void FeatsAfterPickUp(int item) {
   if (item == ToId(Item::Jelly)) FeatSet(32, ItemCount(item));
   if (item == ToId(Item::Poop)) FeatSet(33, ItemCount(item));
   if (FeatDone(35) && FeatDone(36)) return;
+  const std::vector<StorageOwner*> vaults = Vaults();
   double total = 0;
   for (int id = 0; id <= kLastCountedItem; ++id) {
     const ItemRecord* record = GameItem(id);
-    if (record && record->type < ItemType::Gear) total += ItemCount(id);
+    if (record && record->type < ItemType::Gear) total += ItemCount(id, vaults);
   }
   FeatSet(35, total / 1000 * 100);
   FeatSet(36, total / 5000 * 100);

@@ -71,19 +71,11 @@ void DrawTimer(double x, double y, double radius, Color fill, double rotation, b
 
 void DrawTimerFast(double x, double y, Color color, double angle) {
   if (angle > 0) {
-    // The circle is cut to the pie by its shader: from 12 o'clock, turning clockwise.
-    SetShader(FindShader("sh_circlefill"));
-    const float center[] = {static_cast<float>(x), static_cast<float>(y)};
-    const float start[] = {0};
-    const float end[] = {static_cast<float>(std::min(angle, 360.0))};
-    const float rotation[] = {180};
-    SetUniform("center", center);
-    SetUniform("start_angle", start);
-    SetUniform("end_angle", end);
-    SetUniform("rotation", rotation);
+    // The circle is cut to the pie as sh_circlefill cuts it, from 12 o'clock turning clockwise, but in
+    // the batch of the sprites around it: a station's sprite, pie, icon and count are one draw call.
+    const double sweep = std::min(angle, 360.0);
     const double scale = kTimerRadius * 2 / std::max(1, GetSprite(sprCircle).width);
-    DrawSpriteExt(sprCircle, 0, x, y, scale, scale, 0, color, 0.75);
-    ResetShader();
+    DrawSpriteSector(sprCircle, 0, x, y, scale, scale, color, 0.75, 90 - sweep, sweep);
   }
   DrawReset();
 }

@@ -156,16 +156,26 @@ void ItemGridDraw(uiNode& grid) {
       }
       const std::string count = NumDisplay(slot.count);
       SetAlpha(grid.trueAlpha);
-      const double countX = c.x + sw / 3 - TextWidth(count) / 3;
-      // Every style puts the count in the slot's lower right, where it leaves the icon free.
-      const double countY = c.y + sh / 4;
-      if (IsFontWestern()) {
+      const bool western = IsFontWestern();
+      if (western) {
         SetFont(inventory ? Fonts().font : GetMainFontLarge());
-        DrawTextTransformed(countX, countY, count, sx / 4, sy / 4, 0);
       } else {
-        // The ring needs a whole pixel of radius to show, so the outlined count is drawn near its own size.
         SetFont(inventory ? Fonts().font : GetMainFont());
-        const double scale = inventory ? 0.9 / 3 : 0.75;
+      }
+      // The ring needs a whole pixel of radius to show, so the outlined count is drawn near its own size.
+      const double base = western ? 0.25 : (inventory ? 0.9 / 3 : 0.75);
+      // The count sits in the slot's lower right, where it leaves the icon free, moved left by a third of
+      // its width as drawn; a long count is drawn smaller rather than past the slot's edge.
+      const double unscaled = TextWidth(count) * base * sx;
+      const double room = sw / 2 - std::abs(sw) / 16;
+      const double fit = unscaled > 0 ? std::min(1.0, (room - sw / 3) / (unscaled / 6)) : 1;
+      const double width = unscaled * std::max(fit, 0.0);
+      const double countX = c.x + sw / 3 - width / 3;
+      const double countY = c.y + sh / 4;
+      const double scale = base * std::max(fit, 0.0);
+      if (western) {
+        DrawTextTransformed(countX, countY, count, scale * sx, scale * sy, 0);
+      } else {
         DrawTextOutline(countX, countY, count, colors::kWhite, 1, scale * sx, scale * sy, 0);
       }
       if (inventory) SetFont(GetMainFont());

@@ -140,6 +140,13 @@ GameObject* TrueInstanceFindSafe(KindId kind, int index) {
   return found && found->Active() ? found : nullptr;
 }
 
+GameObject* TrueInstancePeek(KindId kind, int index) {
+  const auto* list = ListOf(kind);
+  if (!list) return Unlisted(kind, index);
+  if (index < 0 || index >= static_cast<int>(list->size())) return nullptr;
+  return (*list)[static_cast<std::size_t>(index)].Get();
+}
+
 bool TrueInstanceExists(KindId kind) {
   if (!kind) return false;
   if (const auto* list = ListOf(kind)) return !list->empty();

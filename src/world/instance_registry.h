@@ -32,6 +32,9 @@ int TrueInstanceNumber(KindId kind);
 GameObject* TrueInstanceFind(KindId kind, int index);
 // As TrueInstanceFind, but nullptr for an instance that is asleep right now.
 GameObject* TrueInstanceFindSafe(KindId kind, int index);
+// As TrueInstanceFind, but an asleep instance is handed out as it is, without waking it: for work that
+// only reads or counts its fields.
+GameObject* TrueInstancePeek(KindId kind, int index);
 // Whether the kind has any listed instance (awake ones for a kind without a list).
 bool TrueInstanceExists(KindId kind);
 // Whether the instance is awake; a culled one is woken until the next seam and counts.

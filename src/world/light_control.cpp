@@ -98,15 +98,23 @@ bool Glows(Instance& instance, When when) {
 void DrawGlow(double x, double y, double xscale, double yscale, Color color, double alpha) {
   constexpr int kSegments = 24;
   constexpr std::array<double, 5> kRings{0, 0.25, 0.5, 0.75, 1};
+  // The turns around the disc are the same for every glow, and many glows are drawn a frame.
+  static const auto kTurns = [] {
+    std::array<std::array<double, 2>, kSegments + 1> turns{};
+    for (int segment = 0; segment <= kSegments; ++segment) {
+      const double turn = 2 * M_PI * segment / kSegments;
+      turns[segment] = {std::cos(turn), std::sin(turn)};
+    }
+    return turns;
+  }();
   static std::vector<Vertex> vertices;
   vertices.clear();
   const double rx = kGlowReachPerScale * xscale;
   const double ry = kGlowReachPerScale * yscale;
   auto point = [&](double ring, int segment) {
-    const double turn = 2 * M_PI * segment / kSegments;
     const double falloff = (1 - ring * ring) * (1 - ring * ring);
-    return Vertex{.x = x + std::cos(turn) * rx * ring,
-                  .y = y + std::sin(turn) * ry * ring,
+    return Vertex{.x = x + kTurns[segment][0] * rx * ring,
+                  .y = y + kTurns[segment][1] * ry * ring,
                   .color = color,
                   .alpha = alpha * falloff};
   };
@@ -116,8 +124,10 @@ void DrawGlow(double x, double y, double xscale, double yscale, Color color, dou
       const Vertex b = point(kRings[ring], segment + 1);
       const Vertex c = point(kRings[ring + 1], segment);
       const Vertex d = point(kRings[ring + 1], segment + 1);
-      vertices.insert(vertices.end(), {a, c, d});
-      if (ring > 0) vertices.insert(vertices.end(), {a, d, b});
+      for (const Vertex& corner : {a, c, d}) vertices.push_back(corner);
+      if (ring > 0) {
+        for (const Vertex& corner : {a, d, b}) vertices.push_back(corner);
+      }
     }
   }
   DrawPrimitive(Primitive::Triangles, vertices);
@@ -259,8 +269,16 @@ void LightControl::OnDraw() {
   SetBlendMode(BlendMode::Add);
   SetTextureFilter(true);
   const auto flicker = [] { return RandomRange(0.95, 1); };
+  const double surfaceWidth = SurfaceWidth(lightSurf);
+  const double surfaceHeight = SurfaceHeight(lightSurf);
   for (const Glow& glow : GatherGlows(flicker, Clock().Milliseconds())) {
-    DrawGlow(glow.x - left, glow.y - top, glow.xscale, glow.yscale, glow.color, glow.alpha);
+    // A glow of no size or light, or wholly off the surface, adds nothing: most creatures give none.
+    const double x = glow.x - left, y = glow.y - top;
+    const double rx = std::abs(kGlowReachPerScale * glow.xscale),
+                 ry = std::abs(kGlowReachPerScale * glow.yscale);
+    if (rx == 0 || ry == 0 || glow.alpha <= 0) continue;
+    if (x + rx < 0 || y + ry < 0 || x - rx > surfaceWidth || y - ry > surfaceHeight) continue;
+    DrawGlow(x, y, glow.xscale, glow.yscale, glow.color, glow.alpha);
   }
   // Sparks, flashes and the glow orders of effects and mods.
   DrawEffectGlows(left, top);

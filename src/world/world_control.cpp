@@ -158,12 +158,18 @@ double AspectRatio() {
   return width > 0 && height > 0 ? static_cast<double>(width) / height : 16.0 / 9;
 }
 
-// The status tick of every listed instance of a kind, asleep ones woken for it and put back after, so
-// that fires burn out and poison wears off off screen too.
+// The status tick of every listed instance of a kind, so that fires burn out and poison wears off off
+// screen too. An asleep one is woken for a tick that acts and put back after; its timers alone count
+// down as it sleeps.
 void StatusTicks(KindId kind) {
   for (int i = 0; i < TrueInstanceNumber(kind); ++i) {
-    GameObject* object = TrueInstanceFind(kind, i);
+    GameObject* object = TrueInstancePeek(kind, i);
     if (!object) continue;
+    if (!object->Active() && !StatusTickActs(*object)) {
+      HandleObjectCooldowns(*object);
+      continue;
+    }
+    object = TrueInstanceFind(kind, i);
     const Ref<GameObject> held(*object);
     if (HandleObjectCooldowns(*object)) {
       --i;

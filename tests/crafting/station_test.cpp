@@ -495,6 +495,9 @@ TEST_F(StationTest, TheBuildingCostCountsWhatThePlayerCanAfford) {
   // A row that asks for none of something (a mod's, or a reduced one) counts for nothing.
   AddItem(Item::Glass, 5, {{ToId(Item::Stone), 5}, {ToId(Item::Wood), 0}});
   EXPECT_EQ(GetItemMaxCraftAmount(ToId(Item::Glass)).times, 5);
+  // Two rows of the same ingredient are paid from one stock: 25 stone make two of 4 + 8.
+  AddItem(Item::Glass, 5, {{ToId(Item::Stone), 4}, {ToId(Item::Stone), 8}});
+  EXPECT_EQ(GetItemMaxCraftAmount(ToId(Item::Glass)).times, 2);
 }
 
 TEST_F(StationTest, SmeltingCountsForFurnacesOnceRecomputed) {

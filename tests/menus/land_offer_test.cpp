@@ -8,6 +8,8 @@
 
 #include "menu_fixture.h"
 #include "menus/land_cost.h"
+#include "world/instance_registry.h"
+#include "world/world_camera.h"
 
 TEST(LandCost, PricesByPlaceBiomeAndModifiers) {
   struct Case {
@@ -83,6 +85,17 @@ TEST_F(MenuTest, AClickOnTheSelectedLandBuysItAndMovesTheFrontier) {
   EXPECT_TRUE(Markers().contains({5, 3})) << "the new frontier";
   EXPECT_FALSE(Markers().contains({4, 3}));
   EXPECT_EQ(Markers().size(), 6u);
+}
+
+TEST_F(MenuTest, AViewPannedFarFromThePlayerStillClosesOnTheMenuKey) {
+  objPlayerMenu& menu = OpenBuyLand();
+  // The view rests on the far corner of the island, well away from the player on the start.
+  TheCameraRect() = {0, 1100, 300, 1344};
+  CullObject(KindOf<parAlly>());
+  ASSERT_FALSE(player->Active()) << "the player sleeps out of view";
+  Frame({InputEvent::Key(vk::kEscape, true)});
+  Frame({InputEvent::Key(vk::kEscape, false)});
+  EXPECT_TRUE(menu.kill);
 }
 
 TEST_F(MenuTest, ShortOfCoinsOrStandingOnTheLandBuysNothing) {

@@ -2,6 +2,8 @@
 
 #include "frontend/game_mode.h"
 #include "frontend/menu_state.h"
+#include "inventory/item_pop_up.h"
+#include "inventory/reward_queue.h"
 #include "inventory/uiInventory.h"
 #include "menu_fixture.h"
 #include "menus/objPlayerMenu.h"
@@ -26,6 +28,33 @@ TEST_F(MenuTest, TheMenuKeyOpensTheMenuOnItemsAndClosesIt) {
   Frames(30);
   EXPECT_EQ(ThePlayerMenu(), nullptr);
   EXPECT_EQ(world().Count(KindOf<uiInventory>()), 0) << "closing the menu closes the bag with it";
+}
+
+TEST_F(MenuTest, AMenuClosedByARewardTakesItsBagAlong) {
+  // Whatever closes the menu, the bag it hosts goes with it: one left behind has no menu for Escape.
+  objPlayerMenu& menu = *Create<objPlayerMenu>(0, 0, 0);
+  Frames(15);
+  ASSERT_EQ(world().Count(KindOf<uiInventory>()), 1);
+  Create<objItemGet>(0, 0, 0)->item = ToId(Item::Wood);
+  EXPECT_TRUE(menu.kill);
+  Frames(40);
+  EXPECT_EQ(ThePlayerMenu(), nullptr);
+  EXPECT_EQ(world().Count(KindOf<uiInventory>()), 0);
+  EXPECT_FALSE(IsMenuOpen());
+}
+
+TEST_F(MenuTest, AQueuedRewardWaitsUntilTheMenuAndItsBagHaveClosed) {
+  objPlayerMenu& menu = *Create<objPlayerMenu>(0, 0, 0);
+  Frames(15);
+  AddToQueue(RewardKind::ItemPopUp, ToId(Item::Wood));
+  HandleQueue();
+  EXPECT_FALSE(world().Any(KindOf<objItemGet>()));
+  EXPECT_FALSE(menu.kill);
+  ClosePlayerMenu();
+  Frames(40);
+  ASSERT_FALSE(IsMenuOpen());
+  HandleQueue();
+  EXPECT_TRUE(world().Any(KindOf<objItemGet>()));
 }
 
 TEST_F(MenuTest, TheShoulderInputsStepThroughTheOfferedTabs) {

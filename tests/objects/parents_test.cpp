@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string_view>
 
+#include "crafting/machines/objLighthouse.h"
 #include "engine/runtime/kind.h"
+#include "inventory/stores/objVault.h"
 #include "objects/game_object.h"
 #include "objects/objects_fixture.h"
 #include "objects/placed/parObject.h"
+#include "objects/placed/parResource.h"
+#include "objects/placed/parStructure.h"
 
 namespace {
 
@@ -58,6 +63,27 @@ TEST(ParentTree, ExactlyDescendsAndDirectParentAreDifferentQuestions) {
   EXPECT_FALSE(DescendsFrom(enemy, solid));
   // The shared C++ base of all of them is no kind at all.
   EXPECT_FALSE(KindOf<GameObject>());
+}
+
+// The walks for vaults, structures, ground items and lighthouses go through their kinds' lists, which
+// only holds when every class deriving from one of them is registered below its kind.
+TEST(ParentTree, EveryClassOfAWalkedKindIsRegisteredBelowIt) {
+  const auto below = [](const KindInfo& info, const Instance& made, auto* typed, KindId kind) {
+    if (dynamic_cast<decltype(typed)>(&made)) {
+      EXPECT_TRUE(IsKindOrChild(info.id, kind)) << info.name;
+    }
+  };
+  int made = 0;
+  for (const KindInfo& info : Kinds()) {
+    if (!info.make) continue;
+    const std::unique_ptr<Instance> instance = info.make();
+    below(info, *instance, static_cast<const parStructure*>(nullptr), KindOf<parStructure>());
+    below(info, *instance, static_cast<const parResource*>(nullptr), KindOf<parResource>());
+    below(info, *instance, static_cast<const objVault*>(nullptr), KindOf<objVault>());
+    below(info, *instance, static_cast<const objLighthouse*>(nullptr), KindOf<objLighthouse>());
+    ++made;
+  }
+  EXPECT_GT(made, 100);
 }
 
 TEST_F(ObjectsTest, ModsAndTheDriveToolReachTheSharedFieldsByName) {

@@ -4,7 +4,7 @@
 set -euo pipefail
 game=$1
 drive=$2
-for tool in Xvfb xdotool xwd compare; do
+for tool in Xvfb xdotool xwd compare identify; do
   command -v "$tool" >/dev/null || { echo "$tool is missing; skipped"; exit 0; }
 done
 work=$(mktemp -d)
@@ -23,14 +23,16 @@ window=$(xdotool search --sync --name '^Tillwick$' | head -n 1)
 # A shade a few steps apart counts as the same.
 xdotool mousemove --window "$window" 900 500
 # A loaded machine draws fewer frames a second, so the window is read once its picture has settled (the
-# logo fades in from black): two looks a second apart that differ in less than one pixel in a hundred.
+# logo fades in from black): two looks a second apart that differ in less than one pixel in a hundred,
+# the second already lit, since a game slow to start shows the same black for more than a second.
+lit() { [[ $(identify -format '%[fx:maxima > 0.1]' "xwd:$work/window.xwd" 2>/dev/null) == 1 ]]; }
 xwd -silent -id "$window" >"$work/window.xwd"
-for _ in $(seq 15); do
+for _ in $(seq 30); do
   sleep 1
   mv "$work/window.xwd" "$work/before.xwd"
   xwd -silent -id "$window" >"$work/window.xwd"
   changed=$(compare -metric AE "xwd:$work/before.xwd" "xwd:$work/window.xwd" null: 2>&1 || true)
-  [[ $changed =~ ^[0-9]+$ ]] && ((changed < 1280 * 720 / 100)) && break
+  [[ $changed =~ ^[0-9]+$ ]] && ((changed < 1280 * 720 / 100)) && lit && break
 done
 printf 'mouse move 900 500\nwait 200\nshot %s\n' "$work/drive.png" >"$work/picture.drive"
 env -u DISPLAY ALSOFT_DRIVERS=null "$drive" --seed 7 --render "$work/picture.drive"

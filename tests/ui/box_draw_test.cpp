@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "app/game_host.h"
+#include "assets/art/effects.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite.h"
@@ -45,6 +49,54 @@ TEST(BoxDraw, TheCraftingPieFillsClockwiseFromTwelve) {
     EXPECT_FALSE(lit(surface, 26, 17));
     FreeSurface(surface);
   }
+  StopRenderer();
+}
+
+// The pie is cut in the batch of the sprites around it, pixel for pixel as the circle shader cuts it.
+TEST(BoxDraw, TheCraftingPieIsTheCircleShadersCutInTheSpritesBatch) {
+  ASSERT_TRUE(LoadSpriteBank(FindAssetsFolder().string()));
+  if (!StartHeadlessRenderer(64, 64)) GTEST_SKIP() << "no headless GL context on this machine";
+  const auto picture = [](SurfaceId surface) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) pixels.push_back(SurfaceGetPixel(surface, x, y));
+    }
+    return pixels;
+  };
+  for (const double angle : {30.0, 100.0, 200.0, 300.0, 360.0}) {
+    SCOPED_TRACE(angle);
+    const Color tint{240, 120, 40};
+    const SurfaceId batched = CreateSurface(32, 32);
+    PushTarget(batched);
+    ClearTarget(colors::kTeal, 1);
+    DrawSpriteExt(sprCircle, 0, 4, 4, 0.05, 0.05, 0, colors::kWhite, 1);
+    DrawTimerFast(16, 16, tint, angle);
+    PopTarget();
+    const SurfaceId shaded = CreateSurface(32, 32);
+    PushTarget(shaded);
+    ClearTarget(colors::kTeal, 1);
+    DrawSpriteExt(sprCircle, 0, 4, 4, 0.05, 0.05, 0, colors::kWhite, 1);
+    SetShader(FindShader("sh_circlefill"));
+    const float center[] = {16, 16}, start[] = {0}, end[] = {static_cast<float>(angle)}, rotation[] = {180};
+    SetUniform("center", center);
+    SetUniform("start_angle", start);
+    SetUniform("end_angle", end);
+    SetUniform("rotation", rotation);
+    DrawSpriteExt(sprCircle, 0, 16, 16, 0.1, 0.1, 0, tint, 0.75);
+    ResetShader();
+    PopTarget();
+    EXPECT_EQ(picture(batched), picture(shaded));
+    FreeSurface(batched);
+    FreeSurface(shaded);
+  }
+  BeginFrame();
+  for (int i = 0; i < 6; ++i) {
+    DrawSpriteExt(sprCircle, 0, 8 + 20 * i, 8, 0.05, 0.05, 0, colors::kWhite, 1);
+    DrawTimerFast(8 + 20 * i, 30, colors::kLime, 60.0 * i);
+  }
+  BeginGui();
+  EXPECT_EQ(DrawCallCount(), 2);  // the circles and pies, then the frame
+  EndFrame();
   StopRenderer();
 }
 

@@ -62,6 +62,17 @@ TILLWICK_KIND(tstWlNPC, {.parent = "parNPC"});
 class tstWlFamiliar : public parFamiliar {};
 TILLWICK_KIND(tstWlFamiliar, {.parent = "parFamiliar"});
 
+// Notes whether it was awake for its burn.
+class tstWlEmber : public parStructure {
+ public:
+  bool awakeForBurn = false;
+  void OnBurnTick() override {
+    awakeForBurn = Active();
+    burn -= 20;
+  }
+};
+TILLWICK_KIND(tstWlEmber, {.parent = "parStructure"});
+
 void GiveSquare(Instance& instance) { instance.SetSprite(SquareSprite("sprSquare16", 16)); }
 TILLWICK_CREATION("tstWlSquare", GiveSquare);
 
@@ -244,6 +255,31 @@ TEST_F(WorldLoop, TheRegistryListsCulledInstancesAndWakesThemUntilTheSeam) {
   EXPECT_EQ(TrueInstanceNumber(KindOf<parSolid>()), 0);
   EXPECT_FALSE(TrueInstanceExists(KindOf<parSolid>()));
   ClearTemporaryInstances();
+}
+
+TEST_F(WorldLoop, TheStatusTickReachesCulledThingsAndWakesThoseItActsOn) {
+  WorldControl& control = Start("tstWlRoom");
+  tstWlStructure& quiet = Place<tstWlStructure>(1200, 1200);
+  quiet.killedByPlayer = 30;
+  tstWlEmber& ember = Place<tstWlEmber>(1240, 1200);
+  ember.burn = 40;
+  const Ref<tstWlStructure> doomed(Place<tstWlStructure>(1280, 1200));
+  doomed->hp = 0;
+  LookAt(0, 0, 200, 200);
+  CullObject(KindOf<parStructure>());
+  ASSERT_FALSE(quiet.Active());
+  ASSERT_FALSE(ember.Active());
+
+  control.RunSystemPhase(18);
+  EXPECT_DOUBLE_EQ(quiet.killedByPlayer, 10);
+  EXPECT_FALSE(quiet.Active());
+  EXPECT_TRUE(ember.awakeForBurn);
+  EXPECT_DOUBLE_EQ(ember.burn, 20);
+  EXPECT_FALSE(ember.Active()) << "back to sleep after its tick";
+  EXPECT_FALSE(doomed) << "a culled thing without hit points is destroyed";
+  EXPECT_EQ(DeactivatedCount(), 2);
+  ClearTemporaryInstances();
+  EXPECT_FALSE(quiet.Active());
 }
 
 TEST_F(WorldLoop, APictureOfTheWholeRoomWakesEverythingAndPutsTheCulledBackToSleep) {

@@ -24,10 +24,8 @@ constexpr double kSeeThroughStep = 0.08;
 std::vector<LighthouseReach> ListLighthouses() {
   std::vector<LighthouseReach> found;
   // Sleeping ones count as well.
-  TheWorld().ForEachInstance([&](Instance& instance) {
-    auto* lighthouse = dynamic_cast<objLighthouse*>(&instance);
-    if (!lighthouse || !lighthouse->Exists()) return;
-    found.push_back({{lighthouse->x, lighthouse->y}, lighthouse->BoundingBox(), lighthouse->aoe});
+  TheWorld().ForEachInstanceOf<objLighthouse>([&](objLighthouse& lighthouse) {
+    found.push_back({{lighthouse.x, lighthouse.y}, lighthouse.BoundingBox(), lighthouse.aoe});
   });
   return found;
 }

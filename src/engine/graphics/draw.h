@@ -64,6 +64,11 @@ void DrawSpriteExt(SpriteId sprite, double frame, double x, double y, double xsc
 void DrawSpritePart(SpriteId sprite, double frame, int left, int top, int width, int height, double x,
                     double y, double xscale = 1, double yscale = 1, Color blend = colors::kWhite,
                     double alpha = 1);
+// The frame as DrawSpriteExt draws it unturned, keeping only the pixels whose direction from (x, y) lies
+// in the sector from `startAngle` sweeping `sweep` degrees counterclockwise: pie timers cut from a
+// picture, drawn in the batch of the sprites around them. Nothing for a sweep of 0 or less.
+void DrawSpriteSector(SpriteId sprite, double frame, double x, double y, double xscale, double yscale,
+                      Color blend, double alpha, double startAngle, double sweep);
 // Fills the rectangle; the origin is ignored.
 void DrawSpriteStretched(SpriteId sprite, double frame, double x, double y, double width, double height,
                          Color blend = colors::kWhite, double alpha = 1);

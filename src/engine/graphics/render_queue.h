@@ -23,9 +23,12 @@ struct RawVertex {
   float v = 0;
   std::uint32_t rgba = 0xffffffff;
   // A pie's start and sweep in radians; a sweep of 0 for all else, and below 0 for a sprite drawn in
-  // the flat colour that stands in its tint.
+  // the flat colour that stands in its tint. A pie cut from a picture has its start two turns on.
   float arcStart = 0;
   float arcSweep = 0;
+  // Where the vertex lies from the centre of a pie cut from a picture.
+  float placeX = 0;
+  float placeY = 0;
 };
 
 enum class TextureKind : std::uint8_t { White, Atlas, Surface, Glyphs };
@@ -52,6 +55,10 @@ void SubmitTurnedRect(TextureRef texture, double left, double top, double right,
 // A pie-timer sector over the square `corners`, angles in degrees. Pies join the batch of the sprites
 // and shapes around them.
 void SubmitPie(const Vec2 (&corners)[4], std::uint32_t color, double startAngle, double sweep);
+// The texels (u0, v0)-(u1, v1) of an atlas page over `corners`, cut to the pie about `centre` as
+// SubmitPie cuts its circle.
+void SubmitPictureSector(int page, const Vec2 (&corners)[4], Vec2 centre, double u0, double v0, double u1,
+                         double v1, std::uint32_t color, double startAngle, double sweep);
 // As the vertex colour: red in the low byte.
 std::uint32_t PackColor(Color color, double alpha);
 

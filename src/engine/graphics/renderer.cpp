@@ -65,6 +65,22 @@ struct Target {
   std::optional<SurfaceId> surface;
 };
 
+// What a batch shares besides the target: the texture, the colour that the flat shader draws it in
+// (surfaces drawn flat, or flat under a shader of the caller's), the blend and the sampling.
+struct Batch {
+  gfx::TextureRef texture;
+  std::optional<Color> flat;
+  BlendMode blend = BlendMode::Normal;
+  bool smooth = false;
+  std::vector<gfx::RawVertex> vertices;
+
+  bool SameKind(const Batch& other) const {
+    return texture == other.texture && flat == other.flat && blend == other.blend && smooth == other.smooth;
+  }
+};
+
+constexpr int kCellSize = 32;
+
 struct State {
   Mode mode = Mode::Off;
   std::string assetFolder;
@@ -122,11 +138,24 @@ struct State {
   std::optional<Color> flat;
   bool smooth = false;
 
-  std::vector<gfx::RawVertex> batch;
-  gfx::TextureRef batchTexture;
-  // The colour that the batch is drawn in by the flat shader: surfaces drawn flat, or flat under a
-  // shader of the caller's.
-  std::optional<Color> batchFlat;
+  // The draws since the target, clip, channel mask or shader last changed, in batches of one texture,
+  // blend and sampling. A draw joins the latest batch of its kind that nothing drawn after it touches
+  // on the target, so that the batches drawn in turn give the very pixels of the draws in turn. The
+  // batches stay allocated from run to run; the first `batchCount` hold this run's draws.
+  std::vector<Batch> batches;
+  int batchCount = 0;
+  // The texture of the last draw, whose white texel the next shape or pie goes on.
+  gfx::TextureRef lastTexture;
+  // The target cut into cells of kCellSize framebuffer pixels, each holding the serial of the last
+  // batch that drew on it; serials below `serialBase`, the serial of batches[0], are of runs drawn.
+  std::vector<std::uint64_t> cells;
+  int cellColumns = 0;
+  int cellRows = 0;
+  std::uint64_t serialBase = 1;
+  // The vertex buffer is written on from `bufferUsed` until full, then given fresh storage of the same
+  // size, so that the driver neither waits for earlier draws nor reallocates every draw.
+  std::size_t bufferCapacity = 0;
+  std::size_t bufferUsed = 0;
   int drawCalls = 0;
   // Whether this frame's application surface has gone into the window yet.
   bool composed = false;
@@ -301,6 +330,7 @@ void BuildProgram(Program& program) {
   glBindAttribLocation(id, 1, "texcoord");
   glBindAttribLocation(id, 2, "color");
   glBindAttribLocation(id, 3, "arc");
+  glBindAttribLocation(id, 4, "place");
   glLinkProgram(id);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
@@ -443,9 +473,8 @@ Box Scissor(const Target& target) {
 // Whether the batch's colours are already weighted by their alpha. Drawing over a transparent surface
 // with the normal blend leaves its pixels so (colour times alpha), so a surface drawn back is blended as
 // such; otherwise text baked into a clear surface would come back with dark edges.
-bool PremultipliedBatch() {
-  const State& s = state();
-  return s.batchTexture.kind == gfx::TextureKind::Surface && !s.userShader && !s.batchFlat;
+bool Premultiplied(const Batch& batch) {
+  return batch.texture.kind == gfx::TextureKind::Surface && !state().userShader && !batch.flat;
 }
 
 void ApplyBlend(BlendMode mode, bool premultiplied) {
@@ -473,18 +502,53 @@ void ApplyBlend(BlendMode mode, bool premultiplied) {
   }
 }
 
+// Puts the vertices into the vertex buffer and returns the index of the first.
+GLint Upload(std::span<const gfx::RawVertex> vertices) {
+  State& s = state();
+  glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
+  if (s.bufferUsed + vertices.size() > s.bufferCapacity) {
+    s.bufferCapacity = std::max({s.bufferCapacity, vertices.size(), std::size_t{1} << 16});
+    glBufferData(GL_ARRAY_BUFFER, s.bufferCapacity * sizeof(gfx::RawVertex), nullptr, GL_STREAM_DRAW);
+    s.bufferUsed = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, s.bufferUsed * sizeof(gfx::RawVertex),
+                  vertices.size() * sizeof(gfx::RawVertex), vertices.data());
+  const auto first = static_cast<GLint>(s.bufferUsed);
+  s.bufferUsed += vertices.size();
+  return first;
+}
+
+void DrawBatch(const Batch& batch) {
+  State& s = state();
+  const Texture* texture = TextureOf(batch.texture);
+  const ShaderId shaderId = s.userShader.value_or(batch.flat ? s.flatShader : s.defaultShader);
+  Program* program = ProgramOf(shaderId);
+  if (!texture || !program || !program->id) return;
+  ApplyBlend(batch.blend, Premultiplied(batch));
+  glUseProgram(program->id);
+  const Affine& m = s.target.projection;
+  const GLfloat matrix[16] = {GLfloat(m.a), GLfloat(m.d), 0, 0, GLfloat(m.b), GLfloat(m.e), 0, 0, 0, 0, 1, 0,
+                              GLfloat(m.c), GLfloat(m.f), 0, 1};
+  glUniformMatrix4fv(program->projection, 1, GL_FALSE, matrix);
+  if (batch.flat && !s.userShader) {
+    glUniform3f(glGetUniformLocation(program->id, "flatColor"), batch.flat->r / 255.f, batch.flat->g / 255.f,
+                batch.flat->b / 255.f);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture->id);
+  glBindSampler(0, s.samplers[batch.smooth ? 1 : 0]);
+  const GLint first = Upload(batch.vertices);
+  glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(batch.vertices.size()));
+  ++s.drawCalls;
+}
+
 void Flush() {
   State& s = state();
-  if (s.batch.empty()) return;
+  if (s.batchCount == 0) return;
+  const int count = std::exchange(s.batchCount, 0);
+  s.serialBase += count;
   if (!UsesGl() || TargetLeftOut()) {
-    s.batch.clear();
-    return;
-  }
-  const Texture* texture = TextureOf(s.batchTexture);
-  ShaderId shaderId = s.userShader.value_or(s.batchFlat ? s.flatShader : s.defaultShader);
-  Program* program = ProgramOf(shaderId);
-  if (!texture || !program || !program->id) {
-    s.batch.clear();
+    for (int i = 0; i < count; ++i) s.batches[i].vertices.clear();
     return;
   }
   const Target& target = s.target;
@@ -493,26 +557,13 @@ void Flush() {
   const Box scissor = Scissor(target);
   glEnable(GL_SCISSOR_TEST);
   glScissor(scissor.left, scissor.top, std::max(0, scissor.Width()), std::max(0, scissor.Height()));
-  ApplyBlend(s.blend, PremultipliedBatch());
   glColorMask(s.mask[0], s.mask[1], s.mask[2], s.mask[3]);
-  glUseProgram(program->id);
-  const Affine& m = target.projection;
-  const GLfloat matrix[16] = {GLfloat(m.a), GLfloat(m.d), 0, 0, GLfloat(m.b), GLfloat(m.e), 0, 0, 0, 0, 1, 0,
-                              GLfloat(m.c), GLfloat(m.f), 0, 1};
-  glUniformMatrix4fv(program->projection, 1, GL_FALSE, matrix);
-  if (s.batchFlat && !s.userShader) {
-    glUniform3f(glGetUniformLocation(program->id, "flatColor"), s.batchFlat->r / 255.f,
-                s.batchFlat->g / 255.f, s.batchFlat->b / 255.f);
-  }
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture->id);
-  glBindSampler(0, s.samplers[s.smooth ? 1 : 0]);
   glBindVertexArray(s.vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, s.batch.size() * sizeof(gfx::RawVertex), s.batch.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.batch.size()));
-  ++s.drawCalls;
-  s.batch.clear();
+  for (int i = 0; i < count; ++i) {
+    Batch& batch = s.batches[i];
+    if (!batch.vertices.empty()) DrawBatch(batch);
+    batch.vertices.clear();
+  }
 }
 
 // Any change of state that the batch does not carry per vertex ends the batch first.
@@ -550,6 +601,9 @@ bool StartGl() {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(gfx::RawVertex),
                         reinterpret_cast<void*>(offsetof(gfx::RawVertex, arcStart)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(gfx::RawVertex),
+                        reinterpret_cast<void*>(offsetof(gfx::RawVertex, placeX)));
   glGenSamplers(2, s.samplers);
   for (int smooth = 0; smooth < 2; ++smooth) {
     const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
@@ -720,7 +774,9 @@ void StartNullRenderer(int width, int height) {
 void StopRenderer() {
   State& s = state();
   if (UsesGl()) {
-    s.batch.clear();
+    for (Batch& batch : s.batches) batch.vertices.clear();
+    s.batchCount = 0;
+    s.bufferCapacity = s.bufferUsed = 0;
     for (auto& surface : s.surfaces) {
       if (surface) FreeSurfaceObjects(*surface);
     }
@@ -753,7 +809,7 @@ void StopRenderer() {
   gfx::ForgetGlyphs();
   s.mode = Mode::Off;
   s.frame = {};
-  s.batchTexture = {};
+  s.lastTexture = {};
 }
 
 void SetAssetFolder(std::string folder) { state().assetFolder = std::move(folder); }
@@ -795,8 +851,6 @@ void BeginGui() {
   s.targetStack.clear();
   const int frameWidth = std::max(s.frame.width, 1);
   const int frameHeight = std::max(s.frame.height, 1);
-  if (UsesGl() && !PictureLeftOut())
-    ClearFramebuffer(s.frame.framebuffer, {0, 0, frameWidth - 1, frameHeight - 1}, 0, 0, 0, 1);
 
   // The application surface into the window, keeping its aspect.
   Target window;
@@ -807,20 +861,41 @@ void BeginGui() {
   window.viewport = LetterboxBox(applicationWidth, applicationHeight, frameWidth, frameHeight);
   SetTargetView(window, 0, 0, applicationWidth, applicationHeight, 0);
   s.target = window;
-  const BlendMode blend = s.blend;
-  const bool smooth = s.smooth;
-  const std::optional<ShaderId> shader = s.userShader;
-  const std::optional<Color> flat = s.flat;
-  s.blend = BlendMode::Copy;
-  s.smooth = false;
-  s.userShader.reset();
-  s.flat.reset();
-  DrawSurfaceStretched(s.applicationSurface, 0, 0, applicationWidth, applicationHeight);
-  Flush();
-  s.blend = blend;
-  s.smooth = smooth;
-  s.userShader = shader;
-  s.flat = flat;
+  // At its own size, with every channel written, the picture is copied as it is rather than drawn;
+  // filling the whole frame it leaves no bars to clear.
+  const Surface* picture = SurfaceOf(s.applicationSurface);
+  const bool copied = UsesGl() && picture && picture->width == window.viewport.Width() &&
+                      picture->height == window.viewport.Height() &&
+                      std::all_of(std::begin(s.mask), std::end(s.mask), [](bool on) { return on; });
+  const bool barless = window.viewport.Width() == frameWidth && window.viewport.Height() == frameHeight;
+  if (UsesGl() && !PictureLeftOut() && !(copied && barless))
+    ClearFramebuffer(s.frame.framebuffer, {0, 0, frameWidth - 1, frameHeight - 1}, 0, 0, 0, 1);
+  if (copied) {
+    if (!PictureLeftOut()) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, picture->framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frame.framebuffer);
+      glDisable(GL_SCISSOR_TEST);
+      const Box& to = window.viewport;
+      glBlitFramebuffer(0, 0, picture->width, picture->height, to.left, to.top, to.left + picture->width,
+                        to.top + picture->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      ++s.drawCalls;
+    }
+  } else {
+    const BlendMode blend = s.blend;
+    const bool smooth = s.smooth;
+    const std::optional<ShaderId> shader = s.userShader;
+    const std::optional<Color> flat = s.flat;
+    s.blend = BlendMode::Copy;
+    s.smooth = false;
+    s.userShader.reset();
+    s.flat.reset();
+    DrawSurfaceStretched(s.applicationSurface, 0, 0, applicationWidth, applicationHeight);
+    Flush();
+    s.blend = blend;
+    s.smooth = smooth;
+    s.userShader = shader;
+    s.flat = flat;
+  }
 
   const auto [guiWidth, guiHeight] = GuiSize();
   window.viewport = LetterboxBox(guiWidth, guiHeight, frameWidth, frameHeight);
@@ -922,29 +997,106 @@ namespace {
 std::optional<std::pair<gfx::TextureRef, std::pair<int, int>>> WhiteTexel() {
   const State& s = state();
   if (s.userShader) return std::nullopt;
-  if (s.batchTexture.kind == gfx::TextureKind::Atlas) {
-    if (const auto white = AtlasPageWhite(s.batchTexture.index)) return std::pair{s.batchTexture, *white};
+  if (s.lastTexture.kind == gfx::TextureKind::Atlas) {
+    if (const auto white = AtlasPageWhite(s.lastTexture.index)) return std::pair{s.lastTexture, *white};
   }
   if (const auto white = AtlasPageWhite(0))
     return std::pair{gfx::TextureRef{gfx::TextureKind::Atlas, 0}, *white};
   return std::nullopt;
 }
 
-// Adds triangles whose texture coordinates are final to the batch, ending it first when the texture
-// changes.
+// The cells of the target that the triangles may touch: left, top, right and bottom, inclusive; none
+// when they lie outside it.
+std::optional<Box> CellsCovered(std::span<const gfx::RawVertex> triangles) {
+  State& s = state();
+  const Target& target = s.target;
+  // The grid follows the target, whose size is fixed while batches are held.
+  const int columns = std::max(1, (target.width + kCellSize - 1) / kCellSize);
+  const int rows = std::max(1, (target.height + kCellSize - 1) / kCellSize);
+  if (s.batchCount == 0 || columns != s.cellColumns || rows != s.cellRows) {
+    if (static_cast<std::size_t>(columns) * rows > s.cells.size())
+      s.cells.assign(std::size_t(columns) * rows, 0);
+    s.cellColumns = columns;
+    s.cellRows = rows;
+  }
+  double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+  const double halfWidth = target.viewport.Width() / 2.0, halfHeight = target.viewport.Height() / 2.0;
+  for (const gfx::RawVertex& vertex : triangles) {
+    const Vec2 ndc = target.projection.Apply({vertex.x, vertex.y});
+    const double px = target.viewport.left + (ndc.x + 1) * halfWidth;
+    const double py = target.viewport.top + (ndc.y + 1) * halfHeight;
+    left = std::min(left, px), right = std::max(right, px);
+    top = std::min(top, py), bottom = std::max(bottom, py);
+  }
+  if (!(left <= right && top <= bottom)) return std::nullopt;
+  // A pixel belongs to a triangle by its centre, so a pixel's margin is room enough. Far-off corners are
+  // brought to the grid's edge before they become cell numbers.
+  const auto cell = [](double pixel, int cells) {
+    return static_cast<int>(std::floor(std::clamp(pixel / kCellSize, -1.0, double(cells))));
+  };
+  const Box box{std::max(cell(left - 1, columns), 0), std::max(cell(top - 1, rows), 0),
+                std::min(cell(right + 1, columns), columns - 1), std::min(cell(bottom + 1, rows), rows - 1)};
+  if (box.left > box.right || box.top > box.bottom) return std::nullopt;
+  return box;
+}
+
+// The batch that a draw of the given kind over the cells joins: the latest of its kind that no later
+// batch draws over, else a new one.
+Batch& BatchFor(const Batch& kind, std::optional<Box> covered) {
+  State& s = state();
+  const int columns = s.cellColumns;
+  std::uint64_t latest = 0;
+  if (covered) {
+    for (int row = covered->top; row <= covered->bottom; ++row) {
+      for (int column = covered->left; column <= covered->right; ++column) {
+        latest = std::max(latest, s.cells[std::size_t(row) * columns + column]);
+      }
+    }
+  }
+  const int earliest = latest >= s.serialBase ? static_cast<int>(latest - s.serialBase) : 0;
+  int chosen = -1;
+  for (int i = s.batchCount - 1; i >= earliest; --i) {
+    if (s.batches[i].SameKind(kind)) {
+      chosen = i;
+      break;
+    }
+  }
+  if (chosen < 0) {
+    chosen = s.batchCount++;
+    if (chosen == static_cast<int>(s.batches.size())) s.batches.emplace_back();
+    Batch& fresh = s.batches[chosen];
+    fresh.texture = kind.texture;
+    fresh.flat = kind.flat;
+    fresh.blend = kind.blend;
+    fresh.smooth = kind.smooth;
+  }
+  if (covered) {
+    const std::uint64_t serial = s.serialBase + chosen;
+    for (int row = covered->top; row <= covered->bottom; ++row) {
+      for (int column = covered->left; column <= covered->right; ++column) {
+        std::uint64_t& cell = s.cells[std::size_t(row) * columns + column];
+        cell = std::max(cell, serial);
+      }
+    }
+  }
+  return s.batches[chosen];
+}
+
+// Adds triangles whose texture coordinates are final to the batch they belong to.
 void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
             std::optional<Vec2> texelScale) {
   State& s = state();
   // The sprite shader draws a flat colour given in place of the tint, marked by a sweep below 0; a
   // surface, whose colours are weighed by their alpha, keeps the flat shader.
   const bool flatInline = s.flat && !s.userShader && texture.kind != gfx::TextureKind::Surface;
-  const std::optional<Color> batchFlat = flatInline ? std::nullopt : s.flat;
-  if (!(texture == s.batchTexture) || batchFlat != s.batchFlat) {
-    Flush();
-    s.batchTexture = texture;
-    s.batchFlat = batchFlat;
-  }
-  const bool premultiply = PremultipliedBatch();
+  Batch kind;
+  kind.texture = texture;
+  kind.flat = flatInline ? std::nullopt : s.flat;
+  kind.blend = s.blend;
+  kind.smooth = s.smooth;
+  const bool premultiply = Premultiplied(kind);
+  Batch& batch = BatchFor(kind, CellsCovered(triangles));
+  s.lastTexture = texture;
   for (gfx::RawVertex vertex : triangles) {
     if (flatInline) {
       vertex.rgba = s.flat->r | s.flat->g << 8 | s.flat->b << 16 | (vertex.rgba & 0xff000000u);
@@ -959,7 +1111,7 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
       auto weigh = [&](int shift) { return (((vertex.rgba >> shift) & 0xff) * alpha + 127) / 255 << shift; };
       vertex.rgba = weigh(0) | weigh(8) | weigh(16) | alpha << 24;
     }
-    s.batch.push_back(vertex);
+    batch.vertices.push_back(vertex);
   }
 }
 
@@ -984,10 +1136,7 @@ void Submit(TextureRef texture, std::span<const RawVertex> triangles) {
     }
   }
   const Texture* known = TextureOf(texture);
-  if (!known || known->width <= 0) {
-    if (!(texture == state().batchTexture)) Flush(), state().batchTexture = texture;
-    return;
-  }
+  if (!known || known->width <= 0) return;
   Append(texture, triangles, Vec2{1.f / known->width, 1.f / known->height});
 }
 
@@ -1059,7 +1208,8 @@ void WriteGlyphs(TextureRef texture, int x, int y, int width, int height, const 
   if (!UsesGl()) return;
   const Texture* known = TextureOf(texture);
   if (!known || !known->id) return;
-  Flush();
+  // A glyph goes where no draw has sampled since the sheet was made, so the draws waiting in the
+  // batches may go after it.
   glBindTexture(GL_TEXTURE_2D, known->id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -1074,9 +1224,8 @@ Color GetColor() { return state().color; }
 void SetAlpha(double alpha) { state().alpha = Clamp(alpha, 0, 1); }
 double GetAlpha() { return state().alpha; }
 
-void SetBlendMode(BlendMode mode) {
-  if (state().blend != mode) Changing([&] { state().blend = mode; });
-}
+// The blend and the sampling go with each batch, so changing them ends none.
+void SetBlendMode(BlendMode mode) { state().blend = mode; }
 BlendMode GetBlendMode() { return state().blend; }
 
 void SetColorWriteMask(bool red, bool green, bool blue, bool alpha) {
@@ -1095,9 +1244,7 @@ void SetClip(std::optional<Box> box) {
   Changing([&] { state().target.clip = box; });
 }
 
-void SetTextureFilter(bool smooth) {
-  if (state().smooth != smooth) Changing([&] { state().smooth = smooth; });
-}
+void SetTextureFilter(bool smooth) { state().smooth = smooth; }
 
 // --- Surfaces -----------------------------------------------------------------------------------
 
@@ -1364,39 +1511,75 @@ void SetUniformSprite(std::string_view name, SpriteId sprite, double frame) {
   glUniform1i(location, 1);
 }
 
+namespace gfx {}  // namespace gfx
+
+namespace {
+
+// A pie is cut by the sprite shader and looks the same under a shader or a flat colour of the caller's.
+void AppendPie(gfx::TextureRef texture, const gfx::RawVertex (&corners)[4], std::optional<Vec2> texelScale) {
+  State& s = state();
+  const std::optional<ShaderId> shader = s.userShader;
+  const std::optional<Color> flat = s.flat;
+  if (shader) Flush();
+  s.userShader.reset();
+  s.flat.reset();
+  const gfx::RawVertex triangles[6] = {corners[0], corners[1], corners[2],
+                                       corners[0], corners[2], corners[3]};
+  Append(texture, triangles, texelScale);
+  if (shader) Flush();
+  s.userShader = shader;
+  s.flat = flat;
+}
+
+}  // namespace
+
 namespace gfx {
 
 // The sprite shader cuts the pie out of its quad, so a pie joins the batch of the page being drawn.
 void SubmitPie(const Vec2 (&corners)[4], std::uint32_t color, double startAngle, double sweep) {
   State& s = state();
   if (!UsesGl()) return;
-  // A pie looks the same under a shader or a flat colour of the caller's.
-  const std::optional<ShaderId> shader = s.userShader;
-  const std::optional<Color> flat = s.flat;
-  if (shader) Flush();
-  s.userShader.reset();
-  s.flat.reset();
   // The texture is not sampled: the shader reads the texture coordinates as the place in the circle.
-  TextureRef texture = s.batchTexture;
+  TextureRef texture = s.lastTexture;
   // The last batch's page may be gone since: glyph pages are made anew when their host changes.
   if ((texture.kind != TextureKind::Atlas && texture.kind != TextureKind::Glyphs) || !TextureOf(texture)) {
     const auto white = WhiteTexel();
     texture = white ? white->first : TextureRef{TextureKind::White};
   }
-  if (TextureOf(texture)) {
-    const auto start = static_cast<float>(Radians(startAngle));
-    const auto arc = static_cast<float>(Radians(sweep));
-    RawVertex v[4];
-    const float place[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (int i = 0; i < 4; ++i) {
-      v[i] = {float(corners[i].x), float(corners[i].y), place[i][0], place[i][1], color, start, arc};
-    }
-    const RawVertex triangles[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
-    Append(texture, triangles, std::nullopt);
+  if (!TextureOf(texture)) return;
+  const auto start = static_cast<float>(Radians(startAngle));
+  const auto arc = static_cast<float>(Radians(sweep));
+  RawVertex v[4];
+  const float place[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    v[i] = {float(corners[i].x), float(corners[i].y), place[i][0], place[i][1], color, start, arc};
   }
-  if (shader) Flush();
-  s.userShader = shader;
-  s.flat = flat;
+  AppendPie(texture, v, std::nullopt);
+}
+
+void SubmitPictureSector(int page, const Vec2 (&corners)[4], Vec2 centre, double u0, double v0, double u1,
+                         double v1, std::uint32_t color, double startAngle, double sweep) {
+  if (!UsesGl() || sweep <= 0) return;
+  const TextureRef texture{TextureKind::Atlas, page};
+  const Texture* known = TextureOf(texture);
+  if (!known || known->width <= 0) return;
+  // Two turns on tell the shader to sample the picture; its angles stay the same.
+  const auto start = static_cast<float>(Radians(startAngle + 720));
+  const auto arc = static_cast<float>(Radians(std::min(sweep, 360.0)));
+  const double uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  RawVertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i] = {float(corners[i].x),
+            float(corners[i].y),
+            float(uv[i][0]),
+            float(uv[i][1]),
+            color,
+            start,
+            arc,
+            float(corners[i].x - centre.x),
+            float(corners[i].y - centre.y)};
+  }
+  AppendPie(texture, v, Vec2{1.f / known->width, 1.f / known->height});
 }
 
 }  // namespace gfx

@@ -65,6 +65,19 @@ void DrawSpriteExt(SpriteId sprite, double frame, double x, double y, double xsc
                         f->x, f->y, f->x + f->width, f->y + f->height, {color, color, color, color});
 }
 
+void DrawSpriteSector(SpriteId sprite, double frame, double x, double y, double xscale, double yscale,
+                      Color blend, double alpha, double startAngle, double sweep) {
+  const SpriteInfo& info = GetSprite(sprite);
+  const SpriteFrame* f = gfx::FrameOf(info, frame);
+  if (!f || !gfx::Active() || sweep <= 0) return;
+  const double left = x + (f->offsetX - info.originX) * xscale,
+               top = y + (f->offsetY - info.originY) * yscale;
+  const double right = left + f->width * xscale, bottom = top + f->height * yscale;
+  const Vec2 corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+  gfx::SubmitPictureSector(f->page, corners, {x, y}, f->x, f->y, f->x + f->width, f->y + f->height,
+                           PackColor(blend, alpha), WrapAngle(startAngle), sweep);
+}
+
 void DrawSpritePart(SpriteId sprite, double frame, int left, int top, int width, int height, double x,
                     double y, double xscale, double yscale, Color blend, double alpha) {
   const SpriteFrame* f = gfx::FrameOf(GetSprite(sprite), frame);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 
 #include "engine/base/log.h"
 #include "engine/runtime/instance.h"
@@ -24,6 +25,9 @@ struct Registry {
   std::vector<KindInfo> kinds;
   // Registration slot to kind number.
   std::vector<KindId> bySlot;
+  // Names to numbers, for the many lookups by name during play; the names live in `kinds`, which no
+  // longer changes once settled.
+  std::unordered_map<std::string_view, KindId> byName;
   bool settled = false;
 };
 
@@ -56,6 +60,7 @@ void Settle(Registry& registry) {
     registry.bySlot[pending->slot] = info.id;
     registry.kinds.push_back(std::move(info));
   }
+  for (const KindInfo& info : registry.kinds) registry.byName.emplace(info.name, info.id);
   auto find = [&registry](std::string_view name) {
     auto found = std::lower_bound(registry.kinds.begin(), registry.kinds.end(), name,
                                   [](const KindInfo& kind, std::string_view key) { return kind.name < key; });
@@ -148,10 +153,9 @@ const KindInfo& GetKind(KindId kind) {
 }
 
 KindId FindKind(std::string_view name) {
-  const auto kinds = Kinds();
-  auto found = std::lower_bound(kinds.begin(), kinds.end(), name,
-                                [](const KindInfo& kind, std::string_view key) { return kind.name < key; });
-  return found != kinds.end() && found->name == name ? found->id : KindId{};
+  const Registry& registry = Settled();
+  const auto found = registry.byName.find(name);
+  return found != registry.byName.end() ? found->second : KindId{};
 }
 
 std::string_view KindName(KindId kind) { return GetKind(kind).name; }

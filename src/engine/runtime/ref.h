@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/runtime/instance.h"
 #include "engine/runtime/reflection.h"
@@ -79,10 +81,33 @@ struct std::hash<Ref<T>> {
   std::size_t operator()(const Ref<T>& ref) const noexcept { return std::hash<int>()(ref.Id()); }
 };
 
-// A checked cast for an instance in hand: nullptr unless it is a T.
+// A checked cast for an instance in hand: nullptr unless it is a T. The answer is kept for each kind
+// and class, so walks that cast many instances of a few kinds pay for one dynamic_cast per kind.
 template <class T>
 T* Cast(Instance* instance) {
-  return dynamic_cast<T*>(instance);
+  if (!instance) return nullptr;
+  const int kind = instance->Kind().index;
+  if (kind < 0) return dynamic_cast<T*>(instance);
+  struct Known {
+    const std::type_info* type = nullptr;
+    bool isT = false;
+  };
+  thread_local std::vector<Known> known;
+  if (static_cast<std::size_t>(kind) >= known.size()) known.resize(static_cast<std::size_t>(kind) + 1);
+  Known& entry = known[static_cast<std::size_t>(kind)];
+  const std::type_info* type = &typeid(*instance);
+  if (entry.type != type) {
+    T* cast = dynamic_cast<T*>(instance);
+    entry = {type, cast != nullptr};
+    return cast;
+  }
+  if (!entry.isT) return nullptr;
+  // The class is a T: a T that derives from Instance is reached without a search.
+  if constexpr (std::is_base_of_v<Instance, T> && requires { static_cast<T*>(instance); }) {
+    return static_cast<T*>(instance);
+  } else {
+    return dynamic_cast<T*>(instance);
+  }
 }
 
 namespace reflection {

@@ -173,28 +173,51 @@ void World::Destroy(Instance& instance, bool runDestroyEvent) {
   instance.gone_ = true;
   byId_.erase(instance.id_);
   GridRemove(instance);
-  garbage_ = true;
+  dead_.push_back(&instance);
 }
 
 void World::CollectGarbage() {
-  if (!garbage_) return;
-  garbage_ = false;
+  if (dead_.empty()) return;
+  // Of the lists by kind and by event, only those of the destroyed instances' kinds, their parents and
+  // their events hold them.
+  std::vector<int> kinds;
+  std::uint32_t events = 0;
+  bool alarmed = false, moved = false, moving = false, sprited = false;
+  for (const Instance* instance : dead_) {
+    const KindInfo& info = GetKind(instance->kind_);
+    events |= info.events.bits;
+    alarmed = alarmed || instance->inAlarmList_;
+    moved = moved || instance->moved_;
+    moving = moving || instance->inMovers_;
+    sprited = sprited || instance->inSprited_;
+    if (instance->kind_.index < 0 || instance->kind_.index >= static_cast<int>(byKind_.size())) continue;
+    kinds.push_back(instance->kind_.index);
+    for (KindId ancestor : info.ancestors) kinds.push_back(ancestor.index);
+  }
+  std::ranges::sort(kinds);
+  kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
   auto gone = [](const Instance* instance) { return instance->gone_; };
   std::erase_if(all_, gone);
-  for (auto& list : byKind_) std::erase_if(list, gone);
-  for (auto& list : byEvent_) std::erase_if(list, gone);
-  std::erase_if(alarmed_, gone);
-  std::erase_if(moved_, gone);
-  std::erase_if(movers_, gone);
-  std::erase_if(sprited_, gone);
-  std::erase_if(drawers_, gone);
-  for (const auto& owned : owned_) {
-    if (owned->gone_ && owned->gridHandle_ != 0) {
-      byHandle_[owned->gridHandle_ - 1] = nullptr;
-      freeHandles_.push_back(owned->gridHandle_);
-      owned->gridHandle_ = 0;
+  for (const int kind : kinds) std::erase_if(byKind_[kind], gone);
+  for (int event = 0; event < static_cast<int>(Event::Count); ++event) {
+    if (events >> event & 1) std::erase_if(byEvent_[event], gone);
+  }
+  // The phases' own lists, only when one of the destroyed is on them.
+  if (alarmed) std::erase_if(alarmed_, gone);
+  if (moved) std::erase_if(moved_, gone);
+  if (moving) std::erase_if(movers_, gone);
+  if (sprited) std::erase_if(sprited_, gone);
+  if (events & kDrawEvents) std::erase_if(drawers_, gone);
+  // Handles are freed in creation order.
+  std::ranges::sort(dead_, {}, [](const Instance* instance) { return instance->order_; });
+  for (Instance* instance : dead_) {
+    if (instance->gridHandle_ != 0) {
+      byHandle_[instance->gridHandle_ - 1] = nullptr;
+      freeHandles_.push_back(instance->gridHandle_);
+      instance->gridHandle_ = 0;
     }
   }
+  dead_.clear();
   std::erase_if(owned_, [](const std::unique_ptr<Instance>& owned) { return owned->gone_; });
 }
 

@@ -86,7 +86,7 @@ class World {
   template <class T, class Visit>
   void ForEach(Visit&& visit) {
     ForEach(KindOf<T>(), [&](Instance& instance) {
-      T* typed = dynamic_cast<T*>(&instance);
+      T* typed = Cast<T>(&instance);
       if constexpr (std::is_same_v<decltype(visit(*typed)), bool>) {
         return typed ? visit(*typed) : true;
       } else {
@@ -96,6 +96,19 @@ class World {
   }
   // Every instance in creation order, inactive ones included.
   void ForEachInstance(const std::function<void(Instance&)>& visit);
+  // Every instance of the kind or its descendants in creation order, inactive ones included; destroyed
+  // ones are skipped as in ForEach.
+  template <class Visit>
+  void ForEachInstanceOf(KindId filter, Visit&& visit);
+  // The same for the kind of class T, passing over descendant kinds whose class is no T. It finds every
+  // T when each class deriving from T is registered below T's kind, as the game's kinds are; for a
+  // class that is no kind (a second base, say) it casts every instance.
+  template <class T, class Visit>
+  void ForEachInstanceOf(Visit&& visit) {
+    ForEachInstanceOf(KindOf<T>(), [&](Instance& instance) {
+      if (T* typed = Cast<T>(&instance)) visit(*typed);
+    });
+  }
   int Count(KindId filter) const;
   // The nth active instance of the kind (kAnyKind: of all) in creation order, or nullptr.
   Instance* Nth(KindId filter, int index) const;
@@ -217,7 +230,8 @@ class World {
   std::unordered_map<int, Instance*> byId_;
   std::vector<Instance*> byHandle_;
   std::vector<std::uint32_t> freeHandles_;
-  bool garbage_ = false;
+  // Destroyed since the last collection, to be freed.
+  std::vector<Instance*> dead_;
   int nextId_ = kFirstInstanceId;
   int acting_ = 0;
   std::uint64_t nextOrder_ = 1;
@@ -259,6 +273,17 @@ Ref<T> Create(double x, double y) {
 
 inline void DestroyInstance(Instance& instance, bool runDestroyEvent = true) {
   TheWorld().Destroy(instance, runDestroyEvent);
+}
+
+template <class Visit>
+void World::ForEachInstanceOf(KindId filter, Visit&& visit) {
+  if (filter.index >= static_cast<int>(byKind_.size())) return;
+  const std::vector<Instance*>& list = filter ? byKind_[filter.index] : all_;
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Instance* instance = list[i];
+    if (!instance->gone_) visit(*instance);
+  }
 }
 
 template <class Visit>

@@ -171,10 +171,10 @@ void objDroid::OnEndStep() {
 }
 
 void objDroid::OnCollision(Instance& other) {
-  auto* thing = dynamic_cast<GameObject*>(&other);
+  auto* thing = Cast<GameObject>(&other);
   if (!thing) return;
   const bool mine = target.Get() == &other;
-  if (auto* item = dynamic_cast<parResource*>(&other)) {
+  if (auto* item = Cast<parResource>(&other)) {
     const ItemRecord* record = GameItem(ToId(item->item));
     if (item->kill || (record && record->type == ItemType::Gear)) return;
     if (mine) DropTarget();
@@ -190,7 +190,7 @@ void objDroid::OnCollision(Instance& other) {
     if (other.Exists()) thing->targetedByDroid = false;
     return;
   }
-  if (auto* animal = dynamic_cast<LivestockBody*>(&other)) {
+  if (auto* animal = Cast<LivestockBody>(&other)) {
     if (!animal->Pettable() || animal->petDelay > 0) return;
     if (mine) DropTarget();
     animal->targetedByDroid = true;
@@ -198,7 +198,7 @@ void objDroid::OnCollision(Instance& other) {
     animal->targetedByDroid = false;
     return;
   }
-  if (auto* chest = dynamic_cast<objTreasureChestSmall*>(&other)) {
+  if (auto* chest = Cast<objTreasureChestSmall>(&other)) {
     if (chest->onFire || chest->openedByDroid) return;
     if (mine) DropTarget();
     chest->targetedByDroid = true;

@@ -32,6 +32,7 @@
 #include "player/selection.h"
 #include "quests/puzzles/beam.h"
 #include "save/game_config.h"
+#include "ui/box_draw.h"
 #include "ui/draw_state.h"
 #include "world/game_world.h"
 
@@ -88,10 +89,7 @@ void DrawJob(const parStructure& station, double y) {
   const double share = total > 0 ? std::clamp(station.craftingTimerVisual / total, 0.0, 1.0) : 0;
   const Color fill = Color::Hsv(share * 100, 240, 255);
   DrawBacking(station.x, y, station.alpha);
-  SetColor(fill);
-  DrawPie(station.x, y, 6, 90, -share * 360);
-  SetColor(colors::kWhite);
-  SetAlpha(1);
+  DrawTimerFast(station.x, y, fill, share * 360);
   if (const ItemRecord* item = ItemGet(*content, station.crafting[0]); item && item->sprite) {
     DrawSpriteExt(item->sprite, 0, station.x, y, 0.75, 0.75, 0, colors::kWhite, station.alpha);
   }

@@ -290,9 +290,7 @@ void parStructure::OnCleanUp() {
 
 void RecomputeStructureEfficiency() {
   // Culled structures too: they keep working off screen.
-  TheWorld().ForEachInstance([](Instance& instance) {
-    if (auto* structure = dynamic_cast<parStructure*>(&instance); structure && structure->Exists()) {
-      structure->OnPlaced();
-    }
+  TheWorld().ForEachInstanceOf<parStructure>([](parStructure& structure) {
+    if (structure.Exists()) structure.OnPlaced();
   });
 }

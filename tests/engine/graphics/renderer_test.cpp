@@ -221,6 +221,52 @@ TEST_F(RenderTest, RunsOfOnePageAreOneDrawCall) {
   EndFrame();
 }
 
+// Draws that nothing drawn in between overlaps join an earlier batch of their page and blend, so pages
+// and glows taking turns over a picture cost a few draw calls; what overlaps keeps its order, so the
+// picture is the one drawn a call at a time.
+TEST_F(RenderTest, DrawsApartShareBatchesAcrossPagesAndBlends) {
+  Paint(0, 0, 4, 4, colors::kRed, 200);
+  UsePage();
+  Image other = page;
+  for (std::size_t i = 0; i < other.rgba.size(); i += 4) other.rgba[i + 1] = 180;
+  SetAtlasPageImage(1, other);
+  const SpriteId first = Sprite("first", 0, 0, 4, 4);
+  SpriteInfo info{.name = "second", .width = 4, .height = 4};
+  info.frames.push_back({1, 0, 0, 4, 4});
+  const SpriteId second = AddSprite(info);
+  ASSERT_TRUE(StartHeadlessRenderer(256, 256));
+  SetApplicationSurfaceSize(256, 256);
+  SetGuiSize(256, 256);
+  const auto scene = [&](bool callByCall) {
+    const auto next = [&] {
+      if (callByCall) SetClip(std::nullopt);
+    };
+    BeginFrame();
+    ClearTarget(colors::kTeal, 1);
+    SetView(0, 0, 256, 256, 0);
+    for (int group = 0; group < 5; ++group) {
+      const double x = 40.0 * group;
+      DrawSprite(first, 0, x, 8), next();
+      DrawSprite(second, 0, x, 40), next();
+      SetBlendMode(BlendMode::Add);
+      DrawSpriteExt(first, 0, x + 2, 10, 1, 1, 0, colors::kWhite, 0.5), next();
+      SetBlendMode(BlendMode::Normal);
+      DrawSprite(second, 0, x + 1, 9), next();
+    }
+    BeginGui();
+    const int calls = DrawCallCount();
+    EndFrame();
+    return std::pair{calls, ReadFrame()};
+  };
+  const auto [calls, grouped] = scene(false);
+  const auto [oneByOne, inTurn] = scene(true);
+  EXPECT_EQ(oneByOne, 21);
+  // Both pages, the glows, the sprites over the glows, then the frame into the window.
+  EXPECT_EQ(calls, 5);
+  EXPECT_NE(inTurn.Pixel(43, 10), Rgba(colors::kTeal));
+  EXPECT_EQ(grouped.rgba, inTurn.rgba);
+}
+
 // Shapes and pies among the sprites of a page with a white texel go in the sprites' draw call, and look
 // as they do on a white texture of their own.
 TEST_F(RenderTest, ShapesAndPiesJoinThePageTheyAreDrawnAmong) {

@@ -523,3 +523,55 @@ TEST_F(RuntimeTest, AResetWorldGoesOnCountingSoKeptRefsStayAbsent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A store that kinds of several parents share, as a second C++ base beside Instance.
+class tstStore {
+ public:
+  virtual ~tstStore() = default;
+  int held = 0;
+};
+class tstCrate : public Instance {};
+TILLWICK_KIND(tstCrate, {});
+class tstBarrel : public tstCrate, public tstStore {};
+TILLWICK_KIND(tstBarrel, {.parent = "tstCrate"});
+// A child kind by data whose class is no crate.
+class tstCrateLabel : public Instance {};
+TILLWICK_KIND(tstCrateLabel, {.parent = "tstCrate"});
+
+TEST_F(RuntimeTest, CastsAndKindWalksAgreeWithTheClassesWhateverComesFirst) {
+  Ref<tstCrate> crate = Create<tstCrate>(0, 0);
+  Ref<tstBarrel> barrel = Create<tstBarrel>(0, 0);
+  Ref<tstCrateLabel> label = Create<tstCrateLabel>(0, 0);
+  Ref<tstIdle> idle = Create<tstIdle>(0, 0);
+  // A loader may register an instance of another class under a kind; the remembered answer for the
+  // kind must not carry over to it.
+  Instance& stranger = world().Register(std::make_unique<tstIdle>(), KindOf<tstBarrel>(), 0, 0, 0);
+  for (int round = 0; round < 2; ++round) {
+    for (Instance* instance :
+         {static_cast<Instance*>(crate.Get()), static_cast<Instance*>(barrel.Get()),
+          static_cast<Instance*>(label.Get()), static_cast<Instance*>(idle.Get()), &stranger}) {
+      SCOPED_TRACE(Format("{} in round {}", instance->KindName(), round));
+      EXPECT_EQ(Cast<tstCrate>(instance), dynamic_cast<tstCrate*>(instance));
+      EXPECT_EQ(Cast<tstBarrel>(instance), dynamic_cast<tstBarrel*>(instance));
+      EXPECT_EQ(Cast<tstStore>(instance), dynamic_cast<tstStore*>(instance));
+    }
+  }
+  EXPECT_EQ(Cast<tstStore>(barrel.Get()), static_cast<tstStore*>(barrel.Get()));
+  EXPECT_EQ(Cast<tstCrate>(nullptr), nullptr);
+
+  // The walk of a class's kind sees the inactive ones too, skips the destroyed and the label.
+  world().Deactivate(*crate);
+  Ref<tstBarrel> doomed = Create<tstBarrel>(0, 0);
+  DestroyInstance(*doomed);
+  std::vector<Instance*> crates;
+  world().ForEachInstanceOf<tstCrate>([&](tstCrate& each) { crates.push_back(&each); });
+  EXPECT_THAT(crates, ElementsAre(crate.Get(), barrel.Get()));
+  std::vector<Instance*> stores;
+  world().ForEachInstanceOf<tstStore>(
+      [&](tstStore& each) { stores.push_back(dynamic_cast<Instance*>(&each)); });
+  EXPECT_THAT(stores, ElementsAre(barrel.Get())) << "a class that is no kind walks every instance";
+}
+
+}  // namespace
