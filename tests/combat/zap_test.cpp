@@ -80,4 +80,18 @@ TEST_F(ZapTest, NoBoltLeapsWhileEightAreAbout) {
   EXPECT_LE(first->hp, 1000 - 20 * 8 * 2);
 }
 
+// A rock charged by a watcher's beam throws bolts at itself and its neighbour, never at the far one.
+TEST_F(ZapTest, AnElectrifiedObjectStrikesWhatStandsNear) {
+  first->hitByWatcher = 200;
+  RunFrames(120);
+  EXPECT_LT(first->hp + beside->hp, 2000);
+  EXPECT_EQ(far->hp, 1000);
+  first->hitByWatcher = 0;
+  RunFrames(1);
+  Settle();
+  const double after = first->hp + beside->hp;
+  RunFrames(120);
+  EXPECT_EQ(first->hp + beside->hp, after) << "uncharged, it throws no more";
+}
+
 }  // namespace

@@ -33,6 +33,7 @@
 #include "ui/effects/objDissolveKill.h"
 #include "ui/effects/objSmallWhiteCircle.h"
 #include "ui/effects/objSmoke.h"
+#include "ui/effects/objZap.h"
 #include "world/current_lands.h"
 #include "world/instance_registry.h"
 #include "world/world_control.h"
@@ -43,6 +44,7 @@ namespace {
 
 constexpr double kRegenDelayAfterHit = 300;
 constexpr double kDemonBurn = 300;
+constexpr double kElectrifiedZapChance = 30;
 // Yellow: set alight by a demon pickaxe.
 constexpr Color kDemonBurnTint{255, 255, 0};
 constexpr double kSquashFrames = 60;
@@ -158,6 +160,8 @@ void parObject::OnStep() {
   }
   SquashBack();
   if (flash > 0) flash -= 1;
+  // Charged by a watcher's beam, it throws lightning at what stands near, itself perhaps.
+  if (electrified && Random(100) < kElectrifiedZapChance) ZapSpawn(*this);
   hpWhite = Approach(hpWhite, 0, hpMax / 50);
   if (hp > hpMax) hp = hpMax;
   if (hp <= 0 && DiesOfHitPoints()) {
