@@ -8,3 +8,19 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data/mods"
 cp -r "$here/mods/$1" "$work/data/mods/$1"
 shot() { [ -n "$shots" ] && echo "shot $shots/$1" || true; }
+# Drive lines: from the title, the Mods button opens the mods screen.
+open_mods_screen() {
+  echo 'mouse move 1090 607'
+  echo 'wait 10'
+  echo 'mouse click left'
+  echo 'wait 40'
+  echo 'expect count(uiModding) == 1'
+}
+# Drive lines: the mods screen's Compile loads the mods switched on.
+compile_mods() {
+  echo 'mouse over ui compileButton'
+  echo 'wait 4'
+  echo 'mouse click left'
+  echo 'until 120 ModsActive() == 1'
+  echo 'wait 20'
+}

@@ -10,21 +10,13 @@ source "$(dirname "$0")/mod_work.sh" tidings
   echo 'until 900 room == "rmMainMenu"'
   echo 'wait 60'
   echo 'expect count(uiModding) == 0'
-  echo 'mouse move 1090 607'
-  echo 'wait 10'
-  echo 'mouse click left'
-  echo 'wait 40'
-  echo 'expect count(uiModding) == 1'
+  open_mods_screen
   shot mods_off.png
   echo 'mouse over ui toggle'
   echo 'wait 4'
   echo 'mouse click left'
   echo 'wait 10'
-  echo 'mouse over ui compileButton'
-  echo 'wait 4'
-  echo 'mouse click left'
-  echo 'until 120 ModsActive() == 1'
-  echo 'wait 20'
+  compile_mods
   shot mods_on.png
   echo 'key tap Escape'
   echo 'wait 40'

@@ -5,33 +5,21 @@
 set -euo pipefail
 drive=$1
 shots=${2:-}
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/data/mods" "$work/store"
-cp -r "$here/mods/hollow" "$work/data/mods/hollow"
+source "$(dirname "$0")/mod_work.sh" hollow
+mkdir -p "$work/store"
 cp -r "$here/mods/tidings" "$work/store/2291"
 printf '{"subscribed": [null, "%s"]}\n' "$work/store/2291" >"$work/data/workshop.json"
-shot() { [ -n "$shots" ] && echo "shot $shots/$1" || true; }
 {
   echo 'until 900 room == "rmMainMenu"'
   echo 'wait 60'
-  echo 'mouse move 1090 607'
-  echo 'wait 10'
-  echo 'mouse click left'
-  echo 'wait 40'
-  echo 'expect count(uiModding) == 1'
+  open_mods_screen
   shot workshop_listed.png
   # The second row's toggle: the workshop item, after the "mods" folder's Hollow.
   echo 'mouse move 769 165'
   echo 'wait 4'
   echo 'mouse click left'
   echo 'wait 10'
-  echo 'mouse over ui compileButton'
-  echo 'wait 4'
-  echo 'mouse click left'
-  echo 'until 120 ModsActive() == 1'
-  echo 'wait 20'
+  compile_mods
   shot workshop_on.png
 } >"$work/first.drive"
 "$drive" --render --data-dir "$work/data" "$work/first.drive"
