@@ -59,8 +59,7 @@ void DrawAgreementLine(double cx, double y) {
   SetHAlign(HAlign::Center);
   const Color link = Color::Hex(0x8fe3e8);
   DrawTextOutline(cx + kAgreementCentre, y, agreement, link, 1, 1, 1, 0);
-  DrawTextOutline(cx + kAndCentre, y, Localize("uiZeploAnd"), colors::kWhite, 1,
-                  1, 1, 0);
+  DrawTextOutline(cx + kAndCentre, y, Localize("uiZeploAnd"), colors::kWhite, 1, 1, 1, 0);
   DrawTextOutline(cx + kPrivacyCentre, y, Localize("uiZeploPrivacy"), link, 1, 1, 1, 0);
 }
 

@@ -93,8 +93,8 @@ void RichPresenceStartUp() {
   if (!DesktopWithClient()) return;
   record.state = "Starting up!";
   if (const std::vector<std::string> keys = ImageKeys(); !keys.empty()) {
-    record.image = keys[static_cast<std::size_t>(CosmeticRange(0, static_cast<double>(keys.size()))) %
-                        keys.size()];
+    record.image =
+        keys[static_cast<std::size_t>(CosmeticRange(0, static_cast<double>(keys.size()))) % keys.size()];
   }
   Client& client = TheClient();
   client = Client{.starting = true, .applicationId = EditionText("presenceApplicationId").value_or("")};

@@ -212,8 +212,10 @@ TEST_F(PlatformServices, TheSamePresenceReachesTheConsoleOnce) {
 }
 
 TEST_F(PlatformServices, OnlyWindowsAndMacOsStartTheRichPresenceClientWhichAnswersLater) {
-  const std::pair<Platform, bool> cases[] = {{Platform::Windows, true}, {Platform::MacOs, true},
-                                             {Platform::Linux, false},  {Platform::Android, false},
+  const std::pair<Platform, bool> cases[] = {{Platform::Windows, true},
+                                             {Platform::MacOs, true},
+                                             {Platform::Linux, false},
+                                             {Platform::Android, false},
                                              {Platform::XboxOne, false}};
   for (const auto& [platform, client] : cases) {
     GameInput().platform = platform;
@@ -223,7 +225,8 @@ TEST_F(PlatformServices, OnlyWindowsAndMacOsStartTheRichPresenceClientWhichAnswe
     const RichPresence& record = TheRichPresence();
     EXPECT_FALSE(record.enabled);
     EXPECT_EQ(record.state, client ? "Starting up!" : "");
-    EXPECT_TRUE(client ? record.image == "cove" || record.image == "dune" : record.image.empty()) << record.image;
+    EXPECT_TRUE(client ? record.image == "cove" || record.image == "dune" : record.image.empty())
+        << record.image;
     Frames(9);
     EXPECT_FALSE(record.enabled) << "the client answers a few frames later";
     Frames(1);
