@@ -100,18 +100,22 @@ std::vector<LeaderboardEntry> LeaderboardEntries(std::string_view board) {
   return entries;
 }
 
-void LeaderboardPostScore(std::string_view board, double score) {
-  if (TheService().failing || board.empty() || !std::isfinite(score)) return;
+void LeaderboardKeepScore(std::string_view board, std::string_view player, double score) {
+  if (board.empty() || player.empty() || !std::isfinite(score)) return;
   JsonValue& boards = Boards();
   JsonValue* rows = boards.Find(board);
   if (!rows || !rows->IsObject()) rows = &boards.Set(board, JsonValue::MakeObject());
-  const std::string player = PlayerName();
   const JsonValue* best = rows->Find(player);
   const bool lower = LeaderboardLowerIsBetter(board);
   if (!best || !best->IsNumber() || (lower ? best->AsNumber() > score : best->AsNumber() < score)) {
     rows->Set(player, score);
     Store();
   }
+}
+
+void LeaderboardPostScore(std::string_view board, double score) {
+  if (TheService().failing || board.empty() || !std::isfinite(score)) return;
+  LeaderboardKeepScore(board, PlayerName(), score);
   JsonValue answer = JsonValue::MakeObject();
   answer.Set("type", kLeaderboardPostAnswer);
   answer.Set("board", board);
