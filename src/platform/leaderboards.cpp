@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/edition.h"
+#include "core/easing.h"
 #include "engine/base/log.h"
 #include "engine/io/files.h"
 #include "engine/runtime/event.h"
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr std::string_view kBoardsFile = "leaderboards.json";
+// The Android boards count a run's time in the game's frames.
+constexpr double kFramesPerSecond = 60;
 
 struct Service {
   bool failing = false;
@@ -76,6 +79,12 @@ bool LeaderboardLowerIsBetter(std::string_view board) {
     if (EditionText(key).value_or("") == board) return true;
   }
   return false;
+}
+
+std::string LeaderboardScoreText(std::string_view board, double score) {
+  if (!LeaderboardLowerIsBetter(board)) return ScoreText(score);
+  const bool seconds = board == kSingleIslandBoard || board == kSpeedrunBoard;
+  return SecondsToClock(seconds ? score : score / kFramesPerSecond);
 }
 
 std::vector<std::string> LeaderboardBoards() {

@@ -29,6 +29,9 @@ inline constexpr std::string_view kSingleIslandBoard = "SingleIsland";
 inline constexpr std::string_view kSpeedrunBoard = "Speedrun";
 // Boards of times rank the lowest score first; every other board the highest.
 bool LeaderboardLowerIsBetter(std::string_view board);
+// A score as the store's own screen shows it: a time board's as a clock (the iOS boards keep seconds,
+// the Android boards frames), any other as its number.
+std::string LeaderboardScoreText(std::string_view board, double score);
 
 // Keeps `score` for the signed-in player when it beats that player's best on `board`.
 void LeaderboardPostScore(std::string_view board, double score);
