@@ -12,8 +12,8 @@
 #include "platform/leaderboards.h"
 #include "platform/objLeaderboardDisplay.h"
 #include "player/feats.h"
-#include "ui/draw_state.h"
 #include "save/mobile_cloud.h"
+#include "ui/draw_state.h"
 
 namespace {
 
