@@ -22,6 +22,7 @@
 #include "inventory/drop_item.h"
 #include "net/session/roles.h"
 #include "objects/objects_fixture.h"
+#include "objects/placed/parResource.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "resources/objTreasureChest.h"
@@ -99,6 +100,28 @@ TEST_F(BossTest, AnIslandBossLeavesItsLootFeatAndFourChestsOnlyWhereItShould) {
       EXPECT_EQ(corners, square) << "the king steps 32 pixels inside the room before its chests";
     }
   }
+}
+
+// A boss's loot lands kind by kind on patches of its own around it: every item of one kind lands well
+// clear of every item of another, so their piles and counts do not cover one another.
+TEST_F(BossTest, ABossLootLandsKindByKindClearOfEachOther) {
+  Ref<objSkeletonKing> king = Create<objSkeletonKing>(400, 400);
+  ASSERT_TRUE(king);
+  DestroyInstance(*king.Get());
+  std::vector<std::pair<Item, Vec2>> landings;
+  world().ForEach<parResource>([&](parResource& ground) {
+    landings.push_back({ground.item, {ground.targetX, ground.targetY}});
+  });
+  ASSERT_GE(landings.size(), 6u);
+  std::set<Item> kinds;
+  for (const auto& [item, at] : landings) {
+    kinds.insert(item);
+    for (const auto& [other, there] : landings) {
+      if (other == item) continue;
+      EXPECT_GE(std::hypot(at.x - there.x, at.y - there.y), 24) << ToId(item) << " and " << ToId(other);
+    }
+  }
+  EXPECT_EQ(kinds.size(), 6u) << "great skulls, four gems and legendary gems";
 }
 
 // Attempts count down with the player's deaths; a boss brought back with none left goes without its
