@@ -4,11 +4,14 @@
 
 #include "assets/sound/effects.h"
 #include "engine/audio/audio.h"
+#include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "mods/mod_events.h"
 #include "net/session/kill_credit.h"
 #include "objects/placed/parResource.h"
+#include "objects/placed/parSolid.h"
+#include "objects/world_flags.h"
 
 namespace {
 
@@ -19,6 +22,8 @@ constexpr int kSingleDropsBelow = 8;
 constexpr double kJoinDistance = 32;
 // How far from the point asked for the items of a drop land around it.
 constexpr double kPatchJitter = 4;
+// How many times a patch that cannot be reached is pulled halfway back toward the drop's start.
+constexpr int kPatchPulls = 3;
 
 bool OffCamera(double x, double y) {
   const Camera& camera = TheWorld().GetCamera();
@@ -67,7 +72,22 @@ std::vector<Vec2> DropPatches(double x, double y, int kinds) {
 }
 
 void DropSpread(Instance& caller, const std::vector<std::pair<Item, int>>& drops) {
-  const std::vector<Vec2> patches = DropPatches(caller.x, caller.y, static_cast<int>(drops.size()));
+  const Vec2 from{caller.x, caller.y};
+  const World& world = TheWorld();
+  const WaterTest& water = TheWaterTest();
+  // A patch out over the sea, in a wall or past the room's edge comes in toward the caller until the
+  // player can reach it, at the last onto the caller's own spot.
+  const auto reachable = [&](Vec2 at) {
+    if (at.x < 0 || at.y < 0 || at.x >= world.RoomWidth() || at.y >= world.RoomHeight()) return false;
+    return PositionEmpty(at.x, at.y, KindOf<parSolid>()) && !(water && water(at.x, at.y, true, 0));
+  };
+  std::vector<Vec2> patches = DropPatches(from.x, from.y, static_cast<int>(drops.size()));
+  for (Vec2& patch : patches) {
+    for (int pull = 0; pull < kPatchPulls && !reachable(patch); ++pull) {
+      patch = {(patch.x + from.x) / 2, (patch.y + from.y) / 2};
+    }
+    if (!reachable(patch)) patch = from;
+  }
   for (std::size_t i = 0; i < drops.size(); ++i) {
     DropItem(caller, drops[i].first, drops[i].second, {.around = patches[i]});
   }

@@ -23,6 +23,7 @@
 #include "net/session/roles.h"
 #include "objects/objects_fixture.h"
 #include "objects/placed/parResource.h"
+#include "objects/world_flags.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "resources/objTreasureChest.h"
@@ -103,25 +104,37 @@ TEST_F(BossTest, AnIslandBossLeavesItsLootFeatAndFourChestsOnlyWhereItShould) {
 }
 
 // A boss's loot lands kind by kind on patches of its own around it: every item of one kind lands well
-// clear of every item of another, so their piles and counts do not cover one another.
-TEST_F(BossTest, ABossLootLandsKindByKindClearOfEachOther) {
-  Ref<objSkeletonKing> king = Create<objSkeletonKing>(400, 400);
-  ASSERT_TRUE(king);
-  DestroyInstance(*king.Get());
-  std::vector<std::pair<Item, Vec2>> landings;
-  world().ForEach<parResource>([&](parResource& ground) {
-    landings.push_back({ground.item, {ground.targetX, ground.targetY}});
-  });
-  ASSERT_GE(landings.size(), 6u);
-  std::set<Item> kinds;
-  for (const auto& [item, at] : landings) {
-    kinds.insert(item);
-    for (const auto& [other, there] : landings) {
-      if (other == item) continue;
-      EXPECT_GE(std::hypot(at.x - there.x, at.y - there.y), 24) << ToId(item) << " and " << ToId(other);
+// clear of every item of another, so their piles and counts do not cover one another. By the sea no
+// patch lies out over the water.
+TEST_F(BossTest, ABossLootLandsKindByKindClearOfEachOtherAndOnLand) {
+  for (const bool shore : {false, true}) {
+    const double kingX = shore ? 800 : 400;
+    // By the sea it begins 24 pixels west of the king.
+    if (shore) TheWaterTest() = [](double x, double, bool, double) { return x < 776; };
+    Ref<objSkeletonKing> king = Create<objSkeletonKing>(kingX, 400);
+    ASSERT_TRUE(king);
+    DestroyInstance(*king.Get());
+    TheWaterTest() = {};
+    std::vector<std::pair<Item, Vec2>> landings;
+    world().ForEach<parResource>([&](parResource& ground) {
+      if (std::abs(ground.x - kingX) < 100)
+        landings.push_back({ground.item, {ground.targetX, ground.targetY}});
+    });
+    ASSERT_GE(landings.size(), 6u);
+    std::set<Item> kinds;
+    for (const auto& [item, at] : landings) {
+      kinds.insert(item);
+      if (shore) {
+        EXPECT_GE(at.x, 776 - 4) << ToId(item) << " lands in the sea";
+        continue;
+      }
+      for (const auto& [other, there] : landings) {
+        if (other == item) continue;
+        EXPECT_GE(std::hypot(at.x - there.x, at.y - there.y), 24) << ToId(item) << " and " << ToId(other);
+      }
     }
+    EXPECT_EQ(kinds.size(), 6u) << "great skulls, four gems and legendary gems";
   }
-  EXPECT_EQ(kinds.size(), 6u) << "great skulls, four gems and legendary gems";
 }
 
 // Attempts count down with the player's deaths; a boss brought back with none left goes without its
