@@ -534,8 +534,6 @@ namespace {
 
 // How far from the player's middle a blow at a creature is aimed; the game's own reach is a little more.
 constexpr double kStrikeReach = 30;
-// How many times, ten frames apart, a fight looks again before it follows a foe into another chamber.
-constexpr int kLookAgainTimes = 6;
 
 // The chamber of a dungeon at the point, or none.
 Instance* ChamberAt(double x, double y) {
@@ -582,7 +580,6 @@ bool DriveRunner::Fight(const DriveCommand& command) {
   const long long limit = framesRun_ + ToInt(command.numbers[0]);
   Input& input = host_.GetInput();
   const auto letGo = [&] { input.Push(InputEvent::MouseButton(mouse::kLeft, false)); };
-  int lookedAgainFor = -1;
   for (;;) {
     std::string text;
     bool truthy = false;
@@ -606,18 +603,6 @@ bool DriveRunner::Fight(const DriveCommand& command) {
     const double dy = std::max({0.0, box.top - player->y, player->y - box.bottom});
     if (std::hypot(dx, dy) > kToolReach) {
       letGo();
-      // Before a walk into another chamber the fight waits a moment, looking again: the foe just felled
-      // may have been what the condition waits for, which the world shows a few steps later (a door
-      // opening on its chamber's last foe).
-      if (ChamberAt(foe->x, foe->y) != ChamberAt(player->x, player->y) && lookedAgainFor != id) {
-        lookedAgainFor = id;
-        for (int look = 0; look < kLookAgainTimes && !truthy; ++look) {
-          Frames(10);
-          if (!Evaluate(command, true, text, truthy)) return Fail(command, text);
-        }
-        if (truthy) return Frames(1), true;
-        continue;
-      }
       // A foe out of reach on foot is waited for: it comes, or the limit ends the fight.
       if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box)) Frames(10);
       continue;
