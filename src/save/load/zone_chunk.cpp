@@ -218,6 +218,10 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   // A mod's enemy keeps the row of the enemy table it fights by.
   if (const auto* modEnemy = dynamic_cast<const objModEnemy*>(&e))
     c.Write("Enemy", SaveCode::S32, modEnemy->enemy);
+  // A mod's NPC keeps which NPC it is by the record's SaveID, which holds when mods are added or moved.
+  if (const auto* modNpc = dynamic_cast<const objModNPC*>(&e)) {
+    if (const NpcRecord* record = modNpc->Record()) c.WriteText("NPC", record->saveId);
+  }
   // An island boss keeps the death count it came at, from which its attempts are counted.
   if (IslandBossOf(e.KindName())) {
     if (const FieldSlot deaths = FindField(e, "deaths")) {
@@ -458,8 +462,16 @@ parEntity* MakeSavedEntity(const SaveFields& f) {
   const KindId kind = ListedKind(f, FindKind("parEntity"));
   const auto at = PositionOf(f);
   if (!kind || !at || Unsaved(KindName(kind))) return nullptr;
+  // A mod's NPC comes back only while its mod has made its record again, as the mods' own objects do.
+  std::optional<int> modNpc;
+  if (kind == KindOf<objModNPC>()) {
+    const std::string* id = f.Text("NPC");
+    if (id && content) modNpc = content->npcIDTranslations.Find(*id);
+    if (!modNpc) return nullptr;
+  }
   auto* made = CreateAt<parEntity>(kind, *at);
   if (!made) return nullptr;
+  if (auto* npc = dynamic_cast<objModNPC*>(made); npc && modNpc) npc->npc = *modNpc;
   ReadEntity(f, *made);
   ReadEnemyFlags(f, *made);
   // A boss whose attempts ran out while it was away does not come back.

@@ -16,10 +16,13 @@
 #include "game_run.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
+#include "mods/mod_scope.h"
+#include "mods/objModEnemy.h"
 #include "objects/placed/parResource.h"
 #include "objects/solid_grid.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "quests/npcs/npc_records.h"
 #include "save/character_chunk.h"
 #include "save/load/game_load.h"
 #include "save/load/save_check.h"
@@ -181,6 +184,8 @@ TEST_F(GameSave, EveryKindOfTheIslandComesBack) {
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     Instance* made = TheWorld().Create(kinds[i], 300 + 96 * (i % 8), 300 + 96 * static_cast<double>(i / 8));
     if (auto* ground = dynamic_cast<parResource*>(made)) ground->item = Item::Wood;
+    // A mod's NPC is kept as the NPC it stands for.
+    if (auto* modNpc = dynamic_cast<objModNPC*>(made)) modNpc->npc = 0;
   }
   // Each kind by itself, parents apart from their children.
   const auto census = [] {
@@ -418,6 +423,37 @@ TEST_F(GameSave, AnotherZoneIsLaidOutOnceAndKeptInItsOwnFile) {
   GameContent()->zones.resize(static_cast<std::size_t>(cellar));
   EXPECT_EQ(SaveGame(), SaveOutcome::Refused);
   EXPECT_EQ(Bytes(islandFile), island);
+}
+
+// A mod's NPC comes back as its NPC, by the record's SaveID, with its place in its errand; without that
+// NPC it used to come back as nobody in particular, with its quest left out.
+TEST_F(GameSave, AModsNpcComesBackAsItsNpcInItsQuest) {
+  int courier = -1;
+  {
+    ModCallScope running("WrenTidings");
+    courier = NPCCreate(*GameContent(), std::nullopt, "Wren the courier");
+    NPCQuestCreate(*GameContent(), courier, "rounds");
+    NPCQuestAddState(*GameContent(), courier, "rounds", "Give", {"Hello"}, "Waiting");
+    NPCQuestAddState(*GameContent(), courier, "rounds", "Waiting", {"Thanks"}, std::nullopt,
+                     {ToId(Item::Wood), 2});
+  }
+  Instance* made = TheWorld().Find(static_cast<int>(ModNPCSpawn(400, 400, 0, courier)));
+  auto* npc = dynamic_cast<objModNPC*>(made);
+  ASSERT_NE(npc, nullptr);
+  NPCSetQuest(*npc, "rounds");
+  NPCSetState(*npc, "Waiting");
+  npc->itemRequirement = {ToId(Item::Wood), 2};
+
+  const int slot = TheGame().saveFile;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  std::vector<objModNPC*> back;
+  TheWorld().ForEach<objModNPC>([&](objModNPC& found) { back.push_back(&found); });
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0]->npc, courier);
+  EXPECT_EQ(back[0]->quest, "rounds");
+  EXPECT_EQ(back[0]->state, "Waiting");
+  EXPECT_EQ(back[0]->itemRequirement, (std::vector<int>{ToId(Item::Wood), 2}));
 }
 
 }  // namespace
