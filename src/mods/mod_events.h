@@ -59,5 +59,10 @@ inline void ModEventFire(std::string_view name, const std::vector<ModEventValue>
   if (mod_events::listening) [[unlikely]]
     mod_events::Deliver(name, values);
 }
+// "OnEntityInteract", as every usable creature fires it before its use: the text "entity", then the
+// creature.
+inline void ModEventFireEntityInteract(double instance) {
+  ModEventFire("OnEntityInteract", {{"type", std::string_view("entity")}, {"inst", instance}});
+}
 // The mod system listens here while any mod is active, and stops with an empty listener.
 void SetModEventListener(ModEventListener listener);

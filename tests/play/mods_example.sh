@@ -160,6 +160,7 @@ source "$(dirname "$0")/mod_work.sh" tidings
 grep -q '"mods/tidings"' "$work/data/mods/settings.json"
 grep -q 'Tidings is ready' "$work/data/mods/log.txt"
 grep -q 'A gift box was opened' "$work/data/mods/log.txt"
+grep -q 'The player talks to the courier' "$work/data/mods/log.txt"
 grep -q 'The courier has her gift boxes' "$work/data/mods/log.txt"
 grep -q 'A gift thief was beaten' "$work/data/mods/log.txt"
 "$drive" --render --data-dir "$work/data" "$work/second.drive"
