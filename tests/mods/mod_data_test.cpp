@@ -7,6 +7,8 @@
 #include "mods/chat_console.h"
 #include "mods/mod_host.h"
 #include "mods/mod_objects.h"
+#include "resources/objRock.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -121,6 +123,23 @@ TEST_F(ModDataTest, MethodsRunInOrderStopWhenTheirInstanceGoesAndMatchAnyCase) {
   world().RunFrame();
   EXPECT_EQ(CallMod("Calls").Text(), "first@10;ender;");
   EXPECT_EQ(world().Find(static_cast<int>(made)), nullptr);
+}
+
+// A world object has no GUI draw of its own, yet a "drawgui" method given to it runs every frame, as it.
+TEST_F(ModDataTest, AWorldObjectsGuiMethodRunsEveryFrameAsTheObject) {
+  Load(R"(
+    global seen = "";
+    function Main() {}
+    function Give(rock) { InstanceAssignMethod(rock, "DrawGUI", ScriptWrap(Gui)); }
+    function Gui() { if (self.x >= 48) seen += "rock;"; else seen += "other;"; }
+    function Seen() { return seen; }
+  )");
+  Create<WorldControl>(0, 0);
+  auto rock = Create<objRock>(48, 64);
+  CallMod("Give", {static_cast<double>(rock->Id())});
+  world().RunFrame();
+  world().RunFrame();
+  EXPECT_EQ(CallMod("Seen").Text(), "rock;rock;") << "the world controller stands at 0, 0";
 }
 
 TEST_F(ModDataTest, SavedModObjectsComeBackOnlyForActiveMods) {
