@@ -14,8 +14,10 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
 #include "game_run.h"
+#include "input/logical_input.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
+#include "mods/mod_events.h"
 #include "mods/mod_scope.h"
 #include "mods/objModEnemy.h"
 #include "objects/placed/parResource.h"
@@ -454,6 +456,23 @@ TEST_F(GameSave, AModsNpcComesBackAsItsNpcInItsQuest) {
   EXPECT_EQ(back[0]->quest, "rounds");
   EXPECT_EQ(back[0]->state, "Waiting");
   EXPECT_EQ(back[0]->itemRequirement, (std::vector<int>{ToId(Item::Wood), 2}));
+}
+
+// Mods hear of a load's start on every system but the three consoles; its end they hear of everywhere.
+TEST_F(GameSave, TheConsolesTellModsOnlyOfTheEndOfALoad) {
+  std::vector<std::string> heard;
+  SetModEventListener([&](std::string_view name, const std::vector<ModEventValue>&) {
+    if (name.starts_with("OnLoad")) heard.emplace_back(name);
+  });
+  const int slot = TheGame().saveFile;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  for (const Platform platform : {Platform::Switch, Platform::Ps4, Platform::XboxOne, Platform::Linux}) {
+    GameInput().platform = platform;
+    ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  }
+  GameInput().platform = Platform::Linux;
+  SetModEventListener({});
+  EXPECT_EQ(heard, (std::vector<std::string>{"OnLoadEnd", "OnLoadEnd", "OnLoadEnd", "OnLoad", "OnLoadEnd"}));
 }
 
 }  // namespace
