@@ -180,6 +180,11 @@ TEST_F(ApiFamilies, EachFamilyAnswersFromModCode) {
       {"zones", "return ZoneCreate(undefined, \"tiles\", ZoneType.Single, 64, 64, 99, 1, 2);",
        "no tileset 99"},
       {"zones", "ZoneGoTo(77); return 1;", "no such zone"},
+      // A command's argument names may be left undefined; a method's run-default flag, once given, may not.
+      {"mod system", "CommandCreate(\"wave\", 0, ScriptWrap(Weigh), \"who\", undefined); return 1;", "1"},
+      {"mod system",
+       "InstanceAssignMethod(ModObjectSpawn(0, 0, 0), \"step\", ScriptWrap(Weigh), undefined); return 1;",
+       "argument 3: Expected a number"},
       {"effects",
        "var a = instance_create_depth(0, 0, 0, objModEmpty); DustEntityToggle(a, true); "
        "with (a) { DustEntityAdd(self.x, self.y); } var on = a.dustEnabled; instance_destroy(a); "
