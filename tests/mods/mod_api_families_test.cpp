@@ -99,6 +99,8 @@ TEST_F(ApiFamilies, EachFamilyAnswersFromModCode) {
        "return [colour_get_red(make_colour_rgb(10, 20, 30)), colour_get_blue(merge_colour(0, 0xFF0000, 1))];",
        "[10, 255]"},
       {"drawing", "draw_primitive_end(); return 1;", "no primitive was begun"},
+      {"drawing", "draw_sprite_part_ext(-1, 0, 0, 0, 4, 4, 0, 0, 2, 2, 0xFFFFFF, 1); return 1;",
+       "no such sprite"},
       {"surfaces",
        "var s = surface_create(8, 8); var w = surface_get_width(s); surface_free(s); "
        "return [w, surface_exists(s)];",
