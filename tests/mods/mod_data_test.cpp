@@ -294,4 +294,19 @@ TEST_F(ModDataTest, GlobalsAreReadAndWrittenByTypeAndTheInternalsStayOut) {
   EXPECT_NE(Log().find("Unknown ref type: \"tree\""), std::string::npos);
 }
 
+// The developer log's framed block: the rule, the time, the caller, a line a value and the rule again;
+// with no values only the frame, the time and the caller.
+TEST(DeveloperPrint, FramesTheTimeTheCallerAndEachValue) {
+  const std::string rule(63, '-');
+  const std::vector<std::string> values = {"Average FPS: 60", "Max FPS: 61"};
+  const std::string text = Print(values);
+  EXPECT_TRUE(text.starts_with("\n" + rule + "\nPrint at: 20")) << text;
+  EXPECT_NE(text.find("\nFrom: "), std::string::npos);
+  EXPECT_NE(text.find("mod_data_test.cpp"), std::string::npos) << "the caller is where Print was called";
+  EXPECT_TRUE(text.ends_with("\n>> Average FPS: 60\n>> Max FPS: 61\n" + rule + "\n")) << text;
+  const std::string bare = Print({});
+  EXPECT_EQ(bare.find(">>"), std::string::npos);
+  EXPECT_TRUE(bare.ends_with(")\n" + rule + "\n")) << bare;
+}
+
 }  // namespace
