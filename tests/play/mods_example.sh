@@ -164,7 +164,8 @@ grep -q 'The player talks to the courier' "$work/data/mods/log.txt"
 grep -q 'The courier has her gift boxes' "$work/data/mods/log.txt"
 grep -q 'A gift thief was beaten' "$work/data/mods/log.txt"
 "$drive" --render --data-dir "$work/data" "$work/second.drive"
-# Without the mod the save asks first; OK loads it, with the wood but without the mod's beacon and courier.
+# Without the mod the save asks first; OK loads it, with the wood but without the mod's beacon, courier
+# and bench.
 echo '{"loadOrder": []}' >"$work/data/mods/settings.json"
 {
   echo 'until 900 room == "rmMainMenu"'
@@ -185,7 +186,7 @@ echo '{"loadOrder": []}' >"$work/data/mods/settings.json"
   echo 'mouse click left'
   echo 'until 600 room == "rmGame" && count(objPlayer) == 1'
   echo 'wait 30'
-  echo 'expect count(objModEmpty) == 0 && count(objModNPC) == 0'
+  echo 'expect count(objModEmpty) == 0 && count(objModNPC) == 0 && count(objModStructure) == 0'
   echo 'expect ItemCount(Item.Wood) == 10'
 } >"$work/third.drive"
 "$drive" --render --data-dir "$work/data" "$work/third.drive"

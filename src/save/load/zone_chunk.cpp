@@ -7,6 +7,7 @@
 
 #include "combat/livestock.h"
 #include "content/content_registry.h"
+#include "content/enemy.h"
 #include "core/game_state.h"
 #include "enemies/boss_frame.h"
 #include "engine/base/format.h"
@@ -19,6 +20,7 @@
 #include "inventory/storage.h"
 #include "mods/mod_objects.h"
 #include "mods/objModEnemy.h"
+#include "mods/objModStructure.h"
 #include "objects/creatures/companions.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parNPC.h"
@@ -445,6 +447,12 @@ parObject* MakeSavedObject(const SaveFields& f) {
   const KindId kind = ListedKind(f, FindKind("parObject"));
   const auto at = PositionOf(f);
   if (!kind || !at) return nullptr;
+  // A mod's structure comes back only while its mod has made its record again: without it, it would
+  // stand there unseen and in the way.
+  if (kind == KindOf<objModStructure>()) {
+    const std::string* saveId = f.Text("Structure");
+    if (!saveId || !content || !content->structureIdTranslations.Find(*saveId)) return nullptr;
+  }
   auto* made = CreateAt<parObject>(kind, *at);
   if (!made) return nullptr;
   ReadInstance(f, *made, content);
@@ -463,6 +471,11 @@ parEntity* MakeSavedEntity(const SaveFields& f) {
   const auto at = PositionOf(f);
   if (!kind || !at || Unsaved(KindName(kind))) return nullptr;
   // A mod's NPC comes back only while its mod has made its record again, as the mods' own objects do.
+  // A mod's enemy, likewise, only while its row is there again.
+  if (kind == KindOf<objModEnemy>()) {
+    const int row = ToInt(NumberOr(f, "Enemy", -4));
+    if (row >= kGameEnemies && !EnemyAdded(row)) return nullptr;
+  }
   std::optional<int> modNpc;
   if (kind == KindOf<objModNPC>()) {
     const std::string* id = f.Text("NPC");

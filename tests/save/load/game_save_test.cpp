@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "content/content_registry.h"
+#include "content/enemy.h"
 #include "content/item_ids.h"
+#include "content/structure.h"
 #include "core/game_state.h"
 #include "crafting/museum/museum_state.h"
 #include "crafting/pinned_recipe.h"
@@ -20,6 +22,7 @@
 #include "mods/mod_events.h"
 #include "mods/mod_scope.h"
 #include "mods/objModEnemy.h"
+#include "mods/objModStructure.h"
 #include "objects/placed/parResource.h"
 #include "objects/solid_grid.h"
 #include "player/objPlayer.h"
@@ -182,12 +185,18 @@ TEST_F(GameSave, EveryKindOfTheIslandComesBack) {
       kinds.push_back(kind);
   }
   ASSERT_GE(kinds.size(), 30u);
+  int hive = -1;
+  {
+    ModCallScope running("KaiBees");
+    hive = StructureCreate(*GameContent(), {.name = "Hive", .sprite = "sprEmpty"});
+  }
   // Far enough apart that nothing stands on anything else: a building placed over a plant clears it.
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     Instance* made = TheWorld().Create(kinds[i], 300 + 96 * (i % 8), 300 + 96 * static_cast<double>(i / 8));
     if (auto* ground = dynamic_cast<parResource*>(made)) ground->item = Item::Wood;
-    // A mod's NPC is kept as the NPC it stands for.
+    // A mod's NPC and structure are kept as the NPC and the structure they stand for.
     if (auto* modNpc = dynamic_cast<objModNPC*>(made)) modNpc->npc = 0;
+    if (auto* modStructure = dynamic_cast<objModStructure*>(made)) modStructure->structure = hive;
   }
   // Each kind by itself, parents apart from their children.
   const auto census = [] {
@@ -425,6 +434,20 @@ TEST_F(GameSave, AnotherZoneIsLaidOutOnceAndKeptInItsOwnFile) {
   GameContent()->zones.resize(static_cast<std::size_t>(cellar));
   EXPECT_EQ(SaveGame(), SaveOutcome::Refused);
   EXPECT_EQ(Bytes(islandFile), island);
+}
+
+// Without the records of their mod, a mod's structure would come back unseen and in the way, and its
+// enemy as a stranger: both are left out.
+TEST_F(GameSave, AModsStructureAndEnemyWithoutTheirRecordsAreLeftOut) {
+  ASSERT_TRUE(Create<objModStructure>(400, 400));
+  auto stranger = Create<objModEnemy>(500, 400);
+  ASSERT_TRUE(stranger);
+  stranger->enemy = kGameEnemies + 30;
+  const int slot = TheGame().saveFile;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  EXPECT_FALSE(TheWorld().Any(KindOf<objModStructure>()));
+  EXPECT_FALSE(TheWorld().Any(KindOf<objModEnemy>()));
 }
 
 // A mod's NPC comes back as its NPC, by the record's SaveID, with its place in its errand; without that
