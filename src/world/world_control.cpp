@@ -536,7 +536,6 @@ InputFrameFacts WorldInputFacts() {
     }
   }
   facts.menuOpen = IsMenuOpen();
-  if (const WorldControl* control = TheWorldControl()) facts.cutsceneCover = control->cutsceneAlpha;
   facts.infoPanelExists = InfoPanelExists();
   facts.chatEntryActive = InfoPanelTyping();
   facts.panelScrolling = InfoPanelScrolling();

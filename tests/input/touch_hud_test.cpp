@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "input_fixture.h"
+#include "menus/menu_fixture.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -112,4 +114,21 @@ TEST_F(TouchHud, AFingerLeavesOneSparkAStepOnlyOnceItHasMovedMoreThanTenPixels) 
   EXPECT_NEAR(spark.y, 516, 10);
   EXPECT_DOUBLE_EQ(spark.alpha, 0.4);
   EXPECT_EQ(mobile.prevTapLX, 330);
+}
+
+// A cart ride holds the player under a cutscene's bars, and the stick is drawn there as on foot: it
+// takes its rest from the layout in the ride's first frame.
+TEST_F(MenuTest, TheTouchStickIsDrawnOnACartRideUnderTheBars) {
+  GameOptions().inputMethod = InputMethod::Touch;
+  GameOptions().touchPreset = 1;
+  GameOptions().Place(1, TouchControl::Stick) = {150, 200, 1, 1};
+  if (!TheWorldControl()) WorldControlCreate();
+  TheWorldControl()->cutscene = true;
+  TheWorldControl()->cutsceneAlpha = 1;
+  player->canMove = false;
+  player->onMinecart = Ref<Instance>(*player);
+  TouchHudDrawControls(devices, WorldInputFacts());
+  EXPECT_DOUBLE_EQ(Mobile().dyTapX, 150);
+  EXPECT_DOUBLE_EQ(Mobile().dyTapY, 200);
+  player->onMinecart = {};
 }
