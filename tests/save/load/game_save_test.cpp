@@ -1,11 +1,15 @@
 #include "save/load/game_save.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 
 #include "content/content_registry.h"
+#include "content/gear.h"
 #include "content/item_ids.h"
 #include "core/game_state.h"
 #include "crafting/museum/museum_state.h"
@@ -234,6 +238,42 @@ TEST_F(GameSave, TheSlotStillLoadsAfterAFailureAtAnyFileOperationOfASave) {
   EXPECT_EQ(ItemCount(ToId(Item::Stone)), 0);
 }
 
+// The process dying at any file operation of a save: whatever it left behind, the slot loads with the
+// character of the last save that finished, and the next save clears the leftovers away.
+TEST_F(GameSave, TheSlotStillLoadsWhenTheGameIsKilledAtAnyFileOperationOfASave) {
+  const int slot = TheGame().saveFile;
+  LocalPlayer()->coins = 10;
+  SetStagedWriteFault(0);
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  const int operations = StagedWriteOperations();
+  ASSERT_GE(operations, 6);
+  const std::vector<std::string> files{"Data.cin", "Zones/"};
+
+  for (int killAt = 1; killAt <= operations; ++killAt) {
+    SCOPED_TRACE(Format("the game killed at file operation {}", killAt));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      LocalPlayer()->coins = 100 + killAt;
+      Create<objFurnace>(400, 400 + 40 * killAt);
+      SetStagedWriteKill(killAt);
+      SaveGame();
+      std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kKilledExitCode);
+
+    EXPECT_EQ(SlotUnreadable(slot), std::nullopt);
+    ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+    EXPECT_EQ(LocalPlayer()->coins, 10) << "the main file is the last to move into place";
+    ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+    EXPECT_EQ(*DirectoryList(SlotFolder(slot)), files);
+    EXPECT_EQ(*DirectoryList(SlotFolder(slot) + "/Zones"), std::vector<std::string>{"Tillwick.main.cin"});
+  }
+}
+
 TEST_F(GameSave, ADamagedSlotIsNeitherLoadedNorWrittenOver) {
   const int slot = TheGame().saveFile;
   LocalPlayer()->coins = 5;
@@ -418,6 +458,26 @@ TEST_F(GameSave, AnotherZoneIsLaidOutOnceAndKeptInItsOwnFile) {
   GameContent()->zones.resize(static_cast<std::size_t>(cellar));
   EXPECT_EQ(SaveGame(), SaveOutcome::Refused);
   EXPECT_EQ(Bytes(islandFile), island);
+}
+
+}  // namespace
+
+namespace {
+
+// Every load locks the rods; the game room gives back the upgrade of each base rod the player wears.
+// Recipes the load does not touch, the obliterator's among them, stay as the save left them.
+TEST_F(GameSave, TheRodUpgradesComeBackWithTheWornRodsAfterAContinue) {
+  const int slot = TheGame().saveFile;
+  const auto unlocked = [](Item item) { return ItemGet(*GameContent(), ToId(item))->unlocked; };
+  ASSERT_TRUE(unlocked(Item::Obliterator));
+  LocalPlayer()->gearCurrent[ToId(Gear::FireRod)] = ToId(Item::FireRod);
+  for (const Item rod : {Item::IceRod, Item::StormRod}) ItemEdit(*GameContent(), ToId(rod))->unlocked = true;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  EXPECT_EQ(LocalPlayer()->gearCurrent[ToId(Gear::FireRod)], ToId(Item::FireRod));
+  EXPECT_TRUE(unlocked(Item::MeteorRod));
+  EXPECT_TRUE(unlocked(Item::Obliterator));
+  for (const Item rod : {Item::IceRod, Item::StormRod, Item::DeathRod}) EXPECT_FALSE(unlocked(rod));
 }
 
 }  // namespace
