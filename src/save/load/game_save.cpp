@@ -255,4 +255,11 @@ SaveOutcome SaveGameOptions() {
   return SaveOutcome::Saved;
 }
 
+bool SaveBeforeLeaving() {
+  if (CurrentRoomName() != "rmGame") return true;
+  if (SaveGame() == SaveOutcome::Saved || TheGameEntry().doNotSave) return true;
+  DrawMessage(Localize("leaveNotSaved"));
+  return false;
+}
+
 int SavesWritten() { return savesWritten; }

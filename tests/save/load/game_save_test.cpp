@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -12,7 +13,9 @@
 #include "content/gear.h"
 #include "content/item_ids.h"
 #include "core/game_state.h"
+#include "core/localization.h"
 #include "crafting/museum/museum_state.h"
+#include "crafting/museum/objMuseum.h"
 #include "crafting/pinned_recipe.h"
 #include "crafting/station.h"
 #include "engine/runtime/kind.h"
@@ -24,11 +27,13 @@
 #include "objects/solid_grid.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "quests/dungeons/dungeon_entrances.h"
 #include "save/character_chunk.h"
 #include "save/load/game_load.h"
 #include "save/load/save_check.h"
 #include "save/save_container.h"
 #include "save/save_files.h"
+#include "ui/draw_message.h"
 #include "world/game_world.h"
 #include "world/time_control.h"
 #include "world/world_control.h"
@@ -463,6 +468,36 @@ TEST_F(GameSave, AnotherZoneIsLaidOutOnceAndKeptInItsOwnFile) {
 }  // namespace
 
 namespace {
+
+// Each way out of the island room reloads the slot at the other end (the character on arrival, the
+// island on the way back): when the save before it fails, the player is told and stays.
+TEST_F(GameSave, AWayOutThatCouldNotBeSavedIsNotTaken) {
+  const int cellar = ZoneCreate(*GameContent(), {.name = "Cellar", .type = ZoneType::Single});
+  objPlayer& player = *LocalPlayer();
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"zone", [&] { ZoneGoTo(cellar); }},
+      {"dungeon", [&] { Create<objSkullMazeEntrance>(player.x, player.y + 40)->OnUse(); }},
+      {"museum", [&] { Create<objMuseum>(player.x, player.y + 40)->OnUse(); }},
+  };
+  for (const auto& [way, take] : ways) {
+    SCOPED_TRACE(way);
+    const int written = SavesWritten();
+    SetStagedWriteFault(1);
+    take();
+    SetStagedWriteFault(0);
+    Frames(1);
+    EXPECT_EQ(SavesWritten(), written);
+    EXPECT_EQ(TheWorld().Count(FindKind("objTransition")), 0);
+    EXPECT_TRUE(TheGameEntry().roomGotoTarget.empty());
+    const auto* notice = dynamic_cast<objDrawMessage*>(TheWorld().Nth(KindOf<objDrawMessage>(), 0));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->msg, Localize("leaveNotSaved"));
+    DestroyInstance(*const_cast<objDrawMessage*>(notice));
+  }
+  // Saved, the way opens.
+  ZoneGoTo(cellar);
+  EXPECT_EQ(TheWorld().Count(FindKind("objTransition")), 1);
+}
 
 // Every load locks the rods; the game room gives back the upgrade of each base rod the player wears.
 // Recipes the load does not touch, the obliterator's among them, stay as the save left them.
