@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "content/content_registry.h"
+#include "content/cosmetic.h"
 #include "content/gear.h"
 #include "content/item_ids.h"
 #include "core/game_state.h"
@@ -357,6 +358,25 @@ TEST_F(GameSave, TheCharacterAloneComesBackWhereThePlayerStands) {
   EXPECT_EQ(player.coins, 12);
   EXPECT_EQ(player.x, x);
   EXPECT_EQ(TheWorld().Count(FindKind("parObject")), objects + 1);
+}
+
+// A mod's cosmetics are kept by their SaveIDs: each one the save names takes its flag back, whatever
+// number it has in this run; one the save does not name keeps its own.
+TEST_F(GameSave, ModCosmeticUnlocksComeBackByTheirSaveIds) {
+  ContentRegistry& content = *GameContent();
+  const int hat = CosmeticCreate(content, {.name = "Mod hat", .unlocked = false});
+  const int cape = CosmeticCreate(content, {.name = "Mod cape", .unlocked = true});
+  ASSERT_GE(hat, kGameCosmetics);
+  CosmeticEdit(content, hat)->unlocked = true;
+  CosmeticEdit(content, cape)->unlocked = false;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  CosmeticEdit(content, hat)->unlocked = false;
+  CosmeticEdit(content, cape)->unlocked = true;
+  const int scarf = CosmeticCreate(content, {.name = "Mod scarf", .unlocked = true});
+  ASSERT_TRUE(LoadPlayer(false));
+  EXPECT_TRUE(CosmeticGet(content, hat)->unlocked);
+  EXPECT_FALSE(CosmeticGet(content, cape)->unlocked);
+  EXPECT_TRUE(CosmeticGet(content, scarf)->unlocked);
 }
 
 TEST_F(GameSave, AQuickSaveWithoutThePlayerKeepsTheCharacterLastKnown) {
