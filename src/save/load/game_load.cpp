@@ -133,8 +133,10 @@ LoadResult ZoneLoadInit() {
   }
 
   ApplyMainFile(*main, true);
-  ApplyModSaveEntries(main->header.modData);
-  ModEventFire("OnLoad", {});
+  if (!SavesOnConsole()) {
+    ApplyModSaveEntries(main->header.modData);
+    ModEventFire("OnLoad", {});
+  }
   if (zone) {
     ApplyZoneChunk(*zone);
     ApplyPatches(main->header.saveVersion);

@@ -38,6 +38,10 @@ void RunDeferredSaves();
 // free slot the new game is played but not saved. False in that case.
 bool ClaimSlotForNewGame();
 
+// The PlayStation 4, Xbox One and Switch, whose saves drop the old single-file save and carry no mods' data
+// back into the mods.
+bool SavesOnConsole();
+
 // Set when the slot of this game could not be loaded: until a new game or load, nothing is written.
 void SetSlotWritesRefused(bool refused);
 
