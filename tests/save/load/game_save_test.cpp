@@ -248,35 +248,39 @@ TEST_F(GameSave, TheSlotStillLoadsAfterAFailureAtAnyFileOperationOfASave) {
 // character of the last save that finished, and the next save clears the leftovers away.
 TEST_F(GameSave, TheSlotStillLoadsWhenTheGameIsKilledAtAnyFileOperationOfASave) {
   const int slot = TheGame().saveFile;
-  LocalPlayer()->coins = 10;
-  SetStagedWriteFault(0);
-  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
-  const int operations = StagedWriteOperations();
-  ASSERT_GE(operations, 6);
   const std::vector<std::string> files{"Data.cin", "Zones/"};
+  const std::pair<const char*, SaveOutcome (*)()> saves[] = {{"full save", SaveGame},
+                                                             {"quick save", SaveGameOptions}};
+  for (const auto& [what, save] : saves) {
+    LocalPlayer()->coins = 10;
+    SetStagedWriteFault(0);
+    ASSERT_EQ(save(), SaveOutcome::Saved) << what;
+    const int operations = StagedWriteOperations();
+    ASSERT_GE(operations, 3) << what;
 
-  for (int killAt = 1; killAt <= operations; ++killAt) {
-    SCOPED_TRACE(Format("the game killed at file operation {}", killAt));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      LocalPlayer()->coins = 100 + killAt;
-      Create<objFurnace>(400, 400 + 40 * killAt);
-      SetStagedWriteKill(killAt);
-      SaveGame();
-      std::_Exit(0);
+    for (int killAt = 1; killAt <= operations; ++killAt) {
+      SCOPED_TRACE(Format("the game killed at file operation {} of a {}", killAt, what));
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        LocalPlayer()->coins = 100 + killAt;
+        Create<objFurnace>(400, 400 + 40 * killAt);
+        SetStagedWriteKill(killAt);
+        save();
+        std::_Exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), kKilledExitCode);
+
+      EXPECT_EQ(SlotUnreadable(slot), std::nullopt);
+      ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+      EXPECT_EQ(LocalPlayer()->coins, 10) << "the main file is the last to move into place";
+      ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+      EXPECT_EQ(*DirectoryList(SlotFolder(slot)), files);
+      EXPECT_EQ(*DirectoryList(SlotFolder(slot) + "/Zones"), std::vector<std::string>{"Tillwick.main.cin"});
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kKilledExitCode);
-
-    EXPECT_EQ(SlotUnreadable(slot), std::nullopt);
-    ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
-    EXPECT_EQ(LocalPlayer()->coins, 10) << "the main file is the last to move into place";
-    ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
-    EXPECT_EQ(*DirectoryList(SlotFolder(slot)), files);
-    EXPECT_EQ(*DirectoryList(SlotFolder(slot) + "/Zones"), std::vector<std::string>{"Tillwick.main.cin"});
   }
 }
 
