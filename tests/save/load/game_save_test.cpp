@@ -215,33 +215,38 @@ TEST_F(GameSave, EveryKindOfTheIslandComesBack) {
 
 TEST_F(GameSave, TheSlotStillLoadsAfterAFailureAtAnyFileOperationOfASave) {
   const int slot = TheGame().saveFile;
-  LocalPlayer()->coins = 10;
-  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
-  const SlotRecords kept = ReadSlot(slot);
-  SetStagedWriteFault(1 << 30);
-  LocalPlayer()->coins = 11;
-  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
-  const int operations = StagedWriteOperations();
-  ASSERT_GE(operations, 6);  // two files staged, kept and moved
-  SetStagedWriteFault(0);
-  LocalPlayer()->coins = 10;
-  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
-
-  for (int failAt = 1; failAt <= operations; ++failAt) {
-    SCOPED_TRACE(Format("the save failing at file operation {}", failAt));
-    LocalPlayer()->coins = 100 + failAt;
-    GainItem(ToId(Item::Stone), 1);
-    SetStagedWriteFault(failAt);
-    EXPECT_EQ(SaveGame(), SaveOutcome::Failed);
+  const std::pair<const char*, SaveOutcome (*)()> saves[] = {{"full save", SaveGame},
+                                                             {"quick save", SaveGameOptions}};
+  for (const auto& [what, save] : saves) {
+    LocalPlayer()->coins = 10;
+    ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+    const SlotRecords kept = ReadSlot(slot);
+    SetStagedWriteFault(1 << 30);
+    LocalPlayer()->coins = 11;
+    ASSERT_EQ(save(), SaveOutcome::Saved) << what;
+    const int operations = StagedWriteOperations();
+    // Each file staged, kept and moved: two for the full save, the main file alone for the quick one.
+    ASSERT_GE(operations, 3) << what;
     SetStagedWriteFault(0);
-    EXPECT_EQ(ReadSlot(slot), kept);
-    // Nothing half-written is left beside the slot's files.
-    EXPECT_EQ(*DirectoryList(SlotFolder(slot)), (std::vector<std::string>{"Data.cin", "Zones/"}));
-    EXPECT_EQ(*DirectoryList(SlotFolder(slot) + "/Zones"), std::vector<std::string>{"Tillwick.main.cin"});
+    LocalPlayer()->coins = 10;
+    ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+
+    for (int failAt = 1; failAt <= operations; ++failAt) {
+      SCOPED_TRACE(Format("the {} failing at file operation {}", what, failAt));
+      LocalPlayer()->coins = 100 + failAt;
+      GainItem(ToId(Item::Stone), 1);
+      SetStagedWriteFault(failAt);
+      EXPECT_EQ(save(), SaveOutcome::Failed);
+      SetStagedWriteFault(0);
+      EXPECT_EQ(ReadSlot(slot), kept);
+      // Nothing half-written is left beside the slot's files.
+      EXPECT_EQ(*DirectoryList(SlotFolder(slot)), (std::vector<std::string>{"Data.cin", "Zones/"}));
+      EXPECT_EQ(*DirectoryList(SlotFolder(slot) + "/Zones"), std::vector<std::string>{"Tillwick.main.cin"});
+    }
+    ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+    EXPECT_EQ(LocalPlayer()->coins, 10);
+    EXPECT_EQ(ItemCount(ToId(Item::Stone)), 0);
   }
-  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
-  EXPECT_EQ(LocalPlayer()->coins, 10);
-  EXPECT_EQ(ItemCount(ToId(Item::Stone)), 0);
 }
 
 // The process dying at any file operation of a save: whatever it left behind, the slot loads with the
