@@ -468,10 +468,15 @@ TEST_F(GameSave, AnotherZoneIsLaidOutOnceAndKeptInItsOwnFile) {
                                                  .width = 320,
                                                  .height = 320,
                                                  .spawns = std::vector<int>{0, 1}});
+  LocalPlayer()->coins = 42;
+  GainItem(ToId(Item::Stone), 6);
   ZoneGoTo(cellar);
   for (int i = 0; i < 300 && !(TheGame().zoneIndex == cellar && LocalPlayer()); ++i) Frames(1);
   Frames(2);
   ASSERT_EQ(TheGame().zoneIndex, cellar);
+  // A zone laid out afresh takes the character the way in saved, not a new one.
+  EXPECT_EQ(LocalPlayer()->coins, 42);
+  EXPECT_EQ(ItemCount(ToId(Item::Stone)), 6);
   EXPECT_EQ(TheGame().zoneCurrent, "cellar");
   EXPECT_EQ(ZoneCurrent(), cellar);
   // No land is bought in a field of one piece.
