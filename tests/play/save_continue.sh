@@ -29,6 +29,15 @@ do objPlayer.coins = 30
 do UnlockStructure(20)
 do GainItem(Item.Steel, 3)
 do GainItem(Item.Brick, 10)
+# The new tools' pop-ups hold the player until each is put away.
+until 600 count(objItemGet) == 1 && objItemGet.hit
+wait 70
+key tap E
+until 200 count(objItemGet) == 1 && objItemGet.hit && !objItemGet.kill
+wait 70
+key tap E
+until 120 count(objItemGet) == 0
+wait 30
 # A vault from the build menu, and a stack of stone put into it.
 do create(uiBuild, 0, 0)
 wait 5
@@ -116,8 +125,11 @@ expect objGoblin.state == "started"
 until 6000 objWheat.imageIndex >= 1
 # A pickaxe of the second tier worn, a skill learned, the clock and the rain's.
 do GainItem(Item.SlimePickaxe, 1)
-until 600 objPlayer.gearCurrent[0] == Item.SlimePickaxe
-close-menus
+until 600 count(objItemGet) == 1 && objItemGet.hit
+wait 70
+key tap E
+until 120 count(objItemGet) == 0
+expect objPlayer.gearCurrent[0] == Item.SlimePickaxe
 do LearnSkill(0)
 do TimeControl.timer = 1000
 do WeatherControl.rainTimer = 1234
