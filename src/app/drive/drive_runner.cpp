@@ -63,6 +63,7 @@
 #include "ui/common_dialog.h"
 #include "ui/ui_node.h"
 #include "world/current_lands.h"
+#include "world/floors.h"
 #include "world/instance_registry.h"
 #include "world/music_fader.h"
 #include "world/weather_control.h"
@@ -321,6 +322,14 @@ void DriveRunner::RegisterGameFunctions() {
     if (!panel || index < 0 || index >= panel->team_draw_send_msg_list.Size())
       return script::Value(std::string());
     return script::Value(panel->team_draw_send_msg_list.At(index).text);
+  });
+  // How many floors are laid, of one kind or of all.
+  interpreter_->RegisterFunction("FloorCount(kind?:number)", [](script::NativeCall& call) {
+    std::size_t laid = 0;
+    for (int kind = 0; kind < kFloorKinds; ++kind) {
+      if (call.Arg(0).IsUndefined() || ToInt(call.Number(0)) == kind) laid += TheFloors().Cache(kind).size();
+    }
+    return script::Value(static_cast<double>(laid));
   });
   interpreter_->RegisterFunction("LandsOwned()",
                                  [](script::NativeCall&) { return script::Value(GetLandsOwned()); });
