@@ -233,7 +233,9 @@ class RecordingPainter : public Painter {
   void DrawTiles(TilesetId, std::span<const std::uint16_t> cells, int, double, double) override {
     drawn.push_back(Format("tiles {}", cells.empty() ? 0 : cells[0]));
   }
-  void DrawBackground(SpriteId, Color, bool, double, double) override { drawn.push_back("background"); }
+  void DrawBackground(SpriteId, Color, bool, double, double, std::span<const Tilemap* const>) override {
+    drawn.push_back("background");
+  }
   void DrawParticles(const ParticleStore&, ParticleSystemId) override { drawn.push_back("particles"); }
 };
 
