@@ -98,6 +98,9 @@ struct Batch {
   BlendMode blend = BlendMode::Normal;
   bool smooth = false;
   std::vector<gfx::RawVertex> vertices;
+  // Whether any of its vertices is of a pie or of a sprite in a flat colour, which only the full
+  // sprite shader draws; the rest go through the plain one, which does less for every pixel.
+  bool cut = false;
 
   bool SameKind(const Batch& other) const {
     return texture == other.texture && flat == other.flat && blend == other.blend && smooth == other.smooth;
@@ -154,6 +157,7 @@ struct State {
 
   std::vector<Program> programs;
   ShaderId defaultShader;
+  ShaderId plainShader;
   ShaderId flatShader;
   std::optional<ShaderId> userShader;
 
@@ -554,7 +558,8 @@ GLint Upload(std::span<const gfx::RawVertex> vertices) {
 void DrawBatch(const Batch& batch) {
   State& s = state();
   const Texture* texture = TextureOf(batch.texture);
-  const ShaderId shaderId = s.userShader.value_or(batch.flat ? s.flatShader : s.defaultShader);
+  const ShaderId sprites = batch.cut || !ProgramOf(s.plainShader)->id ? s.defaultShader : s.plainShader;
+  const ShaderId shaderId = s.userShader.value_or(batch.flat ? s.flatShader : sprites);
   Program* program = ProgramOf(shaderId);
   if (!texture || !program || !program->id) return;
   ApplyBlend(batch.blend, Premultiplied(batch));
@@ -648,6 +653,7 @@ bool StartGl() {
   // Shaders named before the context existed are built now.
   for (Program& program : s.programs) BuildProgram(program);
   s.defaultShader = FindShader("default");
+  s.plainShader = FindShader("plain");
   s.flatShader = FindShader("flat");
   if (!ProgramOf(s.defaultShader)->id) {
     LogError("the renderer has no sprite shader; nothing will be drawn");
@@ -1106,6 +1112,7 @@ Batch& BatchFor(const Batch& kind, std::optional<Box> covered) {
     fresh.flat = kind.flat;
     fresh.blend = kind.blend;
     fresh.smooth = kind.smooth;
+    fresh.cut = false;
   }
   if (covered) {
     const std::uint64_t serial = s.serialBase + chosen;
@@ -1143,6 +1150,7 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
       vertex.u *= static_cast<float>(texelScale->x);
       vertex.v *= static_cast<float>(texelScale->y);
     }
+    batch.cut = batch.cut || vertex.arcSweep != 0;
     if (premultiply) {
       const std::uint32_t alpha = vertex.rgba >> 24;
       auto weigh = [&](int shift) { return (((vertex.rgba >> shift) & 0xff) * alpha + 127) / 255 << shift; };
