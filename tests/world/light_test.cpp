@@ -153,9 +153,11 @@ TEST_F(Light, AGlowOrdersSilhouetteIsTurnedAndSquashedAsItsThingIsDrawn) {
   for (int row = 0; row < 8; ++row) {
     for (int column = 0; column < 4; ++column) page.rgba[(row * 8 + column) * 4 + 3] = 255;
   }
-  SetAtlasPageImage(0, page);
+  // A page of its own, which no later sprite bank takes for one of its pages.
+  const int pageNumber = AddAtlasPage("tstHalfSolidPage");
+  SetAtlasPageImage(pageNumber, page);
   SpriteInfo info{.name = "tstHalfSolid", .width = 8, .height = 8, .originX = 4, .originY = 4};
-  info.frames.push_back({0, 0, 0, 8, 8, 0, 0});
+  info.frames.push_back({pageNumber, 0, 0, 8, 8, 0, 0});
   const SpriteId halfSolid = AddSprite(info);
   tstLightEntity& thing = Place<tstLightEntity>(32, 32);
   thing.SetSprite(halfSolid);
