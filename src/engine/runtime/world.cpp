@@ -649,11 +649,12 @@ void World::RunDrawing() {
   };
   if (painter_) painter_->BeginWorld(camera_.x, camera_.y, camera_.width, camera_.height, camera_.angle);
   pass(Event::DrawBegin, [](Instance& instance) { instance.OnDrawBegin(); });
-  // The tile maps that are drawn after the item at `index`, over what it draws.
+  // The tile maps that are drawn over the background of the layer at `index`: its own, then those of
+  // the layers after it.
   std::vector<const Tilemap*> above;
   auto mapsAbove = [&](std::size_t index) {
     above.clear();
-    for (std::size_t later = index + 1; later < items.size(); ++later) {
+    for (std::size_t later = index; later < items.size(); ++later) {
       if (const Layer* layer = items[later].layer) {
         for (const Tilemap& map : layer->tilemaps) above.push_back(&map);
       }
