@@ -649,7 +649,20 @@ void World::RunDrawing() {
   };
   if (painter_) painter_->BeginWorld(camera_.x, camera_.y, camera_.width, camera_.height, camera_.angle);
   pass(Event::DrawBegin, [](Instance& instance) { instance.OnDrawBegin(); });
-  for (const DrawItem& item : items) {
+  // The tile maps that are drawn over the background of the layer at `index`: its own, then those of
+  // the layers after it.
+  std::vector<const Tilemap*> above;
+  auto mapsAbove = [&](std::size_t index) {
+    above.clear();
+    for (std::size_t later = index; later < items.size(); ++later) {
+      if (const Layer* layer = items[later].layer) {
+        for (const Tilemap& map : layer->tilemaps) above.push_back(&map);
+      }
+    }
+    return std::span<const Tilemap* const>(above);
+  };
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    const DrawItem& item = items[index];
     if (Instance* instance = item.instance) {
       if (instance->gone_ || !instance->active_) continue;
       if (instance->Info().events.Has(Event::Draw)) {
@@ -660,7 +673,8 @@ void World::RunDrawing() {
     } else if (item.layer) {
       if (painter_ && item.layer->background) {
         const Background& back = *item.layer->background;
-        painter_->DrawBackground(back.sprite, back.color, back.tiled, back.x, back.y);
+        painter_->DrawBackground(back.sprite, back.color, back.tiled, back.x, back.y,
+                                 back.tiled ? mapsAbove(index) : std::span<const Tilemap* const>{});
       }
       // The first tile map made lies on top, so it is drawn last.
       for (auto map = item.layer->tilemaps.rbegin(); painter_ && map != item.layer->tilemaps.rend(); ++map) {

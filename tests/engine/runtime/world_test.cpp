@@ -233,7 +233,11 @@ class RecordingPainter : public Painter {
   void DrawTiles(TilesetId, std::span<const std::uint16_t> cells, int, double, double) override {
     drawn.push_back(Format("tiles {}", cells.empty() ? 0 : cells[0]));
   }
-  void DrawBackground(SpriteId, Color, bool, double, double) override { drawn.push_back("background"); }
+  void DrawBackground(SpriteId, Color, bool, double, double, std::span<const Tilemap* const> above) override {
+    std::string maps;
+    for (const Tilemap* map : above) maps += Format(" {}", map->Get(0, 0));
+    drawn.push_back("background" + maps);
+  }
   void DrawParticles(const ParticleStore&, ParticleSystemId) override { drawn.push_back("particles"); }
 };
 
@@ -256,6 +260,28 @@ TEST_F(RuntimeTest, DepthTiesDrawInCreationOrderWithLayersAmongThem) {
   // Of two tile maps on a layer the first made lies on top, so it is drawn last.
   EXPECT_THAT(painter.drawn, ElementsAre("view 4 2 320.5 180", "sprite 4", "sprite 1", "sprite 2", "sprite 3",
                                          "tiles 8", "tiles 7", "sprite 9", "sprite 5", "gui", "done"));
+}
+
+TEST_F(RuntimeTest, ATiledBackgroundIsToldOfTheTileMapsDrawnOverItOnly) {
+  RecordingPainter painter;
+  world().SetPainter(&painter);
+  world().GetCamera() = {.x = 0, .y = 0, .width = 320, .height = 180};
+  Layers& layers = world().GetLayers();
+  const auto layer = [&](double depth, std::uint16_t tile) {
+    Layer& made = layers.Create("L" + std::to_string(tile), depth, world().TakeOrder());
+    layers.AddTilemap(made.id, {}, 1, 1)->Set(0, 0, tile);
+    return &made;
+  };
+  layer(20, 1);
+  Layer* sea = layer(10, 2);
+  sea->background = Background{.tiled = true};
+  layer(5, 3);
+  layer(-5, 4)->visible = false;
+  world().RunFrame();
+  // Its own map and the one after it cover it; the map under it is drawn before it and the hidden
+  // layer not at all.
+  EXPECT_THAT(painter.drawn, ElementsAre("view 0 0 320 180", "tiles 1", "background 2 3", "tiles 2",
+                                         "tiles 3", "gui", "done"));
 }
 
 class tstFaulty : public Instance {
