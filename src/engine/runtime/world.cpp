@@ -176,6 +176,38 @@ void World::Destroy(Instance& instance, bool runDestroyEvent) {
   dead_.push_back(&instance);
 }
 
+namespace {
+
+// Takes the destroyed out of a list kept in creation order. `dead` is in creation order too, so each is
+// found by halving and the survivors are moved up without being read: a frame that frees a spark or
+// two does not walk every instance of the world.
+template <class Item, class OrderOf>
+void DropDead(std::vector<Item>& list, const std::vector<Instance*>& dead, OrderOf orderOf,
+              std::vector<std::size_t>& places) {
+  places.clear();
+  auto from = list.begin();
+  for (const Instance* instance : dead) {
+    const std::uint64_t order = instance->Order();
+    from = std::lower_bound(from, list.end(), order,
+                            [&](const Item& item, std::uint64_t key) { return orderOf(item) < key; });
+    if (from == list.end()) break;
+    if (orderOf(*from) == order) places.push_back(static_cast<std::size_t>(from - list.begin()));
+  }
+  if (places.empty()) return;
+  std::size_t write = places.front();
+  std::size_t next = 0;
+  for (std::size_t read = write; read < list.size(); ++read) {
+    if (next < places.size() && places[next] == read) {
+      ++next;
+      continue;
+    }
+    list[write++] = std::move(list[read]);
+  }
+  list.resize(write);
+}
+
+}  // namespace
+
 void World::CollectGarbage() {
   if (dead_.empty()) return;
   // Of the lists by kind and by event, only those of the destroyed instances' kinds, their parents and
@@ -196,20 +228,31 @@ void World::CollectGarbage() {
   }
   std::ranges::sort(kinds);
   kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
-  auto gone = [](const Instance* instance) { return instance->gone_; };
-  std::erase_if(all_, gone);
-  for (const int kind : kinds) std::erase_if(byKind_[kind], gone);
-  for (int event = 0; event < static_cast<int>(Event::Count); ++event) {
-    if (events >> event & 1) std::erase_if(byEvent_[event], gone);
-  }
-  // The phases' own lists, only when one of the destroyed is on them.
-  if (alarmed) std::erase_if(alarmed_, gone);
-  if (moved) std::erase_if(moved_, gone);
-  if (moving) std::erase_if(movers_, gone);
-  if (sprited) std::erase_if(sprited_, gone);
-  if (events & kDrawEvents) std::erase_if(drawers_, gone);
-  // Handles are freed in creation order.
   std::ranges::sort(dead_, {}, [](const Instance* instance) { return instance->order_; });
+  // The lists that only ever grow at their end are in creation order.
+  const auto orderOf = [](const Instance* instance) { return instance->order_; };
+  std::vector<std::size_t> places;
+  DropDead(all_, dead_, orderOf, places);
+  for (const int kind : kinds) DropDead(byKind_[kind], dead_, orderOf, places);
+  for (int event = 0; event < static_cast<int>(Event::Count); ++event) {
+    if (events >> event & 1) DropDead(byEvent_[event], dead_, orderOf, places);
+  }
+  if (events & kDrawEvents) DropDead(drawers_, dead_, orderOf, places);
+  // The phases' own lists, only when one of the destroyed is on them; a phase that has put its list
+  // in order lets it be treated as the others.
+  auto gone = [](const Instance* instance) { return instance->gone_; };
+  const auto drop = [&](std::vector<Instance*>& list, bool inOrder) {
+    if (inOrder) {
+      DropDead(list, dead_, orderOf, places);
+    } else {
+      std::erase_if(list, gone);
+    }
+  };
+  if (alarmed) drop(alarmed_, alarmedInOrder_);
+  if (moved) std::erase_if(moved_, gone);
+  if (moving) drop(movers_, moversInOrder_);
+  if (sprited) drop(sprited_, spritedInOrder_);
+  // Handles are freed in creation order.
   for (Instance* instance : dead_) {
     if (instance->gridHandle_ != 0) {
       byHandle_[instance->gridHandle_ - 1] = nullptr;
@@ -217,8 +260,10 @@ void World::CollectGarbage() {
       instance->gridHandle_ = 0;
     }
   }
+  // Last, the memory: `owned_` is in creation order as well.
+  DropDead(
+      owned_, dead_, [](const std::unique_ptr<Instance>& owned) { return owned->order_; }, places);
   dead_.clear();
-  std::erase_if(owned_, [](const std::unique_ptr<Instance>& owned) { return owned->gone_; });
 }
 
 void World::ReserveIdsUpTo(int id) { nextId_ = std::max(nextId_, id + 1); }
@@ -262,13 +307,18 @@ int World::InstanceCount() const { return Count(kAnyKind); }
 void World::Deactivate(Instance& instance) {
   if (!instance.Exists() || !instance.active_) return;
   instance.active_ = false;
-  GridRemove(instance);
+  if (instance.gridPending_) {
+    instance.gridPending_ = false;
+  } else {
+    GridRemove(instance);
+  }
 }
 
 void World::Activate(Instance& instance) {
   if (!instance.Exists() || instance.active_) return;
   instance.active_ = true;
-  GridInsert(instance);
+  instance.gridPending_ = true;
+  if (!instance.moved_) Touched(instance);
 }
 
 void World::DeactivateKind(KindId filter, const Instance* except) {
@@ -342,24 +392,30 @@ void World::Touched(Instance& instance) {
   moved_.push_back(&instance);
 }
 
+void World::Join(std::vector<Instance*>& list, bool& inOrder, Instance& instance) {
+  if (!list.empty() && list.back()->order_ > instance.order_) inOrder = false;
+  list.push_back(&instance);
+}
+
 void World::AlarmsChanged(Instance& instance) {
   instance.inAlarmList_ = true;
-  alarmed_.push_back(&instance);
+  Join(alarmed_, alarmedInOrder_, instance);
 }
 
 void World::MotionChanged(Instance& instance) {
   instance.inMovers_ = true;
-  movers_.push_back(&instance);
+  Join(movers_, moversInOrder_, instance);
 }
 
 void World::SpriteChanged(Instance& instance) {
   instance.inSprited_ = true;
-  sprited_.push_back(&instance);
+  Join(sprited_, spritedInOrder_, instance);
 }
 
-void World::InCreationOrder(std::vector<Instance*>& list) {
+void World::InCreationOrder(std::vector<Instance*>& list, bool& inOrder) {
   const auto earlier = [](const Instance* a, const Instance* b) { return a->order_ < b->order_; };
-  if (!std::is_sorted(list.begin(), list.end(), earlier)) std::sort(list.begin(), list.end(), earlier);
+  if (!inOrder) std::sort(list.begin(), list.end(), earlier);
+  inOrder = true;
 }
 
 void World::GridInsert(Instance& instance) {
@@ -375,6 +431,11 @@ void World::SyncGrid() {
     if (!instance->moved_) continue;
     instance->moved_ = false;
     if (instance->gone_ || !instance->active_) continue;
+    if (instance->gridPending_) {
+      instance->gridPending_ = false;
+      GridInsert(*instance);
+      continue;
+    }
     const Box box = instance->BoundingBox();
     if (box != instance->gridBox_) {
       instance->gridBox_ = box;
@@ -465,7 +526,7 @@ void World::RunBeginStep() {
 }
 
 void World::RunAlarms() {
-  InCreationOrder(alarmed_);
+  InCreationOrder(alarmed_, alarmedInOrder_);
   const std::size_t count = alarmed_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Instance& instance = *alarmed_[i];
@@ -486,7 +547,7 @@ void World::RunAlarms() {
 }
 
 void World::RunMotion() {
-  InCreationOrder(movers_);
+  InCreationOrder(movers_, moversInOrder_);
   const std::size_t count = movers_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Instance& instance = *movers_[i];
@@ -564,7 +625,7 @@ void World::RunAnimation() {
     instance->inSprited_ = false;
     return true;
   });
-  InCreationOrder(sprited_);
+  InCreationOrder(sprited_, spritedInOrder_);
   const std::size_t count = sprited_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Instance& instance = *sprited_[i];

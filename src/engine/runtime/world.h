@@ -200,7 +200,9 @@ class World {
   void MotionChanged(Instance& instance);
   void SpriteChanged(Instance& instance);
   // Those lists fill in the order instances start to need a phase; a phase visits them in creation order.
-  static void InCreationOrder(std::vector<Instance*>& list);
+  // Each keeps whether it still is in that order, so that it is sorted only after one joined out of turn.
+  static void Join(std::vector<Instance*>& list, bool& inOrder, Instance& instance);
+  static void InCreationOrder(std::vector<Instance*>& list, bool& inOrder);
   void GridInsert(Instance& instance);
   void GridRemove(Instance& instance);
   // Visits the instances of an event's list that existed when the phase began.
@@ -227,6 +229,9 @@ class World {
   std::vector<Instance*> sprited_;
   std::vector<Instance*> drawers_;
   std::vector<Instance*> moved_;
+  bool alarmedInOrder_ = true;
+  bool moversInOrder_ = true;
+  bool spritedInOrder_ = true;
   std::unordered_map<int, Instance*> byId_;
   std::vector<Instance*> byHandle_;
   std::vector<std::uint32_t> freeHandles_;
