@@ -122,6 +122,38 @@ TEST_F(RuntimeTest, WalksSurviveCreationAndDestructionInTheirMidst) {
   EXPECT_EQ(world().InstanceCount(), 2);
 }
 
+// Many instances of which a few, scattered, go in one frame: every walk and phase afterwards holds
+// exactly the survivors, in creation order.
+TEST_F(RuntimeTest, AFewDestroyedAmongManyLeaveEveryListInOrder) {
+  std::vector<tstRecorder*> made;
+  for (int i = 0; i < 12; ++i) {
+    made.push_back(&Recorder(std::to_string(i), 0));
+    if (i != 2) made.back()->SetAlarm(0, 5);
+  }
+  Create<tstIdle>(0, 0);
+  // One joins the alarms' list behind later ones, and a late one goes in the same frame it came.
+  made[2]->SetAlarm(0, 5);
+  made[3]->SetAlarm(1, 5);
+  for (int doomed : {0, 5, 6, 11}) DestroyInstance(*made[doomed]);
+  DestroyInstance(Recorder("late", 0));
+  world().RunFrame();
+  // And one more once the lists are back in order.
+  DestroyInstance(*made[8]);
+  world().RunFrame();
+  std::vector<std::string> left;
+  world().ForEach<tstRecorder>([&](tstRecorder& recorder) { left.push_back(recorder.label); });
+  EXPECT_THAT(left, ElementsAre("1", "2", "3", "4", "7", "9", "10"));
+  EXPECT_EQ(world().InstanceCount(), 8);
+  Journal().clear();
+  for (int frame = 0; frame < 3; ++frame) world().RunFrame();
+  std::vector<std::string> alarms;
+  for (const std::string& line : Journal()) {
+    if (line.ends_with("alarm0") || line.ends_with("alarm1")) alarms.push_back(line);
+  }
+  EXPECT_THAT(alarms, ElementsAre("1 alarm0", "2 alarm0", "3 alarm0", "3 alarm1", "4 alarm0", "7 alarm0",
+                                  "9 alarm0", "10 alarm0"));
+}
+
 class tstSelfCounter : public Instance {
  public:
   void OnDestroy() override {
