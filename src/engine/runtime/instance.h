@@ -244,6 +244,8 @@ class Instance {
   bool inAlarmList_ = false;
   bool inMovers_ = false;
   bool inSprited_ = false;
+  // Its place among the awake instances, counted from 1; 0 while asleep or gone.
+  std::uint32_t awakeSlot_ = 0;
   std::uint32_t gridHandle_ = 0;
   Box gridBox_;
 

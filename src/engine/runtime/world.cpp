@@ -124,8 +124,8 @@ Instance& World::Register(std::unique_ptr<Instance> owned, KindId kind, double x
     byHandle_[instance.gridHandle_ - 1] = &instance;
   }
   GridInsert(instance);
+  if (instance.active_) Wake(instance);
   if (instance.sprite_) SpriteChanged(instance);
-  if (info.events.bits & kDrawEvents) drawers_.push_back(&instance);
   return instance;
 }
 
@@ -171,6 +171,7 @@ void World::Destroy(Instance& instance, bool runDestroyEvent) {
   if (runDestroyEvent) Guard(instance, Event::Destroy, [&instance] { instance.OnDestroy(); });
   Guard(instance, Event::CleanUp, [&instance] { instance.OnCleanUp(); });
   instance.gone_ = true;
+  Sleep(instance);
   byId_.erase(instance.id_);
   GridRemove(instance);
   dead_.push_back(&instance);
@@ -237,7 +238,6 @@ void World::CollectGarbage() {
   for (int event = 0; event < static_cast<int>(Event::Count); ++event) {
     if (events >> event & 1) DropDead(byEvent_[event], dead_, orderOf, places);
   }
-  if (events & kDrawEvents) DropDead(drawers_, dead_, orderOf, places);
   // The phases' own lists, only when one of the destroyed is on them; a phase that has put its list
   // in order lets it be treated as the others.
   auto gone = [](const Instance* instance) { return instance->gone_; };
@@ -307,6 +307,7 @@ int World::InstanceCount() const { return Count(kAnyKind); }
 void World::Deactivate(Instance& instance) {
   if (!instance.Exists() || !instance.active_) return;
   instance.active_ = false;
+  Sleep(instance);
   if (instance.gridPending_) {
     instance.gridPending_ = false;
   } else {
@@ -317,6 +318,8 @@ void World::Deactivate(Instance& instance) {
 void World::Activate(Instance& instance) {
   if (!instance.Exists() || instance.active_) return;
   instance.active_ = true;
+  Wake(instance);
+  ++wakings_;
   instance.gridPending_ = true;
   if (!instance.moved_) Touched(instance);
 }
@@ -390,6 +393,54 @@ void World::ActivateRegion(double left, double top, double width, double height,
 void World::Touched(Instance& instance) {
   instance.moved_ = true;
   moved_.push_back(&instance);
+}
+
+void World::Wake(Instance& instance) {
+  if (instance.awakeSlot_ != 0) return;
+  awake_.push_back(&instance);
+  instance.awakeSlot_ = static_cast<std::uint32_t>(awake_.size());
+}
+
+void World::Sleep(Instance& instance) {
+  if (instance.awakeSlot_ == 0) return;
+  Instance* last = awake_.back();
+  awake_[instance.awakeSlot_ - 1] = last;
+  last->awakeSlot_ = instance.awakeSlot_;
+  awake_.pop_back();
+  instance.awakeSlot_ = 0;
+}
+
+template <class Wanted, class Visit>
+void World::WalkAwake(const std::vector<Instance*>& list, std::size_t count, Wanted wanted, Visit visit) {
+  std::size_t from = 0;
+  if (count > 2 * awake_.size() + 16) {
+    // The list holds every instance it is for up to its last one when the walk began.
+    const std::uint64_t last = list[count - 1]->order_;
+    std::vector<Instance*> picked;
+    for (Instance* instance : awake_) {
+      if (instance->order_ <= last && wanted(*instance)) picked.push_back(instance);
+    }
+    std::ranges::sort(picked, {}, [](const Instance* instance) { return instance->order_; });
+    const std::uint64_t wakings = wakings_;
+    std::uint64_t passed = 0;
+    for (Instance* instance : picked) {
+      if (wakings_ != wakings) break;
+      passed = instance->order_;
+      if (instance->gone_ || !instance->active_) continue;
+      visit(*instance);
+    }
+    if (wakings_ == wakings) return;
+    const auto end = list.begin() + static_cast<std::ptrdiff_t>(count);
+    from = static_cast<std::size_t>(
+        std::lower_bound(list.begin(), end, passed + 1,
+                         [](const Instance* instance, std::uint64_t key) { return instance->order_ < key; }) -
+        list.begin());
+  }
+  for (std::size_t i = from; i < count; ++i) {
+    Instance& instance = *list[i];
+    if (instance.gone_ || !instance.active_ || !wanted(instance)) continue;
+    visit(instance);
+  }
 }
 
 void World::Join(std::vector<Instance*>& list, bool& inOrder, Instance& instance) {
@@ -484,13 +535,10 @@ void World::CatchError(const Instance& instance, Event event, std::string_view w
 }
 
 void World::RunPhase(Event event, const std::function<void(Instance&)>& call) {
-  auto& list = byEvent_[static_cast<int>(event)];
-  const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Instance& instance = *list[i];
-    if (instance.gone_ || !instance.active_) continue;
-    Guard(instance, event, [&] { call(instance); });
-  }
+  const auto& list = byEvent_[static_cast<int>(event)];
+  WalkAwake(
+      list, list.size(), [event](const Instance& instance) { return instance.Info().events.Has(event); },
+      [&](Instance& instance) { Guard(instance, event, [&] { call(instance); }); });
 }
 
 void World::RunUserEvent(Instance& instance, int number) {
@@ -514,14 +562,17 @@ void World::DeliverInput(const Gesture& gesture) {
 }
 
 void World::RunBeginStep() {
-  auto& list = byEvent_[static_cast<int>(Event::BeginStep)];
+  const auto& list = byEvent_[static_cast<int>(Event::BeginStep)];
   const std::size_t count = list.size();
   for (bool first : {true, false}) {
-    for (std::size_t i = 0; i < count; ++i) {
-      Instance& instance = *list[i];
-      if (instance.gone_ || !instance.active_ || instance.Info().beginStepFirst != first) continue;
-      Guard(instance, Event::BeginStep, [&instance] { instance.OnBeginStep(); });
-    }
+    WalkAwake(
+        list, count,
+        [first](const Instance& instance) {
+          return instance.Info().events.Has(Event::BeginStep) && instance.Info().beginStepFirst == first;
+        },
+        [this](Instance& instance) {
+          Guard(instance, Event::BeginStep, [&instance] { instance.OnBeginStep(); });
+        });
   }
 }
 
@@ -585,19 +636,20 @@ void World::MoveAlongPath(Instance& instance) {
 }
 
 void World::RunCollisions() {
-  auto& list = byEvent_[static_cast<int>(Event::Collision)];
-  const std::size_t count = list.size();
+  const auto& list = byEvent_[static_cast<int>(Event::Collision)];
   std::vector<Instance*> touching;
-  for (std::size_t i = 0; i < count; ++i) {
-    Instance& instance = *list[i];
+  const auto collides = [](const Instance& instance) {
     const KindInfo& info = instance.Info();
-    if (instance.gone_ || !instance.active_ || info.collidesWith.empty()) continue;
+    return info.events.Has(Event::Collision) && !info.collidesWith.empty();
+  };
+  WalkAwake(list, list.size(), collides, [&](Instance& instance) {
+    const KindInfo& info = instance.Info();
     SyncGrid();
     const SpriteId mask = instance.Mask();
-    if (!SpriteExists(mask)) continue;
+    if (!SpriteExists(mask)) return;
     const CollisionShape shape(Mask::FromSprite(GetSprite(mask)),
                                {instance.x, instance.y, instance.xscale, instance.yscale, instance.angle});
-    if (shape.Empty()) continue;
+    if (shape.Empty()) return;
     touching.clear();
     grid_.Query(shape.Bounds(), [&](std::uint32_t handle) {
       Instance* other = ByHandle(handle);
@@ -616,23 +668,26 @@ void World::RunCollisions() {
       if (other->gone_ || !other->active_) continue;
       Guard(instance, Event::Collision, [&instance, other] { instance.OnCollision(*other); });
     }
-  }
+  });
 }
 
 void World::RunAnimation() {
-  std::erase_if(sprited_, [](Instance* instance) {
-    if (instance->sprite_ && !instance->gone_) return false;
-    instance->inSprited_ = false;
-    return true;
-  });
+  // Only an instance that lost its sprite leaves the list here; the destroyed go when they are freed.
+  if (spritesCleared_) {
+    spritesCleared_ = false;
+    std::erase_if(sprited_, [](Instance* instance) {
+      if (instance->sprite_ && !instance->gone_) return false;
+      instance->inSprited_ = false;
+      return true;
+    });
+  }
   InCreationOrder(sprited_, spritedInOrder_);
-  const std::size_t count = sprited_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Instance& instance = *sprited_[i];
-    if (instance.gone_ || !instance.active_ || !instance.sprite_ || instance.imageSpeed == 0) continue;
+  const auto listed = [](const Instance& instance) { return instance.inSprited_; };
+  WalkAwake(sprited_, sprited_.size(), listed, [this](Instance& instance) {
+    if (!instance.sprite_ || instance.imageSpeed == 0) return;
     const SpriteInfo& sprite = GetSprite(instance.sprite_);
     const int frames = sprite.FrameCount();
-    if (frames == 0) continue;
+    if (frames == 0) return;
     const double rate =
         sprite.framesPerSecond > 0 ? sprite.framesPerSecond / FrameClock::kFramesPerSecond : 1;
     double index = instance.imageIndex + instance.imageSpeed * rate;
@@ -649,7 +704,7 @@ void World::RunAnimation() {
     if (ended && instance.Info().events.Has(Event::AnimationEnd)) {
       Guard(instance, Event::AnimationEnd, [&instance] { instance.OnAnimationEnd(); });
     }
-  }
+  });
   particles_.StepAutomatic();
 }
 
@@ -675,15 +730,13 @@ struct DrawItem {
 void World::RunDrawing() {
   camera_.Update(roomWidth_, roomHeight_);
   std::vector<DrawItem> items;
-  for (Instance* instance : drawers_) {
-    if (instance->gone_ || !instance->active_ || !instance->visible) continue;
-    items.push_back({instance->depth, instance->order_, instance});
-  }
-  // Those that only show their sprite.
-  for (Instance* instance : sprited_) {
-    if (instance->gone_ || !instance->active_ || !instance->visible || !instance->sprite_) continue;
-    if (instance->Info().events.bits & kDrawEvents) continue;
-    items.push_back({instance->depth, instance->order_, instance});
+  // Those with draw events of their own and those that only show their sprite; depth and creation
+  // order put them in turn, so they are taken from the awake ones as they come.
+  for (Instance* instance : awake_) {
+    if (!instance->visible) continue;
+    if ((instance->Info().events.bits & kDrawEvents) || (instance->sprite_ && instance->inSprited_)) {
+      items.push_back({instance->depth, instance->order_, instance});
+    }
   }
   for (const auto& layer : layers_.All()) {
     if (layer->visible && (!layer->tilemaps.empty() || layer->background || layer->afterDraw)) {
