@@ -154,6 +154,55 @@ TEST_F(RuntimeTest, AFewDestroyedAmongManyLeaveEveryListInOrder) {
                                   "9 alarm0", "10 alarm0"));
 }
 
+// Wakes one instance and puts another to sleep in its step.
+class tstWaker : public Instance {
+ public:
+  Ref<Instance> wake, sleep;
+  void OnStep() override {
+    Journal().push_back("waker step");
+    if (wake) TheWorld().Activate(*wake);
+    if (sleep) TheWorld().Deactivate(*sleep);
+  }
+};
+TILLWICK_KIND(tstWaker, {});
+
+// With most of the world asleep, a phase still goes as a walk of every instance would: one woken by an
+// earlier one gets its turn in the same phase, one put to sleep before its turn does not.
+TEST_F(RuntimeTest, APhaseAmongManySleepersVisitsWhatWakesAheadOfIt) {
+  std::vector<tstRecorder*> sleepers;
+  for (int i = 0; i < 40; ++i) {
+    sleepers.push_back(&Recorder("sleeper" + std::to_string(i), 0));
+    world().Deactivate(*sleepers.back());
+  }
+  Recorder("early", 0);
+  Ref<tstWaker> waker = Create<tstWaker>(0, 0);
+  tstRecorder& later = Recorder("later", 0);
+  world().Activate(*sleepers[3]);
+  waker->wake = *sleepers[30];
+  waker->sleep = later;
+  Journal().clear();
+  world().RunFrame();
+  std::vector<std::string> steps;
+  for (const std::string& line : Journal()) {
+    if (line.ends_with(" step")) steps.push_back(line);
+  }
+  // The woken sleeper was made before the waker, so its turn had passed; the one put to sleep is
+  // skipped.
+  EXPECT_THAT(steps, ElementsAre("sleeper3 step", "early step", "waker step"));
+  // Then the other way round: the waker wakes one made after it.
+  tstRecorder& last = Recorder("last", 0);
+  world().Deactivate(last);
+  waker->wake = last;
+  waker->sleep = Ref<Instance>();
+  Journal().clear();
+  world().RunFrame();
+  steps.clear();
+  for (const std::string& line : Journal()) {
+    if (line.ends_with(" step")) steps.push_back(line);
+  }
+  EXPECT_THAT(steps, ElementsAre("sleeper3 step", "sleeper30 step", "early step", "waker step", "last step"));
+}
+
 class tstSelfCounter : public Instance {
  public:
   void OnDestroy() override {
