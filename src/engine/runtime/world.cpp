@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/base/log.h"
 #include "engine/graphics/sprite.h"
@@ -814,12 +817,18 @@ void World::RunFrame() {
   RunPhase(Event::EndStep, [](Instance& instance) { instance.OnEndStep(); });
   RunAnimation();
   RunDrawing();
-  if (pendingRoom_) {
+  const bool roomChanged = static_cast<bool>(pendingRoom_);
+  if (roomChanged) {
     auto build = std::move(pendingRoom_);
     pendingRoom_ = nullptr;
     ChangeRoom(build);
   }
   CollectGarbage();
+  // A change of room frees much at once, and a saved game read in leaves its file's tree behind: the
+  // pages the allocator would keep of that go back to the system.
+#if defined(__GLIBC__)
+  if (roomChanged) malloc_trim(0);
+#endif
 }
 
 // --- Rooms ------------------------------------------------------------------------------------------
