@@ -88,7 +88,7 @@ Instance& World::Register(std::unique_ptr<Instance> owned, KindId kind, double x
                           int fixedId) {
   Instance& instance = *owned;
   const KindInfo& info = GetKind(kind);
-  if (fixedId > 0 && byId_.contains(fixedId)) {
+  if (fixedId > 0 && byId_.Contains(fixedId)) {
     LogWarning("instance id {} is taken; the new {} gets another", fixedId, info.name);
     fixedId = 0;
   }
@@ -110,7 +110,7 @@ Instance& World::Register(std::unique_ptr<Instance> owned, KindId kind, double x
 
   owned_.push_back(std::move(owned));
   all_.push_back(&instance);
-  byId_[instance.id_] = &instance;
+  byId_.Set(instance.id_, &instance);
   if (kind.index >= 0 && kind.index < static_cast<int>(byKind_.size())) {
     byKind_[kind.index].push_back(&instance);
     for (KindId ancestor : info.ancestors) byKind_[ancestor.index].push_back(&instance);
@@ -175,7 +175,7 @@ void World::Destroy(Instance& instance, bool runDestroyEvent) {
   Guard(instance, Event::CleanUp, [&instance] { instance.OnCleanUp(); });
   instance.gone_ = true;
   Sleep(instance);
-  byId_.erase(instance.id_);
+  byId_.Erase(instance.id_);
   GridRemove(instance);
   dead_.push_back(&instance);
 }
@@ -273,10 +273,7 @@ void World::ReserveIdsUpTo(int id) { nextId_ = std::max(nextId_, id + 1); }
 
 // --- Finding and walking ----------------------------------------------------------------------------
 
-Instance* World::Find(int id) const {
-  auto found = byId_.find(id);
-  return found == byId_.end() ? nullptr : found->second;
-}
+Instance* World::Find(int id) const { return byId_.Find(id); }
 
 void World::ForEachInstance(const std::function<void(Instance&)>& visit) {
   const std::size_t count = all_.size();

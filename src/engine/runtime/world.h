@@ -12,6 +12,7 @@
 #include "engine/runtime/camera.h"
 #include "engine/runtime/collision/spatial_grid.h"
 #include "engine/runtime/event.h"
+#include "engine/runtime/id_table.h"
 #include "engine/runtime/instance.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/layers.h"
@@ -244,7 +245,7 @@ class World {
   bool alarmedInOrder_ = true;
   bool moversInOrder_ = true;
   bool spritedInOrder_ = true;
-  std::unordered_map<int, Instance*> byId_;
+  IdTable byId_;
   std::vector<Instance*> byHandle_;
   std::vector<std::uint32_t> freeHandles_;
   // Destroyed since the last collection, to be freed.
