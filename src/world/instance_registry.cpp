@@ -118,6 +118,8 @@ void TrueInstanceCleanup(GameObject& self) {
   Remove(registry.temporaryDeactivations, me);
 }
 
+const std::vector<Ref<GameObject>>* TrueInstanceList(KindId kind) { return ListOf(kind); }
+
 int TrueInstanceNumber(KindId kind) {
   if (const auto* list = ListOf(kind)) return static_cast<int>(list->size());
   return TheWorld().Count(kind);
