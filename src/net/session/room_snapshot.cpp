@@ -326,11 +326,11 @@ void MakeAvatars(objNetManager& manager) {
 }
 
 // Any room but the island places things of its own, which give way to the host's: a tower or the
-// museum would otherwise stand twice.
+// museum would otherwise stand twice. They are put away, not killed: no experience, drops or feats.
 void ClearRoomForHost() {
   if (IsGameRoom()) return;
   for (const char* name : {"parObject", "parHerb", "parPathfind", "parNPC", "parFamiliar"}) {
-    if (const KindId kind = FindKind(name)) TrueInstanceDestroyAll(kind);
+    if (const KindId kind = FindKind(name)) TrueInstanceDestroyAll(kind, false);
   }
 }
 

@@ -211,6 +211,21 @@ TEST_F(SessionTest, BombsBurningAtAJoinReachThePartnerAsTheSameBombs) {
   }
 }
 
+// A partner entering a dungeon puts the room's own things away for the host's: its own kill of a moment
+// ago earns it nothing from them.
+TEST_F(SessionTest, ThingsClearedForTheHostsRoomAreNoKills) {
+  Client(18);
+  tstNetRock& rock = Place<tstNetRock>(32, 32);
+  const Ref<tstNetRock> kept(rock);
+  rock.xp = 10;
+  rock.killedByPlayer = 1;
+  objPlayer& player = *Create<objPlayer>(200, 200, 0);
+  SetGainXpTarget(7);
+  clientEnterDungeonInit(*manager);
+  EXPECT_FALSE(kept.Get());
+  EXPECT_EQ(player.xpToGain, 0);
+}
+
 TEST_F(SessionTest, TheClientFollowsTheHostsWordOnItsCopies) {
   Client();
   tstNetRock& rock = Place<tstNetRock>(32, 32);
