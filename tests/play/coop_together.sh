@@ -6,7 +6,8 @@
 # notices. A rock the partner breaks is gone on both machines and its stone is the partner's alone.
 # The host lays a bridge plank and the partner the next one: each machine holds both, once. Then the
 # host invites the partner into the ancient tomb, both stand there together, and the door's invitation
-# takes both back to the island. With a third argument, a folder, both players take screenshots there.
+# takes both back to the island, the partner no more experienced for the tomb's own things giving way
+# to the host's. With a third argument, a folder, both players take screenshots there.
 set -euo pipefail
 drive=$1
 relay=$2
@@ -168,12 +169,15 @@ print "client bridges " + count(objBridge)
 print "client after " + NetInstances()
 SHOT client_bridges.png
 until 3600 count(objAncientTombEntrance) == 1
+print "client island level " + objPlayer.level
 SCRIPT
   answer_invitation
   cat <<'SCRIPT'
 until 3600 room == "rmAncientTomb" && objNetManager.zoZavStatus == 14
 expect count(objPlayer) == 1 && count(objClientPlayer) == 1
 wait 60
+# The tomb's own things gave way to the host's without counting as this player's kills.
+print "client tomb level " + objPlayer.level
 SHOT client_tomb.png
 print "client in the tomb"
 SCRIPT
@@ -215,4 +219,6 @@ client_stone=$(line client "client stone ")
 [[ "$bridges" == 2 && "$(line client "client bridges ")" == 2 ]]
 [[ "$(line host "host back with bridges ")" == 2 && "$(line client "client back with bridges ")" == 2 ]]
 grep -q "^client in the tomb$" "$work/client.log"
+[[ "$(line client "client island level ")" == "$(line client "client tomb level ")" ]] ||
+  { echo "the partner's experience grew on entering the tomb"; exit 1; }
 echo "room $code: both saw each other walk, the refusals held, the rock and the bridges agreed on both, and both went into the tomb and back"
