@@ -350,6 +350,15 @@ void DriveRunner::RegisterGameFunctions() {
     FeatSet(ToInt(call.Number(0)), call.Number(1));
     return script::Value();
   });
+  // A feat completed long ago: marked done without its banner, its mod event or its achievement.
+  interpreter_->RegisterFunction("FeatComplete(feat:number)", [](script::NativeCall& call) {
+    const int feat = ToInt(call.Number(0));
+    if (feat >= 0 && feat < kFeatCount) {
+      Feats().unlocked[feat] = true;
+      Feats().progress[feat] = 100;
+    }
+    return script::Value();
+  });
   // The worn cosmetic of a type (0 head to 3 wings), dressing the player, and whether one is available.
   interpreter_->RegisterFunction("Worn(type:number)", [](script::NativeCall& call) {
     const objPlayer* player = LocalPlayer();
@@ -391,6 +400,17 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("ItemName(item:number)", [](script::NativeCall& call) {
     const ItemRecord* record = GameItem(ToInt(call.Number(0)));
     return record ? script::Value(record->name) : script::Value();
+  });
+  // The first item of that name, such as one a mod made; -1 when there is none.
+  interpreter_->RegisterFunction("ItemFind(name:string)", [](script::NativeCall& call) {
+    const ContentRegistry* content = GameContent();
+    const std::string name(call.Arg(0).Text());
+    if (content) {
+      for (std::size_t i = 0; i < content->items.size(); ++i)
+        if (content->items[i] && content->items[i]->name == name)
+          return script::Value(static_cast<double>(i));
+    }
+    return script::Value(-1.0);
   });
   // Whether the item's recipe can be made (its `Unlocked` field).
   interpreter_->RegisterFunction("ItemUnlocked(item:number)", [](script::NativeCall& call) {
