@@ -181,7 +181,7 @@ GameObject* TrueInstanceNearest(KindId kind, double x, double y) {
   return nearest;
 }
 
-void TrueInstanceDestroyAll(KindId kind) {
+void TrueInstanceDestroyAll(KindId kind, bool runDestroyEvent) {
   for (int i = 0; i < TrueInstanceNumber(kind);) {
     GameObject* found = TrueInstanceFindSafe(kind, i);
     if (!found) {
@@ -190,7 +190,7 @@ void TrueInstanceDestroyAll(KindId kind) {
       continue;
     }
     const int before = TrueInstanceNumber(kind);
-    DestroyInstance(*found);
+    DestroyInstance(*found, runDestroyEvent);
     // The list closes up behind a destroyed instance; one that stays listed is stepped over.
     if (TrueInstanceNumber(kind) == before) ++i;
   }

@@ -46,7 +46,7 @@ bool TrueInstanceExists(const Ref<GameObject>& instance);
 // for the comparison. nullptr when the kind has none.
 GameObject* TrueInstanceNearest(KindId kind, double x, double y);
 // Destroys every listed instance of the kind.
-void TrueInstanceDestroyAll(KindId kind);
+void TrueInstanceDestroyAll(KindId kind, bool runDestroyEvent = true);
 
 // Culled and not woken for now.
 bool IsDeactivated(const GameObject& instance);
