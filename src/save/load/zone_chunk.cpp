@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "combat/livestock.h"
 #include "content/content_registry.h"
+#include "content/enemy.h"
 #include "core/game_state.h"
 #include "enemies/boss_frame.h"
 #include "engine/base/format.h"
@@ -215,9 +218,12 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
     c.WriteArray("ItemRequirement", SaveCode::U32, requirement);
   }
   if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
-  // A mod's enemy keeps the row of the enemy table it fights by.
-  if (const auto* modEnemy = dynamic_cast<const objModEnemy*>(&e))
-    c.Write("Enemy", SaveCode::S32, modEnemy->enemy);
+  // A mod's enemy keeps the row of the enemy table it fights by, as the row's SaveID: the numbers of
+  // mods' rows shift when mods come, go or change their order.
+  if (const auto* modEnemy = dynamic_cast<const objModEnemy*>(&e)) {
+    if (const std::string saveId = EnemySaveId(modEnemy->enemy); !saveId.empty())
+      c.WriteText("Enemy", saveId);
+  }
   // An island boss keeps the death count it came at, from which its attempts are counted.
   if (IslandBossOf(e.KindName())) {
     if (const FieldSlot deaths = FindField(e, "deaths")) {
@@ -395,8 +401,15 @@ void ReadEnemyFlags(const SaveFields& f, parEntity& e) {
 
 void ReadEntity(const SaveFields& f, parEntity& e) {
   // A mod's enemy takes its row first; the saved numbers below then stand over the row's.
+  // Older saves hold the row's number.
   if (auto* modEnemy = dynamic_cast<objModEnemy*>(&e)) {
-    if (const int row = ToInt(NumberOr(f, "Enemy", -4)); row >= 0) EnemySetType(*modEnemy, row);
+    std::optional<int> row;
+    if (const std::string* saveId = f.Text("Enemy")) {
+      row = EnemyOfSaveId(*saveId);
+    } else if (const int number = ToInt(NumberOr(f, "Enemy", -4)); number >= 0) {
+      row = number;
+    }
+    if (row) EnemySetType(*modEnemy, *row);
   }
   if (const std::string* sprite = f.Text("Sprite")) e.SetSprite(FindSprite(*sprite));
   e.imageIndex = NumberOr(f, "Image", e.imageIndex);
