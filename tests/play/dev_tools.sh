@@ -31,7 +31,7 @@ grep -qx '> Feats' "$info"
 grep -qx '> Enemies' "$info"
 [ "$(find "$work/data/assets/items" -name '*_2x.png' | wc -l)" -eq 16 ]
 [ "$(find "$work/data/assets/structures" -name '*.png' | wc -l)" -eq 11 ]
-cmp -s "$work/data/english_new.json" "$(dirname "$0")/../../assets/local/english.json"
+cmp -s "$work/data/english_new.json" "$(dirname "$drive")/../assets/local/english.json"
 [ -s "$work/data/sprCosmeticItemIcons_strip103.png" ]
 if [ -n "$shots" ]; then cp "$work/data/sprCosmeticItemIcons_strip103.png" "$shots/"; fi
 # From the command line the game opens its window, runs the tool and quits: the report again, in a
