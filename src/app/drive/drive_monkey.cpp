@@ -197,7 +197,7 @@ bool DriveRunner::Monkey(const DriveCommand& command, int frames) {
         input.Push(InputEvent::Touch(InputEventType::TouchUp, finger, at.x, at.y));
         fingers &= ~bit;
       }
-    } else if (roll < (share += devices.pad)) {
+    } else if (roll < share + devices.pad) {
       if (!input.PadConnected(0)) {
         if (padBackAt < 0) input.Push(InputEvent::PadConnected(0, "Drive pad"));
       } else if (monkeyDice_.Next() < 0.6) {

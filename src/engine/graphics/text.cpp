@@ -431,13 +431,12 @@ std::vector<TextLine> LayOutText(std::string_view text, double width,
       };
       takeWordOrCharacter();
       while (!space && end < paragraph.size() && next() != ' ') {
-        if (KeepsOffLineStart(next())) {
+        // A number keeps the counter word after it: "8枚" is not split.
+        const bool counterAfterNumber = last >= U'0' && last <= U'9' && BreaksAnywhere(next());
+        if (KeepsOffLineStart(next()) || counterAfterNumber) {
           take();
         } else if (KeepsOffLineEnd(last)) {
           takeWordOrCharacter();
-        } else if (last >= U'0' && last <= U'9' && BreaksAnywhere(next())) {
-          // A number keeps the counter word after it: "8枚" is not split.
-          take();
         } else {
           break;
         }
