@@ -195,10 +195,15 @@ void GameInit(Input& devices) {
   player.deathCount = 0;
   // A death is kept at once, so that quitting cannot take it back.
   player.onDeath = [] { SaveGameOptions(); };
+  player.inCutscene = [] {
+    const WorldControl* control = TheWorldControl();
+    return control && control->cutscene;
+  };
   // A menu, a placement ghost or the planting cursor takes the player's input: no walking, swinging or
   // switching meanwhile.
-  // So does the result screen of a void run, until it has gone.
+  // So does the result screen of a void run, until it has gone, and a bed until morning.
   player.holdsPlayer = [] {
+    if (const WorldControl* control = TheWorldControl(); control && control->sleeping) return true;
     const KindId voidResult = FindKind("objVoidLeaderboard");
     return IsMenuOpen() || PlacementGhostOpen() || SeedCursorOpen() || InviteDialogWaiting() ||
            SignedOutNoticeOpen() || (voidResult && TheWorld().Any(voidResult));

@@ -1,5 +1,8 @@
 #include "frontend/zeplo_login.h"
 
+#include <algorithm>
+#include <string>
+
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "core/game_options.h"
@@ -36,6 +39,29 @@ Areas AreasAbout(double cx, double cy) {
 }
 
 bool Ticked() { return GameOptions().agreementAccepted; }
+
+// The agreement line reads as one sentence over its fixed areas: the words run from the box up to the
+// first link, grown or shrunk within bounds to fill that room, and "and" stands between the two links.
+void DrawAgreementLine(double cx, double y) {
+  constexpr double kWordsLeft = -340;
+  constexpr double kAgreementCentre = 93;
+  constexpr double kPrivacyCentre = 277;
+  // Between the two links' areas.
+  constexpr double kAndCentre = 184;
+  constexpr double kGap = 10;
+  const std::string words = Localize("uiZeploAgree");
+  const std::string agreement = Localize("uiZeploUserAgreement");
+  const double room = kAgreementCentre - TextWidth(agreement) / 2 - kGap - kWordsLeft;
+  const double measured = TextWidth(words);
+  const double scale = measured > 0 ? std::clamp(room / measured, 0.8, 1.4) : 1;
+  SetHAlign(HAlign::Left);
+  DrawTextOutline(cx + kWordsLeft, y, words, colors::kWhite, 1, scale, scale, 0);
+  SetHAlign(HAlign::Center);
+  const Color link = Color::Hex(0x8fe3e8);
+  DrawTextOutline(cx + kAgreementCentre, y, agreement, link, 1, 1, 1, 0);
+  DrawTextOutline(cx + kAndCentre, y, Localize("uiZeploAnd"), colors::kWhite, 1, 1, 1, 0);
+  DrawTextOutline(cx + kPrivacyCentre, y, Localize("uiZeploPrivacy"), link, 1, 1, 1, 0);
+}
 
 }  // namespace
 
@@ -111,12 +137,7 @@ void objZeploLoginBtnSet::OnGui() {
   DrawReset();
   SetFont(GetMainFont());
   DrawTextOutline(cx, cy + 104, Localize("uiZeploLogin"), colors::kWhite, 1, 1.6, 1.6, 0);
-  SetHAlign(HAlign::Left);
-  DrawTextOutline(cx - 340, cy + 186, Localize("uiZeploAgree"), colors::kWhite, 1, 1.25, 1.25, 0);
-  SetHAlign(HAlign::Center);
-  const Color link = Color::Hex(0x8fe3e8);
-  DrawTextOutline(cx + 93, cy + 186, Localize("uiZeploUserAgreement"), link, 1, 1, 1, 0);
-  DrawTextOutline(cx + 277, cy + 186, Localize("uiZeploPrivacy"), link, 1, 1, 1, 0);
+  DrawAgreementLine(cx, cy + 186);
   DrawTextOutline(cx + 118, cy + 314, Localize("uiZeploRecord"), colors::kWhite, 1, 0.8, 0.8, 0);
   DrawTextOutline(cx - 448, cy + 348, Localize("ui8AgePlusShort"), colors::kWhite, 1, 0.8, 0.8, 0);
   // The account kit's own sign-in flow, over the screen until it is done.

@@ -142,6 +142,8 @@ bool isCanMobileGameOptionMenuDraw() {
   if (InRoomNamed("rmSkillGrid") || InRoomNamed("rmFeats")) return false;
   if (AnyOf("objSocketMenu") || AnyOf("objMobileCosmeticItemMenu")) return false;
   if (InRoomNamed("rmLoading") || InRoomNamed("rmZOZavClientLoading") || AnyOf("objNewSeed")) return false;
+  // A run's result screen covers the world; the bar would open the bag behind it.
+  if (AnyOf("objVoidLeaderboard") || AnyOf("objLeaderboardDisplay")) return false;
   // Over any other menu (the player menu above all) the bar would open a second bag or cursor.
   return !IsMenuOpen();
 }

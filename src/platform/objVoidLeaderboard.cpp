@@ -21,6 +21,7 @@
 #include "platform/leaderboards.h"
 #include "platform/result_screen.h"
 #include "player/objPlayer.h"
+#include "resources/void/objVoidStart.h"
 #include "ui/draw_state.h"
 #include "ui/screen_buttons.h"
 #include "world/zone_travel.h"
@@ -60,8 +61,9 @@ void objVoidLeaderboard::OnCreate() {
   }
   leaderboardScores.clear();
   instanceExitButton = CreateExitButton(*this, ExitButtonLeftX(), 60);
-  // The level's banner gives way to the result.
+  // The level's banner and the first level's hint give way to the result.
   RemoveNameBanners();
+  TheWorld().ForEach<objVoidStart>([](objVoidStart& hint) { hint.closing = true; });
 }
 
 void objVoidLeaderboard::OnAsync(const AsyncEvent& event) {

@@ -18,6 +18,7 @@
 #include "platform/cloud_files.h"
 #include "platform/console_sdk.h"
 #include "platform/ps_services.h"
+#include "platform/rich_presence.h"
 #include "platform/switch_services.h"
 #include "platform/xbox_services.h"
 #include "save/file_queue.h"
@@ -155,6 +156,7 @@ void objPlatformServices::OnAsync(const AsyncEvent& event) {
 
 void PlatformStartUp() {
   ServiceFaultsLoad();
+  RichPresenceStartUp();
   if (!TheWorld().Any(KindOf<objPlatformServices>())) Create<objPlatformServices>(0, 0);
   switch (GameInput().platform) {
     case Platform::Switch: SwitchStartUp(); break;

@@ -42,6 +42,8 @@ inline constexpr std::string_view kAccountPicker = "accountPicker";
 inline constexpr std::string_view kNetworkPlatform = "networkPlatform";
 // The video decoder fails while playing.
 inline constexpr std::string_view kVideo = "video";
+// The desktop chat service's client does not start: no rich presence is shown.
+inline constexpr std::string_view kPresence = "presence";
 // The phone stores' game services are not there at all: nothing signs in, saves stay on the device.
 inline constexpr std::string_view kGameServices = "gameServices";
 // The game services' sign-in comes back with no player.

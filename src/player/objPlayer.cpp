@@ -365,6 +365,7 @@ void objPlayer::OnStep() {
     h /= 2;
     v /= 2;
   }
+  if (const PlayerWorld& world = ThePlayerWorld(); world.inCutscene && world.inCutscene()) h = v = 0;
 }
 
 bool objPlayer::ComputeCanMove() const {
@@ -378,6 +379,7 @@ bool objPlayer::ComputeCanMove() const {
   }
   const PlayerWorld& world = ThePlayerWorld();
   if (world.holdsPlayer && world.holdsPlayer()) return false;
+  if (world.inCutscene && world.inCutscene()) return false;
   if (freeze > 0 || enterPortal) return false;
   return !onMinecart;
 }

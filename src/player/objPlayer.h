@@ -245,6 +245,8 @@ struct PlayerWorld {
   // The announcement of a new buff that a potion grants, and the screen where a spirit orb is spent.
   std::function<void(int buff)> announceBuff;
   std::function<void()> openSpiritOrbScreen;
+  // A cutscene runs: the player stands still and takes no input until it ends.
+  std::function<bool()> inCutscene;
   // Runs after a real death has been counted: the save, and closing what was open.
   std::function<void()> onDeath;
   // Deaths so far this game.

@@ -75,6 +75,7 @@
 #include "objects/world_flags.h"
 #include "platform/display_area.h"
 #include "platform/objLeaderboardDisplay.h"
+#include "platform/rich_presence.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skill_room.h"
@@ -463,6 +464,7 @@ void WorldControl::OnCreate() {
   if (!Current()) Current() = Ref<WorldControl>(*this);
   ClearToasts();
   TheSaveIcon() = SaveIcon{};
+  SetAlarm(2, kRichPresenceFirstFrames);
 }
 
 void WorldControl::MakeView(double height) {
@@ -489,6 +491,11 @@ void WorldControl::OnUserEvent(int number) {
 
 void WorldControl::OnAlarm(int index) {
   if (index == 0 && WorldInput()) Vibrate(*WorldInput(), 0, 0);
+  // The desktop's rich presence follows the game every half minute.
+  if (index == 2) {
+    RichPresenceUpdate();
+    SetAlarm(2, kRichPresenceEveryFrames);
+  }
   // The title's music, a second after it shows: one of the six forest tunes.
   if (index == 3) {
     if (const auto track = MusicForRoom("rmMainMenu")) PlayMusic(*track);
@@ -528,6 +535,7 @@ InputFrameFacts WorldInputFacts() {
     }
   }
   facts.menuOpen = IsMenuOpen();
+  if (const WorldControl* control = TheWorldControl()) facts.cutsceneCover = control->cutsceneAlpha;
   facts.infoPanelExists = InfoPanelExists();
   facts.chatEntryActive = InfoPanelTyping();
   facts.panelScrolling = InfoPanelScrolling();

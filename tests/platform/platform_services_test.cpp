@@ -14,6 +14,7 @@
 #include "platform/account.h"
 #include "platform/achievements.h"
 #include "platform/console_sdk.h"
+#include "platform/rich_presence.h"
 #include "platform/switch_services.h"
 #include "platform/video.h"
 #include "platform/xbox_services.h"
@@ -27,13 +28,15 @@ class PlatformServices : public testing::Test {
   void SetUp() override {
     std::filesystem::create_directories(folder_.Path() / "assets");
     std::ofstream(folder_.Path() / "assets" / "edition.json")
-        << R"({"androidAchievementPrefix": "CgkIabcdefghEAIQ", "xboxServiceConfigId": "scid"})";
+        << R"({"androidAchievementPrefix": "CgkIabcdefghEAIQ", "xboxServiceConfigId": "scid",
+              "presenceApplicationId": "app", "presenceImages": "cove,dune"})";
     ASSERT_TRUE(FilesOpen(folder_.Path() / "data", folder_.Path() / "assets"));
     ResetWorld();
     ServicesReset();
     AccountSdkReset();
     AccountReset();
     ConsoleReset();
+    RichPresenceReset();
     GameInput().platform = Platform::Android;
     TheGameEntry().cheatsEnabled = false;
   }
@@ -206,6 +209,43 @@ TEST_F(PlatformServices, TheSamePresenceReachesTheConsoleOnce) {
   XboxOneSetRichPresence(9);
   EXPECT_EQ(ConsoleRichPresenceCount(), 1);
   EXPECT_EQ(TheXbox().xboxOneRichPresence, 1);
+}
+
+TEST_F(PlatformServices, OnlyWindowsAndMacOsStartTheRichPresenceClientWhichAnswersLater) {
+  const std::pair<Platform, bool> cases[] = {{Platform::Windows, true},
+                                             {Platform::MacOs, true},
+                                             {Platform::Linux, false},
+                                             {Platform::Android, false},
+                                             {Platform::XboxOne, false}};
+  for (const auto& [platform, client] : cases) {
+    GameInput().platform = platform;
+    std::filesystem::remove(folder_.Path() / "data" / "presence.json");
+    RichPresenceReset();
+    RichPresenceStartUp();
+    const RichPresence& record = TheRichPresence();
+    EXPECT_FALSE(record.enabled);
+    EXPECT_EQ(record.state, client ? "Starting up!" : "");
+    EXPECT_TRUE(client ? record.image == "cove" || record.image == "dune" : record.image.empty())
+        << record.image;
+    Frames(9);
+    EXPECT_FALSE(record.enabled) << "the client answers a few frames later";
+    Frames(1);
+    EXPECT_EQ(record.enabled, client);
+    EXPECT_EQ(RichPresenceShown("state"), client ? "Starting up!" : "");
+    EXPECT_EQ(RichPresenceShown("applicationId"), client ? "app" : "");
+  }
+}
+
+TEST_F(PlatformServices, ARichPresenceClientThatFailsToStartIsSentNothing) {
+  GameInput().platform = Platform::Windows;
+  ServiceSetFailing(service::kPresence, true);
+  RichPresenceStartUp();
+  Frames(20);
+  EXPECT_FALSE(TheRichPresence().enabled);
+  EXPECT_FALSE(TheRichPresence().error.empty());
+  RichPresenceUpdate();
+  EXPECT_EQ(RichPresenceUpdates(), 0);
+  EXPECT_FALSE(FileExists("presence.json"));
 }
 
 TEST_F(PlatformServices, ASuspensionWaitsForTheFileQueue) {

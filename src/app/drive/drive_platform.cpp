@@ -12,6 +12,7 @@
 #include "platform/console_sdk.h"
 #include "platform/leaderboards.h"
 #include "platform/platform_services.h"
+#include "platform/rich_presence.h"
 #include "save/mobile_cloud.h"
 
 namespace {
@@ -49,6 +50,15 @@ void RegisterPlatformDriveFunctions(script::Interpreter& interpreter) {
         cloud ? static_cast<double>(cloud->pendingToSaveFiles.size() + cloud->pendingToDeleteFiles.size() +
                                     cloud->filesToSendToCloud.size() + cloud->filesToRemoveFromCloud.size())
               : 0.0);
+  });
+  // What the desktop chat service shows of the player: "details", "state", "largeImage", "startTime".
+  interpreter.RegisterFunction("PresenceShown(field:string)", [](script::NativeCall& call) {
+    return script::Value(RichPresenceShown(call.Text(0)));
+  });
+  interpreter.RegisterFunction("PresenceEnabled()",
+                               [](script::NativeCall&) { return script::Value(TheRichPresence().enabled); });
+  interpreter.RegisterFunction("PresenceUpdates()", [](script::NativeCall&) {
+    return script::Value(static_cast<double>(RichPresenceUpdates()));
   });
   interpreter.RegisterFunction("AccountSignedIn()",
                                [](script::NativeCall&) { return script::Value(isZeploAccountLogin()); });
