@@ -106,11 +106,14 @@ void IslandBossDeath(parEnemy& boss, const IslandLoot& loot) {
   };
   if (!loot.clampAfterDrops) clampIntoRoom();
   const int main = loot.mainPerCount > 0 ? loot.mainPerCount * n : loot.mainFixed;
-  if (main > 0) DropItem(boss, loot.main, main);
+  std::vector<std::pair<Item, int>> drops;
+  if (main > 0) drops.emplace_back(loot.main, main);
   if (n > 0) {
-    for (const Item gem : {Item::Ruby, Item::Emerald, Item::Amethyst, Item::Topaz}) DropItem(boss, gem, n);
+    for (const Item gem : {Item::Ruby, Item::Emerald, Item::Amethyst, Item::Topaz})
+      drops.emplace_back(gem, n);
   }
-  if (loot.legendaryGems > 0) DropItem(boss, Item::LegendaryGem, loot.legendaryGems);
+  if (loot.legendaryGems > 0) drops.emplace_back(Item::LegendaryGem, loot.legendaryGems);
+  DropSpread(boss, drops);
   // Back to the island's tune, faded out over a second first; never through the track comparison.
   if (!IsVoidZone() && CurrentRoomName() == "rmGame") {
     MusicFader& fader = TheMusicFader();

@@ -126,7 +126,7 @@ void objDemonBoss::OnDestroy() {
   if (HasSkill(Skill::Looting)) count *= 1.5;
   const int n = static_cast<int>(std::round(count));
   if (n > 0) {
-    for (const Item item : {Item::DemonHorn, Item::Meat, Item::Ruby}) DropItem(*this, item, n);
+    DropSpread(*this, {{Item::DemonHorn, n}, {Item::Meat, n}, {Item::Ruby, n}});
   }
   DungeonBossChest(*this, DungeonRoomAt(x, y), Item::SealFour);
 }

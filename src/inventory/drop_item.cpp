@@ -4,11 +4,14 @@
 
 #include "assets/sound/effects.h"
 #include "engine/audio/audio.h"
+#include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "mods/mod_events.h"
 #include "net/session/kill_credit.h"
 #include "objects/placed/parResource.h"
+#include "objects/placed/parSolid.h"
+#include "objects/world_flags.h"
 
 namespace {
 
@@ -17,6 +20,10 @@ constexpr int kCrowdedGround = 50;
 constexpr int kSingleDropsBelow = 8;
 // Off screen, a drop joins a ground item of its own kind lying closer than this on both axes.
 constexpr double kJoinDistance = 32;
+// How far from the point asked for the items of a drop land around it.
+constexpr double kPatchJitter = 4;
+// How many times a patch that cannot be reached is pulled halfway back toward the drop's start.
+constexpr int kPatchPulls = 3;
 
 bool OffCamera(double x, double y) {
   const Camera& camera = TheWorld().GetCamera();
@@ -48,6 +55,42 @@ Vec2 DefaultLandingPoint(double x, double y) {
   const double a1 = Radians(RandomRange(0, 360));
   const double a2 = Radians(RandomRange(-180, 0));
   return {x + r1 * std::cos(a1), y + r2 * std::abs(std::sin(a2))};
+}
+
+std::vector<Vec2> DropPatches(double x, double y, int kinds) {
+  // Patches 40 pixels apart at the least; the ground items land a little in front of where they fall.
+  constexpr double kSpacing = 40;
+  constexpr double kLeast = 32;
+  std::vector<Vec2> patches;
+  if (kinds <= 0) return patches;
+  const double radius = kinds == 1 ? 0 : std::max(kLeast, kSpacing / (2 * std::sin(kPi / kinds)));
+  for (int i = 0; i < kinds; ++i) {
+    const double angle = -kPi / 2 + 2 * kPi * i / kinds;
+    patches.push_back({x + radius * std::cos(angle), y + radius * std::sin(angle)});
+  }
+  return patches;
+}
+
+void DropSpread(Instance& caller, const std::vector<std::pair<Item, int>>& drops) {
+  const Vec2 from{caller.x, caller.y};
+  const World& world = TheWorld();
+  const WaterTest& water = TheWaterTest();
+  // A patch out over the sea, in a wall or past the room's edge comes in toward the caller until the
+  // player can reach it, at the last onto the caller's own spot.
+  const auto reachable = [&](Vec2 at) {
+    if (at.x < 0 || at.y < 0 || at.x >= world.RoomWidth() || at.y >= world.RoomHeight()) return false;
+    return PositionEmpty(at.x, at.y, KindOf<parSolid>()) && !(water && water(at.x, at.y, true, 0));
+  };
+  std::vector<Vec2> patches = DropPatches(from.x, from.y, static_cast<int>(drops.size()));
+  for (Vec2& patch : patches) {
+    for (int pull = 0; pull < kPatchPulls && !reachable(patch); ++pull) {
+      patch = {(patch.x + from.x) / 2, (patch.y + from.y) / 2};
+    }
+    if (!reachable(patch)) patch = from;
+  }
+  for (std::size_t i = 0; i < drops.size(); ++i) {
+    DropItem(caller, drops[i].first, drops[i].second, {.around = patches[i]});
+  }
 }
 
 namespace {
@@ -111,12 +154,18 @@ std::vector<Ref<parResource>> DropItem(Instance& caller, Item item, int count, c
     }
     made.push_back(Ref<parResource>(ground));
   };
+  // Around a point of the caller's choosing the items land close together, where they soon make one pile.
+  const auto landingPoint = [&] {
+    if (!options.around) return DefaultLandingPoint(at.x, at.y);
+    return Vec2{options.around->x + RandomRange(-kPatchJitter, kPatchJitter),
+                options.around->y + RandomRange(-kPatchJitter, kPatchJitter)};
+  };
   if (singles) {
     for (int i = 0; i < count; ++i) {
-      settle(MakeGroundItem(at.x, at.y, item, 1, options.collectAtOnce, DefaultLandingPoint(at.x, at.y)));
+      settle(MakeGroundItem(at.x, at.y, item, 1, options.collectAtOnce, landingPoint()));
     }
   } else {
-    const Vec2 landing = options.landing.value_or(DefaultLandingPoint(at.x, at.y));
+    const Vec2 landing = options.landing.value_or(landingPoint());
     settle(MakeGroundItem(at.x, at.y, item, count, options.collectAtOnce, landing));
   }
   FireDropped(made);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "content/item_ids.h"
@@ -24,6 +25,10 @@ struct DropOptions {
   std::optional<Vec2> at;
   // Where a single stack lands; a random point just in front of the start when empty.
   std::optional<Vec2> landing;
+  // The point that the items land close around, when not just in front of the start: a drop of several
+  // kinds at once gives each kind its own patch of ground, so that their piles and counts do not lie
+  // over one another.
+  std::optional<Vec2> around;
 };
 
 // Drops `count` of `item` at the caller and returns the ground items made. Small drops come out as
@@ -39,3 +44,10 @@ void SetDropWatcher(DropWatcher watcher);
 
 // A random landing point just in front of (x, y), at most 16 pixels away on each axis.
 Vec2 DefaultLandingPoint(double x, double y);
+
+// `kinds` points evenly spaced on a ring around (x, y), one for each kind of a drop of several kinds,
+// far enough apart that their piles and counts stay clear of one another; the first lies above.
+std::vector<Vec2> DropPatches(double x, double y, int kinds);
+
+// Drops each of several kinds from the caller onto its own patch around it (a boss's loot).
+void DropSpread(Instance& caller, const std::vector<std::pair<Item, int>>& drops);

@@ -52,6 +52,7 @@
 #include "player/buffs.h"
 #include "player/cosmetic_look.h"
 #include "player/feats.h"
+#include "player/gear_queries.h"
 #include "player/objGameOver.h"
 #include "player/objPlayerDeath.h"
 #include "player/selection.h"
@@ -1170,14 +1171,28 @@ void objPlayer::OnDraw() {
 }
 
 void objPlayer::OnDrawEnd() {
-  if (!visible || this != LocalPlayer() || TheGameConfig().switches.theSeeker == 0) return;
-  const std::optional<Vec2> water = Feats().waterproofLocation;
-  if (!water || CurrentRoomName() != "rmGame" || IsVoidZone()) return;
-  const double direction = PointDirection(x, y, water->x, water->y);
+  if (!visible || this != LocalPlayer()) return;
   const double reach =
       (Sprite() ? GetSprite(Sprite()).height : 16) + 3 * std::sin(Clock().Milliseconds() / 300);
-  DrawSpriteExt(sprArrowPointers, 0, x + LengthDirX(reach, direction), y + LengthDirY(reach, direction), 0.35,
-                0.35, direction, colors::kWhite, 1);
+  const auto point = [&](int frame, double toX, double toY) {
+    const double direction = PointDirection(x, y, toX, toY);
+    DrawSpriteExt(sprArrowPointers, frame, x + LengthDirX(reach, direction), y + LengthDirY(reach, direction),
+                  0.35, 0.35, direction, colors::kWhite, 1);
+  };
+  // The seeker's pointer to open water, on the island only.
+  const std::optional<Vec2> water = Feats().waterproofLocation;
+  if (TheGameConfig().switches.theSeeker != 0 && water && CurrentRoomName() == "rmGame" && !IsVoidZone())
+    point(0, water->x, water->y);
+  // The medallions' pointers: the merchant's to the nearest trader, the lunar one to the nearest fallen
+  // star.
+  const auto nearest = [&](bool worn, std::string_view kind) -> Instance* {
+    const KindId id = worn ? FindKind(kind) : KindId{};
+    return id ? InstanceNearest(x, y, id) : nullptr;
+  };
+  if (const Instance* trader = nearest(HasGearItem(ToId(Item::MerchantMedallion)), "objTrader"))
+    point(1, trader->x, trader->y);
+  if (const Instance* star = nearest(HasGearItem(ToId(Item::LunarMedallion)), "objStarfall"))
+    point(2, star->x, star->y);
 }
 
 Holdings objPlayer::Carried() {

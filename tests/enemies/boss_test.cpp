@@ -22,6 +22,8 @@
 #include "inventory/drop_item.h"
 #include "net/session/roles.h"
 #include "objects/objects_fixture.h"
+#include "objects/placed/parResource.h"
+#include "objects/world_flags.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "resources/objTreasureChest.h"
@@ -98,6 +100,40 @@ TEST_F(BossTest, AnIslandBossLeavesItsLootFeatAndFourChestsOnlyWhereItShould) {
       const std::set<std::pair<double, double>> square{{16, 384}, {16, 416}, {48, 384}, {48, 416}};
       EXPECT_EQ(corners, square) << "the king steps 32 pixels inside the room before its chests";
     }
+  }
+}
+
+// A boss's loot lands kind by kind on patches of its own around it: every item of one kind lands well
+// clear of every item of another, so their piles and counts do not cover one another. By the sea no
+// patch lies out over the water.
+TEST_F(BossTest, ABossLootLandsKindByKindClearOfEachOtherAndOnLand) {
+  for (const bool shore : {false, true}) {
+    const double kingX = shore ? 800 : 400;
+    // By the sea it begins 24 pixels west of the king.
+    if (shore) TheWaterTest() = [](double x, double, bool, double) { return x < 776; };
+    Ref<objSkeletonKing> king = Create<objSkeletonKing>(kingX, 400);
+    ASSERT_TRUE(king);
+    DestroyInstance(*king.Get());
+    TheWaterTest() = {};
+    std::vector<std::pair<Item, Vec2>> landings;
+    world().ForEach<parResource>([&](parResource& ground) {
+      if (std::abs(ground.x - kingX) < 100)
+        landings.push_back({ground.item, {ground.targetX, ground.targetY}});
+    });
+    ASSERT_GE(landings.size(), 6u);
+    std::set<Item> kinds;
+    for (const auto& [item, at] : landings) {
+      kinds.insert(item);
+      if (shore) {
+        EXPECT_GE(at.x, 776 - 4) << ToId(item) << " lands in the sea";
+        continue;
+      }
+      for (const auto& [other, there] : landings) {
+        if (other == item) continue;
+        EXPECT_GE(std::hypot(at.x - there.x, at.y - there.y), 24) << ToId(item) << " and " << ToId(other);
+      }
+    }
+    EXPECT_EQ(kinds.size(), 6u) << "great skulls, four gems and legendary gems";
   }
 }
 

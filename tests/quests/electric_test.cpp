@@ -66,6 +66,21 @@ TEST_F(Electric, ACubePowersAReceptorWithinTwentyFourPixelsAndReceptorsDoNotChai
   }
 }
 
+// A receptor held in a watcher's beam throws sparks like any struck object, but they never strike it:
+// after ten seconds in the beam it stands whole, its puzzle with it.
+TEST_F(Electric, AReceptorInABeamDoesNotStrikeItselfToPieces) {
+  objPlayer& player = Player(400, 400);
+  player.dmg = 3;
+  const Ref<objReceptor> receptor(*Create<objReceptor>(100, 100));
+  for (int frame = 0; frame < 600 && receptor; ++frame) {
+    receptor->hitByWatcher = 5;
+    Frames(1);
+  }
+  ASSERT_TRUE(receptor);
+  EXPECT_TRUE(receptor->electrified);
+  EXPECT_DOUBLE_EQ(receptor->hp, receptor->hpMax);
+}
+
 // A player under THUNDERBOUND carries power: a receptor feels it from 24 pixels, a great one from 32.
 TEST_F(Electric, AThunderboundPlayerPowersReceptorsFromTheirOwnReach) {
   objPlayer& player = Player(200, 200);

@@ -402,6 +402,11 @@ void DriveRunner::RegisterGameFunctions() {
     const ItemRecord* record = GameItem(ToInt(call.Number(0)));
     return record ? script::Value(record->name) : script::Value();
   });
+  // Whether the item's recipe can be made (its `Unlocked` field).
+  interpreter_->RegisterFunction("ItemUnlocked(item:number)", [](script::NativeCall& call) {
+    const ItemRecord* record = GameItem(ToInt(call.Number(0)));
+    return script::Value(record && record->unlocked);
+  });
   // A slot as the save export writes it, "" when it cannot be exported.
   interpreter_->RegisterFunction("SlotText(slot:number)", [](script::NativeCall& call) {
     auto text = ExportSlotText(ToInt(call.Number(0)));
