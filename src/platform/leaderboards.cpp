@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/edition.h"
+#include "core/easing.h"
 #include "engine/base/log.h"
 #include "engine/io/files.h"
 #include "engine/runtime/event.h"
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr std::string_view kBoardsFile = "leaderboards.json";
+// The Android boards count a run's time in the game's frames.
+constexpr double kFramesPerSecond = 60;
 
 struct Service {
   bool failing = false;
@@ -78,6 +81,12 @@ bool LeaderboardLowerIsBetter(std::string_view board) {
   return false;
 }
 
+std::string LeaderboardScoreText(std::string_view board, double score) {
+  if (!LeaderboardLowerIsBetter(board)) return ScoreText(score);
+  const bool seconds = board == kSingleIslandBoard || board == kSpeedrunBoard;
+  return SecondsToClock(seconds ? score : score / kFramesPerSecond);
+}
+
 std::vector<std::string> LeaderboardBoards() {
   std::vector<std::string> names;
   for (const auto& [name, rows] : Boards().Members()) names.push_back(name);
@@ -100,18 +109,22 @@ std::vector<LeaderboardEntry> LeaderboardEntries(std::string_view board) {
   return entries;
 }
 
-void LeaderboardPostScore(std::string_view board, double score) {
-  if (TheService().failing || board.empty() || !std::isfinite(score)) return;
+void LeaderboardKeepScore(std::string_view board, std::string_view player, double score) {
+  if (board.empty() || player.empty() || !std::isfinite(score)) return;
   JsonValue& boards = Boards();
   JsonValue* rows = boards.Find(board);
   if (!rows || !rows->IsObject()) rows = &boards.Set(board, JsonValue::MakeObject());
-  const std::string player = PlayerName();
   const JsonValue* best = rows->Find(player);
   const bool lower = LeaderboardLowerIsBetter(board);
   if (!best || !best->IsNumber() || (lower ? best->AsNumber() > score : best->AsNumber() < score)) {
     rows->Set(player, score);
     Store();
   }
+}
+
+void LeaderboardPostScore(std::string_view board, double score) {
+  if (TheService().failing || board.empty() || !std::isfinite(score)) return;
+  LeaderboardKeepScore(board, PlayerName(), score);
   JsonValue answer = JsonValue::MakeObject();
   answer.Set("type", kLeaderboardPostAnswer);
   answer.Set("board", board);

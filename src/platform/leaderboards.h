@@ -29,9 +29,14 @@ inline constexpr std::string_view kSingleIslandBoard = "SingleIsland";
 inline constexpr std::string_view kSpeedrunBoard = "Speedrun";
 // Boards of times rank the lowest score first; every other board the highest.
 bool LeaderboardLowerIsBetter(std::string_view board);
+// A score as the store's own screen shows it: a time board's as a clock (the iOS boards keep seconds,
+// the Android boards frames), any other as its number.
+std::string LeaderboardScoreText(std::string_view board, double score);
 
 // Keeps `score` for the signed-in player when it beats that player's best on `board`.
 void LeaderboardPostScore(std::string_view board, double score);
+// Keeps `score` for `player` when it beats that player's best: the other players of the store.
+void LeaderboardKeepScore(std::string_view board, std::string_view player, double score);
 // Asks for the entries ranked `first` to `last` (from 1) of `board`. The filter is the store's (0: all
 // players); every player here is a friend of the device, so it changes nothing.
 void LeaderboardLoad(std::string_view board, int first, int last, int filter);

@@ -31,6 +31,10 @@ constexpr int kFirstRank = 1;
 constexpr int kLastRank = 10;
 constexpr int kSingleIslandFeat = 79;
 constexpr int kSpeedrunFeat = 83;
+// The finishing feats' banners stand over the top of the screen for their first seconds, so the titles
+// keep above their band and the ten rows below it: ten rows 50 pixels apart fit a 720-pixel screen.
+constexpr double kFirstRowY = kFeatBannerBottom + 14;
+constexpr double kRowPitch = 50;
 
 Platform RunningPlatform() { return GameInput().platform; }
 
@@ -75,6 +79,8 @@ void CompleteTimedRun() {
   TheWorld().Create(KindOf<objLeaderboardDisplay>(), 0, 0, 0);
 }
 
+double BoardRowTop(int index) { return kFirstRowY + kRowPitch * index; }
+
 void objLeaderboardDisplay::OnCreate() {
   opacity = 0;
   topScoreList.reset();
@@ -117,23 +123,22 @@ void objLeaderboardDisplay::OnGui() {
   DrawResultBackdrop(opacity);
   const Platform platform = RunningPlatform();
   if (platform == Platform::Ios || platform == Platform::Android) {
-    DrawResultLine(cx, 24, Localize("uiFinished"), colors::kWhite, opacity, 3);
-    // Below the band of the feat banner that the finishing feat brings in the same frame.
-    DrawResultLine(cx, 212, Localize("uiGlobalScore"), colors::kWhite, opacity, 1.5);
+    DrawResultLine(cx, 8, Localize("uiFinished"), colors::kWhite, opacity, 2.5);
+    DrawResultLine(cx, 64, Localize("uiGlobalScore"), colors::kWhite, opacity, 1.25);
   }
   if (platform == Platform::Ios) {
     if (topScoreList) {
-      double row = 270;
+      int index = 0;
       for (const BoardRow& entry : *topScoreList) {
         double seconds = 0;
         std::from_chars(entry.score.data(), entry.score.data() + entry.score.size(), seconds);
+        const double row = BoardRowTop(index++);
         SetHAlign(HAlign::Left);
         DrawResultLine(cx - 500, row, entry.rank, colors::kWhite, opacity, 2);
         SetHAlign(HAlign::Center);
         DrawResultLine(cx, row, entry.name, colors::kWhite, opacity, 2);
         SetHAlign(HAlign::Right);
         DrawResultLine(cx + 500, row, SecondsToClock(seconds), colors::kWhite, opacity, 2);
-        row += 50;
       }
     }
   } else if (platform == Platform::Android) {

@@ -44,3 +44,7 @@ void CompleteTimedRun();
 // The goal of the mode being played is met: single island, every tool at its last tier (feat 79);
 // speed run, every other feat (feat 83). Other modes have none.
 bool TimedRunGoalMet();
+
+// The GUI y of the top of the board's row `index` (from 0) on the iOS result screen; the rows are
+// drawn at twice the base scale.
+double BoardRowTop(int index);

@@ -16,6 +16,8 @@ TILLWICK_KIND(objStoreLeaderboard, {.depth = -12000});
 namespace {
 
 constexpr int kShown = 10;
+// Where the store's lines begin, as a share of the screen's height.
+constexpr double kTop = 0.1;
 
 }  // namespace
 
@@ -31,7 +33,7 @@ void objStoreLeaderboard::OnCreate() {
     for (int i = 0; i < kShown && i < static_cast<int>(entries.size()); ++i) {
       const LeaderboardEntry& entry = entries[static_cast<std::size_t>(i)];
       board.lines.push_back(std::to_string(i + 1) + ".  " + entry.player + "  " +
-                            std::to_string(static_cast<long long>(entry.score)));
+                            LeaderboardScoreText(name, entry.score));
     }
     boards_.push_back(std::move(board));
   }
@@ -52,18 +54,19 @@ void objStoreLeaderboard::OnBeginStep() {
   if (closing && fade <= 0) DestroyInstance(*this);
 }
 
-void objStoreLeaderboard::OnGui() {
+void objStoreLeaderboard::OnGuiEnd() {
   const double width = GuiWidth(), height = GuiHeight();
   SetColor(Color{24, 20, 40});
-  SetAlpha(0.95 * fade);
-  DrawRectangle(width * 0.2, height * 0.1, width * 0.8, height * 0.9);
+  // The store's screen fills the display, as the store's own app does, over whatever the game shows.
+  SetAlpha(fade);
+  DrawRectangle(0, 0, width, height);
   SetColor(colors::kWhite);
   SetAlpha(fade);
   SetFont(GetMainFont());
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Top);
-  DrawTextTransformed(width / 2, height * 0.1 + 16, Localize("uiStoreLeaderboards"), 2, 2, 0);
-  double line = height * 0.1 + 72;
+  DrawTextTransformed(width / 2, height * kTop + 16, Localize("uiStoreLeaderboards"), 2, 2, 0);
+  double line = height * kTop + 72;
   for (const Board& board : boards_) {
     SetColor(Color{181, 111, 214});
     DrawTextTransformed(width / 2, line, board.name, 1.25, 1.25, 0);

@@ -16,7 +16,8 @@ class objStoreLeaderboard : public Instance {
 
   void OnCreate() override;
   void OnBeginStep() override;
-  void OnGui() override;
+  // In the last pass of the GUI, over the game screens' own buttons.
+  void OnGuiEnd() override;
 
   TILLWICK_FIELDS(objStoreLeaderboard, Instance, fade, closing)
 

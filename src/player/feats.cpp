@@ -387,7 +387,7 @@ void DrawFeatBanner() {
   const double a = b.opacity;
   const double s = b.scale;
   const double x = GuiWidth() / 2.0;
-  const double y = 150;
+  const double y = kFeatBannerBottom - 50;
   SetColor(colors::kBlack);
   SetAlpha(a / 2);
   DrawRectangle(0, y - 50 * s * a, GuiWidth(), y + 50 * s * a);

@@ -66,6 +66,9 @@ struct FeatBanner {
   std::deque<int> queue;
 };
 FeatBanner& TheFeatBanner();
+// How far down the GUI the banner's band reaches at its full size; screens that stand while a banner
+// plays keep their lines below it.
+inline constexpr double kFeatBannerBottom = 200;
 
 // What the feat step reads of the running game.
 struct FeatFacts {

@@ -90,6 +90,20 @@ TEST_F(Leaderboards, ADamagedFileIsKeptAsideAndTheBoardsStartEmpty) {
   EXPECT_EQ(*FileReadText("leaderboards.json.damaged"), "{\"Void\": [1, 2");
 }
 
+TEST_F(Leaderboards, TheStoresScreenShowsATimeAsAClockInItsBoardsUnit) {
+  ASSERT_TRUE(FileWriteText("edition.json", R"({"leaderboardSpeedrunAndroid": "speedrunTime"})"));
+  struct Case {
+    const char* board;
+    double score;
+    const char* shown;
+  };
+  // The Android board counts frames, the iOS board seconds; a void level is a plain number.
+  for (const Case& c : {Case{"speedrunTime", 301373, "1:23:42.88"}, Case{"Speedrun", 5022.5, "1:23:42.50"},
+                        Case{"Void", 12, "12"}}) {
+    EXPECT_EQ(LeaderboardScoreText(c.board, c.score), c.shown) << c.board;
+  }
+}
+
 TEST(LeaderboardNames, ANameIsLowerCasedAndCutToFitByItsLetters) {
   // Thirty pixels a letter: twenty letters draw 600 wide, and only ten would fit in 300.
   const auto wide = [](std::string_view text) {

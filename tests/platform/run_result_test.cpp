@@ -2,6 +2,7 @@
 
 #include "app/game_host.h"
 #include "core/game_state.h"
+#include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
@@ -10,7 +11,9 @@
 #include "platform/account.h"
 #include "platform/leaderboards.h"
 #include "platform/objLeaderboardDisplay.h"
+#include "player/feats.h"
 #include "save/mobile_cloud.h"
+#include "ui/draw_state.h"
 
 namespace {
 
@@ -125,6 +128,15 @@ TEST_F(RunResult, OnIosTheScreenListsTheModesBoardFastestFirst) {
   EXPECT_EQ((*screen->topScoreList)[0].name, "wren");
   EXPECT_EQ((*screen->topScoreList)[1].name, "ash");
   EXPECT_DOUBLE_EQ(Cloud().userSpeedrunScore, 121);
+}
+
+TEST_F(RunResult, TenRowsOfTheBoardStandBelowTheFeatBannerOnAPhonesScreen) {
+  // The finishing feats' banners play over the screen's top; a phone's GUI is 720 pixels high whatever
+  // its shape, and the rows are drawn at twice the base scale.
+  SetFont(GetMainFont());
+  EXPECT_GE(BoardRowTop(0), kFeatBannerBottom);
+  EXPECT_LE(BoardRowTop(9) + 2 * TextHeight("1"), 720);
+  DrawReset();
 }
 
 }  // namespace

@@ -118,6 +118,12 @@ void RegisterPlatformDriveFunctions(script::Interpreter& interpreter) {
     if (rank < 1 || rank > static_cast<int>(entries.size())) return script::Value(-1.0);
     return script::Value(entries[static_cast<std::size_t>(rank - 1)].score);
   });
+  // Another player's score on a board, as the store holds the players of the world.
+  interpreter.RegisterFunction("LeaderboardKeep(board:string, player:string, score:number)",
+                               [](script::NativeCall& call) {
+                                 LeaderboardKeepScore(call.Text(0), call.Text(1), call.Number(2));
+                                 return script::Value();
+                               });
   interpreter.RegisterFunction("LeaderboardCount(board:string)", [](script::NativeCall& call) {
     return script::Value(static_cast<double>(LeaderboardEntries(call.Text(0)).size()));
   });

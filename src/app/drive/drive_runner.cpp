@@ -360,6 +360,15 @@ void DriveRunner::RegisterGameFunctions() {
     FeatSet(ToInt(call.Number(0)), call.Number(1));
     return script::Value();
   });
+  // A feat completed long ago: marked done without its banner, its mod event or its achievement.
+  interpreter_->RegisterFunction("FeatComplete(feat:number)", [](script::NativeCall& call) {
+    const int feat = ToInt(call.Number(0));
+    if (feat >= 0 && feat < kFeatCount) {
+      Feats().unlocked[feat] = true;
+      Feats().progress[feat] = 100;
+    }
+    return script::Value();
+  });
   // The worn cosmetic of a type (0 head to 3 wings), dressing the player, and whether one is available.
   interpreter_->RegisterFunction("Worn(type:number)", [](script::NativeCall& call) {
     const objPlayer* player = LocalPlayer();
