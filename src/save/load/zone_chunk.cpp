@@ -22,6 +22,7 @@
 #include "inventory/storage.h"
 #include "mods/mod_objects.h"
 #include "mods/objModEnemy.h"
+#include "mods/objModStructure.h"
 #include "objects/creatures/companions.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parNPC.h"
@@ -224,6 +225,10 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
     if (const std::string saveId = EnemySaveId(modEnemy->enemy); !saveId.empty())
       c.WriteText("Enemy", saveId);
   }
+  // A mod's NPC keeps which NPC it is by the record's SaveID, which holds when mods are added or moved.
+  if (const auto* modNpc = dynamic_cast<const objModNPC*>(&e)) {
+    if (const NpcRecord* record = modNpc->Record()) c.WriteText("NPC", record->saveId);
+  }
   // An island boss keeps the death count it came at, from which its attempts are counted.
   if (IslandBossOf(e.KindName())) {
     if (const FieldSlot deaths = FindField(e, "deaths")) {
@@ -399,17 +404,19 @@ void ReadEnemyFlags(const SaveFields& f, parEntity& e) {
     TheWorld().RunUserEvent(e, kBecomePlacedTrap);
 }
 
+// The enemy row a saved mod enemy fights by: its SaveID, or in older saves its number; -1 for a row that
+// is not there now, nothing when the save names none.
+std::optional<int> SavedEnemyRow(const SaveFields& f) {
+  if (const std::string* saveId = f.Text("Enemy")) return EnemyOfSaveId(*saveId).value_or(-1);
+  const int number = ToInt(NumberOr(f, "Enemy", -4));
+  if (number < 0) return std::nullopt;
+  return number >= kGameEnemies && !EnemyAdded(number) ? -1 : number;
+}
+
 void ReadEntity(const SaveFields& f, parEntity& e) {
   // A mod's enemy takes its row first; the saved numbers below then stand over the row's.
-  // Older saves hold the row's number.
   if (auto* modEnemy = dynamic_cast<objModEnemy*>(&e)) {
-    std::optional<int> row;
-    if (const std::string* saveId = f.Text("Enemy")) {
-      row = EnemyOfSaveId(*saveId);
-    } else if (const int number = ToInt(NumberOr(f, "Enemy", -4)); number >= 0) {
-      row = number;
-    }
-    if (row) EnemySetType(*modEnemy, *row);
+    if (const std::optional<int> row = SavedEnemyRow(f); row && *row >= 0) EnemySetType(*modEnemy, *row);
   }
   if (const std::string* sprite = f.Text("Sprite")) e.SetSprite(FindSprite(*sprite));
   e.imageIndex = NumberOr(f, "Image", e.imageIndex);
@@ -454,6 +461,12 @@ parObject* MakeSavedObject(const SaveFields& f) {
   const KindId kind = ListedKind(f, FindKind("parObject"));
   const auto at = PositionOf(f);
   if (!kind || !at) return nullptr;
+  // A mod's structure comes back only while its mod has made its record again: without it, it would
+  // stand there unseen and in the way.
+  if (kind == KindOf<objModStructure>()) {
+    const std::string* saveId = f.Text("Structure");
+    if (!saveId || !content || !content->structureIdTranslations.Find(*saveId)) return nullptr;
+  }
   auto* made = CreateAt<parObject>(kind, *at);
   if (!made) return nullptr;
   ReadInstance(f, *made, content);
@@ -471,8 +484,20 @@ parEntity* MakeSavedEntity(const SaveFields& f) {
   const KindId kind = ListedKind(f, FindKind("parEntity"));
   const auto at = PositionOf(f);
   if (!kind || !at || Unsaved(KindName(kind))) return nullptr;
+  // A mod's NPC comes back only while its mod has made its record again, as the mods' own objects do.
+  // A mod's enemy, likewise, only while its row is there again.
+  if (kind == KindOf<objModEnemy>()) {
+    if (const std::optional<int> row = SavedEnemyRow(f); row && *row < 0) return nullptr;
+  }
+  std::optional<int> modNpc;
+  if (kind == KindOf<objModNPC>()) {
+    const std::string* id = f.Text("NPC");
+    if (id && content) modNpc = content->npcIDTranslations.Find(*id);
+    if (!modNpc) return nullptr;
+  }
   auto* made = CreateAt<parEntity>(kind, *at);
   if (!made) return nullptr;
+  if (auto* npc = dynamic_cast<objModNPC*>(made); npc && modNpc) npc->npc = *modNpc;
   ReadEntity(f, *made);
   ReadEnemyFlags(f, *made);
   // A boss whose attempts ran out while it was away does not come back.
