@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "content/item_table.h"
 #include "content/structure.h"
 #include "core/game_options.h"
+#include "core/localization.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/renderer.h"
@@ -113,6 +115,11 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
   interpreter_->SetHost(scriptHost_.get());
   errorWatch_ =
       AddLogListener([this](LogLevel level, std::string_view) { errorsLogged_ += level == LogLevel::Error; });
+  // A text the game shows that English lacks reads as nothing to the player: it fails the run, as an
+  // error the game logs, once for each key.
+  SetMissingTextListener([missing = std::set<std::string>()](std::string_view key) mutable {
+    if (missing.insert(std::string(key)).second) LogError("No English text for the key \"{}\"", key);
+  });
   RegisterGameFunctions();
   // What drive expressions have beyond the language itself.
   interpreter_->RegisterFunction("count(kind:number)", [](script::NativeCall& call) {
@@ -153,7 +160,7 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
   });
 }
 
-DriveRunner::~DriveRunner() = default;
+DriveRunner::~DriveRunner() { SetMissingTextListener({}); }
 
 void DriveRunner::RegisterGameFunctions() {
   RegisterPlatformDriveFunctions(*interpreter_);
@@ -170,6 +177,9 @@ void DriveRunner::RegisterGameFunctions() {
     CosmeticsGenerate();
     return script::Value();
   });
+  // A text as the player reads it now.
+  interpreter_->RegisterFunction(
+      "Localize(key:string)", [](script::NativeCall& call) { return script::Value(Localize(call.Text(0))); });
   interpreter_->RegisterFunction("AsEnum(enumName:string, value:number, withPrefix?:number)",
                                  [](script::NativeCall& call) {
                                    const bool prefix = !call.Arg(2).IsUndefined() && call.Number(2) != 0;

@@ -810,6 +810,8 @@ void StartNullRenderer(int width, int height) {
   ResizeFrame(width, height);
 }
 
+bool RendererDrawsPixels() { return UsesGl(); }
+
 void StopRenderer() {
   State& s = state();
   if (UsesGl()) {
