@@ -413,7 +413,7 @@ std::vector<std::string> FPSUpdate(std::vector<double>& history, double fps) {
   const auto [low, high] = std::ranges::minmax_element(history);
   std::vector<std::string> lines{"Average FPS: " + NumberText(sum / static_cast<double>(history.size())),
                                  "Max FPS: " + NumberText(*high), "Min FPS: " + NumberText(*low)};
-  for (const std::string& line : lines) Trace(line);
+  Print(lines);
   history.clear();
   return lines;
 }

@@ -112,7 +112,7 @@ void HandlePets(LivestockBody& animal) {
 
 void LivestockBody::OnEndStep() {
   if (UsePromptStep(*this)) {
-    ModEventFire("OnEntityInteract", {{"inst", double(Id())}});
+    ModEventFireEntityInteract(Id());
     OnUse();
     if (!Exists()) return;
   }

@@ -8,6 +8,7 @@
 #include "core/localization.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
+#include "mods/mod_control.h"
 #include "mods/mod_scope.h"
 
 namespace {
@@ -208,7 +209,14 @@ int StructureCreate(ContentRegistry& registry, const StructureCreateArgs& args) 
   // The later record takes the SaveID over, as saves expect; the earlier one no longer loads by it.
   if (const std::optional<int> taken = registry.structureIdTranslations.Find(record.saveId);
       taken && *taken != record.index) {
-    LogError("Structure {} takes the SaveID \"{}\" from structure {}", record.index, record.saveId, *taken);
+    // Two structures of one name from a mod are the mod's own affair, told in its log; in the game's
+    // table it is a fault.
+    if (InsideMod()) {
+      Trace(Format("Structure {} takes the SaveID \"{}\" from structure {}", record.index, record.saveId,
+                   *taken));
+    } else {
+      LogError("Structure {} takes the SaveID \"{}\" from structure {}", record.index, record.saveId, *taken);
+    }
   }
   const std::string saveId = record.saveId;
   const std::optional<BuildMenuCategory> menu = record.buildMenu;

@@ -89,8 +89,7 @@ void objDummy::OnStep() {
   hurtTime -= 1;
   usable = hurtTime <= -5;
   if (UsePromptStep(*this)) {
-    ModEventFire("OnEntityInteract",
-                 {{"type", std::string_view("entity")}, {"inst", static_cast<double>(Id())}});
+    ModEventFireEntityInteract(Id());
     OnUse();
   }
 }

@@ -41,6 +41,7 @@ parResource& MakeGroundItem(double x, double y, Item item, int stack, bool autoC
 }
 
 void FireDropped(const std::vector<Ref<parResource>>& made) {
+  if (!ModEventsListening()) return;
   // Mods get one array of the ids.
   std::vector<double> ids;
   for (const Ref<parResource>& item : made) ids.push_back(static_cast<double>(item.Id()));

@@ -149,10 +149,10 @@ void ModApiInit(script::Interpreter& interpreter) {
       },
       "ModObjectSpawnPersistent");
   Register(
-      interpreter, "::InstanceAssignMethod(id:number, event:string, script:ScriptWrapper, ?runDefault:?bool)",
+      interpreter, "::InstanceAssignMethod(id:number, event:string, method:ScriptWrapper, ?runDefault:bool)",
       [](NativeCall& call) -> Value {
-        const Value& flag = call.Arg(3);
-        InstanceAssignMethod(call.Number(0), call.Text(1), call.Arg(2), flag.IsUndefined() || flag.Truthy());
+        InstanceAssignMethod(call.Number(0), call.Text(1), call.Arg(2),
+                             call.Count() < 4 || call.Arg(3).Truthy());
         return {};
       },
       "InstanceAssignMethod");
@@ -262,10 +262,12 @@ void ModApiInit(script::Interpreter& interpreter) {
 
   // --- The chat console ---
   Register(
-      interpreter, "::CommandCreate(commandName:string, cheat:number, script:ScriptWrapper, ...arg:string)",
+      interpreter, "::CommandCreate(commandName:string, cheat:number, script:array, ?...arg:?string)",
       [](NativeCall& call) -> Value {
+        // An argument's name may be left undefined; it stands as a blank in the list.
         std::vector<std::string> hints;
-        for (std::size_t i = 3; i < call.Count(); ++i) hints.push_back(call.Text(i));
+        for (std::size_t i = 3; i < call.Count(); ++i)
+          hints.push_back(call.Arg(i).IsString() ? std::string(call.Text(i)) : std::string());
         CommandCreate(call.Text(0), call.Number(1) != 0, WrapperTargetOf(call.Arg(2)), hints);
         return {};
       },

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -161,6 +162,21 @@ void Trace(std::string_view line) {
     file << line << '\n';
     file.flush();
   }
+}
+
+std::string Print(std::span<const std::string> values, std::source_location caller) {
+  const std::string rule(63, '-');
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32] = {};
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+  std::string text = "\n" + rule + "\nPrint at: " + stamp + "\n";
+  text += Format("From: {} ({}:{})", caller.function_name(), caller.file_name(), caller.line());
+  for (const std::string& value : values) text += "\n>> " + value;
+  text += "\n" + rule + "\n";
+  Log(LogLevel::Debug, text);
+  return text;
 }
 
 std::string ModIdOf(std::string_view author, std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -138,6 +139,10 @@ void ModControlCreate();
 // Every message of the mod system: the developer log, and the file "mods/log.txt" of the data folder,
 // which starts afresh at every launch.
 void Trace(std::string_view line);
+// One framed block of the developer log: the time, the caller, then each value on a line of its own.
+// The text of the block, as written.
+std::string Print(std::span<const std::string> values,
+                  std::source_location caller = std::source_location::current());
 
 // The functions, constants and asset names that mods see; the controller registers them once.
 void ModApiInit(script::Interpreter& interpreter);

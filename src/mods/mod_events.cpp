@@ -9,14 +9,19 @@ ModEventListener& Listener() {
 
 }  // namespace
 
-void ModEventFire(std::string_view name, std::initializer_list<ModEventValue> values) {
-  if (!Listener()) return;
-  Listener()(name, std::vector<ModEventValue>(values));
+namespace mod_events {
+
+void Deliver(std::string_view name, std::initializer_list<ModEventValue> values) {
+  if (Listener()) Listener()(name, std::vector<ModEventValue>(values));
 }
 
-void ModEventFire(std::string_view name, const std::vector<ModEventValue>& values) {
-  if (!Listener()) return;
-  Listener()(name, values);
+void Deliver(std::string_view name, const std::vector<ModEventValue>& values) {
+  if (Listener()) Listener()(name, values);
 }
 
-void SetModEventListener(ModEventListener listener) { Listener() = std::move(listener); }
+}  // namespace mod_events
+
+void SetModEventListener(ModEventListener listener) {
+  Listener() = std::move(listener);
+  mod_events::listening = static_cast<bool>(Listener());
+}

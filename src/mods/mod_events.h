@@ -38,9 +38,31 @@ struct ModAsyncResult {
 
 using ModEventListener = std::function<void(std::string_view name, const std::vector<ModEventValue>& values)>;
 
-// Fires `name` to every mod that listens to it; with none listening it costs one test.
-void ModEventFire(std::string_view name, std::initializer_list<ModEventValue> values);
-// The same for a list made at run time, such as the ground items of one drop.
-void ModEventFire(std::string_view name, const std::vector<ModEventValue>& values);
+namespace mod_events {
+// Whether the mod system listens: the one flag that every firing reads inline.
+inline bool listening = false;
+void Deliver(std::string_view name, std::initializer_list<ModEventValue> values);
+void Deliver(std::string_view name, const std::vector<ModEventValue>& values);
+}  // namespace mod_events
+
+// Whether a firing would reach the mod system; a site that gathers its values first (the ground items
+// of a drop) asks this before it gathers them.
+inline bool ModEventsListening() { return mod_events::listening; }
+// Fires `name` to every mod that listens to it. With no mod active it costs one test of one flag, in
+// line at the firing site, and the values are never made.
+inline void ModEventFire(std::string_view name, std::initializer_list<ModEventValue> values) {
+  if (mod_events::listening) [[unlikely]]
+    mod_events::Deliver(name, values);
+}
+// The same for a list made at run time.
+inline void ModEventFire(std::string_view name, const std::vector<ModEventValue>& values) {
+  if (mod_events::listening) [[unlikely]]
+    mod_events::Deliver(name, values);
+}
+// "OnEntityInteract", as every usable creature fires it before its use: the text "entity", then the
+// creature.
+inline void ModEventFireEntityInteract(double instance) {
+  ModEventFire("OnEntityInteract", {{"type", std::string_view("entity")}, {"inst", instance}});
+}
 // The mod system listens here while any mod is active, and stops with an empty listener.
 void SetModEventListener(ModEventListener listener);

@@ -78,6 +78,19 @@ bool RunModMethods(Instance& instance, ModMethodEvent event) {
   return true;
 }
 
+void RunWorldObjectGuiMethods() {
+  if (ObjectMethods().empty()) return;
+  // Ids first: a method may give out methods of its own or end its object.
+  std::vector<int> ids;
+  for (const auto& [id, methods] : ObjectMethods()) {
+    if (!methods.lists[Slot(ModMethodEvent::DrawGui)].empty()) ids.push_back(id);
+  }
+  std::sort(ids.begin(), ids.end());
+  for (const int id : ids) {
+    if (Instance* instance = Live(id)) RunModMethods(*instance, ModMethodEvent::DrawGui);
+  }
+}
+
 bool ModRunsDefault(Instance& instance, ModMethodEvent event) {
   if (ObjectMethods().empty() && instance.Kind() != KindOf<objModEmpty>()) return true;
   const ModMethods* methods = ModMethodsOf(instance);
@@ -222,15 +235,17 @@ void RestoreModObject(const SavedModObject& saved) {
 
 // --- objModEmpty ------------------------------------------------------------------------------------
 
+// Its dust first, then the mod's methods; a method that ends it ends the event.
 void objModEmpty::OnStep() {
-  if (!RunModMethods(*this, ModMethodEvent::Step)) return;
   if (dustEnabled) DustEntityStep(dustParticles);
+  RunModMethods(*this, ModMethodEvent::Step);
 }
 
+// The dust under everything, then the methods, then its own sprite unless a method switched that off.
 void objModEmpty::OnDraw() {
+  if (dustEnabled) DustEntityDraw(dustParticles);
   if (!RunModMethods(*this, ModMethodEvent::Draw)) return;
   if (methods.run[Slot(ModMethodEvent::Draw)] && Sprite()) DrawSelf();
-  if (dustEnabled) DustEntityDraw(dustParticles);
 }
 
 void DustEntityToggle(Instance& instance, bool on) {

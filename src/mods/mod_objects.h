@@ -46,6 +46,9 @@ class objModEmpty : public Instance {
 ModMethods* ModMethodsOf(Instance& instance, bool create = false);
 // Runs an event's methods in order, as the instance; false when the instance is gone afterwards.
 bool RunModMethods(Instance& instance, ModMethodEvent event);
+// The GUI methods of world objects, which have no GUI draw of their own: run once a frame by the world
+// controller's GUI draw, each as its object.
+void RunWorldObjectGuiMethods();
 // Whether the instance's own behaviour in the event runs (true without methods).
 bool ModRunsDefault(Instance& instance, ModMethodEvent event);
 

@@ -57,6 +57,7 @@
 #include "menus/objPlayerMenu.h"
 #include "mods/chat_console.h"
 #include "mods/mod_events.h"
+#include "mods/mod_objects.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "net/session/room_snapshot.h"
@@ -920,6 +921,7 @@ void WorldControl::OnGui() {
   ClearTemporaryInstances();
   DrawToasts();
   ModEventFire("OnDrawGUI", {});
+  RunWorldObjectGuiMethods();
   const double width = GuiWidth();
   const double height = GuiHeight();
   const Color color = GetColor();

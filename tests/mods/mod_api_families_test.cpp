@@ -99,6 +99,8 @@ TEST_F(ApiFamilies, EachFamilyAnswersFromModCode) {
        "return [colour_get_red(make_colour_rgb(10, 20, 30)), colour_get_blue(merge_colour(0, 0xFF0000, 1))];",
        "[10, 255]"},
       {"drawing", "draw_primitive_end(); return 1;", "no primitive was begun"},
+      {"drawing", "draw_sprite_part_ext(-1, 0, 0, 0, 4, 4, 0, 0, 2, 2, 0xFFFFFF, 1); return 1;",
+       "no such sprite"},
       {"surfaces",
        "var s = surface_create(8, 8); var w = surface_get_width(s); surface_free(s); "
        "return [w, surface_exists(s)];",
@@ -180,6 +182,11 @@ TEST_F(ApiFamilies, EachFamilyAnswersFromModCode) {
       {"zones", "return ZoneCreate(undefined, \"tiles\", ZoneType.Single, 64, 64, 99, 1, 2);",
        "no tileset 99"},
       {"zones", "ZoneGoTo(77); return 1;", "no such zone"},
+      // A command's argument names may be left undefined; a method's run-default flag, once given, may not.
+      {"mod system", "CommandCreate(\"wave\", 0, ScriptWrap(Weigh), \"who\", undefined); return 1;", "1"},
+      {"mod system",
+       "InstanceAssignMethod(ModObjectSpawn(0, 0, 0), \"step\", ScriptWrap(Weigh), undefined); return 1;",
+       "argument 3: Expected a number"},
       {"effects",
        "var a = instance_create_depth(0, 0, 0, objModEmpty); DustEntityToggle(a, true); "
        "with (a) { DustEntityAdd(self.x, self.y); } var on = a.dustEnabled; instance_destroy(a); "

@@ -16,6 +16,8 @@ TEST_F(ModTest, AnEmptyLoadOrderRunsEveryStageInEightFramesAndWritesTheFile) {
   EXPECT_EQ(Compile(), 8);
   EXPECT_TRUE(control().ActiveMods().empty());
   EXPECT_TRUE(TheGameEntry().isPure);
+  // With no mod active every firing is one test of one flag, made in line where the event fires.
+  EXPECT_FALSE(ModEventsListening());
   EXPECT_EQ(ReadLoadOrder(), std::vector<std::string>{});
   EXPECT_NE(Log().find("Failed to load 'mods/settings.json'! Generating a new one..."), std::string::npos);
 }
@@ -40,6 +42,7 @@ TEST_F(ModTest, ModsLoadInOrderAndHearTheirEventsAsTheFiringInstance) {
   ASSERT_EQ(control().ActiveMods().size(), 2u);
   EXPECT_EQ(control().ActiveMods()[0]->id, "TessSecond");
   EXPECT_FALSE(TheGameEntry().isPure);
+  EXPECT_TRUE(ModEventsListening());
 
   Instance& firer = *Create<tstFirer>(0, 0).Get();
   firer.SetExtraText("tag", "me");
@@ -49,6 +52,10 @@ TEST_F(ModTest, ModsLoadInOrderAndHearTheirEventsAsTheFiringInstance) {
   script::Value heard;
   control().ModCall(*first, "Heard", {}, &heard);
   EXPECT_EQ(heard.Text(), "a:me:4x2;");
+  // Once the mods are shut down the firings are back to the one test.
+  LoadOrder({});
+  Compile();
+  EXPECT_FALSE(ModEventsListening());
 }
 
 TEST_F(ModTest, BrokenFoldersAndConfigurationsSkipOnlyThatMod) {

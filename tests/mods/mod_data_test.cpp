@@ -7,6 +7,8 @@
 #include "mods/chat_console.h"
 #include "mods/mod_host.h"
 #include "mods/mod_objects.h"
+#include "resources/objRock.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -121,6 +123,23 @@ TEST_F(ModDataTest, MethodsRunInOrderStopWhenTheirInstanceGoesAndMatchAnyCase) {
   world().RunFrame();
   EXPECT_EQ(CallMod("Calls").Text(), "first@10;ender;");
   EXPECT_EQ(world().Find(static_cast<int>(made)), nullptr);
+}
+
+// A world object has no GUI draw of its own, yet a "drawgui" method given to it runs every frame, as it.
+TEST_F(ModDataTest, AWorldObjectsGuiMethodRunsEveryFrameAsTheObject) {
+  Load(R"(
+    global seen = "";
+    function Main() {}
+    function Give(rock) { InstanceAssignMethod(rock, "DrawGUI", ScriptWrap(Gui)); }
+    function Gui() { if (self.x >= 48) seen += "rock;"; else seen += "other;"; }
+    function Seen() { return seen; }
+  )");
+  Create<WorldControl>(0, 0);
+  auto rock = Create<objRock>(48, 64);
+  CallMod("Give", {static_cast<double>(rock->Id())});
+  world().RunFrame();
+  world().RunFrame();
+  EXPECT_EQ(CallMod("Seen").Text(), "rock;rock;") << "the world controller stands at 0, 0";
 }
 
 TEST_F(ModDataTest, SavedModObjectsComeBackOnlyForActiveMods) {
@@ -273,6 +292,21 @@ TEST_F(ModDataTest, GlobalsAreReadAndWrittenByTypeAndTheInternalsStayOut) {
   EXPECT_TRUE(CallMod("SetAs", {"boxed", 7, "map"}).IsUndefined());
   EXPECT_EQ(CallMod("Get", {"boxed"}).Number(), 424242);
   EXPECT_NE(Log().find("Unknown ref type: \"tree\""), std::string::npos);
+}
+
+// The developer log's framed block: the rule, the time, the caller, a line a value and the rule again;
+// with no values only the frame, the time and the caller.
+TEST(DeveloperPrint, FramesTheTimeTheCallerAndEachValue) {
+  const std::string rule(63, '-');
+  const std::vector<std::string> values = {"Average FPS: 60", "Max FPS: 61"};
+  const std::string text = Print(values);
+  EXPECT_TRUE(text.starts_with("\n" + rule + "\nPrint at: 20")) << text;
+  EXPECT_NE(text.find("\nFrom: "), std::string::npos);
+  EXPECT_NE(text.find("mod_data_test.cpp"), std::string::npos) << "the caller is where Print was called";
+  EXPECT_TRUE(text.ends_with("\n>> Average FPS: 60\n>> Max FPS: 61\n" + rule + "\n")) << text;
+  const std::string bare = Print({});
+  EXPECT_EQ(bare.find(">>"), std::string::npos);
+  EXPECT_TRUE(bare.ends_with(")\n" + rule + "\n")) << bare;
 }
 
 }  // namespace

@@ -401,6 +401,17 @@ void DriveRunner::RegisterGameFunctions() {
     const ItemRecord* record = GameItem(ToInt(call.Number(0)));
     return record ? script::Value(record->name) : script::Value();
   });
+  // The first item of that name, such as one a mod made; -1 when there is none.
+  interpreter_->RegisterFunction("ItemFind(name:string)", [](script::NativeCall& call) {
+    const ContentRegistry* content = GameContent();
+    const std::string name(call.Arg(0).Text());
+    if (content) {
+      for (std::size_t i = 0; i < content->items.size(); ++i)
+        if (content->items[i] && content->items[i]->name == name)
+          return script::Value(static_cast<double>(i));
+    }
+    return script::Value(-1.0);
+  });
   // Whether the item's recipe can be made (its `Unlocked` field).
   interpreter_->RegisterFunction("ItemUnlocked(item:number)", [](script::NativeCall& call) {
     const ItemRecord* record = GameItem(ToInt(call.Number(0)));

@@ -246,8 +246,14 @@ bool Blocked(const Instance& self, double x, double y, bool solidOnly) {
   return solidOnly ? !PlaceFree(self, x, y) : PlaceMeeting(self, x, y, kAnyKind);
 }
 
+// A pixel a step, and no further than this many steps: a far distance (1e308) would otherwise hold the
+// frame for billions of steps.
+constexpr double kMostSteps = 65536;
+
+int Steps(double maxDistance) { return maxDistance > 0 ? Ceil(std::min(maxDistance, kMostSteps)) : 1000; }
+
 void MoveContact(Instance& self, double direction, double maxDistance, bool solidOnly) {
-  const int steps = maxDistance > 0 ? Ceil(maxDistance) : 1000;
+  const int steps = Steps(maxDistance);
   if (Blocked(self, self.x, self.y, solidOnly)) return;
   const double dx = LengthDirX(1, direction);
   const double dy = LengthDirY(1, direction);
@@ -259,7 +265,7 @@ void MoveContact(Instance& self, double direction, double maxDistance, bool soli
 }
 
 void MoveOutside(Instance& self, double direction, double maxDistance, bool solidOnly) {
-  const int steps = maxDistance > 0 ? Ceil(maxDistance) : 1000;
+  const int steps = Steps(maxDistance);
   const double dx = LengthDirX(1, direction);
   const double dy = LengthDirY(1, direction);
   for (int step = 0; step < steps && Blocked(self, self.x, self.y, solidOnly); ++step) {

@@ -95,8 +95,7 @@ void objTrader::OnStep() {
   prompt_ = std::clamp(prompt_ + (offered ? 0.1 : -0.1), 0.0, 1.0);
   const objPlayer* player = LocalPlayer();
   if (offered && InputCheckPressed(LogicalInput::Interact) && player && player->canMove) {
-    ModEventFire("OnEntityInteract",
-                 {{"type", std::string_view("entity")}, {"inst", static_cast<double>(Id())}});
+    ModEventFireEntityInteract(Id());
     OnUse();
   }
 }

@@ -272,6 +272,15 @@ void ModEngineDrawInit(script::Interpreter& in) {
        [](SpriteId s, double frame, double l, double t, double w, double h, double x, double y) {
          DrawSpritePart(s, frame, ToInt(l), ToInt(t), ToInt(w), ToInt(h), x, y);
        });
+  // A part of the frame, scaled and tinted: the general form, unturned, one colour at every corner.
+  Bind(in,
+       "draw_sprite_part_ext(sprite:number, subimg:number, left:number, top:number, width:number, "
+       "height:number, x:number, y:number, xscale:number, yscale:number, colour:number, alpha:number)",
+       [](SpriteId s, double frame, double l, double t, double w, double h, double x, double y, double xs,
+          double ys, Color colour, double alpha) {
+         const Color colours[4] = {colour, colour, colour, colour};
+         DrawSpriteGeneral(s, frame, ToInt(l), ToInt(t), ToInt(w), ToInt(h), x, y, xs, ys, 0, colours, alpha);
+       });
   Bind(in,
        "draw_sprite_general(sprite:number, subimg:number, left:number, top:number, width:number, "
        "height:number, x:number, y:number, xscale:number, yscale:number, rot:number, c1:number, c2:number, "

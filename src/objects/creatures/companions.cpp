@@ -369,7 +369,7 @@ void objPet::OnEndStep() {
   behaviourEngage = !moveSitting;
   usable = !moveActive;
   if (UsePromptStep(*this)) {
-    ModEventFire("OnEntityInteract", {{"inst", double(Id())}});
+    ModEventFireEntityInteract(Id());
     OnUse();
   }
   parPathfind::OnEndStep();

@@ -108,7 +108,7 @@ void parNPC::OnEndStep() {
   parEntity::OnEndStep();
   if (!self.Get()) return;
   if (alpha <= 0 || !UsePromptStep(*this)) return;
-  ModEventFire("OnEntityInteract", {{"type", 0}, {"inst", static_cast<double>(Id())}});
+  ModEventFireEntityInteract(Id());
   if (self.Get()) OnUserEvent(kUse);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/io/files.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "input/logical_input.h"
 #include "inventory/droids.h"
 #include "inventory/toolbar.h"
 #include "mods/mod_data.h"
@@ -133,8 +134,12 @@ LoadResult ZoneLoadInit() {
   }
 
   ApplyMainFile(*main, true);
-  ApplyModSaveEntries(main->header.modData);
-  ModEventFire("OnLoad", {});
+  // The consoles' builds neither give the mods their save data back nor tell them of the load.
+  const Platform platform = GameInput().platform;
+  if (platform != Platform::Ps4 && platform != Platform::Switch && platform != Platform::XboxOne) {
+    ApplyModSaveEntries(main->header.modData);
+    ModEventFire("OnLoad", {});
+  }
   if (zone) {
     ApplyZoneChunk(*zone);
     ApplyPatches(main->header.saveVersion);

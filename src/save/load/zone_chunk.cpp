@@ -7,6 +7,7 @@
 
 #include "combat/livestock.h"
 #include "content/content_registry.h"
+#include "content/enemy.h"
 #include "core/game_state.h"
 #include "enemies/boss_frame.h"
 #include "engine/base/format.h"
@@ -19,6 +20,7 @@
 #include "inventory/storage.h"
 #include "mods/mod_objects.h"
 #include "mods/objModEnemy.h"
+#include "mods/objModStructure.h"
 #include "objects/creatures/companions.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parNPC.h"
@@ -218,6 +220,10 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   // A mod's enemy keeps the row of the enemy table it fights by.
   if (const auto* modEnemy = dynamic_cast<const objModEnemy*>(&e))
     c.Write("Enemy", SaveCode::S32, modEnemy->enemy);
+  // A mod's NPC keeps which NPC it is by the record's SaveID, which holds when mods are added or moved.
+  if (const auto* modNpc = dynamic_cast<const objModNPC*>(&e)) {
+    if (const NpcRecord* record = modNpc->Record()) c.WriteText("NPC", record->saveId);
+  }
   // An island boss keeps the death count it came at, from which its attempts are counted.
   if (IslandBossOf(e.KindName())) {
     if (const FieldSlot deaths = FindField(e, "deaths")) {
@@ -441,6 +447,12 @@ parObject* MakeSavedObject(const SaveFields& f) {
   const KindId kind = ListedKind(f, FindKind("parObject"));
   const auto at = PositionOf(f);
   if (!kind || !at) return nullptr;
+  // A mod's structure comes back only while its mod has made its record again: without it, it would
+  // stand there unseen and in the way.
+  if (kind == KindOf<objModStructure>()) {
+    const std::string* saveId = f.Text("Structure");
+    if (!saveId || !content || !content->structureIdTranslations.Find(*saveId)) return nullptr;
+  }
   auto* made = CreateAt<parObject>(kind, *at);
   if (!made) return nullptr;
   ReadInstance(f, *made, content);
@@ -458,8 +470,21 @@ parEntity* MakeSavedEntity(const SaveFields& f) {
   const KindId kind = ListedKind(f, FindKind("parEntity"));
   const auto at = PositionOf(f);
   if (!kind || !at || Unsaved(KindName(kind))) return nullptr;
+  // A mod's NPC comes back only while its mod has made its record again, as the mods' own objects do.
+  // A mod's enemy, likewise, only while its row is there again.
+  if (kind == KindOf<objModEnemy>()) {
+    const int row = ToInt(NumberOr(f, "Enemy", -4));
+    if (row >= kGameEnemies && !EnemyAdded(row)) return nullptr;
+  }
+  std::optional<int> modNpc;
+  if (kind == KindOf<objModNPC>()) {
+    const std::string* id = f.Text("NPC");
+    if (id && content) modNpc = content->npcIDTranslations.Find(*id);
+    if (!modNpc) return nullptr;
+  }
   auto* made = CreateAt<parEntity>(kind, *at);
   if (!made) return nullptr;
+  if (auto* npc = dynamic_cast<objModNPC*>(made); npc && modNpc) npc->npc = *modNpc;
   ReadEntity(f, *made);
   ReadEnemyFlags(f, *made);
   // A boss whose attempts ran out while it was away does not come back.

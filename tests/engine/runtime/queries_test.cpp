@@ -82,6 +82,11 @@ TEST_F(QueriesTest, PlaceQueriesPutTheCallersMaskElsewhere) {
   MoveContactSolid(mover, 0, 100);
   EXPECT_DOUBLE_EQ(mover.x, 16);
   EXPECT_DOUBLE_EQ(DistanceToInstance(mover, wall), 1);
+  // Nothing in the way of a far move: it goes a bounded way at most, rather than holding the frame.
+  Instance& roamer = Put(KindOf<tstMoth>(), 0, -200);
+  MoveContactSolid(roamer, 90, 1e308);
+  MoveOutsideSolid(roamer, 90, 1e308);
+  EXPECT_DOUBLE_EQ(roamer.y, -200 - 65536);
   // A moved instance is found where it went, at once.
   wall.x = 100;
   EXPECT_TRUE(PlaceFree(mover, 17, 0));

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "content/content_registry.h"
+#include "content/enemy.h"
 #include "content/item_ids.h"
+#include "content/structure.h"
 #include "core/game_state.h"
 #include "crafting/museum/museum_state.h"
 #include "crafting/pinned_recipe.h"
@@ -14,12 +16,18 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
 #include "game_run.h"
+#include "input/logical_input.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
+#include "mods/mod_events.h"
+#include "mods/mod_scope.h"
+#include "mods/objModEnemy.h"
+#include "mods/objModStructure.h"
 #include "objects/placed/parResource.h"
 #include "objects/solid_grid.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "quests/npcs/npc_records.h"
 #include "save/character_chunk.h"
 #include "save/load/game_load.h"
 #include "save/load/save_check.h"
@@ -177,10 +185,18 @@ TEST_F(GameSave, EveryKindOfTheIslandComesBack) {
       kinds.push_back(kind);
   }
   ASSERT_GE(kinds.size(), 30u);
+  int hive = -1;
+  {
+    ModCallScope running("KaiBees");
+    hive = StructureCreate(*GameContent(), {.name = "Hive", .sprite = "sprEmpty"});
+  }
   // Far enough apart that nothing stands on anything else: a building placed over a plant clears it.
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     Instance* made = TheWorld().Create(kinds[i], 300 + 96 * (i % 8), 300 + 96 * static_cast<double>(i / 8));
     if (auto* ground = dynamic_cast<parResource*>(made)) ground->item = Item::Wood;
+    // A mod's NPC and structure are kept as the NPC and the structure they stand for.
+    if (auto* modNpc = dynamic_cast<objModNPC*>(made)) modNpc->npc = 0;
+    if (auto* modStructure = dynamic_cast<objModStructure*>(made)) modStructure->structure = hive;
   }
   // Each kind by itself, parents apart from their children.
   const auto census = [] {
@@ -418,6 +434,68 @@ TEST_F(GameSave, AnotherZoneIsLaidOutOnceAndKeptInItsOwnFile) {
   GameContent()->zones.resize(static_cast<std::size_t>(cellar));
   EXPECT_EQ(SaveGame(), SaveOutcome::Refused);
   EXPECT_EQ(Bytes(islandFile), island);
+}
+
+// Without the records of their mod, a mod's structure would come back unseen and in the way, and its
+// enemy as a stranger: both are left out.
+TEST_F(GameSave, AModsStructureAndEnemyWithoutTheirRecordsAreLeftOut) {
+  ASSERT_TRUE(Create<objModStructure>(400, 400));
+  auto stranger = Create<objModEnemy>(500, 400);
+  ASSERT_TRUE(stranger);
+  stranger->enemy = kGameEnemies + 30;
+  const int slot = TheGame().saveFile;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  EXPECT_FALSE(TheWorld().Any(KindOf<objModStructure>()));
+  EXPECT_FALSE(TheWorld().Any(KindOf<objModEnemy>()));
+}
+
+// A mod's NPC comes back as its NPC, by the record's SaveID, with its place in its errand; without that
+// NPC it used to come back as nobody in particular, with its quest left out.
+TEST_F(GameSave, AModsNpcComesBackAsItsNpcInItsQuest) {
+  int courier = -1;
+  {
+    ModCallScope running("WrenTidings");
+    courier = NPCCreate(*GameContent(), std::nullopt, "Wren the courier");
+    NPCQuestCreate(*GameContent(), courier, "rounds");
+    NPCQuestAddState(*GameContent(), courier, "rounds", "Give", {"Hello"}, "Waiting");
+    NPCQuestAddState(*GameContent(), courier, "rounds", "Waiting", {"Thanks"}, std::nullopt,
+                     {ToId(Item::Wood), 2});
+  }
+  Instance* made = TheWorld().Find(static_cast<int>(ModNPCSpawn(400, 400, 0, courier)));
+  auto* npc = dynamic_cast<objModNPC*>(made);
+  ASSERT_NE(npc, nullptr);
+  NPCSetQuest(*npc, "rounds");
+  NPCSetState(*npc, "Waiting");
+  npc->itemRequirement = {ToId(Item::Wood), 2};
+
+  const int slot = TheGame().saveFile;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  std::vector<objModNPC*> back;
+  TheWorld().ForEach<objModNPC>([&](objModNPC& found) { back.push_back(&found); });
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0]->npc, courier);
+  EXPECT_EQ(back[0]->quest, "rounds");
+  EXPECT_EQ(back[0]->state, "Waiting");
+  EXPECT_EQ(back[0]->itemRequirement, (std::vector<int>{ToId(Item::Wood), 2}));
+}
+
+// Mods hear of a load's start on every system but the three consoles; its end they hear of everywhere.
+TEST_F(GameSave, TheConsolesTellModsOnlyOfTheEndOfALoad) {
+  std::vector<std::string> heard;
+  SetModEventListener([&](std::string_view name, const std::vector<ModEventValue>&) {
+    if (name.starts_with("OnLoad")) heard.emplace_back(name);
+  });
+  const int slot = TheGame().saveFile;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  for (const Platform platform : {Platform::Switch, Platform::Ps4, Platform::XboxOne, Platform::Linux}) {
+    GameInput().platform = platform;
+    ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  }
+  GameInput().platform = Platform::Linux;
+  SetModEventListener({});
+  EXPECT_EQ(heard, (std::vector<std::string>{"OnLoadEnd", "OnLoadEnd", "OnLoadEnd", "OnLoad", "OnLoadEnd"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kFarthestPixel = 1e9;
 
 // A set of reals along a row, each end open or closed.
 struct Interval {
@@ -137,7 +138,12 @@ CollisionShape::CollisionShape(const Mask& mask, const MaskTransform& transform)
       maxY = std::max(maxY, wy);
     }
   }
-  bounds_ = {Ceil(minX - 0.5), Ceil(minY - 0.5), Ceil(maxX - 0.5) - 1, Ceil(maxY - 0.5) - 1};
+  // Pixels within a billion of the origin: a mask scaled or placed absurdly far (1e308, as mod code may
+  // ask) is clipped there, so that the edges below stay whole numbers.
+  const auto pixel = [](double edge) {
+    return Ceil(std::clamp(edge - 0.5, -kFarthestPixel, kFarthestPixel));
+  };
+  bounds_ = {pixel(minX), pixel(minY), pixel(maxX) - 1, pixel(maxY) - 1};
   if (bounds_.Empty() || kind_ != MaskShape::Rectangle || !axisAligned_) return;
   // An unturned box is its bounds, once a mirrored edge that passes exactly through pixel centres has
   // been left out; then every test on it is a box test.

@@ -71,6 +71,8 @@ TEST(CollisionShape, BoundsCoverThePixelsWhoseCentresTheBoxHolds) {
       {"half past", Place(square, 0.5, 0), {0, 0, 15, 15}},
       {"just after half", Place(square, 0.6, 0), {1, 0, 16, 15}},
       {"far away", Place(square, -1e6, 3e6), {-1000000, 3000000, -999985, 3000015}},
+      // Beyond a billion pixels the edges are clipped, not wrapped past the int range.
+      {"beyond reach", Place(square, 0, 0, 1e308, -1e308), {0, -1000000000, 999999999, -1}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.shape.Bounds(), c.expected) << c.what;
 }
