@@ -236,8 +236,6 @@ void SetShader(ShaderId shader);
 void ResetShader();
 // A uniform of the shader that is set, by name, with one to four floats. Unknown names are ignored.
 void SetUniform(std::string_view name, std::span<const float> values);
-// Binds the atlas page of a sprite frame to a sampler uniform.
-void SetUniformSprite(std::string_view name, SpriteId sprite, double frame);
 
 // --- Views. The runtime sets these before each phase of drawing. -----------------------------------
 

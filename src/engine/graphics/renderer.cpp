@@ -1566,21 +1566,6 @@ void SetUniform(std::string_view name, std::span<const float> values) {
   }
 }
 
-void SetUniformSprite(std::string_view name, SpriteId sprite, double frame) {
-  const SpriteInfo& info = GetSprite(sprite);
-  const GLint location = UniformOf(name);
-  if (location < 0 || info.frames.empty()) return;
-  const int count = info.FrameCount();
-  const int index = ((Floor(frame) % count) + count) % count;
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, AtlasTexture(info.frames[index].page).id);
-  glBindSampler(1, state().samplers[state().smooth ? 1 : 0]);
-  glActiveTexture(GL_TEXTURE0);
-  glUniform1i(location, 1);
-}
-
-namespace gfx {}  // namespace gfx
-
 namespace {
 
 // A pie is cut by the sprite shader and looks the same under a shader or a flat colour of the caller's.
