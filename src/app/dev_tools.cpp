@@ -21,6 +21,7 @@
 #include "engine/base/log.h"
 #include "engine/base/math.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite.h"
 #include "engine/io/files.h"
 #include "engine/runtime/clock.h"
@@ -219,6 +220,49 @@ std::string InfoReport(const ContentRegistry& registry, const script::Interprete
   return text;
 }
 
+namespace {
+
+// The report's pictures: the items, feats, cosmetics, the enemy and the structures that it tells of.
+void SaveReportPictures(const ContentRegistry& registry) {
+  for (int item = kInfoFirstItem; item <= kInfoLastItem; ++item) {
+    const ItemRecord* record = ItemGet(registry, item);
+    if (!record || !record->sprite) continue;
+    for (const int scale : {1, 2}) {
+      SaveSpritePicture(
+          record->sprite, 0, scale,
+          "assets/items/" + FileNamePart(record->name, '_', false) + "_" + NumberText(scale) + "x.png");
+    }
+  }
+  for (int feat = kInfoFirstFeat; feat < kFeatCount; ++feat) {
+    if (const CosmeticRecord* cosmetic = CosmeticOfFeat(registry, feat); cosmetic && cosmetic->idle >= 0) {
+      SaveSpritePicture(SpriteId{cosmetic->idle}, 0, 1,
+                        "assets/cosmetics/" + FileNamePart(cosmetic->name, '_', true) + ".png");
+    }
+    SaveSpritePicture(sprFeats, feat, 1,
+                      "assets/feats/" + FileNamePart(FeatText(feat, 0), '_', true) + "_icon.png",
+                      std::pair{kIconCell, kIconCell}, kIconCell / 2.0, kIconCell / 2.0);
+  }
+  SaveSpritePicture(
+      sprToxicGuardianIdle, 1, 1,
+      "assets/enemies/" + FileNamePart(std::string(EnemyGet(Enemy::ToxicGuardian).name), '_', true) + ".png");
+  for (int structure = kInfoFirstStructure; structure <= kInfoLastStructure; ++structure) {
+    const StructureRecord* building = StructureGet(registry, structure);
+    if (!building) continue;
+    SaveSpritePicture(FindSprite(building->sprite), 0, 1,
+                      "assets/structures/" + FileNamePart(building->name, '_', false) + ".png");
+  }
+}
+
+// Pictures need a renderer that makes pixels; where nothing draws (the drive tool without --render) they
+// would come out empty, so they are left out and the developer is told.
+bool PicturesDrawn(std::string_view what) {
+  if (RendererDrawsPixels()) return true;
+  LogWarning("{} left out: nothing draws pixels here (the drive tool draws with --render)", what);
+  return false;
+}
+
+}  // namespace
+
 void GetInfo() {
   const ContentRegistry* registry = GameContent();
   if (!registry) {
@@ -235,33 +279,7 @@ void GetInfo() {
     return;
   }
   const std::string report = InfoReport(*registry, ModEnums());
-  for (int item = kInfoFirstItem; item <= kInfoLastItem; ++item) {
-    const ItemRecord* record = ItemGet(*registry, item);
-    if (!record || !record->sprite) continue;
-    for (const int scale : {1, 2}) {
-      SaveSpritePicture(
-          record->sprite, 0, scale,
-          "assets/items/" + FileNamePart(record->name, '_', false) + "_" + NumberText(scale) + "x.png");
-    }
-  }
-  for (int feat = kInfoFirstFeat; feat < kFeatCount; ++feat) {
-    if (const CosmeticRecord* cosmetic = CosmeticOfFeat(*registry, feat); cosmetic && cosmetic->idle >= 0) {
-      SaveSpritePicture(SpriteId{cosmetic->idle}, 0, 1,
-                        "assets/cosmetics/" + FileNamePart(cosmetic->name, '_', true) + ".png");
-    }
-    SaveSpritePicture(sprFeats, feat, 1,
-                      "assets/feats/" + FileNamePart(FeatText(feat, 0), '_', true) + "_icon.png",
-                      std::pair{kIconCell, kIconCell}, kIconCell / 2.0, kIconCell / 2.0);
-  }
-  SaveSpritePicture(
-      sprToxicGuardianIdle, 1, 1,
-      "assets/enemies/" + FileNamePart(std::string(EnemyGet(Enemy::ToxicGuardian).name), '_', true) + ".png");
-  for (int structure = kInfoFirstStructure; structure <= kInfoLastStructure; ++structure) {
-    const StructureRecord* building = StructureGet(*registry, structure);
-    if (!building) continue;
-    SaveSpritePicture(FindSprite(building->sprite), 0, 1,
-                      "assets/structures/" + FileNamePart(building->name, '_', false) + ".png");
-  }
+  if (PicturesDrawn("The report's pictures are")) SaveReportPictures(*registry);
   if (const IoStatus written = FileWriteText("assets/info.txt", report); !written)
     LogWarning("assets/info.txt was not written: {}", written.error);
 }
@@ -350,6 +368,7 @@ void CosmeticsGenerate() {
     LogWarning("The cosmetics' icons need the game's content, which is not built yet");
     return;
   }
+  if (!PicturesDrawn("The cosmetics' icon strip is")) return;
   const SpriteId drawn = FindSprite("sprCosmeticItemIcons");
   const int drawnIcons = SpriteExists(drawn) ? GetSprite(drawn).FrameCount() - 4 : 0;
   const std::string name = "sprCosmeticItemIcons_strip" + NumberText(kFeatCount) + ".png";

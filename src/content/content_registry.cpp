@@ -2,6 +2,7 @@
 
 #include "core/game_options.h"
 #include "core/localization.h"
+#include "mods/mod_scope.h"
 
 std::string LowerCase(std::string text) {
   for (char& c : text) {
@@ -17,6 +18,10 @@ std::string EnglishText(const std::string& key) {
   std::string text = Localize(key);
   language = previous;
   return text;
+}
+
+std::string DefaultText(const std::string& key) {
+  return InsideMod() ? LocalizeOptional(key) : Localize(key);
 }
 
 namespace {

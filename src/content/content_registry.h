@@ -83,3 +83,6 @@ void CopyIfGiven(T& slot, const std::optional<T>& given) {
 // Looks `key` up as the English text would read, whatever the player's language: the language option
 // is switched for that one lookup, so that SaveIDs of the game's own records never depend on it.
 std::string EnglishText(const std::string& key);
+// The text a Create takes for a name or description it was not given, in the player's language. The
+// game's own records all have theirs; a mod's may have none, which is no missing text.
+std::string DefaultText(const std::string& key);

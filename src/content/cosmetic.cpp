@@ -180,7 +180,7 @@ int CosmeticCreate(ContentRegistry& registry, const CosmeticArgs& args) {
   record.index = args.index.value_or(static_cast<int>(registry.cosmetics.size()));
   if (record.index < 0) return -4;
   const std::string key = Format("cosmeticItem{}", record.index);
-  record.name = args.name.value_or(Localize(key));
+  record.name = args.name ? *args.name : DefaultText(key);
   CopyIfGiven(record.type, args.type);
   CopyIfGiven(record.idle, args.idle);
   CopyIfGiven(record.walk, args.walk);

@@ -4,7 +4,13 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
+
+#include "content/content_registry.h"
+#include "content/save_id.h"
+#include "engine/base/log.h"
 
 namespace {
 
@@ -27,7 +33,7 @@ constexpr std::array kRows = {
     std::pair{Enemy::HexerBoss, EnemyRecord{"hexer boss", 1, 500, 360, 360, 0.5, 1}},
     std::pair{Enemy::DarkBeet, EnemyRecord{"dark beet", 5, 5000, 360, 360, 0.5, 1}},
     std::pair{Enemy::FloatingSkull, EnemyRecord{"floating skull", 1, 24, 120, 240, 0.5, 1}},
-    std::pair{Enemy::Dummy, EnemyRecord{"training dummy", 1, 100000, 180, 180, 0, 0}},
+    std::pair{Enemy::Dummy, EnemyRecord{"dummy", 1, 100000, 180, 180, 0, 0}},
     std::pair{Enemy::ToxicGuardian, EnemyRecord{"toxic guardian", 4.5, 4000, 180, 180, 0.5, 1}},
 };
 
@@ -37,6 +43,13 @@ constexpr EnemyRecord kDefaults{};
 std::map<int, std::unique_ptr<AddedEnemy>>& Added() {
   static std::map<int, std::unique_ptr<AddedEnemy>> added;
   return added;
+}
+
+// The order in which the added rows came, the last one last: it decides which of two with one SaveID
+// a save finds.
+std::vector<int>& AddedOrder() {
+  static std::vector<int> order;
+  return order;
 }
 
 }  // namespace
@@ -56,9 +69,14 @@ int EnemyAdd(AddedEnemy row, std::optional<int> index) {
   } else {
     while (Added().contains(number)) ++number;
   }
+  if (const std::optional<int> taken = EnemyOfSaveId(row.saveId); taken && *taken != number) {
+    LogError("Enemy {} takes the SaveID \"{}\" from enemy {}", number, row.saveId, *taken);
+  }
   auto stored = std::make_unique<AddedEnemy>(std::move(row));
   stored->record.name = stored->name;
   Added()[number] = std::move(stored);
+  std::erase(AddedOrder(), number);
+  AddedOrder().push_back(number);
   return number;
 }
 
@@ -67,8 +85,27 @@ AddedEnemy* EnemyAdded(int enemy) {
   return found == Added().end() ? nullptr : found->second.get();
 }
 
-void EnemyClearAdded() { Added().clear(); }
+void EnemyClearAdded() {
+  Added().clear();
+  AddedOrder().clear();
+}
 
 int EnemyCount() {
   return Added().empty() ? kGameEnemies : std::max(kGameEnemies, Added().rbegin()->first + 1);
+}
+
+std::string EnemySaveId(int enemy) {
+  if (const AddedEnemy* row = EnemyAdded(enemy)) return row->saveId;
+  if (enemy < 0 || enemy >= kGameEnemies) return {};
+  return SaveIdConstruct(kGameSource, EnglishText("itemName" + std::to_string(enemy)));
+}
+
+std::optional<int> EnemyOfSaveId(std::string_view saveId) {
+  for (auto number = AddedOrder().rbegin(); number != AddedOrder().rend(); ++number) {
+    if (EnemyAdded(*number)->saveId == saveId) return *number;
+  }
+  for (int enemy = 0; enemy < kGameEnemies; ++enemy) {
+    if (EnemySaveId(enemy) == saveId) return enemy;
+  }
+  return std::nullopt;
 }

@@ -62,12 +62,21 @@ struct AddedEnemy {
   EnemyRecord record;
   std::string name;
   std::string source;
+  // What saves hold for the row: the mod's ID, a point and the letters of the name.
+  std::string saveId;
   // What runs as the creature once it has its numbers; empty for none.
   ScriptRef<void(Instance&)> initCallback;
 };
 // The new row's number; `index` (20 or more) replaces a row added before or makes one at that number.
+// A row whose SaveID another row already holds is reported: saves then find only the newer one.
 int EnemyAdd(AddedEnemy row, std::optional<int> index = std::nullopt);
 // A row that mods added, or nullptr for the game's own and for numbers without one.
 AddedEnemy* EnemyAdded(int enemy);
 void EnemyClearAdded();
 int EnemyCount();
+
+// The text by which saves hold a row, "" for a number without one. The game's own rows take theirs from
+// the English item names of the same numbers (enemy 0 from item 0), which saved games already hold.
+std::string EnemySaveId(int enemy);
+// The row that holds `saveId`; when two hold it, the one that mods added last.
+std::optional<int> EnemyOfSaveId(std::string_view saveId);

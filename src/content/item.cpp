@@ -20,8 +20,8 @@ int ItemCreate(ContentRegistry& registry, const ItemCreateArgs& args) {
   ItemRecord item;
   item.index = args.index.value_or(static_cast<int>(registry.items.size()));
   const std::string number = std::to_string(item.index);
-  item.name = args.name ? *args.name : Localize("itemName" + number);
-  item.description = args.description ? *args.description : Localize("itemDescription" + number);
+  item.name = args.name ? *args.name : DefaultText("itemName" + number);
+  item.description = args.description ? *args.description : DefaultText("itemDescription" + number);
   CopyIfGiven(item.sprite, args.sprite);
   CopyIfGiven(item.type, args.type);
   CopyIfGiven(item.subType, args.subType);

@@ -13,8 +13,12 @@ void AppendLetters(std::string& out, std::string_view text) {
 }  // namespace
 
 std::string SaveIdConstruct(std::string_view name) {
+  return SaveIdConstruct(InsideMod() ? RunningModId() : kGameSource, name);
+}
+
+std::string SaveIdConstruct(std::string_view prefix, std::string_view name) {
   std::string saveId;
-  AppendLetters(saveId, InsideMod() ? RunningModId() : kGameSource);
+  AppendLetters(saveId, prefix);
   saveId += '.';
   AppendLetters(saveId, name);
   return saveId;

@@ -11,6 +11,8 @@
 // The letters A to Z and a to z of the prefix ("Tillwick", or the running mod's ID inside mod code), a
 // point, and the letters of `name`; everything else is dropped.
 std::string SaveIdConstruct(std::string_view name);
+// The same with a prefix of the caller's choosing, whoever's code is running.
+std::string SaveIdConstruct(std::string_view prefix, std::string_view name);
 
 // The owner of the game's own content, and the prefix of its SaveIDs.
 inline constexpr std::string_view kGameSource = "Tillwick";

@@ -181,8 +181,8 @@ int StructureCreate(ContentRegistry& registry, const StructureCreateArgs& args) 
   StructureRecord record;
   record.index = args.index.value_or(static_cast<int>(registry.structures.size()));
   const std::string number = std::to_string(record.index);
-  record.name = args.name ? *args.name : Localize("structureName" + number);
-  record.description = args.description ? *args.description : Localize("structureDesc" + number);
+  record.name = args.name ? *args.name : DefaultText("structureName" + number);
+  record.description = args.description ? *args.description : DefaultText("structureDesc" + number);
   CopyIfGiven(record.type, args.type);
   CopyIfGiven(record.sprite, args.sprite);
   CopyIfGiven(record.object, args.object);

@@ -58,7 +58,32 @@ std::string Localize(const Languages& languages, std::string_view language, std:
   return result;
 }
 
-std::string Localize(std::string_view key) { return Localize(GameLanguages(), GameOptions().language, key); }
+namespace {
+
+std::function<void(std::string_view)>& MissingTextListener() {
+  static std::function<void(std::string_view)> listener;
+  return listener;
+}
+
+}  // namespace
+
+std::string Localize(std::string_view key) {
+  if (MissingTextListener()) {
+    const Languages& languages = GameLanguages();
+    const auto english = languages.maps.find(std::string(kFallbackLanguage));
+    if (english != languages.maps.end() && !english->second.contains(std::string(key)))
+      MissingTextListener()(key);
+  }
+  return LocalizeOptional(key);
+}
+
+std::string LocalizeOptional(std::string_view key) {
+  return Localize(GameLanguages(), GameOptions().language, key);
+}
+
+void SetMissingTextListener(std::function<void(std::string_view key)> listener) {
+  MissingTextListener() = std::move(listener);
+}
 
 void SelectLanguage(std::string_view name) { GameOptions().language = std::string(name); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,14 @@ void AddLanguage(Languages& languages, std::string name, const TextMap* texts);
 // every call, so that a moment's switch to English gives English texts.
 std::string Localize(std::string_view key);
 std::string Localize(const Languages& languages, std::string_view language, std::string_view key);
+
+// The same, but for a text that may well not be there (the next line of a list, the default name of a
+// mod's record): a key that English lacks is not reported.
+std::string LocalizeOptional(std::string_view key);
+
+// Hears every key that `Localize` is asked for and English lacks, once English is loaded: the drive tool
+// fails a run that shows a player such an empty text. An empty function stops the reports.
+void SetMissingTextListener(std::function<void(std::string_view key)> listener);
 
 // Makes `name` the language of the options. Unloaded languages are allowed: they read as English.
 void SelectLanguage(std::string_view name);

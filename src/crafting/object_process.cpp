@@ -7,11 +7,11 @@
 
 void ForEachStructureAwake(const std::function<void(parStructure& structure, bool culled)>& visit) {
   World& world = TheWorld();
-  std::vector<int> ids;
-  world.ForEachInstanceOf<parStructure>([&](parStructure& structure) { ids.push_back(structure.Id()); });
-  for (int id : ids) {
-    auto* structure = Cast<parStructure>(world.Find(id));
-    if (!structure || !structure->Exists()) continue;
+  // Those destroyed on the way are still held until the frame ends, and read as gone.
+  std::vector<parStructure*> structures;
+  world.ForEachInstanceOf<parStructure>([&](parStructure& structure) { structures.push_back(&structure); });
+  for (parStructure* structure : structures) {
+    if (!structure->Exists()) continue;
     const bool culled = !structure->Active();
     if (culled) world.Activate(*structure);
     visit(*structure, culled);

@@ -25,6 +25,9 @@
 #include "frontend/main_menu.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
+#include "mods/mod_control.h"
+#include "mods/mod_data.h"
+#include "mods/mod_events.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "net/session/session_globals.h"
@@ -163,14 +166,27 @@ void ApplyLanguageChange(bool characterWritten) {
   // lose what was gained since. A partner's file holds only its character, not the host's world.
   const bool kept =
       !playing || ((SaveGame() == SaveOutcome::Saved || characterWritten) && !TheGameEntry().doNotSave);
-  // A rebuild would also throw away what mods added to the content, and with it their items in the bag.
-  if (!TheGameEntry().isPure || !kept) {
-    LogWarning("The content keeps its names until the title: {}",
-               kept ? "mods have added to it" : "the game could not be saved");
+  if (!kept) {
+    LogWarning("The content keeps its names until the title: the game could not be saved");
   } else {
-    RebuildGameContent();
+    // What mods added goes with the old content: they run again from their Main, in the new language,
+    // before the character is read back, so that their items are there to be read. What each kept for
+    // the save stays with it, and in a game they hear the load as after a continue.
+    ModControl* mods = TheModControl();
+    const bool modded = mods && !TheGameEntry().isPure;
+    if (modded) {
+      const std::vector<std::pair<std::string, std::string>> modData = ModSaveEntries();
+      mods->RecompileAtOnce();
+      ApplyModSaveEntries(modData);
+    } else {
+      RebuildGameContent();
+    }
     if (playing && !ReloadGame())
       LogWarning("The saved character could not be read back after the language changed");
+    if (playing && modded) {
+      ModEventFire("OnLoad", {});
+      ModEventFire("OnLoadEnd", {});
+    }
   }
   // The title's buttons label themselves again on their next frame.
   TheWorld().ForEach<objNewMainMenuButton>([](objNewMainMenuButton& button) { button.SetAlarm(0, 1); });

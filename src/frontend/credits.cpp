@@ -109,7 +109,7 @@ int LogoIndexOf(std::string_view language) {
 std::vector<std::string> CreditsList(std::string_view prefix) {
   std::vector<std::string> list;
   for (int i = 0;; ++i) {
-    std::string text = Localize(Format("{}{}", prefix, i));
+    std::string text = LocalizeOptional(Format("{}{}", prefix, i));
     if (text.empty()) break;
     list.push_back(std::move(text));
   }

@@ -390,6 +390,11 @@ void ModControl::RequestRecompile() {
   iter = 0;
 }
 
+void ModControl::RecompileAtOnce() {
+  RequestRecompile();
+  while (compiling) CompileStage();
+}
+
 ModRecord* ModControl::ModAt(int position) {
   if (position < 0 || position >= static_cast<int>(activeMods.size())) return nullptr;
   return activeMods[position].get();

@@ -91,6 +91,9 @@ class ModControl : public Instance {
   void Shutdown();
   // The shutdown, then a compile from its first stage in the next begin step.
   void RequestRecompile();
+  // The shutdown and the whole compile in one go, for a running game that cannot wait the frames: the
+  // content is rebuilt and every mod's Main runs again before this returns.
+  void RecompileAtOnce();
   bool Compiling() const { return compiling; }
   int CompileState() const { return compileState; }
 

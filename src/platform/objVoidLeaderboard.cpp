@@ -85,7 +85,8 @@ void objVoidLeaderboard::Leave() {
     LeaveResultScreen(kill, instanceExitButton);
     return;
   }
-  ZoneGoTo(Zone::Main);
+  // Kept in the void when the way home could not be saved: the exit can be pressed again.
+  if (!ZoneGoTo(Zone::Main)) return;
   TheGame().killVoidPortals = true;
   LeaveResultScreen(kill, instanceExitButton);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game_options.h"
+#include "core/localization.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
@@ -57,9 +58,11 @@ bool ReadBoardAnswer(const AsyncEvent& event, std::vector<BoardRow>& rows) {
   return true;
 }
 
+std::string StoreButtonLabel() { return Localize("uiViewLeaderboard"); }
+
 StoreButtonBox StoreButtonPlace() {
   StoreButtonBox box;
-  const double width = TextWidth(kStoreButtonLabel) * box.scale + 48;
+  const double width = TextWidth(StoreButtonLabel()) * box.scale + 48;
   const double height = 24 * box.scale + 24;
   box.left = GuiWidth() / 2.0 - width / 2;
   box.right = GuiWidth() / 2.0 + width / 2;
@@ -77,8 +80,8 @@ bool DrawStoreButton(const StoreButtonBox& box, double alpha, bool cursor) {
   if (cursor) DrawRectangle(box.left - 15, box.top - 15, box.right + 15, box.bottom + 15, true);
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
-  DrawResultLine((box.left + box.right) / 2, (box.top + box.bottom) / 2, std::string(kStoreButtonLabel),
-                 colors::kWhite, alpha, box.scale);
+  DrawResultLine((box.left + box.right) / 2, (box.top + box.bottom) / 2, StoreButtonLabel(), colors::kWhite,
+                 alpha, box.scale);
   SetVAlign(VAlign::Top);
   bool pressedInside = false;
   if (const Input* devices = ThePlayerWorld().devices) {

@@ -27,8 +27,8 @@ bool ReadBoardAnswer(const AsyncEvent& event, std::vector<BoardRow>& rows);
 // Whether the event is the store's answer to a posted score.
 bool IsPostAnswer(const AsyncEvent& event);
 
-// The label of the Android store's button, the same in every language.
-inline constexpr std::string_view kStoreButtonLabel = "查看排行榜";
+// The label of the Android store's button: in Chinese the store's own words, in English its own.
+std::string StoreButtonLabel();
 
 struct StoreButtonBox {
   double left = 0;

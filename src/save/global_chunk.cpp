@@ -108,12 +108,10 @@ void DescribeGlobal(Io& io, GlobalSaveState& s, DayAndWeather& day) {
   }
   Merged(io, "CosmeticUnlocks", s.cosmeticUnlocks,
          [&](std::vector<bool>& v) { io.Flags("CosmeticUnlocks", v); });
-  if constexpr (!Io::kReading) {
-    io.List("ModCosmeticUnlocks", s.modCosmeticUnlocks, [](auto& element, ModCosmeticUnlock& unlock) {
-      element.Text("Name", unlock.saveId);
-      element.Number("Unlocked", SaveCode::Bool, unlock.unlocked);
-    });
-  }
+  io.List("ModCosmeticUnlocks", s.modCosmeticUnlocks, [](auto& element, ModCosmeticUnlock& unlock) {
+    element.Text("Name", unlock.saveId);
+    element.Number("Unlocked", SaveCode::Bool, unlock.unlocked);
+  });
   Merged(io, "LandsOwned", s.landsOwned, [&](std::vector<bool>& v) { io.Flags("LandsOwned", v); });
   if constexpr (Io::kReading) s.landsOwned.resize(49);
 

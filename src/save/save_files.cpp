@@ -1,5 +1,6 @@
 #include "save/save_files.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -10,10 +11,15 @@ namespace {
 
 bool saveWritesBlocked = false;
 int faultAt = 0;
+int killAt = 0;
 int operations = 0;
 
 // Counts one file operation of a staged write; true when it is the one that is to fail.
-bool Faulted() { return ++operations == faultAt; }
+bool Faulted() {
+  ++operations;
+  if (operations == killAt) std::_Exit(kKilledExitCode);
+  return operations == faultAt;
+}
 constexpr const char* kDiskFull = "no space left on the device";
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -71,6 +77,10 @@ bool IsSlotFilePath(std::string_view path) {
 
 void SetStagedWriteFault(int failAt) {
   faultAt = failAt;
+  operations = 0;
+}
+void SetStagedWriteKill(int at) {
+  killAt = at;
   operations = 0;
 }
 int StagedWriteOperations() { return operations; }

@@ -50,5 +50,9 @@ IoStatus WriteFilesStaged(std::span<const FileWrite> files);
 // (counted from 1 over every staged write, each staging, keeping and moving of a file) fails as a full
 // disk would. 0 lets every operation through. Saving must survive a failure at any one of them.
 void SetStagedWriteFault(int failAt);
+// The process dying under a staged write: the operation numbered `killAt` (counted as above) ends the
+// process with `kKilledExitCode` before it runs, so nothing of the write's own clearing up happens.
+inline constexpr int kKilledExitCode = 86;
+void SetStagedWriteKill(int killAt);
 // The operations counted since the fault was last set.
 int StagedWriteOperations();

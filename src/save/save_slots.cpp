@@ -125,12 +125,19 @@ IoStatus SaveDelete(int slot, std::vector<std::string>* deleted) {
   }
   const std::string folder = SlotFolder(slot);
   std::vector<std::string> files;
+  // What a save cut off by the game's end left beside its files goes first; the cloud never had it.
+  std::vector<std::string> leftovers;
   for (const std::string& sub : {folder, folder + "/Zones"}) {
     auto names = DirectoryList(sub);
     if (!names) continue;
     for (const std::string& name : *names) {
       if (name.ends_with(".cin") && sub + "/" + name != mainPath) files.push_back(sub + "/" + name);
+      if (name.ends_with(".cin.staged") || name.ends_with(".cin.previous"))
+        leftovers.push_back(sub + "/" + name);
     }
+  }
+  for (const std::string& path : leftovers) {
+    if (IoStatus done = remove(path); !done) return done;
   }
   files.push_back(mainPath);
   for (const std::string& path : files) {

@@ -118,6 +118,8 @@ void TrueInstanceCleanup(GameObject& self) {
   Remove(registry.temporaryDeactivations, me);
 }
 
+const std::vector<Ref<GameObject>>* TrueInstanceList(KindId kind) { return ListOf(kind); }
+
 int TrueInstanceNumber(KindId kind) {
   if (const auto* list = ListOf(kind)) return static_cast<int>(list->size());
   return TheWorld().Count(kind);
@@ -179,7 +181,7 @@ GameObject* TrueInstanceNearest(KindId kind, double x, double y) {
   return nearest;
 }
 
-void TrueInstanceDestroyAll(KindId kind) {
+void TrueInstanceDestroyAll(KindId kind, bool runDestroyEvent) {
   for (int i = 0; i < TrueInstanceNumber(kind);) {
     GameObject* found = TrueInstanceFindSafe(kind, i);
     if (!found) {
@@ -188,7 +190,7 @@ void TrueInstanceDestroyAll(KindId kind) {
       continue;
     }
     const int before = TrueInstanceNumber(kind);
-    DestroyInstance(*found);
+    DestroyInstance(*found, runDestroyEvent);
     // The list closes up behind a destroyed instance; one that stays listed is stepped over.
     if (TrueInstanceNumber(kind) == before) ++i;
   }

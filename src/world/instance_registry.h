@@ -35,6 +35,9 @@ GameObject* TrueInstanceFindSafe(KindId kind, int index);
 // As TrueInstanceFind, but an asleep instance is handed out as it is, without waking it: for work that
 // only reads or counts its fields.
 GameObject* TrueInstancePeek(KindId kind, int index);
+// The kind's list itself, or nullptr for a kind without one (yet). It stays where it is for the whole
+// run, so a walk that looks it up once may read it afresh at every step as it shrinks or grows.
+const std::vector<Ref<GameObject>>* TrueInstanceList(KindId kind);
 // Whether the kind has any listed instance (awake ones for a kind without a list).
 bool TrueInstanceExists(KindId kind);
 // Whether the instance is awake; a culled one is woken until the next seam and counts.
@@ -43,7 +46,7 @@ bool TrueInstanceExists(const Ref<GameObject>& instance);
 // for the comparison. nullptr when the kind has none.
 GameObject* TrueInstanceNearest(KindId kind, double x, double y);
 // Destroys every listed instance of the kind.
-void TrueInstanceDestroyAll(KindId kind);
+void TrueInstanceDestroyAll(KindId kind, bool runDestroyEvent = true);
 
 // Culled and not woken for now.
 bool IsDeactivated(const GameObject& instance);

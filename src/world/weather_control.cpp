@@ -314,11 +314,6 @@ void WeatherControl::UpdateSounds() {
   for (std::size_t i = 0; i < loops_.size(); ++i) VoiceSetGain(loops_[i], loudness_[i], 10);
 }
 
-double WeatherControl::Loudness(WeatherType type) const {
-  const std::size_t slot = SoundSlot(type);
-  return slot < loudness_.size() ? loudness_[slot] : 0;
-}
-
 WeatherControl* TheWeatherControl() {
   if (CurrentRoomName() != "rmGame") return nullptr;
   return dynamic_cast<WeatherControl*>(TheWorld().Nth(KindOf<WeatherControl>(), 0));

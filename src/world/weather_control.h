@@ -69,9 +69,6 @@ class WeatherControl : public Instance {
   void Stop(int index);
   void StopAll();
 
-  // How loud each kind of weather is at the local player this frame, 0 to 1.
-  double Loudness(WeatherType type) const;
-
   TILLWICK_FIELDS(WeatherControl, Instance, snowTimer, dustTimer, rainTimer, smokeTimer, snowInst, dustInst,
                   rainInst, smokeInst, lightningTargetTime)
 

@@ -166,8 +166,15 @@ double AspectRatio() {
 // screen too. An asleep one is woken for a tick that acts and put back after; its timers alone count
 // down as it sleeps.
 void StatusTicks(KindId kind) {
-  for (int i = 0; i < TrueInstanceNumber(kind); ++i) {
-    GameObject* object = TrueInstancePeek(kind, i);
+  // Every object of the island goes through here each frame, so its list is looked up once.
+  const std::vector<Ref<GameObject>>* list = nullptr;
+  const auto listed = [&] {
+    if (!list) list = TrueInstanceList(kind);
+    return list;
+  };
+  const auto number = [&] { return listed() ? static_cast<int>(list->size()) : TrueInstanceNumber(kind); };
+  for (int i = 0; i < number(); ++i) {
+    GameObject* object = listed() ? (*list)[static_cast<std::size_t>(i)].Get() : TrueInstancePeek(kind, i);
     if (!object) continue;
     if (!object->Active() && !StatusTickActs(*object)) {
       HandleObjectCooldowns(*object);

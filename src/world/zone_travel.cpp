@@ -35,20 +35,21 @@ void SetCurrentZone(int zone) {
   }
 }
 
-void ZoneGoTo(int zone) {
+bool ZoneGoTo(int zone) {
   const ZoneRecord* record = GameZone(zone);
   if (!record) {
     LogWarning("There is no zone {} to go to", zone);
-    return;
+    return false;
   }
   const bool current = zone == ZoneCurrent() && record->name == TheGame().zoneCurrent;
-  if (zone != static_cast<int>(Zone::Void) && current) return;
+  if (zone != static_cast<int>(Zone::Void) && current) return false;
+  if (!SaveBeforeLeaving()) return false;
   // A host's partner follows it to the new zone.
   if (objNetManager* manager = NetManager()) manager->hostLeavesZone();
-  SaveGame();
   TheGameEntry().zoneLoadTarget = record->saveId;
   // Back on the island its own music comes again; the void's was started by the portal.
   TransitionToZone(record->saveId, zone == static_cast<int>(Zone::Main));
+  return true;
 }
 
 bool CurrentZoneIsSingleArea() {

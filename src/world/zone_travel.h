@@ -13,10 +13,11 @@
 
 inline constexpr std::string_view kVoidZoneSaveId = "Tillwick.void";
 
-// Saves and starts the transition into `zone`. Nothing happens for the zone already current, except
-// for the void, where going again is how the next level is entered, nor for a number with no zone.
-void ZoneGoTo(int zone);
-inline void ZoneGoTo(Zone zone) { ZoneGoTo(static_cast<int>(zone)); }
+// Saves and starts the transition into `zone`; true when it started. Nothing happens for the zone
+// already current, except for the void, where going again is how the next level is entered, nor for a
+// number with no zone, nor when the game could not be saved (the arrival would load an older save).
+bool ZoneGoTo(int zone);
+inline bool ZoneGoTo(Zone zone) { return ZoneGoTo(static_cast<int>(zone)); }
 // The number of the zone being played.
 int ZoneCurrent();
 // Makes `zone` the one being played: its number and its name.

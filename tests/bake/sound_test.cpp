@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "music.h"
 #include "sound_recipe.h"
@@ -100,6 +101,21 @@ track k*4
   EXPECT_NE(samples[2], 0.0f);
   EXPECT_NEAR(samples[0], samples[samples.size() - 2], 0.1);
   EXPECT_LE(Peak(samples), 0.9);
+}
+
+// Every shipped tune plays long enough before its loop that a player does not hear it come round
+// after a few bars.
+TEST(Music, ShippedTunesRunAtLeast45Seconds) {
+  int tunes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TILLWICK_SOURCE_DIR "/assets/music")) {
+    if (entry.path().extension() != ".music") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GE(ParseMusicText(text, entry.path().string()).Seconds(), 45.0);
+    ++tunes;
+  }
+  EXPECT_GT(tunes, 0);
 }
 
 TEST(SoundTopic, RecipesAndStandInFilesBakeIntoOneList) {

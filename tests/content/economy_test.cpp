@@ -13,9 +13,12 @@
 #include "content/structure.h"
 #include "core/game_options.h"
 #include "core/localization.h"
+#include "crafting/museum/museum_state.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
+#include "inventory/stores/objMarket.h"
 #include "player/skills.h"
+#include "quests/npcs/npc_records.h"
 
 namespace {
 
@@ -197,6 +200,24 @@ TEST_F(Economy, EveryObtainableItemGrowsFromTheWorldsYieldsWithoutCycles) {
     if (!ItemGet(registry, item) || item == kSharedRepository) continue;
     EXPECT_EQ(reached.contains(item), !kUnobtainable.contains(item)) << "item " << item;
   }
+  // What the museum's bundles and the islanders' quests ask for can all be had.
+  for (const MuseumBundleSpec& bundle : MuseumBundleSpecs()) {
+    for (const MuseumEntrySpec& entry : bundle.entries)
+      EXPECT_TRUE(reached.contains(ToId(entry.item))) << bundle.nameKey << " asks for " << ToId(entry.item);
+  }
+  BuildNpcs(registry);
+  int demands = 0;
+  for (const NpcRecord& npc : registry.npcs) {
+    for (const auto& [questName, quest] : npc.quests) {
+      for (const auto& [stateName, state] : quest) {
+        if (state.itemRequirement.empty()) continue;
+        ++demands;
+        EXPECT_TRUE(reached.contains(state.itemRequirement[0]))
+            << npc.name << " " << questName << "/" << stateName << " asks for " << state.itemRequirement[0];
+      }
+    }
+  }
+  EXPECT_GT(demands, 0);
 }
 
 TEST_F(Economy, WorthFollowsWhatGoesInAndTiersRise) {
@@ -224,6 +245,13 @@ TEST_F(Economy, WorthFollowsWhatGoesInAndTiersRise) {
       EXPECT_EQ(item->value, worth(item->blueprint)) << "item " << item->index;
     }
   }
+  // Nothing the market may put on its stall is free.
+  SetGameContent(&registry_);
+  for (const bool singleIsland : {false, true}) {
+    for (const int item : MarketCandidates(singleIsland))
+      EXPECT_GT(ItemGet(registry, item)->value, 0) << "the market offers item " << item;
+  }
+  SetGameContent(nullptr);
   // What a station offers has a recipe of its own; only the first tier of a gear line may be made from a
   // single piece of wood.
   for (const std::optional<StructureRecord>& station : registry.structures) {

@@ -5,11 +5,18 @@
 #include <sstream>
 
 #include "content/content_registry.h"
+#include "content/cosmetic.h"
+#include "content/gear.h"
+#include "content/item_table.h"
 #include "content/shipped_english.h"
+#include "content/structure.h"
+#include "content/zone.h"
 #include "core/game_options.h"
 #include "core/localization.h"
+#include "engine/base/log.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
+#include "quests/npcs/npc_records.h"
 
 namespace {
 
@@ -26,6 +33,22 @@ class ShippedTexts : public ::testing::Test {
 TEST_F(ShippedTexts, EnglishIsThere) {
   ASSERT_TRUE(GameLanguages().maps.count("english"));
   EXPECT_EQ(Localize("itemName0"), "Wood");
+}
+
+// An English game shows no text in the Chinese script: a text copied over from the Chinese file (the
+// room code's label, the void's opening words) would read as boxes or riddles to an English player.
+TEST_F(ShippedTexts, EnglishTextsHoldNoChineseScript) {
+  const auto chinese = [](std::string_view text) {
+    // The lead bytes of U+3000 to U+9FFF and of the full-width forms U+FF00 to U+FFEF in UTF-8.
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+      const auto lead = static_cast<unsigned char>(text[i]);
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if ((lead >= 0xE3 && lead <= 0xE9) || (lead == 0xEF && next >= 0xBC && next <= 0xBF)) return true;
+    }
+    return false;
+  };
+  for (const auto& [key, text] : GameLanguages().maps.at("english"))
+    EXPECT_FALSE(chinese(text)) << key << ": " << text;
 }
 
 namespace {
@@ -94,4 +117,26 @@ TEST_F(ShippedTexts, ItemSaveIdsAreDistinctAndPinned) {
     GameOptions().language = language;
     ExpectPinnedItemSaveIds();
   }
+}
+
+// The game's whole content registers without a word of complaint in either language: no SaveID is taken
+// twice, none made unique by a suffix, and every gear item has its category.
+TEST_F(ShippedTexts, TheGamesContentRegistersWithoutACollision) {
+  std::vector<std::string> complaints;
+  const LogListener listening = AddLogListener([&](LogLevel level, std::string_view line) {
+    if (level >= LogLevel::Warning || line.find("WARNING") != std::string_view::npos)
+      complaints.emplace_back(line);
+  });
+  for (const char* language : {"english", "chinese"}) {
+    GameOptions().language = language;
+    ContentRegistry registry;
+    BuildItems(registry);
+    BuildGearCategories(registry);
+    BuildStructures(registry);
+    BuildNpcs(registry);
+    BuildCosmetics(registry);
+    BuildSpawns(registry);
+    BuildZones(registry);
+  }
+  EXPECT_TRUE(complaints.empty()) << complaints.front();
 }

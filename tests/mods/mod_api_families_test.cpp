@@ -270,6 +270,27 @@ TEST_F(ApiFamilies, AModRebindsByAnyDevicesCodeAndNoOther) {
   EXPECT_EQ(input.keyboardInputs, before);
 }
 
+// A mod's text file merges its texts and passes by what is not a text; a file that is missing, not an
+// object or outside the mod's folder merges nothing and answers false, and the mod goes on.
+TEST_F(ApiFamilies, AModsTextFileMergesOnlyItsTextsAndOnlyFromItsFolder) {
+  std::filesystem::create_directories(ModFolder());
+  std::ofstream(ModFolder() / "texts.json") << R"({"probeHello": "Hello*there", "probeCount": 3})";
+  std::ofstream(ModFolder() / "list.json") << R"(["probeHello"])";
+  std::filesystem::create_directories(ModFolder().parent_path() / "other");
+  std::ofstream(ModFolder().parent_path() / "other" / "texts.json") << R"({"probeOther": "Stolen"})";
+  Load("function Main() {}\n"
+       "function Merge(file) { return LocalizationMerge(\"english\", file); }\n"
+       "function Texts() { return Merge(\"texts.json\"); }\n"
+       "function Missing() { return Merge(\"nothing.json\"); }\n"
+       "function List() { return Merge(\"list.json\"); }\n"
+       "function Climb() { return Merge(\"../other/texts.json\"); }\n"
+       "function Read() { return [Localize(\"probeHello\"), Localize(\"probeCount\"), "
+       "Localize(\"probeOther\")]; }\n");
+  for (const char* refused : {"Missing", "List", "Climb"}) EXPECT_EQ(Call(refused), "false") << refused;
+  EXPECT_EQ(Call("Texts"), "true");
+  EXPECT_EQ(Call("Read"), "[\"Hello\nthere\", \"\", \"\"]");
+}
+
 // The enumerations carry the game's own numbers: the closing member of each equals the game's count.
 TEST_F(ApiFamilies, EnumerationsCountAsTheGamesOwnTables) {
   Load("function Main() {}\n"

@@ -15,21 +15,13 @@ source "$(dirname "$0")/loopback_relay.sh"
 start_loopback_relay 730194
 
 # The proxy takes the game link; the room list still goes to the relay itself.
-for attempt in 1 2 3 4 5 6 7 8; do
-  proxy_port=$((20000 + RANDOM % 30000))
-  "$proxy" --port "$proxy_port" --relay-port "$port" --loss 0.1 --delay 100 --seconds $((seconds + 600)) \
-    --seed 5 >"$work/proxy.log" 2>&1 &
-  proxy_pid=$!
-  sleep 0.3
-  if kill -0 "$proxy_pid" 2>/dev/null; then break; fi
-  wait "$proxy_pid" 2>/dev/null || true
-  proxy_pid=""
-done
-[[ -n "$proxy_pid" ]] || { echo "no free port for the proxy"; cat "$work/proxy.log"; exit 1; }
-for side in host client; do
-  printf '{"relayAddress": "127.0.0.1", "relayPortUdp": %d, "relayPortHttp": %d, "relayKey": "730194"}\n' \
-    "$proxy_port" "$((port + 1))" >"$work/$side/edition.json"
-done
+proxy_on() {
+  exec "$proxy" --port "$1" --relay-port "$port" --loss 0.1 --delay 100 --seconds $((seconds + 600)) --seed 5
+}
+start_on_free_port "$work/proxy.log" proxy_on
+proxy_pid=$free_pid
+proxy_port=$free_port
+write_editions "$proxy_port" "$((port + 1))" 730194
 
 # The random play, in bursts of four seconds; what each end has open after it is printed.
 monkey() {

@@ -16,25 +16,43 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts "$relay" on free loopback ports with the key $1, sets relay_pid and port, and gives the
-# host's and the client's data folders below "$work" an edition that points at it.
-start_loopback_relay() {
-  local key=$1
-  for attempt in 1 2 3 4 5 6 7 8; do
-    port=$((20000 + RANDOM % 30000))
-    "$relay" --bind 127.0.0.1 --port "$port" --http-port "$((port + 1))" --key "$key" >"$work/relay.log" 2>&1 &
-    relay_pid=$!
+# Runs the function $2 in the background with a random loopback port as its argument, eight times at
+# most, until what it started stays up; sets free_pid and free_port. The function ends in an `exec` of
+# the program, so that free_pid is the program's; its output goes to the log $1.
+start_on_free_port() {
+  local log=$1 starter=$2
+  for _ in 1 2 3 4 5 6 7 8; do
+    free_port=$((20000 + RANDOM % 30000))
+    "$starter" "$free_port" >"$log" 2>&1 &
+    free_pid=$!
     sleep 0.5
-    if kill -0 "$relay_pid" 2>/dev/null; then break; fi
-    wait "$relay_pid" 2>/dev/null || true
-    relay_pid=""
+    kill -0 "$free_pid" 2>/dev/null && return 0
+    wait "$free_pid" 2>/dev/null || true
   done
-  [[ -n "$relay_pid" ]] || { echo "no free port for the relay"; cat "$work/relay.log"; exit 1; }
+  echo "no free port for $starter"
+  cat "$log"
+  exit 1
+}
+
+# Gives the host's and the client's data folders below "$work" an edition whose game link goes to the
+# loopback port $1 and whose room list goes to $2, under the key $3.
+write_editions() {
   for side in host client; do
     mkdir -p "$work/$side"
     printf '{"relayAddress": "127.0.0.1", "relayPortUdp": %d, "relayPortHttp": %d, "relayKey": "%s"}\n' \
-      "$port" "$((port + 1))" "$key" >"$work/$side/edition.json"
+      "$1" "$2" "$3" >"$work/$side/edition.json"
   done
+}
+
+# Starts "$relay" on free loopback ports with the key $1, sets relay_pid and port, and gives both data
+# folders an edition that points at it.
+start_loopback_relay() {
+  relay_key=$1
+  relay_on() { exec "$relay" --bind 127.0.0.1 --port "$1" --http-port "$(($1 + 1))" --key "$relay_key"; }
+  start_on_free_port "$work/relay.log" relay_on
+  relay_pid=$free_pid
+  port=$free_port
+  write_editions "$port" "$((port + 1))" "$relay_key"
 }
 
 # Waits up to $4 half-seconds for a line matching $2 in the log $1, or until the process $3 ends.

@@ -63,6 +63,10 @@ TEST_F(SaveSlots, DeletingRemovesTheChunkedSaveAndLeavesTheOldOne) {
   WriteTestSlot(5, 10);
   ASSERT_TRUE(FileWriteText(*ZoneFilePath(5, "Tillwick.cave"), "zone"));
   ASSERT_TRUE(FileWriteText(SlotFolder(5) + "/notes.txt", "mine"));
+  // What a save cut off halfway left beside the files.
+  const std::string leftovers[] = {MainFilePath(5) + ".staged",
+                                   *ZoneFilePath(5, "Tillwick.cave") + ".previous"};
+  for (const std::string& leftover : leftovers) ASSERT_TRUE(FileWriteText(leftover, "cut off"));
   WriteOldSave(5, R"({"globalVariables":"[0,1,2,3,4,5]"})");
 
   PendingSlotDeletion pending;
@@ -70,7 +74,8 @@ TEST_F(SaveSlots, DeletingRemovesTheChunkedSaveAndLeavesTheOldOne) {
   std::vector<std::string> deleted;
   ASSERT_TRUE(pending.Run(&deleted));
   EXPECT_EQ(deleted.back(), MainFilePath(5));
-  EXPECT_EQ(deleted.size(), 3u);
+  EXPECT_EQ(deleted.size(), 5u);
+  for (const std::string& leftover : leftovers) EXPECT_FALSE(FileExists(leftover)) << leftover;
   EXPECT_TRUE(FileExists(SlotFolder(5) + "/notes.txt"));
   ASSERT_TRUE(SaveFileExists(5));
   EXPECT_TRUE(ReadSlotSummary(5, content_, Platform::Linux)->old);

@@ -2,6 +2,9 @@
 
 #include "../objects/objects_fixture.h"
 #include "crafting/station.h"
+#include "engine/graphics/draw.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/sprite.h"
 #include "engine/runtime/room.h"
 #include "objects/creatures/parEntity.h"
 #include "resources/objStarfall.h"
@@ -141,6 +144,44 @@ TEST_F(Light, TheLightControllerLeavesInRoomsBeforeTheIsland) {
   EXPECT_TRUE(light) << "a dungeon needs it for its darkness";
   EnterRoom("rmTitle");
   EXPECT_FALSE(light);
+}
+
+TEST_F(Light, AGlowOrdersSilhouetteIsTurnedAndSquashedAsItsThingIsDrawn) {
+  if (!StartHeadlessRenderer(64, 64)) GTEST_SKIP() << "no headless GL context on this machine";
+  // A sprite of 8 by 8 pixels, solid in its left half only, with its origin in the middle.
+  Image page{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 0)};
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 4; ++column) page.rgba[(row * 8 + column) * 4 + 3] = 255;
+  }
+  // A page of its own, which no later sprite bank takes for one of its pages.
+  const int pageNumber = AddAtlasPage("tstHalfSolidPage");
+  SetAtlasPageImage(pageNumber, page);
+  SpriteInfo info{.name = "tstHalfSolid", .width = 8, .height = 8, .originX = 4, .originY = 4};
+  info.frames.push_back({pageNumber, 0, 0, 8, 8, 0, 0});
+  const SpriteId halfSolid = AddSprite(info);
+  tstLightEntity& thing = Place<tstLightEntity>(32, 32);
+  thing.SetSprite(halfSolid);
+  GlowOrderCreate(thing, 0, colors::kWhite);
+  struct Case {
+    double facing;
+    double squash;
+    int litColumn;
+    int darkColumn;
+  };
+  // Faced left, the solid half is drawn on the right of the point; squashed to half, it reaches 2 pixels.
+  for (const Case c : {Case{1, 1, 29, 34}, Case{-1, 1, 34, 29}, Case{-1, 0.5, 33, 35}}) {
+    thing.facing = c.facing;
+    thing.xscale = c.squash;
+    const SurfaceId canvas = CreateSurface(64, 64);
+    PushTarget(canvas);
+    ClearTarget(colors::kBlack, 1);
+    DrawEffectGlows();
+    PopTarget();
+    EXPECT_EQ(SurfaceGetPixel(canvas, c.litColumn, 32) & 0xffffff, 0xffffffu) << c.facing << " " << c.squash;
+    EXPECT_EQ(SurfaceGetPixel(canvas, c.darkColumn, 32) & 0xffffff, 0u) << c.facing << " " << c.squash;
+    FreeSurface(canvas);
+  }
+  StopRenderer();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,6 +48,13 @@ constexpr int kStructures = 500;
 constexpr int kGroundItems = 2000;
 constexpr int kEnemies = 100;
 constexpr int kDroids = 20;
+
+// What the allocator has handed out and not had back, which unlike the resident size leaves out the
+// pages it keeps for later.
+double HeapMegabytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024 * 1024);
+}
 
 double ResidentMegabytes() {
   std::ifstream status("/proc/self/status");
@@ -241,17 +249,21 @@ BENCHMARK(LateGameDrawn)->Arg(0)->Arg(1)->Iterations(300)->UseManualTime()->Unit
 void LateGameMemory(benchmark::State& state) {
   LateGame& game = TheLateGame();
   if (!game.ready) return state.SkipWithError("the late game could not be set up");
-  double before = 0, after = 0;
+  double before = 0, after = 0, afterOne = 0, afterTen = 0, heapBefore = 0, heapAfter = 0;
   RendererHoldings heldBefore, heldAfter;
   for (auto _ : state) {
     game.Drive("do SaveGame()");
     before = ResidentMegabytes();
     heldBefore = HeldByRenderer();
+    heapBefore = HeapMegabytes();
     for (int round = 0; round < 50; ++round) {
       game.Drive("do RestartGame()");
       game.Drive("wait 30");
       if (!game.Drive("continue 0")) return state.SkipWithError("the saved game did not continue");
+      if (round == 0) afterOne = ResidentMegabytes();
+      if (round == 9) afterTen = ResidentMegabytes();
     }
+    heapAfter = HeapMegabytes();
     after = ResidentMegabytes();
     heldAfter = HeldByRenderer();
   }
@@ -259,7 +271,13 @@ void LateGameMemory(benchmark::State& state) {
   state.counters["MB at launch"] = game.residentAfterLaunch;
   state.counters["MB late game"] = game.residentLateGame;
   state.counters["MB before returns"] = before;
+  // The first return reads the saved game for the first time, and the allocator keeps the height it
+  // reached then; the returns after it show whether anything grows.
+  state.counters["MB after 1 return"] = afterOne;
+  state.counters["MB after 10 returns"] = afterTen;
   state.counters["MB after 50 returns"] = after;
+  state.counters["heap MB before"] = heapBefore;
+  state.counters["heap MB after"] = heapAfter;
   // What the GL side holds before and after the returns: surfaces and the megabytes of all its pixels.
   state.counters["surfaces before"] = heldBefore.surfaces;
   state.counters["surfaces after"] = heldAfter.surfaces;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "content/item_table.h"
 #include "content/structure.h"
 #include "core/game_options.h"
+#include "core/localization.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/renderer.h"
@@ -63,6 +65,7 @@
 #include "ui/common_dialog.h"
 #include "ui/ui_node.h"
 #include "world/current_lands.h"
+#include "world/floors.h"
 #include "world/instance_registry.h"
 #include "world/music_fader.h"
 #include "world/weather_control.h"
@@ -112,6 +115,11 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
   interpreter_->SetHost(scriptHost_.get());
   errorWatch_ =
       AddLogListener([this](LogLevel level, std::string_view) { errorsLogged_ += level == LogLevel::Error; });
+  // A text the game shows that English lacks reads as nothing to the player: it fails the run, as an
+  // error the game logs, once for each key.
+  SetMissingTextListener([missing = std::set<std::string>()](std::string_view key) mutable {
+    if (missing.insert(std::string(key)).second) LogError("No English text for the key \"{}\"", key);
+  });
   RegisterGameFunctions();
   // What drive expressions have beyond the language itself.
   interpreter_->RegisterFunction("count(kind:number)", [](script::NativeCall& call) {
@@ -152,7 +160,7 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
   });
 }
 
-DriveRunner::~DriveRunner() = default;
+DriveRunner::~DriveRunner() { SetMissingTextListener({}); }
 
 void DriveRunner::RegisterGameFunctions() {
   RegisterPlatformDriveFunctions(*interpreter_);
@@ -169,6 +177,9 @@ void DriveRunner::RegisterGameFunctions() {
     CosmeticsGenerate();
     return script::Value();
   });
+  // A text as the player reads it now.
+  interpreter_->RegisterFunction(
+      "Localize(key:string)", [](script::NativeCall& call) { return script::Value(Localize(call.Text(0))); });
   interpreter_->RegisterFunction("AsEnum(enumName:string, value:number, withPrefix?:number)",
                                  [](script::NativeCall& call) {
                                    const bool prefix = !call.Arg(2).IsUndefined() && call.Number(2) != 0;
@@ -321,6 +332,14 @@ void DriveRunner::RegisterGameFunctions() {
     if (!panel || index < 0 || index >= panel->team_draw_send_msg_list.Size())
       return script::Value(std::string());
     return script::Value(panel->team_draw_send_msg_list.At(index).text);
+  });
+  // How many floors are laid, of one kind or of all.
+  interpreter_->RegisterFunction("FloorCount(kind?:number)", [](script::NativeCall& call) {
+    std::size_t laid = 0;
+    for (int kind = 0; kind < kFloorKinds; ++kind) {
+      if (call.Arg(0).IsUndefined() || ToInt(call.Number(0)) == kind) laid += TheFloors().Cache(kind).size();
+    }
+    return script::Value(static_cast<double>(laid));
   });
   interpreter_->RegisterFunction("LandsOwned()",
                                  [](script::NativeCall&) { return script::Value(GetLandsOwned()); });

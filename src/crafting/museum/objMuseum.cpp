@@ -124,7 +124,7 @@ void objMuseum::OnUse() {
   // The way back comes out where the player stood.
   TheGame().spawnPlayerX = player->x;
   TheGame().spawnPlayerY = player->y;
-  SaveGame();
+  if (!SaveBeforeLeaving()) return;
   TransitionThroughLoading("rmMuseum");
 }
 

@@ -584,24 +584,11 @@ void AudioStopAll() {
   StopVoices([](const Voice&) { return true; });
 }
 
-void AudioPauseAll() {
-  for (Voice& voice : The().voices) VoicePause(voice.id);
-}
-
-void AudioResumeAll() {
-  for (Voice& voice : The().voices) VoiceResume(voice.id);
-}
-
 bool VoicePlaying(VoiceId voice) { return FindVoice(voice) != nullptr; }
 
 bool VoicePaused(VoiceId id) {
   const Voice* voice = FindVoice(id);
   return voice && voice->paused;
-}
-
-SoundId VoiceSound(VoiceId id) {
-  const Voice* voice = FindVoice(id);
-  return voice ? voice->sound : SoundId{};
 }
 
 void VoiceStop(VoiceId id) {
@@ -683,5 +670,4 @@ void AudioSetVoiceLimit(int limit) {
   }
 }
 
-int AudioVoiceLimit() { return The().voiceLimit; }
 int AudioVoiceCount() { return static_cast<int>(The().voices.size()); }

@@ -82,13 +82,10 @@ void SoundStop(SoundId sound);
 void SoundPause(SoundId sound);
 void SoundResume(SoundId sound);
 void AudioStopAll();
-void AudioPauseAll();
-void AudioResumeAll();
 
 // Paused voices count as playing, as they hold their place.
 bool VoicePlaying(VoiceId voice);
 bool VoicePaused(VoiceId voice);
-SoundId VoiceSound(VoiceId voice);
 void VoiceStop(VoiceId voice);
 void VoicePause(VoiceId voice);
 void VoiceResume(VoiceId voice);
@@ -104,5 +101,4 @@ double VoicePosition(VoiceId voice);
 void AudioGroupSetGain(AudioGroup group, double gain, int frames = 0);
 double AudioGroupGain(AudioGroup group);
 void AudioSetVoiceLimit(int limit);
-int AudioVoiceLimit();
 int AudioVoiceCount();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/asset_ids.h"
 #include "engine/base/color.h"
@@ -79,9 +80,30 @@ struct Corner {
   double alpha = 1;
 };
 void DrawSpriteCorners(SpriteId sprite, double frame, const Corner (&corners)[4]);
-// Repeats the frame over the rectangle, anchored at (x, y) and clipped to its edges.
+// The part of the view that opaque tiles still to be drawn will hide wholly, so that what would lie
+// under them alone need not be drawn. The grid is that of the first tile map added; maps on another
+// grid add nothing, and without a renderer nothing is hidden.
+class TileCover {
+ public:
+  // Marks the cells of the map in view whose tile is opaque in every pixel.
+  void Add(TilesetId tileset, std::span<const std::uint16_t> cells, int columns, double x, double y);
+  // Whether the rectangle, in room pixels, lies wholly under marked cells.
+  bool Hides(double left, double top, double right, double bottom) const;
+
+ private:
+  double cellWidth_ = 0;
+  double cellHeight_ = 0;
+  // The room point of the grid's top-left cell, and the grid's size in cells.
+  double left_ = 0;
+  double top_ = 0;
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<bool> hidden_;
+};
+// Repeats the frame over the rectangle, anchored at (x, y) and clipped to its edges. Copies that
+// `hidden` says will be covered are left out.
 void DrawSpriteTiled(SpriteId sprite, double frame, double x, double y, double width, double height,
-                     Color blend = colors::kWhite, double alpha = 1);
+                     Color blend = colors::kWhite, double alpha = 1, const TileCover* hidden = nullptr);
 // Stretches the middle and keeps the borders that the sprite's source declares at their size: the
 // panels and buttons of every menu.
 void DrawSpriteNineSlice(SpriteId sprite, double frame, double x, double y, double width, double height,
@@ -94,6 +116,9 @@ void DrawSpriteGeneral(SpriteId sprite, double frame, int left, int top, int wid
 // Where a frame lies on its atlas page, as texture coordinates: left, top, right, bottom. Shaders that
 // work inside one frame (the water) need them. All zero without a renderer.
 std::array<float, 4> SpriteUvs(SpriteId sprite, double frame);
+// Whether every pixel of the frame's whole rectangle is opaque, so that nothing under it shows
+// through; false without a renderer.
+bool SpriteFrameOpaque(SpriteId sprite, double frame);
 
 // --- Shapes, in the current colour and alpha. Rectangles include both corners. ---------------------
 
@@ -211,8 +236,6 @@ void SetShader(ShaderId shader);
 void ResetShader();
 // A uniform of the shader that is set, by name, with one to four floats. Unknown names are ignored.
 void SetUniform(std::string_view name, std::span<const float> values);
-// Binds the atlas page of a sprite frame to a sampler uniform.
-void SetUniformSprite(std::string_view name, SpriteId sprite, double frame);
 
 // --- Views. The runtime sets these before each phase of drawing. -----------------------------------
 

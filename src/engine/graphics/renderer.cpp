@@ -39,6 +39,31 @@ struct Texture {
   int height = 0;
 };
 
+// Which texels of an atlas page are wholly opaque, a bit each, for telling what a tile hides.
+struct OpaqueTexels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint64_t> bits;
+
+  explicit OpaqueTexels(const Image& image) : width(image.width), height(image.height) {
+    bits.assign((static_cast<std::size_t>(width) * height + 63) / 64, 0);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+      if (image.rgba[i * 4 + 3] == 255) bits[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+  }
+  bool Opaque(int left, int top, int right, int bottom) const {
+    if (left < 0 || top < 0 || right > width || bottom > height || left >= right || top >= bottom)
+      return false;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * width + x;
+        if (!(bits[i / 64] >> (i % 64) & 1)) return false;
+      }
+    }
+    return true;
+  }
+};
+
 struct Surface {
   int width = 0;
   int height = 0;
@@ -73,6 +98,9 @@ struct Batch {
   BlendMode blend = BlendMode::Normal;
   bool smooth = false;
   std::vector<gfx::RawVertex> vertices;
+  // Whether any of its vertices is of a pie or of a sprite in a flat colour, which only the full
+  // sprite shader draws; the rest go through the plain one, which does less for every pixel.
+  bool cut = false;
 
   bool SameKind(const Batch& other) const {
     return texture == other.texture && flat == other.flat && blend == other.blend && smooth == other.smooth;
@@ -106,6 +134,10 @@ struct State {
 
   std::vector<std::optional<Surface>> surfaces;
   std::vector<Texture> atlasPages;
+  // The opaque texels of each page loaded, and which sprite frames have been found opaque, by sprite
+  // and frame; both go when a page is loaded anew.
+  std::vector<std::optional<OpaqueTexels>> atlasOpaque;
+  std::unordered_map<std::uint64_t, bool> opaqueFrames;
   // The file each atlas texture was read from, so that a sprite bank loaded later replaces it.
   std::vector<std::string> atlasPaths;
   // Pictures given for atlas pages in place of their files, each with the path the page had then: once
@@ -125,6 +157,7 @@ struct State {
 
   std::vector<Program> programs;
   ShaderId defaultShader;
+  ShaderId plainShader;
   ShaderId flatShader;
   std::optional<ShaderId> userShader;
 
@@ -380,6 +413,10 @@ Texture& AtlasTexture(int page) {
   }
   if (!image) image = Image{1, 1, {0, 0, 0, 0}};
   texture = MakeTexture(image->width, image->height, image->rgba.data());
+  auto& opaque = state().atlasOpaque;
+  if (page >= static_cast<int>(opaque.size())) opaque.resize(page + 1);
+  opaque[page].emplace(*image);
+  state().opaqueFrames.clear();
   return texture;
 }
 
@@ -521,7 +558,8 @@ GLint Upload(std::span<const gfx::RawVertex> vertices) {
 void DrawBatch(const Batch& batch) {
   State& s = state();
   const Texture* texture = TextureOf(batch.texture);
-  const ShaderId shaderId = s.userShader.value_or(batch.flat ? s.flatShader : s.defaultShader);
+  const ShaderId sprites = batch.cut || !ProgramOf(s.plainShader)->id ? s.defaultShader : s.plainShader;
+  const ShaderId shaderId = s.userShader.value_or(batch.flat ? s.flatShader : sprites);
   Program* program = ProgramOf(shaderId);
   if (!texture || !program || !program->id) return;
   ApplyBlend(batch.blend, Premultiplied(batch));
@@ -615,6 +653,7 @@ bool StartGl() {
   // Shaders named before the context existed are built now.
   for (Program& program : s.programs) BuildProgram(program);
   s.defaultShader = FindShader("default");
+  s.plainShader = FindShader("plain");
   s.flatShader = FindShader("flat");
   if (!ProgramOf(s.defaultShader)->id) {
     LogError("the renderer has no sprite shader; nothing will be drawn");
@@ -771,6 +810,8 @@ void StartNullRenderer(int width, int height) {
   ResizeFrame(width, height);
 }
 
+bool RendererDrawsPixels() { return UsesGl(); }
+
 void StopRenderer() {
   State& s = state();
   if (UsesGl()) {
@@ -804,6 +845,8 @@ void StopRenderer() {
   s.context = EGL_NO_CONTEXT;
   s.atlasPages.clear();
   s.atlasPaths.clear();
+  s.atlasOpaque.clear();
+  s.opaqueFrames.clear();
   s.glyphPages.clear();
   s.glyphHost.reset();
   gfx::ForgetGlyphs();
@@ -828,6 +871,7 @@ void BeginFrame() {
   for (std::size_t page = 0; page < s.atlasPages.size(); ++page) {
     if (s.atlasPages[page].id && s.atlasPaths[page] != AtlasPagePath(static_cast<int>(page))) {
       FreeTexture(s.atlasPages[page]);
+      s.opaqueFrames.clear();
       if (s.glyphHost == static_cast<int>(page)) ResetGlyphs();
     }
   }
@@ -977,6 +1021,7 @@ void SetAtlasPageImage(int page, Image image) {
   State& s = state();
   Flush();
   if (page < static_cast<int>(s.atlasPages.size())) FreeTexture(s.atlasPages[page]);
+  s.opaqueFrames.clear();
   if (s.glyphHost == page) ResetGlyphs();
   s.pageImages[page] = {AtlasPagePath(page), std::move(image)};
 }
@@ -1069,6 +1114,7 @@ Batch& BatchFor(const Batch& kind, std::optional<Box> covered) {
     fresh.flat = kind.flat;
     fresh.blend = kind.blend;
     fresh.smooth = kind.smooth;
+    fresh.cut = false;
   }
   if (covered) {
     const std::uint64_t serial = s.serialBase + chosen;
@@ -1106,6 +1152,7 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
       vertex.u *= static_cast<float>(texelScale->x);
       vertex.v *= static_cast<float>(texelScale->y);
     }
+    batch.cut = batch.cut || vertex.arcSweep != 0;
     if (premultiply) {
       const std::uint32_t alpha = vertex.rgba >> 24;
       auto weigh = [&](int shift) { return (((vertex.rgba >> shift) & 0xff) * alpha + 127) / 255 << shift; };
@@ -1245,6 +1292,27 @@ void SetClip(std::optional<Box> box) {
 }
 
 void SetTextureFilter(bool smooth) { state().smooth = smooth; }
+
+bool SpriteFrameOpaque(SpriteId sprite, double frame) {
+  State& s = state();
+  if (!UsesGl()) return false;
+  const SpriteInfo& info = GetSprite(sprite);
+  const SpriteFrame* f = gfx::FrameOf(info, frame);
+  if (!f) return false;
+  const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(sprite.index)) << 32 |
+                            static_cast<std::uint32_t>(f - info.frames.data());
+  if (const auto known = s.opaqueFrames.find(key); known != s.opaqueFrames.end()) return known->second;
+  // A frame trimmed of transparent margins is not opaque over its whole rectangle.
+  bool opaque = f->offsetX == 0 && f->offsetY == 0 && f->width == info.width && f->height == info.height;
+  if (opaque) {
+    AtlasTexture(f->page);
+    const auto& pages = s.atlasOpaque;
+    opaque = f->page < static_cast<int>(pages.size()) && pages[f->page] &&
+             pages[f->page]->Opaque(f->x, f->y, f->x + f->width, f->y + f->height);
+  }
+  s.opaqueFrames.emplace(key, opaque);
+  return opaque;
+}
 
 // --- Surfaces -----------------------------------------------------------------------------------
 
@@ -1497,21 +1565,6 @@ void SetUniform(std::string_view name, std::span<const float> values) {
     default: break;
   }
 }
-
-void SetUniformSprite(std::string_view name, SpriteId sprite, double frame) {
-  const SpriteInfo& info = GetSprite(sprite);
-  const GLint location = UniformOf(name);
-  if (location < 0 || info.frames.empty()) return;
-  const int count = info.FrameCount();
-  const int index = ((Floor(frame) % count) + count) % count;
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, AtlasTexture(info.frames[index].page).id);
-  glBindSampler(1, state().samplers[state().smooth ? 1 : 0]);
-  glActiveTexture(GL_TEXTURE0);
-  glUniform1i(location, 1);
-}
-
-namespace gfx {}  // namespace gfx
 
 namespace {
 

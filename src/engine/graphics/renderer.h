@@ -43,6 +43,8 @@ bool StartHeadlessRenderer(int width, int height);
 void StartNullRenderer(int width = 1280, int height = 720);
 // Frees every GL object; draw calls then go nowhere until a mode is started again.
 void StopRenderer();
+// Whether draw calls make pixels: true on a window's or a headless context, false while nothing draws.
+bool RendererDrawsPixels();
 
 // Where shaders are looked for: FOLDER/shaders/NAME.vert. By default the assets folder of the checkout
 // beside the program's build folder.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/graphics/draw.h"
@@ -115,7 +116,7 @@ void DrawSpriteCorners(SpriteId sprite, double frame, const Corner (&corners)[4]
 }
 
 void DrawSpriteTiled(SpriteId sprite, double frame, double x, double y, double width, double height,
-                     Color blend, double alpha) {
+                     Color blend, double alpha, const TileCover* hidden) {
   const SpriteInfo& info = GetSprite(sprite);
   const SpriteFrame* f = gfx::FrameOf(info, frame);
   if (!f || info.width <= 0 || info.height <= 0 || width <= 0 || height <= 0 || !gfx::Active()) return;
@@ -132,6 +133,7 @@ void DrawSpriteTiled(SpriteId sprite, double frame, double x, double y, double w
     for (int column = firstColumn; column <= lastColumn; ++column) {
       const double tx = x + double(column) * info.width;
       const double columns = std::min<double>(info.width, x + width - tx);
+      if (hidden && hidden->Hides(tx, ty, tx + columns, ty + rows)) continue;
       gfx::DrawFrameRegion(*f, 0, 0, columns, rows, tx, ty, tx + columns, ty + rows, color);
     }
   }
@@ -212,6 +214,61 @@ void DrawTiles(TilesetId tileset, std::span<const std::uint16_t> cells, int colu
                            top + tiles.tileHeight, color);
     }
   }
+}
+
+void TileCover::Add(TilesetId tileset, std::span<const std::uint16_t> cells, int columns, double x,
+                    double y) {
+  const TilesetInfo& tiles = GetTileset(tileset);
+  if (columns <= 0 || tiles.tileWidth <= 0 || tiles.tileHeight <= 0 || !gfx::Active()) return;
+  if (hidden_.empty()) {
+    // The grid spans the view, in the cells of this map.
+    const gfx::Area visible = gfx::VisibleArea();
+    cellWidth_ = tiles.tileWidth;
+    cellHeight_ = tiles.tileHeight;
+    left_ = x + Floor((visible.left - x) / cellWidth_) * cellWidth_;
+    top_ = y + Floor((visible.top - y) / cellHeight_) * cellHeight_;
+    columns_ = std::max(0, Ceil((visible.right - left_) / cellWidth_));
+    rows_ = std::max(0, Ceil((visible.bottom - top_) / cellHeight_));
+    hidden_.assign(static_cast<std::size_t>(columns_) * rows_, false);
+  }
+  if (tiles.tileWidth != cellWidth_ || tiles.tileHeight != cellHeight_) return;
+  // The map's cells must fall on the grid's.
+  const double shiftX = (left_ - x) / cellWidth_, shiftY = (top_ - y) / cellHeight_;
+  if (shiftX != std::floor(shiftX) || shiftY != std::floor(shiftY)) return;
+  const int mapRows = static_cast<int>(cells.size() / columns);
+  const int firstColumn = static_cast<int>(shiftX), firstRow = static_cast<int>(shiftY);
+  const SpriteId sprite = tiles.tiles;
+  // Whether each tile is opaque, asked once per tile: -1 not yet known.
+  std::vector<signed char> opaque(static_cast<std::size_t>(GetSprite(sprite).FrameCount()), -1);
+  for (int row = 0; row < rows_; ++row) {
+    const int mapRow = firstRow + row;
+    if (mapRow < 0 || mapRow >= mapRows) continue;
+    for (int column = 0; column < columns_; ++column) {
+      const int mapColumn = firstColumn + column;
+      if (mapColumn < 0 || mapColumn >= columns) continue;
+      const int tile = cells[static_cast<std::size_t>(mapRow) * columns + mapColumn];
+      if (tile == 0 || tile >= static_cast<int>(opaque.size())) continue;
+      signed char& known = opaque[tile];
+      if (known < 0) known = SpriteFrameOpaque(sprite, tile) ? 1 : 0;
+      if (known) hidden_[static_cast<std::size_t>(row) * columns_ + column] = true;
+    }
+  }
+}
+
+bool TileCover::Hides(double left, double top, double right, double bottom) const {
+  if (hidden_.empty() || right <= left || bottom <= top) return false;
+  // Beyond the grid lies what the view does not show, which counts as hidden.
+  const int firstColumn = static_cast<int>(std::max(0.0, std::floor((left - left_) / cellWidth_)));
+  const int firstRow = static_cast<int>(std::max(0.0, std::floor((top - top_) / cellHeight_)));
+  const int lastColumn =
+      static_cast<int>(std::min(columns_ - 1.0, std::ceil((right - left_) / cellWidth_) - 1));
+  const int lastRow = static_cast<int>(std::min(rows_ - 1.0, std::ceil((bottom - top_) / cellHeight_) - 1));
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      if (!hidden_[static_cast<std::size_t>(row) * columns_ + column]) return false;
+    }
+  }
+  return true;
 }
 
 void DrawPrimitive(Primitive kind, std::span<const Vertex> vertices, SpriteId texture, double frame) {

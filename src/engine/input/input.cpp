@@ -309,7 +309,6 @@ bool Input::PadTest(int slot, int button, bool Switch::*field) const {
 
 bool Input::PadDown(int slot, int button) const { return PadTest(slot, button, &Switch::down); }
 bool Input::PadPressed(int slot, int button) const { return PadTest(slot, button, &Switch::pressed); }
-bool Input::PadReleased(int slot, int button) const { return PadTest(slot, button, &Switch::released); }
 
 double Input::PadAxis(int slot, int axis) const {
   const Pad* found = FindPad(slot);
@@ -322,10 +321,6 @@ double Input::PadAxis(int slot, int axis) const {
 void Input::SetPadDeadZone(int slot, double deadZone) {
   if (slot >= 0 && slot < pad::kSlots)
     pads_[slot].deadZone = deadZone != deadZone ? 0 : Clamp(deadZone, 0, 1);
-}
-
-double Input::PadDeadZone(int slot) const {
-  return slot >= 0 && slot < pad::kSlots ? pads_[slot].deadZone : 0;
 }
 
 void Input::Rumble(int slot, double left, double right) {

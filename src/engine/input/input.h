@@ -102,11 +102,9 @@ class Input {
   const std::string& PadDescription(int slot) const;
   bool PadDown(int slot, int button) const;
   bool PadPressed(int slot, int button) const;
-  bool PadReleased(int slot, int button) const;
   // -1 to 1; 0 inside the dead zone, and the rest unchanged, so thresholds above it keep their meaning.
   double PadAxis(int slot, int axis) const;
   void SetPadDeadZone(int slot, double deadZone);
-  double PadDeadZone(int slot) const;
   // Sets both motors until the next call; a pad without motors, or none, is left be and logged.
   void Rumble(int slot, double left, double right);
 

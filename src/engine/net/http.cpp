@@ -63,11 +63,6 @@ HttpClient::~HttpClient() {
   curl_multi_cleanup(state_->multi);
 }
 
-void HttpClient::SetLimits(long timeoutMilliseconds, std::size_t maxBytes) {
-  state_->timeout = timeoutMilliseconds;
-  state_->maxBytes = maxBytes;
-}
-
 int HttpClient::Get(std::string_view url) { return Start(url, nullptr); }
 
 int HttpClient::Post(std::string_view url, std::string_view body) {

@@ -37,9 +37,6 @@ class HttpClient {
   // Requests that have not ended yet.
   std::size_t Pending() const;
 
-  // Limits for later requests. A reply larger than `maxBytes` fails.
-  void SetLimits(long timeoutMilliseconds, std::size_t maxBytes);
-
  private:
   int Start(std::string_view url, const std::string* body);
   struct State;

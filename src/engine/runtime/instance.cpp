@@ -17,6 +17,7 @@ void Instance::SetSprite(SpriteId sprite) {
   if (sprite == sprite_) return;
   sprite_ = sprite;
   if (sprite_ && registered_ && !inSprited_ && !gone_) TheWorld().SpriteChanged(*this);
+  if (!sprite_ && inSprited_) TheWorld().SpriteCleared();
   Touched();
 }
 

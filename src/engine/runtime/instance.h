@@ -238,9 +238,14 @@ class Instance {
   bool gone_ = false;
   // Waiting in the store's list of instances whose box must be brought up to date.
   bool moved_ = false;
+  // Woken but not yet put back into the collision grid: that waits for the next query, so that an
+  // instance woken for a moment and put to sleep again costs the grid nothing.
+  bool gridPending_ = false;
   bool inAlarmList_ = false;
   bool inMovers_ = false;
   bool inSprited_ = false;
+  // Its place among the awake instances, counted from 1; 0 while asleep or gone.
+  std::uint32_t awakeSlot_ = 0;
   std::uint32_t gridHandle_ = 0;
   Box gridBox_;
 

@@ -12,6 +12,8 @@
 // runtime goes through a painter so that it can run without any renderer at all and so that tests can
 // watch the order of drawing. ScreenPainter() is the one that brackets the renderer's frame and draws
 // with draw.h.
+struct Tilemap;
+
 class Painter {
  public:
   virtual ~Painter() = default;
@@ -27,8 +29,10 @@ class Painter {
                           double angle, Color blend, double alpha) = 0;
   virtual void DrawTiles(TilesetId tileset, std::span<const std::uint16_t> cells, int columns, double x,
                          double y) = 0;
-  // A background: the colour over the whole view, then the sprite, tiled when asked.
-  virtual void DrawBackground(SpriteId sprite, Color color, bool tiled, double x, double y) = 0;
+  // A background: the colour over the whole view, then the sprite, tiled when asked. `above` are the
+  // tile maps that will be drawn over it in this frame, whose opaque tiles hide it.
+  virtual void DrawBackground(SpriteId sprite, Color color, bool tiled, double x, double y,
+                              std::span<const Tilemap* const> above) = 0;
   virtual void DrawParticles(const ParticleStore& store, ParticleSystemId system) = 0;
 };
 

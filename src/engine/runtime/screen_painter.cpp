@@ -1,6 +1,7 @@
 #include "engine/graphics/draw.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite.h"
+#include "engine/runtime/layers.h"
 #include "engine/runtime/painter.h"
 
 namespace {
@@ -14,6 +15,7 @@ class DrawPainter final : public Painter {
     viewY_ = y;
     viewWidth_ = width;
     viewHeight_ = height;
+    viewAngle_ = angle;
   }
   void BeginGui() override { ::BeginGui(); }
   void FinishFrame() override { EndFrame(); }
@@ -25,18 +27,26 @@ class DrawPainter final : public Painter {
                  double y) override {
     ::DrawTiles(tileset, cells, columns, x, y);
   }
-  void DrawBackground(SpriteId sprite, Color color, bool tiled, double x, double y) override {
-    const Color oldColor = GetColor();
-    SetColor(color);
-    DrawRectangle(viewX_, viewY_, viewX_ + viewWidth_, viewY_ + viewHeight_);
-    SetColor(oldColor);
+  void DrawBackground(SpriteId sprite, Color color, bool tiled, double x, double y,
+                      std::span<const Tilemap* const> above) override {
+    // Opaque copies over an unturned view leave none of the colour to be seen.
+    if (!(sprite && tiled && viewAngle_ == 0 && SpriteFrameOpaque(sprite, 0))) {
+      const Color oldColor = GetColor();
+      SetColor(color);
+      DrawRectangle(viewX_, viewY_, viewX_ + viewWidth_, viewY_ + viewHeight_);
+      SetColor(oldColor);
+    }
     if (!sprite) return;
     if (tiled) {
-      // Tiles repeat across the whole view from a corner in step with (x, y).
+      // Tiles repeat across the whole view from a corner in step with (x, y); those that the opaque
+      // tiles drawn later will cover are left out.
+      TileCover cover;
+      for (const Tilemap* map : above) cover.Add(map->tileset, map->cells, map->columns, map->x, map->y);
       const SpriteInfo& info = GetSprite(sprite);
       const double left = info.width > 0 ? x - Ceil((x - viewX_) / info.width) * info.width : viewX_;
       const double top = info.height > 0 ? y - Ceil((y - viewY_) / info.height) * info.height : viewY_;
-      DrawSpriteTiled(sprite, 0, left, top, viewX_ + viewWidth_ - left, viewY_ + viewHeight_ - top);
+      DrawSpriteTiled(sprite, 0, left, top, viewX_ + viewWidth_ - left, viewY_ + viewHeight_ - top,
+                      colors::kWhite, 1, &cover);
     } else {
       ::DrawSprite(sprite, 0, x, y);
     }
@@ -48,6 +58,7 @@ class DrawPainter final : public Painter {
   double viewY_ = 0;
   double viewWidth_ = 0;
   double viewHeight_ = 0;
+  double viewAngle_ = 0;
 };
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/base/log.h"
 #include "engine/graphics/sprite.h"
@@ -85,7 +88,7 @@ Instance& World::Register(std::unique_ptr<Instance> owned, KindId kind, double x
                           int fixedId) {
   Instance& instance = *owned;
   const KindInfo& info = GetKind(kind);
-  if (fixedId > 0 && byId_.contains(fixedId)) {
+  if (fixedId > 0 && byId_.Contains(fixedId)) {
     LogWarning("instance id {} is taken; the new {} gets another", fixedId, info.name);
     fixedId = 0;
   }
@@ -107,7 +110,7 @@ Instance& World::Register(std::unique_ptr<Instance> owned, KindId kind, double x
 
   owned_.push_back(std::move(owned));
   all_.push_back(&instance);
-  byId_[instance.id_] = &instance;
+  byId_.Set(instance.id_, &instance);
   if (kind.index >= 0 && kind.index < static_cast<int>(byKind_.size())) {
     byKind_[kind.index].push_back(&instance);
     for (KindId ancestor : info.ancestors) byKind_[ancestor.index].push_back(&instance);
@@ -124,8 +127,8 @@ Instance& World::Register(std::unique_ptr<Instance> owned, KindId kind, double x
     byHandle_[instance.gridHandle_ - 1] = &instance;
   }
   GridInsert(instance);
+  if (instance.active_) Wake(instance);
   if (instance.sprite_) SpriteChanged(instance);
-  if (info.events.bits & kDrawEvents) drawers_.push_back(&instance);
   return instance;
 }
 
@@ -171,10 +174,43 @@ void World::Destroy(Instance& instance, bool runDestroyEvent) {
   if (runDestroyEvent) Guard(instance, Event::Destroy, [&instance] { instance.OnDestroy(); });
   Guard(instance, Event::CleanUp, [&instance] { instance.OnCleanUp(); });
   instance.gone_ = true;
-  byId_.erase(instance.id_);
+  Sleep(instance);
+  byId_.Erase(instance.id_);
   GridRemove(instance);
   dead_.push_back(&instance);
 }
+
+namespace {
+
+// Takes the destroyed out of a list kept in creation order. `dead` is in creation order too, so each is
+// found by halving and the survivors are moved up without being read: a frame that frees a spark or
+// two does not walk every instance of the world.
+template <class Item, class OrderOf>
+void DropDead(std::vector<Item>& list, const std::vector<Instance*>& dead, OrderOf orderOf,
+              std::vector<std::size_t>& places) {
+  places.clear();
+  auto from = list.begin();
+  for (const Instance* instance : dead) {
+    const std::uint64_t order = instance->Order();
+    from = std::lower_bound(from, list.end(), order,
+                            [&](const Item& item, std::uint64_t key) { return orderOf(item) < key; });
+    if (from == list.end()) break;
+    if (orderOf(*from) == order) places.push_back(static_cast<std::size_t>(from - list.begin()));
+  }
+  if (places.empty()) return;
+  std::size_t write = places.front();
+  std::size_t next = 0;
+  for (std::size_t read = write; read < list.size(); ++read) {
+    if (next < places.size() && places[next] == read) {
+      ++next;
+      continue;
+    }
+    list[write++] = std::move(list[read]);
+  }
+  list.resize(write);
+}
+
+}  // namespace
 
 void World::CollectGarbage() {
   if (dead_.empty()) return;
@@ -196,20 +232,30 @@ void World::CollectGarbage() {
   }
   std::ranges::sort(kinds);
   kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
-  auto gone = [](const Instance* instance) { return instance->gone_; };
-  std::erase_if(all_, gone);
-  for (const int kind : kinds) std::erase_if(byKind_[kind], gone);
-  for (int event = 0; event < static_cast<int>(Event::Count); ++event) {
-    if (events >> event & 1) std::erase_if(byEvent_[event], gone);
-  }
-  // The phases' own lists, only when one of the destroyed is on them.
-  if (alarmed) std::erase_if(alarmed_, gone);
-  if (moved) std::erase_if(moved_, gone);
-  if (moving) std::erase_if(movers_, gone);
-  if (sprited) std::erase_if(sprited_, gone);
-  if (events & kDrawEvents) std::erase_if(drawers_, gone);
-  // Handles are freed in creation order.
   std::ranges::sort(dead_, {}, [](const Instance* instance) { return instance->order_; });
+  // The lists that only ever grow at their end are in creation order.
+  const auto orderOf = [](const Instance* instance) { return instance->order_; };
+  std::vector<std::size_t> places;
+  DropDead(all_, dead_, orderOf, places);
+  for (const int kind : kinds) DropDead(byKind_[kind], dead_, orderOf, places);
+  for (int event = 0; event < static_cast<int>(Event::Count); ++event) {
+    if (events >> event & 1) DropDead(byEvent_[event], dead_, orderOf, places);
+  }
+  // The phases' own lists, only when one of the destroyed is on them; a phase that has put its list
+  // in order lets it be treated as the others.
+  auto gone = [](const Instance* instance) { return instance->gone_; };
+  const auto drop = [&](std::vector<Instance*>& list, bool inOrder) {
+    if (inOrder) {
+      DropDead(list, dead_, orderOf, places);
+    } else {
+      std::erase_if(list, gone);
+    }
+  };
+  if (alarmed) drop(alarmed_, alarmedInOrder_);
+  if (moved) std::erase_if(moved_, gone);
+  if (moving) drop(movers_, moversInOrder_);
+  if (sprited) drop(sprited_, spritedInOrder_);
+  // Handles are freed in creation order.
   for (Instance* instance : dead_) {
     if (instance->gridHandle_ != 0) {
       byHandle_[instance->gridHandle_ - 1] = nullptr;
@@ -217,18 +263,17 @@ void World::CollectGarbage() {
       instance->gridHandle_ = 0;
     }
   }
+  // Last, the memory: `owned_` is in creation order as well.
+  DropDead(
+      owned_, dead_, [](const std::unique_ptr<Instance>& owned) { return owned->order_; }, places);
   dead_.clear();
-  std::erase_if(owned_, [](const std::unique_ptr<Instance>& owned) { return owned->gone_; });
 }
 
 void World::ReserveIdsUpTo(int id) { nextId_ = std::max(nextId_, id + 1); }
 
 // --- Finding and walking ----------------------------------------------------------------------------
 
-Instance* World::Find(int id) const {
-  auto found = byId_.find(id);
-  return found == byId_.end() ? nullptr : found->second;
-}
+Instance* World::Find(int id) const { return byId_.Find(id); }
 
 void World::ForEachInstance(const std::function<void(Instance&)>& visit) {
   const std::size_t count = all_.size();
@@ -262,13 +307,21 @@ int World::InstanceCount() const { return Count(kAnyKind); }
 void World::Deactivate(Instance& instance) {
   if (!instance.Exists() || !instance.active_) return;
   instance.active_ = false;
-  GridRemove(instance);
+  Sleep(instance);
+  if (instance.gridPending_) {
+    instance.gridPending_ = false;
+  } else {
+    GridRemove(instance);
+  }
 }
 
 void World::Activate(Instance& instance) {
   if (!instance.Exists() || instance.active_) return;
   instance.active_ = true;
-  GridInsert(instance);
+  Wake(instance);
+  ++wakings_;
+  instance.gridPending_ = true;
+  if (!instance.moved_) Touched(instance);
 }
 
 void World::DeactivateKind(KindId filter, const Instance* except) {
@@ -342,24 +395,78 @@ void World::Touched(Instance& instance) {
   moved_.push_back(&instance);
 }
 
+void World::Wake(Instance& instance) {
+  if (instance.awakeSlot_ != 0) return;
+  awake_.push_back(&instance);
+  instance.awakeSlot_ = static_cast<std::uint32_t>(awake_.size());
+}
+
+void World::Sleep(Instance& instance) {
+  if (instance.awakeSlot_ == 0) return;
+  Instance* last = awake_.back();
+  awake_[instance.awakeSlot_ - 1] = last;
+  last->awakeSlot_ = instance.awakeSlot_;
+  awake_.pop_back();
+  instance.awakeSlot_ = 0;
+}
+
+template <class Wanted, class Visit>
+void World::WalkAwake(const std::vector<Instance*>& list, std::size_t count, Wanted wanted, Visit visit) {
+  std::size_t from = 0;
+  if (count > 2 * awake_.size() + 16) {
+    // The list holds every instance it is for up to its last one when the walk began.
+    const std::uint64_t last = list[count - 1]->order_;
+    std::vector<Instance*> picked;
+    for (Instance* instance : awake_) {
+      if (instance->order_ <= last && wanted(*instance)) picked.push_back(instance);
+    }
+    std::ranges::sort(picked, {}, [](const Instance* instance) { return instance->order_; });
+    const std::uint64_t wakings = wakings_;
+    std::uint64_t passed = 0;
+    for (Instance* instance : picked) {
+      if (wakings_ != wakings) break;
+      passed = instance->order_;
+      if (instance->gone_ || !instance->active_) continue;
+      visit(*instance);
+    }
+    if (wakings_ == wakings) return;
+    const auto end = list.begin() + static_cast<std::ptrdiff_t>(count);
+    from = static_cast<std::size_t>(
+        std::lower_bound(list.begin(), end, passed + 1,
+                         [](const Instance* instance, std::uint64_t key) { return instance->order_ < key; }) -
+        list.begin());
+  }
+  for (std::size_t i = from; i < count; ++i) {
+    Instance& instance = *list[i];
+    if (instance.gone_ || !instance.active_ || !wanted(instance)) continue;
+    visit(instance);
+  }
+}
+
+void World::Join(std::vector<Instance*>& list, bool& inOrder, Instance& instance) {
+  if (!list.empty() && list.back()->order_ > instance.order_) inOrder = false;
+  list.push_back(&instance);
+}
+
 void World::AlarmsChanged(Instance& instance) {
   instance.inAlarmList_ = true;
-  alarmed_.push_back(&instance);
+  Join(alarmed_, alarmedInOrder_, instance);
 }
 
 void World::MotionChanged(Instance& instance) {
   instance.inMovers_ = true;
-  movers_.push_back(&instance);
+  Join(movers_, moversInOrder_, instance);
 }
 
 void World::SpriteChanged(Instance& instance) {
   instance.inSprited_ = true;
-  sprited_.push_back(&instance);
+  Join(sprited_, spritedInOrder_, instance);
 }
 
-void World::InCreationOrder(std::vector<Instance*>& list) {
+void World::InCreationOrder(std::vector<Instance*>& list, bool& inOrder) {
   const auto earlier = [](const Instance* a, const Instance* b) { return a->order_ < b->order_; };
-  if (!std::is_sorted(list.begin(), list.end(), earlier)) std::sort(list.begin(), list.end(), earlier);
+  if (!inOrder) std::sort(list.begin(), list.end(), earlier);
+  inOrder = true;
 }
 
 void World::GridInsert(Instance& instance) {
@@ -375,6 +482,11 @@ void World::SyncGrid() {
     if (!instance->moved_) continue;
     instance->moved_ = false;
     if (instance->gone_ || !instance->active_) continue;
+    if (instance->gridPending_) {
+      instance->gridPending_ = false;
+      GridInsert(*instance);
+      continue;
+    }
     const Box box = instance->BoundingBox();
     if (box != instance->gridBox_) {
       instance->gridBox_ = box;
@@ -423,13 +535,10 @@ void World::CatchError(const Instance& instance, Event event, std::string_view w
 }
 
 void World::RunPhase(Event event, const std::function<void(Instance&)>& call) {
-  auto& list = byEvent_[static_cast<int>(event)];
-  const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Instance& instance = *list[i];
-    if (instance.gone_ || !instance.active_) continue;
-    Guard(instance, event, [&] { call(instance); });
-  }
+  const auto& list = byEvent_[static_cast<int>(event)];
+  WalkAwake(
+      list, list.size(), [event](const Instance& instance) { return instance.Info().events.Has(event); },
+      [&](Instance& instance) { Guard(instance, event, [&] { call(instance); }); });
 }
 
 void World::RunUserEvent(Instance& instance, int number) {
@@ -453,19 +562,22 @@ void World::DeliverInput(const Gesture& gesture) {
 }
 
 void World::RunBeginStep() {
-  auto& list = byEvent_[static_cast<int>(Event::BeginStep)];
+  const auto& list = byEvent_[static_cast<int>(Event::BeginStep)];
   const std::size_t count = list.size();
   for (bool first : {true, false}) {
-    for (std::size_t i = 0; i < count; ++i) {
-      Instance& instance = *list[i];
-      if (instance.gone_ || !instance.active_ || instance.Info().beginStepFirst != first) continue;
-      Guard(instance, Event::BeginStep, [&instance] { instance.OnBeginStep(); });
-    }
+    WalkAwake(
+        list, count,
+        [first](const Instance& instance) {
+          return instance.Info().events.Has(Event::BeginStep) && instance.Info().beginStepFirst == first;
+        },
+        [this](Instance& instance) {
+          Guard(instance, Event::BeginStep, [&instance] { instance.OnBeginStep(); });
+        });
   }
 }
 
 void World::RunAlarms() {
-  InCreationOrder(alarmed_);
+  InCreationOrder(alarmed_, alarmedInOrder_);
   const std::size_t count = alarmed_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Instance& instance = *alarmed_[i];
@@ -486,7 +598,7 @@ void World::RunAlarms() {
 }
 
 void World::RunMotion() {
-  InCreationOrder(movers_);
+  InCreationOrder(movers_, moversInOrder_);
   const std::size_t count = movers_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Instance& instance = *movers_[i];
@@ -524,19 +636,20 @@ void World::MoveAlongPath(Instance& instance) {
 }
 
 void World::RunCollisions() {
-  auto& list = byEvent_[static_cast<int>(Event::Collision)];
-  const std::size_t count = list.size();
+  const auto& list = byEvent_[static_cast<int>(Event::Collision)];
   std::vector<Instance*> touching;
-  for (std::size_t i = 0; i < count; ++i) {
-    Instance& instance = *list[i];
+  const auto collides = [](const Instance& instance) {
     const KindInfo& info = instance.Info();
-    if (instance.gone_ || !instance.active_ || info.collidesWith.empty()) continue;
+    return info.events.Has(Event::Collision) && !info.collidesWith.empty();
+  };
+  WalkAwake(list, list.size(), collides, [&](Instance& instance) {
+    const KindInfo& info = instance.Info();
     SyncGrid();
     const SpriteId mask = instance.Mask();
-    if (!SpriteExists(mask)) continue;
+    if (!SpriteExists(mask)) return;
     const CollisionShape shape(Mask::FromSprite(GetSprite(mask)),
                                {instance.x, instance.y, instance.xscale, instance.yscale, instance.angle});
-    if (shape.Empty()) continue;
+    if (shape.Empty()) return;
     touching.clear();
     grid_.Query(shape.Bounds(), [&](std::uint32_t handle) {
       Instance* other = ByHandle(handle);
@@ -555,23 +668,26 @@ void World::RunCollisions() {
       if (other->gone_ || !other->active_) continue;
       Guard(instance, Event::Collision, [&instance, other] { instance.OnCollision(*other); });
     }
-  }
+  });
 }
 
 void World::RunAnimation() {
-  std::erase_if(sprited_, [](Instance* instance) {
-    if (instance->sprite_ && !instance->gone_) return false;
-    instance->inSprited_ = false;
-    return true;
-  });
-  InCreationOrder(sprited_);
-  const std::size_t count = sprited_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Instance& instance = *sprited_[i];
-    if (instance.gone_ || !instance.active_ || !instance.sprite_ || instance.imageSpeed == 0) continue;
+  // Only an instance that lost its sprite leaves the list here; the destroyed go when they are freed.
+  if (spritesCleared_) {
+    spritesCleared_ = false;
+    std::erase_if(sprited_, [](Instance* instance) {
+      if (instance->sprite_ && !instance->gone_) return false;
+      instance->inSprited_ = false;
+      return true;
+    });
+  }
+  InCreationOrder(sprited_, spritedInOrder_);
+  const auto listed = [](const Instance& instance) { return instance.inSprited_; };
+  WalkAwake(sprited_, sprited_.size(), listed, [this](Instance& instance) {
+    if (!instance.sprite_ || instance.imageSpeed == 0) return;
     const SpriteInfo& sprite = GetSprite(instance.sprite_);
     const int frames = sprite.FrameCount();
-    if (frames == 0) continue;
+    if (frames == 0) return;
     const double rate =
         sprite.framesPerSecond > 0 ? sprite.framesPerSecond / FrameClock::kFramesPerSecond : 1;
     double index = instance.imageIndex + instance.imageSpeed * rate;
@@ -588,7 +704,7 @@ void World::RunAnimation() {
     if (ended && instance.Info().events.Has(Event::AnimationEnd)) {
       Guard(instance, Event::AnimationEnd, [&instance] { instance.OnAnimationEnd(); });
     }
-  }
+  });
   particles_.StepAutomatic();
 }
 
@@ -614,15 +730,13 @@ struct DrawItem {
 void World::RunDrawing() {
   camera_.Update(roomWidth_, roomHeight_);
   std::vector<DrawItem> items;
-  for (Instance* instance : drawers_) {
-    if (instance->gone_ || !instance->active_ || !instance->visible) continue;
-    items.push_back({instance->depth, instance->order_, instance});
-  }
-  // Those that only show their sprite.
-  for (Instance* instance : sprited_) {
-    if (instance->gone_ || !instance->active_ || !instance->visible || !instance->sprite_) continue;
-    if (instance->Info().events.bits & kDrawEvents) continue;
-    items.push_back({instance->depth, instance->order_, instance});
+  // Those with draw events of their own and those that only show their sprite; depth and creation
+  // order put them in turn, so they are taken from the awake ones as they come.
+  for (Instance* instance : awake_) {
+    if (!instance->visible) continue;
+    if ((instance->Info().events.bits & kDrawEvents) || (instance->sprite_ && instance->inSprited_)) {
+      items.push_back({instance->depth, instance->order_, instance});
+    }
   }
   for (const auto& layer : layers_.All()) {
     if (layer->visible && (!layer->tilemaps.empty() || layer->background || layer->afterDraw)) {
@@ -649,7 +763,20 @@ void World::RunDrawing() {
   };
   if (painter_) painter_->BeginWorld(camera_.x, camera_.y, camera_.width, camera_.height, camera_.angle);
   pass(Event::DrawBegin, [](Instance& instance) { instance.OnDrawBegin(); });
-  for (const DrawItem& item : items) {
+  // The tile maps that are drawn over the background of the layer at `index`: its own, then those of
+  // the layers after it.
+  std::vector<const Tilemap*> above;
+  auto mapsAbove = [&](std::size_t index) {
+    above.clear();
+    for (std::size_t later = index; later < items.size(); ++later) {
+      if (const Layer* layer = items[later].layer) {
+        for (const Tilemap& map : layer->tilemaps) above.push_back(&map);
+      }
+    }
+    return std::span<const Tilemap* const>(above);
+  };
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    const DrawItem& item = items[index];
     if (Instance* instance = item.instance) {
       if (instance->gone_ || !instance->active_) continue;
       if (instance->Info().events.Has(Event::Draw)) {
@@ -660,7 +787,8 @@ void World::RunDrawing() {
     } else if (item.layer) {
       if (painter_ && item.layer->background) {
         const Background& back = *item.layer->background;
-        painter_->DrawBackground(back.sprite, back.color, back.tiled, back.x, back.y);
+        painter_->DrawBackground(back.sprite, back.color, back.tiled, back.x, back.y,
+                                 back.tiled ? mapsAbove(index) : std::span<const Tilemap* const>{});
       }
       // The first tile map made lies on top, so it is drawn last.
       for (auto map = item.layer->tilemaps.rbegin(); painter_ && map != item.layer->tilemaps.rend(); ++map) {
@@ -700,12 +828,18 @@ void World::RunFrame() {
   RunPhase(Event::EndStep, [](Instance& instance) { instance.OnEndStep(); });
   RunAnimation();
   RunDrawing();
-  if (pendingRoom_) {
+  const bool roomChanged = static_cast<bool>(pendingRoom_);
+  if (roomChanged) {
     auto build = std::move(pendingRoom_);
     pendingRoom_ = nullptr;
     ChangeRoom(build);
   }
   CollectGarbage();
+  // A change of room frees much at once, and a saved game read in leaves its file's tree behind: the
+  // pages the allocator would keep of that go back to the system.
+#if defined(__GLIBC__)
+  if (roomChanged) malloc_trim(0);
+#endif
 }
 
 // --- Rooms ------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "engine/runtime/camera.h"
 #include "engine/runtime/collision/spatial_grid.h"
 #include "engine/runtime/event.h"
+#include "engine/runtime/id_table.h"
 #include "engine/runtime/instance.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/layers.h"
@@ -199,8 +200,18 @@ class World {
   void AlarmsChanged(Instance& instance);
   void MotionChanged(Instance& instance);
   void SpriteChanged(Instance& instance);
+  void SpriteCleared() { spritesCleared_ = true; }
+  void Wake(Instance& instance);
+  void Sleep(Instance& instance);
+  // Visits the first `count` instances of `list` (in creation order) that `wanted` picks and are awake
+  // at their turn, as a walk of the list would. When most of the list sleeps, they are taken from the
+  // awake ones instead; should one wake meanwhile, the walk of the list goes on from there.
+  template <class Wanted, class Visit>
+  void WalkAwake(const std::vector<Instance*>& list, std::size_t count, Wanted wanted, Visit visit);
   // Those lists fill in the order instances start to need a phase; a phase visits them in creation order.
-  static void InCreationOrder(std::vector<Instance*>& list);
+  // Each keeps whether it still is in that order, so that it is sorted only after one joined out of turn.
+  static void Join(std::vector<Instance*>& list, bool& inOrder, Instance& instance);
+  static void InCreationOrder(std::vector<Instance*>& list, bool& inOrder);
   void GridInsert(Instance& instance);
   void GridRemove(Instance& instance);
   // Visits the instances of an event's list that existed when the phase began.
@@ -221,13 +232,20 @@ class World {
   std::vector<std::vector<Instance*>> byKind_;
   std::vector<std::vector<Instance*>> byEvent_;
   // The instances that a phase has work for, whatever their kinds: running alarms, motion or paths,
-  // a sprite to animate and draw, draw events to run.
+  // a sprite to animate and draw.
   std::vector<Instance*> alarmed_;
   std::vector<Instance*> movers_;
   std::vector<Instance*> sprited_;
-  std::vector<Instance*> drawers_;
   std::vector<Instance*> moved_;
-  std::unordered_map<int, Instance*> byId_;
+  // The instances awake now (active and not destroyed) in no order, and how often one woke.
+  std::vector<Instance*> awake_;
+  std::uint64_t wakings_ = 0;
+  // An instance listed as sprited lost its sprite, so the list must be swept.
+  bool spritesCleared_ = false;
+  bool alarmedInOrder_ = true;
+  bool moversInOrder_ = true;
+  bool spritedInOrder_ = true;
+  IdTable byId_;
   std::vector<Instance*> byHandle_;
   std::vector<std::uint32_t> freeHandles_;
   // Destroyed since the last collection, to be freed.

@@ -300,15 +300,6 @@ std::optional<Value> Interpreter::Global(ProgramId id, std::string_view name) co
   return program->globals[found->second];
 }
 
-bool Interpreter::SetGlobal(ProgramId id, std::string_view name, Value value) {
-  Program* program = Find(id);
-  if (program == nullptr) return false;
-  auto found = program->globalIndex.find(std::string(name));
-  if (found == program->globalIndex.end()) return false;
-  program->globals[found->second] = std::move(value);
-  return true;
-}
-
 // ---- Calls -----------------------------------------------------------------------------------------
 
 CallResult Interpreter::Call(ProgramId id, std::string_view name, std::span<const Value> args, Scope scope) {
@@ -347,10 +338,6 @@ CallResult Interpreter::Evaluate(std::string_view code, Scope scope, bool expres
   program->arrays.next = nullptr;
   Destroy(compiled.program);
   return result;
-}
-
-ProgramId Interpreter::RunningProgram() const {
-  return calls_.empty() ? ProgramId{} : calls_.back()->program->id;
 }
 
 void Interpreter::RaiseError(std::string text) {

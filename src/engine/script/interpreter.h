@@ -158,7 +158,6 @@ class Interpreter {
   std::vector<std::string> FunctionNames(ProgramId program) const;
   std::optional<int> FunctionNumber(ProgramId program, std::string_view name) const;
   std::optional<Value> Global(ProgramId program, std::string_view name) const;
-  bool SetGlobal(ProgramId program, std::string_view name, Value value);
 
   // A call from the game. The arguments are copied onto the script stack, so an array's items may be
   // passed directly. A function that tolerates fewer parameters drops the surplus.
@@ -169,7 +168,6 @@ class Interpreter {
   CallResult Evaluate(std::string_view code, Scope scope = {}, bool expression = true);
 
   bool Running() const { return !calls_.empty(); }
-  ProgramId RunningProgram() const;
 
   // For registered functions: ends the running call with this error once the function returns.
   void RaiseError(std::string text);

@@ -265,7 +265,9 @@ void ModEngineDrawInit(script::Interpreter& in) {
   Bind(in,
        "draw_sprite_tiled_ext(sprite:number, subimg:number, x:number, y:number, w:number, h:number, "
        "colour:number, alpha:number)",
-       DrawSpriteTiled);
+       [](SpriteId s, double frame, double x, double y, double w, double h, Color colour, double alpha) {
+         DrawSpriteTiled(s, frame, x, y, w, h, colour, alpha);
+       });
   Bind(in,
        "draw_sprite_part(sprite:number, subimg:number, left:number, top:number, width:number, height:number, "
        "x:number, y:number)",

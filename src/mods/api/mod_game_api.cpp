@@ -12,6 +12,7 @@
 #include "content/enemy.h"
 #include "content/gear.h"
 #include "content/item.h"
+#include "content/save_id.h"
 #include "content/structure.h"
 #include "content/use_script.h"
 #include "content/zone.h"
@@ -615,7 +616,7 @@ Value EnemySlot(NativeCall& call, double enemy, double slot) {
                          ref.modFunction.empty() ? Value(ref.modNumber) : Value(ref.modFunction));
     }
     case 10: return Value(added ? added->source : std::string(kGameOwner));
-    case 11: return Value(added ? added->source + std::string(r.name) : std::string(r.name));
+    case 11: return Value(EnemySaveId(number));
     default: throw BindError{"no such enemy slot"};
   }
 }
@@ -659,6 +660,7 @@ double EnemyCreateFromMod(std::optional<double> index, std::optional<std::string
   AddedEnemy row;
   row.name = LowerCase(name.value_or("unnamed enemy"));
   row.source = mod->id;
+  row.saveId = SaveIdConstruct(mod->id, row.name);
   EnemyRecord& r = row.record;
   if (type) r.type = *type >= 1 ? EnemyType::Raider : EnemyType::Base;
   r.damage = std::clamp(damage.value_or(1), 0.0, 1000.0);
@@ -826,19 +828,23 @@ void ModFunctionInit(script::Interpreter& in) {
   Bind(in, "::LocalizationMerge(map:string, file:string)", [](std::string language, std::string path) {
     ModRecord* mod = TheModControl() ? TheModControl()->Running() : nullptr;
     if (!mod) throw BindError{"only a mod merges its texts"};
+    // A file that is not there or not readable merges nothing and says so: the mod goes on without it.
     const ModFile file = ModResolveFile(*mod, path);
-    if (!file.error.empty()) throw BindError{file.error};
+    if (!file.error.empty()) {
+      Trace("LocalizationMerge: " + file.error);
+      return false;
+    }
     std::ifstream in(file.path, std::ios::binary);
     const auto parsed = nlohmann::json::parse(in, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
-      throw BindError{Format("{} holds no JSON object", path)};
-    int merged = 0;
-    for (const auto& [key, text] : parsed.items()) {
-      if (!text.is_string()) continue;
-      LocalizationAddKey(language, key, text.get<std::string>());
-      ++merged;
+    if (parsed.is_discarded() || !parsed.is_object()) {
+      Trace("LocalizationMerge: " + path + " holds no JSON object");
+      return false;
     }
-    return merged;
+    // Only texts are texts: a number or a list under a key is passed by.
+    for (const auto& [key, text] : parsed.items()) {
+      if (text.is_string()) LocalizationAddKey(language, key, text.get<std::string>());
+    }
+    return true;
   });
   Bind(in, "::Localize(key:string)", [](std::string key) { return Localize(key); });
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "combat/objBomb.h"
 #include "content/save_id.h"
 #include "core/game_state.h"
 #include "engine/base/log.h"
@@ -56,11 +57,15 @@ class PieceWriter {
     if (written) ++count_;
     if (pieces_.back().size() > kPieceClose) {
       counts_.push_back(count_);
+      CloseTail();
       Open();
     }
   }
+  // A byte that follows the current piece's records, after all of them.
+  void Tail(std::uint8_t byte) { tail_.push_back(byte); }
   void Finish(std::vector<NetMessage>& into, std::vector<int>* counts) {
     counts_.push_back(count_);
+    CloseTail();
     for (NetMessage& piece : pieces_) into.push_back(std::move(piece));
     if (counts) *counts = counts_;
   }
@@ -70,9 +75,14 @@ class PieceWriter {
     pieces_.push_back(BeginMessage(target_, MessageClass::Snapshot, static_cast<std::uint8_t>(kind_)));
     count_ = 0;
   }
+  void CloseTail() {
+    pieces_.back().insert(pieces_.back().end(), tail_.begin(), tail_.end());
+    tail_.clear();
+  }
   std::int32_t target_;
   SnapshotKind kind_;
   std::vector<NetMessage> pieces_;
+  std::vector<std::uint8_t> tail_;
   std::vector<int> counts_;
   int count_ = 0;
 };
@@ -231,6 +241,7 @@ void RebuildRecords(objNetManager& manager, SnapshotKind kind, const char* tag) 
   if (!counts || counts->size() != pieces.size()) return;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     MessageReader reader(pieces[i]);
+    std::vector<Ref<objBomb>> bombs;
     for (int n = 0; n < (*counts)[i] && !reader.Failed(); ++n) {
       switch (kind) {
         case SnapshotKind::Bridges:
@@ -241,6 +252,7 @@ void RebuildRecords(objNetManager& manager, SnapshotKind kind, const char* tag) 
           if (reader.Failed() || !made) break;
           auto* networked = dynamic_cast<parZOZavObject*>(TheWorld().Create(made, x, y, 0));
           if (networked) networked->zozav_uuid = uuid;
+          if (auto* laid = dynamic_cast<objBomb*>(networked)) bombs.emplace_back(*laid);
           break;
         }
         case SnapshotKind::AntiSave: {
@@ -261,6 +273,13 @@ void RebuildRecords(objNetManager& manager, SnapshotKind kind, const char* tag) 
         }
         default: CreateInstanceFromRecord(reader); break;
       }
+    }
+    // The bombs' kinds, one byte each, when the piece holds them all; an older piece holds none.
+    if (kind != SnapshotKind::Bombs || reader.Failed() ||
+        bombs.size() != static_cast<std::size_t>((*counts)[i]) || reader.Remaining() != bombs.size())
+      continue;
+    for (const Ref<objBomb>& laid : bombs) {
+      if (reader.Number<std::uint8_t>() == 1 && laid.Get()) laid->MakeEmp();
     }
   }
 }
@@ -307,11 +326,11 @@ void MakeAvatars(objNetManager& manager) {
 }
 
 // Any room but the island places things of its own, which give way to the host's: a tower or the
-// museum would otherwise stand twice.
+// museum would otherwise stand twice. They are put away, not killed: no experience, drops or feats.
 void ClearRoomForHost() {
   if (IsGameRoom()) return;
   for (const char* name : {"parObject", "parHerb", "parPathfind", "parNPC", "parFamiliar"}) {
-    if (const KindId kind = FindKind(name)) TrueInstanceDestroyAll(kind);
+    if (const KindId kind = FindKind(name)) TrueInstanceDestroyAll(kind, false);
   }
 }
 
@@ -375,6 +394,9 @@ void setUpRoomInitInfo(objNetManager& manager, std::int32_t target) {
   records(SnapshotKind::Herbs, "Her", "parHerb", none);
   records(SnapshotKind::Instances, "Ins", "parObject", none);
 
+  // Bombs carry, behind a piece's records, one byte each that tells the EMP grenade (1) from the bomb,
+  // so that a partner joining during a fuse sees the same blast; a reader that knows no such bytes
+  // never reaches them.
   const auto points = [&](SnapshotKind kind, const char* tag, const char* name, bool withId) {
     PieceWriter pieceWriter(target, kind);
     ForAll(FindKind(name), [&](Instance& instance) {
@@ -383,6 +405,10 @@ void setUpRoomInitInfo(objNetManager& manager, std::int32_t target) {
       if (withId) {
         const auto* networked = dynamic_cast<const parZOZavObject*>(&instance);
         w(networked ? networked->zozav_uuid : 0u);
+      }
+      if (kind == SnapshotKind::Bombs) {
+        const auto* laid = dynamic_cast<const objBomb*>(&instance);
+        pieceWriter.Tail(laid && laid->IsEmp() ? 1 : 0);
       }
       pieceWriter.Visited(true);
     });

@@ -64,8 +64,6 @@ void rudp_segment_return_to_pool(rudp_segment_ptr segment) {
   Pool().push_back(std::move(segment));
 }
 
-std::size_t rudp_segment_pool_size() { return Pool().size(); }
-
 rudp::rudp(std::uint32_t conversation, output callback)
     : conv_u32(conversation), output_callback(std::move(callback)) {
   buffer.resize((mtu_u32 + rudp_overhead_s32) * 3);

@@ -65,7 +65,6 @@ using rudp_segment_ptr = std::unique_ptr<rudp_segment>;
 // The process-wide pool of free segments: taken oldest first, never shrunk.
 rudp_segment_ptr rudp_segment_get_from_pool();
 void rudp_segment_return_to_pool(rudp_segment_ptr segment);
-std::size_t rudp_segment_pool_size();
 
 struct ack_item {
   std::uint32_t serialNumber = 0;

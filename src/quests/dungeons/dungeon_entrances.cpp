@@ -174,16 +174,15 @@ void DungeonLandmark::EnterRoom(std::string_view room, int dungeon) {
     return;
   }
   StopPlayer();
-  PlayUse();
   if (const objPlayer* player = LocalPlayer()) {
     TheGame().spawnPlayerX = player->x;
     TheGame().spawnPlayerY = player->y;
     TheGameWorld().spawnPlayerX = player->x;
     TheGameWorld().spawnPlayerY = player->y;
   }
-  // Refused on a no-save spot; the spawn point in memory is the entry spot all the same, and the next
-  // quick save writes it.
-  SaveGame();
+  // The room entered reloads the character from the slot, so a game that could not be kept stays here.
+  if (!SaveBeforeLeaving()) return;
+  PlayUse();
   if (Ref<objTransition> transition = Create<objTransition>(x, y, depth)) transition->target = "rmLoading";
   TheGameEntry().roomGotoTarget = std::string(room);
   if (WorldControl* control = TheWorldControl(); control && dungeon != kNoDungeon)

@@ -133,7 +133,7 @@ void objDruidTree::OnUse() {
     TheGame().spawnPlayerX = TheGameWorld().spawnPlayerX = player->x;
     TheGame().spawnPlayerY = TheGameWorld().spawnPlayerY = player->y;
   }
-  SaveGame();
+  if (!SaveBeforeLeaving()) return;
   TransitionThroughLoading(kTreeRoom);
 }
 

@@ -72,10 +72,12 @@ void CompleteDepthFeats(int level) {
 
 void VoidLoad() {
   GameState& game = TheGame();
+  const int level = game.gameModifier;
   if (!IsVoidZone()) game.gameModifier = 0;
   game.gameModifier += 1;
   CompleteDepthFeats(game.gameModifier);
-  ZoneGoTo(Zone::Void);
+  // A way down that could not be saved is not taken, and the level stays the one being played.
+  if (!ZoneGoTo(Zone::Void)) game.gameModifier = level;
 }
 
 void VoidZoneStart() {

@@ -10,7 +10,6 @@
 #include "engine/io/files.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
-#include "input/logical_input.h"
 #include "inventory/droids.h"
 #include "inventory/toolbar.h"
 #include "mods/mod_data.h"
@@ -135,8 +134,7 @@ LoadResult ZoneLoadInit() {
 
   ApplyMainFile(*main, true);
   // The consoles' builds neither give the mods their save data back nor tell them of the load.
-  const Platform platform = GameInput().platform;
-  if (platform != Platform::Ps4 && platform != Platform::Switch && platform != Platform::XboxOne) {
+  if (!SavesOnConsole()) {
     ApplyModSaveEntries(main->header.modData);
     ModEventFire("OnLoad", {});
   }

@@ -90,10 +90,6 @@ bool OnNoSaveMarker() {
   return covered;
 }
 
-bool IsConsole(Platform platform) {
-  return platform == Platform::Ps4 || platform == Platform::XboxOne || platform == Platform::Switch;
-}
-
 }  // namespace
 
 bool ClaimSlotForNewGame() {
@@ -110,6 +106,11 @@ bool ClaimSlotForNewGame() {
 }
 
 void SetSlotWritesRefused(bool refused) { SlotRefused() = refused; }
+
+bool SavesOnConsole() {
+  const Platform platform = GameInput().platform;
+  return platform == Platform::Ps4 || platform == Platform::XboxOne || platform == Platform::Switch;
+}
 
 void objDontSaveHere::OnCreate() {
   xscale = 6;
@@ -199,7 +200,7 @@ SaveOutcome SaveGame() {
     TellFailure(Format("{} is not a save slot", slot));
     return SaveOutcome::Failed;
   }
-  if (IsConsole(GameInput().platform) && FileExists(OldSaveFilePath(slot))) FileDelete(OldSaveFilePath(slot));
+  if (SavesOnConsole() && FileExists(OldSaveFilePath(slot))) FileDelete(OldSaveFilePath(slot));
 
   const GlobalSaveState global = GatherGlobalState();
   const CharacterSaveState character = GatherCharacterState();
@@ -253,6 +254,13 @@ SaveOutcome SaveGameOptions() {
   SaveIconStart(true);
   ++savesWritten;
   return SaveOutcome::Saved;
+}
+
+bool SaveBeforeLeaving() {
+  if (CurrentRoomName() != "rmGame") return true;
+  if (SaveGame() == SaveOutcome::Saved || TheGameEntry().doNotSave) return true;
+  DrawMessage(Localize("leaveNotSaved"));
+  return false;
 }
 
 int SavesWritten() { return savesWritten; }

@@ -23,6 +23,11 @@ enum class SaveOutcome {
 SaveOutcome SaveGame();
 // The quick save.
 SaveOutcome SaveGameOptions();
+// The save made as the player leaves the island room for a room or zone from which the way back reloads
+// the slot. True when the game was kept, or when there is nothing to keep (outside the island room, or a
+// partner in the host's world, whose way is the host's). Otherwise the player hears why and the caller
+// stays where it is: going on would bring back the progress of an older save, or another game's.
+bool SaveBeforeLeaving();
 
 // While `holds` says so (an NPC's reward waits for its dialogue to end, with the items already taken),
 // a save is put off rather than written; RunDeferredSaves then makes the saves that were put off.
@@ -32,6 +37,10 @@ void RunDeferredSaves();
 // A new game never takes a slot that holds another game: it moves to the lowest free one. Without a
 // free slot the new game is played but not saved. False in that case.
 bool ClaimSlotForNewGame();
+
+// The PlayStation 4, Xbox One and Switch, whose saves drop the old single-file save and carry no mods' data
+// back into the mods.
+bool SavesOnConsole();
 
 // Set when the slot of this game could not be loaded: until a new game or load, nothing is written.
 void SetSlotWritesRefused(bool refused);

@@ -85,7 +85,8 @@ void GatherCosmeticUnlocks(GlobalSaveState& s) {
   }
 }
 
-// The game's own cosmetics take their stored flags; the mods' keep theirs.
+// The game's own cosmetics take their stored flags by number, the mods' theirs by SaveID; a mod's
+// cosmetic that the save does not name (its mod is new, or gone) keeps what it has.
 void ApplyCosmeticUnlocks(const GlobalSaveState& s) {
   ContentRegistry* content = GameContent();
   if (!content) return;
@@ -93,6 +94,11 @@ void ApplyCosmeticUnlocks(const GlobalSaveState& s) {
   for (int id = 0; id < stored; ++id) {
     if (CosmeticRecord* record = CosmeticEdit(*content, id))
       record->unlocked = s.cosmeticUnlocks[static_cast<std::size_t>(id)];
+  }
+  for (const ModCosmeticUnlock& unlock : s.modCosmeticUnlocks) {
+    const std::optional<int> id = content->cosmeticIDTranslations.Find(unlock.saveId);
+    if (!id || *id < kGameCosmetics) continue;
+    if (CosmeticRecord* record = CosmeticEdit(*content, *id)) record->unlocked = unlock.unlocked;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -217,9 +219,12 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
     c.WriteArray("ItemRequirement", SaveCode::U32, requirement);
   }
   if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
-  // A mod's enemy keeps the row of the enemy table it fights by.
-  if (const auto* modEnemy = dynamic_cast<const objModEnemy*>(&e))
-    c.Write("Enemy", SaveCode::S32, modEnemy->enemy);
+  // A mod's enemy keeps the row of the enemy table it fights by, as the row's SaveID: the numbers of
+  // mods' rows shift when mods come, go or change their order.
+  if (const auto* modEnemy = dynamic_cast<const objModEnemy*>(&e)) {
+    if (const std::string saveId = EnemySaveId(modEnemy->enemy); !saveId.empty())
+      c.WriteText("Enemy", saveId);
+  }
   // A mod's NPC keeps which NPC it is by the record's SaveID, which holds when mods are added or moved.
   if (const auto* modNpc = dynamic_cast<const objModNPC*>(&e)) {
     if (const NpcRecord* record = modNpc->Record()) c.WriteText("NPC", record->saveId);
@@ -399,10 +404,19 @@ void ReadEnemyFlags(const SaveFields& f, parEntity& e) {
     TheWorld().RunUserEvent(e, kBecomePlacedTrap);
 }
 
+// The enemy row a saved mod enemy fights by: its SaveID, or in older saves its number; -1 for a row that
+// is not there now, nothing when the save names none.
+std::optional<int> SavedEnemyRow(const SaveFields& f) {
+  if (const std::string* saveId = f.Text("Enemy")) return EnemyOfSaveId(*saveId).value_or(-1);
+  const int number = ToInt(NumberOr(f, "Enemy", -4));
+  if (number < 0) return std::nullopt;
+  return number >= kGameEnemies && !EnemyAdded(number) ? -1 : number;
+}
+
 void ReadEntity(const SaveFields& f, parEntity& e) {
   // A mod's enemy takes its row first; the saved numbers below then stand over the row's.
   if (auto* modEnemy = dynamic_cast<objModEnemy*>(&e)) {
-    if (const int row = ToInt(NumberOr(f, "Enemy", -4)); row >= 0) EnemySetType(*modEnemy, row);
+    if (const std::optional<int> row = SavedEnemyRow(f); row && *row >= 0) EnemySetType(*modEnemy, *row);
   }
   if (const std::string* sprite = f.Text("Sprite")) e.SetSprite(FindSprite(*sprite));
   e.imageIndex = NumberOr(f, "Image", e.imageIndex);
@@ -473,8 +487,7 @@ parEntity* MakeSavedEntity(const SaveFields& f) {
   // A mod's NPC comes back only while its mod has made its record again, as the mods' own objects do.
   // A mod's enemy, likewise, only while its row is there again.
   if (kind == KindOf<objModEnemy>()) {
-    const int row = ToInt(NumberOr(f, "Enemy", -4));
-    if (row >= kGameEnemies && !EnemyAdded(row)) return nullptr;
+    if (const std::optional<int> row = SavedEnemyRow(f); row && *row < 0) return nullptr;
   }
   std::optional<int> modNpc;
   if (kind == KindOf<objModNPC>()) {

@@ -3,6 +3,7 @@
 #include "engine/graphics/draw.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "objects/game_object.h"
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objLightUpSfx.h"
 #include "ui/effects/objSmallWhiteCircle.h"
@@ -66,9 +67,16 @@ void DrawEffectGlows(double originX, double originY) {
   for (const GlowOrder& order : GlowOrders()) {
     Instance& instance = *order.instance;
     if (SpriteId sprite = instance.Sprite()) {
+      // The silhouette has the shape the instance is seen in: a thing of the world is drawn with its
+      // own squash and turned by its facing, not by the instance's scale.
+      double xscale = instance.xscale, yscale = instance.yscale;
+      if (const auto* thing = dynamic_cast<const GameObject*>(&instance)) {
+        xscale = thing->xscale * thing->facing;
+        yscale = thing->yscale;
+      }
       SetFlatColor(colors::kWhite);
-      DrawSpriteExt(sprite, instance.imageIndex, instance.x - originX, instance.y - originY, instance.xscale,
-                    instance.yscale, instance.angle, colors::kWhite, instance.alpha);
+      DrawSpriteExt(sprite, instance.imageIndex, instance.x - originX, instance.y - originY, xscale, yscale,
+                    instance.angle, colors::kWhite, instance.alpha);
       SetFlatColor(std::nullopt);
     }
     DrawGlow(instance.x - originX, instance.y - originY, order.scale * Flicker(), order.color,

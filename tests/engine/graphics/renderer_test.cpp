@@ -199,6 +199,55 @@ TEST_F(RenderTest, TilemapsDrawTheirCellsAndSkipEmptyOnes) {
   EXPECT_EQ(SurfaceGetPixel(surface, 11, 7), Rgba(colors::kBlack));
 }
 
+TEST_F(RenderTest, OpaqueTilesHideTheCopiesOfABackgroundUnderThem) {
+  Paint(4, 0, 8, 4, colors::kRed);
+  Paint(11, 3, 1, 1, colors::kRed, 0);
+  Paint(0, 4, 4, 4, colors::kBlue);
+  UsePage();
+  SpriteInfo info{.name = "tiles", .width = 4, .height = 4};
+  for (int i = 0; i < 3; ++i) info.frames.push_back({kPage, i * 4, 0, 4, 4});
+  const SpriteId tiles = AddSprite(info);
+  const TilesetId tileset = AddTileset({"ground", 4, 4, tiles});
+  const SpriteId sea = Sprite("sea", 0, 4, 4, 4);
+  SpriteInfo trimmed{.name = "trimmed", .width = 5, .height = 4};
+  trimmed.frames.push_back({kPage, 4, 0, 4, 4});
+  EXPECT_TRUE(SpriteFrameOpaque(tiles, 1));
+  EXPECT_FALSE(SpriteFrameOpaque(tiles, 2)) << "one clear pixel";
+  EXPECT_FALSE(SpriteFrameOpaque(AddSprite(trimmed), 0)) << "a trimmed margin is clear";
+
+  // Row 0: opaque, one clear pixel, empty, opaque; row 1 opaque throughout.
+  const std::uint16_t cells[] = {1, 2, 0, 1, 1, 1, 1, 1};
+  const auto draw = [&](bool hiding) {
+    const SurfaceId surface = Canvas(16, 16);
+    TileCover cover;
+    if (hiding) {
+      cover.Add(tileset, cells, 4, 0, 0);
+      // A map off the grid of the first hides nothing.
+      const std::uint16_t shifted[] = {1, 1, 1, 1};
+      cover.Add(tileset, shifted, 4, 2, 8);
+      struct Case {
+        double left, top, right, bottom;
+        bool hidden;
+      };
+      for (const Case c : {Case{0, 0, 4, 4, true}, Case{0, 0, 8, 4, false}, Case{12, 0, 16, 8, true},
+                           Case{8, 0, 12, 4, false}, Case{0, 8, 4, 12, false}, Case{-8, 4, 4, 8, true}}) {
+        EXPECT_EQ(cover.Hides(c.left, c.top, c.right, c.bottom), c.hidden) << c.left << " " << c.top;
+      }
+    }
+    DrawSpriteTiled(sea, 0, 0, 0, 16, 16, colors::kWhite, 1, &cover);
+    DrawTiles(tileset, cells, 4, 0, 0);
+    PopTarget();
+    return surface;
+  };
+  const SurfaceId hidden = draw(true);
+  const SurfaceId whole = draw(false);
+  EXPECT_EQ(SurfaceGetPixel(hidden, 7, 3), Rgba(colors::kBlue)) << "the sea shows through the clear pixel";
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x)
+      ASSERT_EQ(SurfaceGetPixel(hidden, x, y), SurfaceGetPixel(whole, x, y)) << x << "," << y;
+  }
+}
+
 TEST_F(RenderTest, RunsOfOnePageAreOneDrawCall) {
   Paint(0, 0, 4, 4, colors::kRed);
   UsePage();

@@ -115,6 +115,35 @@ TEST_F(QueriesTest, DeactivatedAndDestroyedInstancesAreInvisibleToQueries) {
   EXPECT_TRUE(AtPoint(4, 4, kAnyKind).empty());
 }
 
+// Waking goes back into the grid only at the next query; what happens to the instance meanwhile must
+// still show there.
+TEST_F(QueriesTest, AWokenInstanceIsFoundWhereItIsAtTheNextQuery) {
+  Instance& sleeper = Put(KindOf<tstBlock>(), 0, 0);
+  world().Deactivate(sleeper);
+  // Woken and put to sleep again before any query: nothing finds it.
+  world().Activate(sleeper);
+  world().Deactivate(sleeper);
+  EXPECT_TRUE(AtPoint(4, 4, kAnyKind).empty());
+  // Woken, then moved before the query: found where it went, not where it slept.
+  world().Activate(sleeper);
+  sleeper.x = 100;
+  EXPECT_TRUE(AtPoint(4, 4, kAnyKind).empty());
+  EXPECT_THAT(AtPoint(104, 4, kAnyKind), ElementsAre(&sleeper));
+  // Asleep again after it was found, then woken and destroyed before a query.
+  world().Deactivate(sleeper);
+  EXPECT_TRUE(AtPoint(104, 4, kAnyKind).empty());
+  world().Activate(sleeper);
+  DestroyInstance(sleeper);
+  EXPECT_TRUE(AtPoint(104, 4, kAnyKind).empty());
+  // A woken instance meets others in the frame's collision events as well.
+  Instance& toucher = Put(KindOf<tstToucher>(), 200, 200);
+  Instance& stone = Put(KindOf<tstStone>(), 205, 205);
+  world().Deactivate(stone);
+  world().Activate(stone);
+  world().RunFrame();
+  EXPECT_THAT(static_cast<tstToucher&>(toucher).touched, ElementsAre(stone.Id()));
+}
+
 TEST_F(QueriesTest, CollisionEventsRunBetweenTheNamedKinds) {
   Instance& toucher = Put(KindOf<tstToucher>(), 0, 0);
   Instance& stone = Put(KindOf<tstStone>(), 10, 10);

@@ -122,6 +122,87 @@ TEST_F(RuntimeTest, WalksSurviveCreationAndDestructionInTheirMidst) {
   EXPECT_EQ(world().InstanceCount(), 2);
 }
 
+// Many instances of which a few, scattered, go in one frame: every walk and phase afterwards holds
+// exactly the survivors, in creation order.
+TEST_F(RuntimeTest, AFewDestroyedAmongManyLeaveEveryListInOrder) {
+  std::vector<tstRecorder*> made;
+  for (int i = 0; i < 12; ++i) {
+    made.push_back(&Recorder(std::to_string(i), 0));
+    if (i != 2) made.back()->SetAlarm(0, 5);
+  }
+  Create<tstIdle>(0, 0);
+  // One joins the alarms' list behind later ones, and a late one goes in the same frame it came.
+  made[2]->SetAlarm(0, 5);
+  made[3]->SetAlarm(1, 5);
+  for (int doomed : {0, 5, 6, 11}) DestroyInstance(*made[doomed]);
+  DestroyInstance(Recorder("late", 0));
+  world().RunFrame();
+  // And one more once the lists are back in order.
+  DestroyInstance(*made[8]);
+  world().RunFrame();
+  std::vector<std::string> left;
+  world().ForEach<tstRecorder>([&](tstRecorder& recorder) { left.push_back(recorder.label); });
+  EXPECT_THAT(left, ElementsAre("1", "2", "3", "4", "7", "9", "10"));
+  EXPECT_EQ(world().InstanceCount(), 8);
+  Journal().clear();
+  for (int frame = 0; frame < 3; ++frame) world().RunFrame();
+  std::vector<std::string> alarms;
+  for (const std::string& line : Journal()) {
+    if (line.ends_with("alarm0") || line.ends_with("alarm1")) alarms.push_back(line);
+  }
+  EXPECT_THAT(alarms, ElementsAre("1 alarm0", "2 alarm0", "3 alarm0", "3 alarm1", "4 alarm0", "7 alarm0",
+                                  "9 alarm0", "10 alarm0"));
+}
+
+// Wakes one instance and puts another to sleep in its step.
+class tstWaker : public Instance {
+ public:
+  Ref<Instance> wake, sleep;
+  void OnStep() override {
+    Journal().push_back("waker step");
+    if (wake) TheWorld().Activate(*wake);
+    if (sleep) TheWorld().Deactivate(*sleep);
+  }
+};
+TILLWICK_KIND(tstWaker, {});
+
+// With most of the world asleep, a phase still goes as a walk of every instance would: one woken by an
+// earlier one gets its turn in the same phase, one put to sleep before its turn does not.
+TEST_F(RuntimeTest, APhaseAmongManySleepersVisitsWhatWakesAheadOfIt) {
+  std::vector<tstRecorder*> sleepers;
+  for (int i = 0; i < 40; ++i) {
+    sleepers.push_back(&Recorder("sleeper" + std::to_string(i), 0));
+    world().Deactivate(*sleepers.back());
+  }
+  Recorder("early", 0);
+  Ref<tstWaker> waker = Create<tstWaker>(0, 0);
+  tstRecorder& later = Recorder("later", 0);
+  world().Activate(*sleepers[3]);
+  waker->wake = *sleepers[30];
+  waker->sleep = later;
+  Journal().clear();
+  world().RunFrame();
+  std::vector<std::string> steps;
+  for (const std::string& line : Journal()) {
+    if (line.ends_with(" step")) steps.push_back(line);
+  }
+  // The woken sleeper was made before the waker, so its turn had passed; the one put to sleep is
+  // skipped.
+  EXPECT_THAT(steps, ElementsAre("sleeper3 step", "early step", "waker step"));
+  // Then the other way round: the waker wakes one made after it.
+  tstRecorder& last = Recorder("last", 0);
+  world().Deactivate(last);
+  waker->wake = last;
+  waker->sleep = Ref<Instance>();
+  Journal().clear();
+  world().RunFrame();
+  steps.clear();
+  for (const std::string& line : Journal()) {
+    if (line.ends_with(" step")) steps.push_back(line);
+  }
+  EXPECT_THAT(steps, ElementsAre("sleeper3 step", "sleeper30 step", "early step", "waker step", "last step"));
+}
+
 class tstSelfCounter : public Instance {
  public:
   void OnDestroy() override {
@@ -233,7 +314,11 @@ class RecordingPainter : public Painter {
   void DrawTiles(TilesetId, std::span<const std::uint16_t> cells, int, double, double) override {
     drawn.push_back(Format("tiles {}", cells.empty() ? 0 : cells[0]));
   }
-  void DrawBackground(SpriteId, Color, bool, double, double) override { drawn.push_back("background"); }
+  void DrawBackground(SpriteId, Color, bool, double, double, std::span<const Tilemap* const> above) override {
+    std::string maps;
+    for (const Tilemap* map : above) maps += Format(" {}", map->Get(0, 0));
+    drawn.push_back("background" + maps);
+  }
   void DrawParticles(const ParticleStore&, ParticleSystemId) override { drawn.push_back("particles"); }
 };
 
@@ -256,6 +341,28 @@ TEST_F(RuntimeTest, DepthTiesDrawInCreationOrderWithLayersAmongThem) {
   // Of two tile maps on a layer the first made lies on top, so it is drawn last.
   EXPECT_THAT(painter.drawn, ElementsAre("view 4 2 320.5 180", "sprite 4", "sprite 1", "sprite 2", "sprite 3",
                                          "tiles 8", "tiles 7", "sprite 9", "sprite 5", "gui", "done"));
+}
+
+TEST_F(RuntimeTest, ATiledBackgroundIsToldOfTheTileMapsDrawnOverItOnly) {
+  RecordingPainter painter;
+  world().SetPainter(&painter);
+  world().GetCamera() = {.x = 0, .y = 0, .width = 320, .height = 180};
+  Layers& layers = world().GetLayers();
+  const auto layer = [&](double depth, std::uint16_t tile) {
+    Layer& made = layers.Create("L" + std::to_string(tile), depth, world().TakeOrder());
+    layers.AddTilemap(made.id, {}, 1, 1)->Set(0, 0, tile);
+    return &made;
+  };
+  layer(20, 1);
+  Layer* sea = layer(10, 2);
+  sea->background = Background{.tiled = true};
+  layer(5, 3);
+  layer(-5, 4)->visible = false;
+  world().RunFrame();
+  // Its own map and the one after it cover it; the map under it is drawn before it and the hidden
+  // layer not at all.
+  EXPECT_THAT(painter.drawn, ElementsAre("view 0 0 320 180", "tiles 1", "background 2 3", "tiles 2",
+                                         "tiles 3", "gui", "done"));
 }
 
 class tstFaulty : public Instance {

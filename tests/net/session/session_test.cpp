@@ -175,6 +175,57 @@ TEST_F(SessionTest, ThePartnersCopyOfABombIsTheSameBomb) {
   EXPECT_EQ(world().Count(KindOf<objBomb>()), 1);
 }
 
+// A partner joining while bombs burn finds each one as it is in the host's room: the EMP grenade stays
+// one; a snapshot without the bombs' kinds gives plain bombs.
+TEST_F(SessionTest, BombsBurningAtAJoinReachThePartnerAsTheSameBombs) {
+  Host();
+  Ref<objBomb> plain = Create<objBomb>(100, 200, 0);
+  Ref<objBomb> emp = Create<objBomb>(300, 200, 0);
+  emp->MakeEmp();
+  const std::uint32_t plainId = plain->zozav_uuid, empId = emp->zozav_uuid;
+  setUpRoomInitInfo(*manager, 7);
+  const std::vector<NetMessage> snapshot(manager->zozavRoomInitList.begin(),
+                                         manager->zozavRoomInitList.end());
+  DestroyInstance(*plain.Get(), false);
+  DestroyInstance(*emp.Get(), false);
+
+  for (const bool kinds : {true, false}) {
+    Client(15);
+    manager->clientStartRoom = 0;
+    for (auto& list : manager->zozavRoomInitLists) list.clear();
+    for (NetMessage piece : snapshot) {
+      if (!kinds && piece[5] == static_cast<std::uint8_t>(SnapshotKind::Bombs))
+        piece.resize(piece.size() - 2);
+      Receive(0, piece);
+    }
+    ASSERT_TRUE(manager->zoZavClientGetInitEnd);
+    clientEnterDungeonInit(*manager);
+    auto* plainCopy = dynamic_cast<objBomb*>(FindNetInstance(KindOf<objBomb>(), plainId));
+    auto* empCopy = dynamic_cast<objBomb*>(FindNetInstance(KindOf<objBomb>(), empId));
+    ASSERT_TRUE(plainCopy && empCopy);
+    EXPECT_FALSE(plainCopy->IsEmp());
+    EXPECT_EQ(empCopy->IsEmp(), kinds);
+    DestroyInstance(*plainCopy, false);
+    DestroyInstance(*empCopy, false);
+    manager->zoZavClientGetInitEnd = false;
+  }
+}
+
+// A partner entering a dungeon puts the room's own things away for the host's: its own kill of a moment
+// ago earns it nothing from them.
+TEST_F(SessionTest, ThingsClearedForTheHostsRoomAreNoKills) {
+  Client(18);
+  tstNetRock& rock = Place<tstNetRock>(32, 32);
+  const Ref<tstNetRock> kept(rock);
+  rock.xp = 10;
+  rock.killedByPlayer = 1;
+  objPlayer& player = *Create<objPlayer>(200, 200, 0);
+  SetGainXpTarget(7);
+  clientEnterDungeonInit(*manager);
+  EXPECT_FALSE(kept.Get());
+  EXPECT_EQ(player.xpToGain, 0);
+}
+
 TEST_F(SessionTest, TheClientFollowsTheHostsWordOnItsCopies) {
   Client();
   tstNetRock& rock = Place<tstNetRock>(32, 32);

@@ -1,16 +1,24 @@
 #include "save/load/game_save.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 
 #include "content/content_registry.h"
 #include "content/enemy.h"
+#include "content/cosmetic.h"
+#include "content/gear.h"
 #include "content/item_ids.h"
 #include "content/structure.h"
 #include "core/game_state.h"
+#include "core/localization.h"
 #include "crafting/museum/museum_state.h"
+#include "crafting/museum/objMuseum.h"
 #include "crafting/pinned_recipe.h"
 #include "crafting/station.h"
 #include "engine/runtime/kind.h"
@@ -28,11 +36,13 @@
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "quests/npcs/npc_records.h"
+#include "quests/dungeons/dungeon_entrances.h"
 #include "save/character_chunk.h"
 #include "save/load/game_load.h"
 #include "save/load/save_check.h"
 #include "save/save_container.h"
 #include "save/save_files.h"
+#include "ui/draw_message.h"
 #include "world/game_world.h"
 #include "world/time_control.h"
 #include "world/world_control.h"
@@ -221,33 +231,78 @@ TEST_F(GameSave, EveryKindOfTheIslandComesBack) {
 
 TEST_F(GameSave, TheSlotStillLoadsAfterAFailureAtAnyFileOperationOfASave) {
   const int slot = TheGame().saveFile;
-  LocalPlayer()->coins = 10;
-  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
-  const SlotRecords kept = ReadSlot(slot);
-  SetStagedWriteFault(1 << 30);
-  LocalPlayer()->coins = 11;
-  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
-  const int operations = StagedWriteOperations();
-  ASSERT_GE(operations, 6);  // two files staged, kept and moved
-  SetStagedWriteFault(0);
-  LocalPlayer()->coins = 10;
-  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
-
-  for (int failAt = 1; failAt <= operations; ++failAt) {
-    SCOPED_TRACE(Format("the save failing at file operation {}", failAt));
-    LocalPlayer()->coins = 100 + failAt;
-    GainItem(ToId(Item::Stone), 1);
-    SetStagedWriteFault(failAt);
-    EXPECT_EQ(SaveGame(), SaveOutcome::Failed);
+  const std::pair<const char*, SaveOutcome (*)()> saves[] = {{"full save", SaveGame},
+                                                             {"quick save", SaveGameOptions}};
+  for (const auto& [what, save] : saves) {
+    LocalPlayer()->coins = 10;
+    ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+    const SlotRecords kept = ReadSlot(slot);
+    SetStagedWriteFault(1 << 30);
+    LocalPlayer()->coins = 11;
+    ASSERT_EQ(save(), SaveOutcome::Saved) << what;
+    const int operations = StagedWriteOperations();
+    // Each file staged, kept and moved: two for the full save, the main file alone for the quick one.
+    ASSERT_GE(operations, 3) << what;
     SetStagedWriteFault(0);
-    EXPECT_EQ(ReadSlot(slot), kept);
-    // Nothing half-written is left beside the slot's files.
-    EXPECT_EQ(*DirectoryList(SlotFolder(slot)), (std::vector<std::string>{"Data.cin", "Zones/"}));
-    EXPECT_EQ(*DirectoryList(SlotFolder(slot) + "/Zones"), std::vector<std::string>{"Tillwick.main.cin"});
+    LocalPlayer()->coins = 10;
+    ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+
+    for (int failAt = 1; failAt <= operations; ++failAt) {
+      SCOPED_TRACE(Format("the {} failing at file operation {}", what, failAt));
+      LocalPlayer()->coins = 100 + failAt;
+      GainItem(ToId(Item::Stone), 1);
+      SetStagedWriteFault(failAt);
+      EXPECT_EQ(save(), SaveOutcome::Failed);
+      SetStagedWriteFault(0);
+      EXPECT_EQ(ReadSlot(slot), kept);
+      // Nothing half-written is left beside the slot's files.
+      EXPECT_EQ(*DirectoryList(SlotFolder(slot)), (std::vector<std::string>{"Data.cin", "Zones/"}));
+      EXPECT_EQ(*DirectoryList(SlotFolder(slot) + "/Zones"), std::vector<std::string>{"Tillwick.main.cin"});
+    }
+    ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+    EXPECT_EQ(LocalPlayer()->coins, 10);
+    EXPECT_EQ(ItemCount(ToId(Item::Stone)), 0);
   }
-  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
-  EXPECT_EQ(LocalPlayer()->coins, 10);
-  EXPECT_EQ(ItemCount(ToId(Item::Stone)), 0);
+}
+
+// The process dying at any file operation of a save: whatever it left behind, the slot loads with the
+// character of the last save that finished, and the next save clears the leftovers away.
+TEST_F(GameSave, TheSlotStillLoadsWhenTheGameIsKilledAtAnyFileOperationOfASave) {
+  const int slot = TheGame().saveFile;
+  const std::vector<std::string> files{"Data.cin", "Zones/"};
+  const std::pair<const char*, SaveOutcome (*)()> saves[] = {{"full save", SaveGame},
+                                                             {"quick save", SaveGameOptions}};
+  for (const auto& [what, save] : saves) {
+    LocalPlayer()->coins = 10;
+    SetStagedWriteFault(0);
+    ASSERT_EQ(save(), SaveOutcome::Saved) << what;
+    const int operations = StagedWriteOperations();
+    ASSERT_GE(operations, 3) << what;
+
+    for (int killAt = 1; killAt <= operations; ++killAt) {
+      SCOPED_TRACE(Format("the game killed at file operation {} of a {}", killAt, what));
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        LocalPlayer()->coins = 100 + killAt;
+        Create<objFurnace>(400, 400 + 40 * killAt);
+        SetStagedWriteKill(killAt);
+        save();
+        std::_Exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), kKilledExitCode);
+
+      EXPECT_EQ(SlotUnreadable(slot), std::nullopt);
+      ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+      EXPECT_EQ(LocalPlayer()->coins, 10) << "the main file is the last to move into place";
+      ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+      EXPECT_EQ(*DirectoryList(SlotFolder(slot)), files);
+      EXPECT_EQ(*DirectoryList(SlotFolder(slot) + "/Zones"), std::vector<std::string>{"Tillwick.main.cin"});
+    }
+  }
 }
 
 TEST_F(GameSave, ADamagedSlotIsNeitherLoadedNorWrittenOver) {
@@ -330,6 +385,25 @@ TEST_F(GameSave, TheCharacterAloneComesBackWhereThePlayerStands) {
   EXPECT_EQ(TheWorld().Count(FindKind("parObject")), objects + 1);
 }
 
+// A mod's cosmetics are kept by their SaveIDs: each one the save names takes its flag back, whatever
+// number it has in this run; one the save does not name keeps its own.
+TEST_F(GameSave, ModCosmeticUnlocksComeBackByTheirSaveIds) {
+  ContentRegistry& content = *GameContent();
+  const int hat = CosmeticCreate(content, {.name = "Mod hat", .unlocked = false});
+  const int cape = CosmeticCreate(content, {.name = "Mod cape", .unlocked = true});
+  ASSERT_GE(hat, kGameCosmetics);
+  CosmeticEdit(content, hat)->unlocked = true;
+  CosmeticEdit(content, cape)->unlocked = false;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  CosmeticEdit(content, hat)->unlocked = false;
+  CosmeticEdit(content, cape)->unlocked = true;
+  const int scarf = CosmeticCreate(content, {.name = "Mod scarf", .unlocked = true});
+  ASSERT_TRUE(LoadPlayer(false));
+  EXPECT_TRUE(CosmeticGet(content, hat)->unlocked);
+  EXPECT_FALSE(CosmeticGet(content, cape)->unlocked);
+  EXPECT_TRUE(CosmeticGet(content, scarf)->unlocked);
+}
+
 TEST_F(GameSave, AQuickSaveWithoutThePlayerKeepsTheCharacterLastKnown) {
   const int slot = TheGame().saveFile;
   GainItem(ToId(Item::Stone), 5);
@@ -410,10 +484,15 @@ TEST_F(GameSave, AnotherZoneIsLaidOutOnceAndKeptInItsOwnFile) {
                                                  .width = 320,
                                                  .height = 320,
                                                  .spawns = std::vector<int>{0, 1}});
+  LocalPlayer()->coins = 42;
+  GainItem(ToId(Item::Stone), 6);
   ZoneGoTo(cellar);
   for (int i = 0; i < 300 && !(TheGame().zoneIndex == cellar && LocalPlayer()); ++i) Frames(1);
   Frames(2);
   ASSERT_EQ(TheGame().zoneIndex, cellar);
+  // A zone laid out afresh takes the character the way in saved, not a new one.
+  EXPECT_EQ(LocalPlayer()->coins, 42);
+  EXPECT_EQ(ItemCount(ToId(Item::Stone)), 6);
   EXPECT_EQ(TheGame().zoneCurrent, "cellar");
   EXPECT_EQ(ZoneCurrent(), cellar);
   // No land is bought in a field of one piece.
@@ -496,6 +575,56 @@ TEST_F(GameSave, TheConsolesTellModsOnlyOfTheEndOfALoad) {
   GameInput().platform = Platform::Linux;
   SetModEventListener({});
   EXPECT_EQ(heard, (std::vector<std::string>{"OnLoadEnd", "OnLoadEnd", "OnLoadEnd", "OnLoad", "OnLoadEnd"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Each way out of the island room reloads the slot at the other end (the character on arrival, the
+// island on the way back): when the save before it fails, the player is told and stays.
+TEST_F(GameSave, AWayOutThatCouldNotBeSavedIsNotTaken) {
+  const int cellar = ZoneCreate(*GameContent(), {.name = "Cellar", .type = ZoneType::Single});
+  objPlayer& player = *LocalPlayer();
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"zone", [&] { ZoneGoTo(cellar); }},
+      {"dungeon", [&] { Create<objSkullMazeEntrance>(player.x, player.y + 40)->OnUse(); }},
+      {"museum", [&] { Create<objMuseum>(player.x, player.y + 40)->OnUse(); }},
+  };
+  for (const auto& [way, take] : ways) {
+    SCOPED_TRACE(way);
+    const int written = SavesWritten();
+    SetStagedWriteFault(1);
+    take();
+    SetStagedWriteFault(0);
+    Frames(1);
+    EXPECT_EQ(SavesWritten(), written);
+    EXPECT_EQ(TheWorld().Count(FindKind("objTransition")), 0);
+    EXPECT_TRUE(TheGameEntry().roomGotoTarget.empty());
+    const auto* notice = dynamic_cast<objDrawMessage*>(TheWorld().Nth(KindOf<objDrawMessage>(), 0));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->msg, Localize("leaveNotSaved"));
+    DestroyInstance(*const_cast<objDrawMessage*>(notice));
+  }
+  // Saved, the way opens.
+  ZoneGoTo(cellar);
+  EXPECT_EQ(TheWorld().Count(FindKind("objTransition")), 1);
+}
+
+// Every load locks the rods; the game room gives back the upgrade of each base rod the player wears.
+// Recipes the load does not touch, the obliterator's among them, stay as the save left them.
+TEST_F(GameSave, TheRodUpgradesComeBackWithTheWornRodsAfterAContinue) {
+  const int slot = TheGame().saveFile;
+  const auto unlocked = [](Item item) { return ItemGet(*GameContent(), ToId(item))->unlocked; };
+  ASSERT_TRUE(unlocked(Item::Obliterator));
+  LocalPlayer()->gearCurrent[ToId(Gear::FireRod)] = ToId(Item::FireRod);
+  for (const Item rod : {Item::IceRod, Item::StormRod}) ItemEdit(*GameContent(), ToId(rod))->unlocked = true;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  EXPECT_EQ(LocalPlayer()->gearCurrent[ToId(Gear::FireRod)], ToId(Item::FireRod));
+  EXPECT_TRUE(unlocked(Item::MeteorRod));
+  EXPECT_TRUE(unlocked(Item::Obliterator));
+  for (const Item rod : {Item::IceRod, Item::StormRod, Item::DeathRod}) EXPECT_FALSE(unlocked(rod));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "content/content_registry.h"
+#include "content/enemy.h"
 #include "content/item_ids.h"
+#include "content/save_id.h"
 #include "crafting/machines/objBallista.h"
 #include "crafting/museum/objDisplayCase.h"
 #include "enemies/objSkeleton.h"
@@ -18,6 +20,7 @@
 #include "inventory/stores/objTrader.h"
 #include "inventory/stores/objVault.h"
 #include "mods/mod_objects.h"
+#include "mods/objModEnemy.h"
 #include "objects/placed/parResource.h"
 #include "player/objPlayer.h"
 #include "resources/objDigSpot.h"
@@ -320,3 +323,33 @@ TEST_F(ZoneChunk, SkeletonsAndSpikeTrapsKeepWhatTheyAre) {
 }
 
 }  // namespace
+
+// A mod's enemy is saved by its row's SaveID: when the mods come back in another order and its row has
+// another number, it still loads as what it was.
+TEST_F(ZoneChunk, AModsEnemyComesBackAsItsRowWhateverTheRowsNumber) {
+  const auto row = [](const char* mod, const char* name, double hp) {
+    AddedEnemy added;
+    added.name = name;
+    added.source = mod;
+    added.saveId = SaveIdConstruct(mod, name);
+    added.record.hp = hp;
+    return added;
+  };
+  EnemyClearAdded();
+  const int wisp = EnemyAdd(row("Hollow", "moss wisp", 6));
+  const double id = ModEnemySpawn(320, 320, 0, wisp);
+  ASSERT_GE(id, 0);
+  const auto fields = WrittenZone();
+  ASSERT_TRUE(fields) << fields.error;
+  TheWorld().ForEach(FindKind("objModEnemy"), [](Instance& each) { DestroyInstance(each, false); });
+  Frames(1);
+
+  EnemyClearAdded();
+  EXPECT_EQ(EnemyAdd(row("Bats", "big bat", 40)), wisp);
+  const int moved = EnemyAdd(row("Hollow", "moss wisp", 6));
+  ApplyZoneChunk(*fields);
+  auto* loaded = dynamic_cast<objModEnemy*>(TheWorld().Nth(FindKind("objModEnemy"), 0));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->enemy, moved);
+  EnemyClearAdded();
+}

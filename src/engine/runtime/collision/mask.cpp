@@ -115,9 +115,11 @@ CollisionShape::CollisionShape(const Mask& mask, const MaskTransform& transform)
   y_ = transform.y;
   originX_ = mask.originX;
   originY_ = mask.originY;
-  // Exact on the axes, so a quarter turn keeps a box a box.
-  const double c = LengthDirX(1, transform.angle);
-  const double s = -LengthDirY(1, transform.angle);
+  // Exact on the axes, so a quarter turn keeps a box a box. Most shapes are not turned at all, and get
+  // the values the turn would give without working them out.
+  const bool turned = transform.angle != 0;
+  const double c = turned ? LengthDirX(1, transform.angle) : 1.0;
+  const double s = turned ? -LengthDirY(1, transform.angle) : -0.0;
   m00_ = c / xscale;
   m01_ = -s / xscale;
   m10_ = s / yscale;

@@ -54,10 +54,6 @@ void ParticleStore::DestroyType(ParticleTypeId type) {
   if (Find(types_, type)) types_[type.index].reset();
 }
 
-void ParticleStore::ResetType(ParticleTypeId type) {
-  if (ParticleType* found = Find(types_, type)) *found = {};
-}
-
 ParticleSystemId ParticleStore::CreateSystem(double depth) {
   ParticleSystem system;
   system.depth = depth;
@@ -75,10 +71,6 @@ ParticleSystem& ParticleStore::System(ParticleSystemId system) {
 
 void ParticleStore::DestroySystem(ParticleSystemId system) {
   if (Find(systems_, system)) systems_[system.index].reset();
-}
-
-void ParticleStore::DestroyAllSystems() {
-  for (auto& system : systems_) system.reset();
 }
 
 std::vector<ParticleSystemId> ParticleStore::Systems() const {

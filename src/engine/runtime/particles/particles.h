@@ -169,8 +169,6 @@ class ParticleStore {
   // is made.
   ParticleType& Type(ParticleTypeId type);
   void DestroyType(ParticleTypeId type);
-  // Back to the defaults of a new type.
-  void ResetType(ParticleTypeId type);
 
   // Systems.
   ParticleSystemId CreateSystem(double depth = 0);
@@ -178,7 +176,6 @@ class ParticleStore {
   // Like Type: a scratch system for unknown ids, and the reference lasts until the next system is made.
   ParticleSystem& System(ParticleSystemId system);
   void DestroySystem(ParticleSystemId system);
-  void DestroyAllSystems();
   // Every live system, oldest first: the runtime sorts the ones to draw among the instances by depth.
   std::vector<ParticleSystemId> Systems() const;
 

@@ -24,16 +24,6 @@ PathPoint Path::Point(int index) const {
   return points_[index];
 }
 
-void Path::SetSmooth(bool smooth) {
-  smooth_ = smooth;
-  Invalidate();
-}
-
-void Path::SetClosed(bool closed) {
-  closed_ = closed;
-  Invalidate();
-}
-
 void Path::SetPrecision(int precision) {
   precision_ = std::clamp(precision, 1, kMaxPrecision);
   Invalidate();

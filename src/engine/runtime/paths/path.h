@@ -36,8 +36,6 @@ class Path {
   bool Smooth() const { return smooth_; }
   bool Closed() const { return closed_; }
   int Precision() const { return precision_; }
-  void SetSmooth(bool smooth);
-  void SetClosed(bool closed);
   // Clamped to 1..kMaxPrecision.
   void SetPrecision(int precision);
 
