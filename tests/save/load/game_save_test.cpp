@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "content/content_registry.h"
-#include "content/enemy.h"
 #include "content/cosmetic.h"
+#include "content/enemy.h"
 #include "content/gear.h"
 #include "content/item_ids.h"
 #include "content/structure.h"
@@ -35,8 +35,8 @@
 #include "objects/solid_grid.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
-#include "quests/npcs/npc_records.h"
 #include "quests/dungeons/dungeon_entrances.h"
+#include "quests/npcs/npc_records.h"
 #include "save/character_chunk.h"
 #include "save/load/game_load.h"
 #include "save/load/save_check.h"
