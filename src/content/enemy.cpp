@@ -10,7 +10,10 @@
 
 #include "content/content_registry.h"
 #include "content/save_id.h"
+#include "engine/base/format.h"
 #include "engine/base/log.h"
+#include "mods/mod_control.h"
+#include "mods/mod_scope.h"
 
 namespace {
 
@@ -70,7 +73,13 @@ int EnemyAdd(AddedEnemy row, std::optional<int> index) {
     while (Added().contains(number)) ++number;
   }
   if (const std::optional<int> taken = EnemyOfSaveId(row.saveId); taken && *taken != number) {
-    LogError("Enemy {} takes the SaveID \"{}\" from enemy {}", number, row.saveId, *taken);
+    // Two enemies of one name from a mod are the mod's own affair, told in its log; in the game's
+    // table it is a fault.
+    if (InsideMod()) {
+      Trace(Format("Enemy {} takes the SaveID \"{}\" from enemy {}", number, row.saveId, *taken));
+    } else {
+      LogError("Enemy {} takes the SaveID \"{}\" from enemy {}", number, row.saveId, *taken);
+    }
   }
   auto stored = std::make_unique<AddedEnemy>(std::move(row));
   stored->record.name = stored->name;

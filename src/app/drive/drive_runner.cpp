@@ -47,6 +47,7 @@
 #include "inventory/uiInventory.h"
 #include "menus/info_panel.h"
 #include "mods/mod_control.h"
+#include "mods/mod_scope.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/game_object.h"
@@ -116,8 +117,10 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
   errorWatch_ =
       AddLogListener([this](LogLevel level, std::string_view) { errorsLogged_ += level == LogLevel::Error; });
   // A text the game shows that English lacks reads as nothing to the player: it fails the run, as an
-  // error the game logs, once for each key.
+  // error the game logs, once for each key. A key a mod asks for is the mod's own (it may well have
+  // none), so only the game's own lookups count.
   SetMissingTextListener([missing = std::set<std::string>()](std::string_view key) mutable {
+    if (InsideMod()) return;
     if (missing.insert(std::string(key)).second) LogError("No English text for the key \"{}\"", key);
   });
   RegisterGameFunctions();

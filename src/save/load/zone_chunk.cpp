@@ -220,10 +220,13 @@ void WriteEntity(SaveChunk& c, parEntity& e) {
   }
   if (const auto* store = dynamic_cast<const StorageOwner*>(&e)) WriteStore(c, *store, false, true);
   // A mod's enemy keeps the row of the enemy table it fights by, as the row's SaveID: the numbers of
-  // mods' rows shift when mods come, go or change their order.
+  // mods' rows shift when mods come, go or change their order. A row without one (gone, or never
+  // registered) is kept by its number, which the reader leaves out when no such row is there.
   if (const auto* modEnemy = dynamic_cast<const objModEnemy*>(&e)) {
     if (const std::string saveId = EnemySaveId(modEnemy->enemy); !saveId.empty())
       c.WriteText("Enemy", saveId);
+    else
+      c.Write("Enemy", SaveCode::S32, modEnemy->enemy);
   }
   // A mod's NPC keeps which NPC it is by the record's SaveID, which holds when mods are added or moved.
   if (const auto* modNpc = dynamic_cast<const objModNPC*>(&e)) {
