@@ -271,18 +271,29 @@ TEST_F(BossTest, ACrystalBurstsIntoGlobsOnlyWhenItsTimeIsUp) {
   EXPECT_EQ(world().Count(KindOf<objToxicProjectile>()), 0);
 }
 
-// The beam stops at a tree between the eye and the player and wears the tree down instead.
+// The beam stops at a tree between the eye and the player and wears the tree down instead. A beam
+// whose guardian is taken away without dying goes with it.
 TEST_F(BossTest, TheBeamEndsAtATreeInItsWayAndSparesThePlayer) {
   objPlayer& player = Player(300, 300);
+  Ref<objToxicGuardian> guardian = Create<objToxicGuardian>(310, 268);
   Ref<objToxicLaser> laser = Create<objToxicLaser>(300, 200);
   Ref<objTree> tree = Create<objTree>(300, 250, 0);
-  ASSERT_TRUE(laser && tree);
+  ASSERT_TRUE(guardian && laser && tree);
+  // The guardian is held in its beam, which it has already opened.
+  guardian->logicState = objToxicGuardian::kLaser;
+  guardian->logicTick = 1;
+  guardian->logicTime = 1000;
+  laser->logicParent = guardian;
   tree->hp = tree->hpMax = 1000;
   const double treeHp = tree->hp;
   RunFrames(200);
   EXPECT_EQ(player.hp, 20);
   EXPECT_LT(tree->hp, treeHp);
+  EXPECT_DOUBLE_EQ(laser->x, 300);
   EXPECT_LT(laser->logicTarget.y, 270);
+  DestroyInstance(*guardian, false);
+  RunFrames(1);
+  EXPECT_FALSE(laser) << "the beam burns on without its guardian";
 }
 
 }  // namespace
