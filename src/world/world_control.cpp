@@ -468,6 +468,7 @@ void WorldControl::OnCreate() {
   MakeView(kViewHeight);
   OnUserEvent(0);
   AudioStopAll();
+  MusicFaderVoiceStopped();
   depth = -9999;
   if (!Current()) Current() = Ref<WorldControl>(*this);
   ClearToasts();

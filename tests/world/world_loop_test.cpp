@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "input/logical_input.h"
 #include "input/rumble_platform.h"
 #include "mods/mod_events.h"
+#include "net/session/roles.h"
+#include "net/session/room_snapshot.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parCritter.h"
 #include "objects/creatures/parEnemy.h"
@@ -33,6 +36,7 @@
 #include "world/game_world.h"
 #include "world/instance_registry.h"
 #include "world/light_control.h"
+#include "world/music_fader.h"
 #include "world/time_control.h"
 #include "world/weather_control.h"
 #include "world/world_camera.h"
@@ -532,6 +536,46 @@ TEST_F(WorldLoop, APartnerJoiningLaysNoLandOfItsOwn) {
   Start("rmGame");
   EXPECT_EQ(TheGameWorld().terrain.lands.GetLandsOwned(), 0);
   EXPECT_EQ(newGames, 1);
+}
+
+// A partner asks the host for a land: only one beside the island and not owned yet is raised, with the
+// biome of its place in the grid.
+TEST_F(WorldLoop, APartnersLandIsRaisedOnlyBesideTheIslandAndByItsPlace) {
+  Start("rmGame");
+  SetNetRole(NetRole::Host);
+  const LandGrid& lands = TheGameWorld().terrain.lands;
+  EXPECT_FALSE(HostBuysLandForClient(LandCentre(kStartLandColumn), LandCentre(kStartLandRow))) << "owned";
+  EXPECT_FALSE(HostBuysLandForClient(LandCentre(6), LandCentre(6))) << "not beside the island";
+  EXPECT_FALSE(HostBuysLandForClient(LandCentre(3), -100)) << "off the grid";
+  EXPECT_FALSE(HostBuysLandForClient(std::nan(""), LandCentre(3)));
+  EXPECT_EQ(lands.GetLandsOwned(), 1);
+  ASSERT_TRUE(HostBuysLandForClient(LandCentre(3), LandCentre(2)));
+  ASSERT_TRUE(HostBuysLandForClient(LandCentre(3) + 50, LandCentre(1) - 70));
+  EXPECT_TRUE(lands.HasIsland(3, 1));
+  int snow = 0, grass = 0;
+  for (int row = 12; row < 24; ++row) {
+    for (int column = 36; column < 48; ++column) {
+      snow += TheGameWorld().terrain.Floor(Biome::Snow).Get(column, row) != 0;
+      grass += TheGameWorld().terrain.Floor(Biome::Grass).Get(column, row) != 0;
+    }
+  }
+  EXPECT_GT(snow, 0) << "land (3, 1) lies in the snow";
+  EXPECT_EQ(grass, 0);
+  SetNetRole(NetRole::NotConnected);
+}
+
+// A new controller stops every sound; the fader must not go on thinking its track plays.
+TEST_F(WorldLoop, ANewControllerSilencesTheMusicAndTheSameTrackStartsAgain) {
+  TheMusicFader() = {};
+  const SoundId track{1};
+  PlayMusic(track);
+  for (int frame = 0; frame < 61; ++frame) MusicFaderStep(0.25);
+  ASSERT_EQ(TheMusicFader().state, MusicState::Playing);
+  WorldControlCreate();
+  EXPECT_EQ(TheMusicFader().state, MusicState::Silent);
+  PlayMusic(track);
+  EXPECT_EQ(TheMusicFader().state, MusicState::FadingIn) << "the track asked for sounds again";
+  TheMusicFader() = {};
 }
 
 }  // namespace
