@@ -30,6 +30,7 @@
 #include "crafting/placement_ghost.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
+#include "engine/input/window.h"
 #include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
 #include "engine/input/prompts.h"
@@ -470,6 +471,8 @@ void WorldControl::OnCreate() {
   AudioStopAll();
   MusicFaderVoiceStopped();
   depth = -9999;
+  // The game draws its own pointer (the GUI draw's end), above every menu.
+  ShowSystemPointer(false);
   if (!Current()) Current() = Ref<WorldControl>(*this);
   ClearToasts();
   TheSaveIcon() = SaveIcon{};
@@ -922,6 +925,27 @@ void WorldControl::OnPostDraw() {
   if (HandleCaughtErrors()) return;
   // The scheduler has already moved on to the next phase: every tenth frame the sounds may start again.
   if (runSystemChecksTimer % 10 == 0) PlaySoundProcess();
+}
+
+// Last of every frame's drawing: the pointer above every menu while the mouse is the input, and black
+// beyond the GUI area, where menus may reach when the window's shape is not the GUI's.
+void WorldControl::OnGuiEnd() {
+  if (GameOptions().inputMethod == InputMethod::KeyboardMouse) {
+    const Vec2 pointer = TheUiInput().pointer;
+    const double scale = 1.5 * TheGame().uiScale;
+    DrawSpriteExt(sprMouseCursor, 0, pointer.x, pointer.y, scale, scale, 0, colors::kWhite, 1);
+  }
+  const double width = GuiWidth(), height = GuiHeight();
+  const Color color = GetColor();
+  const double alpha = GetAlpha();
+  SetColor(colors::kBlack);
+  SetAlpha(1);
+  DrawRectangle(-1000, -1000, width + 1000, 0);
+  DrawRectangle(-1000, height, width + 1000, height + 1000);
+  DrawRectangle(-1000, 0, 0, height);
+  DrawRectangle(width, 0, width + 1000, height);
+  SetColor(color);
+  SetAlpha(alpha);
 }
 
 void WorldControl::OnGui() {

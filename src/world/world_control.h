@@ -28,6 +28,7 @@ class WorldControl : public Instance {
   void OnDraw() override;
   void OnPostDraw() override;
   void OnGui() override;
+  void OnGuiEnd() override;
   void OnRoomStart() override;
   void OnRoomEnd() override;
   void OnUserEvent(int number) override;
