@@ -24,17 +24,17 @@
 #include "engine/graphics/renderer.h"
 #include "engine/runtime/world.h"
 #include "objects/creatures/companions.h"
+#include "objects/game_object.h"
 #include "objects/placed/parNatural.h"
 #include "objects/placed/parResource.h"
 #include "objects/solid_grid.h"
+#include "player/objPlayer.h"
 #include "resources/objRock.h"
 #include "resources/objTree.h"
-#include "world/world_camera.h"
-#include "objects/game_object.h"
-#include "player/objPlayer.h"
 #include "world/game_world.h"
 #include "world/land_grid.h"
 #include "world/time_control.h"
+#include "world/world_camera.h"
 #include "world/world_control.h"
 
 // What a late game costs, played by the real game: a new classic game whose island has every land
@@ -366,7 +366,8 @@ std::vector<double> TimedFrames(LateGame& game, int frames, bool draw) {
     const auto start = std::chrono::steady_clock::now();
     game.host->Step();
     if (draw) benchmark::DoNotOptimize(SurfaceGetPixel(ApplicationSurface(), 0, 0));
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
   return times;
@@ -427,7 +428,8 @@ void LandsInView(benchmark::State& state) {
   state.counters["49 lands ms"] = all;
   state.counters["ratio"] = one > 0 ? all / one : 0;
   state.counters["instances"] = TheWorld().InstanceCount();
-  if (one > 0 && all > 2 * one) state.SkipWithError("a frame of 49 full lands costs more than twice one of a single land");
+  if (one > 0 && all > 2 * one)
+    state.SkipWithError("a frame of 49 full lands costs more than twice one of a single land");
 }
 BENCHMARK(LandsInView)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
 
