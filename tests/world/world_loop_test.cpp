@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "../objects/objects_fixture.h"
+#include "app/game_host.h"
 #include "combat/objArrow.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
 #include "crafting/machines/objPowerPlant.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/sprite.h"
 #include "engine/input/input.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
@@ -33,6 +38,7 @@
 #include "player/objPlayer.h"
 #include "resources/objTreasureChest.h"
 #include "ui/speech_text.h"
+#include "ui/ui_input.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
 #include "world/light_control.h"
@@ -562,6 +568,35 @@ TEST_F(WorldLoop, APartnersLandIsRaisedOnlyBesideTheIslandAndByItsPlace) {
   EXPECT_GT(snow, 0) << "land (3, 1) lies in the snow";
   EXPECT_EQ(grass, 0);
   SetNetRole(NetRole::NotConnected);
+}
+
+// Last of the frame's drawing, the game's own pointer stands at the mouse while the mouse is the input.
+TEST_F(WorldLoop, ThePointerIsDrawnAtTheMouseOnlyWhileTheMouseIsTheInput) {
+  const std::filesystem::path assets = FindAssetsFolder();
+  if (assets.empty() || !LoadSpriteBank(assets.string())) GTEST_SKIP() << "no baked assets";
+  if (!StartHeadlessRenderer(64, 64)) GTEST_SKIP() << "no headless GL context on this machine";
+  WorldControl& control = Start("tstWlRoom");
+  SetGuiSize(64, 64);
+  TheUiInput().pointer = {20, 20};
+  // The tip's white just below the point, three GUI pixels a sprite pixel; nothing far to the right.
+  const auto drawn = [&](InputMethod method) {
+    GameOptions().inputMethod = method;
+    const SurfaceId canvas = CreateSurface(64, 64);
+    PushTarget(canvas);
+    ClearTarget(colors::kBlack, 1);
+    control.OnGuiEnd();
+    PopTarget();
+    const std::array<std::uint32_t, 2> pixels = {SurfaceGetPixel(canvas, 24, 33) & 0xffffff,
+                                                 SurfaceGetPixel(canvas, 50, 21) & 0xffffff};
+    FreeSurface(canvas);
+    return pixels;
+  };
+  const auto mouse = drawn(InputMethod::KeyboardMouse);
+  EXPECT_NE(mouse[0], 0u) << "the pointer";
+  EXPECT_EQ(mouse[1], 0u);
+  EXPECT_EQ(drawn(InputMethod::Touch)[0], 0u) << "no pointer under a finger";
+  EXPECT_EQ(drawn(InputMethod::Gamepad1)[0], 0u);
+  StopRenderer();
 }
 
 // A new controller stops every sound; the fader must not go on thinking its track plays.
