@@ -651,6 +651,8 @@ void WorldControl::OnStep() {
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
   if (!InRoom(kGameRoom)) return;
+  fireHeadAnim += 0.25;
+  if (fireHeadAnim > 9) fireHeadAnim = 0;
   // An account that signed out while the island is played is told of at once.
   SignedOutNoticeStep();
   // A new world chosen to be hosted starts hosting once it runs.

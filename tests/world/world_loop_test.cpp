@@ -599,6 +599,22 @@ TEST_F(WorldLoop, ThePointerIsDrawnAtTheMouseOnlyWhileTheMouseIsTheInput) {
   StopRenderer();
 }
 
+// The burning head of the portrait flickers through its ten frames on the island, and holds elsewhere.
+TEST_F(WorldLoop, TheBurningHeadFlickersOnTheIslandOnly) {
+  WorldControl& control = Start("rmGame");
+  for (int frame = 0; frame < 36; ++frame) control.OnStep();
+  EXPECT_EQ(control.fireHeadAnim, 9);
+  control.OnStep();
+  EXPECT_EQ(control.fireHeadAnim, 0) << "past the last frame it starts again";
+  control.OnStep();
+  MakeRoom("tstWlRoom");
+  RoomGoto("tstWlRoom");
+  world().RunFrame();
+  const double held = control.fireHeadAnim;
+  control.OnStep();
+  EXPECT_EQ(control.fireHeadAnim, held);
+}
+
 // A new controller stops every sound; the fader must not go on thinking its track plays.
 TEST_F(WorldLoop, ANewControllerSilencesTheMusicAndTheSameTrackStartsAgain) {
   TheMusicFader() = {};
