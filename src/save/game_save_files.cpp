@@ -122,3 +122,10 @@ IoResult<bool> CharacterSaveFile(int slot, const CharacterSaveState& character,
   WriteCharacterChunk(*main.CreateChunk("CHAR", true), character, content);
   return WriteBack(slot, main);
 }
+
+IoResult<bool> NewPartnerSaveFile(int slot, const MainFileContents& contents,
+                                  const ContentRegistry& content) {
+  if (!IsSlotNumber(slot)) return IoResult<bool>::Fail(Format("{} is not a save slot", slot));
+  if (FileExists(MainFilePath(slot))) return false;
+  return WriteBack(slot, BuildMainFile(contents, content));
+}

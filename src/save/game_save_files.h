@@ -57,3 +57,8 @@ IoResult<bool> QuickSaveFile(int slot, const GlobalSaveState& global, const Char
 // when the slot has no main file; an error, writing nothing, when it is damaged.
 IoResult<bool> CharacterSaveFile(int slot, const CharacterSaveState& character,
                                  const ContentRegistry& content);
+
+// The first save of a partner who joined with a new character into a free slot: a main file whose
+// island has no file yet, since the partner never played one. False, writing nothing, when the slot
+// already holds a main file.
+IoResult<bool> NewPartnerSaveFile(int slot, const MainFileContents& contents, const ContentRegistry& content);

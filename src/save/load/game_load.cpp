@@ -1,5 +1,6 @@
 #include "save/load/game_load.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "content/content_registry.h"
@@ -175,6 +176,32 @@ std::optional<std::string> SlotUnreadable(int slot) {
   if (!bytes) return bytes.error;
   if (auto read = ReadZoneFile(*bytes, *GameContent()); !read) return Format("{}: {}", *path, read.error);
   return std::nullopt;
+}
+
+bool NewPartnerSlot(int slot) {
+  auto main = ReadMainFile(slot, true);
+  if (!main || main->header.zoneCurrent != kMainZoneSaveId) return false;
+  const auto island = ZoneFilePath(slot, kMainZoneSaveId);
+  if (!island || FileExists(*island)) return false;
+  GlobalSaveState global;
+  ReadGlobalChunk(main->global, global);
+  return std::none_of(global.landsOwned.begin(), global.landsOwned.end(), [](bool owned) { return owned; });
+}
+
+bool LoadNewPartnerCharacter() {
+  auto main = ReadMainFile(TheGame().saveFile, false);
+  if (!main) {
+    LogWarning("The partner's saved character could not be loaded: {}", main.error);
+    return false;
+  }
+  GlobalSaveState global;
+  global.player = PlayerGlobals{};
+  ReadGlobalChunk(main->global, global);
+  PartnerCharacter partner{.character = GatherCharacterState(), .player = global.player};
+  ReadCharacterChunk(main->character, partner.character, *GameContent());
+  ApplyPartnerCharacter(partner, false);
+  ToolbarRefresh(true);
+  return true;
 }
 
 bool LoadPlayer(bool inGameRoom) {

@@ -176,6 +176,45 @@ GlobalSaveState GatherGlobalState() {
   return s;
 }
 
+PartnerCharacter GatherPartnerCharacter() {
+  PartnerCharacter kept{.character = GatherCharacterState()};
+  if (const objPlayer* player = LocalPlayer()) {
+    kept.player = PlayerGlobals{.level = static_cast<double>(player->level),
+                                .skillPoints = static_cast<double>(player->skills),
+                                .coins = player->coins,
+                                .cosmetics = WornCosmeticIds(*player)};
+  }
+  return kept;
+}
+
+GlobalSaveState NewPartnerGlobalState(const PartnerCharacter& partner) {
+  GlobalSaveState s;
+  const GameState& game = TheGame();
+  s.uiScale = game.uiScale;
+  s.playTime = game.playTime;
+  s.timestamp = UnixSeconds();
+  s.player = partner.player;
+  s.cheatsEnabled = TheGameEntry().cheatsEnabled;
+  s.pure = TheGameEntry().isPure;
+  s.activeModIds = ActiveModIds();
+  return s;
+}
+
+std::optional<PartnerCharacter>& KeptPartnerCharacter() {
+  static std::optional<PartnerCharacter> kept;
+  return kept;
+}
+
+void ApplyPartnerCharacter(const PartnerCharacter& kept, bool inGameRoom) {
+  ApplyCharacterState(kept.character, inGameRoom);
+  objPlayer* player = LocalPlayer();
+  if (!player || !kept.player) return;
+  player->level = ToInt(kept.player->level);
+  player->skills = ToInt(kept.player->skillPoints);
+  player->coins = kept.player->coins;
+  WearStoredCosmetics(*player, kept.player->cosmetics);
+}
+
 void ApplyGlobalState(const GlobalSaveState& s) {
   Kept().global = s;
   GameState& game = TheGame();

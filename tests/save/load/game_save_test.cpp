@@ -22,7 +22,9 @@
 #include "crafting/pinned_recipe.h"
 #include "crafting/station.h"
 #include "engine/runtime/kind.h"
+#include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/save_select.h"
 #include "game_run.h"
 #include "input/logical_input.h"
 #include "inventory/gain_item.h"
@@ -433,6 +435,41 @@ TEST_F(GameSave, APartnerInTheHostsWorldKeepsOnlyItsCharacter) {
   EXPECT_EQ(after.zone, before.zone);
   EXPECT_NE(after.character, before.character);
   EXPECT_NE(after.character.find("InventoryCounts=[\"9\""), std::string::npos);
+}
+
+// A partner who joined with a new character into a free slot keeps it there. The slot is a game not
+// begun rather than a damaged one: played alone, it lays a new island around that character.
+TEST_F(GameSave, ANewPartnersCharacterIsKeptAndThenPlayedOnAnIslandOfItsOwn) {
+  const int host = TheGame().saveFile;
+  const int own = host + 1;
+  ASSERT_FALSE(SaveFileExists(own));
+  const SlotRecords hostSlot = ReadSlot(host);
+  TheGameEntry().doNotSave = true;
+  TheGame().loadedGame = false;
+  TheGame().saveFile = own;
+  GainItem(ToId(Item::Stone), 9);
+  LocalPlayer()->level = 6;
+  LocalPlayer()->x += 200;
+  ASSERT_EQ(SaveGameOptions(), SaveOutcome::Saved);
+  GainItem(ToId(Item::Stone), 1);
+  ASSERT_EQ(SaveGameOptions(), SaveOutcome::Saved);
+  EXPECT_TRUE(NewPartnerSlot(own));
+  EXPECT_FALSE(NewPartnerSlot(host));
+  EXPECT_FALSE(FileExists(*ZoneFilePath(own, kMainZoneSaveId)));
+  EXPECT_EQ(ReadSlot(host), hostSlot);
+
+  ASSERT_TRUE(StartSavedSlot(own, true));
+  Frames(2);
+  ASSERT_NE(LocalPlayer(), nullptr);
+  EXPECT_EQ(CurrentRoomName(), "rmGame");
+  EXPECT_EQ(LocalPlayer()->level, 6);
+  EXPECT_EQ(ItemCount(ToId(Item::Stone), false), 10);
+  EXPECT_TRUE(TheGameWorld().terrain.lands.HasIsland(kStartLandColumn, kStartLandRow));
+  EXPECT_FALSE(TheGameEntry().doNotSave);
+  // Kept whole from then on, as any game.
+  EXPECT_TRUE(FileExists(*ZoneFilePath(own, kMainZoneSaveId)));
+  EXPECT_FALSE(NewPartnerSlot(own));
+  EXPECT_EQ(ReadSlot(host), hostSlot);
 }
 
 TEST_F(GameSave, NothingIsSavedWhereOrWhileItMayNotBe) {
