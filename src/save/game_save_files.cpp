@@ -24,6 +24,7 @@ SaveContainer BuildMainFile(const MainFileContents& contents, const ContentRegis
   SaveChunk* zone = container.CreateChunk("ZONE", false);
   zone->WriteText("ZoneCurrent", contents.zoneCurrent);
   zone->WriteTextArray("ZoneMapping", contents.zoneMapping);
+  if (contents.islandNotLaid) zone->Write("IslandNotLaid", SaveCode::Bool, 1);
   return container;
 }
 
@@ -42,6 +43,7 @@ IoResult<MainFileHeader> ReadMainFileHeader(const SaveContainer& main) {
   if (!current) return Result::Fail("the main file does not say which zone the game is in");
   header.zoneCurrent = *current;
   if (const auto* mapping = zoneFields->TextArray("ZoneMapping")) header.zoneMapping = *mapping;
+  if (const double* notLaid = zoneFields->Number("IslandNotLaid")) header.islandNotLaid = *notLaid != 0;
   if (const SaveChunk* mods = main.Find("MODS")) {
     auto modFields = mods->Parse();
     if (!modFields) return Result::Fail(modFields.error);

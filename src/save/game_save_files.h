@@ -26,6 +26,9 @@ struct MainFileContents {
   std::string zoneCurrent;
   // The SaveID of every zone, by zone number.
   std::vector<std::string> zoneMapping;
+  // The island of this game has not been laid yet: the slot holds a partner's character from others'
+  // games only.
+  bool islandNotLaid = false;
 };
 
 // What the loader takes from a main file besides GLOB and CHAR: the save version for the version
@@ -35,6 +38,7 @@ struct MainFileHeader {
   std::string zoneCurrent;
   std::vector<std::string> zoneMapping;
   std::vector<std::pair<std::string, std::string>> modData;
+  bool islandNotLaid = false;
 };
 // Fails when INFO or ZONE is missing or damaged; a main file without MODS has no mod data.
 IoResult<MainFileHeader> ReadMainFileHeader(const SaveContainer& main);

@@ -1,6 +1,5 @@
 #include "save/load/game_load.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "content/content_registry.h"
@@ -180,12 +179,9 @@ std::optional<std::string> SlotUnreadable(int slot) {
 
 bool NewPartnerSlot(int slot) {
   auto main = ReadMainFile(slot, true);
-  if (!main || main->header.zoneCurrent != kMainZoneSaveId) return false;
+  if (!main || !main->header.islandNotLaid || main->header.zoneCurrent != kMainZoneSaveId) return false;
   const auto island = ZoneFilePath(slot, kMainZoneSaveId);
-  if (!island || FileExists(*island)) return false;
-  GlobalSaveState global;
-  ReadGlobalChunk(main->global, global);
-  return std::none_of(global.landsOwned.begin(), global.landsOwned.end(), [](bool owned) { return owned; });
+  return island && !FileExists(*island);
 }
 
 bool LoadNewPartnerCharacter() {

@@ -37,9 +37,8 @@ std::optional<std::string> SavedZoneCurrent(int slot);
 const LoadResult& LastLoad();
 
 // A slot that holds the character of a partner who joined another's game with it new: a main file that
-// owns no land, and no island file, since that game has not begun. Its first game alone lays a new
-// island around the character. A slot whose island file went missing after lands were owned is damaged,
-// not this.
+// says its island was never laid, and no island file. Its first game alone lays a new island around the
+// character. Any other slot without its island file is damaged.
 bool NewPartnerSlot(int slot);
 // The character of such a slot, onto the new game's player: the character record and the player's own
 // values among the game-wide ones. False when the file does not read.

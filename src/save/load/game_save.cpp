@@ -175,6 +175,7 @@ IoResult<bool> PartnerSave(const ContentRegistry& content) {
   MainFileContents contents{.global = &global, .character = &partner.character};
   contents.zoneCurrent = std::string(kMainZoneSaveId);
   contents.zoneMapping = ZoneMapping(content);
+  contents.islandNotLaid = true;
   written = NewPartnerSaveFile(slot, contents, content);
   if (written && *written) TheGame().loadedGame = true;
   return written;
