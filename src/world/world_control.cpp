@@ -1162,7 +1162,11 @@ void WorldControl::StartRoom() {
   SpawnOwnedLand(LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass);
   PlacePlayerForNewGame();
   // The partner's character, gear and all, stands where a new game's player does, in a new game's day.
-  if (partnerCharacter) LoadNewPartnerCharacter();
+  if (partnerCharacter && !LoadNewPartnerCharacter()) {
+    DrawMessage(Localize("saveDamaged"));
+    if (TheRooms().Find("rmMainMenu") >= 0) RoomGoto("rmMainMenu");
+    return;
+  }
   if (clock) {
     clock->timer = kNewGameDayTimer;
     if (partnerCharacter) clock->lightState = static_cast<int>(LightState::Day);

@@ -187,7 +187,7 @@ bool NewPartnerSlot(int slot) {
 bool LoadNewPartnerCharacter() {
   auto main = ReadMainFile(TheGame().saveFile, false);
   if (!main) {
-    LogWarning("The partner's saved character could not be loaded: {}", main.error);
+    Last() = Refuse(main.error);
     return false;
   }
   GlobalSaveState global;
@@ -197,6 +197,7 @@ bool LoadNewPartnerCharacter() {
   ReadCharacterChunk(main->character, partner.character, *GameContent());
   ApplyPartnerCharacter(partner, false);
   ToolbarRefresh(true);
+  Last() = {LoadOutcome::Loaded, {}};
   return true;
 }
 

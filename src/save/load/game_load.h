@@ -41,7 +41,8 @@ const LoadResult& LastLoad();
 // character. Any other slot without its island file is damaged.
 bool NewPartnerSlot(int slot);
 // The character of such a slot, onto the new game's player: the character record and the player's own
-// values among the game-wide ones. False when the file does not read.
+// values among the game-wide ones. False, refusing the slot as ZoneLoadInit does, when the file does not
+// read.
 bool LoadNewPartnerCharacter();
 
 // The character only, for rooms other than the island and after the content was rebuilt: GLOB and CHAR
