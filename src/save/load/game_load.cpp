@@ -168,7 +168,8 @@ std::optional<std::string> SlotUnreadable(int slot) {
   const auto path = ZoneFilePath(slot, main->header.zoneCurrent);
   if (!path) return Format("\"{}\" names no zone file", main->header.zoneCurrent);
   if (!FileExists(*path)) {
-    if (island) return Format("{} is missing", *path);
+    // A partner's character from others' games has no island yet.
+    if (island && !main->header.islandNotLaid) return Format("{} is missing", *path);
     return std::nullopt;
   }
   auto bytes = LoadFileNow(*path);

@@ -454,6 +454,7 @@ TEST_F(GameSave, ANewPartnersCharacterIsKeptAndThenPlayedOnAnIslandOfItsOwn) {
   GainItem(ToId(Item::Stone), 1);
   ASSERT_EQ(SaveGameOptions(), SaveOutcome::Saved);
   EXPECT_TRUE(NewPartnerSlot(own));
+  EXPECT_EQ(SlotUnreadable(own), std::nullopt);
   EXPECT_FALSE(NewPartnerSlot(host));
   EXPECT_FALSE(FileExists(*ZoneFilePath(own, kMainZoneSaveId)));
   EXPECT_EQ(ReadSlot(host), hostSlot);
