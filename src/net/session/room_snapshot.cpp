@@ -140,6 +140,11 @@ void LoadCharacterForClient() {
   } else {
     LoadPlayer(IsGameRoom());
   }
+  // Kept as it fell in a dungeon, it wakes as every load wakes it: never dead.
+  if (objPlayer* player = LocalPlayer(); player && player->hp <= 0) {
+    player->hp = 1;
+    player->visible = true;
+  }
   if (SnapshotLands()) SetOwnedLands(*SnapshotLands());
 }
 

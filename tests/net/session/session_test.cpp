@@ -22,6 +22,7 @@
 #include "objects/placed/parStructure.h"
 #include "player/objClientPlayer.h"
 #include "player/objPlayer.h"
+#include "save/load/save_state.h"
 #include "session_roles.h"
 #include "world/instance_registry.h"
 
@@ -91,6 +92,7 @@ class SessionTest : public ObjectsTest {
     SetGainXpTarget(std::nullopt);
     SetDropItemRecord(std::nullopt);
     TheSession() = {};
+    KeptPartnerCharacter().reset();
     relay_reset_globals();
     ObjectsTest::TearDown();
   }
@@ -224,6 +226,23 @@ TEST_F(SessionTest, ThingsClearedForTheHostsRoomAreNoKills) {
   clientEnterDungeonInit(*manager);
   EXPECT_FALSE(kept.Get());
   EXPECT_EQ(player.xpToGain, 0);
+}
+
+// The partner's character goes with it into the host's next room, as its last save left it, even when
+// it fell there: it wakes with 1 hit point, as every load wakes it.
+TEST_F(SessionTest, APartnerCarriesItsCharacterIntoTheNextRoomAndNeverArrivesDead) {
+  Client(18);
+  objPlayer& left = *Create<objPlayer>(200, 200, 0);
+  left.level = 5;
+  left.xp = 30;
+  left.hp = 0;
+  KeptPartnerCharacter() = GatherPartnerCharacter();
+  DestroyInstance(left);
+  objPlayer& arrived = *Create<objPlayer>(100, 100, 0);
+  clientEnterDungeonInit(*manager);
+  EXPECT_EQ(arrived.level, 5);
+  EXPECT_EQ(arrived.xp, 30);
+  EXPECT_EQ(arrived.hp, 1);
 }
 
 TEST_F(SessionTest, TheClientFollowsTheHostsWordOnItsCopies) {
