@@ -120,8 +120,15 @@ IoResult<bool> CharacterSaveFile(int slot, const CharacterSaveState& character,
   if (!container) return IoResult<bool>::Fail(container.error);
   if (!*container) return false;
   SaveContainer& main = **container;
+  // Where the partner stands is a place in the host's world: its own game goes on where it was left.
+  CharacterSaveState kept = character;
+  if (const SaveChunk* stored = main.Find("CHAR")) {
+    if (auto fields = stored->Parse()) {
+      if (const auto* position = fields->NumberArray("Position")) kept.position = *position;
+    }
+  }
   main.DeleteChunk("CHAR");
-  WriteCharacterChunk(*main.CreateChunk("CHAR", true), character, content);
+  WriteCharacterChunk(*main.CreateChunk("CHAR", true), kept, content);
   return WriteBack(slot, main);
 }
 

@@ -135,7 +135,7 @@ void SetOwnedLands(const OwnedLandsWire& lands) {
 // slot. The world of that slot stays untouched.
 void LoadCharacterForClient() {
   if (const auto& kept = KeptPartnerCharacter()) {
-    ApplyPartnerCharacter(*kept, IsGameRoom());
+    ApplyCharacterState(*kept, IsGameRoom());
     ToolbarRefresh(true);
   } else {
     LoadPlayer(IsGameRoom());

@@ -194,9 +194,12 @@ bool LoadNewPartnerCharacter() {
   GlobalSaveState global;
   global.player = PlayerGlobals{};
   ReadGlobalChunk(main->global, global);
-  PartnerCharacter partner{.character = GatherCharacterState(), .player = global.player};
-  ReadCharacterChunk(main->character, partner.character, *GameContent());
-  ApplyPartnerCharacter(partner, false);
+  CharacterSaveState character = GatherCharacterState();
+  ReadCharacterChunk(main->character, character, *GameContent());
+  // The partner's own values stand in its character once a later session saved it; until then the
+  // first save's game-wide state holds them.
+  if (!character.partner) character.partner = global.player;
+  ApplyCharacterState(character, false);
   ToolbarRefresh(true);
   Last() = {LoadOutcome::Loaded, {}};
   return true;

@@ -166,13 +166,14 @@ int savesWritten = 0;
 // its own not begun, whose island is laid when the slot is first played alone.
 IoResult<bool> PartnerSave(const ContentRegistry& content) {
   const int slot = TheGame().saveFile;
-  auto written = CharacterSaveFile(slot, GatherCharacterState(), content);
+  // The kept character carries the player's own game-wide values along.
+  CharacterSaveState character = KeptPartnerCharacter() ? *KeptPartnerCharacter() : GatherCharacterState();
+  auto written = CharacterSaveFile(slot, character, content);
   if (!written || *written || TheGame().loadedGame || !KeptPartnerCharacter()) return written;
-  PartnerCharacter partner = *KeptPartnerCharacter();
   // Where it stands is a place on the host's island; its own starts where every new game does.
-  partner.character.position = CharacterSaveState{}.position;
-  const GlobalSaveState global = NewPartnerGlobalState(partner);
-  MainFileContents contents{.global = &global, .character = &partner.character};
+  character.position = CharacterSaveState{}.position;
+  const GlobalSaveState global = NewPartnerGlobalState(character);
+  MainFileContents contents{.global = &global, .character = &character};
   contents.zoneCurrent = std::string(kMainZoneSaveId);
   contents.zoneMapping = ZoneMapping(content);
   contents.islandNotLaid = true;

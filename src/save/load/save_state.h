@@ -23,17 +23,12 @@ CharacterSaveState GatherCharacterState();
 void ApplyGlobalState(const GlobalSaveState& state);
 void ApplyCharacterState(const CharacterSaveState& state, bool inGameRoom);
 
-// The character of a partner playing in another's world, carried from room to room of the session: the
-// character record and the player's own values among the game-wide ones (level, skill points, coins,
-// worn cosmetics). The rest of the game-wide state is the host's and is not carried.
-struct PartnerCharacter {
-  CharacterSaveState character;
-  std::optional<PlayerGlobals> player;
-};
-PartnerCharacter GatherPartnerCharacter();
-void ApplyPartnerCharacter(const PartnerCharacter& kept, bool inGameRoom);
+// The character of a partner playing in another's world, carried from room to room of the session and
+// kept in its slot: the character record with the player's own game-wide values in `partner`. The rest
+// of the game-wide state is the host's and is not carried.
+CharacterSaveState GatherPartnerCharacter();
 // The game-wide state of a new partner's own slot: a game not begun, with the player's own values.
-GlobalSaveState NewPartnerGlobalState(const PartnerCharacter& partner);
+GlobalSaveState NewPartnerGlobalState(const CharacterSaveState& partner);
 // The partner's character as its last save in the session left it, whether or not it has a slot to
 // write it to; empty outside a session and until the first save there.
-std::optional<PartnerCharacter>& KeptPartnerCharacter();
+std::optional<CharacterSaveState>& KeptPartnerCharacter();

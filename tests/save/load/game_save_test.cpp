@@ -421,12 +421,18 @@ TEST_F(GameSave, AQuickSaveWithoutThePlayerKeepsTheCharacterLastKnown) {
   EXPECT_NE(quick.global.find("PlayerLevel=4"), std::string::npos);
 }
 
+// The partner's level and coins go with its character, not into its own game's game-wide state; its
+// own game goes on where its player stood, not where the partner stood in the host's world.
 TEST_F(GameSave, APartnerInTheHostsWorldKeepsOnlyItsCharacter) {
   const int slot = TheGame().saveFile;
+  objPlayer& player = *LocalPlayer();
+  const double x = player.x, y = player.y;
   const SlotRecords before = ReadSlot(slot);
   TheGameEntry().doNotSave = true;
   GainItem(ToId(Item::Stone), 9);
-  LocalPlayer()->level = 6;
+  player.level = 6;
+  player.coins = 40;
+  player.x += 300;
   Clock().timer = 900;
   Create<objFurnace>(300, 300);
   ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
@@ -435,6 +441,19 @@ TEST_F(GameSave, APartnerInTheHostsWorldKeepsOnlyItsCharacter) {
   EXPECT_EQ(after.zone, before.zone);
   EXPECT_NE(after.character, before.character);
   EXPECT_NE(after.character.find("InventoryCounts=[\"9\""), std::string::npos);
+
+  TheGameEntry().doNotSave = false;
+  EXPECT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  ASSERT_NE(LocalPlayer(), nullptr);
+  EXPECT_EQ(LocalPlayer()->level, 6);
+  EXPECT_EQ(LocalPlayer()->coins, 40);
+  EXPECT_EQ(ItemCount(ToId(Item::Stone), false), 9);
+  EXPECT_EQ(LocalPlayer()->x, x);
+  EXPECT_EQ(LocalPlayer()->y, y);
+  // Its own game's next save takes them into the game-wide state, and the character holds none again.
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  EXPECT_NE(ReadSlot(slot).global.find("PlayerLevel=6"), std::string::npos);
+  EXPECT_EQ(ReadSlot(slot).character.find("PartnerLevel"), std::string::npos);
 }
 
 // A partner who joined with a new character into a free slot keeps it there. The slot is a game not
