@@ -44,6 +44,7 @@
 #include "save/load/save_check.h"
 #include "save/save_container.h"
 #include "save/save_files.h"
+#include "save/save_slots.h"
 #include "ui/draw_message.h"
 #include "world/game_world.h"
 #include "world/time_control.h"
@@ -441,6 +442,10 @@ TEST_F(GameSave, APartnerInTheHostsWorldKeepsOnlyItsCharacter) {
   EXPECT_EQ(after.zone, before.zone);
   EXPECT_NE(after.character, before.character);
   EXPECT_NE(after.character.find("InventoryCounts=[\"9\""), std::string::npos);
+  const auto row = ReadSlotSummary(slot, *GameContent(), Platform::Linux);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->level, 6) << "the save list shows the character as it came back";
+  EXPECT_EQ(row->coins, "40");
 
   TheGameEntry().doNotSave = false;
   EXPECT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
