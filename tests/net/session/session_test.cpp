@@ -431,6 +431,46 @@ TEST_F(SessionTest, AVaultArrivesWithItsSlots) {
   EXPECT_EQ(copy->slot[2].count, 2);
 }
 
+// What only one kind carries reaches the partner's copy: a big skeleton stays big, laid spikes stay
+// laid, a trap keeps its catch, a pushed pillar stays down.
+TEST_F(SessionTest, EachKindsOwnStateArrivesWithItsRecord) {
+  struct Case {
+    const char* kind;
+    std::vector<std::pair<const char*, double>> fields;
+  };
+  const Case cases[] = {
+      {"objSkeleton", {{"survivesDay", 1}, {"dropsChest", 1}, {"bigSkeleton", 1}}},
+      {"objHexer", {{"dropsChest", 1}}},
+      {"objSpikes", {{"spikeType", 1}, {"dmg", 2}}},
+      {"objQuarry", {{"spawnCount", 7}}},
+      {"objFishTrap", {{"fishing", 300}}},
+      {"objVolcanoPushDownPillar", {{"down", 1}}},
+  };
+  Client();
+  std::uint32_t uuid = 5000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const KindId kind = FindKind(c.kind);
+    ASSERT_TRUE(kind);
+    Instance* made = TheWorld().Create(kind, 96, 96, 0);
+    ASSERT_TRUE(made);
+    auto* networked = dynamic_cast<parZOZavObject*>(made);
+    ASSERT_TRUE(networked);
+    networked->zozav_uuid = ++uuid;
+    for (const auto& [field, value] : c.fields) FindField(*made, field).SetNumber(value);
+    NetMessage record;
+    MessageWriter writer(record);
+    WriteInstanceRecord(writer, *made);
+    DestroyInstance(*made, false);
+    MessageReader reader(record);
+    Instance* copy = CreateInstanceFromRecord(reader);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(reader.Remaining(), 0u);
+    for (const auto& [field, value] : c.fields)
+      EXPECT_EQ(FindField(*copy, field).GetNumber(), value) << field;
+  }
+}
+
 TEST_F(SessionTest, AFullRoomTakesNoThirdPlayer) {
   Host();
   manager->playersConnectIDList = {1};
