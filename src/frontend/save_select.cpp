@@ -65,7 +65,7 @@ bool StartSavedSlot(int slot, bool modsConfirmed) {
     }
   }
   if (content) {
-    if (const IoStatus valid = ValidateSlotForLoad(slot, *content); !valid) {
+    if (const IoStatus valid = ValidateSlotForLoad(slot, *content); !valid && !NewPartnerSlot(slot)) {
       // A damaged slot starts nothing, least of all a fresh game over its files.
       LogWarning("Slot {} cannot be loaded: {}", slot, valid.error);
       if (objCommonDialog* dialog = Create<objCommonDialog>(0, 0, FrontDepth() - 1).Get()) {

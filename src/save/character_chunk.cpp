@@ -95,10 +95,27 @@ void ReadInventory(RecordReader& io, PlayerCharacter& p) {
   }
 }
 
+template <class Io>
+void DescribePartner(Io& io, PlayerGlobals& p) {
+  io.Number("PartnerLevel", SaveCode::U32, p.level);
+  io.Number("PartnerPoints", SaveCode::U32, p.skillPoints);
+  io.DecimalText("PartnerCoins", p.coins);
+  io.Texts("PartnerCosmetics", p.cosmetics);
+}
+
 template <class Io, class Content>
 void DescribeCharacter(Io& io, CharacterSaveState& s, Content& content) {
   io.Numbers("Position", SaveCode::F32, s.position);
   if (s.player) DescribePlayer(io, *s.player);
+  if constexpr (Io::kReading) {
+    if (io.Has("PartnerLevel")) {
+      PlayerGlobals partner;
+      DescribePartner(io, partner);
+      s.partner = std::move(partner);
+    }
+  } else if (s.partner) {
+    DescribePartner(io, *s.partner);
+  }
 
   if constexpr (Io::kReading) {
     if (io.Has("Toolbar")) {

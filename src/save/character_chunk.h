@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "inventory/holdings.h"
+#include "save/global_chunk.h"
 
 class ContentRegistry;
 class SaveChunk;
@@ -66,6 +67,10 @@ struct CharacterSaveState {
   // The item worn in each gear category, by category number; -4 for none.
   std::vector<int> gearCurrent;
   std::vector<StructureProgress> structures = std::vector<StructureProgress>(kGameStructures);
+  // The player's own values among the game-wide ones (level, skill points, coins, worn cosmetics), as
+  // a save made while partnering in another's game left them: that save keeps the slot's game-wide
+  // state as it was, so they stand here, over it, until the slot's own game saves again.
+  std::optional<PlayerGlobals> partner;
 };
 
 void WriteCharacterChunk(SaveChunk& chunk, const CharacterSaveState& state, const ContentRegistry& content);

@@ -24,6 +24,7 @@ SaveContainer BuildMainFile(const MainFileContents& contents, const ContentRegis
   SaveChunk* zone = container.CreateChunk("ZONE", false);
   zone->WriteText("ZoneCurrent", contents.zoneCurrent);
   zone->WriteTextArray("ZoneMapping", contents.zoneMapping);
+  if (contents.islandNotLaid) zone->Write("IslandNotLaid", SaveCode::Bool, 1);
   return container;
 }
 
@@ -42,6 +43,7 @@ IoResult<MainFileHeader> ReadMainFileHeader(const SaveContainer& main) {
   if (!current) return Result::Fail("the main file does not say which zone the game is in");
   header.zoneCurrent = *current;
   if (const auto* mapping = zoneFields->TextArray("ZoneMapping")) header.zoneMapping = *mapping;
+  if (const double* notLaid = zoneFields->Number("IslandNotLaid")) header.islandNotLaid = *notLaid != 0;
   if (const SaveChunk* mods = main.Find("MODS")) {
     auto modFields = mods->Parse();
     if (!modFields) return Result::Fail(modFields.error);
@@ -118,7 +120,21 @@ IoResult<bool> CharacterSaveFile(int slot, const CharacterSaveState& character,
   if (!container) return IoResult<bool>::Fail(container.error);
   if (!*container) return false;
   SaveContainer& main = **container;
+  // Where the partner stands is a place in the host's world: its own game goes on where it was left.
+  CharacterSaveState kept = character;
+  if (const SaveChunk* stored = main.Find("CHAR")) {
+    if (auto fields = stored->Parse()) {
+      if (const auto* position = fields->NumberArray("Position")) kept.position = *position;
+    }
+  }
   main.DeleteChunk("CHAR");
-  WriteCharacterChunk(*main.CreateChunk("CHAR", true), character, content);
+  WriteCharacterChunk(*main.CreateChunk("CHAR", true), kept, content);
   return WriteBack(slot, main);
+}
+
+IoResult<bool> NewPartnerSaveFile(int slot, const MainFileContents& contents,
+                                  const ContentRegistry& content) {
+  if (!IsSlotNumber(slot)) return IoResult<bool>::Fail(Format("{} is not a save slot", slot));
+  if (FileExists(MainFilePath(slot))) return false;
+  return WriteBack(slot, BuildMainFile(contents, content));
 }

@@ -26,6 +26,9 @@ struct MainFileContents {
   std::string zoneCurrent;
   // The SaveID of every zone, by zone number.
   std::vector<std::string> zoneMapping;
+  // The island of this game has not been laid yet: the slot holds a partner's character from others'
+  // games only.
+  bool islandNotLaid = false;
 };
 
 // What the loader takes from a main file besides GLOB and CHAR: the save version for the version
@@ -35,6 +38,7 @@ struct MainFileHeader {
   std::string zoneCurrent;
   std::vector<std::string> zoneMapping;
   std::vector<std::pair<std::string, std::string>> modData;
+  bool islandNotLaid = false;
 };
 // Fails when INFO or ZONE is missing or damaged; a main file without MODS has no mod data.
 IoResult<MainFileHeader> ReadMainFileHeader(const SaveContainer& main);
@@ -57,3 +61,8 @@ IoResult<bool> QuickSaveFile(int slot, const GlobalSaveState& global, const Char
 // when the slot has no main file; an error, writing nothing, when it is damaged.
 IoResult<bool> CharacterSaveFile(int slot, const CharacterSaveState& character,
                                  const ContentRegistry& content);
+
+// The first save of a partner who joined with a new character into a free slot: a main file whose
+// island has no file yet, since the partner never played one. False, writing nothing, when the slot
+// already holds a main file.
+IoResult<bool> NewPartnerSaveFile(int slot, const MainFileContents& contents, const ContentRegistry& content);

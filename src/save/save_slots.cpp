@@ -35,9 +35,23 @@ IoResult<SlotSummary> ReadChunkedSummary(int slot, const ContentRegistry& conten
   summary.level = number("PlayerLevel", 0);
   summary.playTime = number("Playtime", 0);
   if (const std::string* coins = fields->Text("Coins")) summary.coins = *coins;
-  if (const auto* cosmetics = fields->TextArray("CosmeticData")) {
+  auto wear = [&summary](const SaveValue::Texts* cosmetics) {
+    if (!cosmetics) return;
+    summary.cosmetics = {};
     for (std::size_t i = 0; i < std::min<std::size_t>(4, cosmetics->size()); ++i)
       summary.cosmetics[i] = (*cosmetics)[i];
+  };
+  wear(fields->TextArray("CosmeticData"));
+  // A partner's save in another's game keeps the player's own values with its character. A character
+  // that does not read leaves the row as the game-wide state gives it.
+  const std::string_view character[] = {"CHAR"};
+  const auto withCharacter = SaveContainer::Load(*bytes, content, character);
+  if (const SaveChunk* chunk = withCharacter ? withCharacter->Find("CHAR") : nullptr) {
+    if (auto partner = chunk->Parse(); partner && partner->Number("PartnerLevel")) {
+      summary.level = *partner->Number("PartnerLevel");
+      if (const std::string* coins = partner->Text("PartnerCoins")) summary.coins = *coins;
+      wear(partner->TextArray("PartnerCosmetics"));
+    }
   }
   summary.cheats = number("CheatsEnabled", 0) != 0;
   summary.pure = number("Pure", 1) != 0;

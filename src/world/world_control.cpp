@@ -1126,9 +1126,12 @@ void WorldControl::StartRoom() {
   TheGameWorld().terrain.mainZone = true;
   TheGameWorld().terrain.zoneTilesets.reset();
 
-  // A game entered from a save starts from an empty island, which the save then fills.
-  const bool fromSave = TheGame().loadedGame && !isClient();
-  if (fromSave) {
+  // A game entered from a save starts from an empty island, which the save then fills; the character
+  // of a partner who has played only in others' games gets a new island, laid as for a new game.
+  const bool fromSlot = TheGame().loadedGame && !isClient();
+  const bool partnerCharacter = fromSlot && NewPartnerSlot(TheGame().saveFile);
+  const bool fromSave = fromSlot && !partnerCharacter;
+  if (fromSlot) {
     const LandTemplates* templates = TheGameWorld().templates;
     ResetGameWorld();
     TheGameWorld().templates = templates;
@@ -1183,15 +1186,25 @@ void WorldControl::StartRoom() {
     return;
   }
   SpawnOwnedLand(LandCentre(kStartLandColumn), LandCentre(kStartLandRow), Biome::Grass);
-  if (clock) clock->timer = kNewGameDayTimer;
   PlacePlayerForNewGame();
+  // The partner's character, gear and all, stands where a new game's player does, in a new game's day.
+  if (partnerCharacter && !LoadNewPartnerCharacter()) {
+    DrawMessage(Localize("saveDamaged"));
+    if (TheRooms().Find("rmMainMenu") >= 0) RoomGoto("rmMainMenu");
+    return;
+  }
+  if (clock) {
+    clock->timer = kNewGameDayTimer;
+    if (partnerCharacter) clock->lightState = static_cast<int>(LightState::Day);
+  }
   MakeCompanions();
   // The collectors' feats follow the starting gear, as every load works them out again.
   FeatToolCollector();
   FeatAccessoryCollector();
   // The new island is kept at once, so the slot holds the game from its first frame and every later
   // start of this room comes back to it from the slot.
-  if (ClaimSlotForNewGame() && SaveGame() == SaveOutcome::Saved) TheGame().loadedGame = true;
+  if ((partnerCharacter || ClaimSlotForNewGame()) && SaveGame() == SaveOutcome::Saved)
+    TheGame().loadedGame = true;
   ModEventFire("OnNewGame", {});
 }
 

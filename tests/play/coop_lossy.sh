@@ -4,7 +4,7 @@
 # both play at random for a while (MONKEY_SECONDS, 300 by hand, less in the test run) and then hold the
 # same networked things. Then one end goes down (the relay, the partner or the host, by the third
 # argument): both saves still load, the partner's world in its slot is as it was before the join, and
-# only its character has changed.
+# only its character has changed, the level it reached in the host's world included.
 set -euo pipefail
 drive=$1
 relay=$2
@@ -75,6 +75,7 @@ cp -r "$work/client/saveData0" "$work/before/"
   echo 'until 3600 objNetManager.zoZavStatus == 14 && count(objPlayer) == 1'
   echo 'print "joined"'
   echo 'do GainItem(Item.Stone, 5)'
+  echo 'do objPlayer.level = 4'
   monkey "$seconds"
   echo 'wait 300'
   digests
@@ -143,11 +144,15 @@ client_pid=""
 cat >"$work/check.drive" <<'SCRIPT'
 continue 0
 print "own " + count(parObject) + " lands " + LandsOwned() + " wood " + ItemCount(Item.Wood) + " stone " + ItemCount(Item.Stone)
+print "level " + objPlayer.level
 SCRIPT
 "$drive" --seed 11 --data-dir "$work/client" "$work/check.drive" >"$work/client_after.log"
 "$drive" --seed 11 --data-dir "$work/host" "$work/check.drive" >"$work/host_after.log"
 grep -q "^own $own wood 3 stone 5$" "$work/client_after.log" ||
   { echo "the partner's slot changed: before $own, after: $(cat "$work/client_after.log")"; exit 1; }
+# The level gained in the host's world is the character's, and came home with it.
+level=$(sed -n 's/^level \([0-9]*\)$/\1/p' "$work/client_after.log")
+((${level:-0} >= 4)) || { echo "the partner came home at level ${level:-none}"; exit 1; }
 diff -r -q -x Data.cin "$work/before/saveData0" "$work/client/saveData0" ||
   { echo "the partner's zone files changed"; exit 1; }
 grep -q "^own " "$work/host_after.log"

@@ -6,8 +6,9 @@
 # notices. A rock the partner breaks is gone on both machines and its stone is the partner's alone.
 # The host lays a bridge plank and the partner the next one: each machine holds both, once. Then the
 # host invites the partner into the ancient tomb, both stand there together, and the door's invitation
-# takes both back to the island, the partner no more experienced for the tomb's own things giving way
-# to the host's. With a third argument, a folder, both players take screenshots there.
+# takes both back to the island. The partner, who joined without a slot of its own, keeps its level and
+# experience through both rooms, and is no more experienced for the tomb's own things giving way to the
+# host's. With a third argument, a folder, both players take screenshots there.
 set -euo pipefail
 drive=$1
 relay=$2
@@ -169,7 +170,11 @@ print "client bridges " + count(objBridge)
 print "client after " + NetInstances()
 SHOT client_bridges.png
 until 3600 count(objAncientTombEntrance) == 1
-print "client island level " + objPlayer.level
+# Experience of the partner's own, which it carries into the tomb and home again.
+do objPlayer.level = 3
+do objPlayer.xp = 40
+do objPlayer.xpToGain = 40
+print "client island level " + objPlayer.level + " xp " + floor(objPlayer.xp)
 SCRIPT
   answer_invitation
   cat <<'SCRIPT'
@@ -177,7 +182,7 @@ until 3600 room == "rmAncientTomb" && objNetManager.zoZavStatus == 14
 expect count(objPlayer) == 1 && count(objClientPlayer) == 1
 wait 60
 # The tomb's own things gave way to the host's without counting as this player's kills.
-print "client tomb level " + objPlayer.level
+print "client tomb level " + objPlayer.level + " xp " + floor(objPlayer.xp)
 SHOT client_tomb.png
 print "client in the tomb"
 SCRIPT
@@ -187,6 +192,7 @@ until 3600 room == "rmGame" && objNetManager.zoZavStatus == 14
 wait 60
 expect count(objPlayer) == 1 && count(objClientPlayer) == 1
 print "client back with bridges " + count(objBridge)
+print "client home level " + objPlayer.level + " xp " + floor(objPlayer.xp)
 do ExitRoom()
 until 600 objNetManager.zoZavStatus == 0
 SCRIPT
@@ -219,6 +225,10 @@ client_stone=$(line client "client stone ")
 [[ "$bridges" == 2 && "$(line client "client bridges ")" == 2 ]]
 [[ "$(line host "host back with bridges ")" == 2 && "$(line client "client back with bridges ")" == 2 ]]
 grep -q "^client in the tomb$" "$work/client.log"
-[[ "$(line client "client island level ")" == "$(line client "client tomb level ")" ]] ||
-  { echo "the partner's experience grew on entering the tomb"; exit 1; }
+# Neither grown by the tomb's own things giving way nor lost with the room, though the partner has no
+# slot of its own to carry it.
+island=$(line client "client island level ")
+[[ "${island:?}" == "3 xp 40" && "$(line client "client tomb level ")" == "$island" &&
+  "$(line client "client home level ")" == "$island" ]] ||
+  { echo "the partner's level and experience: island $island, tomb $(line client "client tomb level "), home $(line client "client home level ")"; exit 1; }
 echo "room $code: both saw each other walk, the refusals held, the rock and the bridges agreed on both, and both went into the tomb and back"

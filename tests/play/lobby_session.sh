@@ -3,7 +3,8 @@
 # partner the storage, starts a new world and hosts it; the partner first types a code of no room,
 # whose notice leads back to the join screen, then the code the host's screen shows, picks a new
 # character and stands on the host's island with the host's avatar beside it, holding the host's
-# refusal; the host sees the partner's avatar until the partner leaves.
+# refusal; the host sees the partner's avatar until the partner leaves. The new character, kept in the
+# free slot the partner picked, then plays alone on a new island of its own.
 set -euo pipefail
 drive=$1
 relay=$2
@@ -108,6 +109,10 @@ expect room == "rmGame" && count(objPlayer) == 1 && count(objClientPlayer) == 1
 expect game.ClientCanBuilding && !game.ClientCanUseRepository
 wait 120
 print "client sees " + objClientPlayer.connectName
+# What the new character gained, kept in the free slot it was made in when it saves.
+do objPlayer.level = 4
+do GainItem(Item.Stone, 7)
+expect SaveGame()
 do ExitRoom()
 until 600 objNetManager.zoZavStatus == 0
 SCRIPT
@@ -117,4 +122,10 @@ start_client
 wait_for_players
 grep -q "^host sees " "$work/host.log"
 grep -q "^client sees " "$work/client.log"
+# Played alone, the partner's slot is that character on a new island of its own.
+cat >"$work/alone.drive" <<'SCRIPT'
+continue 0
+expect room == "rmGame" && objPlayer.level == 4 && ItemCount(Item.Stone) == 7 && LandsOwned() == 1
+SCRIPT
+"$drive" --data-dir "$work/client" "$work/alone.drive" >"$work/alone.log" 2>&1 || { cat "$work/alone.log"; exit 1; }
 echo "room $code: host and partner met through the co-op screens"

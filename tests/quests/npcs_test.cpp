@@ -7,6 +7,8 @@
 #include "engine/runtime/world.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
+#include "net/session/net_codec.h"
+#include "net/session/objNetManager.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "quests/npcs/npc_records.h"
@@ -192,6 +194,39 @@ TEST_F(NpcGame, EveryCompletionRewardsAndLeadsToTheNextQuest) {
   }
   // Fifteen completions carry the feat of all quests past its goal.
   EXPECT_GE(Feats().progress[57] + (FeatDone(57) ? 100 : 0), 100);
+}
+
+// A partner who joins finds each person where the host's game has it in its quests, the jester's
+// show included: talking there goes on from that state, not from the start.
+TEST_F(NpcGame, APersonsQuestReachesThePartnerWithItsRecord) {
+  objPrincess& princess = Beside<objPrincess>();
+  princess.quest = "flower";
+  princess.state = "started";
+  princess.hasSpoken = true;
+  princess.itemRequirement = {6, 40};
+  objVelkin& jester = Beside<objVelkin>();
+  jester.RestoreQuestNumber(2);
+  const std::optional<int> step = jester.QuestNumber();
+  ASSERT_TRUE(step);
+  for (parNPC* person : std::initializer_list<parNPC*>{&princess, &jester}) {
+    NetMessage record;
+    MessageWriter writer(record);
+    WriteInstanceRecord(writer, *person);
+    const std::vector<int> demand = person->itemRequirement;
+    DestroyInstance(*person, false);
+    MessageReader reader(record);
+    auto* copy = dynamic_cast<parNPC*>(CreateInstanceFromRecord(reader));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(reader.Remaining(), 0u);
+    if (copy->QuestNumber()) {
+      EXPECT_EQ(copy->QuestNumber(), step);
+    } else {
+      EXPECT_EQ(copy->quest, "flower");
+      EXPECT_EQ(copy->state, "started");
+      EXPECT_TRUE(copy->hasSpoken);
+      EXPECT_EQ(copy->itemRequirement, demand);
+    }
+  }
 }
 
 TEST_F(NpcGame, APeersRewardRunsOnlyForTheTalkItReportedAndOnlyOnce) {

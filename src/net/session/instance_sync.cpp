@@ -22,6 +22,7 @@
 #include "net/session/session_globals.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/creatures/parEntity.h"
+#include "objects/creatures/parNPC.h"
 #include "objects/parZOZavObject.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
@@ -226,6 +227,46 @@ bool ReadObject(MessageReader& r, parObject& o) {
   return ReadRecordTail(r, o) && !r.Failed();
 }
 
+// A person's place in its quests: the jester's step as one byte, anyone else's quest by name.
+void WriteNpcState(MessageWriter& w, const parNPC& npc) {
+  if (const std::optional<int> step = npc.QuestNumber()) {
+    w(WireInt<std::uint8_t>(*step));
+  } else {
+    w(npc.quest);
+  }
+  w(npc.hasSpoken);
+  w(npc.state);
+  Counted<std::uint32_t, 64> requirement;
+  for (const int entry : npc.itemRequirement) requirement.items.push_back(static_cast<std::uint32_t>(entry));
+  w(requirement);
+}
+
+// Taken as a zone file's record is: a quest or state this machine does not know leaves the person as
+// its creation made it.
+void ReadNpcState(MessageReader& r, parNPC& npc) {
+  std::optional<int> step;
+  std::string quest;
+  if (npc.QuestNumber()) {
+    step = r.Number<std::uint8_t>();
+  } else {
+    quest = r.Text(256);
+  }
+  bool spoken = false;
+  r(spoken);
+  const std::string state = r.Text(256);
+  Counted<std::uint32_t, 64> requirement;
+  r(requirement);
+  if (r.Failed()) return;
+  if (step) {
+    npc.hasSpoken = spoken;
+    npc.RestoreQuestNumber(*step);
+    return;
+  }
+  std::vector<int> demand;
+  for (const std::uint32_t entry : requirement.items) demand.push_back(static_cast<int>(entry));
+  npc.RestoreQuest(quest, spoken, state, demand);
+}
+
 void WriteEntity(MessageWriter& w, const parEntity& e) {
   w(GetSprite(e.Sprite()).name);
   w(WireInt<std::uint8_t>(e.imageIndex));
@@ -239,6 +280,7 @@ void WriteEntity(MessageWriter& w, const parEntity& e) {
   w(static_cast<std::uint32_t>(e.dye.Number()));
   w(e.zozav_uuid);
   if (const auto* enemy = dynamic_cast<const parEnemy*>(&e)) w(std::to_string(enemy->enemy));
+  if (const auto* npc = dynamic_cast<const parNPC*>(&e)) WriteNpcState(w, *npc);
   WriteRecordTail(w, e);
 }
 
@@ -258,6 +300,7 @@ bool ReadEntity(MessageReader& r, parEntity& e, const std::string& sprite) {
     const int number = ItemFromText(r.Text(16));
     if (number >= 0) enemy->enemy = number;
   }
+  if (auto* npc = dynamic_cast<parNPC*>(&e)) ReadNpcState(r, *npc);
   if (const KindId dummy = Named("objDummy"); dummy && e.Kind() == dummy) e.hpLast = e.hp;
   return ReadRecordTail(r, e) && !r.Failed();
 }

@@ -25,6 +25,7 @@
 #include "player/skills.h"
 #include "resources/void/void_mode.h"
 #include "save/load/game_save.h"
+#include "save/load/save_state.h"
 #include "ui/common_dialog.h"
 #include "ui/draw_message.h"
 #include "world/instance_registry.h"
@@ -171,6 +172,7 @@ void objNetManager::ZOZavInit() {
   TheSession().SharedRepositoryHave = false;
   TheSession().SharedRepositoryLocked = false;
   NormalRepositoryUsedUUID().clear();
+  KeptPartnerCharacter().reset();
 }
 
 void objNetManager::ForgetRoom() {
@@ -501,12 +503,15 @@ void objNetManager::Playing() {
   // The host moved on without an invitation; the new room is on its way.
   if (followHost_) {
     followHost_ = false;
+    SaveGameOptions();
     GotoRoom(kClientLoadingRoom);
     zozavClientConnectTimer = kConnectSteps;
     zoZavStatus = 17;
     return;
   }
   if (enterDungeonHandle(*this)) {
+    // The character goes along to the next room; the host's world is not the client's to keep.
+    SaveGameOptions();
     GotoRoom(kClientLoadingRoom);
     zoZavClientGetInitEnd = false;
     ZOzavEnterDungeonInit();

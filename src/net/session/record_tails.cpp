@@ -3,8 +3,14 @@
 #include <map>
 #include <string>
 
+#include "crafting/machines/objFishTrap.h"
+#include "crafting/machines/objQuarry.h"
+#include "enemies/objHexer.h"
+#include "enemies/objSkeleton.h"
+#include "enemies/objSpikes.h"
 #include "engine/runtime/instance.h"
 #include "inventory/stores/objTrader.h"
+#include "quests/puzzles/pillars.h"
 #include "resources/objTreasureChest.h"
 
 namespace {
@@ -50,6 +56,63 @@ const bool kGameTails = [] {
                                           static_cast<objFrozenChest&>(i).meltTo = r.Number<float>();
                                           return true;
                                         }});
+  RegisterRecordTail("objFishTrap", {[](MessageWriter& w, const Instance& i) {
+                                       const auto& trap = static_cast<const objFishTrap&>(i);
+                                       w(WireInt<std::uint16_t>(trap.fishing));
+                                       w(std::to_string(static_cast<int>(trap.caught[0])));
+                                     },
+                                     [](MessageReader& r, Instance& i) {
+                                       auto& trap = static_cast<objFishTrap&>(i);
+                                       trap.fishing = r.Number<std::uint16_t>();
+                                       trap.caught[0] = ItemNumber(r.Text(16));
+                                       return true;
+                                     }});
+  RegisterRecordTail("objQuarry", {[](MessageWriter& w, const Instance& i) {
+                                     w(WireInt<std::uint32_t>(static_cast<const objQuarry&>(i).spawnCount));
+                                   },
+                                   [](MessageReader& r, Instance& i) {
+                                     static_cast<objQuarry&>(i).spawnCount = r.Number<std::uint32_t>();
+                                     return true;
+                                   }});
+  RegisterRecordTail("objVolcanoPushDownPillar", {[](MessageWriter& w, const Instance& i) {
+                                                    w(static_cast<const objVolcanoPushDownPillar&>(i).down);
+                                                  },
+                                                  [](MessageReader& r, Instance& i) {
+                                                    r(static_cast<objVolcanoPushDownPillar&>(i).down);
+                                                    return true;
+                                                  }});
+  RegisterRecordTail("objSkeleton",
+                     {[](MessageWriter& w, const Instance& i) {
+                        const auto& skeleton = static_cast<const objSkeleton&>(i);
+                        w(skeleton.survivesDay), w(skeleton.dropsChest), w(skeleton.bigSkeleton);
+                      },
+                      [](MessageReader& r, Instance& i) {
+                        auto& skeleton = static_cast<objSkeleton&>(i);
+                        r(skeleton.survivesDay), r(skeleton.dropsChest), r(skeleton.bigSkeleton);
+                        return true;
+                      }});
+  RegisterRecordTail(
+      "objHexer", {[](MessageWriter& w, const Instance& i) { w(static_cast<const objHexer&>(i).dropsChest); },
+                   [](MessageReader& r, Instance& i) {
+                     r(static_cast<objHexer&>(i).dropsChest);
+                     return true;
+                   }});
+  // Spikes a player laid take on what laying them gives.
+  RegisterRecordTail("objSpikes", {[](MessageWriter& w, const Instance& i) {
+                                     w(WireInt<std::uint8_t>(static_cast<const objSpikes&>(i).spikeType));
+                                   },
+                                   [](MessageReader& r, Instance& i) {
+                                     auto& spikes = static_cast<objSpikes&>(i);
+                                     const int type = r.Number<std::uint8_t>();
+                                     if (type != objSpikes::kNatural && type != objSpikes::kPlaced)
+                                       return false;
+                                     if (type == objSpikes::kPlaced) {
+                                       spikes.OnUserEvent(objSpikes::kBecomePlaced);
+                                     } else {
+                                       spikes.spikeType = type;
+                                     }
+                                     return true;
+                                   }});
   RegisterRecordTail("objTrader", {[](MessageWriter& w, const Instance& i) {
                                      const auto& trader = static_cast<const objTrader&>(i);
                                      const auto offers = trader.Used();

@@ -15,6 +15,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
+#include "inventory/toolbar.h"
 #include "menus/land_offer.h"
 #include "net/session/objNetManager.h"
 #include "net/session/placed_standins.h"
@@ -30,6 +31,7 @@
 #include "resources/void/VoidControl.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
+#include "save/load/save_state.h"
 #include "save/load/zone_chunk.h"
 #include "world/dirt.h"
 #include "world/floors.h"
@@ -129,9 +131,20 @@ void SetOwnedLands(const OwnedLandsWire& lands) {
   }
 }
 
-// The client's own character from its slot; the world of that slot stays untouched.
+// The client's own character: as it left the last room of the session, or at the first join from its
+// slot. The world of that slot stays untouched.
 void LoadCharacterForClient() {
-  LoadPlayer(IsGameRoom());
+  if (const auto& kept = KeptPartnerCharacter()) {
+    ApplyCharacterState(*kept, IsGameRoom());
+    ToolbarRefresh(true);
+  } else {
+    LoadPlayer(IsGameRoom());
+  }
+  // Kept as it fell in a dungeon, it wakes as every load wakes it: never dead.
+  if (objPlayer* player = LocalPlayer(); player && player->hp <= 0) {
+    player->hp = 1;
+    player->visible = true;
+  }
   if (SnapshotLands()) SetOwnedLands(*SnapshotLands());
 }
 
@@ -576,7 +589,7 @@ void clientJoinedRoomInit(objNetManager& manager) {
   if (!PlayerFind(0)) {
     Ref<objPlayer> player = Create<objPlayer>(px, py, -py);
     // A game of the client's own slot brings its character along.
-    if (TheGame().loadedGame) LoadCharacterForClient();
+    if (TheGame().loadedGame || KeptPartnerCharacter()) LoadCharacterForClient();
     player->x = px;
     player->y = py;
     if (player->hp <= 0) player->hp = 1;

@@ -168,13 +168,41 @@ std::optional<std::string> SlotUnreadable(int slot) {
   const auto path = ZoneFilePath(slot, main->header.zoneCurrent);
   if (!path) return Format("\"{}\" names no zone file", main->header.zoneCurrent);
   if (!FileExists(*path)) {
-    if (island) return Format("{} is missing", *path);
+    // A partner's character from others' games has no island yet.
+    if (island && !main->header.islandNotLaid) return Format("{} is missing", *path);
     return std::nullopt;
   }
   auto bytes = LoadFileNow(*path);
   if (!bytes) return bytes.error;
   if (auto read = ReadZoneFile(*bytes, *GameContent()); !read) return Format("{}: {}", *path, read.error);
   return std::nullopt;
+}
+
+bool NewPartnerSlot(int slot) {
+  auto main = ReadMainFile(slot, true);
+  if (!main || !main->header.islandNotLaid || main->header.zoneCurrent != kMainZoneSaveId) return false;
+  const auto island = ZoneFilePath(slot, kMainZoneSaveId);
+  return island && !FileExists(*island);
+}
+
+bool LoadNewPartnerCharacter() {
+  auto main = ReadMainFile(TheGame().saveFile, false);
+  if (!main) {
+    Last() = Refuse(main.error);
+    return false;
+  }
+  GlobalSaveState global;
+  global.player = PlayerGlobals{};
+  ReadGlobalChunk(main->global, global);
+  CharacterSaveState character = GatherCharacterState();
+  ReadCharacterChunk(main->character, character, *GameContent());
+  // The partner's own values stand in its character once a later session saved it; until then the
+  // first save's game-wide state holds them.
+  if (!character.partner) character.partner = global.player;
+  ApplyCharacterState(character, false);
+  ToolbarRefresh(true);
+  Last() = {LoadOutcome::Loaded, {}};
+  return true;
 }
 
 bool LoadPlayer(bool inGameRoom) {

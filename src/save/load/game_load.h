@@ -36,6 +36,15 @@ std::optional<std::string> SavedZoneCurrent(int slot);
 // What the last load gave.
 const LoadResult& LastLoad();
 
+// A slot that holds the character of a partner who joined another's game with it new: a main file that
+// says its island was never laid, and no island file. Its first game alone lays a new island around the
+// character. Any other slot without its island file is damaged.
+bool NewPartnerSlot(int slot);
+// The character of such a slot, onto the new game's player: the character record and the player's own
+// values among the game-wide ones. False, refusing the slot as ZoneLoadInit does, when the file does not
+// read.
+bool LoadNewPartnerCharacter();
+
 // The character only, for rooms other than the island and after the content was rebuilt: GLOB and CHAR
 // of the slot's main file are applied; the zone is not touched. False when the file does not read.
 bool LoadPlayer(bool inGameRoom);

@@ -19,6 +19,7 @@
 #include "mods/mod_events.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
+#include "player/objPlayer.h"
 #include "save/game_save_files.h"
 #include "save/load/save_check.h"
 #include "save/load/save_state.h"
@@ -160,6 +161,27 @@ bool SaveHeldBack() { return saveHold && saveHold(); }
 
 int savesWritten = 0;
 
+// A partner in the host's world keeps only its character: the world and the game-wide state are the
+// host's. One who joined with a new character gives the free slot it chose its first file, a game of
+// its own not begun, whose island is laid when the slot is first played alone.
+IoResult<bool> PartnerSave(const ContentRegistry& content) {
+  const int slot = TheGame().saveFile;
+  // The kept character carries the player's own game-wide values along.
+  CharacterSaveState character = KeptPartnerCharacter() ? *KeptPartnerCharacter() : GatherCharacterState();
+  auto written = CharacterSaveFile(slot, character, content);
+  if (!written || *written || TheGame().loadedGame || !KeptPartnerCharacter()) return written;
+  // Where it stands is a place on the host's island; its own starts where every new game does.
+  character.position = CharacterSaveState{}.position;
+  const GlobalSaveState global = NewPartnerGlobalState(character);
+  MainFileContents contents{.global = &global, .character = &character};
+  contents.zoneCurrent = std::string(kMainZoneSaveId);
+  contents.zoneMapping = ZoneMapping(content);
+  contents.islandNotLaid = true;
+  written = NewPartnerSaveFile(slot, contents, content);
+  if (written && *written) TheGame().loadedGame = true;
+  return written;
+}
+
 }  // namespace
 
 void SetSaveHold(bool (*holds)()) { saveHold = holds; }
@@ -234,17 +256,17 @@ SaveOutcome SaveGame() {
 SaveOutcome SaveGameOptions() {
   const ContentRegistry* content = GameContent();
   if (!content) return SaveOutcome::Refused;
+  // A partner's character goes from room to room in memory, since a partner who joined without a
+  // slot of its own has no file to carry it.
+  if (TheGameEntry().doNotSave && LocalPlayer()) KeptPartnerCharacter() = GatherPartnerCharacter();
   if (SaveHeldBack()) {
     quickSaveDeferred = true;
     return SaveOutcome::Refused;
   }
   if (WritesHeld()) return SaveOutcome::Failed;
-  // A partner in the host's world keeps only its character: the world and the game-wide state are the
-  // host's.
-  const auto written =
-      TheGameEntry().doNotSave
-          ? CharacterSaveFile(TheGame().saveFile, GatherCharacterState(), *content)
-          : QuickSaveFile(TheGame().saveFile, GatherGlobalState(), GatherCharacterState(), *content);
+  const auto written = TheGameEntry().doNotSave ? PartnerSave(*content)
+                                                : QuickSaveFile(TheGame().saveFile, GatherGlobalState(),
+                                                                GatherCharacterState(), *content);
   if (!written) {
     TellFailure(written.error);
     return SaveOutcome::Failed;

@@ -176,6 +176,35 @@ GlobalSaveState GatherGlobalState() {
   return s;
 }
 
+CharacterSaveState GatherPartnerCharacter() {
+  CharacterSaveState kept = GatherCharacterState();
+  if (const objPlayer* player = LocalPlayer()) {
+    kept.partner = PlayerGlobals{.level = static_cast<double>(player->level),
+                                 .skillPoints = static_cast<double>(player->skills),
+                                 .coins = player->coins,
+                                 .cosmetics = WornCosmeticIds(*player)};
+  }
+  return kept;
+}
+
+GlobalSaveState NewPartnerGlobalState(const CharacterSaveState& partner) {
+  GlobalSaveState s;
+  const GameState& game = TheGame();
+  s.uiScale = game.uiScale;
+  s.playTime = game.playTime;
+  s.timestamp = UnixSeconds();
+  s.player = partner.partner;
+  s.cheatsEnabled = TheGameEntry().cheatsEnabled;
+  s.pure = TheGameEntry().isPure;
+  s.activeModIds = ActiveModIds();
+  return s;
+}
+
+std::optional<CharacterSaveState>& KeptPartnerCharacter() {
+  static std::optional<CharacterSaveState> kept;
+  return kept;
+}
+
 void ApplyGlobalState(const GlobalSaveState& s) {
   Kept().global = s;
   GameState& game = TheGame();
@@ -261,6 +290,8 @@ void ApplyGlobalState(const GlobalSaveState& s) {
 
 CharacterSaveState GatherCharacterState() {
   CharacterSaveState s = Kept().character;
+  // Only a partner's save writes the player's own game-wide values here.
+  s.partner.reset();
   const ContentRegistry* content = GameContent();
   if (objPlayer* player = LocalPlayer()) {
     // The place kept is on the island: a save in the void keeps the last one there, so that a game left
@@ -330,6 +361,12 @@ void ApplyCharacterState(const CharacterSaveState& s, bool inGameRoom) {
     std::vector<int> worn = s.gearCurrent;
     worn.resize(std::max(worn.size(), player->gearCurrent.size()), kNoItem);
     player->gearCurrent = std::move(worn);
+  }
+  if (s.partner) {
+    player->level = ToInt(s.partner->level);
+    player->skills = ToInt(s.partner->skillPoints);
+    player->coins = s.partner->coins;
+    WearStoredCosmetics(*player, s.partner->cosmetics);
   }
   if (!s.player) return;
   const PlayerCharacter& p = *s.player;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "save/character_chunk.h"
 #include "save/global_chunk.h"
 
@@ -20,3 +22,13 @@ CharacterSaveState GatherCharacterState();
 // the local player (the loader of other rooms leaves it where it stands).
 void ApplyGlobalState(const GlobalSaveState& state);
 void ApplyCharacterState(const CharacterSaveState& state, bool inGameRoom);
+
+// The character of a partner playing in another's world, carried from room to room of the session and
+// kept in its slot: the character record with the player's own game-wide values in `partner`. The rest
+// of the game-wide state is the host's and is not carried.
+CharacterSaveState GatherPartnerCharacter();
+// The game-wide state of a new partner's own slot: a game not begun, with the player's own values.
+GlobalSaveState NewPartnerGlobalState(const CharacterSaveState& partner);
+// The partner's character as its last save in the session left it, whether or not it has a slot to
+// write it to; empty outside a session and until the first save there.
+std::optional<CharacterSaveState>& KeptPartnerCharacter();

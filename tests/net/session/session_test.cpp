@@ -22,6 +22,7 @@
 #include "objects/placed/parStructure.h"
 #include "player/objClientPlayer.h"
 #include "player/objPlayer.h"
+#include "save/load/save_state.h"
 #include "session_roles.h"
 #include "world/instance_registry.h"
 
@@ -91,6 +92,7 @@ class SessionTest : public ObjectsTest {
     SetGainXpTarget(std::nullopt);
     SetDropItemRecord(std::nullopt);
     TheSession() = {};
+    KeptPartnerCharacter().reset();
     relay_reset_globals();
     ObjectsTest::TearDown();
   }
@@ -224,6 +226,23 @@ TEST_F(SessionTest, ThingsClearedForTheHostsRoomAreNoKills) {
   clientEnterDungeonInit(*manager);
   EXPECT_FALSE(kept.Get());
   EXPECT_EQ(player.xpToGain, 0);
+}
+
+// The partner's character goes with it into the host's next room, as its last save left it, even when
+// it fell there: it wakes with 1 hit point, as every load wakes it.
+TEST_F(SessionTest, APartnerCarriesItsCharacterIntoTheNextRoomAndNeverArrivesDead) {
+  Client(18);
+  objPlayer& left = *Create<objPlayer>(200, 200, 0);
+  left.level = 5;
+  left.xp = 30;
+  left.hp = 0;
+  KeptPartnerCharacter() = GatherPartnerCharacter();
+  DestroyInstance(left);
+  objPlayer& arrived = *Create<objPlayer>(100, 100, 0);
+  clientEnterDungeonInit(*manager);
+  EXPECT_EQ(arrived.level, 5);
+  EXPECT_EQ(arrived.xp, 30);
+  EXPECT_EQ(arrived.hp, 1);
 }
 
 TEST_F(SessionTest, TheClientFollowsTheHostsWordOnItsCopies) {
@@ -410,6 +429,46 @@ TEST_F(SessionTest, AVaultArrivesWithItsSlots) {
   EXPECT_EQ(copy->slot[1].item, kNoItem);
   EXPECT_EQ(copy->slot[1].lock, kNoItem);
   EXPECT_EQ(copy->slot[2].count, 2);
+}
+
+// What only one kind carries reaches the partner's copy: a big skeleton stays big, laid spikes stay
+// laid, a trap keeps its catch, a pushed pillar stays down.
+TEST_F(SessionTest, EachKindsOwnStateArrivesWithItsRecord) {
+  struct Case {
+    const char* kind;
+    std::vector<std::pair<const char*, double>> fields;
+  };
+  const Case cases[] = {
+      {"objSkeleton", {{"survivesDay", 1}, {"dropsChest", 1}, {"bigSkeleton", 1}}},
+      {"objHexer", {{"dropsChest", 1}}},
+      {"objSpikes", {{"spikeType", 1}, {"dmg", 2}}},
+      {"objQuarry", {{"spawnCount", 7}}},
+      {"objFishTrap", {{"fishing", 300}}},
+      {"objVolcanoPushDownPillar", {{"down", 1}}},
+  };
+  Client();
+  std::uint32_t uuid = 5000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const KindId kind = FindKind(c.kind);
+    ASSERT_TRUE(kind);
+    Instance* made = TheWorld().Create(kind, 96, 96, 0);
+    ASSERT_TRUE(made);
+    auto* networked = dynamic_cast<parZOZavObject*>(made);
+    ASSERT_TRUE(networked);
+    networked->zozav_uuid = ++uuid;
+    for (const auto& [field, value] : c.fields) FindField(*made, field).SetNumber(value);
+    NetMessage record;
+    MessageWriter writer(record);
+    WriteInstanceRecord(writer, *made);
+    DestroyInstance(*made, false);
+    MessageReader reader(record);
+    Instance* copy = CreateInstanceFromRecord(reader);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(reader.Remaining(), 0u);
+    for (const auto& [field, value] : c.fields)
+      EXPECT_EQ(FindField(*copy, field).GetNumber(), value) << field;
+  }
 }
 
 TEST_F(SessionTest, AFullRoomTakesNoThirdPlayer) {

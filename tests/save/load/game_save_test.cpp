@@ -22,7 +22,9 @@
 #include "crafting/pinned_recipe.h"
 #include "crafting/station.h"
 #include "engine/runtime/kind.h"
+#include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/save_select.h"
 #include "game_run.h"
 #include "input/logical_input.h"
 #include "inventory/gain_item.h"
@@ -42,6 +44,7 @@
 #include "save/load/save_check.h"
 #include "save/save_container.h"
 #include "save/save_files.h"
+#include "save/save_slots.h"
 #include "ui/draw_message.h"
 #include "world/game_world.h"
 #include "world/time_control.h"
@@ -419,12 +422,18 @@ TEST_F(GameSave, AQuickSaveWithoutThePlayerKeepsTheCharacterLastKnown) {
   EXPECT_NE(quick.global.find("PlayerLevel=4"), std::string::npos);
 }
 
+// The partner's level and coins go with its character, not into its own game's game-wide state; its
+// own game goes on where its player stood, not where the partner stood in the host's world.
 TEST_F(GameSave, APartnerInTheHostsWorldKeepsOnlyItsCharacter) {
   const int slot = TheGame().saveFile;
+  objPlayer& player = *LocalPlayer();
+  const double x = player.x, y = player.y;
   const SlotRecords before = ReadSlot(slot);
   TheGameEntry().doNotSave = true;
   GainItem(ToId(Item::Stone), 9);
-  LocalPlayer()->level = 6;
+  player.level = 6;
+  player.coins = 40;
+  player.x += 300;
   Clock().timer = 900;
   Create<objFurnace>(300, 300);
   ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
@@ -433,6 +442,59 @@ TEST_F(GameSave, APartnerInTheHostsWorldKeepsOnlyItsCharacter) {
   EXPECT_EQ(after.zone, before.zone);
   EXPECT_NE(after.character, before.character);
   EXPECT_NE(after.character.find("InventoryCounts=[\"9\""), std::string::npos);
+  const auto row = ReadSlotSummary(slot, *GameContent(), Platform::Linux);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->level, 6) << "the save list shows the character as it came back";
+  EXPECT_EQ(row->coins, "40");
+
+  TheGameEntry().doNotSave = false;
+  EXPECT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  ASSERT_NE(LocalPlayer(), nullptr);
+  EXPECT_EQ(LocalPlayer()->level, 6);
+  EXPECT_EQ(LocalPlayer()->coins, 40);
+  EXPECT_EQ(ItemCount(ToId(Item::Stone), false), 9);
+  EXPECT_EQ(LocalPlayer()->x, x);
+  EXPECT_EQ(LocalPlayer()->y, y);
+  // Its own game's next save takes them into the game-wide state, and the character holds none again.
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  EXPECT_NE(ReadSlot(slot).global.find("PlayerLevel=6"), std::string::npos);
+  EXPECT_EQ(ReadSlot(slot).character.find("PartnerLevel"), std::string::npos);
+}
+
+// A partner who joined with a new character into a free slot keeps it there. The slot is a game not
+// begun rather than a damaged one: played alone, it lays a new island around that character.
+TEST_F(GameSave, ANewPartnersCharacterIsKeptAndThenPlayedOnAnIslandOfItsOwn) {
+  const int host = TheGame().saveFile;
+  const int own = host + 1;
+  ASSERT_FALSE(SaveFileExists(own));
+  const SlotRecords hostSlot = ReadSlot(host);
+  TheGameEntry().doNotSave = true;
+  TheGame().loadedGame = false;
+  TheGame().saveFile = own;
+  GainItem(ToId(Item::Stone), 9);
+  LocalPlayer()->level = 6;
+  LocalPlayer()->x += 200;
+  ASSERT_EQ(SaveGameOptions(), SaveOutcome::Saved);
+  GainItem(ToId(Item::Stone), 1);
+  ASSERT_EQ(SaveGameOptions(), SaveOutcome::Saved);
+  EXPECT_TRUE(NewPartnerSlot(own));
+  EXPECT_EQ(SlotUnreadable(own), std::nullopt);
+  EXPECT_FALSE(NewPartnerSlot(host));
+  EXPECT_FALSE(FileExists(*ZoneFilePath(own, kMainZoneSaveId)));
+  EXPECT_EQ(ReadSlot(host), hostSlot);
+
+  ASSERT_TRUE(StartSavedSlot(own, true));
+  Frames(2);
+  ASSERT_NE(LocalPlayer(), nullptr);
+  EXPECT_EQ(CurrentRoomName(), "rmGame");
+  EXPECT_EQ(LocalPlayer()->level, 6);
+  EXPECT_EQ(ItemCount(ToId(Item::Stone), false), 10);
+  EXPECT_TRUE(TheGameWorld().terrain.lands.HasIsland(kStartLandColumn, kStartLandRow));
+  EXPECT_FALSE(TheGameEntry().doNotSave);
+  // Kept whole from then on, as any game.
+  EXPECT_TRUE(FileExists(*ZoneFilePath(own, kMainZoneSaveId)));
+  EXPECT_FALSE(NewPartnerSlot(own));
+  EXPECT_EQ(ReadSlot(host), hostSlot);
 }
 
 TEST_F(GameSave, NothingIsSavedWhereOrWhileItMayNotBe) {
