@@ -11,7 +11,10 @@
 #include "content/content_registry.h"
 #include "content/enemy.h"
 #include "core/game_state.h"
+#include "crafting/machines/objFishTrap.h"
+#include "crafting/machines/objQuarry.h"
 #include "enemies/boss_frame.h"
+#include "enemies/objHexer.h"
 #include "engine/base/format.h"
 #include "engine/graphics/sprite.h"
 #include "engine/io/files.h"
@@ -256,7 +259,35 @@ void DescribeStructure(Io& io, parStructure& s, const ContentRegistry* content) 
       if (item != kNoItem) s.myMaterials.push_back({item, count});
     }
   }
-  if (auto* store = dynamic_cast<StorageOwner*>(&s)) DescribeStore(io, *store, true, content);
+}
+
+// What some objects keep of their own: a fish trap its wait and its catch, a quarry its progress, the
+// chests, a sign its text, the key of a preset one and whether the player made it, a lights-out pillar
+// whether it is pushed down, and a store its slots.
+template <class Io>
+void DescribeObjectOwn(Io& io, parObject& o, const ContentRegistry* content) {
+  if (auto* trap = dynamic_cast<objFishTrap*>(&o)) {
+    Converted(
+        io, "Fish", SaveCode::U16, trap->fishing, [&] { return std::max(0.0, trap->fishing); },
+        [&](double frames) { trap->fishing = frames; });
+    // A catch of content that is gone is no catch.
+    ConvertedItem(
+        io, "Catch", [&] { return ToInt(trap->caught[0]); },
+        [&](int item) { trap->caught[0] = Known(content, item) ? item : kNoItem; });
+  }
+  if (auto* quarry = dynamic_cast<objQuarry*>(&o)) {
+    Converted(
+        io, "Count", SaveCode::U32, quarry->spawnCount, [&] { return quarry->spawnCount; },
+        [&](double count) { quarry->spawnCount = std::clamp(count, 0.0, quarry->spawnLimit); });
+  }
+  DescribeChest(io, o, content);
+  if (o.KindName() == "objSignpost") {
+    NamedText(io, "Message", o, "msg");
+    NamedText(io, "MessageID", o, "msgID");
+    NamedFlag(io, "Placed", o, "placed");
+  }
+  if (o.KindName() == "objVolcanoPushDownPillar") NamedFlag(io, "Down", o, "down");
+  if (auto* store = dynamic_cast<StorageOwner*>(&o)) DescribeStore(io, *store, true, content);
 }
 
 // An element of "Instances": every world object has the common fields, then the variables a mod
@@ -265,8 +296,11 @@ template <class Io>
 void DescribeObject(Io& io, parObject& o, const ContentRegistry* content) {
   auto* structure = dynamic_cast<parStructure*>(&o);
   Name(io, o);
+  // Only a small chest takes its sprite back: a boss's chest keeps its skull look.
   std::string sprite = GetSprite(o.Sprite()).name;
-  io.Text("Sprite", sprite);
+  if (io.Text("Sprite", sprite) && Io::kReading && dynamic_cast<objTreasureChestSmall*>(&o)) {
+    if (const SpriteId found = FindSprite(sprite); SpriteExists(found)) o.SetSprite(found);
+  }
   Converted(
       io, "Image", SaveCode::U8, o.imageIndex, [&] { return std::floor(o.imageIndex); },
       [&](double frame) { o.imageIndex = frame; });
@@ -344,15 +378,6 @@ void DescribeObject(Io& io, parObject& o, const ContentRegistry* content) {
       structure->craftingTimer = 0;
     }
   }
-  // A sign keeps its text, the key of a preset one and whether the player made it; a lights-out
-  // pillar whether it is pushed down.
-  if (o.KindName() == "objSignpost") {
-    NamedText(io, "Message", o, "msg");
-    NamedText(io, "MessageID", o, "msgID");
-    NamedFlag(io, "Placed", o, "placed");
-  }
-  if (o.KindName() == "objVolcanoPushDownPillar") NamedFlag(io, "Down", o, "down");
-  DescribeChest(io, o, content);
   // The variables a mod flagged on this object travel with it.
   SavedModObject flagged;
   if constexpr (!Io::kReading) flagged = SaveModVariables(o);
@@ -362,28 +387,34 @@ void DescribeObject(Io& io, parObject& o, const ContentRegistry* content) {
       RestoreModVariables(o, flagged.keys, flagged.data);
   }
   if (structure) DescribeStructure(io, *structure, content);
+  DescribeObjectOwn(io, o, content);
 }
 
-// What a skeleton keeps across a save (surviving the day, its chest, its size) and which kind a spike
-// trap is, under their keys.
+// What a skeleton keeps across a save (surviving the day, its chest, its size) and a hexer whether it
+// drops a chest, under their keys; older files spelt the first "SurvivesDay".
 constexpr std::pair<std::string_view, std::string_view> kSkeletonFlags[] = {
-    {"SurvivesDay", "survivesDay"}, {"DropsChest", "dropsChest"}, {"BigSkeleton", "bigSkeleton"}};
+    {"SurviveDay", "survivesDay"}, {"DropsChest", "dropsChest"}, {"BigSkeleton", "bigSkeleton"}};
 constexpr std::string_view kSpikeKind = "objSpikes";
 // The user event that makes a spike trap the player's own.
 constexpr int kBecomePlacedTrap = 5;
 
 template <class Io>
-void DescribeEnemyFlags(Io& io, parEntity& e) {
+void DescribeEnemyOwn(Io& io, parEntity& e) {
   if (e.KindName() == "objSkeleton") {
+    if constexpr (Io::kReading) NamedFlag(io, "SurvivesDay", e, "survivesDay");
     for (const auto& [key, field] : kSkeletonFlags) NamedFlag(io, key, e, field);
   }
   if (e.KindName() == kSpikeKind) {
+    // Which kind a spike trap is; a trap of kind 1 is made the player's own again. Older files kept
+    // it under "SpikeType".
     if (const FieldSlot slot = FindField(e, "spikeType")) {
       double type = Io::kReading ? 0 : slot.GetNumber().value_or(0);
-      if (io.Number("SpikeType", SaveCode::U8, type) && Io::kReading && type == 1)
-        TheWorld().RunUserEvent(e, kBecomePlacedTrap);
+      bool kept = io.Number("Type", SaveCode::U8, type);
+      if constexpr (Io::kReading) kept = kept || io.Number("SpikeType", SaveCode::U8, type);
+      if (kept && Io::kReading && type == 1) TheWorld().RunUserEvent(e, kBecomePlacedTrap);
     }
   }
+  if (dynamic_cast<objHexer*>(&e)) NamedFlag(io, "DropsChest", e, "dropsChest");
 }
 
 // An NPC's place in its quests: the trivia NPC's is a step number, every other NPC's a quest name.
@@ -450,31 +481,32 @@ void DescribeEntity(Io& io, parEntity& e) {
       [&](double delay) {
         if (animal) animal->petDelay = delay;
       });
-  if (auto* pet = dynamic_cast<objPet*>(&e)) io.Number("Sitting", SaveCode::Bool, pet->moveSitting);
   Converted(
       io, "Dye", SaveCode::U32, e.dye.Number(), [&] { return e.dye.Number(); },
       [&](double dye) { e.dye = Color::FromNumber(static_cast<std::uint32_t>(dye) & 0xFFFFFF); });
-  DescribeEnemyFlags(io, e);
-  if (auto* npc = dynamic_cast<parNPC*>(&e)) DescribeNpc(io, *npc);
-  if (auto* store = dynamic_cast<StorageOwner*>(&e)) DescribeStore(io, *store, false, GameContent());
-  // A mod's enemy keeps the row of the enemy table it fights by, as the row's SaveID: the numbers of
-  // mods' rows shift when mods come, go or change their order. A row without one (gone, or never
-  // registered) is kept by its number, which the reader leaves out when no such row is there.
-  if (auto* modEnemy = dynamic_cast<objModEnemy*>(&e)) {
-    std::string saveId = EnemySaveId(modEnemy->enemy);
+  // An enemy keeps the row of the enemy table it fights by, as the row's SaveID: the numbers of mods'
+  // rows shift when mods come, go or change their order. A row without one (gone, or never registered)
+  // is kept by its number, which the reader leaves out when no such row is there. The game's own kinds
+  // take their row from their creation; the reader gives a mod's enemy its row when it makes it.
+  if (auto* enemy = dynamic_cast<parEnemy*>(&e)) {
+    std::string saveId = EnemySaveId(enemy->enemy);
     if (!saveId.empty()) {
       io.Text("Enemy", saveId);
     } else {
-      io.Number("Enemy", SaveCode::S32, modEnemy->enemy);
+      io.Number("Enemy", SaveCode::S32, enemy->enemy);
     }
   }
-  // A mod's NPC keeps which NPC it is by the record's SaveID, which holds when mods are added or moved.
+  // A mod's NPC keeps which NPC it is by the record's SaveID, which holds when mods are added or moved;
+  // the reader gives it the record when it makes it.
   if (auto* modNpc = dynamic_cast<objModNPC*>(&e)) {
     if (const NpcRecord* record = modNpc->Record()) {
       std::string saveId = record->saveId;
       io.Text("NPC", saveId);
     }
   }
+  if (auto* npc = dynamic_cast<parNPC*>(&e)) DescribeNpc(io, *npc);
+  DescribeEnemyOwn(io, e);
+  if (auto* pet = dynamic_cast<objPet*>(&e)) io.Number("Sitting", SaveCode::Bool, pet->moveSitting);
   // An island boss keeps the death count it came at, from which its attempts are counted.
   if (IslandBossOf(e.KindName())) {
     if (const FieldSlot deaths = FindField(e, "deaths")) {
@@ -484,6 +516,9 @@ void DescribeEntity(Io& io, parEntity& e) {
           [&](double count) { deaths.SetNumber(std::clamp(count, 0.0, 65535.0)); });
     }
   }
+  if (auto* store = dynamic_cast<StorageOwner*>(&e)) DescribeStore(io, *store, false, GameContent());
+  // The training dummy counts a blow from the health it last had, which is the health it comes back with.
+  if (Io::kReading && e.KindName() == "objDummy") e.hpLast = e.hp;
 }
 
 // The elements of the plain lists, which the reader makes once the whole record is read.
