@@ -249,7 +249,8 @@ BENCHMARK(LateGameDrawn)->Arg(0)->Arg(1)->Iterations(300)->UseManualTime()->Unit
 void LateGameMemory(benchmark::State& state) {
   LateGame& game = TheLateGame();
   if (!game.ready) return state.SkipWithError("the late game could not be set up");
-  double before = 0, after = 0, afterOne = 0, afterTen = 0, heapBefore = 0, heapAfter = 0;
+  double before = 0, after = 0, afterOne = 0, afterTen = 0, heapBefore = 0, heapAfter = 0, heapOne = 0,
+         heapTen = 0;
   RendererHoldings heldBefore, heldAfter;
   for (auto _ : state) {
     game.Drive("do SaveGame()");
@@ -260,8 +261,14 @@ void LateGameMemory(benchmark::State& state) {
       game.Drive("do RestartGame()");
       game.Drive("wait 30");
       if (!game.Drive("continue 0")) return state.SkipWithError("the saved game did not continue");
-      if (round == 0) afterOne = ResidentMegabytes();
-      if (round == 9) afterTen = ResidentMegabytes();
+      if (round == 0) {
+        afterOne = ResidentMegabytes();
+        heapOne = HeapMegabytes();
+      }
+      if (round == 9) {
+        afterTen = ResidentMegabytes();
+        heapTen = HeapMegabytes();
+      }
     }
     heapAfter = HeapMegabytes();
     after = ResidentMegabytes();
@@ -277,12 +284,16 @@ void LateGameMemory(benchmark::State& state) {
   state.counters["MB after 10 returns"] = afterTen;
   state.counters["MB after 50 returns"] = after;
   state.counters["heap MB before"] = heapBefore;
+  state.counters["heap MB after 1 return"] = heapOne;
+  state.counters["heap MB after 10 returns"] = heapTen;
   state.counters["heap MB after"] = heapAfter;
   // What the GL side holds before and after the returns: surfaces and the megabytes of all its pixels.
   state.counters["surfaces before"] = heldBefore.surfaces;
   state.counters["surfaces after"] = heldAfter.surfaces;
   state.counters["GL MB before"] = heldBefore.megabytes;
   state.counters["GL MB after"] = heldAfter.megabytes;
+  state.counters["vertex MB before"] = heldBefore.vertexMegabytes;
+  state.counters["vertex MB after"] = heldAfter.vertexMegabytes;
 }
 BENCHMARK(LateGameMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
