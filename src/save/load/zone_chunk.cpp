@@ -531,8 +531,11 @@ void DescribePlace(Io& io, PlaceElement& e) {
   io.Numbers("Position", SaveCode::F32, e.position);
 }
 
-// A soil cell by its sprite's name and frame.
+// A soil cell by its place, its sprite's name and its frame. The place is the cell's column in the high
+// byte and its row in the low byte; files written before held the pixel place of its centre instead,
+// which the reader still takes.
 struct SoilElement {
+  std::optional<double> cell;
   std::vector<double> position;
   std::string sprite;
   double image = 0;
@@ -540,9 +543,20 @@ struct SoilElement {
 
 template <class Io>
 void DescribeSoil(Io& io, SoilElement& e) {
-  io.Numbers("Position", SaveCode::F32, e.position);
+  double cell = e.cell.value_or(0);
+  if (io.Number("Position", SaveCode::U16, cell)) e.cell = cell;
+  if constexpr (Io::kReading) {
+    if (!e.cell) io.Numbers("Position", SaveCode::F32, e.position);
+  }
   io.Text("Sprite", e.sprite);
   io.Number("Image", SaveCode::U8, e.image);
+}
+
+std::optional<Vec2> SoilPlace(const SoilElement& e) {
+  if (!e.cell) return PlaceOf(e.position);
+  const int cell = ToInt(*e.cell);
+  if (cell < 0 || cell > 0xFFFF) return std::nullopt;
+  return PlaceOf({(cell >> 8) * kCellSize + kCellSize / 2.0, (cell & 0xFF) * kCellSize + kCellSize / 2.0});
 }
 
 struct DigSpotElement {
@@ -690,10 +704,20 @@ ZoneRecords GatherZone() {
     const auto* npc = dynamic_cast<const parNPC*>(e);
     if (!Unsaved(e->KindName()) && (!npc || npc->Saved())) z.creatures.push_back(e);
   }
+  // The soil row by row, and along each row column by column.
+  std::vector<std::pair<std::pair<int, int>, SoilElement>> soil;
   for (const int handle : DirtHandles()) {
     const DirtPatch* patch = DirtPatchOf(handle);
-    z.soil.push_back({{patch->x, patch->y}, GetSprite(patch->sprite).name, std::floor(patch->frame)});
+    const int column = static_cast<int>(std::floor(patch->x / kCellSize));
+    const int row = static_cast<int>(std::floor(patch->y / kCellSize));
+    soil.push_back({{row, column},
+                    {static_cast<double>(column * 256 + row),
+                     {},
+                     GetSprite(patch->sprite).name,
+                     std::floor(patch->frame)}});
   }
+  std::ranges::sort(soil, {}, [](const auto& entry) { return entry.first; });
+  for (auto& [cell, element] : soil) z.soil.push_back(std::move(element));
   for (objDigSpot* spot : Listed<objDigSpot>(KindOf<objDigSpot>()))
     z.digSpots.push_back({{spot->x, spot->y}, std::floor(spot->imageIndex), spot->puzzle});
   for (parHerb* herb : Listed<parHerb>(FindKind("parHerb")))
@@ -806,7 +830,7 @@ void CreateZoneInstances(const ZoneRecords& z) {
   for (const SaveFields* f : z.creatureRecords) MakeSavedEntity(*f);
   // The soil before the plants on it, so that each plant holds its cell's fresh crumble clock.
   for (const SoilElement& e : z.soil) {
-    const auto at = PlaceOf(e.position);
+    const auto at = SoilPlace(e);
     const bool irrigated = e.sprite == "sprDirtIrrigated";
     if (!at || (!irrigated && e.sprite != "sprDirt")) continue;
     if (DirtAt(at->x, at->y) != kNoDirt) continue;

@@ -33,6 +33,7 @@
 #include "resources/objTreasureChest.h"
 #include "save/load/game_save.h"
 #include "save/save_container.h"
+#include "world/dirt.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
 #include "world/world_camera.h"
@@ -362,6 +363,44 @@ TEST_F(ZoneChunk, MachinesAndCreaturesKeepWhatTheyWereDoing) {
   auto& dummy = *dynamic_cast<objDummy*>(TheWorld().Nth(FindKind("objDummy"), 0));
   EXPECT_DOUBLE_EQ(dummy.hp, 3);
   EXPECT_DOUBLE_EQ(dummy.hpLast, 3) << "coming back hurt is no blow";
+}
+
+// Soil is kept by its cell, the column in the high byte and the row in the low one, row by row; a file
+// that held the pixel place of a cell's centre still gives its soil back.
+TEST_F(ZoneChunk, SoilKeepsItsCellsAndOlderFilesStillGiveThemBack) {
+  DirtClear();
+  ASSERT_EQ(WrittenZone()->Elements("Dirt")->size(), 0u);
+  DirtPatchOf(CreateDirt(10 * 16 + 3, 3 * 16 + 9, true))->frame = 2;
+  CreateDirt(5 * 16, 3 * 16, false);
+  CreateDirt(1 * 16, 7 * 16, false);
+  const auto fields = WrittenZone();
+  ASSERT_TRUE(fields) << fields.error;
+  std::vector<double> cells;
+  for (const SaveFields& soil : *fields->Elements("Dirt")) cells.push_back(*soil.Number("Position"));
+  EXPECT_EQ(cells, (std::vector<double>{5 * 256 + 3, 10 * 256 + 3, 1 * 256 + 7}));
+  DirtClear();
+  ApplyZoneChunk(*fields);
+  EXPECT_TRUE(DirtIrrigatedCell(10, 3));
+  EXPECT_EQ(DirtPatchOf(DirtAt(168, 56))->frame, 2);
+  EXPECT_NE(DirtAt(5 * 16 + 8, 3 * 16 + 8), kNoDirt);
+  EXPECT_FALSE(DirtIrrigatedCell(5, 3));
+  EXPECT_NE(DirtAt(1 * 16 + 8, 7 * 16 + 8), kNoDirt);
+
+  SaveContainer zone(*GameContent());
+  SaveChunk& data = *zone.CreateChunk("DATA", true);
+  data.WriteList("Dirt", 1);
+  data.BeginElement();
+  data.WriteArray("Position", SaveCode::F32, std::vector<double>{168, 88});
+  data.WriteText("Sprite", "sprDirt");
+  data.Write("Image", SaveCode::U8, 1);
+  data.EndElement();
+  const auto older = data.Parse();
+  ASSERT_TRUE(older) << older.error;
+  DirtClear();
+  ApplyZoneChunk(*older);
+  ASSERT_NE(DirtAt(168, 88), kNoDirt);
+  EXPECT_EQ(DirtPatchOf(DirtAt(168, 88))->frame, 1);
+  DirtClear();
 }
 
 // Files written before the keys took their present names still give the skeleton and the trap back.
