@@ -250,8 +250,8 @@ void LateGameMemory(benchmark::State& state) {
   LateGame& game = TheLateGame();
   if (!game.ready) return state.SkipWithError("the late game could not be set up");
   double before = 0, after = 0, afterOne = 0, afterTen = 0, heapBefore = 0, heapAfter = 0, heapOne = 0,
-         heapTen = 0;
-  RendererHoldings heldBefore, heldAfter;
+         heapTen = 0, settledAfter = 0, heapSettled = 0, settledTrimmed = 0;
+  RendererHoldings heldBefore, heldAfter, heldSettled;
   for (auto _ : state) {
     game.Drive("do SaveGame()");
     before = ResidentMegabytes();
@@ -273,6 +273,15 @@ void LateGameMemory(benchmark::State& state) {
     heapAfter = HeapMegabytes();
     after = ResidentMegabytes();
     heldAfter = HeldByRenderer();
+    // The first frames of a loaded island draw everything on it, before culling puts away what is out
+    // of sight; ten seconds of play later the game stands as it did before the returns.
+    game.Drive("wait 600");
+    settledAfter = ResidentMegabytes();
+    heapSettled = HeapMegabytes();
+    heldSettled = HeldByRenderer();
+    // What of the resident growth is only pages the allocator keeps for later: handed back, they go.
+    malloc_trim(0);
+    settledTrimmed = ResidentMegabytes();
   }
   state.counters["launch s"] = game.launchSeconds;
   state.counters["MB at launch"] = game.residentAfterLaunch;
@@ -287,6 +296,9 @@ void LateGameMemory(benchmark::State& state) {
   state.counters["heap MB after 1 return"] = heapOne;
   state.counters["heap MB after 10 returns"] = heapTen;
   state.counters["heap MB after"] = heapAfter;
+  state.counters["MB 10 s after"] = settledAfter;
+  state.counters["heap MB 10 s after"] = heapSettled;
+  state.counters["MB 10 s after, free pages handed back"] = settledTrimmed;
   // What the GL side holds before and after the returns: surfaces and the megabytes of all its pixels.
   state.counters["surfaces before"] = heldBefore.surfaces;
   state.counters["surfaces after"] = heldAfter.surfaces;
@@ -294,6 +306,7 @@ void LateGameMemory(benchmark::State& state) {
   state.counters["GL MB after"] = heldAfter.megabytes;
   state.counters["vertex MB before"] = heldBefore.vertexMegabytes;
   state.counters["vertex MB after"] = heldAfter.vertexMegabytes;
+  state.counters["vertex MB 10 s after"] = heldSettled.vertexMegabytes;
 }
 BENCHMARK(LateGameMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
