@@ -17,23 +17,28 @@ std::string DecimalToText(double value) {
   return Format("{}", value);
 }
 
-void RecordWriter::DecimalText(std::string_view key, double& value) {
+bool RecordWriter::DecimalText(std::string_view key, double& value) {
   chunk_.WriteText(key, DecimalToText(value));
+  return true;
 }
 
-void RecordReader::DecimalText(std::string_view key, double& value) {
+bool RecordReader::DecimalText(std::string_view key, double& value) {
   const SaveValue* found = fields_.Find(key);
-  if (!found) return;
+  if (!found) return false;
   const std::string* text = found->Text();
   if (!text) return Refuse();
   value = DecimalFromText(*text);
+  return true;
 }
 
 void RecordReader::Flags(std::string_view key, std::vector<bool>& flags) {
   const SaveValue* found = fields_.Find(key);
   if (!found) return;
   const SaveValue::Numbers* stored = found->NumberArray();
-  if (!stored) return Refuse();
+  if (!stored) {
+    Refuse();
+    return;
+  }
   flags.assign(stored->size(), false);
   for (std::size_t i = 0; i < stored->size(); ++i) flags[i] = (*stored)[i] != 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -20,17 +21,29 @@ class RecordWriter {
   static constexpr bool kReading = false;
   explicit RecordWriter(SaveChunk& chunk) : chunk_(chunk) {}
 
+  // Each gives true, as the reader does for a record it took, so a description may ask either.
   template <class T>
-  void Number(std::string_view key, SaveCode code, T& value) {
+  bool Number(std::string_view key, SaveCode code, T& value) {
     chunk_.Write(key, code, static_cast<double>(value));
+    return true;
   }
-  void Text(std::string_view key, std::string& value) { chunk_.WriteText(key, value); }
-  void Item(std::string_view key, int& item) { chunk_.WriteItem(key, item); }
+  bool Text(std::string_view key, std::string& value) {
+    chunk_.WriteText(key, value);
+    return true;
+  }
+  bool Item(std::string_view key, int& item) {
+    chunk_.WriteItem(key, item);
+    return true;
+  }
   // Items are an array of element code Item.
-  void Numbers(std::string_view key, SaveCode elementCode, std::vector<double>& values) {
+  bool Numbers(std::string_view key, SaveCode elementCode, std::vector<double>& values) {
     chunk_.WriteArray(key, elementCode, values);
+    return true;
   }
-  void Texts(std::string_view key, std::vector<std::string>& values) { chunk_.WriteTextArray(key, values); }
+  bool Texts(std::string_view key, std::vector<std::string>& values) {
+    chunk_.WriteTextArray(key, values);
+    return true;
+  }
   void Flags(std::string_view key, std::vector<bool>& flags) { chunk_.WriteFlags(key, flags); }
   template <class Element, class Describe>
   void List(std::string_view key, std::vector<Element>& elements, Describe describe) {
@@ -42,7 +55,7 @@ class RecordWriter {
     }
   }
   // A number that files keep as decimal text, for values that outgrow the integer codes.
-  void DecimalText(std::string_view key, double& value);
+  bool DecimalText(std::string_view key, double& value);
 
   SaveChunk& Chunk() { return chunk_; }
 
@@ -53,14 +66,19 @@ class RecordWriter {
 class RecordReader {
  public:
   static constexpr bool kReading = true;
-  explicit RecordReader(const SaveFields& fields) : fields_(fields) {}
+  // A reader may be told to take finite numbers only, for fields where infinity or NaN would leave an
+  // instance unplayable: such a number is then refused like a record of the wrong kind.
+  enum class NumberRule { Any, FiniteOnly };
+  explicit RecordReader(const SaveFields& fields, NumberRule rule = NumberRule::Any)
+      : fields_(fields), finiteOnly_(rule == NumberRule::FiniteOnly) {}
 
+  // Each gives whether it took the record.
   template <class T>
-  void Number(std::string_view key, SaveCode, T& value) {
+  bool Number(std::string_view key, SaveCode, T& value) {
     const SaveValue* found = fields_.Find(key);
-    if (!found) return;
+    if (!found) return false;
     const double* number = found->Number();
-    if (!number) return Refuse();
+    if (!number || (finiteOnly_ && !std::isfinite(*number))) return Refuse();
     if constexpr (std::is_same_v<T, bool>) {
       value = *number != 0;
     } else if constexpr (std::is_same_v<T, int>) {
@@ -70,14 +88,15 @@ class RecordReader {
     } else {
       value = static_cast<T>(*number);
     }
+    return true;
   }
-  void Text(std::string_view key, std::string& value) { Take(key, &SaveValue::Text, value); }
-  void Item(std::string_view key, int& item) { Number(key, SaveCode::Item, item); }
-  void Numbers(std::string_view key, SaveCode, std::vector<double>& values) {
-    Take(key, &SaveValue::NumberArray, values);
+  bool Text(std::string_view key, std::string& value) { return Take(key, &SaveValue::Text, value); }
+  bool Item(std::string_view key, int& item) { return Number(key, SaveCode::Item, item); }
+  bool Numbers(std::string_view key, SaveCode, std::vector<double>& values) {
+    return Take(key, &SaveValue::NumberArray, values);
   }
-  void Texts(std::string_view key, std::vector<std::string>& values) {
-    Take(key, &SaveValue::TextArray, values);
+  bool Texts(std::string_view key, std::vector<std::string>& values) {
+    return Take(key, &SaveValue::TextArray, values);
   }
   void Flags(std::string_view key, std::vector<bool>& flags);
   template <class Element, class Describe>
@@ -85,17 +104,20 @@ class RecordReader {
     const SaveValue* found = fields_.Find(key);
     if (!found) return;
     const SaveValue::List* stored = found->Elements();
-    if (!stored) return Refuse();
+    if (!stored) {
+      Refuse();
+      return;
+    }
     elements.clear();
     for (const SaveFields& fields : *stored) {
-      RecordReader element(fields);
+      RecordReader element(fields, finiteOnly_ ? NumberRule::FiniteOnly : NumberRule::Any);
       Element value{};
       describe(element, value);
       refused_ += element.refused_;
       elements.push_back(std::move(value));
     }
   }
-  void DecimalText(std::string_view key, double& value);
+  bool DecimalText(std::string_view key, double& value);
 
   bool Has(std::string_view key) const { return fields_.Find(key) != nullptr; }
   const SaveFields& Fields() const { return fields_; }
@@ -103,17 +125,26 @@ class RecordReader {
   int Refused() const { return refused_; }
 
  private:
-  void Refuse() { ++refused_; }
+  bool Refuse() {
+    ++refused_;
+    return false;
+  }
   template <class Value, class Getter>
-  void Take(std::string_view key, Getter getter, Value& value) {
+  bool Take(std::string_view key, Getter getter, Value& value) {
     const SaveValue* found = fields_.Find(key);
-    if (!found) return;
+    if (!found) return false;
     const Value* typed = (found->*getter)();
     if (!typed) return Refuse();
+    if constexpr (std::is_same_v<Value, SaveValue::Numbers>) {
+      if (finiteOnly_ && !std::ranges::all_of(*typed, [](double v) { return std::isfinite(v); }))
+        return Refuse();
+    }
     value = *typed;
+    return true;
   }
 
   const SaveFields& fields_;
+  bool finiteOnly_ = false;
   int refused_ = 0;
 };
 

@@ -268,8 +268,9 @@ BENCHMARK(LateGameDrawn)->Arg(0)->Arg(1)->Iterations(300)->UseManualTime()->Unit
 void LateGameMemory(benchmark::State& state) {
   LateGame& game = TheLateGame();
   if (!game.ready) return state.SkipWithError("the late game could not be set up");
-  double before = 0, after = 0, afterOne = 0, afterTen = 0, heapBefore = 0, heapAfter = 0;
-  RendererHoldings heldBefore, heldAfter;
+  double before = 0, after = 0, afterOne = 0, afterTen = 0, heapBefore = 0, heapAfter = 0, heapOne = 0,
+         heapTen = 0, settledAfter = 0, heapSettled = 0, settledTrimmed = 0;
+  RendererHoldings heldBefore, heldAfter, heldSettled;
   for (auto _ : state) {
     game.Drive("do SaveGame()");
     before = ResidentMegabytes();
@@ -279,12 +280,27 @@ void LateGameMemory(benchmark::State& state) {
       game.Drive("do RestartGame()");
       game.Drive("wait 30");
       if (!game.Drive("continue 0")) return state.SkipWithError("the saved game did not continue");
-      if (round == 0) afterOne = ResidentMegabytes();
-      if (round == 9) afterTen = ResidentMegabytes();
+      if (round == 0) {
+        afterOne = ResidentMegabytes();
+        heapOne = HeapMegabytes();
+      }
+      if (round == 9) {
+        afterTen = ResidentMegabytes();
+        heapTen = HeapMegabytes();
+      }
     }
     heapAfter = HeapMegabytes();
     after = ResidentMegabytes();
     heldAfter = HeldByRenderer();
+    // The first frames of a loaded island draw everything on it, before culling puts away what is out
+    // of sight; ten seconds of play later the game stands as it did before the returns.
+    game.Drive("wait 600");
+    settledAfter = ResidentMegabytes();
+    heapSettled = HeapMegabytes();
+    heldSettled = HeldByRenderer();
+    // What of the resident growth is only pages the allocator keeps for later: handed back, they go.
+    malloc_trim(0);
+    settledTrimmed = ResidentMegabytes();
   }
   state.counters["launch s"] = game.launchSeconds;
   state.counters["MB at launch"] = game.residentAfterLaunch;
@@ -296,12 +312,20 @@ void LateGameMemory(benchmark::State& state) {
   state.counters["MB after 10 returns"] = afterTen;
   state.counters["MB after 50 returns"] = after;
   state.counters["heap MB before"] = heapBefore;
+  state.counters["heap MB after 1 return"] = heapOne;
+  state.counters["heap MB after 10 returns"] = heapTen;
   state.counters["heap MB after"] = heapAfter;
+  state.counters["MB 10 s after"] = settledAfter;
+  state.counters["heap MB 10 s after"] = heapSettled;
+  state.counters["MB 10 s after, free pages handed back"] = settledTrimmed;
   // What the GL side holds before and after the returns: surfaces and the megabytes of all its pixels.
   state.counters["surfaces before"] = heldBefore.surfaces;
   state.counters["surfaces after"] = heldAfter.surfaces;
   state.counters["GL MB before"] = heldBefore.megabytes;
   state.counters["GL MB after"] = heldAfter.megabytes;
+  state.counters["vertex MB before"] = heldBefore.vertexMegabytes;
+  state.counters["vertex MB after"] = heldAfter.vertexMegabytes;
+  state.counters["vertex MB 10 s after"] = heldSettled.vertexMegabytes;
 }
 BENCHMARK(LateGameMemory)->Iterations(1)->Unit(benchmark::kSecond);
 

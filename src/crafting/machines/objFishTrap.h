@@ -9,8 +9,7 @@
 // mostly fish, now and then seaweed or sand, and once in a hundred catches a relic of the sea of the
 // land it lies in. A catch waits in the basket, its label bobbing over it, until the player, a droid or
 // a worn fishing net takes it; the wait for the next catch stands still meanwhile. Lighthouses that
-// reach the trap make every catch bigger. Nothing of the trap's own counters is saved: a reloaded trap
-// starts its first wait again and a waiting catch is lost.
+// reach the trap make every catch bigger. The save keeps the wait and a waiting catch.
 class objFishTrap : public parStructure {
  public:
   // Frames until the next catch.

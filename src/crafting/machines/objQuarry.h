@@ -5,8 +5,7 @@
 // The quarry: a stone pit with a crane that makes the rocks of its land grow back. Its progress moves
 // by its efficiency, an assigned droid, the thunder rod's charge and a builder's scroll; every ten
 // minutes at efficiency 1 the whole land is seeded with rocks of every biome at once. The first
-// regrowth comes five seconds after it is built, and again five seconds after a load, since the
-// progress is not saved.
+// regrowth comes five seconds after it is built; the save keeps the progress.
 class objQuarry : public parStructure {
  public:
   static constexpr double kSpawnLimit = 600 * 60;

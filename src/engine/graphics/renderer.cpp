@@ -98,6 +98,8 @@ struct Batch {
   BlendMode blend = BlendMode::Normal;
   bool smooth = false;
   std::vector<gfx::RawVertex> vertices;
+  // The most vertices it held at a flush since its storage was last looked at (see TrimBatches).
+  std::size_t peak = 0;
   // Whether any of its vertices is of a pie or of a sprite in a flat colour, which only the full
   // sprite shader draws; the rest go through the plain one, which does less for every pixel.
   bool cut = false;
@@ -189,6 +191,9 @@ struct State {
   // size, so that the driver neither waits for earlier draws nor reallocates every draw.
   std::size_t bufferCapacity = 0;
   std::size_t bufferUsed = 0;
+  // The largest batch uploaded, and the frames begun, since the storage was last looked at.
+  std::size_t bufferPeak = 0;
+  int framesSinceTrim = 0;
   int drawCalls = 0;
   // Whether this frame's application surface has gone into the window yet.
   bool composed = false;
@@ -539,12 +544,21 @@ void ApplyBlend(BlendMode mode, bool premultiplied) {
   }
 }
 
+// The batches and the vertex buffer keep their storage from frame to frame, so that the usual frame
+// allocates nothing. A frame that draws far more than the others (the first frames of a loaded island,
+// before the culling passes have put away what is out of sight, draw everything on it) would leave
+// them that large for the rest of the game; every few seconds, storage more than twice what the frames
+// since needed goes back.
+constexpr int kTrimFrames = 300;
+constexpr std::size_t kKeptVertices = std::size_t{1} << 16;
+
 // Puts the vertices into the vertex buffer and returns the index of the first.
 GLint Upload(std::span<const gfx::RawVertex> vertices) {
   State& s = state();
   glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
+  s.bufferPeak = std::max(s.bufferPeak, vertices.size());
   if (s.bufferUsed + vertices.size() > s.bufferCapacity) {
-    s.bufferCapacity = std::max({s.bufferCapacity, vertices.size(), std::size_t{1} << 16});
+    s.bufferCapacity = std::max({s.bufferCapacity, vertices.size(), kKeptVertices});
     glBufferData(GL_ARRAY_BUFFER, s.bufferCapacity * sizeof(gfx::RawVertex), nullptr, GL_STREAM_DRAW);
     s.bufferUsed = 0;
   }
@@ -599,9 +613,29 @@ void Flush() {
   glBindVertexArray(s.vertexArray);
   for (int i = 0; i < count; ++i) {
     Batch& batch = s.batches[i];
+    batch.peak = std::max(batch.peak, batch.vertices.size());
     if (!batch.vertices.empty()) DrawBatch(batch);
     batch.vertices.clear();
   }
+}
+
+void TrimBatches() {
+  State& s = state();
+  if (++s.framesSinceTrim < kTrimFrames) return;
+  s.framesSinceTrim = 0;
+  for (Batch& batch : s.batches) {
+    const std::size_t wanted = std::max(batch.peak, kKeptVertices);
+    if (batch.vertices.empty() && batch.vertices.capacity() > 2 * wanted) {
+      std::vector<gfx::RawVertex> smaller;
+      smaller.reserve(batch.peak);
+      batch.vertices.swap(smaller);
+    }
+    batch.peak = 0;
+  }
+  // The buffer takes fresh storage of the smaller size at the next upload.
+  const std::size_t wanted = std::max(s.bufferPeak, kKeptVertices);
+  if (s.bufferCapacity > 2 * wanted) s.bufferCapacity = s.bufferUsed = wanted;
+  s.bufferPeak = 0;
 }
 
 // Any change of state that the batch does not carry per vertex ends the batch first.
@@ -867,6 +901,7 @@ void SetApplicationSurfaceSize(int width, int height) {
 void BeginFrame() {
   State& s = state();
   Flush();
+  TrimBatches();
   s.composed = false;
   for (std::size_t page = 0; page < s.atlasPages.size(); ++page) {
     if (s.atlasPages[page].id && s.atlasPaths[page] != AtlasPagePath(static_cast<int>(page))) {
@@ -1006,6 +1041,9 @@ RendererHoldings HeldByRenderer() {
   for (const Texture& page : s.glyphPages) count(page, held.glyphPages);
   for (const Program& program : s.programs) held.programs += program.id != 0;
   held.megabytes = bytes / (1024 * 1024);
+  double vertices = static_cast<double>(s.bufferCapacity);
+  for (const Batch& batch : s.batches) vertices += static_cast<double>(batch.vertices.capacity());
+  held.vertexMegabytes = vertices * sizeof(gfx::RawVertex) / (1024 * 1024);
   return held;
 }
 

@@ -68,13 +68,15 @@ bool SaveFramePng(std::string_view path);
 int DrawCallCount();
 
 // What the GL side holds, for measuring its memory: surfaces, atlas and glyph pages and shader
-// programs alive, and the megabytes of their pixels.
+// programs alive, and the megabytes of their pixels; and the megabytes of storage that the draw batches
+// and the vertex buffer keep for the frames to come.
 struct RendererHoldings {
   int surfaces = 0;
   int atlasPages = 0;
   int glyphPages = 0;
   int programs = 0;
   double megabytes = 0;
+  double vertexMegabytes = 0;
 };
 RendererHoldings HeldByRenderer();
 

@@ -270,6 +270,27 @@ TEST_F(RenderTest, RunsOfOnePageAreOneDrawCall) {
   EndFrame();
 }
 
+// One crowded frame swells the batches and the vertex buffer; once the frames after it need far less,
+// the storage goes back within a few seconds, and what the usual frame needs is kept.
+TEST_F(RenderTest, StorageThatACrowdedFrameSwelledGoesBack) {
+  Paint(0, 0, 4, 4, colors::kRed);
+  UsePage();
+  const SpriteId sprite = Sprite("dot", 0, 0, 4, 4);
+  const auto frame = [&](int sprites) {
+    BeginFrame();
+    for (int i = 0; i < sprites; ++i) DrawSprite(sprite, 0, i % 60, (i / 60) % 60);
+    BeginGui();
+    EndFrame();
+  };
+  frame(100);
+  const double usual = HeldByRenderer().vertexMegabytes;
+  frame(100000);
+  const double crowded = HeldByRenderer().vertexMegabytes;
+  EXPECT_GT(crowded, usual + 10);
+  for (int i = 0; i < 600; ++i) frame(100);
+  EXPECT_LE(HeldByRenderer().vertexMegabytes, usual + 0.01);
+}
+
 // Draws that nothing drawn in between overlaps join an earlier batch of their page and blend, so pages
 // and glows taking turns over a picture cost a few draw calls; what overlaps keeps its order, so the
 // picture is the one drawn a call at a time.

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -19,6 +21,7 @@
 #include "core/localization.h"
 #include "crafting/museum/museum_state.h"
 #include "crafting/museum/objMuseum.h"
+#include "crafting/museum/objSocketMenu.h"
 #include "crafting/pinned_recipe.h"
 #include "crafting/station.h"
 #include "engine/runtime/kind.h"
@@ -29,12 +32,16 @@
 #include "input/logical_input.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
+#include "inventory/stores/objVault.h"
+#include "mods/mod_control.h"
+#include "mods/mod_data.h"
 #include "mods/mod_events.h"
 #include "mods/mod_scope.h"
 #include "mods/objModEnemy.h"
 #include "mods/objModStructure.h"
 #include "objects/placed/parResource.h"
 #include "objects/solid_grid.h"
+#include "platform/account.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "quests/dungeons/dungeon_entrances.h"
@@ -622,20 +629,52 @@ TEST_F(GameSave, AModsNpcComesBackAsItsNpcInItsQuest) {
   EXPECT_EQ(back[0]->itemRequirement, (std::vector<int>{ToId(Item::Wood), 2}));
 }
 
-// Mods hear of a load's start on every system but the three consoles; its end they hear of everywhere.
+// Mods hear of a load's start and get their saved data back on every system but the three consoles,
+// where a mod keeps the data it has; the end of a load they hear of everywhere.
 TEST_F(GameSave, TheConsolesTellModsOnlyOfTheEndOfALoad) {
+  const std::filesystem::path mod = folder_.Path() / "data" / "mods" / "keeper";
+  std::filesystem::create_directories(mod);
+  std::ofstream(mod / "modConfig.json")
+      << R"({"name": "Keeper", "author": "Tess", "targetAPIVersion": "1.0.1", "dependencies": []})";
+  std::ofstream(mod / "main.vexl") << R"(
+    function Main() {}
+    function Keep(n) {
+      var data = ModSaveDataFetch();
+      data["count"] = n;
+      ModSaveDataSubmit(data);
+    }
+  )";
+  ASSERT_TRUE(WriteLoadOrder({"mods/keeper"}));
+  ModControl& mods = *TheModControl();
+  mods.RecompileAtOnce();
+  ASSERT_EQ(mods.ActiveMods().size(), 1u);
+  const auto keep = [&](int count) {
+    const script::Value args[] = {script::Value(static_cast<double>(count))};
+    mods.ModCall(*mods.ModAt(0), "Keep", args);
+  };
+  const auto kept = [] { return ModSaveEntries().at(0).second; };
+
   std::vector<std::string> heard;
   SetModEventListener([&](std::string_view name, const std::vector<ModEventValue>&) {
     if (name.starts_with("OnLoad")) heard.emplace_back(name);
   });
   const int slot = TheGame().saveFile;
-  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  // Signed in, as a console player is before the title: nothing else saves on the way.
+  AccountSignIn("Tess");
   for (const Platform platform : {Platform::Switch, Platform::Ps4, Platform::XboxOne, Platform::Linux}) {
+    SCOPED_TRACE(static_cast<int>(platform));
+    GameInput().platform = Platform::Linux;
+    keep(3);
+    ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+    keep(9);
     GameInput().platform = platform;
     ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+    EXPECT_EQ(kept(), platform == Platform::Linux ? R"({"count":3.0})" : R"({"count":9.0})");
   }
   GameInput().platform = Platform::Linux;
   SetModEventListener({});
+  mods.Shutdown();
+  AccountReset();
   EXPECT_EQ(heard, (std::vector<std::string>{"OnLoadEnd", "OnLoadEnd", "OnLoadEnd", "OnLoad", "OnLoadEnd"}));
 }
 
@@ -671,6 +710,48 @@ TEST_F(GameSave, AWayOutThatCouldNotBeSavedIsNotTaken) {
   // Saved, the way opens.
   ZoneGoTo(cellar);
   EXPECT_EQ(TheWorld().Count(FindKind("objTransition")), 1);
+}
+
+// In the museum the island's vaults count as owned, but a donation comes out of the bag alone: the
+// vaults brought into the hall are never written back, so anything taken from them would be back on the
+// island afterwards. Out again, the vault holds what it held and the bag has paid for the donations.
+TEST_F(GameSave, TheMuseumTakesDonationsFromTheBagAndTheVaultsKeepTheirs) {
+  const auto until = [&](std::string_view room) {
+    for (int frame = 0; frame < 900 && CurrentRoomName() != room; ++frame) Frames(1);
+    Frames(5);
+    return CurrentRoomName() == room;
+  };
+  objPlayer& player = *LocalPlayer();
+  auto& vault = *Create<objVault>(700, 560);
+  vault.slot[0] = {ToId(Item::Stone), 30, kNoItem};
+  GainItem(ToId(Item::Stone), 5);
+  ASSERT_EQ(ItemCount(ToId(Item::Stone), false), 5);
+  Create<objMuseum>(player.x, player.y + 40)->OnUse();
+  ASSERT_TRUE(until("rmMuseum"));
+  EXPECT_EQ(ItemCount(ToId(Item::Stone)), 35) << "the island's vault counts in the hall";
+  objMuseumBundle* stones = nullptr;
+  TheWorld().ForEach<objMuseumBundle>([&](objMuseumBundle& bundle) {
+    if (bundle.number == 2) stones = &bundle;
+  });
+  ASSERT_NE(stones, nullptr);
+  auto& picker = *Create<objSocketMenu>(0, 0);
+  picker.owner = Ref<Instance>(*stones);
+  int taken = 0;
+  while (picker.InsertOne(true)) ++taken;
+  EXPECT_EQ(taken, 5);
+  EXPECT_EQ(MuseumDonated(2, 0), 5);
+  EXPECT_EQ(ItemCount(ToId(Item::Stone)), 30);
+  DestroyInstance(picker);
+  auto* exit = dynamic_cast<objMuseumExit*>(TheWorld().Nth(KindOf<objMuseumExit>(), 0));
+  ASSERT_NE(exit, nullptr);
+  exit->OnUse();
+  ASSERT_TRUE(until("rmGame"));
+  EXPECT_EQ(ItemCount(ToId(Item::Stone), false), 0);
+  EXPECT_EQ(MuseumDonated(2, 0), 5);
+  const auto* back = dynamic_cast<objVault*>(TheWorld().Nth(KindOf<objVault>(), 0));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->slot[0], (StorageSlot{ToId(Item::Stone), 30, kNoItem}));
+  ResetMuseum();
 }
 
 // Every load locks the rods; the game room gives back the upgrade of each base rod the player wears.

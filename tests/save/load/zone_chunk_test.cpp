@@ -5,12 +5,17 @@
 #include <cmath>
 #include <limits>
 
+#include "assets/art/resources.h"
 #include "content/content_registry.h"
 #include "content/enemy.h"
 #include "content/item_ids.h"
 #include "content/save_id.h"
 #include "crafting/machines/objBallista.h"
+#include "crafting/machines/objFishTrap.h"
+#include "crafting/machines/objQuarry.h"
 #include "crafting/museum/objDisplayCase.h"
+#include "enemies/objDummy.h"
+#include "enemies/objHexer.h"
 #include "enemies/objSkeleton.h"
 #include "enemies/objSpikes.h"
 #include "engine/runtime/world.h"
@@ -28,6 +33,7 @@
 #include "resources/objTreasureChest.h"
 #include "save/load/game_save.h"
 #include "save/save_container.h"
+#include "world/dirt.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
 #include "world/world_camera.h"
@@ -320,6 +326,109 @@ TEST_F(ZoneChunk, SkeletonsAndSpikeTrapsKeepWhatTheyAre) {
   ASSERT_TRUE(loaded);
   EXPECT_TRUE(loaded->Placed());
   EXPECT_DOUBLE_EQ(loaded->dmg, 2);
+}
+
+// A fish trap keeps its wait and the catch in its basket, a quarry how far its land has grown back, a
+// boss's small chest its skull, a hexer the chest it guards; a training dummy counts blows from the
+// health it comes back with.
+TEST_F(ZoneChunk, MachinesAndCreaturesKeepWhatTheyWereDoing) {
+  const char* kinds[] = {"objFishTrap", "objQuarry", "objTreasureChestSmall", "objHexer", "objDummy"};
+  const auto clear = [&] {
+    for (const char* kind : kinds)
+      TheWorld().ForEach(FindKind(kind), [](Instance& thing) { DestroyInstance(thing, false); });
+    Frames(1);
+  };
+  clear();
+  auto trap = Create<objFishTrap>(300, 300);
+  trap->fishing = 777;
+  trap->caught[0] = ToId(Item::Fish);
+  Create<objQuarry>(400, 300)->spawnCount = 1234;
+  auto chest = Create<objTreasureChestSmall>(500, 300);
+  chest->bossChest = true;
+  chest->SetSprite(sprTreasureChestSkull);
+  Create<objHexer>(600, 300)->dropsChest = true;
+  Create<objDummy>(700, 300)->hp = 3;
+
+  const auto fields = WrittenZone();
+  ASSERT_TRUE(fields) << fields.error;
+  clear();
+  ApplyZoneChunk(*fields);
+  for (const char* kind : kinds) ASSERT_EQ(Count(kind), 1) << kind;
+  const auto& basket = *dynamic_cast<objFishTrap*>(TheWorld().Nth(FindKind("objFishTrap"), 0));
+  EXPECT_DOUBLE_EQ(basket.fishing, 777);
+  EXPECT_EQ(basket.caught[0], ToId(Item::Fish));
+  EXPECT_DOUBLE_EQ(dynamic_cast<objQuarry*>(TheWorld().Nth(FindKind("objQuarry"), 0))->spawnCount, 1234);
+  EXPECT_EQ(TheWorld().Nth(FindKind("objTreasureChestSmall"), 0)->Sprite(), sprTreasureChestSkull);
+  EXPECT_TRUE(dynamic_cast<objHexer*>(TheWorld().Nth(FindKind("objHexer"), 0))->dropsChest);
+  auto& dummy = *dynamic_cast<objDummy*>(TheWorld().Nth(FindKind("objDummy"), 0));
+  EXPECT_DOUBLE_EQ(dummy.hp, 3);
+  EXPECT_DOUBLE_EQ(dummy.hpLast, 3) << "coming back hurt is no blow";
+}
+
+// Soil is kept by its cell, the column in the high byte and the row in the low one, row by row; a file
+// that held the pixel place of a cell's centre still gives its soil back.
+TEST_F(ZoneChunk, SoilKeepsItsCellsAndOlderFilesStillGiveThemBack) {
+  DirtClear();
+  ASSERT_EQ(WrittenZone()->Elements("Dirt")->size(), 0u);
+  DirtPatchOf(CreateDirt(10 * 16 + 3, 3 * 16 + 9, true))->frame = 2;
+  CreateDirt(5 * 16, 3 * 16, false);
+  CreateDirt(1 * 16, 7 * 16, false);
+  const auto fields = WrittenZone();
+  ASSERT_TRUE(fields) << fields.error;
+  std::vector<double> cells;
+  for (const SaveFields& soil : *fields->Elements("Dirt")) cells.push_back(*soil.Number("Position"));
+  EXPECT_EQ(cells, (std::vector<double>{5 * 256 + 3, 10 * 256 + 3, 1 * 256 + 7}));
+  DirtClear();
+  ApplyZoneChunk(*fields);
+  EXPECT_TRUE(DirtIrrigatedCell(10, 3));
+  EXPECT_EQ(DirtPatchOf(DirtAt(168, 56))->frame, 2);
+  EXPECT_NE(DirtAt(5 * 16 + 8, 3 * 16 + 8), kNoDirt);
+  EXPECT_FALSE(DirtIrrigatedCell(5, 3));
+  EXPECT_NE(DirtAt(1 * 16 + 8, 7 * 16 + 8), kNoDirt);
+
+  SaveContainer zone(*GameContent());
+  SaveChunk& data = *zone.CreateChunk("DATA", true);
+  data.WriteList("Dirt", 1);
+  data.BeginElement();
+  data.WriteArray("Position", SaveCode::F32, std::vector<double>{168, 88});
+  data.WriteText("Sprite", "sprDirt");
+  data.Write("Image", SaveCode::U8, 1);
+  data.EndElement();
+  const auto older = data.Parse();
+  ASSERT_TRUE(older) << older.error;
+  DirtClear();
+  ApplyZoneChunk(*older);
+  ASSERT_NE(DirtAt(168, 88), kNoDirt);
+  EXPECT_EQ(DirtPatchOf(DirtAt(168, 88))->frame, 1);
+  DirtClear();
+}
+
+// Files written before the keys took their present names still give the skeleton and the trap back.
+TEST_F(ZoneChunk, OlderKeysOfCreaturesAreStillRead) {
+  SaveContainer zone(*GameContent());
+  SaveChunk& data = *zone.CreateChunk("DATA", true);
+  data.WriteList("Entities", 2);
+  data.BeginElement();
+  data.WriteText("Name", "objSkeleton");
+  data.WriteArray("Position", SaveCode::F32, std::vector<double>{300, 300});
+  data.Write("SurvivesDay", SaveCode::Bool, 1);
+  data.EndElement();
+  data.BeginElement();
+  data.WriteText("Name", "objSpikes");
+  data.WriteArray("Position", SaveCode::F32, std::vector<double>{400, 300});
+  data.Write("SpikeType", SaveCode::U8, 1);
+  data.EndElement();
+  const auto fields = data.Parse();
+  ASSERT_TRUE(fields) << fields.error;
+  TheWorld().ForEach(FindKind("objSkeleton"), [](Instance& thing) { DestroyInstance(thing, false); });
+  TheWorld().ForEach(FindKind("objSpikes"), [](Instance& thing) { DestroyInstance(thing, false); });
+  Frames(1);
+  ApplyZoneChunk(*fields);
+  Frames(1);
+  ASSERT_EQ(Count("objSkeleton"), 1);
+  EXPECT_TRUE(dynamic_cast<objSkeleton*>(TheWorld().Nth(FindKind("objSkeleton"), 0))->survivesDay);
+  ASSERT_EQ(Count("objSpikes"), 1);
+  EXPECT_TRUE(dynamic_cast<objSpikes*>(TheWorld().Nth(FindKind("objSpikes"), 0))->Placed());
 }
 
 }  // namespace
