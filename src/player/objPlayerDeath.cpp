@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "content/content_registry.h"
 #include "core/easing.h"
 #include "core/localization.h"
 #include "enemies/boss_frame.h"
@@ -92,11 +91,10 @@ void DrawDeathScreen(double fade, double popFrames, const std::string& title,
   SetVAlign(VAlign::Middle);
   double below = height / 2 + 40;
   if (IsFontWestern()) {
-    // The sprite font has small letters only.
     SetFont(Fonts().font);
     SetColor(kAmber);
     SetAlpha(fade);
-    DrawTextTransformed(width / 2, height / 2 - 60, LowerCase(title), pop, pop, 0);
+    DrawTextTransformed(width / 2, height / 2 - 60, title, pop, pop, 0);
     below += 20;
   } else {
     SetFont(GetMainFontLarge());
@@ -111,8 +109,7 @@ void DrawDeathScreen(double fade, double popFrames, const std::string& title,
   SetFont(IsFontWestern() ? Fonts().font : GetMainFont());
   const double lineScale = 0.4 * pop;
   for (const std::string& line : bossLines) {
-    const std::string shown = IsFontWestern() ? LowerCase(line) : line;
-    DrawTextOutline(width / 2, below, shown, colors::kWhite, fade, lineScale, lineScale, 0);
+    DrawTextOutline(width / 2, below, line, colors::kWhite, fade, lineScale, lineScale, 0);
     below += 40 * lineScale;
   }
   DrawReset();

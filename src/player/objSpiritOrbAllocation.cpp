@@ -5,7 +5,6 @@
 
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
-#include "content/content_registry.h"
 #include "core/easing.h"
 #include "core/game_options.h"
 #include "core/localization.h"
@@ -55,10 +54,8 @@ SpriteId GiftSprite(SpiritGift gift) {
   return sprSword1;
 }
 
-// The sprite font has small letters only.
 std::string GiftText(SpiritGift gift) {
-  const std::string text = Localize("statDesc" + std::to_string(static_cast<int>(gift)));
-  return IsFontWestern() ? LowerCase(text) : text;
+  return Localize("statDesc" + std::to_string(static_cast<int>(gift)));
 }
 
 bool Near(Vec2 pointer, Vec2 centre) {
@@ -208,7 +205,7 @@ void objSpiritOrbAllocation::OnGui() {
   if (IsFontWestern()) {
     SetFont(Fonts().font);
     SetAlpha(screenAlpha);
-    DrawTextTransformed(width / 2, 80, LowerCase(Localize("uiChooseBoon")), 2, 2, 0);
+    DrawTextTransformed(width / 2, 80, Localize("uiChooseBoon"), 2, 2, 0);
   } else {
     SetFont(GetMainFontLarge());
     DrawTextOutline(width / 2, 80, Localize("uiChooseBoon"), colors::kWhite, screenAlpha, 1, 1, 0);
