@@ -356,9 +356,12 @@ void objChooseBoon::OnGui() {
     if (i != selected) continue;
     SetAlpha(screenAlpha);
     SetColor(colors::kWhite);
-    DrawTextTransformed(width / 2, height / 2 + 85, choice.name, 1.5, 1.5, 0);
+    // Under the chosen icon, but never past the screen's edges.
+    const double half = std::max(TextWidth(choice.name) * 1.5, TextWidth(choice.description)) / 2 + 32;
+    const double textX = half * 2 < width ? std::clamp(centre.x, half, width - half) : width / 2;
+    DrawTextTransformed(textX, height / 2 + 85, choice.name, 1.5, 1.5, 0);
     SetColor(Color{200, 200, 200});
-    DrawTextTransformed(width / 2, height / 2 + 155, choice.description, 1, 1, 0);
+    DrawTextTransformed(textX, height / 2 + 155, choice.description, 1, 1, 0);
   }
   DrawReset();
 }
