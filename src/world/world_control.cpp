@@ -76,6 +76,7 @@
 #include "objects/world_flags.h"
 #include "platform/display_area.h"
 #include "platform/objLeaderboardDisplay.h"
+#include "platform/result_screen.h"
 #include "platform/rich_presence.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
@@ -943,9 +944,7 @@ void WorldControl::OnGui() {
   const KindId picker = FindKind("objSocketMenu");
   const bool museumPicker = InRoom("rmMuseum") && picker && TheWorld().Any(picker);
   // A run's result screen covers the world, and its exit button stands where the portrait would.
-  const KindId result = FindKind("objVoidLeaderboard");
-  const bool resultShown =
-      (result && TheWorld().Any(result)) || TheWorld().Any(KindOf<objLeaderboardDisplay>());
+  const bool resultShown = ResultScreenShown();
   if (InRoom(kGameRoom) && initTutorialAlpha > 0 && !resultShown) DrawOpenMenuHint();
   if (const auto* player = dynamic_cast<const objPlayer*>(PlayerFind(0));
       player && !InRoom("rmSkillGrid") && !InRoom("rmFeats") && !TriviaShowRunning() && !ScreenshotActive() &&

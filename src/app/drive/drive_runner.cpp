@@ -846,7 +846,8 @@ bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot)
     }
     if (uiModeSelect* modes = First<uiModeSelect>()) {
       if (slot) return Fail(command, "the mode selection opened on the way to a saved slot");
-      const uiNode* icon = modes->ModeIcon(kModeClassic);
+      const bool hard = command.verb == DriveVerb::NewGame && !command.words.empty();
+      const uiNode* icon = modes->ModeIcon(hard ? kModeHard : kModeClassic);
       const uiNode* play = modes->PlayButton();
       std::optional<Vec2> at;
       if (modes->state == "selectMode" && icon && icon->interactable) at = Clickable(icon);
