@@ -39,6 +39,7 @@
 #include "player/buffs.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
+#include "player/objSpiritOrbAllocation.h"
 #include "player/skills.h"
 #include "quests/dungeons/dungeon_rooms.h"
 #include "quests/npcs/npc_records.h"
@@ -190,6 +191,7 @@ void GameInit(Input& devices) {
   };
   player.hasBuff = BuffRunning;
   player.announceBuff = AnnounceNewBuff;
+  player.openSpiritOrbScreen = OpenSpiritOrbAllocation;
   player.inGameRoom = true;
   player.inMainZone = true;
   player.deathCount = 0;

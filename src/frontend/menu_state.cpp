@@ -14,15 +14,16 @@ bool (*buyLandModeTest)() = nullptr;
 bool (*chatEntryTest)() = nullptr;
 
 // The screens that count as a menu; kinds that are not part of this build yet are simply absent.
-constexpr std::array<std::string_view, 9> kScreens = {"parMenu",
-                                                      "uiInventory",
-                                                      "uiCrafting",
-                                                      "uiBuild",
-                                                      "objMobileSettingMenuContrl",
-                                                      "objPropertyMenuControl",
-                                                      "objChooseBoon",
-                                                      "objNewBuff",
-                                                      "objMobileCosmeticItemMenu"};
+constexpr std::array<std::string_view, 10> kScreens = {"parMenu",
+                                                       "uiInventory",
+                                                       "uiCrafting",
+                                                       "uiBuild",
+                                                       "objMobileSettingMenuContrl",
+                                                       "objPropertyMenuControl",
+                                                       "objChooseBoon",
+                                                       "objSpiritOrbAllocation",
+                                                       "objNewBuff",
+                                                       "objMobileCosmeticItemMenu"};
 
 bool AnyOf(KindId kind) { return kind && TheWorld().Any(kind); }
 

@@ -135,8 +135,9 @@ void HandleQueue() {
   if (room == "rmSkillGrid" || room == "rmFeats") return;
   // A reward waits while a menu, the bag, a crafting screen, a sign's prompt, the trivia show, a room
   // change or another reward is up: the pop-up would close a menu whose screens it cannot reach.
-  for (const char* blocker : {"parMenu", "objVelkinTriviaControl", "objItemGet", "uiInventory", "uiCrafting",
-                              "uiSignpostPrompt", "objTransition"}) {
+  for (const char* blocker :
+       {"parMenu", "objVelkinTriviaControl", "objItemGet", "uiInventory", "uiCrafting", "uiSignpostPrompt",
+        "objTransition", "objSpiritOrbAllocation", "objChooseBoon", "objNewBuff"}) {
     if (const KindId kind = FindKind(blocker); kind && TheWorld().Any(kind)) return;
   }
   if (const WorldControl* control = TheWorldControl(); control && control->cutscene) return;

@@ -14,6 +14,7 @@
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
+#include "engine/input/vk.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
@@ -183,10 +184,12 @@ void OpenBoonChoice(double x, double y, int first, int second) {
   screen->sheet = first >= kFirstShrineBuff ? sprShrineBuffs : sprAltarBuffs;
 }
 
-void LevelBoon() {
+void LevelBoon() { GainBonusLevels(3); }
+
+void GainBonusLevels(int most) {
   objPlayer* player = LocalPlayer();
   if (!player) return;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < most; ++i) {
     if (player->level >= player->levelMax) break;
     player->level += 1;
     player->skills += 1;
@@ -312,7 +315,7 @@ void objChooseBoon::OnStep() {
     const Vec2 pointer = devices->MouseGui();
     for (int i = 0; i < 2; ++i) {
       if (!InChoiceBox(pointer, i)) continue;
-      if (devices->MousePressed(0) || method == InputMethod::KeyboardMouse) Select(i);
+      if (devices->MousePressed(mouse::kLeft) || method == InputMethod::KeyboardMouse) Select(i);
     }
   }
   if (InputCheckPressed(LogicalInput::Interact) || InputCheckPressed(LogicalInput::X)) Confirm();
@@ -353,9 +356,12 @@ void objChooseBoon::OnGui() {
     if (i != selected) continue;
     SetAlpha(screenAlpha);
     SetColor(colors::kWhite);
-    DrawTextTransformed(width / 2, height / 2 + 85, choice.name, 1.5, 1.5, 0);
+    // Under the chosen icon, but never past the screen's edges.
+    const double half = std::max(TextWidth(choice.name) * 1.5, TextWidth(choice.description)) / 2 + 32;
+    const double textX = half * 2 < width ? std::clamp(centre.x, half, width - half) : width / 2;
+    DrawTextTransformed(textX, height / 2 + 85, choice.name, 1.5, 1.5, 0);
     SetColor(Color{200, 200, 200});
-    DrawTextTransformed(width / 2, height / 2 + 155, choice.description, 1, 1, 0);
+    DrawTextTransformed(textX, height / 2 + 155, choice.description, 1, 1, 0);
   }
   DrawReset();
 }

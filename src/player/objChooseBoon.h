@@ -49,6 +49,9 @@ void OpenBoonChoice(double x, double y, int first, int second);
 void ApplyBoon(int id, double x, double y);
 // Up to three levels at once, each raising the next level's experience by a fifth.
 void LevelBoon();
+// Up to `most` levels at once, as the level boon gives them: its sound, its refill while WISE runs
+// and its flash at the camera.
+void GainBonusLevels(int most);
 // The altar's two offers: never equal unless both are boon 4, never the level boon at the last level.
 std::array<int, 2> DrawAltarOffers(bool atMaxLevel);
 // The shrine's two offers: never equal, never the colonist's when no land is left to buy.

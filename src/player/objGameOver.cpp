@@ -60,5 +60,5 @@ void objGameOver::OnAlarm(int index) {
 
 void objGameOver::OnGui() {
   DrawDeathScreen(fade, popFrames, Localize(InDungeonRoom() ? "uiDungeonFailed" : "uiGameOver"),
-                  bossNotifications);
+                  bossNotifications, false);
 }

@@ -4,22 +4,27 @@
 #include <string>
 
 #include "core/easing.h"
+#include "core/localization.h"
 #include "enemies/boss_frame.h"
 #include "enemies/objDungeonIntro.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
 #include "engine/runtime/world.h"
+#include "inventory/reward_queue.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "player/objPlayer.h"
 #include "quests/dungeons/dungeon_entrances.h"
 #include "quests/dungeons/dungeon_table.h"
+#include "ui/draw_state.h"
 
 TILLWICK_KIND(objPlayerDeath, {});
 
 namespace {
 
 constexpr int kSecond = 60;
+constexpr Color kAmber{255, 191, 0};
 
 }  // namespace
 
@@ -62,16 +67,18 @@ void objPlayerDeath::OnAlarm(int index) {
     LeaveDungeon();
   } else if (objPlayer* player = LocalPlayer()) {
     player->Revive();
+    // What was waiting to be shown belongs to the life that ended: a spirit orb used then is spent.
+    RewardQueue().clear();
   }
   DestroyInstance(*this);
 }
 
 void objPlayerDeath::OnGui() {
-  DrawDeathScreen(fade, popFrames, std::to_string(countDownNum), bossNotifications);
+  DrawDeathScreen(fade, popFrames, std::to_string(countDownNum), bossNotifications, true);
 }
 
 void DrawDeathScreen(double fade, double popFrames, const std::string& title,
-                     const std::vector<std::string>& bossLines) {
+                     const std::vector<std::string>& bossLines, bool countdown) {
   const Input* devices = ThePlayerWorld().devices;
   if (!devices) return;
   const double width = devices->GuiWidth();
@@ -80,18 +87,30 @@ void DrawDeathScreen(double fade, double popFrames, const std::string& title,
   SetAlpha(fade * 0.6);
   DrawRectangle(0, 0, width, height);
   const double pop = ElasticEaseOutShortcut(0, 3, popFrames, 60);
-  SetColor(Color{255, 191, 0});
-  SetAlpha(fade);
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
-  DrawTextTransformed(width / 2, height / 2 - 24, title, pop, pop, 0);
-  SetColor(colors::kWhite);
-  double lineY = height / 2 + 48;
-  for (const std::string& line : bossLines) {
-    DrawTextTransformed(width / 2, lineY, line, 1, 1, 0);
-    lineY += 24;
+  double below = height / 2 + 40;
+  if (IsFontWestern()) {
+    SetFont(Fonts().font);
+    SetColor(kAmber);
+    SetAlpha(fade);
+    DrawTextTransformed(width / 2, height / 2 - 60, title, pop, pop, 0);
+    below += 20;
+  } else {
+    SetFont(GetMainFontLarge());
+    double titleY = height / 2 - 60;
+    if (countdown) {
+      DrawTextOutline(width / 2, height / 2 - 150, Localize("uiDeathReviveTips"), kAmber, fade, 1, 1, 0);
+      titleY = height / 2 - 40;
+    }
+    DrawTextOutline(width / 2, titleY, title, kAmber, fade, pop, pop, 0);
   }
-  SetHAlign(HAlign::Left);
-  SetVAlign(VAlign::Top);
-  SetAlpha(1);
+  // The despawn warnings of the bosses that are up, under the title and popping with it.
+  SetFont(IsFontWestern() ? Fonts().font : GetMainFont());
+  const double lineScale = 0.4 * pop;
+  for (const std::string& line : bossLines) {
+    DrawTextOutline(width / 2, below, line, colors::kWhite, fade, lineScale, lineScale, 0);
+    below += 40 * lineScale;
+  }
+  DrawReset();
 }

@@ -27,6 +27,7 @@ class objPlayerDeath : public Instance {
 };
 
 // The look of the death screen, which the game-over screen shares: the GUI darkened as far as `fade`
-// goes, `title` popping in at the middle `popFrames` into its pop, and the boss lines under it.
+// goes, `title` popping in at the middle `popFrames` into its pop, and the boss lines under it. A
+// `countdown` has the tip that the player comes back above it where the font is not the Latin one.
 void DrawDeathScreen(double fade, double popFrames, const std::string& title,
-                     const std::vector<std::string>& bossLines);
+                     const std::vector<std::string>& bossLines, bool countdown);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/vk.h"
+#include "engine/runtime/room.h"
+#include "player/feats_room.h"
 #include "player/player_fixture.h"
 #include "ui/ui_input.h"
 
@@ -89,6 +91,31 @@ TEST_F(SkillRoomTest, MenuClosesTheOpenSkillBeforeItLeaves) {
   Frame({InputEvent::Key(vk::kEscape, false)});
   EXPECT_EQ(control->skillInspection.Get(), nullptr);
   EXPECT_FALSE(control->leaving);
+}
+
+// A character that never loaded leaves the room dark, but the menu input still leads out of it.
+TEST_F(SkillRoomTest, AnUnreadableSlotStillLeavesByTheMenu) {
+  TheRooms().Add(RoomData{.name = "rmGame", .width = 1344, .height = 1344});
+  control->loadFailed = true;
+  control->skillDisplay = false;
+  Frame({InputEvent::Key(vk::kEscape, true)});
+  Frame({InputEvent::Key(vk::kEscape, false)});
+  EXPECT_TRUE(control->leaving);
+  Frame();
+  EXPECT_EQ(CurrentRoomName(), "rmGame");
+}
+
+// The way back from the skill and feats rooms reloads the slot, so a game that could not be saved on
+// the way in stays on the island rather than losing what was done since the last save.
+TEST_F(SkillRoomTest, NeitherRoomIsEnteredWhenTheGameCouldNotBeSaved) {
+  for (const char* name : {"rmGame", "rmSkillGrid", "rmFeats"})
+    TheRooms().Add(RoomData{.name = name, .width = 1344, .height = 1344});
+  EnterRoom("rmGame");
+  for (bool (*open)() : {OpenSkillRoom, OpenFeatsRoom}) {
+    EXPECT_FALSE(open());
+    Frame();
+    EXPECT_EQ(CurrentRoomName(), "rmGame");
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "frontend/game_mode.h"
 #include "frontend/transition.h"
 #include "inventory/item_use.h"
+#include "inventory/reward_queue.h"
 #include "objects/creatures/parCritter.h"
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/parObject.h"
@@ -165,10 +166,13 @@ TEST_F(VitalsTest, ARunOfLevelsFlashesTheScreenOnce) {
   EXPECT_EQ(control->overlayAlpha, 0);
 }
 
+// The revive also drops the rewards that were waiting to be shown, a spirit orb's choice among them.
 TEST_F(VitalsTest, DeathHidesThePlayerAndTheScreenRevivesItWithOneHeart) {
   objPlayer& player = Player(100, 100);
   player.hp = 0;
   Frame();
+  RewardQueue().clear();
+  AddToQueue(RewardKind::SpiritOrb, kNoItem);
   EXPECT_FALSE(player.visible);
   EXPECT_EQ(world().Count(KindOf<objPlayerDeath>()), 1);
   EXPECT_EQ(ThePlayerWorld().deathCount, 1);
@@ -185,6 +189,7 @@ TEST_F(VitalsTest, DeathHidesThePlayerAndTheScreenRevivesItWithOneHeart) {
   EXPECT_EQ(player.hp, 1);
   EXPECT_EQ(world().Count(KindOf<objPlayerDeath>()), 0);
   EXPECT_EQ(player.x, 100);
+  EXPECT_TRUE(RewardQueue().empty());
 }
 
 TEST_F(VitalsTest, NoDeathScreenOpensWhileARoomChangeIsUnderWay) {

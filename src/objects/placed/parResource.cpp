@@ -14,6 +14,7 @@
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
 #include "engine/input/input.h"
+#include "engine/runtime/kind.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -64,7 +65,11 @@ bool PointerWithin(double x, double y, double reach) {
   return std::abs(pointer.x - x) <= reach && std::abs(pointer.y - y) <= reach;
 }
 
-bool RewardShowing() { return TheWorld().Any(KindOf<objItemGet>()); }
+// A reward on the screen, or the choice a spirit orb opened.
+bool RewardShowing() {
+  static const KindId orbChoice = FindKind("objSpiritOrbAllocation");
+  return TheWorld().Any(KindOf<objItemGet>()) || (orbChoice && TheWorld().Any(orbChoice));
+}
 
 Instance* AsInstance(StorageOwner* owner) { return dynamic_cast<Instance*>(owner); }
 
