@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "app/edition.h"
 #include "core/platform.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
@@ -18,6 +19,7 @@
 #include "platform/achievements.h"
 #include "platform/cloud_files.h"
 #include "platform/console_sdk.h"
+#include "platform/crash_reports.h"
 #include "platform/ps_services.h"
 #include "platform/rich_presence.h"
 #include "platform/switch_services.h"
@@ -169,6 +171,9 @@ void objPlatformServices::OnAsync(const AsyncEvent& event) {
 void PlatformStartUp() {
   ServiceFaultsLoad();
   RichPresenceStartUp();
+  // Only the Windows build catches errors, and it reports them.
+  if (GameInput().platform == Platform::Windows)
+    CrashReportsStart(EditionText("crashReportAddress").value_or(""));
   if (!TheWorld().Any(KindOf<objPlatformServices>())) Create<objPlatformServices>(0, 0);
   switch (GameInput().platform) {
     case Platform::Switch: SwitchStartUp(); break;
