@@ -124,26 +124,14 @@ void objZeploLoginBtnSet::Activate(int control) {
   }
 }
 
-bool objZeploLoginBtnSet::PadOnOpenScreens() {
-  bool open = false;
-  const bool interact = InputCheckPressed(LogicalInput::Interact);
-  const bool back = InputCheckPressed(LogicalInput::Menu);
-  TheWorld().ForEach<obj8AgePlusDialog>([&](obj8AgePlusDialog& card) {
-    open = true;
-    if ((interact || back) && !card.kill) {
-      card.kill = true;
-      PlayTapSound(sndMenuClose);
-    }
+void objZeploLoginBtnSet::PadClosesAgeCard() {
+  // The card takes touches only; the pad's Interact or Menu puts it away.
+  if (!InputCheckPressed(LogicalInput::Interact) && !InputCheckPressed(LogicalInput::Menu)) return;
+  TheWorld().ForEach<obj8AgePlusDialog>([](obj8AgePlusDialog& card) {
+    if (card.kill) return;
+    card.kill = true;
+    PlayTapSound(sndMenuClose);
   });
-  // The notice that asks for the tick has OK alone.
-  TheWorld().ForEach<objCommonDialog>([&](objCommonDialog& dialog) {
-    open = true;
-    if ((interact || back) && dialog.btnType == 0) {
-      PlayTapSound(sndUiSelect);
-      DestroyInstance(dialog);
-    }
-  });
-  return open;
 }
 
 void objZeploLoginBtnSet::OnStep() {
@@ -154,7 +142,8 @@ void objZeploLoginBtnSet::OnStep() {
   }
   if (bCanRoomGoToNext) return;
   const bool pad = OnGamepad();
-  if (pad && PadOnOpenScreens()) return;
+  if (pad) PadClosesAgeCard();
+  // The tick notice answers the pad itself.
   if (TheWorld().Any(KindOf<obj8AgePlusDialog>()) || CommonDialogOpen()) return;
   // Each control stands alone, so that two fingers can work two of them in one step.
   const Areas areas = AreasAbout(cx, cy);

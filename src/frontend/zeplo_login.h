@@ -30,6 +30,5 @@ class objZeploLoginBtnSet : public Instance {
 
  private:
   void Activate(int control);
-  // The pad's turn while a notice or the age card of this screen is open; true when one was.
-  bool PadOnOpenScreens();
+  void PadClosesAgeCard();
 };
