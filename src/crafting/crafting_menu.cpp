@@ -266,7 +266,7 @@ void uiCrafting::BuildNodes() {
   cancel->clickSound = sndCancel;
   uiNode* glyph = UIAddSpriteNode(
       *this, {.parent = cancel, .name = "cancelGlyph", .depthOffset = -1, .horzOffset = -8, .vertOffset = -8},
-      Glyph(), BuildPlatform() == GamePlatform::Switch ? 9 : 10, false);
+      Glyph(), GameInput().platform == GamePlatform::Switch ? 9 : 10, false);
   glyph->alpha = 0;
 
   // The recipe panel, hidden until a recipe is opened.

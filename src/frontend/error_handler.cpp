@@ -15,9 +15,12 @@
 #include "engine/runtime/world.h"
 #include "input/input_update.h"
 #include "input/logical_input.h"
+#include "menus/info_panel.h"
+#include "menus/objMobileGameOptionBtnContrl.h"
 #include "platform/crash_reports.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
+#include "world/light_control.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objErrorHandler, {});
@@ -60,6 +63,12 @@ bool HandleCaughtErrors() {
     return false;
   }
   if (WorldControl* world = TheWorldControl()) DestroyInstance(*world);
+  // The game's own screens that outlive a room would stay drawn, and pressable, over the error screen:
+  // the darkness, the phone's button bar and the side panel's tab. The game does not come back.
+  for (const KindId kind :
+       {KindOf<LightControl>(), KindOf<objMobileGameOptionBtnContrl>(), KindOf<objNewInfoPanel>()}) {
+    TheWorld().ForEachInstanceOf(kind, [](Instance& instance) { DestroyInstance(instance); });
+  }
   return true;
 }
 
@@ -148,7 +157,7 @@ void objErrorHandler::OnGui() {
   SetVAlign(VAlign::Middle);
   DrawTextOutline(cx - 238, 200 * a, titleString, colors::kWhite, a, 3, 3, 0);
   SetVAlign(VAlign::Top);
-  DrawTextOutlineExt(cx - 250, 300, errorString, colors::kWhite, 1, 25, 500, 1, 1, 0);
+  DrawTextOutlineExt(cx - 250, 395, errorString, colors::kWhite, 1, 25, 500, 1, 1, 0);
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
   const auto button = [&](const Rect& r, bool selected, std::string_view label, double x, double y,

@@ -23,6 +23,7 @@
 #include "frontend/mode_select.h"
 #include "frontend/room_names.h"
 #include "frontend/transition.h"
+#include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "mods/mod_data.h"
 #include "net/session/objNetManager.h"
@@ -257,6 +258,23 @@ void uiSaveSelect::BuildRow(const SlotSummary& summary, int position) {
                                     .vertJustify = UiJustify::Center,
                                     .horzOffset = -16},
                                    140, 56, Localize("uiDeleteSaveBtn"), 1.2, 1.2, 5);
+  if (GameOptions().IsGamepad()) {
+    // The pad's buttons for each, on the top left corner: Interact plays, the delete input deletes.
+    const double scale = GlyphScaleFor(2);
+    const auto glyph = [&](uiNode* button, std::string name, double frame) {
+      UIAddSpriteNode(*this,
+                      {.parent = button,
+                       .name = std::move(name),
+                       .depthOffset = -1,
+                       .horzOffset = -8,
+                       .vertOffset = -8,
+                       .xscale = scale,
+                       .yscale = scale},
+                      Glyph(), frame, false);
+    };
+    glyph(play, "playGlyph", GameInput().platform == Platform::Switch ? 8 : 7);
+    glyph(remove, "deleteGlyph", 9);
+  }
   slotOfNode_.push_back({play->Id(), summary.slot});
   slotOfNode_.push_back({remove->Id(), summary.slot});
 }

@@ -34,10 +34,6 @@ namespace {
 // The splash art is drawn for a 320 x 180 screen; the GUI shows it this much larger.
 double ArtScale() { return GuiHeight() / 180.0; }
 
-bool IsConsole(Platform platform) {
-  return platform == Platform::Switch || platform == Platform::Ps4 || platform == Platform::XboxOne;
-}
-
 // Any key, any mouse button or tap, or the pad's confirm button, in this frame.
 bool SkipPressed() {
   Input* devices = WorldDevices();
@@ -222,7 +218,8 @@ constexpr SaveExplainText kSaveExplainDefault = {
 }  // namespace
 
 void objSaveExplain::OnCreate() {
-  if (!IsConsole(GameInput().platform)) {
+  // Its texts speak of the Switch's power and HOME buttons, so only the Switch shows it.
+  if (GameInput().platform != Platform::Switch) {
     RoomGoto(kInputSelectRoomName);
     return;
   }

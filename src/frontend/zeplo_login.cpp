@@ -1,6 +1,7 @@
 #include "frontend/zeplo_login.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "assets/art/ui.h"
@@ -9,11 +10,13 @@
 #include "core/localization.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
 #include "frontend/account_taps.h"
 #include "frontend/age_rating.h"
 #include "frontend/transition.h"
+#include "input/logical_input.h"
 #include "platform/account.h"
 #include "ui/common_dialog.h"
 #include "ui/draw_state.h"
@@ -27,6 +30,17 @@ constexpr double kArtScale = 4;
 
 struct Areas {
   TapArea signIn, checkbox, agreement, privacy, badge, record;
+
+  const TapArea& Of(int control) const {
+    switch (control) {
+      case objZeploLoginBtnSet::SignIn: return signIn;
+      case objZeploLoginBtnSet::Checkbox: return checkbox;
+      case objZeploLoginBtnSet::Agreement: return agreement;
+      case objZeploLoginBtnSet::Privacy: return privacy;
+      case objZeploLoginBtnSet::Badge: return badge;
+      default: return record;
+    }
+  }
 };
 
 Areas AreasAbout(double cx, double cy) {
@@ -69,6 +83,55 @@ void objZeploLoginBtnSet::OnCreate() {
   cx = GuiWidth() / 2.0;
   cy = GuiHeight() / 2.0;
   bCanRoomGoToNext = false;
+  // A player who ticked before goes straight for the sign-in.
+  padSelected = Ticked() ? SignIn : Checkbox;
+}
+
+void objZeploLoginBtnSet::Activate(int control) {
+  switch (control) {
+    case SignIn:
+      if (Ticked()) {
+        if (isZeploSDKInitialized()) {
+          zeplosdkLoginWithPolicyByType();
+          PlayTapSound(sndUiSelect);
+        }
+      } else {
+        // Opened once this step is over, so that the tap that asked for it is not also its OK.
+        askForTick = true;
+      }
+      break;
+    case Badge:
+      Create<obj8AgePlusDialog>(0, 0, depth - 1);
+      PlayTapSound(sndUiSelect);
+      break;
+    case Record:
+      OpenEditionPage("registrationRecordUrl");
+      PlayTapSound(sndUiSelect);
+      break;
+    case Checkbox:
+      GameOptions().agreementAccepted = !GameOptions().agreementAccepted;
+      PlayTapSound(sndUiSelect);
+      break;
+    case Privacy:
+      PlayTapSound(sndUiSelect);
+      getPrivacyURL();
+      break;
+    case Agreement:
+      PlayTapSound(sndUiSelect);
+      getAgreementURL();
+      break;
+    default: break;
+  }
+}
+
+void objZeploLoginBtnSet::PadClosesAgeCard() {
+  // The card takes touches only; the pad's Interact or Menu puts it away.
+  if (!InputCheckPressed(LogicalInput::Interact) && !InputCheckPressed(LogicalInput::Menu)) return;
+  TheWorld().ForEach<obj8AgePlusDialog>([](obj8AgePlusDialog& card) {
+    if (card.kill) return;
+    card.kill = true;
+    PlayTapSound(sndMenuClose);
+  });
 }
 
 void objZeploLoginBtnSet::OnStep() {
@@ -78,39 +141,24 @@ void objZeploLoginBtnSet::OnStep() {
     bCanRoomGoToNext = true;
   }
   if (bCanRoomGoToNext) return;
+  const bool pad = OnGamepad();
+  if (pad) PadClosesAgeCard();
+  // The tick notice answers the pad itself.
   if (TheWorld().Any(KindOf<obj8AgePlusDialog>()) || CommonDialogOpen()) return;
+  // Each control stands alone, so that two fingers can work two of them in one step.
   const Areas areas = AreasAbout(cx, cy);
-  if (TappedIn(areas.signIn)) {
-    if (Ticked()) {
-      if (isZeploSDKInitialized()) {
-        zeplosdkLoginWithPolicyByType();
-        PlayTapSound(sndUiSelect);
-      }
-    } else {
-      // Opened once this step is over, so that the tap that asked for it is not also its OK.
-      askForTick = true;
-    }
+  for (const int control : {SignIn, Badge, Record, Checkbox, Privacy, Agreement}) {
+    if (TappedIn(areas.Of(control))) Activate(control);
   }
-  if (TappedIn(areas.badge)) {
-    Create<obj8AgePlusDialog>(0, 0, depth - 1);
-    PlayTapSound(sndUiSelect);
+  if (!pad || AccountSignInShowing()) return;
+  if (InputCheckPressed(LogicalInput::Right) || InputCheckPressed(LogicalInput::Down)) {
+    padSelected = (padSelected + 1) % ControlCount;
+    PlayTapSound(sndDialogue);
+  } else if (InputCheckPressed(LogicalInput::Left) || InputCheckPressed(LogicalInput::Up)) {
+    padSelected = (padSelected + ControlCount - 1) % ControlCount;
+    PlayTapSound(sndDialogue);
   }
-  if (TappedIn(areas.record)) {
-    OpenEditionPage("registrationRecordUrl");
-    PlayTapSound(sndUiSelect);
-  }
-  if (TappedIn(areas.checkbox)) {
-    GameOptions().agreementAccepted = !GameOptions().agreementAccepted;
-    PlayTapSound(sndUiSelect);
-  }
-  if (TappedIn(areas.privacy)) {
-    PlayTapSound(sndUiSelect);
-    getPrivacyURL();
-  }
-  if (TappedIn(areas.agreement)) {
-    PlayTapSound(sndUiSelect);
-    getAgreementURL();
-  }
+  if (InputCheckPressed(LogicalInput::Interact)) Activate(padSelected);
 }
 
 void objZeploLoginBtnSet::OnEndStep() {
@@ -140,6 +188,17 @@ void objZeploLoginBtnSet::OnGui() {
   DrawAgreementLine(cx, cy + 186);
   DrawTextOutline(cx + 118, cy + 314, Localize("uiZeploRecord"), colors::kWhite, 1, 0.8, 0.8, 0);
   DrawTextOutline(cx - 448, cy + 348, Localize("ui8AgePlusShort"), colors::kWhite, 1, 0.8, 0.8, 0);
+  if (OnGamepad() && padSelected >= 0 && padSelected < ControlCount) {
+    // The pad's highlight, breathing a little, just outside the control.
+    const TapArea area = AreasAbout(cx, cy).Of(padSelected);
+    const double grow = 7 + 2 * std::sin(static_cast<double>(Clock().Frames()) / 10);
+    SetColor(Color::Hex(0xffe27a));
+    for (int ring = 0; ring < 4; ++ring) {
+      DrawRoundRectangle(area.left - grow - ring, area.top - grow - ring, area.right + grow + ring,
+                         area.bottom + grow + ring, 8, true);
+    }
+    DrawReset();
+  }
   // The account kit's own sign-in flow, over the screen until it is done.
   if (AccountSignInShowing()) {
     DimGui(1);

@@ -4,6 +4,7 @@
 #include "engine/runtime/collision/mask.h"
 #include "engine/runtime/paths/path_grid.h"
 #include "engine/runtime/world.h"
+#include "input/logical_input.h"
 #include "objects/creatures/parPathfind.h"
 #include "objects/placed/parSolid.h"
 #include "objects/solid_grid.h"
@@ -56,6 +57,8 @@ void ResizePathGrid(double roomWidth, double roomHeight) {
 }
 
 void PathRebuild() {
+  // Once Windows has caught an error the ways stay as they stand: the frame ends in the error screen.
+  if (GameInput().platform == Platform::Windows && TheWorld().Errors().Pending()) return;
   if (TheWorld().Any(KindOf<parPathfind>())) WorldPathGrid().MarkDirty();
 }
 

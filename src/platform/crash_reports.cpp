@@ -5,6 +5,7 @@
 
 #include "engine/base/format.h"
 #include "engine/io/files.h"
+#include "platform/platform_services.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ struct Request {
 };
 
 struct Client {
+  std::string address;
+  int delivered = 0;
   std::vector<std::string> breadcrumbs;
   std::map<int, Request> requests;
   int next = 1;
@@ -29,6 +32,10 @@ Client& TheClient() {
 
 }  // namespace
 
+void CrashReportsStart(std::string_view address) { TheClient().address = address; }
+bool CrashReportsStarted() { return !TheClient().address.empty(); }
+int CrashReportsDelivered() { return TheClient().delivered; }
+
 void CrashReportBreadcrumb(std::string_view category, std::string_view message) {
   TheClient().breadcrumbs.push_back(Format("[info] {}: {}", category, message));
 }
@@ -37,11 +44,15 @@ int CrashReportCapture(std::string_view text) {
   Client& client = TheClient();
   const int id = client.next++;
   Request request;
-  std::string report;
-  for (const std::string& crumb : client.breadcrumbs) report += crumb + "\n";
-  report += "\n";
-  report += text;
-  request.failed = !FileWriteText(Format("crashReports/report{}.txt", id), report);
+  if (client.address.empty() || ServiceFailing(service::kCrashReports)) {
+    request.failed = true;
+  } else {
+    std::string report = "to: " + client.address + "\n";
+    for (const std::string& crumb : client.breadcrumbs) report += crumb + "\n";
+    report += "\n";
+    report += text;
+    request.failed = !FileWriteText(Format("crashReports/report{}.txt", id), report);
+  }
   client.requests[id] = request;
   return id;
 }
@@ -57,7 +68,8 @@ bool CrashReportFailed(int request) {
 }
 
 void CrashReportsStep() {
-  for (auto& [id, request] : TheClient().requests) {
-    if (request.framesLeft > 0) --request.framesLeft;
+  Client& client = TheClient();
+  for (auto& [id, request] : client.requests) {
+    if (request.framesLeft > 0 && --request.framesLeft == 0 && !request.failed) ++client.delivered;
   }
 }

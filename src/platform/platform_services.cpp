@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "app/edition.h"
 #include "core/platform.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
@@ -12,11 +13,13 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "input/input_update.h"
 #include "input/logical_input.h"
 #include "platform/account.h"
 #include "platform/achievements.h"
 #include "platform/cloud_files.h"
 #include "platform/console_sdk.h"
+#include "platform/crash_reports.h"
 #include "platform/ps_services.h"
 #include "platform/rich_presence.h"
 #include "platform/switch_services.h"
@@ -150,13 +153,27 @@ void objPlatformServices::OnBeginStep() {
 }
 
 void objPlatformServices::OnAsync(const AsyncEvent& event) {
-  // Every system notice lets the PlayStation choose its pad again.
-  if (event.kind == AsyncKind::System && GameInput().platform == Platform::Ps4) PSSystemEvent();
+  if (event.kind != AsyncKind::System) return;
+  // Every system notice (a pad come or gone among them) chooses the pad that play reads again.
+  switch (GameInput().platform) {
+    case Platform::Ps4: PSSystemEvent(); break;
+    // The Switch's controller screen and the Xbox One's sign-in bind the pad themselves.
+    case Platform::Switch:
+    case Platform::XboxOne: break;
+    default:
+      // The first pad connected, so that a pad in a later slot, or the one left when the pad in use
+      // goes, is read.
+      if (const Input* devices = WorldDevices()) ControllerFind(*devices);
+      break;
+  }
 }
 
 void PlatformStartUp() {
   ServiceFaultsLoad();
   RichPresenceStartUp();
+  // Only the Windows build catches errors, and it reports them.
+  if (GameInput().platform == Platform::Windows)
+    CrashReportsStart(EditionText("crashReportAddress").value_or(""));
   if (!TheWorld().Any(KindOf<objPlatformServices>())) Create<objPlatformServices>(0, 0);
   switch (GameInput().platform) {
     case Platform::Switch: SwitchStartUp(); break;

@@ -40,6 +40,8 @@ inline constexpr std::string_view kControllerApplet = "controllerApplet";
 inline constexpr std::string_view kAccountPicker = "accountPicker";
 // The console's network-platform libraries refuse to start.
 inline constexpr std::string_view kNetworkPlatform = "networkPlatform";
+// The crash-report client's reports are refused.
+inline constexpr std::string_view kCrashReports = "crashReports";
 // The video decoder fails while playing.
 inline constexpr std::string_view kVideo = "video";
 // The desktop chat service's client does not start: no rich presence is shown.

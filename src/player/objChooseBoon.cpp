@@ -295,7 +295,9 @@ void objChooseBoon::OnStep() {
   if (closing) return;
   const InputMethod method = GameOptions().inputMethod;
   Input* devices = WorldDevices();
-  if (method == InputMethod::Touch && devices && devices->TouchPressed(0)) {
+  // A finger picks and confirms; so it does on the Switch's screen whatever the input method.
+  const bool tapping = method == InputMethod::Touch || GameInput().platform == GamePlatform::Switch;
+  if (tapping && devices && devices->TouchPressed(0)) {
     const Vec2 touch = devices->MouseGui();
     for (int i = 0; i < 2; ++i) {
       if (!InChoiceBox(touch, i)) continue;

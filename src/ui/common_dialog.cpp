@@ -12,6 +12,8 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "input/glyphs.h"
+#include "input/logical_input.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
 #include "ui/ui_input.h"
@@ -77,21 +79,30 @@ void objCommonDialog::OnCreate() {
 void objCommonDialog::OnStep() {
   objAnimEase::OnStep();
   const UiInput& input = TheUiInput();
+  // A pad has no pointer: its Interact takes OK and its Menu input Cancel (or OK when it stands alone),
+  // from the step after the box opened, so that the press that opened it does not also answer it.
+  const bool padTurn = OnGamepad() && padArmed_;
+  padArmed_ = true;
+  const bool padOk = padTurn && InputCheckPressed(LogicalInput::Interact);
+  const bool padCancel = padTurn && !padOk && InputCheckPressed(LogicalInput::Menu);
   // Once OK has begun saving and leaving, further clicks would restart or cut short that chain.
-  if (!input.pointerPressed || leaving_) return;
+  if ((!input.pointerPressed && !padOk && !padCancel) || leaving_) return;
   const bool single = btnType == 0;
   auto click = [&](bool ok) {
     SoundPlay(sndUiSelect, {.pitch = CosmeticRange(0.9, 1.1)});
     (ok ? isOkClicked : isCancelClicked) = true;
     StartAnimEase(ok ? "com.dialog.yes" : "com.dialog.no", 0.8, 1, 50, Ease::ElasticOut);
   };
-  if (InsideButton(input.pointer, single ? bgX_ : okX_, buttonY_)) {
+  const bool pointerOk = input.pointerPressed && InsideButton(input.pointer, single ? bgX_ : okX_, buttonY_);
+  if (pointerOk || padOk || (single && padCancel)) {
     click(true);
     const bool leaves = btnType == 2 || btnType == 3;
     SetAlarm(btnType == 3 ? kForceLeave : leaves ? kSaveAndReturn : kClose, 10);
     leaving_ = leaves;
+    // Answered: the same step takes no second button.
+    return;
   }
-  if (!single && !leaving_ && InsideButton(input.pointer, cancelX_, buttonY_)) {
+  if (!single && ((input.pointerPressed && InsideButton(input.pointer, cancelX_, buttonY_)) || padCancel)) {
     click(false);
     SetAlarm(kClose, 10);
   }
@@ -164,6 +175,15 @@ void objCommonDialog::OnGui() {
   } else {
     DrawButton(kGreenButton, okX_, buttonY_, yes, btnOkText);
     DrawButton(kWoodenButton, cancelX_, buttonY_, no, btnCancelText);
+  }
+  if (OnGamepad()) {
+    // The pad's buttons for OK and Cancel, inside the left end of each.
+    const auto glyph = [](LogicalInput input, double x, double y) {
+      if (const int frame = GlyphFind(input); frame >= 0)
+        DrawSpriteExt(Glyph(), frame, x - kButtonWidth / 2 + 24, y - 2, 2, 2, 0, colors::kWhite, 1);
+    };
+    glyph(LogicalInput::Interact, btnType == 0 ? bgX_ : okX_, buttonY_);
+    if (btnType != 0) glyph(LogicalInput::Menu, cancelX_, buttonY_);
   }
   DrawReset();
 }

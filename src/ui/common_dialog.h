@@ -43,6 +43,8 @@ class objCommonDialog : public objAnimEase {
   double buttonY_ = 0;
   // OK has started saving and leaving; no click can cut that short or start it twice.
   bool leaving_ = false;
+  // Past its first step: the pad's presses answer it from then on.
+  bool padArmed_ = false;
 };
 
 // What OK of types 2 and 3 hands over to the save, the two-player session and the room change. Each is

@@ -19,6 +19,7 @@
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
 #include "frontend/menu_state.h"
+#include "input/logical_input.h"
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
 #include "inventory/item_pop_up.h"
@@ -89,8 +90,9 @@ HudLayout LayoutHud(double guiWidth, double guiHeight, int toolbarEntries, doubl
   layout.toolbarColumns = line;
   const double plateWidth = line * kHudToolbarCell;
   const double plateHeight = rows * kHudToolbarCell;
-  // The plate stands 6 pixels off the bottom edge, centred.
-  const double bottom = guiHeight - 6;
+  // The plate stands 6 pixels off the bottom edge, centred; on iOS 30, clear of the bar that the
+  // system draws along the bottom of the screen.
+  const double bottom = guiHeight - (GameInput().platform == Platform::Ios ? 30 : 6);
   const double left = std::round(guiWidth / 2 - plateWidth / 2);
   layout.toolbarPlate = {left, bottom - plateHeight, left + plateWidth, bottom};
   for (int i = 0; i < n; ++i) {

@@ -1,9 +1,11 @@
 #include "frontend/save_select.h"
 
 #include "content/content_registry.h"
+#include "core/game_options.h"
 #include "engine/runtime/world.h"
 #include "front_end_fixture.h"
 #include "frontend/mode_select.h"
+#include "input/logical_input.h"
 #include "save/save_files.h"
 #include "save/slot_files.h"
 #include "ui/common_dialog.h"
@@ -54,6 +56,48 @@ TEST_F(SaveSelect, TheNewGameTakesTheLowestFreeSlot) {
   EXPECT_EQ(TheGame().saveFile, 1);
   EXPECT_TRUE(list.kill);
   EXPECT_TRUE(TheWorld().Any(KindOf<uiModeSelect>()));
+}
+
+// With a pad each row's Play and Delete carry the pad's button: face 1 (face 2 on the Switch, whose
+// Interact it is) and face 3; without one they carry none.
+TEST_F(SaveSelect, APadShowsItsButtonsOnPlayAndDelete) {
+  WriteTestSlot(0, 1000);
+  const GamePlatform before = GameInput().platform;
+  const auto glyphs = [](const uiNode& button) {
+    std::vector<double> frames;
+    for (const uiNode* child : button.nodes) {
+      if (child->name.ends_with("Glyph")) frames.push_back(child->imageIndex);
+    }
+    return frames;
+  };
+  const auto deleteOf = [](const uiNode& play) {
+    for (const uiNode* sibling : play.parent->nodes) {
+      if (sibling->name == "delete") return sibling;
+    }
+    return static_cast<const uiNode*>(nullptr);
+  };
+  struct Case {
+    GamePlatform platform;
+    InputMethod method;
+    std::vector<double> play;
+    std::vector<double> remove;
+  };
+  for (const Case& c : {Case{GamePlatform::Ps4, InputMethod::Gamepad1, {7}, {9}},
+                        Case{GamePlatform::Switch, InputMethod::Gamepad1, {8}, {9}},
+                        Case{GamePlatform::Linux, InputMethod::KeyboardMouse, {}, {}}}) {
+    SCOPED_TRACE(PlatformName(c.platform));
+    GameInput().platform = c.platform;
+    GameOptions().inputMethod = c.method;
+    uiSaveSelect& list = Open();
+    const uiNode* play = list.PlayButtonOf(0);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(glyphs(*play), c.play);
+    ASSERT_NE(deleteOf(*play), nullptr);
+    EXPECT_EQ(glyphs(*deleteOf(*play)), c.remove);
+    DestroyInstance(list);
+    Frame();
+  }
+  GameInput().platform = before;
 }
 
 TEST_F(SaveSelect, PlayingASlotSetsTheGlobalsAndEntersTheGame) {

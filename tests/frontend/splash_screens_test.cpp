@@ -67,13 +67,17 @@ TEST_F(SplashScreens, LoadingBarGoesToTheNextRoomOrToItsDestination) {
   EXPECT_TRUE(TheGameEntry().roomGotoTarget.empty()) << "a later pass goes to the next room again";
 }
 
-TEST_F(SplashScreens, TheAutosaveNoticeShowsOnConsolesOnly) {
+// Its texts name the Switch's buttons: every other platform passes straight on.
+TEST_F(SplashScreens, TheAutosaveNoticeShowsOnTheSwitchOnly) {
   const Platform saved = GameInput().platform;
-  GameInput().platform = Platform::Linux;
-  ASSERT_TRUE(EnterRoom("rmSaveExplain"));
-  Create<objSaveExplain>(0, 0);
-  Frame();
-  EXPECT_EQ(CurrentRoomName(), "rmInputSelect");
+  for (const Platform other : {Platform::Linux, Platform::Android, Platform::Ps4, Platform::XboxOne}) {
+    SCOPED_TRACE(PlatformName(other));
+    GameInput().platform = other;
+    ASSERT_TRUE(EnterRoom("rmSaveExplain"));
+    Create<objSaveExplain>(0, 0);
+    Frame();
+    EXPECT_EQ(CurrentRoomName(), "rmInputSelect");
+  }
 
   GameInput().platform = Platform::Switch;
   ASSERT_TRUE(EnterRoom("rmSaveExplain"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/world.h"
+#include "input/logical_input.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/objects_fixture.h"
 #include "objects/path_rebuild.h"
@@ -57,6 +58,23 @@ TEST_F(PathGridTest, ChangesOnlyMarkTheGridAndTheNextReadRebuildsItOnce) {
   TheWorldFlags().roomEnd = true;
   DestroyInstance(fence);
   EXPECT_FALSE(grid.Dirty());
+}
+
+// A caught error on Windows freezes the ways; elsewhere nothing catches errors, so nothing is frozen.
+TEST_F(PathGridTest, ACaughtErrorOnWindowsLeavesTheGridAsItStands) {
+  const GamePlatform before = GameInput().platform;
+  Place<tstHunter>(400, 400);
+  PathGrid& grid = WorldPathGrid();
+  EXPECT_FALSE(grid.Blocked(2, 2));
+  TheWorld().Errors().Catch("a step went wrong");
+  GameInput().platform = GamePlatform::Windows;
+  Place<tstMonument>(32, 32);
+  EXPECT_FALSE(grid.Dirty());
+  GameInput().platform = GamePlatform::Linux;
+  Place<tstMonument>(96, 96);
+  EXPECT_TRUE(grid.Dirty());
+  TheWorld().Errors().Clear();
+  GameInput().platform = before;
 }
 
 TEST_F(PathGridTest, TheNearestFreePointSpiralsOutward) {

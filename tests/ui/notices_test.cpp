@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/game_options.h"
+#include "input/logical_input.h"
 #include "ui/anim_ease.h"
 #include "ui/common_dialog.h"
 #include "ui/draw_message.h"
@@ -88,6 +90,40 @@ TEST_F(CommonDialogTest, CancelAfterOkCannotStopTheWayOut) {
   EXPECT_EQ(saves, 1);
   EXPECT_FALSE(CommonDialogOpen());
   TheCommonDialogExits() = {};
+}
+
+// With a pad, Interact takes OK and Menu takes Cancel (OK where it stands alone), but never in the step
+// the box opened in, where the press that opened it is still fresh.
+TEST_F(CommonDialogTest, APadAnswersFromTheStepAfterItOpened) {
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  const auto press = [](LogicalInput input) {
+    for (const LogicalInput each : {LogicalInput::Interact, LogicalInput::Menu}) {
+      Status(each) = {each == input ? InputState::Pressed : InputState::Idle, InputState::Idle};
+    }
+  };
+  struct Case {
+    int type;
+    LogicalInput input;
+    bool ok;
+    bool cancel;
+  };
+  for (const Case c : {Case{1, LogicalInput::Interact, true, false}, Case{1, LogicalInput::Menu, false, true},
+                       Case{0, LogicalInput::Menu, true, false}}) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " input " << static_cast<int>(c.input));
+    objCommonDialog& dialog = Open(c.type);
+    press(c.input);
+    Frame();
+    EXPECT_FALSE(dialog.isOkClicked || dialog.isCancelClicked);
+    press(LogicalInput::Count);
+    Frame();
+    press(c.input);
+    Frame();
+    EXPECT_EQ(dialog.isOkClicked, c.ok);
+    EXPECT_EQ(dialog.isCancelClicked, c.cancel);
+    press(LogicalInput::Count);
+    for (int frame = 0; frame < 12; ++frame) Frame();
+    EXPECT_FALSE(CommonDialogOpen());
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "input/logical_input.h"
 #include "inventory/inventory_fixture.h"
 
 namespace {
@@ -67,6 +68,18 @@ TEST(HudLayoutTest, PanelAndCoinsDoNotMeetAtEitherWidth) {
   EXPECT_DOUBLE_EQ(inset.health.x, plain.health.x + 40);
   EXPECT_DOUBLE_EQ(inset.coinsRight.x, plain.coinsRight.x - 30);
   EXPECT_DOUBLE_EQ(inset.toolbarPlate.x1, plain.toolbarPlate.x1);
+}
+
+// On iOS the plate stands clear of the bar that the system draws along the bottom edge.
+TEST(HudLayoutTest, OnIosTheToolbarStandsHigher) {
+  const GamePlatform before = GameInput().platform;
+  const HudRect plain = LayoutHud(1280, 720, 9).toolbarPlate;
+  GameInput().platform = GamePlatform::Ios;
+  const HudRect ios = LayoutHud(1280, 720, 9).toolbarPlate;
+  GameInput().platform = before;
+  EXPECT_DOUBLE_EQ(plain.y2, 714);
+  EXPECT_DOUBLE_EQ(ios.y2, 690);
+  EXPECT_DOUBLE_EQ(ios.y2 - ios.y1, plain.y2 - plain.y1);
 }
 
 TEST(HudBarsTest, FillWidths) {

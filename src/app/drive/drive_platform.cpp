@@ -10,6 +10,7 @@
 #include "platform/achievements.h"
 #include "platform/cloud_files.h"
 #include "platform/console_sdk.h"
+#include "platform/crash_reports.h"
 #include "platform/leaderboards.h"
 #include "platform/platform_services.h"
 #include "platform/rich_presence.h"
@@ -35,6 +36,10 @@ void RegisterPlatformDriveFunctions(script::Interpreter& interpreter) {
   // The pad slot that all pad input reads, -1 while none is chosen.
   interpreter.RegisterFunction("GamepadIndex()", [](script::NativeCall&) {
     return script::Value(static_cast<double>(GameInput().gamepadIndex));
+  });
+  // The crash reports that the crash-report client has taken.
+  interpreter.RegisterFunction("CrashReportsDelivered()", [](script::NativeCall&) {
+    return script::Value(static_cast<double>(CrashReportsDelivered()));
   });
   // What the player's cloud store holds: a path that is there and not deleted, and its played time.
   interpreter.RegisterFunction("CloudHolds(path:string)", [](script::NativeCall& call) {
