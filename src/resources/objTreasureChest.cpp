@@ -144,6 +144,7 @@ void ChestBase::Appear(double shadowScale) {
   shadowScale_ = shadowScale;
   spawnAnimation = true;
   if (!grounded) y = y - kRiseHeight;
+  if (!grounded && !antiCull) awakeForDrop_ = antiCull = true;
   flash = kAppearFlash;
   CameraKick(0, -0.1, 0.4);
   Ref<objCircle> ring = CircleSpawn(x - 3, y - 2, depth - 1, 12);
@@ -177,6 +178,7 @@ bool ChestBase::Move(double pushSpeed) {
     if (appeared && y >= ystart) {
       y = ystart;
       grounded = true;
+      if (awakeForDrop_) awakeForDrop_ = antiCull = false;
       animTime = 0;
       if (!SoundPlaying(sndChestDrop)) SoundPlay(sndChestDrop);
       CameraKick(1.5, -0.05, 0);

@@ -44,6 +44,9 @@ class ChestBase : public parObject {
   // The lid starts to open.
   void StartOpening();
   double shadowScale_ = 1.5;
+  // Kept awake through its drop: put to sleep up in the air, where the view need not reach, it would
+  // hang there, asleep, over the spot it was meant to land on.
+  bool awakeForDrop_ = false;
 };
 
 class objTreasureChest : public ChestBase {

@@ -26,6 +26,32 @@ namespace {
 
 constexpr double kScale = 0.25;
 constexpr double kPadding = 4;
+constexpr double kWrapShare = 2.0 / 3;
+
+// Breaks the line at spaces so that no row is wider than `width` (in the current font's pixels). Each
+// break takes the place of a space, so the characters typed so far count the same; a single word wider
+// than the width keeps its own row.
+std::string WrapToWidth(const std::string& line, double width) {
+  std::string wrapped = line;
+  std::size_t rowStart = 0;
+  std::size_t lastSpace = std::string::npos;
+  for (std::size_t i = 0; i <= wrapped.size(); ++i) {
+    if (i < wrapped.size() && wrapped[i] == '\n') {
+      rowStart = i + 1;
+      lastSpace = std::string::npos;
+      continue;
+    }
+    if (i < wrapped.size() && wrapped[i] != ' ') continue;
+    // At the end of a word: does the row still fit with it?
+    if (lastSpace != std::string::npos &&
+        TextWidth(std::string_view(wrapped).substr(rowStart, i - rowStart)) > width) {
+      wrapped[lastSpace] = '\n';
+      rowStart = lastSpace + 1;
+    }
+    lastSpace = i < wrapped.size() ? i : std::string::npos;
+  }
+  return wrapped;
+}
 
 }  // namespace
 
@@ -64,15 +90,18 @@ void objText::OnStep() {
     return;
   }
   SetFont(westernFont || IsFontWestern() ? Fonts().font : GetMainFontLarge());
+  const auto area = TheSpeechHooks().visibleArea ? TheSpeechHooks().visibleArea() : std::nullopt;
+  // Rows of at most two thirds of the screen, clear of the bars along its edges.
+  shown_ = area ? WrapToWidth(Line(), ((*area)[2] - (*area)[0]) * kWrapShare / kScale) : Line();
   // Over the speaker's head, whatever the speaker's origin: the pointer's tip a few pixels above it.
   const SpriteInfo& look = GetSprite(speaker->Sprite());
-  const double halfH = TextHeight(Line()) * kScale / 2 + kPadding - 1;
+  const double halfH = TextHeight(shown_) * kScale / 2 + kPadding - 1;
   x = speaker->x;
   y = speaker->y - look.originY - halfH - 2 + hover;
   // A speaker near the edge of the screen (a tall boss at the top) keeps its whole bubble in view.
-  if (const auto area = TheSpeechHooks().visibleArea ? TheSpeechHooks().visibleArea() : std::nullopt) {
+  if (area) {
     const auto [left, top, right, bottom] = *area;
-    const double halfW = TextWidth(Line()) * kScale / 2 + kPadding;
+    const double halfW = TextWidth(shown_) * kScale / 2 + kPadding;
     if (right - left > 2 * (halfW + 2)) x = std::clamp(x.Get(), left + halfW + 2, right - halfW - 2);
     if (bottom - top > 2 * (halfH + 6)) y = std::clamp(y.Get(), top + halfH + 2, bottom - halfH - 6);
   }
@@ -94,7 +123,8 @@ void objText::OnDraw() {
   const bool plain = westernFont || IsFontWestern();
   // The bubble is measured in the font that draws the line, so it always fits its text.
   SetFont(plain ? Fonts().font : GetMainFontLarge());
-  const std::string& line = Line();
+  // Before the first step the line is laid out as it stands.
+  const std::string& line = shown_.empty() ? Line() : shown_;
   // The sprite fonts are drawn four screen pixels to one: at a quarter scale each glyph pixel is one
   // pixel of the world, so the letters stay as crisp as the characters they come from.
   const double w = TextWidth(line) * kScale;

@@ -41,8 +41,13 @@ class objText : public Instance {
   TILLWICK_FIELDS(objText, Instance, owner, text, textSpd, dialogueSound, fade, kill, hover, westernFont,
                   exitsCutscene)
 
+  // The current line as the bubble lays it out: broken at spaces into rows when it is wider than the
+  // screen, so that a long sign or speech stays readable whole.
+  const std::string& Shown() const { return shown_; }
+
  private:
   const std::string& Line() const { return dialogue[static_cast<std::size_t>(text)]; }
+  std::string shown_;
   bool NextLineExists() const;
   // Fades the line out and starts the next one in 60 frames, or closes the bubble after the last.
   void Advance();

@@ -16,6 +16,7 @@
 #include "resources/objTree.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
+#include "world/world_camera.h"
 
 namespace {
 
@@ -86,6 +87,28 @@ TEST_F(ChestWorldTest, ChestFallsBackToItsPlaceAndClearsWhatItLandsOn) {
   EXPECT_TRUE(chest->grounded);
   EXPECT_DOUBLE_EQ(chest->y, 300);
   EXPECT_FALSE(tree);
+}
+
+// A chest dropping in stays awake while its raised self is out of view, lands on its spot, and may
+// be put to sleep like anything else once it stands there.
+TEST_F(ChestWorldTest, AChestOutOfViewInTheAirStillLands) {
+  Ref<objTreasureChest> chest = Create<objTreasureChest>(300, 300, 0);
+  ASSERT_TRUE(chest);
+  RunFrames(2);
+  ASSERT_FALSE(chest->grounded);
+  // The view takes in the landing spot, not the chest 48 pixels up.
+  TheCameraRect() = {200, 290, 400, 400};
+  for (int frame = 0; frame < 120; ++frame) {
+    CullObject(KindOf<objTreasureChest>());
+    RunFrames(1);
+  }
+  ASSERT_TRUE(chest);
+  EXPECT_TRUE(chest->grounded);
+  EXPECT_DOUBLE_EQ(chest->y, 300);
+  TheCameraRect() = {600, 600, 800, 800};
+  CullObject(KindOf<objTreasureChest>());
+  EXPECT_EQ(DeactivatedCount(), 1);
+  TheCameraRect() = {};
 }
 
 // Blows of any kind only rattle a chest: its reward is never lost to hit points.

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
 
+#include "engine/graphics/draw.h"
 #include "engine/runtime/kind.h"
 #include "ui_fixture.h"
 
@@ -90,6 +93,27 @@ TEST_F(SpeechTest, ABubbleStaysInsideTheScreenAtItsEdges) {
   EXPECT_GT(held->x, 4);
   EXPECT_GT(held->y, 2);
   EXPECT_LE(held->y + 2, 180);
+}
+
+// A sign's riddle wider than the screen breaks into rows at its spaces, and each row fits.
+TEST_F(SpeechTest, ALineWiderThanTheScreenBreaksIntoRowsThatFit) {
+  const std::array<double, 4> view{0, 0, 64, 90};
+  TheSpeechHooks().visibleArea = [view] { return std::optional(view); };
+  Ref<tstSpeaker> sign = Create<tstSpeaker>(32, 80, 0);
+  const std::string riddle = "I open what was shut, and I am gone once I am used.";
+  Ref<objText> long_ = Say(sign, {riddle.c_str()});
+  Ref<objText> short_ = Say(sign, {"Hm."});
+  Frame();
+  const std::string& shown = long_->Shown();
+  ASSERT_EQ(shown.size(), riddle.size());
+  EXPECT_NE(shown.find('\n'), std::string::npos);
+  std::string rejoined = shown;
+  std::replace(rejoined.begin(), rejoined.end(), '\n', ' ');
+  EXPECT_EQ(rejoined, riddle) << "only spaces become breaks";
+  EXPECT_GT(TextWidth(riddle) * 0.25, 64);
+  EXPECT_LE(TextWidth(shown) * 0.25, 64 * 2.0 / 3);
+  EXPECT_GE(long_->x - TextWidth(shown) * 0.125, 0);
+  EXPECT_EQ(short_->Shown(), "Hm.");
 }
 
 }  // namespace

@@ -591,6 +591,37 @@ bool DriveRunner::Key(const DriveCommand& command) {
   return true;
 }
 
+bool DriveRunner::Hold(const DriveCommand& command) {
+  const std::string& name = command.words[0];
+  const auto& items = ItemMemberNames();
+  const auto found = std::find(items.begin(), items.end(), name);
+  if (found == items.end()) return Fail(command, "\"" + name + "\" is no item");
+  const int item = static_cast<int>(found - items.begin());
+  const objPlayer* player = LocalPlayer();
+  if (!player) return Fail(command, "there is no player to hold it");
+  const auto entry = std::find(player->toolbar.begin(), player->toolbar.end(), item);
+  if (entry == player->toolbar.end()) return Fail(command, "no " + name + " is on the toolbar");
+  const int slot = static_cast<int>(entry - player->toolbar.begin());
+  Input& input = host_.GetInput();
+  if (slot < 10) {
+    const int key = '0' + (slot + 1) % 10;
+    input.Push(InputEvent::Key(key, true));
+    input.Push(InputEvent::Key(key, false));
+    Frames(2);
+    player = LocalPlayer();
+    if (!player) return Fail(command, "the player is gone");
+  }
+  // Past the tenth, one notch of the wheel a frame, up toward the start or down toward the end.
+  for (std::size_t notch = 0; notch < player->toolbar.size() && player->HeldItem() != item; ++notch) {
+    input.Push(InputEvent::Wheel(player->toolSelected > slot ? 1 : -1));
+    Frames(2);
+    player = LocalPlayer();
+    if (!player) return Fail(command, "the player is gone");
+  }
+  if (player->HeldItem() != item) return Fail(command, "the player does not hold " + name);
+  return true;
+}
+
 namespace {
 
 // `mouse over KIND least FIELD`: the instance whose field is least; `mouse over KIND FIELD VALUE`: the
@@ -1024,6 +1055,7 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       }
     }
     case DriveVerb::Key: return Key(command);
+    case DriveVerb::Hold: return Hold(command);
     case DriveVerb::Type: host_.GetInput().Push(InputEvent::Typed(command.words[0])); return true;
     case DriveVerb::MouseMove:
     case DriveVerb::MouseAt:

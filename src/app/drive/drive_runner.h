@@ -49,6 +49,9 @@ class DriveRunner {
   // The value of `code`, or the error that compiling or running it met.
   bool Evaluate(const DriveCommand& command, bool expression, std::string& text, bool& truthy);
   bool Key(const DriveCommand& command);
+  // `hold ITEM`: picks the toolbar entry that holds the item as a player does, by its digit key (the
+  // first ten) or the mouse wheel.
+  bool Hold(const DriveCommand& command);
   bool Mouse(const DriveCommand& command);
   bool MouseOverMenu(const DriveCommand& command);
   bool PointAtRoom(const DriveCommand& command, double worldX, double worldY);

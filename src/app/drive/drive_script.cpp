@@ -185,6 +185,7 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
     return c.verb = DriveVerb::Fight,
            p.Name("an object kind") && p.Count("a limit in frames") && p.Rest("an expression", true);
   }
+  if (verb == "hold") return c.verb = DriveVerb::Hold, p.Name("an item name") && p.End();
   if (verb == "place") return c.verb = DriveVerb::Place, p.End();
   if (verb == "craft") {
     if (!p.Name("a station's kind")) return false;
@@ -291,6 +292,7 @@ bool ShotFollows(std::span<const DriveCommand> after) {
       case DriveVerb::NewGame:
       case DriveVerb::Continue:
       case DriveVerb::Fight:
+      case DriveVerb::Hold:
       case DriveVerb::Place:
       case DriveVerb::Craft: return false;
       case DriveVerb::Wait:

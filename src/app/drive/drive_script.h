@@ -29,6 +29,7 @@ enum class DriveVerb {
   WalkToKind,
   Gather,
   Fight,
+  Hold,
   Place,
   Collect,
   Craft,

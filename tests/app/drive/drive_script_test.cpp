@@ -28,11 +28,12 @@ print ItemCount(Item.Stone)
 expect ItemCount(Item.Stone) == 10
 do GainItem(Item.Stone, 10)
 shot out/first.png
+hold IceRod
 )");
   ASSERT_TRUE(std::holds_alternative<std::vector<DriveCommand>>(parsed))
       << std::get<DriveParseError>(parsed).message;
   const auto& commands = std::get<std::vector<DriveCommand>>(parsed);
-  ASSERT_EQ(commands.size(), 21u);
+  ASSERT_EQ(commands.size(), 22u);
   EXPECT_EQ(commands[0].verb, DriveVerb::NewGame);
   EXPECT_EQ(commands[0].line, 2);
   EXPECT_EQ(commands[1].numbers, std::vector<double>{2});
@@ -50,6 +51,8 @@ shot out/first.png
   EXPECT_EQ(commands[14].verb, DriveVerb::WalkTo);
   EXPECT_EQ(commands[15].verb, DriveVerb::WalkToKind);
   EXPECT_EQ(commands[20].words, std::vector<std::string>{"out/first.png"});
+  EXPECT_EQ(commands[21].verb, DriveVerb::Hold);
+  EXPECT_EQ(commands[21].words, std::vector<std::string>{"IceRod"});
 }
 
 TEST(DriveScript, AWrongLineNamesItsLineAndWhatWasFound) {
@@ -67,6 +70,7 @@ TEST(DriveScript, AWrongLineNamesItsLineAndWhatWasFound) {
       {"touch 0 down 5", "expected Y, found the end of the line"},
       {"shot picture.jpg", "the file of shot must end in .png"},
       {"new-game easy", "expected hard or the end of the line, found \"easy\""},
+      {"hold Ice Rod", "unexpected \"Rod\" at the end of the line"},
   };
   for (const auto& test : cases) {
     const auto parsed = ParseDriveScript(std::string("wait 1\n") + test.text);
