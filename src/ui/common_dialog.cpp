@@ -30,6 +30,13 @@ constexpr double kTitlePlateHeight = 72;
 
 enum Alarm { kClose = 0, kSaveAndReturn = 1, kForceLeave = 2, kExitRoom = 3 };
 
+// The death screen covers a dialog: while it shows, the dialog neither draws nor takes clicks, though
+// a way out already under way goes on.
+bool DeathScreenShown() {
+  const KindId death = FindKind("objPlayerDeath");
+  return death && TheWorld().Any(death);
+}
+
 bool InsideButton(Vec2 p, double x, double y) {
   return p.x >= x - kButtonWidth / 2 && p.x <= x + kButtonWidth / 2 && p.y >= y - kButtonHeight / 2 &&
          p.y <= y + kButtonHeight / 2;
@@ -76,6 +83,7 @@ void objCommonDialog::OnCreate() {
 
 void objCommonDialog::OnStep() {
   objAnimEase::OnStep();
+  if (DeathScreenShown()) return;
   const UiInput& input = TheUiInput();
   // Once OK has begun saving and leaving, further clicks would restart or cut short that chain.
   if (!input.pointerPressed || leaving_) return;
@@ -122,6 +130,7 @@ void objCommonDialog::OnAlarm(int index) {
 }
 
 void objCommonDialog::OnGui() {
+  if (DeathScreenShown()) return;
   SetColor(colors::kBlack);
   SetAlpha(0.8);
   DrawRectangle(0, 0, GuiWidth(), GuiHeight());
