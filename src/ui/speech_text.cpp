@@ -115,9 +115,11 @@ void objText::OnDraw() {
       SoundPlay(voice ? voice : sndDialogue, {.priority = 1, .pitch = CosmeticRange(0.9, 1.1)});
     }
   } else if (exitsCutscene && GameOptions().inputMethod != InputMethod::Touch) {
-    // The line is complete: the Interact glyph says how to go on.
+    // The line is complete: the Interact glyph says how to go on, as large as the prompts over objects.
     const int frame = GlyphFind(LogicalInput::Interact);
-    if (frame >= 0) DrawSpriteExt(Glyph(), frame, x + halfW, y + halfH, 0.25, 0.25, 0, colors::kWhite, alpha);
+    const double glyph = WorldPromptScale();
+    if (frame >= 0)
+      DrawSpriteExt(Glyph(), frame, x + halfW, y + halfH, glyph, glyph, 0, colors::kWhite, alpha);
   }
   // The typed part is laid where the whole line will stand, so the letters never shift as they come.
   const std::string shown = TextCopy(line, 1, static_cast<int>(std::floor(textSpd)));
