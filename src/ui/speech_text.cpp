@@ -55,8 +55,8 @@ void objText::OnStep() {
   alpha = Approach(alpha, kill || fade ? 0 : 1, 0.1);
   if (dialogueSound > 0) dialogueSound -= 1;
   hover = Wave(0, 1, 1, 0, Clock().Milliseconds() / 1000);
-  const UiInput& input = TheUiInput();
-  const bool interact = input.interactPressed || input.pointerPressed;
+  // Interact, or a click or tap anywhere, except a tap on the exit button.
+  const bool interact = InteractPress() || TheUiInput().interactPressed;
   if (Alarm(1) <= 0 && exitsCutscene && textSpd >= TextLength(Line()) && interact) Advance();
   Instance* speaker = owner.Get();
   if (!speaker) {
