@@ -85,7 +85,7 @@ void AnnounceIslandBoss(Instance& boss, std::string_view nameKey) {
   if (FieldSlot deaths = FindField(boss, "deaths")) deaths.SetNumber(ThePlayerWorld().deathCount);
   if (IsVoidZone()) return;
   ShowNameBanner(Localize(nameKey));
-  PlayMusic(musBossfight);
+  PlayMusic(musicBossfight);
 }
 
 int BossLootCount(const parEnemy& boss, double base) {

@@ -38,6 +38,7 @@ void BoarBody::OnCreate() {
   fric = maxSpd / 6;
   accel = maxSpd / 4;
   selectionSize = 1.5;
+  facing = CosmeticRange(0, 1) < 0.5 ? -1 : 1;
   SetSprite(Looks().idle);
   SetAlarm(0, 15 + Random(15));
   SetAlarm(1, atkSpd);

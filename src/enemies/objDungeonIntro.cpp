@@ -11,6 +11,7 @@
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/clock.h"
+#include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
 #include "ui/draw_state.h"
 #include "world/world_control.h"
@@ -58,6 +59,15 @@ void objDungeonIntro::OnStep() {
     alpha -= 0.05;
     if (alpha <= 0) {
       DestroyInstance(*this);
+      return;
+    }
+  }
+  // On the void's first level the hint to clear the level speaks first, in the same place: the banner
+  // comes in once the hint has gone, with its whole life still ahead.
+  if (isVoid) {
+    const KindId hint = FindKind("objVoidStart");
+    if (hint && TheWorld().Any(hint)) {
+      SetAlarm(0, Alarm(0) + 1);
       return;
     }
   }

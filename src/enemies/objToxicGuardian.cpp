@@ -446,10 +446,15 @@ void objToxicProjectile::OnDraw() {
 void objToxicLaser::OnCreate() { logicTarget = logicTargetGoal = Vec2{double(x), double(y)}; }
 
 void objToxicLaser::OnStep() {
-  if (const objToxicGuardian* guardian = logicParent.Get()) {
-    x = guardian->x + kEyeX;
-    y = guardian->y + kEyeY;
+  // A beam whose guardian has gone without its death (taken away by the world or a mod) goes with it,
+  // rather than burning on from nowhere.
+  const objToxicGuardian* guardian = logicParent.Get();
+  if (!guardian) {
+    DestroyInstance(*this);
+    return;
   }
+  x = guardian->x + kEyeX;
+  y = guardian->y + kEyeY;
   depth = -(y + 128);
   objPlayer* player = LocalPlayer();
   if (!player) return;

@@ -295,7 +295,7 @@ void objMusicPlayer::OnCreate() {
       {musicForest, "museumBundle0"},  {musicForest2, "museumBundle2"},    {musicForest3, "museumBundle1"},
       {musicForest4, "museumBundle3"}, {musicNight, "itemName11"},         {musicAncientTomb, "dungeonName0"},
       {musicCrypt, "dungeonName1"},    {musicCrystalCave, "dungeonName2"}, {musicFireTemple, "dungeonName3"},
-      {musBossfight, "boonName7"},     {musicSpace, "dungeonName4"},       {musicMuseum, "museumBundle7"},
+      {musicBossfight, "boonName7"},   {musicSpace, "dungeonName4"},       {musicMuseum, "museumBundle7"},
       {musicCosmetics, "itemName40"},  {musicCredits, "uiCredits"},        {musicVelkin, nullptr}};
   for (int i = 0; i < kMusicPlayerSongs; ++i) {
     std::string label = rows[i].second ? Localize(rows[i].second) : std::string("velkin");

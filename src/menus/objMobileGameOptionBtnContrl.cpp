@@ -29,6 +29,7 @@
 #include "menus/info_panel.h"
 #include "menus/settings/mobile_settings.h"
 #include "platform/display_area.h"
+#include "platform/result_screen.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/game_config.h"
@@ -143,7 +144,7 @@ bool isCanMobileGameOptionMenuDraw() {
   if (AnyOf("objSocketMenu") || AnyOf("objMobileCosmeticItemMenu")) return false;
   if (InRoomNamed("rmLoading") || InRoomNamed("rmZOZavClientLoading") || AnyOf("objNewSeed")) return false;
   // A run's result screen covers the world; the bar would open the bag behind it.
-  if (AnyOf("objVoidLeaderboard") || AnyOf("objLeaderboardDisplay")) return false;
+  if (ResultScreenShown()) return false;
   // Over any other menu (the player menu above all) the bar would open a second bag or cursor.
   return !IsMenuOpen();
 }

@@ -25,6 +25,7 @@
 #include "input/logical_input.h"
 #include "inventory/uiInventory.h"
 #include "objects/player_find.h"
+#include "platform/result_screen.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/game_config.h"
@@ -571,7 +572,7 @@ bool PlayerMenuKey(objPlayer& player) {
   };
   if (!InputCheckPressed(LogicalInput::Menu) && !exitPressed) return false;
   // A run's result screen stands over everything and its exit button is its own.
-  if (AnyOf("objVoidLeaderboard") || AnyOf("objLeaderboardDisplay")) return false;
+  if (ResultScreenShown()) return false;
   if (objPlayerMenu* menu = ThePlayerMenu()) {
     if (menu->kill) return false;
     // An open inspection closes before the menu does.

@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/io/json.h"
 #include "engine/runtime/instance.h"
+#include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
 #include "platform/leaderboards.h"
@@ -23,6 +24,14 @@ constexpr double kNameWidth = 300;
 double MainFontWidth(std::string_view text) { return TextWidth(text); }
 
 }  // namespace
+
+bool ResultScreenShown() {
+  for (const char* name : {"objVoidLeaderboard", "objLeaderboardDisplay"}) {
+    const KindId kind = FindKind(name);
+    if (kind && TheWorld().Any(kind)) return true;
+  }
+  return false;
+}
 
 bool IsPostAnswer(const AsyncEvent& event) {
   if (event.kind != AsyncKind::Social) return false;

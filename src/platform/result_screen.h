@@ -46,6 +46,9 @@ bool DrawStoreButton(const StoreButtonBox& box, double alpha, bool cursor);
 // A line of a result screen: plain in a Latin font, outlined otherwise.
 void DrawResultLine(double x, double y, const std::string& text, Color color, double alpha, double scale);
 
+// A run's result screen, of the void or of a timed run, stands over the world.
+bool ResultScreenShown();
+
 // The input method is one of the three pad methods.
 bool PadInputMethod();
 

@@ -14,6 +14,7 @@
 #include "engine/runtime/room.h"
 #include "inventory/new_items.h"
 #include "platform/display_area.h"
+#include "platform/result_screen.h"
 #include "quests/npcs/objVelkin.h"
 #include "ui/draw_state.h"
 #include "ui/number_text.h"
@@ -88,8 +89,8 @@ void ToastsStep() {
 }
 
 void DrawToasts() {
-  // They stand back while the jester's show holds the screen.
-  if (CurrentRoomName() != "rmGame" || TriviaShowRunning()) return;
+  // They stand back while the jester's show holds the screen or a run's result screen covers it.
+  if (CurrentRoomName() != "rmGame" || TriviaShowRunning() || ResultScreenShown()) return;
   if (GameOptions().toastNotifications == ToastMode::No) return;
   const PickUpToasts& toasts = TheToasts();
   DrawReset();

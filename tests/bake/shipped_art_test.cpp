@@ -6,7 +6,7 @@ namespace {
 
 // The frame counts that game rules read: a rock's frame is its ore, a tree's its biome, a bush below
 // frame 2 is still growing, stations loop frames 1 to 4 while they work, and a glyph's frame is the
-// button it shows.
+// button it shows. Some foes act on a frame of their animation, so those need at least that many.
 TEST(ShippedArt, FrameCountsMatchTheRules) {
   const Palette palette = Palette::Load(TILLWICK_SOURCE_DIR "/assets/art/palette.txt");
   struct Rule {
@@ -30,6 +30,11 @@ TEST(ShippedArt, FrameCountsMatchTheRules) {
       {"glyphs", "sprGlyphsPS4", 26},
       {"glyphs", "sprGlyphsNintendoSwitch", 26},
       {"glyphs", "sprGlyphsMobileTouch", 26},
+      // The skeleton king's bone follows a hand whose place is given frame by frame.
+      {"enemies", "sprSkeletonKingIdle", 16},
+      {"enemies", "sprSkeletonKingUnburrow", 13},
+      {"enemies", "sprSkeletonKingWalk", 8},
+      {"enemies", "sprSkeletonKingAbility", 9},
   };
   std::string loaded;
   BakedTopic topic;
@@ -44,6 +49,21 @@ TEST(ShippedArt, FrameCountsMatchTheRules) {
                                     [&](const BakedSprite& s) { return s.source.name == rule.sprite; });
     ASSERT_NE(found, topic.sprites.end());
     EXPECT_EQ(found->source.FrameCount(), rule.frames);
+  }
+  // A resting demon stands on walk frame 5, the beet holds its barrage on attack frame 2, and the
+  // guardian lets go of each crystal on attack frame 10.
+  const Rule atLeast[] = {
+      {"enemies", "sprDemonWalk", 6},
+      {"enemies", "sprDarkBeetAttack", 3},
+      {"enemies", "sprToxicGuardianAttack", 11},
+  };
+  topic = BakeTopic("enemies", LoadTopic(TILLWICK_SOURCE_DIR "/assets/art/enemies", palette));
+  for (const Rule& rule : atLeast) {
+    SCOPED_TRACE(rule.sprite);
+    const auto found = std::find_if(topic.sprites.begin(), topic.sprites.end(),
+                                    [&](const BakedSprite& s) { return s.source.name == rule.sprite; });
+    ASSERT_NE(found, topic.sprites.end());
+    EXPECT_GE(found->source.FrameCount(), rule.frames);
   }
 }
 

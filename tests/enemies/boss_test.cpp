@@ -14,6 +14,7 @@
 #include "enemies/objDemonBoss.h"
 #include "enemies/objDungeonIntro.h"
 #include "enemies/objHexerBoss.h"
+#include "enemies/objSkeleton.h"
 #include "enemies/objSkeletonKing.h"
 #include "enemies/objThunderSpiritBoss.h"
 #include "enemies/objToxicGuardian.h"
@@ -270,18 +271,29 @@ TEST_F(BossTest, ACrystalBurstsIntoGlobsOnlyWhenItsTimeIsUp) {
   EXPECT_EQ(world().Count(KindOf<objToxicProjectile>()), 0);
 }
 
-// The beam stops at a tree between the eye and the player and wears the tree down instead.
+// The beam stops at a tree between the eye and the player and wears the tree down instead. A beam
+// whose guardian is taken away without dying goes with it.
 TEST_F(BossTest, TheBeamEndsAtATreeInItsWayAndSparesThePlayer) {
   objPlayer& player = Player(300, 300);
+  Ref<objToxicGuardian> guardian = Create<objToxicGuardian>(310, 268);
   Ref<objToxicLaser> laser = Create<objToxicLaser>(300, 200);
   Ref<objTree> tree = Create<objTree>(300, 250, 0);
-  ASSERT_TRUE(laser && tree);
+  ASSERT_TRUE(guardian && laser && tree);
+  // The guardian is held in its beam, which it has already opened.
+  guardian->logicState = objToxicGuardian::kLaser;
+  guardian->logicTick = 1;
+  guardian->logicTime = 1000;
+  laser->logicParent = guardian;
   tree->hp = tree->hpMax = 1000;
   const double treeHp = tree->hp;
   RunFrames(200);
   EXPECT_EQ(player.hp, 20);
   EXPECT_LT(tree->hp, treeHp);
+  EXPECT_DOUBLE_EQ(laser->x, 300);
   EXPECT_LT(laser->logicTarget.y, 270);
+  DestroyInstance(*guardian, false);
+  RunFrames(1);
+  EXPECT_FALSE(laser) << "the beam burns on without its guardian";
 }
 
 }  // namespace
@@ -324,6 +336,16 @@ TEST_F(BossTest, TheHexerBossVolleyGrowsWithLossAndRepeatsFromTheSameTablePlace)
   EXPECT_EQ(volleys[0], volleys[1]);
   EXPECT_DOUBLE_EQ(volleys[0][1].second, kHexerBossSpeeds[29]);
   EXPECT_DOUBLE_EQ(volleys[0][2].second, kHexerBossSpeeds[0]) << "the speed table wraps";
+  // Table places sent by a partner are kept inside the tables.
+  world().ForEach<objIceBolt>([](objIceBolt& bolt) { DestroyInstance(bolt, false); });
+  boss->attacks = 1;
+  boss->atkBoltAngleOffsetIndex = 500;
+  boss->atkBoltSpeedIndex = -7;
+  boss->SetAlarm(2, 1);
+  RunFrames(2);
+  std::vector<double> speeds;
+  world().ForEach<objIceBolt>([&](objIceBolt& bolt) { speeds.push_back(bolt.boltSpeed); });
+  EXPECT_EQ(speeds, std::vector<double>{kHexerBossSpeeds[0]});
 }
 
 // From half its hit points every yell adds a demon; in a room still under fog it neither yells nor dies.
@@ -386,6 +408,60 @@ TEST_F(BossTest, TheThunderSpiritBossLengthensItsCombosAndOnlyTheHostSummons) {
     }
     world().ForEach<objPlayer>([](objPlayer& p) { DestroyInstance(p, false); });
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The animations that hold a foe between moves all reach their end and hand over: the skeleton and its
+// king climb out of the ground, the guardian out of its pool, the demon boss finishes its yell and the
+// king its summoning, and the beet goes under, comes up elsewhere and settles back to idle.
+TEST_F(BossTest, EveryRiseBurrowAndYellEndsAndHandsOver) {
+  Player(500, 300).invulFrames = 1000000;
+  const auto until = [&](Instance& who, SpriteId sprite, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      if (who.Sprite() == sprite) return true;
+      RunFrames(1);
+    }
+    return who.Sprite() == sprite;
+  };
+  const auto leaves = [&](Instance& who, SpriteId sprite, int frames) {
+    for (int frame = 0; frame < frames && who.Sprite() == sprite; ++frame) RunFrames(1);
+    return who.Sprite() != sprite;
+  };
+  Ref<objSkeleton> skeleton = Create<objSkeleton>(200, 200);
+  ASSERT_TRUE(skeleton);
+  EXPECT_TRUE(leaves(*skeleton, sprSkeletonUnburrow, 300)) << "the skeleton stays in the ground";
+
+  Ref<objSkeletonKing> king = Create<objSkeletonKing>(300, 200);
+  ASSERT_TRUE(king);
+  EXPECT_TRUE(leaves(*king, sprSkeletonKingUnburrow, 300)) << "the king stays in the ground";
+  king->SetAlarm(2, 1);
+  EXPECT_TRUE(until(*king, sprSkeletonKingAbility, 5));
+  EXPECT_TRUE(leaves(*king, sprSkeletonKingAbility, 300)) << "the king's summoning never ends";
+  DestroyInstance(*king, false);
+
+  Ref<objDemonBoss> demonBoss = Create<objDemonBoss>(300, 300);
+  ASSERT_TRUE(demonBoss);
+  demonBoss->SetAlarm(1, 1);
+  EXPECT_TRUE(until(*demonBoss, sprDemonBossYell, 5));
+  EXPECT_TRUE(leaves(*demonBoss, sprDemonBossYell, 300)) << "the yell never ends";
+  EXPECT_EQ(demonBoss->Sprite(), sprDemonBossWalk);
+  DestroyInstance(*demonBoss, false);
+
+  Ref<objToxicGuardian> guardian = Create<objToxicGuardian>(300, 300);
+  ASSERT_TRUE(guardian);
+  EXPECT_TRUE(leaves(*guardian, sprToxicGuardianSpawn, 300)) << "the guardian stays in its pool";
+  EXPECT_NE(guardian->logicState, objToxicGuardian::kAppearing);
+  DestroyInstance(*guardian, false);
+
+  Ref<objDarkBeet> beet = Create<objDarkBeet>(300, 300);
+  ASSERT_TRUE(beet);
+  beet->burrowCd = 0;
+  EXPECT_TRUE(until(*beet, sprDarkBeetBurrow, 5));
+  EXPECT_TRUE(until(*beet, sprDarkBeetUnburrow, 300)) << "the beet never comes up";
+  EXPECT_TRUE(until(*beet, sprDarkBeetIdle, 300)) << "the beet never settles";
 }
 
 }  // namespace

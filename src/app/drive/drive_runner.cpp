@@ -68,6 +68,7 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_node.h"
 #include "world/current_lands.h"
+#include "world/dirt.h"
 #include "world/floors.h"
 #include "world/instance_registry.h"
 #include "world/music_fader.h"
@@ -345,6 +346,10 @@ void DriveRunner::RegisterGameFunctions() {
       if (call.Arg(0).IsUndefined() || ToInt(call.Number(0)) == kind) laid += TheFloors().Cache(kind).size();
     }
     return script::Value(static_cast<double>(laid));
+  });
+  // How many cells of tilled soil the room holds.
+  interpreter_->RegisterFunction("SoilCount()", [](script::NativeCall&) {
+    return script::Value(static_cast<double>(DirtHandles().size()));
   });
   interpreter_->RegisterFunction("LandsOwned()",
                                  [](script::NativeCall&) { return script::Value(GetLandsOwned()); });
@@ -869,7 +874,8 @@ bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot)
     }
     if (uiModeSelect* modes = First<uiModeSelect>()) {
       if (slot) return Fail(command, "the mode selection opened on the way to a saved slot");
-      const uiNode* icon = modes->ModeIcon(kModeClassic);
+      const bool hard = command.verb == DriveVerb::NewGame && !command.words.empty();
+      const uiNode* icon = modes->ModeIcon(hard ? kModeHard : kModeClassic);
       const uiNode* play = modes->PlayButton();
       std::optional<Vec2> at;
       if (modes->state == "selectMode" && icon && icon->interactable) at = Clickable(icon);

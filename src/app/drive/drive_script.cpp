@@ -118,7 +118,10 @@ class LineParser {
 // Fills the parser's command from the words after `verb`.
 bool ParseArguments(std::string_view verb, LineParser& p) {
   DriveCommand& c = p.command();
-  if (verb == "new-game") return c.verb = DriveVerb::NewGame, p.End();
+  if (verb == "new-game") {
+    c.verb = DriveVerb::NewGame;
+    return p.AtEnd() || (p.Word({"hard"}, "hard or the end of the line") && p.End());
+  }
   if (verb == "continue") return c.verb = DriveVerb::Continue, p.Count("a save slot number") && p.End();
   if (verb == "wait") return c.verb = DriveVerb::Wait, p.Count("a number of frames") && p.End();
   if (verb == "until") {

@@ -119,7 +119,7 @@ void objDungeonRoom::OnCollision(Instance& other) {
   if (!opaque || &other != LocalPlayer()) return;
   opaque = false;
   if (!bossRoom) return;
-  PlayMusic(musBossfight);
+  PlayMusic(musicBossfight);
   const std::string_view room = CurrentRoomName();
   const char* banner = room == "rmAncientTomb"   ? "bossName0"
                        : room == "rmCrystalCave" ? "bossName1"

@@ -66,6 +66,7 @@ TEST(DriveScript, AWrongLineNamesItsLineAndWhatWasFound) {
       {"mouse click middle", "expected left or right, found \"middle\""},
       {"touch 0 down 5", "expected Y, found the end of the line"},
       {"shot picture.jpg", "the file of shot must end in .png"},
+      {"new-game easy", "expected hard or the end of the line, found \"easy\""},
   };
   for (const auto& test : cases) {
     const auto parsed = ParseDriveScript(std::string("wait 1\n") + test.text);
