@@ -8,6 +8,7 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/input/vk.h"
+#include "platform/switch_services.h"
 
 namespace {
 
@@ -153,8 +154,11 @@ bool InputCheckReleased(LogicalInput input) {
 
 namespace {
 
-// On a phone the first finger is the left button, so a tap on the exit button must not also interact.
-bool MouseCountsForInteract() { return OnKeyboard() || !GameInput().exitButtonPressed; }
+// On a phone the first finger is the left button, so a tap on the exit button must not also interact;
+// the Switch held in the hands takes its screen's taps as clicks all the same.
+bool MouseCountsForInteract() {
+  return OnKeyboard() || IsSwitchHandheldMode() || !GameInput().exitButtonPressed;
+}
 
 }  // namespace
 

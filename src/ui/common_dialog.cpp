@@ -32,6 +32,13 @@ constexpr double kTitlePlateHeight = 72;
 
 enum Alarm { kClose = 0, kSaveAndReturn = 1, kForceLeave = 2, kExitRoom = 3 };
 
+// The death screen covers a dialog: while it shows, the dialog neither draws nor takes clicks, though
+// a way out already under way goes on.
+bool DeathScreenShown() {
+  const KindId death = FindKind("objPlayerDeath");
+  return death && TheWorld().Any(death);
+}
+
 bool InsideButton(Vec2 p, double x, double y) {
   return p.x >= x - kButtonWidth / 2 && p.x <= x + kButtonWidth / 2 && p.y >= y - kButtonHeight / 2 &&
          p.y <= y + kButtonHeight / 2;
@@ -78,6 +85,7 @@ void objCommonDialog::OnCreate() {
 
 void objCommonDialog::OnStep() {
   objAnimEase::OnStep();
+  if (DeathScreenShown()) return;
   const UiInput& input = TheUiInput();
   // A pad has no pointer: its Interact takes OK and its Menu input Cancel (or OK when it stands alone),
   // from the step after the box opened, so that the press that opened it does not also answer it.
@@ -133,6 +141,7 @@ void objCommonDialog::OnAlarm(int index) {
 }
 
 void objCommonDialog::OnGui() {
+  if (DeathScreenShown()) return;
   SetColor(colors::kBlack);
   SetAlpha(0.8);
   DrawRectangle(0, 0, GuiWidth(), GuiHeight());

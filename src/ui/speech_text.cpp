@@ -81,8 +81,8 @@ void objText::OnStep() {
   alpha = Approach(alpha, kill || fade ? 0 : 1, 0.1);
   if (dialogueSound > 0) dialogueSound -= 1;
   hover = Wave(0, 1, 1, 0, Clock().Milliseconds() / 1000);
-  const UiInput& input = TheUiInput();
-  const bool interact = input.interactPressed || input.pointerPressed;
+  // Interact, or a click or tap anywhere, except a tap on the exit button.
+  const bool interact = InteractPress() || TheUiInput().interactPressed;
   if (Alarm(1) <= 0 && exitsCutscene && textSpd >= TextLength(Line()) && interact) Advance();
   Instance* speaker = owner.Get();
   if (!speaker) {
@@ -145,9 +145,11 @@ void objText::OnDraw() {
       SoundPlay(voice ? voice : sndDialogue, {.priority = 1, .pitch = CosmeticRange(0.9, 1.1)});
     }
   } else if (exitsCutscene && GameOptions().inputMethod != InputMethod::Touch) {
-    // The line is complete: the Interact glyph says how to go on.
+    // The line is complete: the Interact glyph says how to go on, as large as the prompts over objects.
     const int frame = GlyphFind(LogicalInput::Interact);
-    if (frame >= 0) DrawSpriteExt(Glyph(), frame, x + halfW, y + halfH, 0.25, 0.25, 0, colors::kWhite, alpha);
+    const double glyph = WorldPromptScale();
+    if (frame >= 0)
+      DrawSpriteExt(Glyph(), frame, x + halfW, y + halfH, glyph, glyph, 0, colors::kWhite, alpha);
   }
   // The typed part is laid where the whole line will stand, so the letters never shift as they come.
   const std::string shown = TextCopy(line, 1, static_cast<int>(std::floor(textSpd)));

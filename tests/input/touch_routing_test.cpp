@@ -6,6 +6,7 @@
 
 #include "engine/base/math.h"
 #include "input_fixture.h"
+#include "platform/console_sdk.h"
 
 namespace {
 
@@ -227,6 +228,14 @@ TEST_F(TouchTest, TouchesThatBeginOnTheToolbarOrWithTheExitButtonPressedAreNotRo
   Touch({Down(0, kFloating)});
   EXPECT_EQ(Mobile().deviceL, 0);
   EXPECT_TRUE(InteractPress());
+  // The Switch in the hands counts the tap as a click even on the exit button.
+  Touch({Up(0, kFloating)});
+  GameInput().platform = Platform::Switch;
+  ConsoleSetOperationMode("handheld");
+  facts.exitButtonPressed = true;
+  Touch({Down(0, kFloating)});
+  EXPECT_TRUE(InteractPress());
+  ConsoleReset();
 }
 
 TEST_F(TouchTest, WithNoPresetEveryControlSitsAtTheOriginAndOnlyTheFloatingStickWorks) {

@@ -16,6 +16,7 @@
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
 #include "mods/mod_control.h"
+#include "mods/mod_objects.h"
 #include "objects/creatures/parEnemy.h"
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
@@ -208,6 +209,32 @@ TEST_F(ApiFamilies, EachFamilyAnswersFromModCode) {
       EXPECT_EQ(got, expected) << cases[i].family << ": " << cases[i].body;
   }
   EXPECT_NE(Log().find("DustEntityToggle can only be used on instances of objModEmpty!"), std::string::npos);
+}
+
+// A mod changes the dust it adds by the record's slot numbers: its fade and colour take effect in the
+// next step, the record reports how it moved on, and a record cut short is dropped.
+TEST_F(ApiFamilies, AModChangesItsDustByTheSlotNumbers) {
+  Load("global maker = undefined;\nglobal mote = undefined;\nfunction Main() {}\n"
+       "function Make() { maker = instance_create_depth(100, 100, 0, objModEmpty); "
+       "DustEntityToggle(maker, true); with (maker) { mote = DustEntityAdd(self.x, self.y); } "
+       "mote[10] = 0.25; mote[9] = 255; mote[2] = 0; return array_length(mote); }\n"
+       "function Read(slot) { return mote[slot]; }\n"
+       "function Cut() { array_pop(mote); return 1; }\n");
+  EXPECT_EQ(Call("Make"), "15");
+  const objModEmpty* maker = nullptr;
+  TheWorld().ForEach<objModEmpty>([&](objModEmpty& made) { maker = &made; });
+  ASSERT_NE(maker, nullptr);
+  Frames(1);
+  ASSERT_EQ(maker->dustParticles.size(), 1u);
+  EXPECT_EQ(maker->dustParticles[0].color, (Color{255, 0, 0}));
+  EXPECT_DOUBLE_EQ(maker->dustParticles[0].alpha, 0.75);
+  script::Value alpha;
+  const script::Value slot[] = {script::Value(11)};
+  ASSERT_EQ(TheModControl()->ModCall(*TheModControl()->ModAt(0), "Read", slot, &alpha), 3);
+  EXPECT_DOUBLE_EQ(alpha.Number(), 0.75) << "the mod reads the record as it stands after the step";
+  EXPECT_EQ(Call("Cut"), "1");
+  Frames(1);
+  EXPECT_TRUE(maker->dustParticles.empty());
 }
 
 // A mod's kinds are weighed by the mod's own rule and placed as what they are: an enemy kind brings a mod

@@ -20,9 +20,11 @@ print "code " + NetRoomCode()
 until 3600 NetMembers() == 2
 wait 600
 do GainItem(Item.Stone, 7)
-# The HUD's chest button puts a chest at the host's feet.
+# The HUD's chest button, drawn for the mouse as it takes the mouse's clicks, puts a chest at the host's
+# feet.
 mouse move 800 126
 wait 2
+SHOT host_chest_button.png
 mouse click left
 until 120 count(objTrader2) == 1
 mouse over objTrader2

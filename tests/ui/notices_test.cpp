@@ -126,4 +126,18 @@ TEST_F(CommonDialogTest, APadAnswersFromTheStepAfterItOpened) {
   }
 }
 
+TEST_F(CommonDialogTest, UnderTheDeathScreenItTakesNoClicksButClosesAsItWasTold) {
+  objCommonDialog& told = Open(1);
+  Ref<objCommonDialog> closing(told);
+  Frame(Tap(kOk));
+  TheWorld().Create(FindKind("objPlayerDeath"), 0, 0, 0);
+  objCommonDialog& covered = Open(1);
+  Frame(Tap(kCancel));
+  Frame(Tap(kOk));
+  EXPECT_FALSE(covered.isOkClicked || covered.isCancelClicked);
+  for (int frame = 0; frame < 10; ++frame) Frame();
+  EXPECT_FALSE(closing) << "a click taken before the death screen still closes its dialog";
+  EXPECT_TRUE(CommonDialogOpen());
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/game_host.h"
@@ -150,12 +152,37 @@ TEST_F(SampleMenuTest, TheCommonDialogDrawsOverTheScreen) {
 class tstSampleSpeaker : public Instance {};
 TILLWICK_KIND(tstSampleSpeaker, {.sprite = sprPlayerIdleDown});
 
+// A grey ground under the whole room, so the bubble's shade shows against it.
+class tstSampleGround : public Instance {
+ public:
+  void OnDraw() override {
+    SetColor(Color{128, 128, 128});
+    DrawRectangle(-5000, -5000, 5000, 5000);
+    DrawReset();
+  }
+};
+TILLWICK_KIND(tstSampleGround, {});
+
+struct Box {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  void Add(int x, int y) {
+    left = std::min(left, x), top = std::min(top, y), right = std::max(right, x),
+    bottom = std::max(bottom, y);
+  }
+  bool Empty() const { return right < 0; }
+};
+
+// Both text styles: the bubble's shade takes in every letter of the line, with a little room to spare,
+// and is not much wider than the line, so it was measured in the font the line is drawn in.
 TEST_F(SampleMenuTest, ASpeechBubbleFitsItsLine) {
   for (const char* language : {"english", "chinese"}) {
+    SCOPED_TRACE(language);
     ResetWorld();
     TheWorld().SetPainter(&ScreenPainter());
     GameOptions().language = language;
+    Create<tstSampleGround>(0, 0, 1000);
     Ref<tstSampleSpeaker> speaker = Create<tstSampleSpeaker>(640, 400, 0);
+    speaker->visible = false;
     Ref<objText> bubble = Create<objText>(640, 400, -99);
     bubble->dialogue[0] = "the tide brings shells at dawn";
     bubble->owner = Ref<Instance>(speaker);
@@ -164,6 +191,26 @@ TEST_F(SampleMenuTest, ASpeechBubbleFitsItsLine) {
     EXPECT_TRUE(SaveImagePng(
         shot, (FindAssetsFolder().parent_path() / ("ui-sample-speech-" + std::string(language) + ".png"))
                   .string()));
+    Box letters;
+    Box shade;
+    for (int y = 0; y < shot.height; ++y) {
+      for (int x = 0; x < shot.width; ++x) {
+        const std::uint32_t p = shot.Pixel(x, y);
+        const int r = static_cast<int>(p & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
+                  b = static_cast<int>(p >> 16 & 0xFF);
+        if (r > 200 && g > 200 && b > 200) letters.Add(x, y);
+        // The shade darkens the grey ground to about half; the outlined style's ring is darker still.
+        if (r > 30 && r < 90 && std::abs(r - g) < 8 && std::abs(r - b) < 8) shade.Add(x, y);
+      }
+    }
+    ASSERT_FALSE(letters.Empty());
+    ASSERT_FALSE(shade.Empty());
+    EXPECT_LT(shade.left, letters.left);
+    EXPECT_GT(shade.right, letters.right);
+    EXPECT_LT(shade.top, letters.top);
+    EXPECT_GT(shade.bottom, letters.bottom);
+    const int spare = (shade.right - shade.left) - (letters.right - letters.left);
+    EXPECT_LT(spare, 40) << "the shade is far wider than its line";
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/graphics/draw.h"
 #include "engine/runtime/kind.h"
+#include "input/logical_input.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -66,6 +67,24 @@ TEST_F(SpeechTest, ACutsceneBubbleMovesOnWithInteractAndEndsTheCutscene) {
   EXPECT_FALSE(bubble);
   EXPECT_EQ(cutscenesEnded, 1);
   EXPECT_EQ(talks, (std::vector<bool>{true, false}));
+}
+
+// A tap moves a finished line on, but not the tap that presses the on-screen exit button.
+TEST_F(SpeechTest, ATapMovesTheLineOnUnlessItPressesTheExitButton) {
+  GameOptions().inputMethod = InputMethod::Touch;
+  const InputGlobals saved = GameInput();
+  Ref<tstSpeaker> speaker = Create<tstSpeaker>(100, 100, 0);
+  Ref<objText> bubble = Say(speaker, {"Hi", "Bye"});
+  for (int frame = 0; frame < 10; ++frame) Frame();
+  // The finger is the pointer of the menus and the left button of the game at once.
+  GameInput().mouseLeftPressed = true;
+  GameInput().exitButtonPressed = true;
+  Frame(PointerAt(10, 10, true));
+  EXPECT_FALSE(bubble->fade);
+  GameInput().exitButtonPressed = false;
+  Frame(PointerAt(10, 10, true));
+  EXPECT_TRUE(bubble->fade);
+  GameInput() = saved;
 }
 
 TEST_F(SpeechTest, ABubbleGoesAtOnceWithItsSpeaker) {

@@ -16,6 +16,7 @@
 #include "content/structure.h"
 #include "core/game_options.h"
 #include "core/localization.h"
+#include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/renderer.h"
@@ -64,6 +65,7 @@
 #include "save/load/game_save.h"
 #include "save/save_export.h"
 #include "ui/common_dialog.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_node.h"
 #include "world/current_lands.h"
 #include "world/dirt.h"
@@ -485,6 +487,27 @@ void DriveRunner::RegisterGameFunctions() {
     const int input = ToInt(call.Number(0));
     if (input < 0 || input >= kInputCount) return script::Value();
     return script::Value(InputCheckDown(static_cast<LogicalInput>(input)));
+  });
+  // What a player sees of a menu node: its drawn scale ("scale") and opacity ("alpha"), how far its hover
+  // spring has come ("spring", 100 at rest) and whether it holds the menu's selection ("selected").
+  interpreter_->RegisterFunction("UiNode(name:string, what:string)", [](script::NativeCall& call) {
+    const std::string name(call.Text(0));
+    const std::string what(call.Text(1));
+    script::Value found;
+    TheWorld().ForEach<uiManager>([&](uiManager& menu) {
+      for (const uiNode* node : menu.LiveNodes()) {
+        if (node->name != name) continue;
+        if (what == "scale") found = script::Value(node->trueXscale);
+        if (what == "alpha") found = script::Value(node->trueAlpha);
+        if (what == "spring") found = script::Value(node->anim);
+        if (what == "selected") found = script::Value(menu.selectedNode == node);
+      }
+    });
+    return found;
+  });
+  // Whether any voice of the sound of that name ("sndDialogue") plays.
+  interpreter_->RegisterFunction("SoundPlaying(name:string)", [](script::NativeCall& call) {
+    return script::Value(SoundPlaying(SoundFind(call.Text(0))));
   });
   interpreter_->RegisterFunction("KeyGlyph(code:number)", [](script::NativeCall& call) {
     return script::Value(GlyphFrameForCode(ToInt(call.Number(0)), true));

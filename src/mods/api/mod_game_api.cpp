@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -93,6 +94,54 @@ int Quantity(std::optional<double> quantity) {
 Value Array(NativeCall& call, std::vector<Value> items) {
   return call.interpreter.NewArray(std::move(items));
 }
+
+// A dust record as a mod holds it: x, y, speed, direction, target scale, x and y scale, frame speed,
+// frame, colour, fade, opacity, spin, angle and sprite, by slot number.
+constexpr std::size_t kDustSlots = 15;
+class ModDustRecord : public DustMirror {
+ public:
+  explicit ModDustRecord(Value array) : slots(std::move(array)) {}
+  bool Pull(DustRecord& record) const override {
+    if (!slots.IsArray()) return false;
+    const std::vector<Value>& items = slots.Items();
+    if (items.size() != kDustSlots) return false;
+    double* numbers[] = {&record.x,         &record.y,           &record.speed,
+                         &record.direction, &record.targetScale, &record.xscale,
+                         &record.yscale,    &record.frameSpeed,  &record.frame};
+    for (std::size_t i = 0; i < std::size(numbers); ++i)
+      if (items[i].IsNumeric()) *numbers[i] = items[i].Number();
+    if (items[9].IsNumeric())
+      record.color = Color::FromNumber(static_cast<std::uint32_t>(ToInt(items[9].Number())) & 0xFFFFFF);
+    double* rest[] = {&record.fade, &record.alpha, &record.spin, &record.angle};
+    for (std::size_t i = 0; i < std::size(rest); ++i)
+      if (items[10 + i].IsNumeric()) *rest[i] = items[10 + i].Number();
+    // A number that names no sprite leaves the sprite it had.
+    if (items[14].IsNumeric() && SpriteExists(SpriteId{ToInt(items[14].Number())}))
+      record.sprite = SpriteId{ToInt(items[14].Number())};
+    return true;
+  }
+  void Push(const DustRecord& record) override {
+    if (!slots.IsArray() || slots.Items().size() != kDustSlots) return;
+    std::vector<Value>& items = slots.Items();
+    const double values[] = {record.x,
+                             record.y,
+                             record.speed,
+                             record.direction,
+                             record.targetScale,
+                             record.xscale,
+                             record.yscale,
+                             record.frameSpeed,
+                             record.frame,
+                             static_cast<double>(record.color.Number()),
+                             record.fade,
+                             record.alpha,
+                             record.spin,
+                             record.angle,
+                             static_cast<double>(record.sprite.index)};
+    for (std::size_t i = 0; i < kDustSlots; ++i) items[i] = Value(values[i]);
+  }
+  Value slots;
+};
 
 template <class T>
 Value Numbers(NativeCall& call, const std::vector<T>& ids) {
@@ -994,14 +1043,20 @@ void ModFunctionInit(script::Interpreter& in) {
        [](Instance& instance, double scale, Color color) {
          GlowOrderCreate(instance, std::clamp(scale, 0.0, 64.0), color);
        });
-  // A mote of dust in the calling creature's own dust, which it steps and draws.
-  Bind(in, "::DustEntityAdd(x:number, y:number)", [](NativeCall& call, double x, double y) {
+  // A mote of dust in the calling creature's own dust, which it steps and draws. The mod gets the record
+  // as an array of its 15 slots and may change them by number.
+  Bind(in, "::DustEntityAdd(x:number, y:number)", [](NativeCall& call, double x, double y) -> Value {
     Instance& self = modapi::SelfOf(call);
     DustList* list = nullptr;
     if (auto* entity = dynamic_cast<parEntity*>(&self)) list = &entity->dustParticles;
     if (auto* object = dynamic_cast<objModEmpty*>(&self)) list = &object->dustParticles;
     if (!list) throw BindError{"only a creature or a mod object keeps dust"};
-    if (list->size() < 512) DustEntityAdd(*list, x, y);
+    if (list->size() >= 512) return {};
+    DustRecord& record = DustEntityAdd(*list, x, y);
+    auto mirror = std::make_shared<ModDustRecord>(Array(call, std::vector<Value>(kDustSlots)));
+    mirror->Push(record);
+    record.mirror = mirror;
+    return mirror->slots;
   });
   Bind(in, "::DustEntityToggle(id:number, toggle:bool)",
        [](Instance& instance, bool on) { DustEntityToggle(instance, on); });

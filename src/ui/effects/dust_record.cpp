@@ -1,6 +1,7 @@
 #include "ui/effects/dust_record.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/art/effects.h"
 #include "engine/base/math.h"
@@ -41,10 +42,25 @@ DustRecord& DustEntityAdd(DustList& list, double x, double y) {
 }
 
 void DustEntityStep(DustList& list) {
-  for (DustRecord& record : list) AdvanceDust(record);
-  std::erase_if(list, [](const DustRecord& record) { return record.alpha <= 0; });
+  std::size_t kept = 0;
+  for (DustRecord& record : list) {
+    if (record.mirror && !record.mirror->Pull(record)) continue;
+    AdvanceDust(record);
+    if (record.alpha <= 0) continue;
+    if (record.mirror) record.mirror->Push(record);
+    if (&list[kept] != &record) list[kept] = std::move(record);
+    ++kept;
+  }
+  list.resize(kept);
 }
 
 void DustEntityDraw(const DustList& list) {
-  for (const DustRecord& record : list) DrawDust(record, record.sprite);
+  for (const DustRecord& record : list) {
+    if (!record.mirror) {
+      DrawDust(record, record.sprite);
+      continue;
+    }
+    DustRecord shown = record;
+    if (record.mirror->Pull(shown)) DrawDust(shown, shown.sprite);
+  }
 }

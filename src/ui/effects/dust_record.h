@@ -1,9 +1,22 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/asset_ids.h"
 #include "engine/base/color.h"
+
+struct DustRecord;
+
+// A record someone else holds a copy of, slot by slot (a mod's array): the copy is read back before the
+// record steps or draws and written again after it steps, so that changes made to it take effect.
+class DustMirror {
+ public:
+  virtual ~DustMirror() = default;
+  // False when the copy no longer holds a whole record; the record is then dropped.
+  virtual bool Pull(DustRecord& record) const = 0;
+  virtual void Push(const DustRecord& record) = 0;
+};
 
 // A mote of dust, a spark or a puff: one small record that grows to its size, spins, drifts and fades.
 // Bursts of them live in one dust object each; creatures, the player and plants keep their own in a
@@ -31,6 +44,7 @@ struct DustRecord {
   double angle = 0;
   // The drawing of records kept in a list; a dust object draws all of its records with its own sprite.
   SpriteId sprite;
+  std::shared_ptr<DustMirror> mirror;
 };
 
 // A fresh record at (x, y) with a little random drift, size, pace and spin, drawn as sprDust.
@@ -44,7 +58,8 @@ using DustList = std::vector<DustRecord>;
 
 // Appends a fresh record at (x, y) and returns it for the caller to adjust.
 DustRecord& DustEntityAdd(DustList& list, double x, double y);
-// Advances every record once and drops those that have faded out.
+// Advances every record once and drops those that have faded out, and those whose mirror no longer
+// holds a whole record.
 void DustEntityStep(DustList& list);
 // Draws the records in list order, each with its own sprite.
 void DustEntityDraw(const DustList& list);
