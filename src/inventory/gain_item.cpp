@@ -68,6 +68,8 @@ void Sparkle(const Instance& at) {
 
 // The start shared by both doors: mods hear of it, the toolbar makes room, the feats of a find move on,
 // and "new only" toasts learn whether the player had none of it.
+constexpr int kMostRewardsPerGain = 100;
+
 void BeginGain(int item, int quantity) {
   ModEventFire("OnItemGet",
                {{"item", static_cast<double>(item)}, {"quantity", static_cast<double>(quantity)}});
@@ -122,7 +124,9 @@ void GainItem(int item, int quantity) {
   }
   PlayPickUp(item, false, player);
   if (IsGear(item) || item == ToId(Item::StaminaVessel) || item == ToId(Item::Heart)) {
-    AddToQueue(RewardKind::ItemPopUp, item);
+    // Each one is shown, as a stack of them picked up one by one would be; a count from outside the
+    // game cannot flood the queue.
+    for (int i = 0; i < std::min(quantity, kMostRewardsPerGain); ++i) AddToQueue(RewardKind::ItemPopUp, item);
     return;
   }
   if (!HasEmptySlot(item)) {

@@ -52,9 +52,10 @@ TEST_F(InventoryTest, CoinsGearAndDroidsNeverTakeASlot) {
   GainItem(ToId(Item::Coin), 5);
   EXPECT_EQ(held().coins, 10);
   GainItem(ToId(Item::BasicPickaxe), 2);
-  EXPECT_EQ(RewardQueue(), (std::vector<RewardRecord>{{RewardKind::ItemPopUp, ToId(Item::BasicPickaxe)}}));
+  const RewardRecord pickaxe{RewardKind::ItemPopUp, ToId(Item::BasicPickaxe)};
+  EXPECT_EQ(RewardQueue(), (std::vector<RewardRecord>{pickaxe, pickaxe})) << "each of a stack is shown";
   GainItem(ToId(Item::Heart));
-  EXPECT_EQ(RewardQueue().size(), 2u);
+  EXPECT_EQ(RewardQueue().size(), 3u);
 
   std::vector<int> spawned;
   SetDroidSpawner([&](int skin) { spawned.push_back(skin); });
