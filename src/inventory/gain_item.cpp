@@ -106,6 +106,8 @@ void PlayPickUp(int item, bool ownerPath, const Instance* at) {
 }  // namespace
 
 void GainItem(int item, int quantity) {
+  // Gaining nothing, or less than nothing, would take from the bag or lay down an empty slot.
+  if (quantity <= 0) return;
   BeginGain(item, quantity);
   ItemCarrier* carrier = LocalCarrier();
   parEntity* player = PlayerFind(0);
@@ -144,6 +146,7 @@ void GainItem(int item, int quantity) {
 }
 
 void GainItem(int item, int quantity, StorageOwner& owner) {
+  if (quantity <= 0) return;
   BeginGain(item, quantity);
   PlayPickUp(item, true, dynamic_cast<const Instance*>(&owner));
   const std::span<StorageSlot> slots = owner.Used();

@@ -110,11 +110,14 @@ TEST_F(InventoryTest, CountingAndTakingReachTheVaults) {
   held().coins = 20;
   RemoveItem(ToId(Item::Coin), 50);
   EXPECT_EQ(held().coins, -30);
-  // Taking a negative count gives nothing.
+  // Taking a negative count gives nothing, and gaining one takes nothing.
   Fill({{kWood, 3}});
   RemoveItem(kWood, -5);
   RemoveItem(ToId(Item::Coin), -5);
+  GainItem(kWood, -2);
+  GainItem(kStone, 0);
   EXPECT_EQ(Grid()[0], (InventorySlot{kWood, 3}));
+  EXPECT_EQ(Grid()[1], InventorySlot{});
   EXPECT_EQ(held().coins, -30);
   Players().clear();
   EXPECT_EQ(ItemCount(kWood), 0) << "no player holds nothing";
