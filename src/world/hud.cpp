@@ -318,9 +318,15 @@ void DrawPortrait(const objPlayer& player, const HudLayout& layout) {
                   .y = o.y + 18,
                   .xscale = player.facing < 0 ? -3.0 : 3.0,
                   .yscale = 3.0};
-    if (player.cosmetic[ToId(CosmeticType::Head)] != ToId(Cosmetic::FireHead))
-      figure.hat = {player.sprHatIdle, player.sprHatWalk};
+    const bool fireHead = player.cosmetic[ToId(CosmeticType::Head)] == ToId(Cosmetic::FireHead);
+    if (!fireHead) figure.hat = {player.sprHatIdle, player.sprHatWalk};
     DrawFigure(figure);
+    // The burning head in place of a hat, its flames flickering at the world controller's pace.
+    if (fireHead) {
+      const WorldControl* control = TheWorldControl();
+      DrawSpriteExt(sprFireHeadSample, control ? control->fireHeadAnim : 0, figure.x, figure.y, figure.xscale,
+                    figure.yscale, 0, colors::kWhite, 1);
+    }
   }
 
   // The level badge and its number.

@@ -30,17 +30,15 @@ SpawnedLand SpawnLand(LandSpawner& spawner, double x, double y, Biome biome, Ran
     }
   }
 
-  // Dress the biome: shores for every cell of its floor, and details on the new land, whose bounds
-  // are taken inclusively (13 columns and rows of cells).
-  Terrain::Cells& floor = terrain.Floor(biome);
-  for (int cy = 0; cy < kRoomSize; cy += kCellSize) {
-    for (int cx = 0; cx < kRoomSize; cx += kCellSize) {
+  // Dress the biome: shores for every cell of its floor, then details on the new land, whose bounds are
+  // taken inclusively (13 columns and rows of cells).
+  terrain.RetileBiome(biome);
+  const Terrain::Cells& floor = terrain.Floor(biome);
+  for (int cy = static_cast<int>(ly); cy <= ly + kLandSize; cy += kCellSize) {
+    for (int cx = static_cast<int>(lx); cx <= lx + kLandSize; cx += kCellSize) {
       if (floor.Get(cx / kCellSize, cy / kCellSize) == 0 || (terrain.bridgeAt && terrain.bridgeAt(cx, cy)))
         continue;
-      terrain.AddTile(cx, cy, Terrain::AutoTile(cx, cy, floor), biome);
-      if (rng.Real(100) <= 12 && cx >= lx && cx <= lx + kLandSize && cy >= ly && cy <= ly + kLandSize) {
-        terrain.SetDetail(cx, cy, static_cast<int>(rng.Int(kDetailKinds)), biome);
-      }
+      if (rng.Real(100) <= 12) terrain.SetDetail(cx, cy, static_cast<int>(rng.Int(kDetailKinds)), biome);
     }
   }
   lands.biomeOverride.reset();

@@ -27,6 +27,14 @@ void PlayMusic(SoundId track) {
   }
 }
 
+void MusicFaderVoiceStopped() {
+  MusicFader& fader = TheMusicFader();
+  fader.state = MusicState::Silent;
+  fader.gainMod = 0;
+  fader.playId = {};
+  fader.trackCurrent = {};
+}
+
 void MusicFaderStep(double musicVolume) {
   MusicFader& fader = TheMusicFader();
   switch (fader.state) {

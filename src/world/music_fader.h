@@ -23,5 +23,8 @@ MusicFader& TheMusicFader();
 // Asks for a track: nothing when it is the current one; from silence it starts at once and fades in,
 // otherwise whatever sounds fades out first.
 void PlayMusic(SoundId track);
+// Every sound was stopped, the music's voice with them: the fader falls silent and forgets the track
+// that played, so that asking for that track again starts it.
+void MusicFaderVoiceStopped();
 // One frame of the fader; the voice plays at `musicVolume` times the fade.
 void MusicFaderStep(double musicVolume);

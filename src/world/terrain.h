@@ -82,8 +82,8 @@ class Terrain {
   // Re-tiles every land cell of the room (cells under a bridge keep their shape) and gives back the
   // top-left corners of the water cells that need a water-edge sprite.
   std::vector<Vec2> RefreshTiles();
-  // After a land is spawned: re-tiles the biome's floor only, and lists the water-edge cells of the
-  // whole room with each cell judged by its own biome.
+  // After a land is spawned: re-tiles the biome's floor only (no other biome's shores can change);
+  // the next lists the water-edge cells of the whole room with each cell judged by its own biome.
   void RetileBiome(Biome biome);
   std::vector<Vec2> WaterEdgesByOwnBiome() const;
 

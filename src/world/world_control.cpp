@@ -33,6 +33,7 @@
 #include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
 #include "engine/input/prompts.h"
+#include "engine/input/window.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
@@ -469,7 +470,10 @@ void WorldControl::OnCreate() {
   MakeView(kViewHeight);
   OnUserEvent(0);
   AudioStopAll();
+  MusicFaderVoiceStopped();
   depth = -9999;
+  // The game draws its own pointer (the GUI draw's end), above every menu.
+  ShowSystemPointer(false);
   if (!Current()) Current() = Ref<WorldControl>(*this);
   ClearToasts();
   TheSaveIcon() = SaveIcon{};
@@ -648,6 +652,8 @@ void WorldControl::OnStep() {
   KeepOneFollower<objHaloArtifact>();
   EnsureGameOptionBar();
   if (!InRoom(kGameRoom)) return;
+  fireHeadAnim += 0.25;
+  if (fireHeadAnim > 9) fireHeadAnim = 0;
   // An account that signed out while the island is played is told of at once.
   SignedOutNoticeStep();
   // A new world chosen to be hosted starts hosting once it runs.
@@ -922,6 +928,27 @@ void WorldControl::OnPostDraw() {
   if (HandleCaughtErrors()) return;
   // The scheduler has already moved on to the next phase: every tenth frame the sounds may start again.
   if (runSystemChecksTimer % 10 == 0) PlaySoundProcess();
+}
+
+// Last of every frame's drawing: the pointer above every menu while the mouse is the input, and black
+// beyond the GUI area, where menus may reach when the window's shape is not the GUI's.
+void WorldControl::OnGuiEnd() {
+  if (GameOptions().inputMethod == InputMethod::KeyboardMouse) {
+    const Vec2 pointer = TheUiInput().pointer;
+    const double scale = 1.5 * TheGame().uiScale;
+    DrawSpriteExt(sprMouseCursor, 0, pointer.x, pointer.y, scale, scale, 0, colors::kWhite, 1);
+  }
+  const double width = GuiWidth(), height = GuiHeight();
+  const Color color = GetColor();
+  const double alpha = GetAlpha();
+  SetColor(colors::kBlack);
+  SetAlpha(1);
+  DrawRectangle(-1000, -1000, width + 1000, 0);
+  DrawRectangle(-1000, height, width + 1000, height + 1000);
+  DrawRectangle(-1000, 0, 0, height);
+  DrawRectangle(width, 0, width + 1000, height);
+  SetColor(color);
+  SetAlpha(alpha);
 }
 
 void WorldControl::OnGui() {

@@ -28,6 +28,7 @@ class WorldControl : public Instance {
   void OnDraw() override;
   void OnPostDraw() override;
   void OnGui() override;
+  void OnGuiEnd() override;
   void OnRoomStart() override;
   void OnRoomEnd() override;
   void OnUserEvent(int number) override;
@@ -48,6 +49,8 @@ class WorldControl : public Instance {
   double fadeIn = 1;
   // The open-menu hint's opacity, shown in the first seconds on the island until the hint is given.
   double initTutorialAlpha = 0;
+  // The frame of the burning head in the HUD's portrait, 0 to 9, running only on the island.
+  double fireHeadAnim = 0;
 
   // The opacity of the build grid over the room, eased toward a quarter while a building is being
   // placed and back to 0 after.
@@ -99,8 +102,8 @@ class WorldControl : public Instance {
 
   TILLWICK_FIELDS(WorldControl, Instance, viewWidth, viewHeight, zoom, defaultZoomWidth, defaultZoomHeight,
                   shake, hitZoom, overlayAlpha, overlayColor, cutscene, cutsceneAlpha, fadeIn,
-                  initTutorialAlpha, drawAlpha, runSystemChecksTimer, currentDungeon, unscarred, nightBegin,
-                  sleeping, killSpikes, bBackToGameMap)
+                  initTutorialAlpha, fireHeadAnim, drawAlpha, runSystemChecksTimer, currentDungeon, unscarred,
+                  nightBegin, sleeping, killSpikes, bBackToGameMap)
 };
 
 // The controller of the running game; nullptr before a game is set up.

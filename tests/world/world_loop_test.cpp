@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "../objects/objects_fixture.h"
+#include "app/game_host.h"
 #include "combat/objArrow.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
 #include "crafting/machines/objPowerPlant.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/sprite.h"
 #include "engine/input/input.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/room.h"
@@ -17,6 +23,8 @@
 #include "input/logical_input.h"
 #include "input/rumble_platform.h"
 #include "mods/mod_events.h"
+#include "net/session/roles.h"
+#include "net/session/room_snapshot.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parCritter.h"
 #include "objects/creatures/parEnemy.h"
@@ -30,9 +38,11 @@
 #include "player/objPlayer.h"
 #include "resources/objTreasureChest.h"
 #include "ui/speech_text.h"
+#include "ui/ui_input.h"
 #include "world/game_world.h"
 #include "world/instance_registry.h"
 #include "world/light_control.h"
+#include "world/music_fader.h"
 #include "world/time_control.h"
 #include "world/weather_control.h"
 #include "world/world_camera.h"
@@ -532,6 +542,91 @@ TEST_F(WorldLoop, APartnerJoiningLaysNoLandOfItsOwn) {
   Start("rmGame");
   EXPECT_EQ(TheGameWorld().terrain.lands.GetLandsOwned(), 0);
   EXPECT_EQ(newGames, 1);
+}
+
+// A partner asks the host for a land: only one beside the island and not owned yet is raised, with the
+// biome of its place in the grid.
+TEST_F(WorldLoop, APartnersLandIsRaisedOnlyBesideTheIslandAndByItsPlace) {
+  Start("rmGame");
+  SetNetRole(NetRole::Host);
+  const LandGrid& lands = TheGameWorld().terrain.lands;
+  EXPECT_FALSE(HostBuysLandForClient(LandCentre(kStartLandColumn), LandCentre(kStartLandRow))) << "owned";
+  EXPECT_FALSE(HostBuysLandForClient(LandCentre(6), LandCentre(6))) << "not beside the island";
+  EXPECT_FALSE(HostBuysLandForClient(LandCentre(3), -100)) << "off the grid";
+  EXPECT_FALSE(HostBuysLandForClient(std::nan(""), LandCentre(3)));
+  EXPECT_EQ(lands.GetLandsOwned(), 1);
+  ASSERT_TRUE(HostBuysLandForClient(LandCentre(3), LandCentre(2)));
+  ASSERT_TRUE(HostBuysLandForClient(LandCentre(3) + 50, LandCentre(1) - 70));
+  EXPECT_TRUE(lands.HasIsland(3, 1));
+  int snow = 0, grass = 0;
+  for (int row = 12; row < 24; ++row) {
+    for (int column = 36; column < 48; ++column) {
+      snow += TheGameWorld().terrain.Floor(Biome::Snow).Get(column, row) != 0;
+      grass += TheGameWorld().terrain.Floor(Biome::Grass).Get(column, row) != 0;
+    }
+  }
+  EXPECT_GT(snow, 0) << "land (3, 1) lies in the snow";
+  EXPECT_EQ(grass, 0);
+  SetNetRole(NetRole::NotConnected);
+}
+
+// Last of the frame's drawing, the game's own pointer stands at the mouse while the mouse is the input.
+TEST_F(WorldLoop, ThePointerIsDrawnAtTheMouseOnlyWhileTheMouseIsTheInput) {
+  const std::filesystem::path assets = FindAssetsFolder();
+  if (assets.empty() || !LoadSpriteBank(assets.string())) GTEST_SKIP() << "no baked assets";
+  if (!StartHeadlessRenderer(64, 64)) GTEST_SKIP() << "no headless GL context on this machine";
+  WorldControl& control = Start("tstWlRoom");
+  SetGuiSize(64, 64);
+  TheUiInput().pointer = {20, 20};
+  // The tip's white just below the point, three GUI pixels a sprite pixel; nothing far to the right.
+  const auto drawn = [&](InputMethod method) {
+    GameOptions().inputMethod = method;
+    const SurfaceId canvas = CreateSurface(64, 64);
+    PushTarget(canvas);
+    ClearTarget(colors::kBlack, 1);
+    control.OnGuiEnd();
+    PopTarget();
+    const std::array<std::uint32_t, 2> pixels = {SurfaceGetPixel(canvas, 24, 33) & 0xffffff,
+                                                 SurfaceGetPixel(canvas, 50, 21) & 0xffffff};
+    FreeSurface(canvas);
+    return pixels;
+  };
+  const auto mouse = drawn(InputMethod::KeyboardMouse);
+  EXPECT_NE(mouse[0], 0u) << "the pointer";
+  EXPECT_EQ(mouse[1], 0u);
+  EXPECT_EQ(drawn(InputMethod::Touch)[0], 0u) << "no pointer under a finger";
+  EXPECT_EQ(drawn(InputMethod::Gamepad1)[0], 0u);
+  StopRenderer();
+}
+
+// The burning head of the portrait flickers through its ten frames on the island, and holds elsewhere.
+TEST_F(WorldLoop, TheBurningHeadFlickersOnTheIslandOnly) {
+  WorldControl& control = Start("rmGame");
+  for (int frame = 0; frame < 36; ++frame) control.OnStep();
+  EXPECT_EQ(control.fireHeadAnim, 9);
+  control.OnStep();
+  EXPECT_EQ(control.fireHeadAnim, 0) << "past the last frame it starts again";
+  control.OnStep();
+  MakeRoom("tstWlRoom");
+  RoomGoto("tstWlRoom");
+  world().RunFrame();
+  const double held = control.fireHeadAnim;
+  control.OnStep();
+  EXPECT_EQ(control.fireHeadAnim, held);
+}
+
+// A new controller stops every sound; the fader must not go on thinking its track plays.
+TEST_F(WorldLoop, ANewControllerSilencesTheMusicAndTheSameTrackStartsAgain) {
+  TheMusicFader() = {};
+  const SoundId track{1};
+  PlayMusic(track);
+  for (int frame = 0; frame < 61; ++frame) MusicFaderStep(0.25);
+  ASSERT_EQ(TheMusicFader().state, MusicState::Playing);
+  WorldControlCreate();
+  EXPECT_EQ(TheMusicFader().state, MusicState::Silent);
+  PlayMusic(track);
+  EXPECT_EQ(TheMusicFader().state, MusicState::FadingIn) << "the track asked for sounds again";
+  TheMusicFader() = {};
 }
 
 }  // namespace

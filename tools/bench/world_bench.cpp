@@ -24,14 +24,17 @@
 #include "engine/graphics/renderer.h"
 #include "engine/runtime/world.h"
 #include "objects/creatures/companions.h"
+#include "objects/game_object.h"
 #include "objects/placed/parNatural.h"
 #include "objects/placed/parResource.h"
 #include "objects/solid_grid.h"
+#include "player/objPlayer.h"
 #include "resources/objRock.h"
 #include "resources/objTree.h"
 #include "world/game_world.h"
 #include "world/land_grid.h"
 #include "world/time_control.h"
+#include "world/world_camera.h"
 #include "world/world_control.h"
 
 // What a late game costs, played by the real game: a new classic game whose island has every land
@@ -76,7 +79,8 @@ struct LateGame {
   double residentAfterLaunch = 0;
   double residentLateGame = 0;
   int nodes = 0;
-  bool ready = false;
+  bool begun = false;  // a new game is being played
+  bool ready = false;  // and filled as a late game
 
   bool Drive(const std::string& line) {
     auto parsed = ParseDriveLine(line, 1);
@@ -162,7 +166,9 @@ void FillLateGame(LateGame& game) {
   for (int droid = 1; droid <= kDroids; ++droid) SpawnDroid(droid);
 }
 
-LateGame& TheLateGame() {
+// The game every benchmark here plays: opened once, a new classic game begun. The late game fills it
+// when first asked for.
+LateGame& TheGame() {
   static LateGame game = [] {
     LateGame made;
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -179,15 +185,28 @@ LateGame& TheLateGame() {
     made.launchSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     made.residentAfterLaunch = ResidentMegabytes();
     made.runner = std::make_unique<DriveRunner>(*made.host, 1, false, stdout, stderr);
-    if (!made.Drive("new-game")) return made;
-    FillLateGame(made);
-    // Let the new things settle: culling, the first jobs, the enemies' first moves.
-    made.Drive("wait 120");
-    made.residentLateGame = ResidentMegabytes();
-    made.ready = true;
+    made.begun = made.Drive("new-game");
     return made;
   }();
   return game;
+}
+
+LateGame& TheLateGame() {
+  LateGame& game = TheGame();
+  if (game.begun && !game.ready) {
+    FillLateGame(game);
+    // Let the new things settle: culling, the first jobs, the enemies' first moves.
+    game.Drive("wait 120");
+    game.residentLateGame = ResidentMegabytes();
+    game.ready = true;
+  }
+  return game;
+}
+
+// Pixels are drawn from the first benchmark that asks on, at 1280x720 on the software rasteriser.
+bool Drawing() {
+  static const bool drawing = StartHeadlessRenderer(1280, 720);
+  return drawing;
 }
 
 void SetNight(bool night) {
@@ -238,7 +257,7 @@ BENCHMARK(LateGameEvents)->Arg(0)->Arg(1)->Iterations(600)->UseManualTime()->Uni
 void LateGameDrawn(benchmark::State& state) {
   LateGame& game = TheLateGame();
   if (!game.ready) return state.SkipWithError("the late game could not be set up");
-  static const bool drawing = StartHeadlessRenderer(1280, 720);
+  const bool drawing = Drawing();
   if (!drawing) return state.SkipWithError("no headless GL context");
   SetNight(state.range(0) != 0);
   StepFrames(state, true);
@@ -285,5 +304,133 @@ void LateGameMemory(benchmark::State& state) {
   state.counters["GL MB after"] = heldAfter.megabytes;
 }
 BENCHMARK(LateGameMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The island's size must not weigh on a frame: with the same things in view, a frame of an island of
+// 49 full lands costs at most twice one of an island of one. Full is the late game's density, a
+// 49th of its nodes, structures, ground items and enemies on each land; the player stands still on the
+// starting land, and the lands bought for the second half keep the view as it was.
+struct ViewBox {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool Holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// A free cell of dry ground on one land, outside `avoid`, or false after many tries.
+bool FreeSpotOn(std::uint64_t& seed, int column, int row, const ViewBox* avoid, double& x, double& y) {
+  const GameWorld& game = TheGameWorld();
+  for (int attempt = 0; attempt < 400; ++attempt) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const int cx = column * kLandCells + static_cast<int>((seed >> 33) % kLandCells);
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const int cy = row * kLandCells + static_cast<int>((seed >> 33) % kLandCells);
+    x = cx * kCellSize + 8.0;
+    y = cy * kCellSize + 8.0;
+    if (avoid && avoid->Holds(x, y)) continue;
+    if (WorldSolidGrid().Get(cx, cy) != kFreeCell || game.terrain.WaterCollision(x, y)) continue;
+    return true;
+  }
+  return false;
+}
+
+void FillLand(std::uint64_t& seed, int column, int row, const ViewBox* avoid) {
+  constexpr int kLands = kLandsAcross * kLandsAcross;
+  double x = 0, y = 0;
+  for (int i = 0; i < kNodes / kLands && FreeSpotOn(seed, column, row, avoid, x, y); ++i) {
+    if (i % 2) {
+      Create<objRock>(x, y);
+    } else {
+      Create<objTree>(x, y);
+    }
+  }
+  for (int i = 0; i < kStructures / kLands && FreeSpotOn(seed, column, row, avoid, x, y); ++i) {
+    if (i % 2) {
+      Create<objQuarry>(x, y);
+    } else if (auto furnace = Create<objFurnace>(x, y)) {
+      furnace->crafting = {ToId(Item::IronIngot), 9999};
+    }
+  }
+  for (int i = 0; i < kGroundItems / kLands && FreeSpotOn(seed, column, row, avoid, x, y); ++i) {
+    if (auto ground = Create<parResource>(x, y)) {
+      ground->item = i % 3 ? Item::Stone : Item::Wood;
+      ground->stack = 1 + i % 4;
+    }
+  }
+  for (int i = 0; i < kEnemies / kLands && FreeSpotOn(seed, column, row, avoid, x, y); ++i) {
+    Create<objSlime>(x, y);
+  }
+}
+
+// The frame times in milliseconds, sorted.
+std::vector<double> TimedFrames(LateGame& game, int frames, bool draw) {
+  std::vector<double> times;
+  for (int frame = 0; frame < frames; ++frame) {
+    const auto start = std::chrono::steady_clock::now();
+    game.host->Step();
+    if (draw) benchmark::DoNotOptimize(SurfaceGetPixel(ApplicationSurface(), 0, 0));
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+double Median(const std::vector<double>& sorted) { return sorted.empty() ? 0 : sorted[sorted.size() / 2]; }
+
+void LandsInView(benchmark::State& state) {
+  LateGame& game = TheGame();
+  if (game.ready || !game.begun) {
+    // Another benchmark filled this game: begin a fresh one.
+    game.Drive("do RestartGame()");
+    game.Drive("wait 30");
+    game.begun = game.Drive("new-game");
+    game.ready = false;
+  }
+  if (!game.begun) return state.SkipWithError("no new game could be begun");
+  const bool drawing = Drawing();
+  const int frames = static_cast<int>(state.range(0));
+  double one = 0, all = 0;
+  for (auto _ : state) {
+    std::uint64_t seed = 7;
+    FillLand(seed, kStartLandColumn, kStartLandRow, nullptr);
+    game.Drive("wait 240");
+    const CameraRect& camera = TheCameraRect();
+    // What the view holds and a glow's reach about it stay as they are.
+    const ViewBox view{camera.left - 128, camera.top - 128, camera.right + 128, camera.bottom + 128};
+    one = Median(TimedFrames(game, frames, drawing));
+
+    std::vector<int> before;
+    TheWorld().ForEachInstance([&](Instance& instance) { before.push_back(instance.Id()); });
+    std::sort(before.begin(), before.end());
+    for (int row = 0; row < kLandsAcross; ++row) {
+      for (int column = 0; column < kLandsAcross; ++column) {
+        if (TheGameWorld().terrain.lands.HasIsland(column, row)) continue;
+        SpawnOwnedLand(LandCentre(column), LandCentre(row), LayoutBiome(column, row));
+      }
+    }
+    std::vector<Ref<GameObject>> inView;
+    TheWorld().ForEachInstance([&](Instance& instance) {
+      auto* object = dynamic_cast<GameObject*>(&instance);
+      if (!object || object == LocalPlayer() || !view.Holds(instance.x.Get(), instance.y.Get())) return;
+      if (!std::binary_search(before.begin(), before.end(), instance.Id())) inView.emplace_back(*object);
+    });
+    for (const Ref<GameObject>& object : inView) {
+      if (object) DestroyInstance(*object, false);
+    }
+    for (int row = 0; row < kLandsAcross; ++row) {
+      for (int column = 0; column < kLandsAcross; ++column) {
+        if (column != kStartLandColumn || row != kStartLandRow) FillLand(seed, column, row, &view);
+      }
+    }
+    game.Drive("wait 240");
+    all = Median(TimedFrames(game, frames, drawing));
+  }
+  state.counters["drawn"] = drawing;
+  state.counters["one land ms"] = one;
+  state.counters["49 lands ms"] = all;
+  state.counters["ratio"] = one > 0 ? all / one : 0;
+  state.counters["instances"] = TheWorld().InstanceCount();
+  if (one > 0 && all > 2 * one)
+    state.SkipWithError("a frame of 49 full lands costs more than twice one of a single land");
+}
+BENCHMARK(LandsInView)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -66,6 +66,7 @@
 #include "ui/common_dialog.h"
 #include "ui/ui_node.h"
 #include "world/current_lands.h"
+#include "world/dirt.h"
 #include "world/floors.h"
 #include "world/instance_registry.h"
 #include "world/music_fader.h"
@@ -343,6 +344,10 @@ void DriveRunner::RegisterGameFunctions() {
       if (call.Arg(0).IsUndefined() || ToInt(call.Number(0)) == kind) laid += TheFloors().Cache(kind).size();
     }
     return script::Value(static_cast<double>(laid));
+  });
+  // How many cells of tilled soil the room holds.
+  interpreter_->RegisterFunction("SoilCount()", [](script::NativeCall&) {
+    return script::Value(static_cast<double>(DirtHandles().size()));
   });
   interpreter_->RegisterFunction("LandsOwned()",
                                  [](script::NativeCall&) { return script::Value(GetLandsOwned()); });

@@ -435,3 +435,7 @@ void SwapWindow() {
 }
 
 void* GlFunction(const char* name) { return openWindow ? SDL_GL_GetProcAddress(name) : nullptr; }
+
+void ShowSystemPointer(bool shown) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}

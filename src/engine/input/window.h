@@ -14,6 +14,10 @@ class Input;
 // the program. Everything the system reports about devices and the window reaches the game as input
 // events through PollEvents. The drive tool never opens one.
 
+// Shows or hides the system's own mouse pointer over the window, for a game that draws its own. Does
+// nothing while no window is open.
+void ShowSystemPointer(bool shown);
+
 struct WindowOptions {
   int width = 1280;
   int height = 720;

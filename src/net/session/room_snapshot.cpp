@@ -638,16 +638,16 @@ void ApplyLandTerrain(std::span<const std::uint8_t> body) {
   ReSolidify();
 }
 
-bool HostBuysLandForClient(double x, double y, int biome) {
+bool HostBuysLandForClient(double x, double y) {
   if (!IsGameRoom() || !std::isfinite(x) || !std::isfinite(y)) return false;
-  if (biome < 0 || biome >= kLandBiomes) return false;
   const int column = LandOf(x), row = LandOf(y);
   if (x < 0 || y < 0 || column >= kLandsAcross || row >= kLandsAcross) return false;
-  // Only a land that a player could buy now: not owned, beside an owned one.
+  // Only a land that a player could buy now: not owned, beside an owned one. Its biome is the one of its
+  // place in the grid, whatever the request says.
   const auto buyable = BuyableLands(TheGameWorld().terrain.lands);
   if (std::find(buyable.begin(), buyable.end(), std::array<int, 2>{column, row}) == buyable.end())
     return false;
-  SpawnOwnedLand(LandCentre(column), LandCentre(row), static_cast<Biome>(biome));
+  SpawnOwnedLand(LandCentre(column), LandCentre(row), LayoutBiome(column, row));
   SaveGame();
   RefreshLandViews();
   return true;

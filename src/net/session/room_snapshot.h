@@ -49,7 +49,7 @@ void RefreshLandViews();
 NetMessage LandTerrainMessage();
 void ApplyLandTerrain(std::span<const std::uint8_t> body);
 // The host carries out a land purchase that its partner asked for; false when the land cannot be bought.
-bool HostBuysLandForClient(double x, double y, int biome);
+bool HostBuysLandForClient(double x, double y);
 
 // Enemy movement: the host writes as many messages as the enemies need, each within the unreliable
 // limit; the client moves its copies.

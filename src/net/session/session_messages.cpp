@@ -379,7 +379,7 @@ void objNetManager::ReceiveGame(std::int32_t sender, NetKind kind, std::span<con
     case NetKind::LandRequest: {
       const auto request = ReadBody<LandRequestBody>(body);
       if (!request || !session.ClientCanBuyIsland) return;
-      if (!HostBuysLandForClient(request->x, request->y, request->biome)) return;
+      if (!HostBuysLandForClient(request->x, request->y)) return;
       syncBuyIsLand(request->x, request->y, request->biome);
       return;
     }
