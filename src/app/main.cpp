@@ -5,6 +5,7 @@
 #include "app/dev_tools.h"
 #include "app/game_host.h"
 #include "app/launch_options.h"
+#include "inventory/item_pop_up.h"
 #include "save/load/game_save.h"
 
 // The game: a window, real time, and frames at a fixed 60 a second. A frame that comes late is still
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
       next = now;
     }
   }
-  // Closing the window keeps the game, as players expect.
+  // Closing the window keeps the game, as players expect, with the rewards still waiting to be shown.
+  SettleRewardQueue();
   SaveGame();
   return 0;
 }

@@ -27,6 +27,7 @@
 #include "inventory/droids.h"
 #include "inventory/food.h"
 #include "inventory/place_item.h"
+#include "inventory/reward_queue.h"
 #include "inventory/shovel.h"
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
@@ -141,6 +142,8 @@ void GameInit(Input& devices) {
   AudioGroupSetGain(AudioGroup::Effects, GameOptions().soundVolume);
   AudioGroupSetGain(AudioGroup::Music, GameOptions().musicVolume);
   ResetGameState();
+  // Rewards of the last game never pop up in this one.
+  RewardQueue().clear();
   GlowOrders().clear();
   ResetKeptSaveState();
   SetSlotWritesRefused(false);

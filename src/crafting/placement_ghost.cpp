@@ -263,10 +263,21 @@ bool objNewBuilding::BuildRequested() {
   return true;
 }
 
+bool GuestMayBuild() {
+  if (isNotConnect() || !isClient() || TheSession().ClientCanBuilding) return true;
+  DrawMessage(Localize("client_can_not_building"));
+  return false;
+}
+
+void AnnounceGuestBuilding(Instance& made) {
+  auto* networked = dynamic_cast<parZOZavObject*>(&made);
+  if (!networked || !isClient()) return;
+  if (objNetManager* manager = NetManager())
+    manager->regiestNewCreateInstance(made.Kind(), networked->zozav_uuid, made.x, made.y);
+}
+
 void objNewBuilding::TryBuild() {
-  // A guest builds only with the host's leave.
-  if (!isNotConnect() && isClient() && !TheSession().ClientCanBuilding) {
-    DrawMessage(Localize("client_can_not_building"));
+  if (!GuestMayBuild()) {
     Refuse();
     return;
   }
@@ -329,12 +340,7 @@ void objNewBuilding::Build() {
   // The player's first furnace: the gold that smelting opens up shows at once.
   if (structure == ToId(Structure::Furnace) && !isClient() && TrueInstanceNumber(made->Kind()) == 1)
     PlaceFirstFurnaceRock();
-  // A partner's building reaches the host from the builder, once: the host announces what it builds in
-  // the structure's own creation, and the partner's own copy announces nothing.
-  if (auto* networked = dynamic_cast<parZOZavObject*>(made); networked && isClient()) {
-    if (objNetManager* manager = NetManager())
-      manager->regiestNewCreateInstance(made->Kind(), networked->zozav_uuid, made->x, made->y);
-  }
+  AnnounceGuestBuilding(*made);
   if (player && HasSkill(Skill::Industry) && structure != ToId(Structure::Bridge)) {
     GainXp(*player, static_cast<double>(IRandomRange(5, 15 + player->level)), true);
   }

@@ -86,3 +86,10 @@ Ref<objNewBuilding> OpenPlacementGhost(const Instance& opener, int structure, st
 
 // A ghost is open: the player stands still meanwhile.
 bool PlacementGhostOpen();
+
+// A guest builds only with the host's leave; without it the guest is told so and this is false.
+bool GuestMayBuild();
+
+// A guest's new structure reaches the host from the guest, once: the host announces what it builds in
+// the structure's own creation, and the guest's own copy announces nothing.
+void AnnounceGuestBuilding(Instance& made);

@@ -12,6 +12,7 @@
 #include "engine/runtime/world.h"
 #include "frontend/room_names.h"
 #include "frontend/transition.h"
+#include "inventory/item_pop_up.h"
 #include "net/session/room_snapshot.h"
 #include "objects/world_flags.h"
 #include "save/file_queue.h"
@@ -42,6 +43,8 @@ void SaveAndReturnToTitle(double x, double y, double depth) {
   // The shared chest is a thing of the session, and its scroll of the visit.
   RemoveSharedResipotory();
   SaveGameOptions();
+  // Gear paid for and orbs spent that wait for their pop-up belong to this game, and its save.
+  SettleRewardQueue();
   if (!TheGameEntry().doNotSave) SaveGame();
   TheGame().asyncExit = true;
   if (objTransition* transition = Create<objTransition>(x, y, depth).Get()) {

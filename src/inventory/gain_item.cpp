@@ -68,6 +68,8 @@ void Sparkle(const Instance& at) {
 
 // The start shared by both doors: mods hear of it, the toolbar makes room, the feats of a find move on,
 // and "new only" toasts learn whether the player had none of it.
+constexpr int kMostRewardsPerGain = 100;
+
 void BeginGain(int item, int quantity) {
   ModEventFire("OnItemGet",
                {{"item", static_cast<double>(item)}, {"quantity", static_cast<double>(quantity)}});
@@ -104,6 +106,8 @@ void PlayPickUp(int item, bool ownerPath, const Instance* at) {
 }  // namespace
 
 void GainItem(int item, int quantity) {
+  // Gaining nothing, or less than nothing, would take from the bag or lay down an empty slot.
+  if (quantity <= 0) return;
   BeginGain(item, quantity);
   ItemCarrier* carrier = LocalCarrier();
   parEntity* player = PlayerFind(0);
@@ -122,7 +126,9 @@ void GainItem(int item, int quantity) {
   }
   PlayPickUp(item, false, player);
   if (IsGear(item) || item == ToId(Item::StaminaVessel) || item == ToId(Item::Heart)) {
-    AddToQueue(RewardKind::ItemPopUp, item);
+    // Each one is shown, as a stack of them picked up one by one would be; a count from outside the
+    // game cannot flood the queue.
+    for (int i = 0; i < std::min(quantity, kMostRewardsPerGain); ++i) AddToQueue(RewardKind::ItemPopUp, item);
     return;
   }
   if (!HasEmptySlot(item)) {
@@ -140,6 +146,7 @@ void GainItem(int item, int quantity) {
 }
 
 void GainItem(int item, int quantity, StorageOwner& owner) {
+  if (quantity <= 0) return;
   BeginGain(item, quantity);
   PlayPickUp(item, true, dynamic_cast<const Instance*>(&owner));
   const std::span<StorageSlot> slots = owner.Used();

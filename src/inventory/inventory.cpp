@@ -58,7 +58,8 @@ int ItemCount(int item, bool vault) {
 
 void RemoveItem(int item, int quantity) {
   auto holdings = LocalHoldings();
-  if (!holdings) return;
+  // Taking less than nothing would give.
+  if (!holdings || quantity <= 0) return;
   if (item == ToId(Item::Coin)) {
     holdings->coins -= quantity;
     return;

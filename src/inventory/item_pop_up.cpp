@@ -130,6 +130,37 @@ std::string ApplyReward(int item) {
   return caption;
 }
 
+void SettleRewardQueue() {
+  const auto settle = [](int item, bool given) {
+    if (!given) {
+      ApplyReward(item);
+      FeatToolCollector();
+      FeatAccessoryCollector();
+    }
+    if (!IsSeal(item)) return;
+    if (const int followUp = SealFollowUp(); followUp != kNoItem) ApplyReward(followUp);
+  };
+  // A pop-up on screen may have given its reward already; a seal's follow-up is still to come. It then
+  // closes with nothing left to give and leaves no dungeon: the game is being left anyway.
+  TheWorld().ForEach<objItemGet>([&](objItemGet& shown) {
+    if (shown.item != kNoItem) settle(shown.item, shown.applied);
+    shown.item = kNoItem;
+    shown.applied = true;
+    shown.exitDungeon = false;
+    return true;
+  });
+  std::vector<RewardRecord>& queue = RewardQueue();
+  while (!queue.empty()) {
+    const RewardRecord record = queue.back();
+    queue.pop_back();
+    if (record.kind == RewardKind::SpiritOrb) {
+      GainItem(ToId(Item::SpiritOrb), 1);
+    } else {
+      settle(record.item, false);
+    }
+  }
+}
+
 void HandleQueue() {
   const std::string_view room = CurrentRoomName();
   if (room == "rmSkillGrid" || room == "rmFeats") return;

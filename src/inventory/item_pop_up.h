@@ -46,6 +46,11 @@ class objItemGet : public Instance {
 // What showing the item does to the player, once: see objItemGet. Also builds the caption.
 std::string ApplyReward(int item);
 
+// Leaving a game gives every waiting reward what showing it would have given, newest first, so that
+// gear paid for and orbs spent are in the save: gear is put on and body upgrades raised, a seal brings
+// its follow-up, and an orb whose screen never opened goes back into the bag. The queue is left empty.
+void SettleRewardQueue();
+
 // Opens the newest waiting reward, unless a pop-up is already showing or the room has no place for it.
 // The world loop runs it every fifth frame.
 void HandleQueue();

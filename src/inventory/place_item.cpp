@@ -9,6 +9,7 @@
 #include "content/use_script.h"
 #include "core/game_options.h"
 #include "core/localization.h"
+#include "crafting/placement_ghost.h"
 #include "crafting/structures/objFence.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/sprite.h"
@@ -134,6 +135,7 @@ bool UsePlaceableItem(int item) {
   }
   if (record->tilemap) return LayFloor(*player, *record->tilemap);
   if (!record->structure) return false;
+  if (!GuestMayBuild()) return false;
   const int structure = *record->structure;
   const StructureRecord* placed = StructureGet(*content, structure);
   const KindId kind = placed ? FindKind(placed->object) : KindId{};
@@ -170,6 +172,7 @@ bool UsePlaceableItem(int item) {
     // A sign the player puts down is its own, to be written once.
     if (KindName(kind) == "objSignpost") FindField(*built, "placed").SetBool(true);
   }
+  AnnounceGuestBuilding(*made);
   PlacementEffects(*player);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "inventory/scrolls.h"
 
+#include <optional>
 #include <vector>
 
 #include "assets/art/effects.h"
@@ -111,25 +112,28 @@ void Wizardry(const objPlayer& player) {
   for (GameObject* thing : turned) TurnIntoLivestock(*thing);
 }
 
-void FallingStar(const objPlayer& player) {
+// A dry point near the player for the star scroll's star; none when a thousand draws all fall in the
+// sea, as far out on the water they would.
+std::optional<Vec2> StarLanding(const objPlayer& player) {
   const GameWorld& island = TheGameWorld();
-  double atX = player.x;
-  double atY = player.y;
   for (int tries = 0; tries < kStarTries; ++tries) {
-    atX = player.x - double(IRandomRange(-128, 128));
-    atY = player.y - double(IRandomRange(-128, 128));
-    if (!island.terrain.WaterCollision(atX, atY)) break;
+    const double atX = player.x - double(IRandomRange(-128, 128));
+    const double atY = player.y - double(IRandomRange(-128, 128));
+    if (!island.terrain.WaterCollision(atX, atY)) return Vec2{atX, atY};
   }
-  Create<objStarfallSpawner>(atX, atY);
+  return std::nullopt;
 }
 
 }  // namespace
 
 bool UseScroll(int item) {
-  if (!UseConsume(item)) return false;
   objPlayer* player = LocalPlayer();
   if (!player) return false;
   const Item scroll = Item(item);
+  // With no land in reach for its star the star scroll stays in the bag.
+  const std::optional<Vec2> star = scroll == Item::StarScroll ? StarLanding(*player) : std::nullopt;
+  if (scroll == Item::StarScroll && !star) return false;
+  if (!UseConsume(item)) return false;
   if (Ref<objScrollRunes> runes = Create<objScrollRunes>(player->x, player->y, player->depth + 1)) {
     runes->tint = RuneTint(scroll);
   }
@@ -158,7 +162,7 @@ bool UseScroll(int item) {
         }
       }
       break;
-    case Item::StarScroll: FallingStar(*player); break;
+    case Item::StarScroll: Create<objStarfallSpawner>(star->x, star->y); break;
     default: break;
   }
   return true;

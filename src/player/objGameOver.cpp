@@ -11,7 +11,6 @@
 #include "engine/runtime/world.h"
 #include "frontend/restart_game.h"
 #include "input/logical_input.h"
-#include "inventory/reward_queue.h"
 #include "player/objPlayer.h"
 #include "player/objPlayerDeath.h"
 #include "quests/dungeons/dungeon_entrances.h"
@@ -46,7 +45,6 @@ void objGameOver::OnStep() {
 
 void objGameOver::OnAlarm(int index) {
   if (index != 0) return;
-  RewardQueue().clear();
   const bool lost = InDungeonRoom();
   DestroyInstance(*this);
   // A lost dungeon goes straight back to the island, without the loading room; anywhere else the

@@ -299,6 +299,31 @@ TEST_F(PlacementTest, AToolbarItemPlacesItsStructureOnlyOnAFreeDryCell) {
   EXPECT_DOUBLE_EQ(Scaling(Structure::Furnace), 1) << "no build-menu price rise";
 }
 
+TEST_F(PlacementTest, AGuestsToolbarStructureNeedsTheHostsLeaveAndIsAnnouncedOnce) {
+  ItemCreate(
+      registry_,
+      {.index = ToId(Item::Bed), .name = std::string("kiln kit"), .structure = ToId(Structure::Furnace)});
+  objPlayer& player = *LocalPlayer();
+  player.hitScanX = 10 * kCell + 4;
+  player.hitScanY = 10 * kCell + 4;
+  player.selectionData = {-4, objPlayer::kSelFreeCell};
+  objNetManager& manager = EnsureNetManager();
+  SetNetRole(NetRole::Client);
+  TheSession().ClientCanBuilding = false;
+  const bool refused = !UsePlaceableItem(ToId(Item::Bed));
+  const std::size_t builtWithout = Furnaces().size();
+  TheSession().ClientCanBuilding = true;
+  const bool placed = UsePlaceableItem(ToId(Item::Bed));
+  const std::size_t announced = manager.zozavUpdateSpecialList.size();
+  SetNetRole(NetRole::NotConnected);
+  TheSession() = {};
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(builtWithout, 0u);
+  EXPECT_TRUE(placed);
+  EXPECT_EQ(Furnaces().size(), 1u);
+  EXPECT_EQ(announced, 1u) << "the host builds the guest's structure from this announcement";
+}
+
 TEST_F(PlacementTest, NuclearMachineryUpgradesAStationOnce) {
   objPlayer& player = *LocalPlayer();
   objForge& forge = *Create<objForge>(160, 160).Get();

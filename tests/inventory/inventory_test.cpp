@@ -52,9 +52,10 @@ TEST_F(InventoryTest, CoinsGearAndDroidsNeverTakeASlot) {
   GainItem(ToId(Item::Coin), 5);
   EXPECT_EQ(held().coins, 10);
   GainItem(ToId(Item::BasicPickaxe), 2);
-  EXPECT_EQ(RewardQueue(), (std::vector<RewardRecord>{{RewardKind::ItemPopUp, ToId(Item::BasicPickaxe)}}));
+  const RewardRecord pickaxe{RewardKind::ItemPopUp, ToId(Item::BasicPickaxe)};
+  EXPECT_EQ(RewardQueue(), (std::vector<RewardRecord>{pickaxe, pickaxe})) << "each of a stack is shown";
   GainItem(ToId(Item::Heart));
-  EXPECT_EQ(RewardQueue().size(), 2u);
+  EXPECT_EQ(RewardQueue().size(), 3u);
 
   std::vector<int> spawned;
   SetDroidSpawner([&](int skin) { spawned.push_back(skin); });
@@ -108,6 +109,15 @@ TEST_F(InventoryTest, CountingAndTakingReachTheVaults) {
 
   held().coins = 20;
   RemoveItem(ToId(Item::Coin), 50);
+  EXPECT_EQ(held().coins, -30);
+  // Taking a negative count gives nothing, and gaining one takes nothing.
+  Fill({{kWood, 3}});
+  RemoveItem(kWood, -5);
+  RemoveItem(ToId(Item::Coin), -5);
+  GainItem(kWood, -2);
+  GainItem(kStone, 0);
+  EXPECT_EQ(Grid()[0], (InventorySlot{kWood, 3}));
+  EXPECT_EQ(Grid()[1], InventorySlot{});
   EXPECT_EQ(held().coins, -30);
   Players().clear();
   EXPECT_EQ(ItemCount(kWood), 0) << "no player holds nothing";

@@ -58,6 +58,15 @@ TEST_F(ItemPopUpTest, RewardsShowOneAtATimeNewestFirstAndShowingPutsTheGearOn) {
   EXPECT_EQ(player->worn[ToId(Gear::Pickaxe)], ToId(Item::BasicPickaxe));
 }
 
+TEST_F(ItemPopUpTest, AStackOfUpgradesGivesEachOneAndAHugeCountIsBounded) {
+  player->hpMax = 10;
+  GainItem(ToId(Item::Heart), 3);
+  SettleRewardQueue();
+  EXPECT_EQ(player->hpMax, 13);
+  GainItem(ToId(Item::Heart), 1 << 30);
+  EXPECT_EQ(RewardQueue().size(), 100u);
+}
+
 TEST_F(ItemPopUpTest, BodyUpgradesAndBackpacksStopAtTheirLimits) {
   struct Case {
     Item item;
@@ -102,6 +111,29 @@ TEST_F(ItemPopUpTest, ASealIsFollowedByASpiritOrbThatGoesIntoTheBag) {
   HandleQueue();
   EXPECT_EQ(player->orbScreens, 1);
   EXPECT_TRUE(RewardQueue().empty());
+}
+
+TEST_F(ItemPopUpTest, LeavingTheGameGivesWhatWaitsOnceAndLeavesNothingWaiting) {
+  held().inventorySize = 16;
+  GainItem(ToId(Item::TycoonBackpack));
+  HandleQueue();
+  RunFrames(1);
+  ASSERT_EQ(Showing(), ToId(Item::TycoonBackpack));
+  AddToQueue(RewardKind::SpiritOrb, kNoItem);
+  GainItem(ToId(Item::SlimeSword));
+  AddToQueue(RewardKind::ItemPopUp, ToId(Item::SealOne));
+
+  SettleRewardQueue();
+  EXPECT_TRUE(RewardQueue().empty());
+  // The backpack on screen widened the bag once; the sword is worn; the seal's orb and the orb whose
+  // screen never opened are both in the bag.
+  EXPECT_EQ(held().inventorySize, 20);
+  EXPECT_EQ(player->worn[ToId(Gear::Sword)], ToId(Item::SlimeSword));
+  EXPECT_EQ(ItemCount(ToId(Item::SpiritOrb)), 2);
+  EXPECT_EQ(player->orbScreens, 0);
+  CloseShowing();
+  EXPECT_EQ(Showing(), kNoItem);
+  EXPECT_EQ(held().inventorySize, 20);
 }
 
 TEST_F(ItemPopUpTest, SealsArtifactsAndNuclearGearMoveTheirFeats) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A game saved in one run is continued in the next, as a player quits and comes back: the bag, the
-# coins, the worn gear, a learned skill, what a vault keeps, the floors laid, a crop in its soil, an NPC's
-# place in its quest, the place of the player, the things of the island, the time of day and the weather's
+# coins, the worn gear, a learned skill, a power plant's lift of a furnace, what a vault keeps, the
+# floors laid, a crop in its soil, an NPC's place in its quest, the place of the player, the things of the island, the time of day and the weather's
 # clocks come back as they were. Both runs print the same account of the world, and the two accounts must match.
 set -euo pipefail
 drive=$1
@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 cat >"$work/state.drive" <<'SCRIPT'
 # What a continued game must give back, printed the same way by the saving and the continuing run.
 print "bag: " + Bag() + "; coins " + objPlayer.coins
-print "gear: " + objPlayer.gearCurrent[0] + "; skill 0: " + HasSkill(0)
+print "gear: " + objPlayer.gearCurrent[0] + "; skill 0: " + HasSkill(0) + "; furnace at " + objFurnace.efficiency
 print "vault: " + StoreSlot(objVault, 0, 0) + " x" + StoreSlot(objVault, 0, 1)
 print "floors: " + FloorCount() + "; wheat " + count(objWheat) + " at frame " + floor(objWheat.imageIndex)
 print "goblin: " + objGoblin.quest + " / " + objGoblin.state
@@ -131,6 +131,10 @@ key tap E
 until 120 count(objItemGet) == 0
 expect objPlayer.gearCurrent[0] == Item.SlimePickaxe
 do LearnSkill(0)
+# A power plant lifts the production of the furnace beside it, after the load as well.
+do create(objPowerPlant, 480, 760)
+do create(objFurnace, 520, 760)
+expect objFurnace.efficiency > 1
 do TimeControl.timer = 1000
 do WeatherControl.rainTimer = 1234
 expect SaveGame()

@@ -10,6 +10,7 @@
 #include "engine/runtime/world.h"
 #include "frontend/lobby_look.h"
 #include "frontend/transition.h"
+#include "inventory/item_pop_up.h"
 #include "inventory/stores/objVault.h"
 #include "inventory/toolbar.h"
 #include "net/session/kill_credit.h"
@@ -426,7 +427,10 @@ void objNetManager::Connecting() {
   }
   errorMsg = "the relay did not answer in time";
   // A host plays its own world: what it did so far is kept before it is shown the error.
-  if (zoZavType == 1) SaveGame();
+  if (zoZavType == 1) {
+    SettleRewardQueue();
+    SaveGame();
+  }
   GotoRoom(kConnectErrorRoom);
   zoZavStatus = 1;
 }
