@@ -406,11 +406,13 @@ void objMobileGameOptionBtnContrl::PressButton(Button& b) {
         EnterBuyLandMode();
       break;
     case kAttributes:
-      if (MenuButtonAllowed()) SetAlarm(kPropertyAlarm, 1);
+      if (MenuButtonAllowed()) OpenAttributesSoon();
       break;
     default: break;
   }
 }
+
+void objMobileGameOptionBtnContrl::OpenAttributesSoon() { SetAlarm(kPropertyAlarm, 1); }
 
 void objMobileGameOptionBtnContrl::OnAlarm(int index) {
   if (index != kPropertyAlarm) return;

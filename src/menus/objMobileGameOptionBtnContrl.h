@@ -101,6 +101,8 @@ class objMobileGameOptionBtnContrl : public Instance, public LandOfferHost {
   // The button's hit box in GUI pixels; empty for the orange buttons while the row is shut.
   Rect ButtonBox(const Button& button) const;
 
+  // Opens the attribute panel in the next step, as the attributes button does (a tap on the portrait).
+  void OpenAttributesSoon();
   // Turns the buy-land mode on, as the buy-land button does where lands can be bought.
   void EnterBuyLandMode();
   // The GUI boxes of the confirm bar's Buy and Back buttons.

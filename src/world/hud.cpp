@@ -23,6 +23,8 @@
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
 #include "inventory/item_pop_up.h"
+#include "inventory/stores/market_screen.h"
+#include "inventory/stores/storage_screen.h"
 #include "inventory/uiInventory.h"
 #include "menus/info_panel.h"
 #include "menus/objMobileGameOptionBtnContrl.h"
@@ -226,6 +228,29 @@ bool HudStatusPanelHidden() {
   return false;
 }
 
+int FoodPreviewItem(std::span<const InventorySlot> bag) {
+  const auto inBag = [&bag](int slot) {
+    return slot >= 0 && slot < static_cast<int>(bag.size()) ? bag[static_cast<std::size_t>(slot)].item
+                                                            : kNoItem;
+  };
+  if (const objPlayerMenu* menu = ThePlayerMenu();
+      menu && !menu->kill && menu->tabSelected == objPlayerMenu::kItems)
+    return inBag(menu->slotSelected);
+  // The stores' screens number the bag's slots first, then one between, then the store's own.
+  for (const KindId kind : {KindOf<objStorageInventory>(), KindOf<objSharedRepositoryInventory>(),
+                            KindOf<objMarketInventory>()}) {
+    const StorageScreen* screen = nullptr;
+    TheWorld().ForEach(kind, [&screen](Instance& instance) {
+      if (!screen) screen = dynamic_cast<const StorageScreen*>(&instance);
+    });
+    if (!screen) continue;
+    const int slot = screen->grid.slotSelected;
+    if (slot < static_cast<int>(bag.size())) return inBag(slot);
+    return slot > static_cast<int>(bag.size()) ? screen->selectedItemForEnergyHoveringThing : kNoItem;
+  }
+  return kNoItem;
+}
+
 double LevelNumberScale(int level) { return level < 10 ? 0.6 : 0.45; }
 
 int HudSelectedCell(int toolSelected, int entries) {
@@ -343,6 +368,17 @@ void DrawPortrait(const objPlayer& player, const HudLayout& layout) {
 }  // namespace
 
 void DrawStatusPanel(const objPlayer& player, const HudLayout& layout);
+
+void HudPortraitTap(const HudLayout& layout) {
+  const UiInput& input = TheUiInput();
+  if (!input.pointerPressed || IsMenuOpen()) return;
+  objMobileGameOptionBtnContrl* bar = TheGameOptionBar();
+  if (!bar) return;
+  const Vec2 o = layout.portrait;
+  if (std::hypot(input.pointer.x - o.x, input.pointer.y - o.y) > layout.ringRadius) return;
+  bar->OpenAttributesSoon();
+}
+
 void DrawCoins(const objPlayer& player, const HudLayout& layout, const objMobileGameOptionBtnContrl* bar);
 
 void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
@@ -354,6 +390,7 @@ void DrawHud(const objPlayer& player, bool showToolbar, double toolbarAlpha) {
   InfoPanelHide();
   if (!HudStatusPanelHidden()) {
     DrawStatusPanel(player, layout);
+    HudPortraitTap(layout);
     if (!IsMenuOpen() || InfoPanelTyping()) {
       const bool relayRoom = relay_is_in_room();
       InfoPanelShowAt(layout.anchor.y + 0.4 * kRim + kPortraitScale * (kRim + (relayRoom ? 20 : 10)));
@@ -382,17 +419,10 @@ void DrawSpeedRunClock() {
 
 namespace {
 
-// The item whose energy the preview shows: the bag slot picked on the player menu's Items tab.
-int FoodPreviewItem(const objPlayer& player) {
-  const objPlayerMenu* menu = ThePlayerMenu();
-  if (!menu || menu->kill || menu->tabSelected != objPlayerMenu::kItems) return kNoItem;
-  if (menu->slotSelected < 0 || menu->slotSelected >= static_cast<int>(player.items.inventory.size()))
-    return kNoItem;
-  return player.items.inventory[static_cast<std::size_t>(menu->slotSelected)].item;
-}
-
 void DrawFoodPreview(const objPlayer& player, Vec2 e) {
-  const ItemRecord* record = GameItem(FoodPreviewItem(player));
+  const int bagSize = std::clamp(player.inventorySize, 0, kInventorySlots);
+  const ItemRecord* record = GameItem(FoodPreviewItem(
+      std::span<const InventorySlot>(player.items.inventory.data(), static_cast<std::size_t>(bagSize))));
   if (!record) return;
   const double food = record->energy * (HasSkill(Skill::Gluttony) ? 1.2 : 1);
   const double width = FoodPreviewWidth(player.energy, player.eat, player.energyMax, food);

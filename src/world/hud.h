@@ -1,9 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/base/math.h"
+#include "inventory/holdings.h"
 
 class objPlayer;
 
@@ -60,10 +62,19 @@ double EnergyFillWidth(double value, double energyMax);
 // food brings none or the target is 3 or less.
 double FoodPreviewWidth(double energy, double eat, double energyMax, double foodEnergy);
 
+// The item whose energy the preview shows, kNoItem for none: the bag slot picked on the player menu's
+// Items tab; else, on the first of the vault's, the shared chest's and the market's screens that is
+// open, the bag slot picked there or the item of the store slot picked. `bag` is the usable bag.
+int FoodPreviewItem(std::span<const InventorySlot> bag);
+
 // Whether a screen that covers the corner is open (the inventory, the wardrobe, the layout editor, the
 // skill and feats windows, the attribute panel, the bar's buy-land mode, the museum's socket picker):
 // then the status panel gives way to it.
 bool HudStatusPanelHidden();
+
+// A press of the first finger (or the mouse) on the portrait while no menu is open opens the attribute
+// panel in the next step, as the bar's attributes button does.
+void HudPortraitTap(const HudLayout& layout);
 
 // The clock of a single-island or speed run at the bottom right, in those modes only.
 void DrawSpeedRunClock();

@@ -1033,9 +1033,34 @@ void WorldControl::DrawOpenMenuHint() const {
 
 void WorldControl::OnRoomStart() {
   StartRoom();
-  // The hidden switch for players who would rather spare the giant beets hands out their feat.
-  if (InRoom(kGameRoom) && TheGameConfig().switches.monster != 0 && !FeatDone(kBeetFeat))
-    FeatSet(kBeetFeat, 100);
+  if (InRoom(kGameRoom)) ApplyHiddenSwitches();
+}
+
+void ApplyHiddenSwitches() {
+  // The consoles keep no hidden switches.
+  const Platform platform = GameInput().platform;
+  if (platform == Platform::Ps4 || platform == Platform::XboxOne || platform == Platform::Switch) return;
+  const HiddenSwitches& switches = TheGameConfig().switches;
+  // The switch for players who would rather spare the giant beets hands out their feat.
+  if (switches.monster != 0 && !FeatDone(kBeetFeat)) FeatSet(kBeetFeat, 100);
+  if (switches.rainbows == 0) return;
+  // Everything on the island shimmers: things for good, creatures for five minutes. The landmarks and
+  // the dungeon doors keep their own colours, and so does the player.
+  static const char* const kPlain[] = {"objMuseum",
+                                       "objDruidTree",
+                                       "objSpaceTower",
+                                       "objAncientTombEntrance",
+                                       "objSkullMazeEntrance",
+                                       "objCrystalCaveEntrance",
+                                       "objFireTempleEntrance"};
+  TheWorld().ForEach<parObject>([](parObject& object) {
+    for (const char* name : kPlain)
+      if (object.Kind() == FindKind(name)) return;
+    object.rainbow = 9999 * 60;
+  });
+  TheWorld().ForEach<parEntity>([](parEntity& entity) {
+    if (!dynamic_cast<objPlayer*>(&entity)) entity.rainbow = 300 * 60;
+  });
 }
 
 void WorldControl::StartRoom() {

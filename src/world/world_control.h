@@ -126,3 +126,7 @@ void PadRumble(double left, double right, int frames = 15);
 // What the input update and the touch controls need to know of this frame's world: the player, the held
 // tool, open menus, the side panel and whatever covers the screen.
 InputFrameFacts WorldInputFacts();
+// At the island room's start, the hidden switches of the settings file (none on the consoles): the
+// beet feat for the monster switch, and with the rainbow switch every thing and creature but the player,
+// the landmarks and the dungeon doors shimmers.
+void ApplyHiddenSwitches();

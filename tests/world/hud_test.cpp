@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/draw.h"
+#include "engine/graphics/renderer.h"
 #include "input/logical_input.h"
 #include "inventory/inventory_fixture.h"
+#include "inventory/stores/market_screen.h"
+#include "inventory/stores/storage_screen.h"
+#include "menus/objMobileGameOptionBtnContrl.h"
+#include "ui/ui_input.h"
 
 namespace {
 
@@ -153,6 +159,56 @@ TEST_F(HudCountTest, BowShowsItsArrows) {
   Fill({{ToId(Item::Arrow), 40}});
   EXPECT_EQ(ToolbarCountFor(ToId(Item::SlimeBow), false).text, "x40");
   EXPECT_EQ(ToolbarCountFor(ToId(Item::SlimeBow), true).text, "");
+}
+
+// Beside a store's screen the preview shows the bag slot picked there, or the store slot's item; the
+// vault's screen is read before the market's, and the gap between the two halves shows nothing.
+TEST_F(HudCountTest, TheFoodPreviewReadsTheStoresScreens) {
+  StartNullRenderer(1280, 720);
+  Fill({{ToId(Item::Berry), 2}, {ToId(Item::Pizza), 1}});
+  const int bag = held().inventorySize;
+  const std::span<const InventorySlot> usable(held().inventory.data(), static_cast<std::size_t>(bag));
+  EXPECT_EQ(FoodPreviewItem(usable), kNoItem) << "no screen is open";
+  auto& market = Place<objMarketInventory>(0, 0);
+  market.grid.slotSelected = 1;
+  EXPECT_EQ(FoodPreviewItem(usable), ToId(Item::Pizza));
+  market.grid.slotSelected = bag + 3;
+  market.selectedItemForEnergyHoveringThing = ToId(Item::BottledMilk);
+  EXPECT_EQ(FoodPreviewItem(usable), ToId(Item::BottledMilk));
+  market.grid.slotSelected = bag;
+  EXPECT_EQ(FoodPreviewItem(usable), kNoItem);
+  auto& vault = Place<objStorageInventory>(0, 0);
+  vault.grid.slotSelected = 0;
+  EXPECT_EQ(FoodPreviewItem(usable), ToId(Item::Berry));
+}
+
+// A press on the portrait opens the attribute panel through the bar in its next step; not beside the
+// portrait, not while a menu is open, and without a bar nothing happens.
+TEST_F(HudCountTest, APressOnThePortraitOpensTheAttributes) {
+  StartNullRenderer(1280, 720);
+  SetGuiSize(1280, 720);
+  const HudLayout layout = LayoutHud(1280, 720, 0);
+  UiInput& input = TheUiInput();
+  input.pointerPressed = true;
+  input.pointer = layout.portrait + Vec2{layout.ringRadius - 2, 0};
+  HudPortraitTap(layout);
+  auto& bar = Place<objMobileGameOptionBtnContrl>(0, 0);
+  bar.SetAlarm(0, -1);
+  input.pointer = layout.portrait + Vec2{layout.ringRadius + 4, 0};
+  HudPortraitTap(layout);
+  EXPECT_EQ(bar.Alarm(0), -1) << "beside the portrait";
+  input.pointer = layout.portrait + Vec2{layout.ringRadius - 2, 0};
+  input.pointerPressed = false;
+  HudPortraitTap(layout);
+  EXPECT_EQ(bar.Alarm(0), -1) << "held, not pressed";
+  input.pointerPressed = true;
+  HudPortraitTap(layout);
+  EXPECT_EQ(bar.Alarm(0), 1);
+  bar.SetAlarm(0, -1);
+  Place<objStorageInventory>(0, 0);
+  HudPortraitTap(layout);
+  EXPECT_EQ(bar.Alarm(0), -1) << "a menu is open";
+  input = UiInput{};
 }
 
 }  // namespace

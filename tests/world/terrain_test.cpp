@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/autotile.h"
@@ -57,6 +59,71 @@ TEST(Terrain, ShoreShapesKeepTheirNumbers) {
         << c.picture[0];
   }
   for (int index = 1; index <= 47; ++index) EXPECT_EQ(FloorIndexOf(FloorIndexMask(index)), index);
+}
+
+// Every one of the 256 neighbourhoods against the shore table, written out the way a tile artist reads
+// it: the sides that are land first, then the corners that count (a corner counts only with both of
+// its sides).
+TEST(Terrain, EveryNeighbourhoodGetsItsShoreShape) {
+  enum { U = 1, R = 2, D = 4, L = 8 };
+  const std::map<int, std::vector<int>> bySides = {
+      // The index for each set of counting corners, in the order: none, first corner, second, both.
+      {0, {44}},
+      {U, {47}},
+      {R, {1}},
+      {D, {2}},
+      {L, {3}},
+      {U | R, {4, 8}},
+      {U | D, {45}},
+      {U | L, {7, 11}},
+      {R | D, {5, 9}},
+      {R | L, {46}},
+      {D | L, {6, 10}},
+      {U | R | D, {12, 16, 17, 18}},
+      {U | R | L, {15, 25, 26, 27}},
+      {U | D | L, {14, 22, 23, 24}},
+      {R | D | L, {13, 19, 20, 21}},
+  };
+  // With all four sides, by the corners up-right, down-right, down-left, up-left (bits 1, 2, 4, 8).
+  const int allFour[16] = {28, 29, 30, 33, 31, 37, 34, 39, 32, 36, 38, 40, 35, 41, 42, 43};
+  // The two corners of each pair of sides, in the table's order.
+  const auto corners = [](int sides, bool ur, bool dr, bool dl, bool ul) {
+    switch (sides) {
+      case U | R: return std::pair{ur, false};
+      case U | L: return std::pair{ul, false};
+      case R | D: return std::pair{dr, false};
+      case D | L: return std::pair{dl, false};
+      case U | R | D: return std::pair{ur, dr};
+      case U | R | L: return std::pair{ur, ul};
+      case U | D | L: return std::pair{dl, ul};
+      case R | D | L: return std::pair{dr, dl};
+      default: return std::pair{false, false};
+    }
+  };
+  // Neighbour offsets: up, right, down, left, up-right, down-right, down-left, up-left.
+  const int dx[8] = {0, 1, 0, -1, 1, 1, -1, -1};
+  const int dy[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
+  Terrain terrain;
+  Terrain::Cells& map = terrain.Floor(Biome::Grass);
+  for (int around = 0; around < 256; ++around) {
+    map.Fill(0);
+    map.Set(kAt, kAt, kFullTile);
+    for (int n = 0; n < 8; ++n)
+      if (around & (1 << n)) map.Set(kAt + dx[n], kAt + dy[n], kFullTile);
+    const bool up = around & 1, right = around & 2, down = around & 4, left = around & 8;
+    const bool ur = (around & 16) && up && right, dr = (around & 32) && right && down;
+    const bool dl = (around & 64) && down && left, ul = (around & 128) && up && left;
+    const int sides = around & 15;
+    int expected = 0;
+    if (sides == 15) {
+      expected = allFour[(ur ? 1 : 0) | (dr ? 2 : 0) | (dl ? 4 : 0) | (ul ? 8 : 0)];
+    } else {
+      const std::vector<int>& shapes = bySides.at(sides);
+      const auto [first, second] = corners(sides, ur, dr, dl, ul);
+      expected = shapes[shapes.size() == 1 ? 0 : (first ? 1 : 0) + (second ? 2 : 0)];
+    }
+    EXPECT_EQ(Terrain::AutoTile(kAt * 16 + 3, kAt * 16 + 12, map), expected) << "neighbours " << around;
+  }
 }
 
 TEST(Terrain, TheWriterNeverClearsAndBiomesDoNotJoin) {

@@ -37,6 +37,7 @@
 #include "objects/placed/parStructure.h"
 #include "player/objPlayer.h"
 #include "resources/objTreasureChest.h"
+#include "save/game_config.h"
 #include "ui/speech_text.h"
 #include "ui/ui_input.h"
 #include "world/game_world.h"
@@ -533,6 +534,29 @@ TEST_F(WorldLoop, TheIslandRoomStartsANewGameOnTheStartingLand) {
   EXPECT_EQ(game.terrain.lands.GetLandsOwned(), 1);
   EXPECT_TRUE(FloorShowsStartLand()) << "the new room's floor layer shows the island again";
   EXPECT_EQ(world().Count(KindOf<LightControl>()), 1) << "the light controller is kept, not made again";
+}
+
+// With the rainbow switch of the settings file the island's things shimmer for good and its creatures
+// for five minutes; the player keeps its colours. Without it nothing changes.
+TEST_F(WorldLoop, TheRainbowSwitchColoursTheIslandButThePlayer) {
+  for (const double rainbows : {0.0, 1.0}) {
+    SCOPED_TRACE(rainbows);
+    TheGameConfig().switches.rainbows = rainbows;
+    MakeRoom("rmGame", {{.id = 1, .kind = "tstWlStructure", .x = 600, .y = 600},
+                        {.id = 2, .kind = "tstWlEnemy", .x = 640, .y = 600}});
+    WorldControlCreate();
+    ASSERT_TRUE(EnterRoom("rmGame"));
+    GameObject* thing = nullptr;
+    GameObject* creature = nullptr;
+    world().ForEach<tstWlStructure>([&](tstWlStructure& s) { thing = &s; });
+    world().ForEach<tstWlEnemy>([&](tstWlEnemy& e) { creature = &e; });
+    ASSERT_TRUE(thing && creature);
+    EXPECT_EQ(thing->rainbow, rainbows * 9999 * 60);
+    EXPECT_EQ(creature->rainbow, rainbows * 300 * 60);
+    ASSERT_TRUE(LocalPlayer());
+    EXPECT_EQ(LocalPlayer()->rainbow, 0);
+  }
+  TheGameConfig().switches = {};
 }
 
 TEST_F(WorldLoop, APartnerJoiningLaysNoLandOfItsOwn) {
