@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "assets/art/structures.h"
+#include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
 #include "core/easing.h"
@@ -9,6 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/base/format.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/text_outline.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
@@ -27,6 +30,7 @@
 #include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "quests/dungeons/dungeon_entrances.h"
+#include "ui/draw_state.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objItemGet, {});
@@ -238,6 +242,7 @@ void objItemGet::OnStep() {
   } else {
     if (anim == 1) {
       SoundPlay(sndItemGet);
+      SoundPlay(sndItemGet2);
     }
     popScale = ElasticEaseOutShortcut(3, 9, std::min(anim, 60.0), 60);
     popAngle = 0;
@@ -266,10 +271,20 @@ void objItemGet::OnGui() {
   DrawRectangle(0, 0, GuiWidth(), GuiHeight());
   SetColor(colors::kWhite);
   SetAlpha(1);
+  // Arrived, the item stands in a turning burst of rays over a soft glow.
+  if (hit) {
+    DrawSpriteExt(sprSkillGlow, 0, x - 4, y - 34, popScale / 2, popScale / 2, glowAngle, colors::kWhite,
+                  alpha / 1.25);
+    DrawSpriteExt(sprGlow, 0, x, y, popScale / 2, popScale / 2, 0, colors::kWhite, alpha / 2);
+  }
   DrawSpriteExt(Sprite(), 0, x, y - 16 - 32 * textAlpha, popScale, popScale, popAngle, colors::kWhite, alpha);
   SetHAlign(HAlign::Center);
-  SetAlpha(textAlpha);
-  DrawTextTransformed(x + 5, y + 72 + 72 * textAlpha, text, popScale / 6, popScale / 6, 0);
+  if (IsFontWestern()) {
+    SetAlpha(textAlpha);
+    DrawTextTransformed(x + 5, y + 72 + 72 * textAlpha, text, popScale / 6, popScale / 6, 0);
+  } else {
+    DrawTextOutline(x, y + 72 + 72 * textAlpha, text, colors::kWhite, textAlpha, popScale / 6, popScale / 6, 0);
+  }
   if (flash > 0) {
     flash -= 1;
     SetFlatColor(colors::kWhite);
