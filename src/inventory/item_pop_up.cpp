@@ -283,7 +283,8 @@ void objItemGet::OnGui() {
     SetAlpha(textAlpha);
     DrawTextTransformed(x + 5, y + 72 + 72 * textAlpha, text, popScale / 6, popScale / 6, 0);
   } else {
-    DrawTextOutline(x, y + 72 + 72 * textAlpha, text, colors::kWhite, textAlpha, popScale / 6, popScale / 6, 0);
+    DrawTextOutline(x, y + 72 + 72 * textAlpha, text, colors::kWhite, textAlpha, popScale / 6, popScale / 6,
+                    0);
   }
   if (flash > 0) {
     flash -= 1;

@@ -248,7 +248,8 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("BagSlot(slot:number)", [](script::NativeCall& call) {
     const std::optional<Holdings> holdings = LocalHoldings();
     const int slot = ToInt(call.Number(0));
-    if (!holdings || slot < 0 || slot >= static_cast<int>(holdings->Usable().size())) return script::Value(-4);
+    if (!holdings || slot < 0 || slot >= static_cast<int>(holdings->Usable().size()))
+      return script::Value(-4);
     return script::Value(holdings->Usable()[static_cast<std::size_t>(slot)].item);
   });
   // What the bag holds, slot by slot, as the names of the items ("Wood x12, Stone x3").

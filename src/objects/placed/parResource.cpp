@@ -155,7 +155,8 @@ void parResource::OnStep() {
     double reach = kReach;
     if (GameOptions().inputMethod != InputMethod::KeyboardMouse) reach += 4;
     // An item lying out over the water is reached from the shore.
-    if (const Terrain* terrain = ThePlayerWorld().terrain; terrain && InGameRoom() && terrain->NoFloorTile(x, y))
+    if (const Terrain* terrain = ThePlayerWorld().terrain;
+        terrain && InGameRoom() && terrain->NoFloorTile(x, y))
       reach += 4;
     const parEntity* player = PlayerFind(0);
     if ((player && DistanceToInstance(*this, *player) <= reach) ||
