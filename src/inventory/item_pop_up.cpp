@@ -30,6 +30,8 @@
 #include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "quests/dungeons/dungeon_entrances.h"
+#include "save/game_config.h"
+#include "save/load/game_save.h"
 #include "ui/draw_state.h"
 #include "world/world_control.h"
 
@@ -42,6 +44,9 @@ constexpr double kMostEnergy = 216;
 constexpr double kVesselEnergy = 24;
 
 bool IsSeal(int item) { return item >= ToId(Item::SealOne) && item <= ToId(Item::SealNine); }
+
+// The settings file's switch for players in a hurry: a reward takes effect without being shown.
+bool HurryUp() { return TheGameConfig().switches.hurryUp != 0; }
 
 // The reward that follows a seal: an orb while there is room for it, else whichever body upgrade
 // still raises something.
@@ -198,7 +203,7 @@ void objItemGet::OnCreate() {
   targetY = GuiHeight() / 2.0;
   xstart = x;
   ystart = y;
-  if (WorldControl* control = TheWorldControl()) control->cutscene = true;
+  if (WorldControl* control = TheWorldControl(); control && !HurryUp()) control->cutscene = true;
   // The pop-up takes the whole screen: the player menu and the land markers make way.
   if (objPlayerMenu* menu = ThePlayerMenu()) menu->kill = true;
   KillLandMarkers();
@@ -213,8 +218,11 @@ void objItemGet::OnBeginStep() {
   // A new piece of gear may complete a collection.
   FeatToolCollector();
   FeatAccessoryCollector();
-  // A reward that cannot be shown has done its work; the pop-up steps aside.
-  if (!record || !record->sprite) {
+  // What the reward gave is kept at once (on the island; elsewhere the save is refused), so that a
+  // pop-up cut short has been saved already.
+  SaveGame();
+  // A reward that cannot be shown, or that is not to be, has done its work; the pop-up steps aside.
+  if (!record || !record->sprite || HurryUp()) {
     TheWorld().Destroy(*this);
     return;
   }
