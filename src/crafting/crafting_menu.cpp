@@ -795,7 +795,14 @@ void uiCrafting::PadStep() {
 
 void uiCrafting::OnBeginStep() {
   uiManager::OnBeginStep();
-  if (!Exists() || kill) return;
+  if (!Exists()) return;
+  if (kill) {
+    // While the menu fades the press that opened or closed it must not use the station again: a touch
+    // screen's interact button leaves its press standing while a menu is up.
+    auto& interact = GameInput().inputStatus[static_cast<std::size_t>(LogicalInput::Interact)][0];
+    if (interact == InputState::Pressed) interact = InputState::Released;
+    return;
+  }
   parStructure* station = craftingInstance.Get();
   // A station destroyed under the open menu takes the menu with it.
   if (!station || !station->Exists()) {
