@@ -797,10 +797,8 @@ void uiCrafting::OnBeginStep() {
   uiManager::OnBeginStep();
   if (!Exists()) return;
   if (kill) {
-    // While the menu fades the press that opened or closed it must not use the station again: a touch
-    // screen's interact button leaves its press standing while a menu is up.
-    auto& interact = GameInput().inputStatus[static_cast<std::size_t>(LogicalInput::Interact)][0];
-    if (interact == InputState::Pressed) interact = InputState::Released;
+    // While the menu fades, the press that opened or closed it must not use the station again.
+    ReleaseInteractPress();
     return;
   }
   parStructure* station = craftingInstance.Get();
