@@ -493,6 +493,8 @@ TEST_F(SessionTest, EachKindsOwnStateArrivesWithItsRecord) {
       {"objQuarry", {{"spawnCount", 7}}},
       {"objFishTrap", {{"fishing", 300}}},
       {"objVolcanoPushDownPillar", {{"down", 1}}},
+      // Its 100000 most hit points lie beyond a half float: the record must still read.
+      {"objDummy", {{"hp", kDummyRestHp}}},
   };
   Client();
   std::uint32_t uuid = 5000;
