@@ -74,7 +74,7 @@ void SplashScreen::OnEndStep() {
   if (!skip && SkipAllowed() && SkipPressed()) skip = true;
 }
 
-bool SplashScreen::SkipAllowed() const { return SplashConfigPresent(true); }
+bool SplashScreen::SkipAllowed() const { return SplashConfigPresent(false); }
 
 void SplashScreen::DrawCover() const {
   SetColor(colors::kBlack);

@@ -27,7 +27,8 @@ class SplashScreen : public Instance {
 
   // Ends the screen by entering its next room.
   virtual void Finish() = 0;
-  // The screen may be skipped on this platform as things stand.
+  // The screen may be skipped on this platform as things stand: by the logos' rule, under which the
+  // Xbox One always may; the phone logo and the autosave notice ask for the console's own file there.
   virtual bool SkipAllowed() const;
 
   TILLWICK_FIELDS(SplashScreen, Instance, fade, skip, imageAlpha, xscale, yscale, frame)

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/runtime/kind.h"
+#include "frontend/credits.h"
 #include "front_end_fixture.h"
 #include "input/logical_input.h"
 
@@ -99,6 +100,13 @@ TEST_F(SplashScreens, SkippingNeedsTheConfigurationFileOfThePlatform) {
   GameInput().platform = Platform::XboxOne;
   EXPECT_TRUE(SplashConfigPresent(false));
   EXPECT_FALSE(SplashConfigPresent(true));
+  // The studio logo before the credits follows the desktop logo's rule, the autosave notice the phone's.
+  EXPECT_TRUE(Create<objVelkinLogo>(0, 0)->SkipAllowed());
+  ASSERT_TRUE(EnterRoom("rmSaveExplain"));
+  GameInput().platform = Platform::Switch;
+  objSaveExplain& notice = *Create<objSaveExplain>(0, 0);
+  GameInput().platform = Platform::XboxOne;
+  EXPECT_FALSE(notice.SkipAllowed());
   GameInput().platform = saved;
 }
 
