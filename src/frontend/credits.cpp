@@ -85,13 +85,13 @@ void objVelkinLogo::OnGui() {
   DrawSpriteExt(sprVelkinLogo, 0, cx - 150, cy, xscale * 1.5, yscale * 1.5, imageAngle, colors::kWhite,
                 imageAlpha);
   const std::string_view language = GameOptions().language;
-  const bool cjk = language == "chinese" || language == "chinese_traditional";
-  SetFont(cjk ? GetMainFont() : Fonts().fontUI);
+  // The main font holds the Latin lines with their capitals as well as the Chinese ones.
+  SetFont(GetMainFont());
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
-  const double k = cjk ? 1 : 0.25;
-  DrawTextOutline(cx + 150, cy - 40, VelkinThanks(language), colors::kWhite, imageAlpha, xscale / 2 * k,
-                  yscale / 2 * k, 0);
+  const std::string_view thanks = VelkinThanks(language);
+  DrawTextOutline(cx + 150, cy - 40, thanks, colors::kWhite, imageAlpha, SplashTextScale(thanks, xscale / 2),
+                  SplashTextScale(thanks, yscale / 2), 0);
   DrawReset();
   DrawCover();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/audio/audio.h"
 #include "engine/runtime/instance.h"
 #include "engine/runtime/reflection.h"
@@ -84,6 +86,10 @@ class objSaveExplain : public SplashScreen {
  private:
   const struct SaveExplainText* text_ = nullptr;
 };
+
+// The scale of a splash screen's text in the font that is set: `scale`, or less where a line would run
+// past the screen's edges.
+double SplashTextScale(std::string_view text, double scale);
 
 // The configuration file exists, as skipping the logo screens on this platform requires.
 bool SplashConfigPresent(bool phoneRule);
