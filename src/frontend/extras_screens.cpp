@@ -180,8 +180,8 @@ void objExtrasGallery::OnGui() {
     DrawRectangle(0, 0, W, 64);
     DrawReset();
     SetFont(GetMainFont());
-    DrawTextOutline(W / 2, 34, Localize("extrasPrintBook") + " " + *address, colors::kWhite, opacity, 1.5, 1.5,
-                    0);
+    DrawTextOutline(W / 2, 34, Localize("extrasPrintBook") + " " + *address, colors::kWhite, opacity, 1.5,
+                    1.5, 0);
   }
   if (gallery == 0) {
     SetFont(GetMainFont());

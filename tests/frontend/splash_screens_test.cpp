@@ -4,8 +4,8 @@
 
 #include "engine/graphics/draw.h"
 #include "engine/runtime/kind.h"
-#include "frontend/credits.h"
 #include "front_end_fixture.h"
+#include "frontend/credits.h"
 #include "input/logical_input.h"
 #include "ui/draw_state.h"
 
