@@ -60,7 +60,9 @@ std::string_view VelkinThanks(std::string_view language) {
 void objVelkinLogo::OnCreate() {
   x = GuiWidth() / 2.0;
   y = GuiHeight() / 2.0;
-  aspect = GuiWidth() > 0 ? (GuiHeight() / static_cast<double>(GuiWidth())) / (9.0 / 16) : 1;
+  // The GUI keeps the shape of the art on every window, so the logo needs no correction for a screen
+  // wider than 16:9: squeezed, it would be an egg on a phone.
+  aspect = 1;
   xscale = 3;
   yscale = 3 * aspect;
 }
