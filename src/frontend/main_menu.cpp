@@ -356,9 +356,10 @@ void objMainMenuControl::DrawXboxProfile() const {
     }
     return TextWidth(line) * (western ? 0.75 : 1);
   };
-  // Above the account button and the notice line that share the foot of the screen.
+  // Above the account button and the notice line that share the foot of the screen. The user stands over
+  // the way to change profile: the lower left belongs to the Extras button.
   const double bottom = GuiHeight() - 100.0;
-  text(16, bottom, ConsoleUserName(TheXbox().xboxOneUserId), HAlign::Left);
+  text(GuiWidth() - 16.0, bottom - 40, ConsoleUserName(TheXbox().xboxOneUserId), HAlign::Right);
   const double width = text(GuiWidth() - 16.0, bottom, Localize("xbox_changeprofile"), HAlign::Right);
   if (const int glyph = GlyphFind(LogicalInput::X); glyph >= 0) {
     DrawSpriteExt(Glyph(), glyph, GuiWidth() - 44.0 - width, bottom - 13, 2.5, 2.5, 0, colors::kWhite,
