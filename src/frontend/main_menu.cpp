@@ -37,6 +37,7 @@
 #include "mods/mods_screen.h"
 #include "platform/account.h"
 #include "platform/console_sdk.h"
+#include "platform/display_area.h"
 #include "platform/xbox_services.h"
 #include "save/game_config.h"
 #include "ui/box_draw.h"
@@ -204,7 +205,10 @@ void objMainMenuControl::OnCreate() {
   const double w = sprite.width * 0.75;
   const double h = sprite.height * 0.75;
   const double H = kMainMenuHeight;
-  const double bx = w / 2 + 20;
+  // A phone's cut-outs keep the buttons' pictures: the large ones stand clear of the left one, the
+  // folder and its buttons of the right one.
+  const double bx = w / 2 + 20 + SafeInsetLeftGui() / MainMenuScale();
+  const double folderX = MainMenuWidth() - 16 - SafeInsetRightGui() / MainMenuScale();
   MakeButton(MainMenuRole::Play, bx, H / 2 - h / 2 - 10, false);
   MakeButton(MainMenuRole::Multiplayer, bx, H / 2 + h / 2 + 10, false);
   // The extras sit under the two ways into a game, and leave with them for the co-op choice.
@@ -212,10 +216,10 @@ void objMainMenuControl::OnCreate() {
   MakeButton(MainMenuRole::CreateRoom, bx, (H - 3 * h) / 4 + h / 2 + 10, true);
   MakeButton(MainMenuRole::JoinRoom, bx, 2 * (H - 3 * h) / 4 + 3 * h / 2, true);
   MakeButton(MainMenuRole::Back, bx, 3 * (H - 3 * h) / 4 + 5 * h / 2 - 10, true);
-  Create<ObjMainMenuFolder>(MainMenuWidth() - 16, 10);
+  Create<ObjMainMenuFolder>(folderX, 10);
   for (const MainMenuRole role :
        {MainMenuRole::Settings, MainMenuRole::Notice, MainMenuRole::Community, MainMenuRole::Credits}) {
-    MakeButton(role, MainMenuWidth() - 16, 10, false);
+    MakeButton(role, folderX, 10, false);
   }
   // A desktop game is left from its title; phones and consoles have their own way out.
   const Platform platform = GameInput().platform;
