@@ -309,6 +309,9 @@ void objMainMenuControl::PadNavigation() {
     chosen->flash = 20;
     chosen->anim = 0;
     PlaySelectSound();
+    // The folder has no place in the walk; reaching a button under it unfolds it, so that the pad
+    // finds Community and Credits too.
+    if (ObjMainMenuFolder* folder = Folder(); folder && !chosen->Large() && !folder->open) folder->Toggle();
   };
   const int count = static_cast<int>(usable.size());
   if (moveInputCd <= 0) {
@@ -671,10 +674,14 @@ void ObjMainMenuFolder::OnStep() {
   const Vec2 p = PointerInMenu();
   if (input.pointerPressed && std::abs(p.x - x) <= 10 && std::abs(p.y - y) <= 7) {
     PlaySelectSound();
-    open = !open;
-    imageIndex = open ? 0 : 1;
-    StartAnimEase("mainMenuSettingFold", fade, open ? 0 : 1, 50, Ease::ElasticOut);
+    Toggle();
   }
+}
+
+void ObjMainMenuFolder::Toggle() {
+  open = !open;
+  imageIndex = open ? 0 : 1;
+  StartAnimEase("mainMenuSettingFold", fade, open ? 0 : 1, 50, Ease::ElasticOut);
 }
 
 void ObjMainMenuFolder::OnGui() {
