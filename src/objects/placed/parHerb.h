@@ -13,14 +13,27 @@ class parHerb : public parZOZavObject {
   double growthRate = 0;
   double growthTimer = 0;
 
+  // The sway of the plant's top: its offset and the offset it is heading for, and the frames until
+  // the next sway may start.
+  double xVar = 0;
+  double yVar = 0;
+  double xset = 0;
+  double yset = 0;
+  double swayTimer = 20;
+
   void OnCreate() override;
   void OnHit() override;
   void OnStep() override;
+  void OnEndStep() override;
+  void OnDraw() override;
   void OnDestroy() override;
   void OnCleanUp() override;
 
   // Ripe, or a plant that does not grow: what a hit can harvest.
   bool Harvestable() const;
+
+ private:
+  void Sway();
 
   TILLWICK_FIELDS(parHerb, parZOZavObject, grows, growthRate, growthTimer)
 };
