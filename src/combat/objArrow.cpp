@@ -117,8 +117,9 @@ void objArrow::Strike(Instance& target) {
     thing->blend = Color{255, 0, 0};
     HitBurst(thing->x, thing->y - 2, Color{90, 90, 90}, 8);
   }
-  // The void bow's arrows burst where they strike, sparing the player's side.
-  if (self && WornBowAtLeast(ToId(Item::VoidBow))) {
+  // The void bow's arrows burst where they strike, sparing the player's side; also an arrow that
+  // ended on the blow.
+  if (WornBowAtLeast(ToId(Item::VoidBow))) {
     if (objExplosion* blast = ExplosionCreate(x, y, kVoidBlastDiameter, false, this)) {
       blast->ignoreAllies = true;
       blast->dmg = 4 + 2 * PlayerDamage();
