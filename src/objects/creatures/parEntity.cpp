@@ -4,16 +4,20 @@
 #include <cmath>
 
 #include "core/easing.h"
+#include "core/game_options.h"
 #include "engine/graphics/draw.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "net/session/roles.h"
+#include "objects/creatures/parAlly.h"
 #include "objects/creatures/parCritter.h"
 #include "objects/creatures/parFamiliar.h"
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/parObject.h"
 #include "objects/world_flags.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "ui/effects/fire_effect.h"
 #include "ui/effects/objDamageNumber.h"
 #include "ui/effects/objSmallWhiteCircle.h"
@@ -71,8 +75,14 @@ void parEntity::OnDestroy() {
 }
 
 void parEntity::OnEndStep() {
+  // A creature in a dungeon chamber that the player has not opened yet waits there, unseen.
+  if (!Is<parAlly>()) {
+    const objDungeonRoom* chamber = DungeonRegionAt(x, y);
+    if (chamber && chamber->opaque) return;
+  }
   HandleDamageNumbers(*this);
   SettleLook();
+  BobOnBridge();
   if (isClient() && hp < 1) hp = 1;
   if (hpMax > 0 && hp < 0.95 * hpMax) {
     hpWhite = Approach(hpWhite, 0, hpMax / 50);
@@ -100,7 +110,16 @@ void parEntity::SettleLook() {
   xscale = Approach(xscale, scale, 0.05);
   yscale = Approach(yscale, scale, 0.05);
   blend = MergeColor(blend, colors::kWhite, 0.05);
-  floatY = Approach(floatY, 0, 0.5);
+}
+
+// On a bridge a creature bobs with the water, in a wave that runs along the bridge; off it, it settles.
+void parEntity::BobOnBridge() {
+  static const KindId bridge = FindKind("objBridge");
+  if (GameOptions().floatAnimations && bridge && PlaceMeeting(*this, x, y, bridge)) {
+    floatY = Wave(0, 2, 1.5, x / 128, Clock().Milliseconds() / 1000);
+  } else {
+    floatY = Approach(floatY, 0, 0.5);
+  }
 }
 
 // A green bubble rising off a poisoned creature.
