@@ -33,7 +33,7 @@ bool NamedAmong(const GameObject& killed, std::initializer_list<std::string_view
 double GatheringBuffXp(const GameObject& killed, double xp) {
   if (HasBuff(Buff::Lumberjacking) && NamedAmong(killed, {"objTree"})) xp *= kGatheringBuffFactor;
   if (HasBuff(Buff::Mining) && NamedAmong(killed, {"objRock", "objDesertRock", "objCrystal", "objVolcanoRock",
-                                                    "objVolcanoRockBig", "objObsidianRock"}))
+                                                   "objVolcanoRockBig", "objObsidianRock"}))
     xp *= kGatheringBuffFactor;
   if (HasBuff(Buff::Foraging) && NamedAmong(killed, {"objBush", "objCactus"})) xp *= kGatheringBuffFactor;
   return xp;

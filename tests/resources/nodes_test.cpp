@@ -322,10 +322,10 @@ TEST_F(NodesTest, OnlyANodeThePlayerDidNotBreakIsCollectedByAutomation) {
 // The best pickaxe brings every extra of the tiers below it, and a blast, but only to the player's own
 // kills; a tree that falls by other means gives its wood alone.
 TEST_F(NodesTest, ThePickaxeInHandAddsItsExtrasToThePlayersKills) {
-  progress.gear = {Item::SlimePickaxe,  Item::GoldenPickaxe, Item::CrystalPickaxe, Item::DemonPickaxe,
-                   Item::VoidPickaxe,   Item::CosmicPickaxe, Item::NuclearPickaxe};
-  const std::set<Item> extras = {Item::Jelly, Item::Coin,         Item::Ruby,       Item::Emerald,
-                                 Item::Topaz, Item::Amethyst,     Item::StarFragment, Item::ToxicSludge};
+  progress.gear = {Item::SlimePickaxe, Item::GoldenPickaxe, Item::CrystalPickaxe, Item::DemonPickaxe,
+                   Item::VoidPickaxe,  Item::CosmicPickaxe, Item::NuclearPickaxe};
+  const std::set<Item> extras = {Item::Jelly, Item::Coin,     Item::Ruby,         Item::Emerald,
+                                 Item::Topaz, Item::Amethyst, Item::StarFragment, Item::ToxicSludge};
   const KindId blast = FindKind("objExplosion");
   const auto fell = [&](bool byPlayer) {
     int blasts = 0;

@@ -172,7 +172,8 @@ TEST_F(FarmingTest, TheCursorPlantsOnSoilOnlyAndOffersTheNextSeed) {
   EXPECT_EQ(ItemCount(ToId(Item::SeedWheat)), 2);
   EXPECT_EQ(Count(KindOf<objWheat>()), 0);
 
-  TheWorld().ForEach<objNewSeed>([](objNewSeed& cursor) { cursor.x = 96, cursor.y = 96, cursor.moveInputCd = 0; });
+  TheWorld().ForEach<objNewSeed>(
+      [](objNewSeed& cursor) { cursor.x = 96, cursor.y = 96, cursor.moveInputCd = 0; });
   Frames(1);
   PressBuild();
   EXPECT_EQ(ItemCount(ToId(Item::SeedWheat)), 1);

@@ -135,9 +135,10 @@ void parHerb::OnDraw() {
   if (GetSelectionData(0) == Id()) {
     const int held = player->HeldItem();
     const int pickaxe = static_cast<int>(Gear::Pickaxe);
-    const bool striking = held != kNoItem && (held == ToId(Item::Obliterator) ||
-                                              (pickaxe < static_cast<int>(player->gearCurrent.size()) &&
-                                               held == player->gearCurrent[pickaxe]));
+    const bool striking =
+        held != kNoItem &&
+        (held == ToId(Item::Obliterator) ||
+         (pickaxe < static_cast<int>(player->gearCurrent.size()) && held == player->gearCurrent[pickaxe]));
     const bool watering = held == ToId(Item::BottledWater);
     if ((watering && !Harvestable()) || (striking && Harvestable()))
       DrawSprite(sprCursor1x1, player->imageIndex, x, y);
