@@ -5,7 +5,9 @@
 #include "assets/sound/effects.h"
 #include "combat/gear_held.h"
 #include "core/easing.h"
+#include "core/game_options.h"
 #include "engine/audio/audio.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -165,6 +167,9 @@ void parObject::OnStep() {
   }
   SquashBack();
   if (flash > 0) flash -= 1;
+  // What stands wholly on bridges bobs with the water, in a wave that runs along them.
+  if (floats && GameOptions().floatAnimations)
+    floatY = Wave(0, 2, 1.5, x / 128, Clock().Milliseconds() / 1000);
   // Charged by a watcher's beam, it throws lightning at what stands near, itself perhaps.
   if (electrified && Random(100) < kElectrifiedZapChance) ZapSpawn(*this);
   hpWhite = Approach(hpWhite, 0, hpMax / 50);
