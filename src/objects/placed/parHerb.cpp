@@ -91,6 +91,8 @@ void parHerb::OnHit() {
   }
 }
 
+void parHerb::OnBeginStep() { DustEntityStep(dustParticles); }
+
 void parHerb::OnStep() {
   // A client's copy waits for the host's word on its death.
   if (isClient() && hp < 1) hp = 1;
@@ -130,6 +132,7 @@ void parHerb::OnDraw() {
   const objPlayer* player = LocalPlayer();
   const SpriteId sprite = Sprite();
   if (!player || !sprite) return;
+  DustEntityDraw(dustParticles);
   // The cursor over the plant aimed at, when the tool in hand does something to it: water for a crop
   // still growing, the pickaxe or the obliterator for one that is ripe or never grows.
   if (GetSelectionData(0) == Id()) {

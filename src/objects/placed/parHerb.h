@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/parZOZavObject.h"
+#include "ui/effects/dust_record.h"
 
 // Every plant: wild flowers and bushes, crops, saplings. A plant takes the cell under its foot in the
 // solid grid while it grows there. It dies of one hit as a rule, but a crop that is still growing
@@ -20,9 +21,12 @@ class parHerb : public parZOZavObject {
   double xset = 0;
   double yset = 0;
   double swayTimer = 20;
+  // The plant's own motes, drawn under it.
+  DustList dustParticles;
 
   void OnCreate() override;
   void OnHit() override;
+  void OnBeginStep() override;
   void OnStep() override;
   void OnEndStep() override;
   void OnDraw() override;
