@@ -93,7 +93,7 @@ void parEntity::OnEndStep() {
   }
   if (electrified && Random(100) < 30) ZapSpark(*this, x, y);
   if (burn > 0) FireEffect(*this);
-  if (poison > 0 && Random(100) < 30) PoisonBubble();
+  if (poison > 0) PoisonBubble();
   Thaw();
   if (rainbow > 0) {
     blend = RainbowBlend();
