@@ -15,8 +15,11 @@
 #include "objects/creatures/parCritter.h"
 #include "objects/creatures/parFamiliar.h"
 #include "objects/creatures/parNPC.h"
+#include "objects/placed/footprint.h"
 #include "objects/placed/parObject.h"
 #include "objects/world_flags.h"
+#include "player/objPlayer.h"
+#include "player/selection.h"
 #include "quests/dungeons/dungeon_rooms.h"
 #include "ui/effects/fire_effect.h"
 #include "ui/effects/objDamageNumber.h"
@@ -177,6 +180,10 @@ void parEntity::MoveAxis(Axis axis) {
 
 void parEntity::OnDraw() {
   DustEntityDraw(dustParticles);
+  // The cursor round the creature the player aims at, in step with the player's own frames.
+  if (const objPlayer* player = LocalPlayer(); player && GetSelectionData(0) == Id()) {
+    DrawSpriteExt(FootprintCursor(selectionSize), player->imageIndex, x, y, 1, 1, 0, colors::kWhite, alpha);
+  }
   DrawGameObject(*this);
 }
 
