@@ -136,7 +136,9 @@ void parEntity::PoisonBubble() const {
 void parEntity::Thaw() {
   if (freeze <= 0) return;
   freeze -= 1;
-  blend = Color{0, 128, 128};
+  // The slime king keeps its own colours under the ice.
+  static const KindId slimeKing = FindKind("objSlimeKing");
+  if (!slimeKing || Kind() != slimeKing) blend = Color{0, 128, 128};
   if (FreezeOnlySlows()) {
     h /= 2;
     v /= 2;
