@@ -314,12 +314,23 @@ TEST_F(RenderTest, DrawsWhollyOffTheTargetAreNotKept) {
                            : step - 100);
   }
   DrawSprite(sprite, 0, 62, -2);
+  // A shape of many triangles keeps those that reach the target: a band of squares across its left
+  // edge, each of two triangles.
+  std::vector<Vertex> band;
+  for (int x = -40; x < 8; x += 4) {
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {4, 0}, {4, 4}, {0, 0}, {4, 4}, {0, 4}}) {
+      band.push_back({.x = double(x + dx), .y = double(20 + dy), .color = colors::kBlue});
+    }
+  }
+  DrawPrimitive(Primitive::Triangles, band);
   BeginGui();
   EndFrame();
   EXPECT_LE(HeldByRenderer().vertexMegabytes, usual + 0.01);
-  EXPECT_EQ(DrawCallCount(), 2);
+  EXPECT_EQ(DrawCallCount(), 3);  // the sprites, the band, then the picture into the window
   EXPECT_EQ(SurfaceGetPixel(ApplicationSurface(), 63, 1), 0xff0000ffu);
   EXPECT_EQ(SurfaceGetPixel(ApplicationSurface(), 61, 1) >> 24, 0u);
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(SurfaceGetPixel(ApplicationSurface(), x, 22), 0xffff0000u) << x;
+  EXPECT_EQ(SurfaceGetPixel(ApplicationSurface(), 8, 22) >> 24, 0u);
 }
 
 // Draws that nothing drawn in between overlaps join an earlier batch of their page and blend, so pages
