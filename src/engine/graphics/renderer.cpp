@@ -1142,22 +1142,6 @@ std::optional<std::pair<gfx::TextureRef, std::pair<int, int>>> WhiteTexel() {
   return std::nullopt;
 }
 
-// Where a vertex falls on the target, in framebuffer pixels.
-Vec2 TargetPixel(const Target& target, const gfx::RawVertex& vertex) {
-  const Vec2 ndc = target.projection.Apply({vertex.x, vertex.y});
-  return {target.viewport.left + (ndc.x + 1) * target.viewport.Width() / 2.0,
-          target.viewport.top + (ndc.y + 1) * target.viewport.Height() / 2.0};
-}
-
-// Whether the triangle lies wholly off the target, by more than a pixel.
-bool OffTarget(const Target& target, std::span<const gfx::RawVertex, 3> triangle) {
-  const Vec2 a = TargetPixel(target, triangle[0]);
-  const Vec2 b = TargetPixel(target, triangle[1]);
-  const Vec2 c = TargetPixel(target, triangle[2]);
-  return std::max({a.x, b.x, c.x}) < -1 || std::max({a.y, b.y, c.y}) < -1 ||
-         std::min({a.x, b.x, c.x}) > target.width + 1 || std::min({a.y, b.y, c.y}) > target.height + 1;
-}
-
 // The cells of the target that the triangles may touch: left, top, right and bottom, inclusive; none
 // when they lie outside it.
 std::optional<Box> CellsCovered(std::span<const gfx::RawVertex> triangles) {
@@ -1173,10 +1157,13 @@ std::optional<Box> CellsCovered(std::span<const gfx::RawVertex> triangles) {
     s.cellRows = rows;
   }
   double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+  const double halfWidth = target.viewport.Width() / 2.0, halfHeight = target.viewport.Height() / 2.0;
   for (const gfx::RawVertex& vertex : triangles) {
-    const Vec2 pixel = TargetPixel(target, vertex);
-    left = std::min(left, pixel.x), right = std::max(right, pixel.x);
-    top = std::min(top, pixel.y), bottom = std::max(bottom, pixel.y);
+    const Vec2 ndc = target.projection.Apply({vertex.x, vertex.y});
+    const double px = target.viewport.left + (ndc.x + 1) * halfWidth;
+    const double py = target.viewport.top + (ndc.y + 1) * halfHeight;
+    left = std::min(left, px), right = std::max(right, px);
+    top = std::min(top, py), bottom = std::max(bottom, py);
   }
   if (!(left <= right && top <= bottom)) return std::nullopt;
   // A pixel belongs to a triangle by its centre, so a pixel's margin is room enough. Far-off corners are
@@ -1253,16 +1240,7 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
   s.lastTexture = texture;
   if (!covered) return;
   Batch& batch = BatchFor(kind, covered);
-  const std::size_t count = triangles.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    // Of a shape of many triangles, those wholly off the target go too: the rim of a glow over the
-    // edge of the light.
-    if (count > 6 && i % 3 == 0 && i + 3 <= count &&
-        OffTarget(s.target, std::span<const gfx::RawVertex, 3>(triangles.subspan(i, 3)))) {
-      i += 2;
-      continue;
-    }
-    gfx::RawVertex vertex = triangles[i];
+  for (gfx::RawVertex vertex : triangles) {
     if (flatInline) {
       vertex.rgba = s.flat->r | s.flat->g << 8 | s.flat->b << 16 | (vertex.rgba & 0xff000000u);
       vertex.arcSweep = -1;

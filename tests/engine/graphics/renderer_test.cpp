@@ -314,8 +314,7 @@ TEST_F(RenderTest, DrawsWhollyOffTheTargetAreNotKept) {
                            : step - 100);
   }
   DrawSprite(sprite, 0, 62, -2);
-  // A shape of many triangles keeps those that reach the target: a band of squares across its left
-  // edge, each of two triangles.
+  // A shape over the edge keeps what reaches the target: a band of squares across its left edge.
   std::vector<Vertex> band;
   for (int x = -40; x < 8; x += 4) {
     for (const auto& [dx, dy] : {std::pair{0, 0}, {4, 0}, {4, 4}, {0, 0}, {4, 4}, {0, 4}}) {
