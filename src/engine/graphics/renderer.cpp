@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -155,6 +157,11 @@ struct State {
   Texture white;
   GLuint vertexArray = 0;
   GLuint vertexBuffer = 0;
+  GLuint indexBuffer = 0;
+  // A batch's vertices with the repeated ones (the corners two triangles share) left out, and the
+  // triangles' corners as indices into them; kept from batch to batch like the batches' own storage.
+  std::vector<gfx::RawVertex> sharedVertices;
+  std::vector<GLuint> indices;
   GLuint samplers[2] = {0, 0};
 
   std::vector<Program> programs;
@@ -569,6 +576,43 @@ GLint Upload(std::span<const gfx::RawVertex> vertices) {
   return first;
 }
 
+// A hash of a vertex's bytes, for finding it again among those just uploaded.
+std::uint32_t VertexHash(const gfx::RawVertex& vertex) {
+  std::uint32_t words[sizeof(gfx::RawVertex) / 4];
+  std::memcpy(words, &vertex, sizeof words);
+  std::uint32_t hash = 2166136261u;
+  for (const std::uint32_t word : words) hash = (hash ^ word) * 16777619u;
+  return hash ^ hash >> 15;
+}
+
+// Uploads the triangles' vertices, each vertex met again shortly after (the corners that the two
+// triangles of a quad share, the rings of a glow) only once, and binds the indices that draw them in
+// their order. The driver then transforms and clips every corner once; the triangles, and so the
+// pixels, are the same. Returns the number of indices.
+GLsizei UploadShared(std::span<const gfx::RawVertex> vertices) {
+  State& s = state();
+  constexpr std::size_t kRecent = 1024;
+  std::array<std::int32_t, kRecent> recent;
+  recent.fill(-1);
+  s.sharedVertices.clear();
+  s.indices.clear();
+  for (const gfx::RawVertex& vertex : vertices) {
+    std::int32_t& slot = recent[VertexHash(vertex) % kRecent];
+    if (slot < 0 ||
+        std::memcmp(&s.sharedVertices[static_cast<std::size_t>(slot)], &vertex, sizeof vertex) != 0) {
+      slot = static_cast<std::int32_t>(s.sharedVertices.size());
+      s.sharedVertices.push_back(vertex);
+    }
+    s.indices.push_back(static_cast<GLuint>(slot));
+  }
+  const auto first = static_cast<GLuint>(Upload(s.sharedVertices));
+  for (GLuint& index : s.indices) index += first;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.indices.size() * sizeof(GLuint)),
+               s.indices.data(), GL_STREAM_DRAW);
+  return static_cast<GLsizei>(s.indices.size());
+}
+
 void DrawBatch(const Batch& batch) {
   State& s = state();
   const Texture* texture = TextureOf(batch.texture);
@@ -589,8 +633,8 @@ void DrawBatch(const Batch& batch) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture->id);
   glBindSampler(0, s.samplers[batch.smooth ? 1 : 0]);
-  const GLint first = Upload(batch.vertices);
-  glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(batch.vertices.size()));
+  const GLsizei count = UploadShared(batch.vertices);
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
   ++s.drawCalls;
 }
 
@@ -634,6 +678,10 @@ void TrimBatches() {
   }
   // The buffer takes fresh storage of the smaller size at the next upload.
   const std::size_t wanted = std::max(s.bufferPeak, kKeptVertices);
+  if (s.indices.capacity() > 2 * wanted) {
+    std::vector<GLuint>().swap(s.indices);
+    std::vector<gfx::RawVertex>().swap(s.sharedVertices);
+  }
   if (s.bufferCapacity > 2 * wanted) s.bufferCapacity = s.bufferUsed = wanted;
   s.bufferPeak = 0;
 }
@@ -660,8 +708,10 @@ bool StartGl() {
   s.white = MakeTexture(1, 1, white);
   glGenVertexArrays(1, &s.vertexArray);
   glGenBuffers(1, &s.vertexBuffer);
+  glGenBuffers(1, &s.indexBuffer);
   glBindVertexArray(s.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indexBuffer);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(gfx::RawVertex), nullptr);
   glEnableVertexAttribArray(1);
@@ -865,9 +915,10 @@ void StopRenderer() {
       program.uniforms.clear();
     }
     glDeleteBuffers(1, &s.vertexBuffer);
+    glDeleteBuffers(1, &s.indexBuffer);
     glDeleteVertexArrays(1, &s.vertexArray);
     glDeleteSamplers(2, s.samplers);
-    s.vertexBuffer = s.vertexArray = s.samplers[0] = s.samplers[1] = 0;
+    s.vertexBuffer = s.indexBuffer = s.vertexArray = s.samplers[0] = s.samplers[1] = 0;
   }
   if (s.display != EGL_NO_DISPLAY) {
     eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -1043,7 +1094,10 @@ RendererHoldings HeldByRenderer() {
   held.megabytes = bytes / (1024 * 1024);
   double vertices = static_cast<double>(s.bufferCapacity);
   for (const Batch& batch : s.batches) vertices += static_cast<double>(batch.vertices.capacity());
-  held.vertexMegabytes = vertices * sizeof(gfx::RawVertex) / (1024 * 1024);
+  vertices += static_cast<double>(s.sharedVertices.capacity());
+  held.vertexMegabytes =
+      (vertices * sizeof(gfx::RawVertex) + static_cast<double>(s.indices.capacity()) * sizeof(GLuint)) /
+      (1024 * 1024);
   return held;
 }
 
@@ -1179,8 +1233,13 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
   kind.blend = s.blend;
   kind.smooth = s.smooth;
   const bool premultiply = Premultiplied(kind);
-  Batch& batch = BatchFor(kind, CellsCovered(triangles));
+  // Triangles wholly off the target colour no pixel: they go no further, so that a frame that draws the
+  // whole island (before culling has put away what is out of sight) uploads and rasterises only what
+  // is in view.
+  const std::optional<Box> covered = CellsCovered(triangles);
   s.lastTexture = texture;
+  if (!covered) return;
+  Batch& batch = BatchFor(kind, covered);
   for (gfx::RawVertex vertex : triangles) {
     if (flatInline) {
       vertex.rgba = s.flat->r | s.flat->g << 8 | s.flat->b << 16 | (vertex.rgba & 0xff000000u);

@@ -30,6 +30,7 @@ class RenderTest : public ::testing::Test {
     // The sizes are the renderer's own and outlive it; a test that changes them leaves them changed.
     SetApplicationSurfaceSize(64, 64);
     SetGuiSize(64, 64);
+    SetView(0, 0, 64, 64, 0);
     page = Image{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 0)};
   }
   void TearDown() override { StopRenderer(); }

@@ -291,6 +291,47 @@ TEST_F(RenderTest, StorageThatACrowdedFrameSwelledGoesBack) {
   EXPECT_LE(HeldByRenderer().vertexMegabytes, usual + 0.01);
 }
 
+// A frame that draws a whole island draws mostly off the target: only what reaches the target is kept,
+// so such a frame swells no storage, and a sprite over the edge still shows its part.
+TEST_F(RenderTest, DrawsWhollyOffTheTargetAreNotKept) {
+  Paint(0, 0, 4, 4, colors::kRed);
+  UsePage();
+  const SpriteId sprite = Sprite("dot", 0, 0, 4, 4);
+  BeginFrame();
+  DrawSprite(sprite, 0, 0, 0);
+  BeginGui();
+  EndFrame();
+  const double usual = HeldByRenderer().vertexMegabytes;
+  BeginFrame();
+  for (int i = 0; i < 100000; ++i) {
+    const int side = i % 4, step = i / 4 % 200;
+    DrawSprite(sprite, 0,
+               side == 0   ? -4 - step
+               : side == 1 ? 64 + step
+                           : step - 100,
+               side == 2   ? -4 - step
+               : side == 3 ? 64 + step
+                           : step - 100);
+  }
+  DrawSprite(sprite, 0, 62, -2);
+  // A shape over the edge keeps what reaches the target: a band of squares across its left edge.
+  std::vector<Vertex> band;
+  for (int x = -40; x < 8; x += 4) {
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {4, 0}, {4, 4}, {0, 0}, {4, 4}, {0, 4}}) {
+      band.push_back({.x = double(x + dx), .y = double(20 + dy), .color = colors::kBlue});
+    }
+  }
+  DrawPrimitive(Primitive::Triangles, band);
+  BeginGui();
+  EndFrame();
+  EXPECT_LE(HeldByRenderer().vertexMegabytes, usual + 0.01);
+  EXPECT_EQ(DrawCallCount(), 3);  // the sprites, the band, then the picture into the window
+  EXPECT_EQ(SurfaceGetPixel(ApplicationSurface(), 63, 1), 0xff0000ffu);
+  EXPECT_EQ(SurfaceGetPixel(ApplicationSurface(), 61, 1) >> 24, 0u);
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(SurfaceGetPixel(ApplicationSurface(), x, 22), 0xffff0000u) << x;
+  EXPECT_EQ(SurfaceGetPixel(ApplicationSurface(), 8, 22) >> 24, 0u);
+}
+
 // Draws that nothing drawn in between overlaps join an earlier batch of their page and blend, so pages
 // and glows taking turns over a picture cost a few draw calls; what overlaps keeps its order, so the
 // picture is the one drawn a call at a time.
