@@ -121,8 +121,9 @@ void Value::ReleaseCounted() {
   } else if (type_ == ValueType::Array) {
     if (--array_->refs == 0) {
       // Arrays die one after another from a list rather than inside each other, so that a chain of
-      // arrays nested a million deep cannot exhaust the stack.
-      static std::vector<ArrayObject*> dying;
+      // arrays nested a million deep cannot exhaust the stack. The list is never destroyed: values held
+      // by the world are let go while the process exits, after the statics made later than it are gone.
+      static std::vector<ArrayObject*>& dying = *new std::vector<ArrayObject*>;
       static bool draining = false;
       ArrayObject* array = array_;
       type_ = ValueType::Undefined;
