@@ -22,6 +22,7 @@
 #include "frontend/game_mode.h"
 #include "frontend/menu_state.h"
 #include "input/glyphs.h"
+#include "input/input_update.h"
 #include "input/logical_input.h"
 #include "inventory/uiInventory.h"
 #include "objects/player_find.h"
@@ -97,6 +98,11 @@ void CloseNodeMenus(KindId kind) {
 
 double Toward(double value, double target, double step) { return Approach(value, target, step); }
 
+// A rumble started under one tab does not run on into the next, nor past the menu.
+void StopRumble() {
+  if (Input* devices = WorldDevices()) Vibrate(*devices, 0, 0);
+}
+
 }  // namespace
 
 objPlayerMenu* ThePlayerMenu() {
@@ -143,6 +149,7 @@ void objPlayerMenu::OnDestroy() {
   // No save from a spot that forbids it.
   if (CurrentRoomName() == "rmGame" && !AnyOf("objDontSaveHere")) SaveGame();
   SaveGameConfig();
+  StopRumble();
 }
 
 objPlayerMenu::Layout objPlayerMenu::CurrentLayout() const {
@@ -197,6 +204,7 @@ std::optional<Vec2> objPlayerMenu::CameraPoint() const {
 
 void objPlayerMenu::SelectTab(int next, bool byShoulder) {
   if (next == tabSelected) return;
+  StopRumble();
   tabSelected = next;
   tab[next].pop = 0;
   tab[next].flash = 5;
@@ -443,6 +451,8 @@ bool objPlayerMenu::Attention(int index) const {
 void objPlayerMenu::TabBarPointer() {
   const UiInput& input = TheUiInput();
   if (!PointerMode() && !input.pointerPressed) return;
+  // The phone settings screen stands over the bar and takes the pointer itself.
+  if (CurrentLayout() != Layout::Three && AnyOf("objMobileSettingMenuContrl")) return;
   const double u = UiScale();
   for (int index : OfferedTabs()) {
     TabLook& look = tab[index];
