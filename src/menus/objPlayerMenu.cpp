@@ -49,20 +49,11 @@ namespace {
 constexpr int kTransitionAlarm = 1;
 constexpr double kBarHeight = 72;
 constexpr double kIconPitch = 92;
-constexpr double kIconScale = 3;
+// The tab icons are the menus' own 24-pixel icons (`sprMenuTabIcons`, frame = tab), as on the phone bar.
+constexpr double kIconScale = 2;
 
 const std::array<const char*, objPlayerMenu::kTabs> kTabLabels{"uiGear", "uiItems", "uiBuild", "uiBuyLand",
                                                                "uiConfig"};
-
-SpriteId TabIcon(int index) {
-  switch (index) {
-    case objPlayerMenu::kGear: return sprItemGoldenSword;
-    case objPlayerMenu::kItems: return sprItemBasicBackpack;
-    case objPlayerMenu::kBuild: return sprItemHammer;
-    case objPlayerMenu::kBuyLand: return sprPurchaseLand;
-    default: return sprMenuCog;
-  }
-}
 
 double UiScale() { return TheGame().uiScale; }
 double Seconds() { return Clock().Milliseconds() / 1000; }
@@ -508,14 +499,13 @@ void objPlayerMenu::DrawTabBar() {
       tab[index].flash -= 1;
       SetFlatColor(colors::kWhite);
     }
-    DrawSpriteExt(TabIcon(index), 0, at.x, at.y + (index == kBuyLand ? 10 * iconScale / u : 0), iconScale,
-                  iconScale, 0, tint, iconAlpha);
+    DrawSpriteExt(sprMenuTabIcons, index, at.x, at.y, iconScale, iconScale, 0, tint, iconAlpha);
     SetFlatColor(std::nullopt);
 
     const bool attention = Attention(index);
     if (attention) {
       SetFlatColor(attentionColor);
-      DrawSpriteExt(TabIcon(index), 0, at.x, at.y, iconScale, iconScale, 0, colors::kWhite,
+      DrawSpriteExt(sprMenuTabIcons, index, at.x, at.y, iconScale, iconScale, 0, colors::kWhite,
                     opacity * attentionAnim / 2);
       SetFlatColor(std::nullopt);
       SetFont(Fonts().font);
