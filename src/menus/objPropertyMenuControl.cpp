@@ -26,6 +26,7 @@
 #include "frontend/game_mode.h"
 #include "menus/objMobileCosmeticItemMenu.h"
 #include "net/session/roles.h"
+#include "platform/display_area.h"
 #include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "player/feats_room.h"
@@ -424,17 +425,20 @@ void objPropertyMenuControl::DrawMainPage(const Layout& l) {
 
   // The counters of treasure and land, in the top left corner.
   const std::string separator = GetFont() == FontId{} ? "\uff0f" : "/";
+  // 30 pixels in from the left edge, or from a cut-out there.
+  const double m = SafeInsetLeftGui();
   const auto counter = [&](double y, SpriteId icon, const std::string& text, double fraction) {
     SetColor(colors::kBlack);
     SetAlpha(0.5);
-    DrawRoundRectangle(30, y, 30 + 339, y + 41, 8);
+    DrawRoundRectangle(m + 30, y, m + 30 + 339, y + 41, 8);
     DrawReset();
     const bool flag = icon == sprPurchaseLand;
-    DrawSpriteExt(icon, 0, 55, flag ? y + 36 : y + 20, flag ? 1.5 : 2, flag ? 1.5 : 2, 0, colors::kWhite, 1);
-    Text(100, y + 18, text, 1, colors::kWhite, 1, HAlign::Left);
-    DrawSpriteStretched(sprGearBars2, 0, 32, y + 41, 335, 8, colors::kWhite, 1);
-    DrawSpriteStretched(sprGearBars2, 1, 32, y + 41, std::clamp(fraction, 0.0, 1.0) * 335, 8, colors::kWhite,
-                        1);
+    DrawSpriteExt(icon, 0, m + 55, flag ? y + 36 : y + 20, flag ? 1.5 : 2, flag ? 1.5 : 2, 0, colors::kWhite,
+                  1);
+    Text(m + 100, y + 18, text, 1, colors::kWhite, 1, HAlign::Left);
+    DrawSpriteStretched(sprGearBars2, 0, m + 32, y + 41, 335, 8, colors::kWhite, 1);
+    DrawSpriteStretched(sprGearBars2, 1, m + 32, y + 41, std::clamp(fraction, 0.0, 1.0) * 335, 8,
+                        colors::kWhite, 1);
   };
   const int chests = TheGame().treasureChestsOpened;
   counter(100, sprTreasureFound, Localize("uiTreasureFound") + "  " + Format("{}", chests) + separator + "46",
