@@ -27,6 +27,7 @@
 #include "inventory/uiInventory.h"
 #include "objects/player_find.h"
 #include "platform/result_screen.h"
+#include "platform/switch_services.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/game_config.h"
@@ -376,6 +377,12 @@ void objPlayerMenu::BuyLandStep() {
     const Vec2 p = PointerInRoom();
     MoveLandCursor(LandCornerUnder(p.x), LandCornerUnder(p.y), true);
     return;
+  }
+  // The handheld console's touch screen: a press picks the land under it, and only a press on the land
+  // already chosen confirms it.
+  if (IsSwitchHandheldMode() && TheUiInput().pointerPressed && !PointerOverControls()) {
+    const Vec2 p = PointerInRoom();
+    MoveLandCursor(LandCentreUnder(p.x), LandCentreUnder(p.y), true);
   }
   if (tapped) {
     tapped = false;
