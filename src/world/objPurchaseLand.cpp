@@ -89,8 +89,7 @@ void objPurchaseLand::OnStep() {
     if (host->selectedLand.Get() == this) taker = host;
     if (host->PointerOverControls()) overControls = true;
   }
-  bool otherConfirm =
-      !touch && taker && TheUiInput().pointerPressed && !taker->selectPause && !overControls;
+  bool otherConfirm = !touch && taker && TheUiInput().pointerPressed && !taker->selectPause && !overControls;
   if (!touch && InputCheckPressed(LogicalInput::Interact)) otherConfirm = true;
 
   canBuy = true;

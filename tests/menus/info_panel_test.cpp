@@ -1,8 +1,8 @@
+#include "menus/info_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "menus/info_panel.h"
 
 TEST(PartnerChatLine, KeepsWhatTheChatFieldCanSendAndCutsTheRest) {
   // Name cut to eight and "...", a colon and the longest typed text: kept whole.
