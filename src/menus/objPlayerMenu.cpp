@@ -492,6 +492,10 @@ void objPlayerMenu::DrawTabBar() {
     const double scale = GlyphScaleFor(u);
     if (lb >= 0) DrawSpriteExt(sheet, lb, centre - out, first.y, scale, scale, 0, colors::kWhite, opacity);
     if (rb >= 0) DrawSpriteExt(sheet, rb, centre + out, first.y, scale, scale, 0, colors::kWhite, opacity);
+    // An arrow beyond each glyph points the way it turns the tabs.
+    const double arrow = out + 10 * u;
+    DrawSpriteExt(sprArrow, 0, centre - arrow, first.y, -1, 1, 0, colors::kWhite, opacity);
+    DrawSpriteExt(sprArrow, 0, centre + arrow, first.y, 1, 1, 0, colors::kWhite, opacity);
   }
 
   for (int index : tabs) {
