@@ -24,6 +24,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
+#include "input/logical_input.h"
 #include "menus/objMobileCosmeticItemMenu.h"
 #include "net/session/roles.h"
 #include "platform/display_area.h"
@@ -38,6 +39,7 @@
 #include "save/load/game_save.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
+#include "ui/screen_buttons.h"
 #include "world/current_lands.h"
 #include "world/world_control.h"
 
@@ -137,6 +139,22 @@ void objPropertyMenuControl::OnCreate() {
     button.popScale = 1;
     button.labelAlpha = 0;
   }
+  // The way out that a mouse finds: the exit button above the counters, clear of the experience bar.
+  exitButton = CreateExitButton(*this, ExitButtonLeftX(), 60);
+}
+
+void objPropertyMenuControl::GoBack() {
+  touchCD = 10;
+  PlayVaried(sndMenuClose);
+  if (gearInspect != kNoGear) {
+    EndInspect();
+  } else if (equipEleSelect >= 0) {
+    equipEleSelect = -1;
+  } else if (!startClose) {
+    SetAlarm(kCloseAlarm, 10);
+    startClose = true;
+    if (objExitButton* exit = exitButton.Get()) exit->kill = true;
+  }
 }
 
 bool objPropertyMenuControl::WardrobeOpen() const {
@@ -231,9 +249,21 @@ void objPropertyMenuControl::OnStep() {
     }
   }
 
+  // The exit button's press (or the Menu input it stands for), taken once the slide is still.
+  objExitButton* exit = exitButton.Get();
+  const bool exitPressed = exit && exit->pressed;
+  if (exit) exit->pressed = false;
+  if ((exitPressed || InputCheckPressed(LogicalInput::Menu)) && touchCD < 0 &&
+      !gearInspectDetails_startMove) {
+    GoBack();
+    return;
+  }
+
   const Input* devices = WorldDevices();
   if (!devices || !devices->TouchPressed(0) || touchCD >= 0) return;
   const Vec2 at = devices->TouchGui(0);
+  // A tap on the exit button is the button's, taken above in the next step.
+  if (exit && exit->TapAreaContains(at.x, at.y)) return;
   const Layout l = Measure(GuiWidth(), GuiHeight());
   const bool mainPage = equipEleSelect < 0;
   const bool inspecting = gearInspect != kNoGear;
