@@ -65,7 +65,10 @@ void DrawStyled(double x, double y, std::string_view text, double scale, double 
 bool objPlayerMenu::CanLeaveForSkills() const {
   if (CurrentRoomName() != "rmGame" || IsVoidZone()) return false;
   const WorldControl* control = TheWorldControl();
-  return !(control && control->sleeping);
+  if (control && control->sleeping) return false;
+  // A rider keeps the Interact input, but the boxes are drawn disabled and a click does nothing.
+  const objPlayer* player = LocalPlayer();
+  return !(player && player->onMinecart.Get());
 }
 
 void objPlayerMenu::OpenSkillsOrFeats(std::string_view room) {

@@ -145,9 +145,18 @@ bool InfoPanelScrolling() {
 void InfoPanelAddRecord(int item, int count) {
   if (objNewInfoPanel* panel = TheInfoPanel()) panel->add_record(item, count);
 }
+std::string PartnerChatLine(const std::string& text) {
+  // A partner's line is a name of at most eight characters and "...", a colon and what was typed; a
+  // longer one, or one with line ends, did not come from the chat field and is cut to that shape.
+  constexpr std::size_t kLongest = 8 + 3 + 1 + objNewInfoPanel::kMaxTyped;
+  std::string line = CleanTyped(text);
+  std::erase_if(line, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  return CutCharacters(line, kLongest);
+}
 void InfoPanelAddTeamDialog(const std::string& text, int colour) {
   if (objNewInfoPanel* panel = TheInfoPanel())
-    panel->add_team_dialog(text, Color::FromNumber(static_cast<std::uint32_t>(colour) & 0xFFFFFF));
+    panel->add_team_dialog(PartnerChatLine(text),
+                           Color::FromNumber(static_cast<std::uint32_t>(colour) & 0xFFFFFF));
 }
 void InfoPanelHide() {
   TheWorld().ForEach<objNewInfoPanel>([](objNewInfoPanel& panel) { panel.isDraw = false; });
@@ -258,6 +267,17 @@ void objNewInfoPanel::OnBeginStep() {
 }
 
 void objNewInfoPanel::OnStep() {
+  // The panel's logs and pin belong to one game: once the front end runs again, the next game (maybe
+  // another save) starts with a fresh panel.
+  const std::string_view room = CurrentRoomName();
+  if (room == "rmInputSelect" || room == "rmMainMenu") {
+    if (Input* devices = Devices(); devices && team_draw_send_msg_start_input) {
+      devices->HideVirtualKeyboard();
+      vk_clear_status();
+    }
+    DestroyInstance(*this);
+    return;
+  }
   Input* devices = Devices();
   if (Idle()) return;
   if (devices && VirtualKeyboardOn() && devices->TouchPressed(0) && team_draw_send_msg_start_input) {

@@ -141,6 +141,9 @@ bool InfoPanelScrolling();
 // What the pick-up of ground items and the session's chat tell the panel; nothing without one.
 void InfoPanelAddRecord(int item, int count);
 void InfoPanelAddTeamDialog(const std::string& text, int colour);
+// A line received from the partner as the chat log keeps it: no control characters, and no longer than
+// the partner's chat field can make it.
+std::string PartnerChatLine(const std::string& text);
 // The HUD's hand-off each frame: hidden first, then shown at `top` when nothing covers play.
 void InfoPanelHide();
 void InfoPanelShowAt(double top);

@@ -134,6 +134,14 @@ double CutsceneCover() {
   return world ? std::clamp(world->cutsceneAlpha, 0.0, 1.0) : 0;
 }
 
+// Leaving a screen of the bar is, as closing the player menu, the moment for the player's first hint
+// of where everything lives; the player says it only once.
+void ArmFirstMenuHint() {
+  if (objPlayer* player = LocalPlayer()) {
+    player->SetAlarm(objPlayer::kFirstMenuHintAlarm, objPlayer::kFirstMenuHintFrames);
+  }
+}
+
 }  // namespace
 
 bool isCanMobileGameOptionMenuDraw() {
@@ -333,6 +341,7 @@ void objMobileGameOptionBtnContrl::ModeUpkeep(bool& endStep) {
       bBuildModeOrBuyLandMode = false;
       SaveGame();
       SaveGameConfig();
+      ArmFirstMenuHint();
     }
     return;
   }
@@ -530,6 +539,7 @@ void objMobileGameOptionBtnContrl::LeaveBuyLandMode() {
   PlayVaried(sndMenuClose);
   SaveGame();
   SaveGameConfig();
+  ArmFirstMenuHint();
 }
 
 Vec2 objMobileGameOptionBtnContrl::CameraPoint() const {

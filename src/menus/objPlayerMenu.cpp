@@ -22,10 +22,12 @@
 #include "frontend/game_mode.h"
 #include "frontend/menu_state.h"
 #include "input/glyphs.h"
+#include "input/input_update.h"
 #include "input/logical_input.h"
 #include "inventory/uiInventory.h"
 #include "objects/player_find.h"
 #include "platform/result_screen.h"
+#include "platform/switch_services.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "save/game_config.h"
@@ -48,20 +50,11 @@ namespace {
 constexpr int kTransitionAlarm = 1;
 constexpr double kBarHeight = 72;
 constexpr double kIconPitch = 92;
-constexpr double kIconScale = 3;
+// The tab icons are the menus' own 24-pixel icons (`sprMenuTabIcons`, frame = tab), as on the phone bar.
+constexpr double kIconScale = 2;
 
 const std::array<const char*, objPlayerMenu::kTabs> kTabLabels{"uiGear", "uiItems", "uiBuild", "uiBuyLand",
                                                                "uiConfig"};
-
-SpriteId TabIcon(int index) {
-  switch (index) {
-    case objPlayerMenu::kGear: return sprItemGoldenSword;
-    case objPlayerMenu::kItems: return sprItemBasicBackpack;
-    case objPlayerMenu::kBuild: return sprItemHammer;
-    case objPlayerMenu::kBuyLand: return sprPurchaseLand;
-    default: return sprMenuCog;
-  }
-}
 
 double UiScale() { return TheGame().uiScale; }
 double Seconds() { return Clock().Milliseconds() / 1000; }
@@ -96,6 +89,11 @@ void CloseNodeMenus(KindId kind) {
 }
 
 double Toward(double value, double target, double step) { return Approach(value, target, step); }
+
+// A rumble started under one tab does not run on into the next, nor past the menu.
+void StopRumble() {
+  if (Input* devices = WorldDevices()) Vibrate(*devices, 0, 0);
+}
 
 }  // namespace
 
@@ -143,6 +141,7 @@ void objPlayerMenu::OnDestroy() {
   // No save from a spot that forbids it.
   if (CurrentRoomName() == "rmGame" && !AnyOf("objDontSaveHere")) SaveGame();
   SaveGameConfig();
+  StopRumble();
 }
 
 objPlayerMenu::Layout objPlayerMenu::CurrentLayout() const {
@@ -197,6 +196,7 @@ std::optional<Vec2> objPlayerMenu::CameraPoint() const {
 
 void objPlayerMenu::SelectTab(int next, bool byShoulder) {
   if (next == tabSelected) return;
+  StopRumble();
   tabSelected = next;
   tab[next].pop = 0;
   tab[next].flash = 5;
@@ -378,6 +378,12 @@ void objPlayerMenu::BuyLandStep() {
     MoveLandCursor(LandCornerUnder(p.x), LandCornerUnder(p.y), true);
     return;
   }
+  // The handheld console's touch screen: a press picks the land under it, and only a press on the land
+  // already chosen confirms it.
+  if (IsSwitchHandheldMode() && TheUiInput().pointerPressed && !PointerOverControls()) {
+    const Vec2 p = PointerInRoom();
+    MoveLandCursor(LandCentreUnder(p.x), LandCentreUnder(p.y), true);
+  }
   if (tapped) {
     tapped = false;
     MoveLandCursor(LandCentreUnder(tapX), LandCentreUnder(tapY), true);
@@ -443,6 +449,8 @@ bool objPlayerMenu::Attention(int index) const {
 void objPlayerMenu::TabBarPointer() {
   const UiInput& input = TheUiInput();
   if (!PointerMode() && !input.pointerPressed) return;
+  // The phone settings screen stands over the bar and takes the pointer itself.
+  if (CurrentLayout() != Layout::Three && AnyOf("objMobileSettingMenuContrl")) return;
   const double u = UiScale();
   for (int index : OfferedTabs()) {
     TabLook& look = tab[index];
@@ -484,6 +492,10 @@ void objPlayerMenu::DrawTabBar() {
     const double scale = GlyphScaleFor(u);
     if (lb >= 0) DrawSpriteExt(sheet, lb, centre - out, first.y, scale, scale, 0, colors::kWhite, opacity);
     if (rb >= 0) DrawSpriteExt(sheet, rb, centre + out, first.y, scale, scale, 0, colors::kWhite, opacity);
+    // An arrow beyond each glyph points the way it turns the tabs.
+    const double arrow = out + 10 * u;
+    DrawSpriteExt(sprArrow, 0, centre - arrow, first.y, -1, 1, 0, colors::kWhite, opacity);
+    DrawSpriteExt(sprArrow, 0, centre + arrow, first.y, 1, 1, 0, colors::kWhite, opacity);
   }
 
   for (int index : tabs) {
@@ -498,14 +510,13 @@ void objPlayerMenu::DrawTabBar() {
       tab[index].flash -= 1;
       SetFlatColor(colors::kWhite);
     }
-    DrawSpriteExt(TabIcon(index), 0, at.x, at.y + (index == kBuyLand ? 10 * iconScale / u : 0), iconScale,
-                  iconScale, 0, tint, iconAlpha);
+    DrawSpriteExt(sprMenuTabIcons, index, at.x, at.y, iconScale, iconScale, 0, tint, iconAlpha);
     SetFlatColor(std::nullopt);
 
     const bool attention = Attention(index);
     if (attention) {
       SetFlatColor(attentionColor);
-      DrawSpriteExt(TabIcon(index), 0, at.x, at.y, iconScale, iconScale, 0, colors::kWhite,
+      DrawSpriteExt(sprMenuTabIcons, index, at.x, at.y, iconScale, iconScale, 0, colors::kWhite,
                     opacity * attentionAnim / 2);
       SetFlatColor(std::nullopt);
       SetFont(Fonts().font);

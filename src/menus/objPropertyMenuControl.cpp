@@ -24,8 +24,10 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
+#include "input/logical_input.h"
 #include "menus/objMobileCosmeticItemMenu.h"
 #include "net/session/roles.h"
+#include "platform/display_area.h"
 #include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "player/feats_room.h"
@@ -37,6 +39,7 @@
 #include "save/load/game_save.h"
 #include "ui/box_draw.h"
 #include "ui/draw_state.h"
+#include "ui/screen_buttons.h"
 #include "world/current_lands.h"
 #include "world/world_control.h"
 
@@ -136,6 +139,22 @@ void objPropertyMenuControl::OnCreate() {
     button.popScale = 1;
     button.labelAlpha = 0;
   }
+  // The way out that a mouse finds: the exit button above the counters, clear of the experience bar.
+  exitButton = CreateExitButton(*this, ExitButtonLeftX(), 60);
+}
+
+void objPropertyMenuControl::GoBack() {
+  touchCD = 10;
+  PlayVaried(sndMenuClose);
+  if (gearInspect != kNoGear) {
+    EndInspect();
+  } else if (equipEleSelect >= 0) {
+    equipEleSelect = -1;
+  } else if (!startClose) {
+    SetAlarm(kCloseAlarm, 10);
+    startClose = true;
+    if (objExitButton* exit = exitButton.Get()) exit->kill = true;
+  }
 }
 
 bool objPropertyMenuControl::WardrobeOpen() const {
@@ -230,9 +249,21 @@ void objPropertyMenuControl::OnStep() {
     }
   }
 
+  // The exit button's press (or the Menu input it stands for), taken once the slide is still.
+  objExitButton* exit = exitButton.Get();
+  const bool exitPressed = exit && exit->pressed;
+  if (exit) exit->pressed = false;
+  if ((exitPressed || InputCheckPressed(LogicalInput::Menu)) && touchCD < 0 &&
+      !gearInspectDetails_startMove) {
+    GoBack();
+    return;
+  }
+
   const Input* devices = WorldDevices();
   if (!devices || !devices->TouchPressed(0) || touchCD >= 0) return;
   const Vec2 at = devices->TouchGui(0);
+  // A tap on the exit button is the button's, taken above in the next step.
+  if (exit && exit->TapAreaContains(at.x, at.y)) return;
   const Layout l = Measure(GuiWidth(), GuiHeight());
   const bool mainPage = equipEleSelect < 0;
   const bool inspecting = gearInspect != kNoGear;
@@ -424,17 +455,20 @@ void objPropertyMenuControl::DrawMainPage(const Layout& l) {
 
   // The counters of treasure and land, in the top left corner.
   const std::string separator = GetFont() == FontId{} ? "\uff0f" : "/";
+  // 30 pixels in from the left edge, or from a cut-out there.
+  const double m = SafeInsetLeftGui();
   const auto counter = [&](double y, SpriteId icon, const std::string& text, double fraction) {
     SetColor(colors::kBlack);
     SetAlpha(0.5);
-    DrawRoundRectangle(30, y, 30 + 339, y + 41, 8);
+    DrawRoundRectangle(m + 30, y, m + 30 + 339, y + 41, 8);
     DrawReset();
     const bool flag = icon == sprPurchaseLand;
-    DrawSpriteExt(icon, 0, 55, flag ? y + 36 : y + 20, flag ? 1.5 : 2, flag ? 1.5 : 2, 0, colors::kWhite, 1);
-    Text(100, y + 18, text, 1, colors::kWhite, 1, HAlign::Left);
-    DrawSpriteStretched(sprGearBars2, 0, 32, y + 41, 335, 8, colors::kWhite, 1);
-    DrawSpriteStretched(sprGearBars2, 1, 32, y + 41, std::clamp(fraction, 0.0, 1.0) * 335, 8, colors::kWhite,
-                        1);
+    DrawSpriteExt(icon, 0, m + 55, flag ? y + 36 : y + 20, flag ? 1.5 : 2, flag ? 1.5 : 2, 0, colors::kWhite,
+                  1);
+    Text(m + 100, y + 18, text, 1, colors::kWhite, 1, HAlign::Left);
+    DrawSpriteStretched(sprGearBars2, 0, m + 32, y + 41, 335, 8, colors::kWhite, 1);
+    DrawSpriteStretched(sprGearBars2, 1, m + 32, y + 41, std::clamp(fraction, 0.0, 1.0) * 335, 8,
+                        colors::kWhite, 1);
   };
   const int chests = TheGame().treasureChestsOpened;
   counter(100, sprTreasureFound, Localize("uiTreasureFound") + "  " + Format("{}", chests) + separator + "46",

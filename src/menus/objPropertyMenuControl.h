@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/runtime/instance.h"
+#include "engine/runtime/ref.h"
 #include "engine/runtime/reflection.h"
 #include "menus/gear_panels.h"
 
@@ -10,7 +11,10 @@
 // bars and counters, and the treasure and land counters. A category page shows that category's gear
 // panel, where a tapped item is shown large with its description. The experience bar with the level is
 // shown on both pages. Taps are the first touch, which is the mouse on desktops; a tap outside the
-// panels closes the screen. While it exists a menu counts as open and the button bar is hidden.
+// panels closes the screen, and so does the exit button in the top-left corner or the Menu input (on a
+// category page they go back). While it exists a menu counts as open and the button bar is hidden.
+class objExitButton;
+
 class objPropertyMenuControl : public Instance {
  public:
   // -1 the main page, 0 tools, 1 accessories, 2 seals, 3 artifacts.
@@ -18,6 +22,7 @@ class objPropertyMenuControl : public Instance {
   int slotSelected = -1;
   bool slotTouchOnce = false;
   double touchCD = -1;
+  Ref<objExitButton> exitButton;
   GearButtons gearButton{};
   int gearInspect = kNoGear;
   int gearInspectIndex = -1;
@@ -73,6 +78,8 @@ class objPropertyMenuControl : public Instance {
 
  private:
   void EndInspect();
+  // The Menu input, or the exit button: back from an inspection or a category page, else close.
+  void GoBack();
   void StartSlide(double from, double to);
   void StepSlide();
   bool WardrobeOpen() const;

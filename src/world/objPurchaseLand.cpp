@@ -78,17 +78,18 @@ void objPurchaseLand::OnStep() {
 
   // A confirm is the bar's button, or away from touch the interact input or a click on the land. A click
   // counts only when it did not just change the selection and did not land on a screen control.
+  // The pause is the taking host's: a press that just moved its selection here is no confirm, whatever
+  // the other hosts hold.
   const bool touch = GameOptions().inputMethod == InputMethod::Touch;
   bool barConfirm = false;
-  bool otherConfirm = false;
+  bool overControls = false;
   LandOfferHost* taker = nullptr;
   for (LandOfferHost* host : LandOfferHosts()) {
     if (host->IsBar() && host->barConfirm) barConfirm = true;
     if (host->selectedLand.Get() == this) taker = host;
-    if (!touch && TheUiInput().pointerPressed && !host->selectPause && !host->PointerOverControls()) {
-      otherConfirm = true;
-    }
+    if (host->PointerOverControls()) overControls = true;
   }
+  bool otherConfirm = !touch && taker && TheUiInput().pointerPressed && !taker->selectPause && !overControls;
   if (!touch && InputCheckPressed(LogicalInput::Interact)) otherConfirm = true;
 
   canBuy = true;

@@ -149,6 +149,25 @@ TEST_F(GearTabTest, AHeldPadDirectionStepsOnceEveryTenFramesAndNotWhileInspectin
   EXPECT_EQ(menu.slotSelected, 2);
 }
 
+TEST_F(GearTabTest, OnARailVehicleAClickOnTheDisabledSkillsBoxDoesNothing) {
+  GameOptions().inputMethod = InputMethod::KeyboardMouse;
+  objPlayerMenu& menu = *Create<objPlayerMenu>(0, 0, 0);
+  menu.SelectTab(objPlayerMenu::kGear, true);
+  for (int i = 0; i < 70; ++i) Step();
+  // The Skills box at rest: left of the centre, 70 to 5 pixels above its bar.
+  const double s = menu.tab[objPlayerMenu::kGear].iconScale / 2;
+  TheUiInput().pointer = {GuiWidth() / 2.0 - 100, 210 * s - 40};
+  TheUiInput().pointerPressed = true;
+  menu.OnGui();
+  EXPECT_TRUE(menu.useInput);
+  menu.useInput = false;
+
+  Ref<objPurchaseLand> cart = Create<objPurchaseLand>(0, 0, 0);
+  player->onMinecart = Ref<Instance>(*cart);
+  menu.OnGui();
+  EXPECT_FALSE(menu.useInput);
+}
+
 }  // namespace
 
 namespace {

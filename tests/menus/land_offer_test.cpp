@@ -8,6 +8,7 @@
 
 #include "menu_fixture.h"
 #include "menus/land_cost.h"
+#include "menus/objMobileGameOptionBtnContrl.h"
 #include "world/instance_registry.h"
 #include "world/world_camera.h"
 
@@ -71,7 +72,11 @@ TEST_F(MenuTest, OnlyEdgeNeighboursAreOffered) {
 }
 
 TEST_F(MenuTest, AClickOnTheSelectedLandBuysItAndMovesTheFrontier) {
+  // The phone bar stands on every platform and is a second host of the offer, with its own pause.
+  EnsureGameOptionBar();
+  ASSERT_EQ(LandOfferHosts().size(), 1u);
   OpenBuyLand();
+  ASSERT_EQ(LandOfferHosts().size(), 2u);
   Step({MouseAtRoom(LandCentre(3), LandCentre(3))});
   // The press that moves the selection onto a land does not buy it as well.
   Step({MouseAtRoom(LandCentre(4), LandCentre(3)), InputEvent::MouseButton(mouse::kLeft, true)});

@@ -150,11 +150,14 @@ TEST_F(PhoneBarTest, TheConfirmBarBuysTheSelectionAndNeverTheLandBeneathIt) {
   EXPECT_EQ(Markers().size(), 6u) << "the offer grows round the new land while the mode stays on";
   EXPECT_TRUE(bar->bStartBuyLandMode);
 
-  // Back leaves: markers go, the view returns, play input comes back.
+  // Back leaves: markers go, the view returns, play input comes back, and the player's first hint of
+  // where everything lives is on its way.
+  EXPECT_LE(player->Alarm(objPlayer::kFirstMenuHintAlarm), 0);
   const Bar::Rect back = bar->BackButtonBox();
   Click((back.left + back.right) / 2, 32);
   Step();
   EXPECT_FALSE(bar->bStartBuyLandMode);
+  EXPECT_GT(player->Alarm(objPlayer::kFirstMenuHintAlarm), 0);
   EXPECT_EQ(GameOptionBarZoomFactor(), 1);
   EXPECT_FALSE(IsMenuOpen());
   for (int i = 0; i < 12; ++i) Step();
