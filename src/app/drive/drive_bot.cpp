@@ -678,7 +678,7 @@ bool DriveRunner::StepOutOfHarm() {
   const int keys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D')};
   for (int frame = 0; frame < kDodgeFrames && way; ++frame) {
     // The keys of the way's main directions; a small slant is left out, so the step is a quick one.
-    const bool want[4] = {way->y < -0.38, way->x < -0.38, way->y > 0.38, way->x > 0.38};
+    const bool want[4] = {way->y<-0.38, way->x<-0.38, way->y> 0.38, way->x> 0.38};
     for (int k = 0; k < 4; ++k) input.Push(InputEvent::Key(keys[k], want[k]));
     Frames(1);
     player = LocalPlayer();
