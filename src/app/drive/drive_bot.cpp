@@ -572,7 +572,134 @@ Vec2 StrikeAim(const Instance& foe, const Instance& striker) {
           std::clamp(toward.y, double(box.top), double(box.bottom))};
 }
 
+// How far beyond a landing foe's body the player stands to be missed.
+constexpr double kLandingMargin = 14;
+// A shot is a thing that moves at least this many pixels a frame; one that will pass the player's feet
+// within the margin in fewer frames than the look ahead is stepped aside from.
+constexpr double kShotPace = 1;
+constexpr double kShotMargin = 12;
+constexpr double kShotLookAhead = 40;
+
+// Where a foe in the air comes down, when it shows the spot it leapt for; none while it stands.
+std::optional<Vec2> LandingOf(Instance& foe) {
+  const FieldSlot grounded = FindField(foe, "grounded");
+  const FieldSlot landX = FindField(foe, "target_x");
+  const FieldSlot landY = FindField(foe, "target_y");
+  if (!grounded || !landX || !landY || grounded.GetBool().value_or(true)) return std::nullopt;
+  const std::optional<double> x = landX.GetNumber();
+  const std::optional<double> y = landY.GetNumber();
+  if (!x || !y) return std::nullopt;
+  return Vec2{*x, *y};
+}
+
+// The nearest spot a foe in the air is coming down on, with how far from it the player is safe.
+struct Landing {
+  Vec2 spot;
+  double clear = 0;
+};
+
+std::optional<Landing> LandingOnPlayer(const objPlayer& player) {
+  const KindId enemy = FindKind("parEnemy");
+  if (!enemy) return std::nullopt;
+  std::optional<Landing> nearest;
+  double best = 1e18;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (!IsKindOrChild(instance.Kind(), enemy) || !instance.Exists()) return;
+    const std::optional<Vec2> spot = LandingOf(instance);
+    if (!spot) return;
+    const Box box = BoxOf(instance);
+    // Its body, wherever it lands, and a step's margin around the player's own feet.
+    const double clear = std::max(box.right - box.left, box.bottom - box.top) / 2 + kLandingMargin;
+    const double distance = std::hypot(player.x - spot->x, player.y - spot->y);
+    if (distance < clear && distance < best) best = distance, nearest = Landing{*spot, clear};
+  });
+  return nearest;
+}
+
+// The nearest shot flying at the player: a moving thing that is neither a creature, a world object nor
+// something to pick up, whose way passes the player's feet within a step in the next moment. Its
+// motion is read from where it stood the frame before.
+std::optional<Vec2> ShotAtPlayer(const objPlayer& player) {
+  const KindId entity = FindKind("parEntity");
+  const KindId object = FindKind("parObject");
+  const KindId pickUp = FindKind("parResource");
+  std::optional<Vec2> nearest;
+  double soonest = kShotLookAhead;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (!instance.Exists()) return;
+    for (const KindId kind : {entity, object, pickUp}) {
+      if (kind && IsKindOrChild(instance.Kind(), kind)) return;
+    }
+    const double moveX = instance.x - instance.xprevious;
+    const double moveY = instance.y - instance.yprevious;
+    const double pace = moveX * moveX + moveY * moveY;
+    if (pace < kShotPace * kShotPace) return;
+    const double towardX = player.x - instance.x;
+    const double towardY = player.y - instance.y;
+    const double when = (towardX * moveX + towardY * moveY) / pace;
+    if (when <= 0 || when >= soonest) return;
+    const double missX = towardX - moveX * when;
+    const double missY = towardY - moveY * when;
+    if (std::hypot(missX, missY) > kShotMargin) return;
+    soonest = when;
+    // Out to the side of its way the player already leans to; square on, either side.
+    const double length = std::sqrt(pace);
+    double sideX = -moveY / length;
+    double sideY = moveX / length;
+    if (missX * sideX + missY * sideY < 0) sideX = -sideX, sideY = -sideY;
+    nearest = Vec2{sideX, sideY};
+  });
+  return nearest;
+}
+
+// Which way to step out of harm: from under a foe coming down, or aside from a shot; none when no harm
+// is on its way.
+std::optional<Vec2> WayOutOfHarm(const objPlayer& player) {
+  if (const std::optional<Landing> landing = LandingOnPlayer(player)) {
+    const double awayX = player.x - landing->spot.x;
+    const double awayY = player.y - landing->spot.y;
+    const double length = std::hypot(awayX, awayY);
+    return length < 1 ? Vec2{1, 0} : Vec2{awayX / length, awayY / length};
+  }
+  return ShotAtPlayer(player);
+}
+
 }  // namespace
+
+bool DriveRunner::StepOutOfHarm() {
+  const objPlayer* player = LocalPlayer();
+  // While the player still blinks from a hit nothing can hurt it: the fight goes on.
+  if (!player || player->invulFrames > 0) return false;
+  std::optional<Vec2> way = WayOutOfHarm(*player);
+  if (!way) return false;
+  // Away from the spot, straight out; right on it, to one side.
+  Input& input = host_.GetInput();
+  input.Push(InputEvent::MouseButton(mouse::kLeft, false));
+  const int keys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D')};
+  for (int frame = 0; frame < kDodgeFrames && way; ++frame) {
+    // The keys of the way's main directions; a small slant is left out, so the step is a quick one.
+    const bool want[4] = {way->y<-0.38, way->x<-0.38, way->y> 0.38, way->x> 0.38};
+    for (int k = 0; k < 4; ++k) input.Push(InputEvent::Key(keys[k], want[k]));
+    Frames(1);
+    player = LocalPlayer();
+    if (!player || player->hp <= 0) break;
+    way = WayOutOfHarm(*player);
+  }
+  for (const int key : keys) input.Push(InputEvent::Key(key, false));
+  return true;
+}
+
+bool DriveRunner::MendInFight(const DriveCommand& command, std::set<int>& refusedFood) {
+  const objPlayer* player = LocalPlayer();
+  if (!player || player->hp <= 0 || player->hp >= player->hpMax) return false;
+  const std::optional<int> food = BestFood(refusedFood, &ItemRecord::healing);
+  if (!food) return false;
+  const double before = player->hp;
+  if (!EatFromBag(command, *food)) return false;
+  const objPlayer* fed = LocalPlayer();
+  if (fed && fed->hp <= before) refusedFood.insert(*food);
+  return true;
+}
 
 bool DriveRunner::Fight(const DriveCommand& command) {
   const KindId kind = FindKind(command.words[0]);
@@ -580,6 +707,7 @@ bool DriveRunner::Fight(const DriveCommand& command) {
   const long long limit = framesRun_ + ToInt(command.numbers[0]);
   Input& input = host_.GetInput();
   const auto letGo = [&] { input.Push(InputEvent::MouseButton(mouse::kLeft, false)); };
+  std::set<int> refusedFood;
   for (;;) {
     std::string text;
     bool truthy = false;
@@ -587,6 +715,13 @@ bool DriveRunner::Fight(const DriveCommand& command) {
     if (truthy) return letGo(), Frames(1), true;
     const objPlayer* player = LocalPlayer();
     if (!player) return letGo(), Fail(command, "there is no player to fight with");
+    // A fallen player waits to be back on its feet, and a hurt one eats what mends hearts.
+    if (player->hp <= 0 || !player->visible) {
+      letGo();
+      Frames(kReviveWaitFrames);
+      continue;
+    }
+    if (MendInFight(command, refusedFood)) continue;
     Instance* foe = NearestAlive(kind, player->x, player->y);
     if (framesRun_ > limit || !foe) {
       const auto* thing = dynamic_cast<const GameObject*>(foe);
@@ -601,8 +736,14 @@ bool DriveRunner::Fight(const DriveCommand& command) {
     const Box box = BoxOf(*foe);
     const double dx = std::max({0.0, box.left - player->x, player->x - box.right});
     const double dy = std::max({0.0, box.top - player->y, player->y - box.bottom});
+    if (StepOutOfHarm()) continue;
     if (std::hypot(dx, dy) > kToolReach) {
       letGo();
+      // A foe in the air is met where it has come down, not under it.
+      if (LandingOf(*foe)) {
+        Frames(5);
+        continue;
+      }
       // A foe out of reach on foot is waited for: it comes, or the limit ends the fight.
       if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box)) Frames(10);
       continue;
@@ -612,6 +753,8 @@ bool DriveRunner::Fight(const DriveCommand& command) {
     for (int frame = 0; frame < 20; ++frame) {
       Instance* still = TheWorld().Find(id);
       if (!still) break;
+      // A foe coming down on the player, or a shot at it, is stepped out of, as a player would.
+      if (StepOutOfHarm()) break;
       const Camera& camera = TheWorld().GetCamera();
       const objPlayer* striker = LocalPlayer();
       const Vec2 aim = striker ? StrikeAim(*still, *striker) : CentreOf(BoxOf(*still));

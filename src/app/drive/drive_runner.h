@@ -91,6 +91,11 @@ class DriveRunner {
   void StrikeAt(int id);
   // Puts away a reward pop-up that stands over the island, by Interact; false when none shows.
   bool DismissPopUp();
+  // Steps away from where a foe in the air is coming down on the player, or aside from a shot flying
+  // at it, until the harm has passed or the player stands clear; false when none is on its way.
+  bool StepOutOfHarm();
+  // A hurt player eats the food in the bag that mends the most hearts; false when it did not eat.
+  bool MendInFight(const DriveCommand& command, std::set<int>& refusedFood);
   // Fights off the nearest living foe when it has come within `kThreatRadius`; false when none has.
   bool Defend(const DriveCommand& command, std::set<int>& passedOver);
   // Hemmed in by what grew: walks the way that only growth blocks, clearing it thing by thing, up
@@ -163,6 +168,8 @@ class DriveRunner {
   static constexpr double kThreatRadius = 96;
   static constexpr int kDefendFrames = 900;
   static constexpr int kStrikeFrames = 20;
+  // The longest the bot holds a step away from a foe coming down before it looks again.
+  static constexpr int kDodgeFrames = 40;
   static constexpr int kMenuCloseFrames = 30;
   void PushGuiPointer(double x, double y);
 
