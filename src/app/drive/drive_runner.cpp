@@ -73,6 +73,7 @@
 #include "world/instance_registry.h"
 #include "world/music_fader.h"
 #include "world/weather_control.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -445,6 +446,17 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("ItemUnlocked(item:number)", [](script::NativeCall& call) {
     const ItemRecord* record = GameItem(ToInt(call.Number(0)));
     return script::Value(record && record->unlocked);
+  });
+  // Whether the structure is offered in the build menu (its `BuildMenu` field is set).
+  interpreter_->RegisterFunction("StructureInBuildMenu(structure:number)", [](script::NativeCall& call) {
+    const ContentRegistry* content = GameContent();
+    const StructureRecord* record = content ? StructureGet(*content, ToInt(call.Number(0))) : nullptr;
+    return script::Value(record && record->buildMenu.has_value());
+  });
+  // The pad's rumble that feedback code starts, stopped by the world controller after `frames`.
+  interpreter_->RegisterFunction("PadRumble(left:number, right:number, frames:number)", [](script::NativeCall& call) {
+    PadRumble(call.Number(0), call.Number(1), ToInt(call.Number(2)));
+    return script::Value();
   });
   // A slot as the save export writes it, "" when it cannot be exported.
   interpreter_->RegisterFunction("SlotText(slot:number)", [](script::NativeCall& call) {
