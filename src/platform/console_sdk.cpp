@@ -180,7 +180,9 @@ void ConsoleUnlockTrophy(int pad, int trophy) {
   });
 }
 
-void ConsoleVibrate(int pad, int motor, const ConsoleRumbleBands& bands) { State().rumble[{pad, motor}] = bands; }
+void ConsoleVibrate(int pad, int motor, const ConsoleRumbleBands& bands) {
+  State().rumble[{pad, motor}] = bands;
+}
 
 ConsoleRumbleBands ConsoleRumble(int pad, int motor) {
   const auto found = State().rumble.find({pad, motor});

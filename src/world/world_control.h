@@ -107,8 +107,8 @@ class WorldControl : public Instance {
 
   TILLWICK_FIELDS(WorldControl, Instance, viewWidth, viewHeight, zoom, defaultZoomWidth, defaultZoomHeight,
                   shake, hitZoom, overlayAlpha, overlayColor, cutscene, cutsceneAlpha, fadeIn,
-                  initTutorialAlpha, fireHeadAnim, showXpUi, drawAlpha, runSystemChecksTimer, currentDungeon, unscarred,
-                  nightBegin, sleeping, killSpikes, bBackToGameMap)
+                  initTutorialAlpha, fireHeadAnim, showXpUi, drawAlpha, runSystemChecksTimer, currentDungeon,
+                  unscarred, nightBegin, sleeping, killSpikes, bBackToGameMap)
 };
 
 // The controller of the running game; nullptr before a game is set up.

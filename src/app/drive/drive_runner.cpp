@@ -454,10 +454,11 @@ void DriveRunner::RegisterGameFunctions() {
     return script::Value(record && record->buildMenu.has_value());
   });
   // The pad's rumble that feedback code starts, stopped by the world controller after `frames`.
-  interpreter_->RegisterFunction("PadRumble(left:number, right:number, frames:number)", [](script::NativeCall& call) {
-    PadRumble(call.Number(0), call.Number(1), ToInt(call.Number(2)));
-    return script::Value();
-  });
+  interpreter_->RegisterFunction("PadRumble(left:number, right:number, frames:number)",
+                                 [](script::NativeCall& call) {
+                                   PadRumble(call.Number(0), call.Number(1), ToInt(call.Number(2)));
+                                   return script::Value();
+                                 });
   // A slot as the save export writes it, "" when it cannot be exported.
   interpreter_->RegisterFunction("SlotText(slot:number)", [](script::NativeCall& call) {
     auto text = ExportSlotText(ToInt(call.Number(0)));
