@@ -1093,11 +1093,10 @@ void WorldControl::StartRoom() {
   ThePlayerWorld().inGameRoom = InRoom(kGameRoom);
 
   // The island starts the same however long the title was up: the view comes in from the same corner
-  // and, entered from the title, the scheduler begins at its first phase. Back from any other room the
-  // phases go on from where they stood.
+  // and the scheduler begins at its first phase.
   if (InRoom(kGameRoom)) {
     x = y = 0;
-    if (roomLeft == "rmMainMenu") runSystemChecksTimer = 0;
+    runSystemChecksTimer = 0;
     // A speed run is completed anew in every visit of the island.
     TheGame().speedRunComplete = false;
   }
@@ -1254,7 +1253,6 @@ void WorldControl::StartRoom() {
 }
 
 void WorldControl::OnRoomEnd() {
-  roomLeft = std::string(CurrentRoomName());
   TheWorldFlags().roomEnd = true;
   // Leaving a playing room keeps the character, unless whoever left has just saved.
   if (!InRoom(kGameRoom) && KeepsCharacter() && LocalPlayer() && !TheGame().asyncExit) SaveGameOptions();

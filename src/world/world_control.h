@@ -102,9 +102,6 @@ class WorldControl : public Instance {
   template <class Follower>
   void KeepOneFollower();
 
-  // The room that ended last, for the start of the next.
-  std::string roomLeft;
-
   TILLWICK_FIELDS(WorldControl, Instance, viewWidth, viewHeight, zoom, defaultZoomWidth, defaultZoomHeight,
                   shake, hitZoom, overlayAlpha, overlayColor, cutscene, cutsceneAlpha, fadeIn,
                   initTutorialAlpha, fireHeadAnim, showXpUi, drawAlpha, runSystemChecksTimer, currentDungeon,

@@ -528,23 +528,12 @@ TEST_F(WorldLoop, TheIslandRoomStartsANewGameOnTheStartingLand) {
   EXPECT_EQ(DeactivatedCount(), 0);
   EXPECT_EQ(TrueInstanceNumber(KindOf<parNatural>()), 0);
   EXPECT_EQ(CullCellCount(CullCellOf(1200, 1200)), 0);
-  while (control.runSystemChecksTimer < 5) world().RunFrame();
-  const int stood = control.runSystemChecksTimer;
   RoomGoto("rmGame");
   world().RunFrame();
   EXPECT_EQ(newGames, 1);
   EXPECT_EQ(game.terrain.lands.GetLandsOwned(), 1);
   EXPECT_TRUE(FloorShowsStartLand()) << "the new room's floor layer shows the island again";
   EXPECT_EQ(world().Count(KindOf<LightControl>()), 1) << "the light controller is kept, not made again";
-  EXPECT_EQ(control.runSystemChecksTimer, stood + 1) << "back from another room the phases go on";
-  // Entered from the title, the island's phases start again at the first.
-  MakeRoom("rmMainMenu");
-  RoomGoto("rmMainMenu");
-  for (int frame = 0; frame < 3; ++frame) world().RunFrame();
-  ASSERT_EQ(CurrentRoomName(), "rmMainMenu");
-  RoomGoto("rmGame");
-  world().RunFrame();
-  EXPECT_EQ(control.runSystemChecksTimer, 0);
 }
 
 // With the rainbow switch of the settings file the island's things shimmer for good and its creatures
