@@ -64,9 +64,7 @@ GameObject* Colourable() {
   Instance* target = Targeted();
   if (!target || !target->Exists()) return nullptr;
   if (!target->Is<parObject>() && !target->Is<parEntity>()) return nullptr;
-  for (std::string_view name : kNotColoured) {
-    if (target->KindName() == name) return nullptr;
-  }
+  if (KeepsOwnColours(*target)) return nullptr;
   return dynamic_cast<GameObject*>(target);
 }
 
@@ -169,6 +167,13 @@ bool UseDye(int item) {
   target->blend = target->dye;
   Squash(*target);
   return !remover;
+}
+
+bool KeepsOwnColours(const Instance& thing) {
+  for (std::string_view name : kNotColoured) {
+    if (thing.KindName() == name) return true;
+  }
+  return false;
 }
 
 void RegisterBottleUses() {

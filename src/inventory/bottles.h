@@ -12,3 +12,7 @@ bool UseAnimalFeed(int item);
 bool UseDye(int item);
 
 void RegisterBottleUses();
+
+class Instance;
+// The big landmarks and the dungeon doors keep their own colours: no dye or rainbow takes on them.
+bool KeepsOwnColours(const Instance& thing);

@@ -51,6 +51,7 @@
 #include "input/touch_layout.h"
 #include "input/touch_routing.h"
 #include "inventory/artifact_followers.h"
+#include "inventory/bottles.h"
 #include "inventory/item_pop_up.h"
 #include "inventory/stores/objMarket.h"
 #include "inventory/toolbar.h"
@@ -1062,16 +1063,8 @@ void ApplyHiddenSwitches() {
   if (switches.rainbows == 0) return;
   // Everything on the island shimmers: things for good, creatures for five minutes. The landmarks and
   // the dungeon doors keep their own colours, and so does the player.
-  static const char* const kPlain[] = {"objMuseum",
-                                       "objDruidTree",
-                                       "objSpaceTower",
-                                       "objAncientTombEntrance",
-                                       "objSkullMazeEntrance",
-                                       "objCrystalCaveEntrance",
-                                       "objFireTempleEntrance"};
   TheWorld().ForEach<parObject>([](parObject& object) {
-    for (const char* name : kPlain)
-      if (object.Kind() == FindKind(name)) return;
+    if (KeepsOwnColours(object)) return;
     object.rainbow = 9999 * 60;
   });
   TheWorld().ForEach<parEntity>([](parEntity& entity) {
