@@ -122,7 +122,8 @@ void Value::ReleaseCounted() {
     if (--array_->refs == 0) {
       // Arrays die one after another from a list rather than inside each other, so that a chain of
       // arrays nested a million deep cannot exhaust the stack.
-      static std::vector<ArrayObject*> dying;
+      // Never destroyed: values held by objects that outlive it at the program's exit still die here.
+      static std::vector<ArrayObject*>& dying = *new std::vector<ArrayObject*>;
       static bool draining = false;
       ArrayObject* array = array_;
       type_ = ValueType::Undefined;
