@@ -63,10 +63,12 @@ void AmblingBoss::Steer(bool posing) {
     v = Approach(v, moveV, accel);
   }
   if (posing || freeze > 0 || Random(100) >= 35) return;
-  // Alone it puffs at will; a host raises one puff a sync, which the sync carries and clears.
-  if (isNotConnect() || !doAddDust) {
+  // Alone, and as a host still without its partner, it puffs at will; a host with a partner raises one
+  // puff a sync, which the sync carries and clears.
+  const bool alone = ClearsAttackFlagAlone();
+  if (alone || !doAddDust) {
     DustPuff(x + RandomRange(-8, 8), BoundingBox().bottom, 1);
-    if (!isNotConnect()) doAddDust = true;
+    if (!alone) doAddDust = true;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/drop_item.h"
 #include "mods/mod_events.h"
+#include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
@@ -106,6 +107,8 @@ void objDummy::OnHit() {
     blend = Color{255, 0, 0};
     HitBurst(x, y - 2, Color{90, 90, 90}, 8);
   }
+  // A partner's hit reaches the host, whose dummy then leans and shows the number as well.
+  checkAndSetInstanceDamage(*this, hp, PlayerDamage(), burn);
   CircleSpawnPreset(*this);
 }
 

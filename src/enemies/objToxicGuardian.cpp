@@ -17,6 +17,7 @@
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "net/session/record_tails.h"
 #include "net/session/roles.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/placed/parNatural.h"
@@ -56,6 +57,22 @@ constexpr Color kToxicGreen{0, 255, 0};
 void Glob(double atX, double atY, double heading) {
   if (Ref<objToxicProjectile> glob = Create<objToxicProjectile>(atX, atY, -atY)) glob->heading = heading;
 }
+
+// The partner's copy of a crystal bursts when the host's does: a ring crystal waits longer than a tossed
+// one, and the copy is made a few frames after the crystal landed.
+const bool kCrystalFuseTravels = [] {
+  RegisterRecordTail("objToxicCrystal", {[](MessageWriter& w, const Instance& i) {
+                                           const auto& crystal = static_cast<const objToxicCrystal&>(i);
+                                           w(Half{crystal.explodeTick}), w(Half{crystal.explodeTime});
+                                         },
+                                         [](MessageReader& r, Instance& i) {
+                                           auto& crystal = static_cast<objToxicCrystal&>(i);
+                                           crystal.explodeTick = r.HalfNumber();
+                                           crystal.explodeTime = r.HalfNumber();
+                                           return !r.Failed();
+                                         }});
+  return true;
+}();
 
 }  // namespace
 
@@ -199,7 +216,9 @@ void objToxicGuardian::Dash() {
 void objToxicGuardian::Ring() {
   if (logicTick == 0) {
     SoundPlay(sndToxicGuardianCrystalTossAOE, {.pitch = CosmeticRange(0.9, 1.1)});
-    for (int i = 0; i < kRingCrystals; ++i) {
+    // The ring is laid by the host alone, as the tossed crystals are.
+    const int crystals = MakesSummons() ? kRingCrystals : 0;
+    for (int i = 0; i < crystals; ++i) {
       const double direction = i * 360.0 / kRingCrystals;
       const double atX = x + LengthDirX(kRingRadius, direction);
       const double atY = y + LengthDirY(kRingRadius, direction);
@@ -292,7 +311,9 @@ void objToxicCrystalThrow::OnStep() {
     SoundPlay(sndBombPlace, {.pitch = CosmeticRange(0.9, 1.1)});
     const Vec2 at = targetPosition;
     DestroyInstance(*this);
-    Create<objToxicCrystal>(at.x, at.y, -at.y);
+    // The crystal it leaves is a world thing: the host lays it and the partner receives it, so that a
+    // partner's crystal can be broken and is known to both.
+    if (MakesSummons()) Create<objToxicCrystal>(at.x, at.y, -at.y);
     return;
   }
   shadowScale = 0.9 + (0.5 - 0.9) * std::clamp(z / 32, 0.0, 1.0);

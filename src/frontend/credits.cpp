@@ -60,7 +60,9 @@ std::string_view VelkinThanks(std::string_view language) {
 void objVelkinLogo::OnCreate() {
   x = GuiWidth() / 2.0;
   y = GuiHeight() / 2.0;
-  aspect = GuiWidth() > 0 ? (GuiHeight() / static_cast<double>(GuiWidth())) / (9.0 / 16) : 1;
+  // The GUI keeps the shape of the art on every window, so the logo needs no correction for a screen
+  // wider than 16:9: squeezed, it would be an egg on a phone.
+  aspect = 1;
   xscale = 3;
   yscale = 3 * aspect;
 }
@@ -85,13 +87,13 @@ void objVelkinLogo::OnGui() {
   DrawSpriteExt(sprVelkinLogo, 0, cx - 150, cy, xscale * 1.5, yscale * 1.5, imageAngle, colors::kWhite,
                 imageAlpha);
   const std::string_view language = GameOptions().language;
-  const bool cjk = language == "chinese" || language == "chinese_traditional";
-  SetFont(cjk ? GetMainFont() : Fonts().fontUI);
+  // The main font holds the Latin lines with their capitals as well as the Chinese ones.
+  SetFont(GetMainFont());
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
-  const double k = cjk ? 1 : 0.25;
-  DrawTextOutline(cx + 150, cy - 40, VelkinThanks(language), colors::kWhite, imageAlpha, xscale / 2 * k,
-                  yscale / 2 * k, 0);
+  const std::string_view thanks = VelkinThanks(language);
+  DrawTextOutline(cx + 150, cy - 40, thanks, colors::kWhite, imageAlpha, SplashTextScale(thanks, xscale / 2),
+                  SplashTextScale(thanks, yscale / 2), 0);
   DrawReset();
   DrawCover();
 }

@@ -171,18 +171,17 @@ void objExtrasGallery::OnGui() {
                 left, 0, colors::kWhite, opacity);
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Middle);
-  if (gallery == 9) {
+  // The band points at the printable book; an edition without its address has nothing to point at,
+  // and a line ending in a colon would only puzzle.
+  const std::optional<std::string> address = EditionText("extrasColoringBookShort");
+  if (gallery == 9 && address && !address->empty()) {
     SetColor(colors::kBlack);
     SetAlpha(opacity / 2);
     DrawRectangle(0, 0, W, 64);
     DrawReset();
     SetFont(GetMainFont());
-    std::string band = Localize("extrasPrintBook");
-    if (const std::optional<std::string> address = EditionText("extrasColoringBookShort");
-        address && !address->empty()) {
-      band += " " + *address;
-    }
-    DrawTextOutline(W / 2, 34, band, colors::kWhite, opacity, 1.5, 1.5, 0);
+    DrawTextOutline(W / 2, 34, Localize("extrasPrintBook") + " " + *address, colors::kWhite, opacity, 1.5,
+                    1.5, 0);
   }
   if (gallery == 0) {
     SetFont(GetMainFont());

@@ -37,6 +37,7 @@
 #include "mods/mods_screen.h"
 #include "platform/account.h"
 #include "platform/console_sdk.h"
+#include "platform/display_area.h"
 #include "platform/xbox_services.h"
 #include "save/game_config.h"
 #include "ui/box_draw.h"
@@ -204,7 +205,10 @@ void objMainMenuControl::OnCreate() {
   const double w = sprite.width * 0.75;
   const double h = sprite.height * 0.75;
   const double H = kMainMenuHeight;
-  const double bx = w / 2 + 20;
+  // A phone's cut-outs keep the buttons' pictures: the large ones stand clear of the left one, the
+  // folder and its buttons of the right one.
+  const double bx = w / 2 + 20 + SafeInsetLeftGui() / MainMenuScale();
+  const double folderX = MainMenuWidth() - 16 - SafeInsetRightGui() / MainMenuScale();
   MakeButton(MainMenuRole::Play, bx, H / 2 - h / 2 - 10, false);
   MakeButton(MainMenuRole::Multiplayer, bx, H / 2 + h / 2 + 10, false);
   // The extras sit under the two ways into a game, and leave with them for the co-op choice.
@@ -212,10 +216,10 @@ void objMainMenuControl::OnCreate() {
   MakeButton(MainMenuRole::CreateRoom, bx, (H - 3 * h) / 4 + h / 2 + 10, true);
   MakeButton(MainMenuRole::JoinRoom, bx, 2 * (H - 3 * h) / 4 + 3 * h / 2, true);
   MakeButton(MainMenuRole::Back, bx, 3 * (H - 3 * h) / 4 + 5 * h / 2 - 10, true);
-  Create<ObjMainMenuFolder>(MainMenuWidth() - 16, 10);
+  Create<ObjMainMenuFolder>(folderX, 10);
   for (const MainMenuRole role :
        {MainMenuRole::Settings, MainMenuRole::Notice, MainMenuRole::Community, MainMenuRole::Credits}) {
-    MakeButton(role, MainMenuWidth() - 16, 10, false);
+    MakeButton(role, folderX, 10, false);
   }
   // A desktop game is left from its title; phones and consoles have their own way out.
   const Platform platform = GameInput().platform;
@@ -305,6 +309,9 @@ void objMainMenuControl::PadNavigation() {
     chosen->flash = 20;
     chosen->anim = 0;
     PlaySelectSound();
+    // The folder has no place in the walk; reaching a button under it unfolds it, so that the pad
+    // finds Community and Credits too.
+    if (ObjMainMenuFolder* folder = Folder(); folder && !chosen->Large() && !folder->open) folder->Toggle();
   };
   const int count = static_cast<int>(usable.size());
   if (moveInputCd <= 0) {
@@ -356,9 +363,10 @@ void objMainMenuControl::DrawXboxProfile() const {
     }
     return TextWidth(line) * (western ? 0.75 : 1);
   };
-  // Above the account button and the notice line that share the foot of the screen.
+  // Above the account button and the notice line that share the foot of the screen. The user stands over
+  // the way to change profile: the lower left belongs to the Extras button.
   const double bottom = GuiHeight() - 100.0;
-  text(16, bottom, ConsoleUserName(TheXbox().xboxOneUserId), HAlign::Left);
+  text(GuiWidth() - 16.0, bottom - 40, ConsoleUserName(TheXbox().xboxOneUserId), HAlign::Right);
   const double width = text(GuiWidth() - 16.0, bottom, Localize("xbox_changeprofile"), HAlign::Right);
   if (const int glyph = GlyphFind(LogicalInput::X); glyph >= 0) {
     DrawSpriteExt(Glyph(), glyph, GuiWidth() - 44.0 - width, bottom - 13, 2.5, 2.5, 0, colors::kWhite,
@@ -666,10 +674,14 @@ void ObjMainMenuFolder::OnStep() {
   const Vec2 p = PointerInMenu();
   if (input.pointerPressed && std::abs(p.x - x) <= 10 && std::abs(p.y - y) <= 7) {
     PlaySelectSound();
-    open = !open;
-    imageIndex = open ? 0 : 1;
-    StartAnimEase("mainMenuSettingFold", fade, open ? 0 : 1, 50, Ease::ElasticOut);
+    Toggle();
   }
+}
+
+void ObjMainMenuFolder::Toggle() {
+  open = !open;
+  imageIndex = open ? 0 : 1;
+  StartAnimEase("mainMenuSettingFold", fade, open ? 0 : 1, 50, Ease::ElasticOut);
 }
 
 void ObjMainMenuFolder::OnGui() {

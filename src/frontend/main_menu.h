@@ -106,7 +106,8 @@ class objNewMainMenuButton : public Instance {
   void Activate();
 };
 
-// The fold-out button at the top right: it opens and closes the two lower small buttons.
+// The fold-out button at the top right: it opens and closes the two lower small buttons, on a press or
+// when the pad reaches one of the buttons under it.
 class ObjMainMenuFolder : public objAnimEase {
  public:
   bool open = false;
@@ -118,6 +119,8 @@ class ObjMainMenuFolder : public objAnimEase {
   void OnStep() override;
   void OnDraw() override {}
   void OnGui() override;
+  // Opens a closed folder and closes an open one, its lower buttons easing out or away.
+  void Toggle();
 
   TILLWICK_FIELDS(ObjMainMenuFolder, objAnimEase, open, hide, homeY, fade)
 };

@@ -50,6 +50,12 @@ bool SkipPressed() {
 
 }  // namespace
 
+double SplashTextScale(std::string_view text, double scale) {
+  const double width = TextWidth(text) * scale;
+  const double room = GuiWidth() * 0.92;
+  return width > room ? scale * room / width : scale;
+}
+
 bool SplashConfigPresent(bool phoneRule) {
   const Platform platform = GameInput().platform;
   if (IsDesktop(platform)) return FileExists("config.txt") || FileExists("config");
@@ -74,7 +80,7 @@ void SplashScreen::OnEndStep() {
   if (!skip && SkipAllowed() && SkipPressed()) skip = true;
 }
 
-bool SplashScreen::SkipAllowed() const { return SplashConfigPresent(true); }
+bool SplashScreen::SkipAllowed() const { return SplashConfigPresent(false); }
 
 void SplashScreen::DrawCover() const {
   SetColor(colors::kBlack);
@@ -242,14 +248,20 @@ void objSaveExplain::OnStep() {
 }
 
 void objSaveExplain::OnGui() {
+  constexpr double kIconArt = 1.5;
   if (!text_) return;
   const double cx = GuiWidth() / 2.0;
   const double cy = GuiHeight() / 2.0;
-  DrawSpriteExt(sprSaveIcon, 0, cx, cy, xscale, yscale, imageAngle, colors::kWhite, imageAlpha);
-  const bool western = text_->language[0] == '\0';
-  SetFont(western ? Fonts().fontUI : GetMainFont());
-  const double s1 = xscale / text_->divisor;
-  const double s2 = yscale / text_->divisor;
+  // The 16-pixel icon at the size of the studio logo's art, which springs the same way.
+  DrawSpriteExt(sprSaveIcon, 0, cx, cy, xscale * kIconArt, yscale * kIconArt, imageAngle, colors::kWhite,
+                imageAlpha);
+  // The main font in every language: the lines keep their capitals (the HOME Button), which the
+  // lower-case sprite font has not.
+  SetFont(GetMainFont());
+  SetHAlign(HAlign::Center);
+  SetVAlign(VAlign::Middle);
+  const double s1 = SplashTextScale(text_->line1, xscale / text_->divisor);
+  const double s2 = SplashTextScale(text_->line2, yscale / text_->divisor);
   DrawTextOutline(cx, cy - text_->spacing + text_->offset, text_->line1, colors::kWhite, imageAlpha, s1, s1,
                   0);
   DrawTextOutline(cx, cy + text_->spacing + text_->offset, text_->line2, colors::kWhite, imageAlpha, s2, s2,

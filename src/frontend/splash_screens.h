@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/audio/audio.h"
 #include "engine/runtime/instance.h"
 #include "engine/runtime/reflection.h"
@@ -27,7 +29,8 @@ class SplashScreen : public Instance {
 
   // Ends the screen by entering its next room.
   virtual void Finish() = 0;
-  // The screen may be skipped on this platform as things stand.
+  // The screen may be skipped on this platform as things stand: by the logos' rule, under which the
+  // Xbox One always may; the phone logo and the autosave notice ask for the console's own file there.
   virtual bool SkipAllowed() const;
 
   TILLWICK_FIELDS(SplashScreen, Instance, fade, skip, imageAlpha, xscale, yscale, frame)
@@ -83,6 +86,10 @@ class objSaveExplain : public SplashScreen {
  private:
   const struct SaveExplainText* text_ = nullptr;
 };
+
+// The scale of a splash screen's text in the font that is set: `scale`, or less where a line would run
+// past the screen's edges.
+double SplashTextScale(std::string_view text, double scale);
 
 // The configuration file exists, as skipping the logo screens on this platform requires.
 bool SplashConfigPresent(bool phoneRule);

@@ -58,11 +58,12 @@ Input* Devices() { return WorldDevices(); }
 
 std::string Placeholder() { return Localize("uiInfoPanelSendMsgDefaultText"); }
 
-// The rooms where the panel rests: the menus, the loading rooms, the sign-in and the credits.
+// The rooms where the panel rests: the menus, the loading rooms, the sign-in, and the studio logo and
+// roll of the credits.
 bool RestingRoom() {
   const std::string_view room = CurrentRoomName();
   for (const std::string_view name : {"rmLoading", "rmZOZavClientLoading", "rmMainMenu", "rmZeploLogin",
-                                      "rmCredits", "rmInputSelect", "rmModCompile"}) {
+                                      "rmVelkinLogin2", "rmCredits", "rmInputSelect", "rmModCompile"}) {
     if (room == name) return true;
   }
   return false;

@@ -21,6 +21,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "inventory/drop_item.h"
+#include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "objects/objects_fixture.h"
 #include "objects/placed/parResource.h"
@@ -269,6 +270,42 @@ TEST_F(BossTest, ACrystalBurstsIntoGlobsOnlyWhenItsTimeIsUp) {
   RunFrames(2);
   EXPECT_FALSE(broken);
   EXPECT_EQ(world().Count(KindOf<objToxicProjectile>()), 0);
+}
+
+// The guardian's crystals are world things that the host lays: a partner's copy of the guardian lays
+// none of its own (they could never be broken there and the host would not know them), and the copy
+// of a ring crystal made from the host's record keeps the ring's longer fuse.
+TEST_F(BossTest, OnlyTheHostLaysTheGuardiansCrystals) {
+  Player(300, 420);
+  for (const auto& [role, laid] : {std::pair{NetRole::NotConnected, 9}, std::pair{NetRole::Client, 0}}) {
+    world().ForEach<objToxicCrystal>([](objToxicCrystal& crystal) { DestroyInstance(crystal, false); });
+    Ref<objToxicGuardian> guardian = Create<objToxicGuardian>(300, 300);
+    ASSERT_TRUE(guardian);
+    Ref<objToxicCrystalThrow> toss = Create<objToxicCrystalThrow>(300, 300, 0);
+    SetNetRole(role);
+    guardian->logicState = objToxicGuardian::kRing;
+    guardian->logicTick = 0;
+    guardian->OnStep();
+    RunFrames(int(toss->tossTime) + 2);
+    EXPECT_FALSE(toss);
+    EXPECT_EQ(world().Count(KindOf<objToxicCrystal>()), laid) << "eight in the ring, one tossed";
+    SetNetRole(NetRole::NotConnected);
+    DestroyInstance(*guardian, false);
+  }
+
+  Ref<objToxicCrystal> ring = Create<objToxicCrystal>(200, 200, 0);
+  ring->explodeTime = 180;
+  ring->explodeTick = 3;
+  NetMessage record;
+  MessageWriter writer(record);
+  WriteInstanceRecord(writer, *ring);
+  DestroyInstance(*ring, false);
+  MessageReader reader(record);
+  auto* copy = dynamic_cast<objToxicCrystal*>(CreateInstanceFromRecord(reader));
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(reader.Complete());
+  EXPECT_EQ(copy->explodeTime, 180);
+  EXPECT_EQ(copy->explodeTick, 3);
 }
 
 // The beam stops at a tree between the eye and the player and wears the tree down instead. A beam

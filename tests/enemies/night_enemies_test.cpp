@@ -5,6 +5,7 @@
 #include "combat/objIceBolt.h"
 #include "enemies/enemy_frame.h"
 #include "enemies/objDemon.h"
+#include "enemies/objDemonBoss.h"
 #include "enemies/objHexer.h"
 #include "enemies/objSkeleton.h"
 #include "enemies/objSpikes.h"
@@ -49,6 +50,10 @@ TEST_F(NightEnemies, OnlyALoneHostOrAnOfflineGameClearsTheAttackFlagItself) {
     hexer.OnStep();
     EXPECT_EQ(world().Count(KindOf<objIceBolt>()), 5 * (volley + 1)) << "volley " << volley;
   }
+  // The walking bosses' dust puff is such a flag too: a lone host keeps puffing instead of raising it.
+  objDemonBoss& boss = Place<objDemonBoss>(300, 300);
+  for (int frame = 0; frame < 120; ++frame) boss.OnStep();
+  EXPECT_FALSE(boss.doAddDust);
 }
 
 // Of the four hexers of a challenge only the last to die leaves the chest, even when one of them is

@@ -92,6 +92,26 @@ TEST_F(MainMenu, ThePadStepsOnlyThroughTheButtonsOnShow) {
   EXPECT_EQ(visited[0], visited[3]) << "Down from the last comes round to the first";
 }
 
+// A pad cannot press the folder: reaching the settings under it unfolds it, and the walk goes on to the
+// credits, which a pad then runs.
+TEST_F(MainMenu, ThePadUnfoldsTheFolderAndReachesTheCredits) {
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  for (int frame = 0; frame < 60; ++frame) Frame();
+  ASSERT_LT(Button(MainMenuRole::Credits)->alpha, 0.5);
+  UiInput down;
+  down.down = true;
+  std::vector<MainMenuRole> visited;
+  for (int move = 0; move < 6; ++move) {
+    Frame(down);
+    for (int frame = 0; frame < 15; ++frame) Frame();
+    visited.push_back(control_->itemSelected->role);
+  }
+  EXPECT_EQ(visited, (std::vector<MainMenuRole>{MainMenuRole::Multiplayer, MainMenuRole::Extras,
+                                                MainMenuRole::Settings, MainMenuRole::Notice,
+                                                MainMenuRole::Community, MainMenuRole::Credits}));
+  EXPECT_GE(Button(MainMenuRole::Credits)->alpha, 0.5);
+}
+
 TEST_F(MainMenu, ClosingTheModScreenBringsBackTheLevelOnShow) {
   ChangeToMutiMenu(true);
   // The mod screen hides every button while it is open.

@@ -2,9 +2,12 @@
 
 #include <optional>
 
+#include "engine/graphics/draw.h"
 #include "engine/runtime/kind.h"
 #include "front_end_fixture.h"
+#include "frontend/credits.h"
 #include "input/logical_input.h"
+#include "ui/draw_state.h"
 
 namespace {
 
@@ -88,6 +91,19 @@ TEST_F(SplashScreens, TheAutosaveNoticeShowsOnTheSwitchOnly) {
   GameInput().platform = saved;
 }
 
+// The notice's lines at the scales of their table run past a 1280-pixel screen in the main font.
+TEST_F(SplashScreens, ALongLineIsMadeSmallerUntilItFitsTheScreen) {
+  SetFont(GetMainFont());
+  const std::string_view shortLine = "This game uses an autosave feature.";
+  EXPECT_DOUBLE_EQ(SplashTextScale(shortLine, 1), 1);
+  const std::string_view longLine =
+      "Do not turn off your Nintendo Switch or press the HOME Button while the icon is displayed, and "
+      "wait until it has gone before you put the console away.";
+  const double scale = SplashTextScale(longLine, 1.75);
+  EXPECT_LT(scale, 1.75);
+  EXPECT_LE(TextWidth(longLine) * scale, GuiWidth() * 0.92 + 1e-6);
+}
+
 TEST_F(SplashScreens, SkippingNeedsTheConfigurationFileOfThePlatform) {
   const Platform saved = GameInput().platform;
   GameInput().platform = Platform::Linux;
@@ -99,6 +115,13 @@ TEST_F(SplashScreens, SkippingNeedsTheConfigurationFileOfThePlatform) {
   GameInput().platform = Platform::XboxOne;
   EXPECT_TRUE(SplashConfigPresent(false));
   EXPECT_FALSE(SplashConfigPresent(true));
+  // The studio logo before the credits follows the desktop logo's rule, the autosave notice the phone's.
+  EXPECT_TRUE(Create<objVelkinLogo>(0, 0)->SkipAllowed());
+  ASSERT_TRUE(EnterRoom("rmSaveExplain"));
+  GameInput().platform = Platform::Switch;
+  objSaveExplain& notice = *Create<objSaveExplain>(0, 0);
+  GameInput().platform = Platform::XboxOne;
+  EXPECT_FALSE(notice.SkipAllowed());
   GameInput().platform = saved;
 }
 

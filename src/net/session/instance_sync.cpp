@@ -542,8 +542,14 @@ void objNetManager::syncInsDmgFormClient(std::int32_t sender, MessageReader& bod
     DestroyInstance(*found);
     return;
   }
-  found->hp =
-      std::min(report.hp.value, found->hpMax > 0 ? std::max(found->hpMax, report.hp.value) : report.hp.value);
+  // Hit points travel as half floats, which above 2048 lose whole points: a partner's small hit on a
+  // boss or the dummy would round away. When the host's own hit points less the reported damage travel
+  // as the same half, that exact value is what the partner's machine reckoned.
+  double hpAfter = report.hp.value;
+  const double reckoned = found->hp - report.damage.value;
+  if (reckoned > 0 && HalfToFloat(FloatToHalf(static_cast<float>(reckoned))) == static_cast<float>(hpAfter))
+    hpAfter = reckoned;
+  found->hp = std::min(hpAfter, found->hpMax > 0 ? std::max(found->hpMax, hpAfter) : hpAfter);
   if (found->Is<parObject>()) found->burn = report.burn == 65535 ? found->burn : report.burn;
 }
 

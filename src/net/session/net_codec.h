@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -133,7 +134,14 @@ class MessageWriter {
   template <class T>
   requires std::is_arithmetic_v<T>
   void operator()(const T& value) { Number<T>(value); }
-  void operator()(const Half& value) { Number<std::uint16_t>(FloatToHalf(static_cast<float>(value.value))); }
+  // A number beyond what a half holds travels as the largest one it holds: an infinity would make the
+  // receiver refuse the whole message (the training dummy's 100000 hit points, for one).
+  void operator()(const Half& value) {
+    constexpr double kLargestHalf = 65504;
+    const double held =
+        std::isnan(value.value) ? value.value : std::clamp(value.value, -kLargestHalf, kLargestHalf);
+    Number<std::uint16_t>(FloatToHalf(static_cast<float>(held)));
+  }
   void operator()(const std::string& value) { Text(value); }
   template <class T, std::size_t Max>
   void operator()(const Counted<T, Max>& list) {

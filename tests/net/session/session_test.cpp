@@ -7,6 +7,7 @@
 #include "combat/objExplosion.h"
 #include "combat/objFireball.h"
 #include "combat/objIceBolt.h"
+#include "enemies/objDummy.h"
 #include "engine/runtime/world.h"
 #include "inventory/storage.h"
 #include "net/session/kill_credit.h"
@@ -141,6 +142,53 @@ TEST_F(SessionTest, TheHostTakesHitsOnlyFromItsPartnerInItsOwnName) {
   ASSERT_FALSE(manager->sendQueues[kQueueReliable].empty());
   const NetMessage& told = manager->sendQueues[kQueueReliable].back();
   EXPECT_EQ(told[5], static_cast<std::uint8_t>(NetKind::Destroyed));
+}
+
+// Hit points travel as half floats, which lose whole points above 2048. The host reads a partner's hit
+// on a big foe from its own hit points less the reported damage whenever that is what the rounded value
+// stood for; the dummy shows such a hit as the partner's damage, not as nothing.
+TEST_F(SessionTest, APartnersSmallHitOnABigFoeIsNotRoundedAway) {
+  Host();
+  tstNetRock& rock = Place<tstNetRock>(32, 32);
+  const auto report = [&](double hpAfter, double damage) {
+    Receive(7,
+            GameMessage(NetKind::ClientHit, ClientHitBody{7, static_cast<std::uint16_t>(rock.Kind().index),
+                                                          rock.zozav_uuid, Half{hpAfter}, Half{damage}, 0}));
+  };
+  struct Case {
+    double hp, hpAfter, damage, expected;
+  };
+  const Case cases[] = {
+      {5000, 4999, 1, 4999},        // arrives as 5000
+      {1500, 1497.7, 2.3, 1497.7},  // arrives as 1498
+      {5000, 4000, 1, 4000},        // the machines disagree: the partner's word holds
+  };
+  for (const Case& c : cases) {
+    rock.hp = rock.hpMax = c.hp;
+    report(c.hpAfter, c.damage);
+    EXPECT_NEAR(rock.hp, c.expected, 0.01) << c.hp << " less " << c.damage;
+  }
+
+  objPlayer& player = Place<objPlayer>(200, 200);
+  player.dmg = 1;
+  objDummy& dummy = Place<objDummy>(100, 100);
+  Receive(7, GameMessage(NetKind::ClientHit,
+                         ClientHitBody{7, static_cast<std::uint16_t>(dummy.Kind().index), dummy.zozav_uuid,
+                                       Half{kDummyRestHp - 1}, Half{1}, 0}));
+  dummy.OnStep();
+  EXPECT_NE(dummy.hurtAngle, 0) << "the dummy leans from the partner's hit";
+  EXPECT_EQ(dummy.hp, kDummyRestHp);
+
+  // And the partner's dummy tells the host of its hits at all.
+  Client();
+  manager->sendQueues = {};
+  dummy.OnHit();
+  bool told = false;
+  for (const auto& queue : manager->sendQueues) {
+    for (const NetMessage& message : queue)
+      told |= message.size() > 5 && message[5] == std::uint8_t(NetKind::ClientHit);
+  }
+  EXPECT_TRUE(told);
 }
 
 // The partner's copy of a bomb is the same bomb: an EMP grenade goes off there in its four blasts that
@@ -445,6 +493,8 @@ TEST_F(SessionTest, EachKindsOwnStateArrivesWithItsRecord) {
       {"objQuarry", {{"spawnCount", 7}}},
       {"objFishTrap", {{"fishing", 300}}},
       {"objVolcanoPushDownPillar", {{"down", 1}}},
+      // Its 100000 most hit points lie beyond a half float: the record must still read.
+      {"objDummy", {{"hp", kDummyRestHp}}},
   };
   Client();
   std::uint32_t uuid = 5000;
