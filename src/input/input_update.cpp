@@ -1,5 +1,7 @@
 #include "input/input_update.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/game_options.h"
@@ -128,6 +130,23 @@ void Vibrate(Input& devices, double left, double right) {
     return;
   }
   devices.Rumble(globals.gamepadIndex, left, right);
+}
+
+ConsoleRumbleBands SwitchRumbleBands(double strength) {
+  const double a = std::clamp(strength, 0.0, 1.0);
+  return {.lowAmplitude = a * a * 0.8,
+          .lowFrequency = 640 - (640 - 180) * a,
+          .highAmplitude = std::sqrt(a),
+          .highFrequency = 1280};
+}
+
+void SwitchRumbleStep() {
+  InputGlobals& globals = GameInput();
+  if (globals.platform != GamePlatform::Switch) return;
+  globals.switchLeftVibrate -= globals.switchLeftVibrate * 0.1;
+  globals.switchRightVibrate -= globals.switchRightVibrate * 0.1;
+  ConsoleVibrate(globals.gamepadIndex, 0, SwitchRumbleBands(globals.switchLeftVibrate));
+  ConsoleVibrate(globals.gamepadIndex, 1, SwitchRumbleBands(globals.switchRightVibrate));
 }
 
 std::optional<int> ControllerFind(const Input& devices) {

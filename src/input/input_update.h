@@ -4,6 +4,7 @@
 
 #include "engine/base/asset_ids.h"
 #include "engine/input/input.h"
+#include "platform/console_sdk.h"
 
 // The once-a-frame step that turns the devices of the chosen input method into the states of the
 // logical inputs, so that every later event of the frame reads fresh states. Keyboard and pads follow
@@ -43,6 +44,12 @@ void InputUpdate(Input& devices, const InputFrameFacts& facts = {});
 // Sets both motors of the chosen pad, 0 to 1 each, until the next call. Nothing with keyboard and mouse
 // or with vibration switched off.
 void Vibrate(Input& devices, double left, double right);
+
+// On the Switch, `Vibrate` only sets the strengths of the two motors; every frame of the world step they
+// fade a tenth of the way to rest and drive the pad's high-definition rumble: a low band that grows and
+// deepens with the strength (640 Hz at rest, 180 Hz at full) and a steady high band at 1280 Hz.
+ConsoleRumbleBands SwitchRumbleBands(double strength);
+void SwitchRumbleStep();
 
 // The first connected pad slot, also kept as the one to read; none leaves the choice as it was.
 std::optional<int> ControllerFind(const Input& devices);

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "engine/base/log.h"
 #include "engine/input/input.h"
@@ -37,6 +38,7 @@ struct Console {
   bool networkReady = false;
   int trophyPad = -1;
   std::map<int, int> lightBars;
+  std::map<std::pair<int, int>, ConsoleRumbleBands> rumble;
   int nextEmitter = 1;
   std::vector<int> emitters;
   std::array<int, pad::kSlots> padUsers{};
@@ -176,6 +178,15 @@ void ConsoleUnlockTrophy(int pad, int trophy) {
     trophies.push_back(trophy);
     Keep();
   });
+}
+
+void ConsoleVibrate(int pad, int motor, const ConsoleRumbleBands& bands) {
+  State().rumble[{pad, motor}] = bands;
+}
+
+ConsoleRumbleBands ConsoleRumble(int pad, int motor) {
+  const auto found = State().rumble.find({pad, motor});
+  return found == State().rumble.end() ? ConsoleRumbleBands{} : found->second;
 }
 
 void ConsoleSetLightBar(int pad, int colour) { State().lightBars[pad] = colour; }

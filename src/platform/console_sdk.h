@@ -38,6 +38,16 @@ void ConsoleSetSupportedStyles(int mask);
 int ConsoleShowControllerApplet();
 int ConsoleAppletSelectedPad();
 int ConsoleAppletShownCount();
+// The Switch's high-definition rumble of one motor of a pad (0 the left, 1 the right): a low and a high
+// band, each an amplitude from 0 to 1 and a frequency in Hz. The last bands driven stay until changed.
+struct ConsoleRumbleBands {
+  double lowAmplitude = 0;
+  double lowFrequency = 0;
+  double highAmplitude = 0;
+  double highFrequency = 0;
+};
+void ConsoleVibrate(int pad, int motor, const ConsoleRumbleBands& bands);
+ConsoleRumbleBands ConsoleRumble(int pad, int motor);
 // Whether the left or the right half of a two-piece controller in `pad` is still connected.
 bool ConsoleJoyConConnected(int pad, bool left);
 // The controller settings last passed.

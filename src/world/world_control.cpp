@@ -14,6 +14,7 @@
 #include "content/content_registry.h"
 #include "content/gear.h"
 #include "content/item.h"
+#include "content/structure.h"
 #include "core/box_gap.h"
 #include "core/easing.h"
 #include "core/game_init.h"
@@ -282,6 +283,14 @@ void UnlockUpgradedRods() {
   }
 }
 
+// A single island stays the one island: its game has no landfill to make and no bridges to build.
+void LockSingleIslandReach() {
+  ContentRegistry* content = GameContent();
+  if (!content || !IsSingleIsland()) return;
+  if (ItemRecord* landfill = ItemEdit(*content, ToId(Item::Landfill))) landfill->unlocked = false;
+  if (StructureRecord* bridge = StructureEdit(*content, ToId(Structure::Bridge))) bridge->buildMenu.reset();
+}
+
 void DrawWaterEdgesLayer() {
   const std::vector<Vec2>& edges = TheGameWorld().waterEdges;
   if (!edges.empty()) DrawWaterEdges(edges, {.sprite = sprWaterTile});
@@ -403,6 +412,7 @@ void EnterOtherZone(Layers& layers, int zone, bool forPartner = false) {
     }
     // A zone seen for the first time: the character stands in its middle, wherever it stood before.
     if (!kept) PlacePlayerForNewGame();
+    LockSingleIslandReach();
   }
   UnlockUpgradedRods();
   MakeCompanions();
@@ -467,6 +477,8 @@ void SpawnOwnedLand(double x, double y, Biome biome) {
 void WorldControl::OnCreate() {
   TheWorldFlags().spawnResource = kFirstRespawnFrames;
   TheWorldFlags().starfallTimer = 0;
+  // The first pad's sticks ignore a quarter of their travel, so a worn stick does not creep.
+  if (Input* devices = WorldInput()) devices->SetPadDeadZone(0, 0.25);
   zoom = 1;
   MakeView(kViewHeight);
   OnUserEvent(0);
@@ -599,37 +611,37 @@ void WorldControl::RunSystemPhase(int phase) {
   static const auto kind = [](const char* name) { return FindKind(name); };
   switch (phase) {
     case 0:
+      HandleQueue();
       CullObject(kind("parStructure"));
       PathfindProcess(EngagementPossible(*this));
-      HandleQueue();
       break;
     case 1: CullObject(kind("parResource")); break;
     case 2: CullObject(kind("parAlly")); break;
     case 3: CullObject(kind("parHerb")); break;
     case 4: ProcessCulls(); break;
     case 5:
+      HandleQueue();
       if (const KindId bridge = kind("objBridge")) CullObject(bridge);
       PathfindProcess(EngagementPossible(*this));
-      HandleQueue();
       break;
     case 6: CullObject(kind("parEnemy")); break;
     case 7: CullObject(kind("parSpecialObject")); break;
     case 8: CullObject(kind("parNatural")); break;
     case 9: CullObject(kind("parCritter")); break;
     case 10:
+      HandleQueue();
       ProcessCulls();
       PathfindProcess(EngagementPossible(*this));
       PathRebuild();
-      HandleQueue();
       break;
     case 11: CullObject(kind("parNPC")); break;
     case 12: CullObject(kind("parFamiliar")); break;
     case 13: HerbProcess(DirtIrrigatedCell); break;
     case 14: DirtProcess(); break;
     case 15:
+      HandleQueue();
       ProcessCulls();
       PathfindProcess(EngagementPossible(*this));
-      HandleQueue();
       break;
     case 16: StatusTicks(kind("parEntity")); break;
     case 17:
@@ -651,6 +663,7 @@ void WorldControl::OnStep() {
   EaseBuildGrid();
   KeepOneFollower<objLanternArtifact>();
   KeepOneFollower<objHaloArtifact>();
+  SwitchRumbleStep();
   EnsureGameOptionBar();
   if (!InRoom(kGameRoom)) return;
   fireHeadAnim += 0.25;
@@ -729,7 +742,10 @@ void WorldControl::OnEndStep() {
     const bool showHint = Alarm(1) > 0 && !TheGame().hints[1] && !cutscene && !IsMenuOpen();
     initTutorialAlpha = Approach(initTutorialAlpha, showHint ? 1 : 0, 0.05);
   }
-  if (PlayerFind(0)) ToastsStep();
+  if (PlayerFind(0)) {
+    showXpUi = Approach(showXpUi, IsMenuOpen() ? 0 : 1, 0.1);
+    ToastsStep();
+  }
   FeatStep(CurrentFeatFacts());
   FeatBannerStep();
   SaveIconStep();
@@ -980,7 +996,7 @@ void WorldControl::OnGui() {
     SetColor(color);
     SetAlpha(alpha);
     // Behind a menu the toolbar goes; the bag of the player menu shows it over its own backdrop.
-    DrawHud(*player, !HudToolbarHidden(), IsMenuOpen() ? 0 : 1);
+    DrawHud(*player, !HudToolbarHidden(), showXpUi);
   }
   DrawFeatBanner();
   DrawSaveIcon(SafeInsetRightGui());
@@ -1101,6 +1117,7 @@ void WorldControl::StartRoom() {
     if (KeepsCharacter() && LocalPlayer()) MakeCompanions();
     return;
   }
+  LockSingleIslandReach();
   zoom = 0.75;
   currentDungeon = -4;
   SetAlarm(1, 480);
@@ -1187,6 +1204,8 @@ void WorldControl::StartRoom() {
       if (TheRooms().Find("rmMainMenu") >= 0) RoomGoto("rmMainMenu");
       return;
     }
+    // The game's mode comes with the save.
+    LockSingleIslandReach();
     UnlockUpgradedRods();
     CalciverousUpdate();
     MakeCompanions();

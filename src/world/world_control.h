@@ -51,6 +51,8 @@ class WorldControl : public Instance {
   double initTutorialAlpha = 0;
   // The frame of the burning head in the HUD's portrait, 0 to 9, running only on the island.
   double fireHeadAnim = 0;
+  // How far the toolbar shows, 0 to 1: it fades out while a menu is open and back in after.
+  double showXpUi = 0;
 
   // The opacity of the build grid over the room, eased toward a quarter while a building is being
   // placed and back to 0 after.
@@ -102,8 +104,8 @@ class WorldControl : public Instance {
 
   TILLWICK_FIELDS(WorldControl, Instance, viewWidth, viewHeight, zoom, defaultZoomWidth, defaultZoomHeight,
                   shake, hitZoom, overlayAlpha, overlayColor, cutscene, cutsceneAlpha, fadeIn,
-                  initTutorialAlpha, fireHeadAnim, drawAlpha, runSystemChecksTimer, currentDungeon, unscarred,
-                  nightBegin, sleeping, killSpikes, bBackToGameMap)
+                  initTutorialAlpha, fireHeadAnim, showXpUi, drawAlpha, runSystemChecksTimer, currentDungeon,
+                  unscarred, nightBegin, sleeping, killSpikes, bBackToGameMap)
 };
 
 // The controller of the running game; nullptr before a game is set up.

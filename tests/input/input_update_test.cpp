@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "input/logical_input.h"
 #include "input_fixture.h"
 #include "rumble_platform.h"
@@ -193,6 +195,36 @@ TEST_F(InputTest, VibrationReachesThePadOnlyOffTheKeyboardAndWithItsSwitchOn) {
   EXPECT_EQ(platform.rumbles.size(), 1u);
   EXPECT_DOUBLE_EQ(GameInput().switchLeftVibrate, 0.75);
   EXPECT_DOUBLE_EQ(GameInput().switchRightVibrate, 0.5);
+}
+
+TEST_F(InputTest, TheSwitchsMotorsFadeATenthAFrameThroughBothRumbleBands) {
+  // Rest, half and full strength: the low band grows with the square and falls from 640 to 180 Hz.
+  struct Case {
+    double strength, lowAmplitude, lowFrequency, highAmplitude;
+  };
+  for (const Case& c : {Case{0, 0, 640, 0}, Case{0.25, 0.05, 525, 0.5}, Case{1, 0.8, 180, 1}}) {
+    const ConsoleRumbleBands bands = SwitchRumbleBands(c.strength);
+    EXPECT_DOUBLE_EQ(bands.lowAmplitude, c.lowAmplitude) << c.strength;
+    EXPECT_DOUBLE_EQ(bands.lowFrequency, c.lowFrequency) << c.strength;
+    EXPECT_DOUBLE_EQ(bands.highAmplitude, c.highAmplitude) << c.strength;
+    EXPECT_DOUBLE_EQ(bands.highFrequency, 1280) << c.strength;
+  }
+
+  GameInput().gamepadIndex = 2;
+  GameInput().switchLeftVibrate = 1;
+  GameInput().switchRightVibrate = 0.5;
+  // Off the Switch the strengths are not its motors' and stay.
+  SwitchRumbleStep();
+  EXPECT_DOUBLE_EQ(GameInput().switchLeftVibrate, 1);
+  GameInput().platform = GamePlatform::Switch;
+  SwitchRumbleStep();
+  EXPECT_DOUBLE_EQ(GameInput().switchLeftVibrate, 0.9);
+  EXPECT_DOUBLE_EQ(GameInput().switchRightVibrate, 0.45);
+  EXPECT_DOUBLE_EQ(ConsoleRumble(2, 0).highAmplitude, std::sqrt(0.9));
+  EXPECT_DOUBLE_EQ(ConsoleRumble(2, 1).lowAmplitude, 0.45 * 0.45 * 0.8);
+  for (int frame = 0; frame < 120; ++frame) SwitchRumbleStep();
+  EXPECT_LT(ConsoleRumble(2, 0).lowAmplitude, 1e-5);
+  EXPECT_NEAR(ConsoleRumble(2, 0).lowFrequency, 640, 0.01);
 }
 
 TEST_F(InputTest, ControllerFindTakesTheFirstConnectedSlotOrKeepsTheChoice) {

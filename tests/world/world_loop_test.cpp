@@ -726,6 +726,20 @@ TEST_F(WorldLoop, APadRumbleLastsItsFramesAndTheKeyboardFeelsNone) {
   GameInput() = savedInput;
 }
 
+TEST_F(WorldLoop, TheFirstPadsSticksIgnoreAQuarterOfTheirTravel) {
+  Input pads;
+  pads.Push(InputEvent::PadConnected(0, "pad"));
+  pads.Push(InputEvent::PadConnected(1, "pad"));
+  pads.Push(InputEvent::PadAxis(0, pad::kLeftStickX, 0.2));
+  pads.Push(InputEvent::PadAxis(1, pad::kLeftStickX, 0.2));
+  pads.BeginFrame();
+  SetWorldInput(&pads);
+  WorldControlCreate();
+  EXPECT_EQ(pads.PadAxis(0, pad::kLeftStickX), 0);
+  EXPECT_DOUBLE_EQ(pads.PadAxis(1, pad::kLeftStickX), 0.2);
+  SetWorldInput(nullptr);
+}
+
 // A structure's reach fades in round it while the player stands within it, as the settings allow, and
 // a culled one is woken only for the drawing.
 TEST_F(WorldLoop, AreaCirclesShowWhileThePlayerStandsWithinTheirReach) {

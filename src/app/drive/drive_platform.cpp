@@ -99,6 +99,9 @@ void RegisterPlatformDriveFunctions(script::Interpreter& interpreter) {
   interpreter.RegisterFunction("ConsoleLightBar(pad:number)", [](script::NativeCall& call) {
     return script::Value(static_cast<double>(ConsoleLightBar(ToInt(call.Number(0)))));
   });
+  interpreter.RegisterFunction("ConsoleRumble(pad:number, motor:number)", [](script::NativeCall& call) {
+    return script::Value(ConsoleRumble(ToInt(call.Number(0)), ToInt(call.Number(1))).highAmplitude);
+  });
   // What happens to the console.
   interpreter.RegisterFunction("ConsoleSuspend()", [](script::NativeCall&) {
     ConsoleRequestSuspend();

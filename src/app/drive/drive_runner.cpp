@@ -74,6 +74,7 @@
 #include "world/instance_registry.h"
 #include "world/music_fader.h"
 #include "world/weather_control.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -455,6 +456,18 @@ void DriveRunner::RegisterGameFunctions() {
     const ItemRecord* record = GameItem(ToInt(call.Number(0)));
     return script::Value(record && record->unlocked);
   });
+  // Whether the structure is offered in the build menu (its `BuildMenu` field is set).
+  interpreter_->RegisterFunction("StructureInBuildMenu(structure:number)", [](script::NativeCall& call) {
+    const ContentRegistry* content = GameContent();
+    const StructureRecord* record = content ? StructureGet(*content, ToInt(call.Number(0))) : nullptr;
+    return script::Value(record && record->buildMenu.has_value());
+  });
+  // The pad's rumble that feedback code starts, stopped by the world controller after `frames`.
+  interpreter_->RegisterFunction("PadRumble(left:number, right:number, frames:number)",
+                                 [](script::NativeCall& call) {
+                                   PadRumble(call.Number(0), call.Number(1), ToInt(call.Number(2)));
+                                   return script::Value();
+                                 });
   // The slots in the order the save lists show their rows, as "2,0,1".
   interpreter_->RegisterFunction("SaveListOrder()", [](script::NativeCall&) {
     std::string order;
