@@ -50,6 +50,12 @@ namespace {
 
 enum Alarm { kExitNextFrame = 0, kLeaveRoom = 1, kExitAfterLeave = 2 };
 
+// The page stands as a tab of the player menu, or alone (from the title).
+bool InsidePlayerMenu() {
+  const KindId playerMenu = FindKind("objPlayerMenu");
+  return playerMenu && TheWorld().Any(playerMenu);
+}
+
 constexpr int kFirstRow = 3;
 constexpr int kForceLeaveRow = 22;
 constexpr int kRebindRow = 23;
@@ -142,8 +148,7 @@ void objConfigMenu::OnCreate() {
   startLanguage = GameOptions().language;
   optionSelected = kFirstRow;
   // Inside the player menu that menu's own button closes both; alone, the page brings one of its own.
-  const KindId playerMenu = FindKind("objPlayerMenu");
-  if (!playerMenu || !TheWorld().Any(playerMenu)) {
+  if (!InsidePlayerMenu()) {
     exitButton = CreateExitButton(*this, ExitButtonLeftX(), 60);
   }
 }
@@ -524,7 +529,8 @@ void objConfigMenu::OnGui() {
   const double halfWidth = 550 * a;
   const double bottom = std::min(h - 8, top + (lastRowY + 45 - top) * a);
   DrawBox(sprTextBox, kParchmentBox, cx - halfWidth, top, cx + halfWidth, bottom, a);
-  if (!console) {
+  // Inside the player menu its tab bar names the page, and a plate would stand over the tabs.
+  if (!console && !InsidePlayerMenu()) {
     const double plateHalf = 150 * a;
     DrawBox(sprTextBox, kWoodenBox, cx - plateHalf, top - 30 * a, cx + plateHalf, top + 30 * a, a);
     DrawRowText(cx, top, Localize("uiConfig"), 1.5 * a, colors::kWhite, a);
