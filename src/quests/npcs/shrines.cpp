@@ -9,6 +9,7 @@
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "combat/objArrow.h"
+#include "combat/objIceBolt.h"
 #include "combat/objSwordCollision.h"
 #include "content/content_registry.h"
 #include "core/easing.h"
@@ -176,8 +177,10 @@ void objEyeStatue::OnCreate() {
 
 void objEyeStatue::OnStruckBy(const Instance& striker) {
   if (solved) return;
-  const bool projectile = striker.Is<objArrow>() || striker.KindName() == "objIceBolt";
-  const double direction = striker.Direction();
+  const auto* bolt = dynamic_cast<const objIceBolt*>(&striker);
+  const bool projectile = striker.Is<objArrow>() || bolt;
+  // An ice bolt steers by its own heading rather than the instance's motion.
+  const double direction = bolt ? bolt->boltDirection : striker.Direction();
   // Only a shot flying up the screen, almost straight, opens the eye's secret.
   if (!projectile || direction <= 85 || direction >= 95) return;
   solved = true;
