@@ -448,6 +448,23 @@ TEST_F(NpcGame, TheTraderTradesOnlyByNight) {
   EXPECT_FALSE(early.usableByPlayer);
 }
 
+TEST_F(NpcGame, TheDruidTreeOpensToAPlayerBelowItsTrunkOnly) {
+  objDruidTree& tree = *Create<objDruidTree>(Player().x, Player().y - 40).Get();
+  struct Case {
+    double dx, dy;
+    bool opens;
+  };
+  // The band below the trunk runs from 15 pixels left of the tree's foot to 25 right of it.
+  for (const Case& c : {Case{0, 4, true}, Case{-14, 4, true}, Case{24, 4, true}, Case{-17, 4, false},
+                        Case{27, 4, false}, Case{0, -4, false}, Case{0, 30, false}}) {
+    Player().x = tree.x + c.dx;
+    Player().y = tree.y + c.dy;
+    Player().selectionData = {tree.Id(), objPlayer::kSelObject};
+    for (int i = 0; i < 12; ++i) tree.OnStep();
+    EXPECT_EQ(tree.Prompt() > 0, c.opens) << c.dx << ", " << c.dy;
+  }
+}
+
 TEST_F(NpcGame, TheSlimePortalTakesItsOfferingOnce) {
   objSlimePortal& portal = Beside<objSlimePortal>();
   GainItem(ToId(Item::Jelly), 9998);

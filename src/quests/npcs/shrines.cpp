@@ -22,6 +22,7 @@
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/kind.h"
+#include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -104,9 +105,9 @@ void objDruidTree::OnStep() {
   }
   blend = MergeColor(blend, colors::kWhite, 0.1);
   const objPlayer* player = LocalPlayer();
-  // Its door faces down: only a player standing before it, below the trunk, may go in.
+  // Its door faces down: only a player standing before it, below the trunk and close to it, may go in.
   const bool atDoor = usable && !IsMenuOpen() && player && player->y >= y && player->x >= x - 15 &&
-                      player->x <= x + 25 && std::hypot(player->x - x, player->y - y) <= 8 + 8 &&
+                      player->x <= x + 25 && DistanceToInstance(*this, *player) <= 8 &&
                       GetSelectionData(0) == Id();
   prompt_ = std::clamp(prompt_ + (atDoor ? 0.1 : -0.1), 0.0, 1.0);
   if (atDoor && !promptSound_) SoundPlay(sndUiPrompt, {.pitch = CosmeticRange(0.9, 1.1)});
