@@ -164,7 +164,7 @@ void Trace(std::string_view line) {
   }
 }
 
-std::string Print(std::span<const std::string> values, std::source_location caller) {
+std::string Print(std::span<const std::string> values, PrintCaller caller) {
   const std::string rule(63, '-');
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -172,7 +172,7 @@ std::string Print(std::span<const std::string> values, std::source_location call
   char stamp[32] = {};
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
   std::string text = "\n" + rule + "\nPrint at: " + stamp + "\n";
-  text += Format("From: {} ({}:{})", caller.function_name(), caller.file_name(), caller.line());
+  text += Format("From: {} ({}:{})", caller.function, caller.file, caller.line);
   for (const std::string& value : values) text += "\n>> " + value;
   text += "\n" + rule + "\n";
   Log(LogLevel::Debug, text);

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -144,8 +143,18 @@ void ModControlCreate();
 void Trace(std::string_view line);
 // One framed block of the developer log: the time, the caller, then each value on a line of its own.
 // The text of the block, as written.
-std::string Print(std::span<const std::string> values,
-                  std::source_location caller = std::source_location::current());
+// The caller is taken where Print is called, as a default argument; compilers whose library lacks
+// std::source_location have the same built-ins.
+struct PrintCaller {
+  const char* function = "";
+  const char* file = "";
+  int line = 0;
+  static PrintCaller Here(const char* function = __builtin_FUNCTION(), const char* file = __builtin_FILE(),
+                          int line = __builtin_LINE()) {
+    return {function, file, line};
+  }
+};
+std::string Print(std::span<const std::string> values, PrintCaller caller = PrintCaller::Here());
 
 // The functions, constants and asset names that mods see; the controller registers them once.
 void ModApiInit(script::Interpreter& interpreter);

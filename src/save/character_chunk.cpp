@@ -101,6 +101,7 @@ void DescribePartner(Io& io, PlayerGlobals& p) {
   io.Number("PartnerPoints", SaveCode::U32, p.skillPoints);
   io.DecimalText("PartnerCoins", p.coins);
   io.Texts("PartnerCosmetics", p.cosmetics);
+  io.Number("PartnerTimestamp", SaveCode::U32, p.savedAt);
 }
 
 template <class Io, class Content>

@@ -23,6 +23,8 @@ struct PlayerGlobals {
   double coins = 0;
   // The SaveIDs of the worn cosmetics, head, body, back and wings; an unknown one changes nothing.
   std::vector<std::string> cosmetics;
+  // Kept with a partner's character: when it was taken for its save, in Unix seconds (0: unknown).
+  double savedAt = 0;
 };
 
 struct MuseumBundle {

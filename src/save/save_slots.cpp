@@ -1,6 +1,7 @@
 #include "save/save_slots.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/content_registry.h"
 #include "engine/base/format.h"
@@ -44,6 +45,7 @@ IoResult<SlotSummary> ReadChunkedSummary(int slot, const ContentRegistry& conten
   wear(fields->TextArray("CosmeticData"));
   // A partner's save in another's game keeps the player's own values with its character. A character
   // that does not read leaves the row as the game-wide state gives it.
+  summary.timestamp = number("Timestamp", slot);
   const std::string_view character[] = {"CHAR"};
   const auto withCharacter = SaveContainer::Load(*bytes, content, character);
   if (const SaveChunk* chunk = withCharacter ? withCharacter->Find("CHAR") : nullptr) {
@@ -51,12 +53,14 @@ IoResult<SlotSummary> ReadChunkedSummary(int slot, const ContentRegistry& conten
       summary.level = *partner->Number("PartnerLevel");
       if (const std::string* coins = partner->Text("PartnerCoins")) summary.coins = *coins;
       wear(partner->TextArray("PartnerCosmetics"));
+      // A game played as a partner since counts by that save's time.
+      if (const double* at = partner->Number("PartnerTimestamp"); at && std::isfinite(*at))
+        summary.timestamp = std::max(summary.timestamp, *at);
     }
   }
   summary.cheats = number("CheatsEnabled", 0) != 0;
   summary.pure = number("Pure", 1) != 0;
   if (const auto* ids = fields->TextArray("ActiveModIDs")) summary.activeModIds = *ids;
-  summary.timestamp = number("Timestamp", slot);
   return summary;
 }
 

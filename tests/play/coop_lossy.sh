@@ -4,7 +4,8 @@
 # both play at random for a while (MONKEY_SECONDS, 300 by hand, less in the test run) and then hold the
 # same networked things. Then one end goes down (the relay, the partner or the host, by the third
 # argument): both saves still load, the partner's world in its slot is as it was before the join, and
-# only its character has changed, the level it reached in the host's world included.
+# only its character has changed, the level it reached in the host's world included; the save lists
+# then show that game first, by the time of its save as a partner.
 set -euo pipefail
 drive=$1
 relay=$2
@@ -51,6 +52,19 @@ own=$(sed -n 's/^own \([0-9]*\) lands \([0-9]*\).*/\1 lands \2/p' "$work/own.log
 [[ -n "$own" ]] || { cat "$work/own.log"; exit 1; }
 mkdir -p "$work/before"
 cp -r "$work/client/saveData0" "$work/before/"
+# A second game of the partner's, saved after the first: the save lists show it first, until the first
+# is played as a partner.
+cat >"$work/second.drive" <<'SCRIPT'
+new-game
+expect SaveGame() && game.saveFile == 1
+SCRIPT
+"$drive" --seed 12 --data-dir "$work/client" "$work/second.drive" >"$work/second.log" || { cat "$work/second.log"; exit 1; }
+cat >"$work/order.drive" <<'SCRIPT'
+until 900 room == "rmMainMenu"
+print "order " + SaveListOrder()
+SCRIPT
+"$drive" --data-dir "$work/client" "$work/order.drive" >"$work/order.log"
+grep -q "^order 1,0$" "$work/order.log" || { echo "before the session: $(cat "$work/order.log")"; exit 1; }
 
 {
   echo 'new-game'
@@ -146,6 +160,9 @@ continue 0
 print "own " + count(parObject) + " lands " + LandsOwned() + " wood " + ItemCount(Item.Wood) + " stone " + ItemCount(Item.Stone)
 print "level " + objPlayer.level
 SCRIPT
+"$drive" --data-dir "$work/client" "$work/order.drive" >"$work/order.log"
+grep -q "^order 0,1$" "$work/order.log" ||
+  { echo "the game played as a partner is not first in the save lists: $(cat "$work/order.log")"; exit 1; }
 "$drive" --seed 11 --data-dir "$work/client" "$work/check.drive" >"$work/client_after.log"
 "$drive" --seed 11 --data-dir "$work/host" "$work/check.drive" >"$work/host_after.log"
 grep -q "^own $own wood 3 stone 5$" "$work/client_after.log" ||

@@ -34,6 +34,13 @@ shot() { [ -n "$shots" ] && echo "shot $shots/$1" || true; }
   echo 'key tap Enter'
   echo 'until 1200 game.zoneCurrent == "mossy hollow" && objNetManager.zoZavStatus == 10'
   echo 'until 12000 countAll(objVoidRose) >= 2'
+  # One of the mod's wisps for certain, whenever its own come drifting in.
+  echo 'key tap T'
+  echo 'wait 2'
+  echo 'type /wisp'
+  echo 'wait 2'
+  echo 'key tap Enter'
+  echo 'until 60 count(objModEnemy) >= 1'
   echo 'print "host in the hollow"'
   # The partner with the mod leaves; the one without it comes and goes.
   echo 'until 36000 NetMembers() == 1'
@@ -49,6 +56,10 @@ shot() { [ -n "$shots" ] && echo "shot $shots/$1" || true; }
   echo 'until 1800 objNetManager.zoZavStatus == 14'
   echo 'until 3600 game.zoneCurrent == "mossy hollow" && objNetManager.zoZavStatus == 14 && count(objPlayer) == 1'
   echo 'until 6000 countAll(objVoidRose) >= 2 && count(objClientPlayer) == 1'
+  # The partner's wisps are the mod's: they hit as hard as the mod's row says.
+  echo 'until 1200 countAll(objModEnemy) >= 1'
+  echo 'print "wisp " + string(objModEnemy.enemy) + " damage " + string(objModEnemy.dmg)'
+  echo 'expect objModEnemy.enemy == 20 && objModEnemy.dmg == 1'
   echo 'wait 60'
   shot coop_hollow.png
   echo 'expect room == "rmGame" && game.zoneIndex >= 3'

@@ -4,6 +4,8 @@
 
 #include "engine/io/compress.h"
 #include "engine/io/temp_folder.h"
+#include "save/character_chunk.h"
+#include "save/game_save_files.h"
 #include "save/slot_files.h"
 
 namespace {
@@ -49,6 +51,25 @@ TEST_F(SaveSlots, ListsReadableSlotsNewestFirst) {
   EXPECT_EQ(old.coins, "55");
   EXPECT_EQ(GameModeNameKey(old.gameMode), "uiHardModeName");
   EXPECT_TRUE(SlotIsPure(old));
+}
+
+// A save made as a partner in another's game rewrites only the character, which carries its own time:
+// the slot then counts as played then. Saves of one second all keep their rows, the higher slot first.
+TEST_F(SaveSlots, APartnersSaveCountsByItsOwnTime) {
+  WriteTestSlot(0, 1000);
+  WriteTestSlot(1, 3000);
+  WriteTestSlot(2, 3000);
+  CharacterSaveState partner;
+  partner.partner = PlayerGlobals{.level = 7, .savedAt = 5000};
+  ASSERT_TRUE(CharacterSaveFile(0, partner, content_));
+
+  const SlotList list = BuildSlotList(content_, Platform::Linux);
+  ASSERT_EQ(list.rows.size(), 3u);
+  EXPECT_EQ(list.rows[0].slot, 0);
+  EXPECT_EQ(list.rows[0].timestamp, 5000);
+  EXPECT_EQ(list.rows[0].level, 7);
+  EXPECT_EQ(list.rows[1].slot, 2);
+  EXPECT_EQ(list.rows[2].slot, 1);
 }
 
 TEST_F(SaveSlots, NoFreeSlotMeansNoNewGame) {

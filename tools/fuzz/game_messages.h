@@ -2,7 +2,7 @@
 
 // Hands the session manager's dispatcher arbitrary game messages, as the host of a room with one
 // partner or as that partner in any of its statuses, in a small world of networked things that the
-// messages can name: rocks, a tree, a bridge, enemies of every synced kind, NPCs, a vault, puzzle
+// messages can name: rocks, a tree, a bridge, enemies of every synced kind and a mod's, NPCs, a vault, puzzle
 // objects and both players. A client then rebuilds whatever snapshot arrived, so the pieces' readers
 // run over hostile bytes too.
 //
@@ -49,7 +49,7 @@ constexpr const char* kThings[] = {
     "objUndeadBoar",    "objDemonBoss",    "objFloatingSkull",  "objHexer",
     "objHexerBoss",     "objSkeleton",     "objSkeletonArcher", "objSkeletonKing",
     "objSlime",         "objSlimeKing",    "objThunderSpirit",  "objThunderSpiritBoss",
-    "objToxicGuardian",
+    "objToxicGuardian", "objModEnemy",
 };
 constexpr int kClientStatuses[] = {13, 14, 15, 16, 17, 18, 19, 14};
 

@@ -64,6 +64,7 @@
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
 #include "save/save_export.h"
+#include "save/save_slots.h"
 #include "ui/common_dialog.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_node.h"
@@ -445,6 +446,15 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("ItemUnlocked(item:number)", [](script::NativeCall& call) {
     const ItemRecord* record = GameItem(ToInt(call.Number(0)));
     return script::Value(record && record->unlocked);
+  });
+  // The slots in the order the save lists show their rows, as "2,0,1".
+  interpreter_->RegisterFunction("SaveListOrder()", [](script::NativeCall&) {
+    std::string order;
+    if (const ContentRegistry* content = GameContent()) {
+      for (const SlotSummary& row : BuildSlotList(*content, GameInput().platform).rows)
+        order += (order.empty() ? "" : ",") + std::to_string(row.slot);
+    }
+    return script::Value(order);
   });
   // A slot as the save export writes it, "" when it cannot be exported.
   interpreter_->RegisterFunction("SlotText(slot:number)", [](script::NativeCall& call) {

@@ -8,6 +8,7 @@
 
 #include "combat/objBomb.h"
 #include "content/content_registry.h"
+#include "content/enemy.h"
 #include "content/structure.h"
 #include "engine/base/log.h"
 #include "engine/graphics/sprite.h"
@@ -15,6 +16,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/droids.h"
 #include "inventory/storage.h"
+#include "mods/objModEnemy.h"
 #include "net/session/kill_credit.h"
 #include "net/session/objNetManager.h"
 #include "net/session/record_tails.h"
@@ -279,29 +281,53 @@ void WriteEntity(MessageWriter& w, const parEntity& e) {
   w(WireInt<std::uint32_t>(Optional(e, "petDelay")));
   w(static_cast<std::uint32_t>(e.dye.Number()));
   w(e.zozav_uuid);
-  if (const auto* enemy = dynamic_cast<const parEnemy*>(&e)) w(std::to_string(enemy->enemy));
+  if (const auto* enemy = dynamic_cast<const parEnemy*>(&e)) w(EnemySaveId(enemy->enemy));
   if (const auto* npc = dynamic_cast<const parNPC*>(&e)) WriteNpcState(w, *npc);
   WriteRecordTail(w, e);
 }
 
+// The enemy row a record names by its SaveID; a partner of an older build names it by its number.
+std::optional<int> EnemyOfRecord(const std::string& text) {
+  if (const std::optional<int> row = EnemyOfSaveId(text)) return row;
+  const int number = ItemFromText(text);
+  if (number < 0 || (number >= kGameEnemies && !EnemyAdded(number))) return std::nullopt;
+  return number;
+}
+
 bool ReadEntity(MessageReader& r, parEntity& e, const std::string& sprite) {
-  if (const SpriteId id = FindSprite(sprite)) e.SetSprite(id);
-  e.imageIndex = r.Number<std::uint8_t>();
+  const std::uint8_t frame = r.Number<std::uint8_t>();
   (void)r.Number<float>();
   (void)r.Number<float>();
-  e.rainbow = r.Number<std::uint32_t>();
-  e.xp = r.Number<std::uint32_t>();
-  e.hp = r.HalfNumber();
-  e.hpMax = r.HalfNumber();
-  SetOptional(e, "petDelay", r.Number<std::uint32_t>());
-  e.dye = Color::FromNumber(r.Number<std::uint32_t>() & 0xFFFFFF);
-  e.zozav_uuid = r.Number<std::uint32_t>();
+  const std::uint32_t rainbow = r.Number<std::uint32_t>();
+  const std::uint32_t xp = r.Number<std::uint32_t>();
+  const double hp = r.HalfNumber();
+  const double hpMax = r.HalfNumber();
+  const std::uint32_t petDelay = r.Number<std::uint32_t>();
+  const std::uint32_t dye = r.Number<std::uint32_t>();
+  const std::uint32_t uuid = r.Number<std::uint32_t>();
   if (auto* enemy = dynamic_cast<parEnemy*>(&e)) {
-    const int number = ItemFromText(r.Text(16));
-    if (number >= 0) enemy->enemy = number;
+    const std::optional<int> row = EnemyOfRecord(r.Text(256));
+    if (r.Failed()) return false;
+    if (auto* modEnemy = dynamic_cast<objModEnemy*>(&e); modEnemy && row) {
+      // A mod's enemy takes its row and the mod's own start, as on the host; the host's values then
+      // stand over the row's.
+      EnemySetType(*modEnemy, *row);
+      if (!e.Exists()) return false;
+    } else if (row) {
+      enemy->enemy = *row;
+    }
   }
+  if (const SpriteId id = FindSprite(sprite)) e.SetSprite(id);
+  e.imageIndex = frame;
+  e.rainbow = rainbow;
+  e.xp = xp;
+  e.hp = hp;
+  e.hpMax = hpMax;
+  e.hpLast = hp;
+  SetOptional(e, "petDelay", petDelay);
+  e.dye = Color::FromNumber(dye & 0xFFFFFF);
+  e.zozav_uuid = uuid;
   if (auto* npc = dynamic_cast<parNPC*>(&e)) ReadNpcState(r, *npc);
-  if (const KindId dummy = Named("objDummy"); dummy && e.Kind() == dummy) e.hpLast = e.hp;
   return ReadRecordTail(r, e) && !r.Failed();
 }
 

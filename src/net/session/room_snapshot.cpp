@@ -28,6 +28,7 @@
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "player/objPlayer.h"
+#include "quests/npcs/objVelkin.h"
 #include "resources/void/VoidControl.h"
 #include "save/load/game_load.h"
 #include "save/load/game_save.h"
@@ -461,11 +462,14 @@ void setUpRoomInitInfo(objNetManager& manager, std::int32_t target) {
     pieceWriter.Finish(pieces, &counts);
     summary += CountsEntry("Dig", counts);
   }
+  // The players come as avatars, droids are each player's own, and a jester whose show is over is on
+  // its way out.
   records(SnapshotKind::Entities, "Ent", "parEntity", [](const Instance& instance) {
     for (const char* name : {"objPlayer", "objClientPlayer", "objDroid"}) {
       if (const KindId kind = FindKind(name); kind && instance.IsKind(kind)) return true;
     }
-    return false;
+    const auto* jester = dynamic_cast<const objVelkin*>(&instance);
+    return jester && jester->kill;
   });
 
   // The terrain, 480 cells a piece.

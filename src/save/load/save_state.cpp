@@ -182,7 +182,8 @@ CharacterSaveState GatherPartnerCharacter() {
     kept.partner = PlayerGlobals{.level = static_cast<double>(player->level),
                                  .skillPoints = static_cast<double>(player->skills),
                                  .coins = player->coins,
-                                 .cosmetics = WornCosmeticIds(*player)};
+                                 .cosmetics = WornCosmeticIds(*player),
+                                 .savedAt = UnixSeconds()};
   }
   return kept;
 }

@@ -7,9 +7,12 @@
 #include "combat/objExplosion.h"
 #include "combat/objFireball.h"
 #include "combat/objIceBolt.h"
+#include "content/enemy.h"
+#include "content/save_id.h"
 #include "enemies/objDummy.h"
 #include "engine/runtime/world.h"
 #include "inventory/storage.h"
+#include "mods/objModEnemy.h"
 #include "net/session/kill_credit.h"
 #include "net/session/net_messages.h"
 #include "net/session/objNetManager.h"
@@ -23,6 +26,7 @@
 #include "objects/placed/parStructure.h"
 #include "player/objClientPlayer.h"
 #include "player/objPlayer.h"
+#include "quests/npcs/objVelkin.h"
 #include "save/load/save_state.h"
 #include "session_roles.h"
 #include "world/instance_registry.h"
@@ -259,6 +263,30 @@ TEST_F(SessionTest, BombsBurningAtAJoinReachThePartnerAsTheSameBombs) {
     DestroyInstance(*empCopy, false);
     manager->zoZavClientGetInitEnd = false;
   }
+}
+
+// A jester whose show is over is leaving the host's room: a partner joining then does not find it there
+// to stay, while one still waiting for its show comes along.
+TEST_F(SessionTest, AJesterOnItsWayOutIsNotInTheSnapshot) {
+  Host();
+  Ref<objVelkin> waiting = Create<objVelkin>(100, 200, 0);
+  Ref<objVelkin> leaving = Create<objVelkin>(300, 200, 0);
+  leaving->kill = true;
+  leaving->step = 17;
+  const std::uint32_t waitingId = waiting->zozav_uuid;
+  setUpRoomInitInfo(*manager, 7);
+  const std::vector<NetMessage> snapshot(manager->zozavRoomInitList.begin(),
+                                         manager->zozavRoomInitList.end());
+  DestroyInstance(*waiting.Get(), false);
+  DestroyInstance(*leaving.Get(), false);
+
+  Client(15);
+  manager->clientStartRoom = 0;
+  for (const NetMessage& piece : snapshot) Receive(0, piece);
+  ASSERT_TRUE(manager->zoZavClientGetInitEnd);
+  clientEnterDungeonInit(*manager);
+  EXPECT_EQ(TheWorld().Count(KindOf<objVelkin>()), 1);
+  EXPECT_TRUE(FindNetInstance(KindOf<objVelkin>(), waitingId));
 }
 
 // A partner entering a dungeon puts the room's own things away for the host's: its own kill of a moment
@@ -519,6 +547,45 @@ TEST_F(SessionTest, EachKindsOwnStateArrivesWithItsRecord) {
     for (const auto& [field, value] : c.fields)
       EXPECT_EQ(FindField(*copy, field).GetNumber(), value) << field;
   }
+}
+
+// A mod's enemy is named by its row's SaveID, so the partner finds the row under whatever number its
+// mods gave it; the copy takes that row's numbers, and the host's hit points stand over them.
+TEST_F(SessionTest, AModsEnemyArrivesAsItsRowWithTheHostsHitPoints) {
+  const auto row = [](const char* name, double hp, double damage) {
+    AddedEnemy added;
+    added.name = name;
+    added.source = "Hollow";
+    added.saveId = SaveIdConstruct("Hollow", name);
+    added.record.hp = hp;
+    added.record.damage = damage;
+    return added;
+  };
+  EnemyClearAdded();
+  const int wisp = EnemyAdd(row("moss wisp", 40, 3));
+  auto* host = dynamic_cast<objModEnemy*>(TheWorld().Find(static_cast<int>(ModEnemySpawn(96, 96, 0, wisp))));
+  ASSERT_TRUE(host);
+  host->zozav_uuid = 4242;
+  host->hp = 25;
+  NetMessage record;
+  MessageWriter writer(record);
+  WriteInstanceRecord(writer, *host);
+  DestroyInstance(*host, false);
+
+  EnemyClearAdded();
+  EnemyAdd(row("big bat", 90, 9));
+  const int moved = EnemyAdd(row("moss wisp", 40, 3));
+  Client();
+  MessageReader reader(record);
+  auto* copy = dynamic_cast<objModEnemy*>(CreateInstanceFromRecord(reader));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(reader.Remaining(), 0u);
+  EXPECT_EQ(copy->enemy, moved);
+  EXPECT_EQ(copy->dmg, 3);
+  EXPECT_EQ(copy->hpMax, 40);
+  EXPECT_EQ(copy->hp, 25);
+  EXPECT_EQ(copy->zozav_uuid, 4242u);
+  EnemyClearAdded();
 }
 
 TEST_F(SessionTest, AFullRoomTakesNoThirdPlayer) {
