@@ -8,6 +8,7 @@
 #include "combat/gear_held.h"
 #include "combat/hit_feedback.h"
 #include "combat/livestock.h"
+#include "combat/objExplosion.h"
 #include "content/skill_ids.h"
 #include "core/easing.h"
 #include "engine/audio/audio.h"
@@ -27,6 +28,7 @@
 #include "objects/placed/solved_state.h"
 #include "objects/player_find.h"
 #include "player/feats.h"
+#include "player/progress_queries.h"
 #include "player/skills.h"
 
 TILLWICK_KIND(objArrow, {.sprite = sprArrowShot});
@@ -36,6 +38,7 @@ namespace {
 constexpr double kPlayerMark = 60;
 constexpr std::size_t kTrailLength = 32;
 constexpr double kVolleySpread = 15;
+constexpr double kVoidBlastDiameter = 32;
 constexpr std::array kBowTiers = {Item::SlimeBow, Item::GoldenBow, Item::SkullBow,  Item::CrystalBow,
                                   Item::DemonBow, Item::VoidBow,   Item::CosmicBow, Item::NuclearBow};
 
@@ -85,7 +88,7 @@ void objArrow::OnStep() {
   angle = Direction() - 135;
   scaleAnim = std::min(100.0, scaleAnim + 1);
   scale = ElasticEaseOutShortcut(0, 1, std::min(scaleAnim, 60.0), 60);
-  if (HoldsGear(Item::CosmicBow) && Random(100) < 30) HitBurst(x, y + 2, Color{128, 0, 128}, 1);
+  if (HasGear(Item::CosmicBow) && Random(100) < 30) HitBurst(x, y + 2, Color{128, 0, 128}, 1);
   if (flash > 0) flash -= 1;
   depth = -y - 2;
 }
@@ -114,12 +117,21 @@ void objArrow::Strike(Instance& target) {
     thing->blend = Color{255, 0, 0};
     HitBurst(thing->x, thing->y - 2, Color{90, 90, 90}, 8);
   }
+  // The void bow's arrows burst where they strike, sparing the player's side; also an arrow that
+  // ended on the blow.
+  if (WornBowAtLeast(ToId(Item::VoidBow))) {
+    if (objExplosion* blast = ExplosionCreate(x, y, kVoidBlastDiameter, false, this)) {
+      blast->ignoreAllies = true;
+      blast->dmg = 4 + 2 * PlayerDamage();
+    }
+  }
 }
 
 // Contacts after the frame's flight, world objects before solids; an arrow that a rule destroyed
 // takes part in no further rule.
 void objArrow::OnEndStep() {
-  const bool pierces = HoldsGear(Item::CosmicBow);
+  // The cosmic bow in hand, or a better one, shoots through creatures.
+  const bool pierces = HasGear(Item::CosmicBow);
   std::vector<Instance*> touched;
   InstancePlaceList(*this, x, y, kAnyKind, touched, true);
   for (Instance* other : touched) {

@@ -795,7 +795,12 @@ void uiCrafting::PadStep() {
 
 void uiCrafting::OnBeginStep() {
   uiManager::OnBeginStep();
-  if (!Exists() || kill) return;
+  if (!Exists()) return;
+  if (kill) {
+    // While the menu fades, the press that opened or closed it must not use the station again.
+    ReleaseInteractPress();
+    return;
+  }
   parStructure* station = craftingInstance.Get();
   // A station destroyed under the open menu takes the menu with it.
   if (!station || !station->Exists()) {

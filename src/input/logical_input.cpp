@@ -167,6 +167,11 @@ bool InteractPress() {
          InputCheckPressed(LogicalInput::Interact);
 }
 
+void ReleaseInteractPress() {
+  InputState& interact = GameInput().inputStatus[static_cast<std::size_t>(LogicalInput::Interact)][0];
+  if (interact == InputState::Pressed) interact = InputState::Released;
+}
+
 bool InteractDown() {
   return (MouseCountsForInteract() && GameInput().mouseLeftDown) || InputCheckDown(LogicalInput::Interact);
 }

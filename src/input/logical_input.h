@@ -115,6 +115,10 @@ bool InputCheckReleased(LogicalInput input);
 bool InteractPress();
 bool InteractDown();
 bool InteractRelease();
+// A press of Interact still standing in its first slot is let go: the press that opened or closed a
+// screen must not act in the world as well (a touch screen's interact button leaves its press standing
+// while a menu is up).
+void ReleaseInteractPress();
 
 bool OnKeyboard();
 bool OnGamepad();

@@ -18,6 +18,7 @@
 #include "inventory/new_items.h"
 #include "inventory/reward_queue.h"
 #include "inventory/storage.h"
+#include "inventory/stores/storage_screen.h"
 #include "inventory/toolbar.h"
 #include "mods/mod_events.h"
 #include "objects/creatures/parEntity.h"
@@ -103,6 +104,22 @@ void PlayPickUp(int item, bool ownerPath, const Instance* at) {
   if (at) Sparkle(*at);
 }
 
+// The vault's and the shared chest's screens make the slot that received items spring again: a bag
+// slot on every such screen, a store slot on the screens of that store.
+void PopReceivingSlot(const StorageOwner* owner, std::size_t slot) {
+  static const KindId screens[] = {FindKind("objStorageInventory"), FindKind("objSharedRepositoryInventory")};
+  for (const KindId kind : screens) {
+    if (!kind) continue;
+    TheWorld().ForEach(kind, [&](Instance& instance) {
+      auto* screen = dynamic_cast<StorageScreen*>(&instance);
+      if (!screen) return;
+      if (!owner && slot < screen->grid.itemSlot.size()) screen->grid.itemSlot[slot].pop = 0;
+      if (owner && screen->Store() == owner && slot < screen->storageSlot.size())
+        screen->storageSlot[slot].pop = 0;
+    });
+  }
+}
+
 }  // namespace
 
 void GainItem(int item, int quantity) {
@@ -141,6 +158,7 @@ void GainItem(int item, int quantity) {
   if (found == slots.end()) found = std::ranges::find(slots, kNoItem, &InventorySlot::item);
   found->item = item;
   found->count = std::max(found->count, 0) + quantity;
+  PopReceivingSlot(nullptr, static_cast<std::size_t>(found - slots.begin()));
   ToolbarRefresh();
   TellListener();
 }
@@ -161,6 +179,7 @@ void GainItem(int item, int quantity, StorageOwner& owner) {
   if (found == slots.end()) return;
   found->item = item;
   found->count = std::max(found->count, 0) + quantity;
+  PopReceivingSlot(&owner, static_cast<std::size_t>(found - slots.begin()));
   TellListener();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "assets/art/structures.h"
+#include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
 #include "core/easing.h"
@@ -9,6 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/base/format.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/text_outline.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
@@ -27,6 +30,9 @@
 #include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "quests/dungeons/dungeon_entrances.h"
+#include "save/game_config.h"
+#include "save/load/game_save.h"
+#include "ui/draw_state.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objItemGet, {});
@@ -38,6 +44,9 @@ constexpr double kMostEnergy = 216;
 constexpr double kVesselEnergy = 24;
 
 bool IsSeal(int item) { return item >= ToId(Item::SealOne) && item <= ToId(Item::SealNine); }
+
+// The settings file's switch for players in a hurry: a reward takes effect without being shown.
+bool HurryUp() { return TheGameConfig().switches.hurryUp != 0; }
 
 // The reward that follows a seal: an orb while there is room for it, else whichever body upgrade
 // still raises something.
@@ -194,7 +203,7 @@ void objItemGet::OnCreate() {
   targetY = GuiHeight() / 2.0;
   xstart = x;
   ystart = y;
-  if (WorldControl* control = TheWorldControl()) control->cutscene = true;
+  if (WorldControl* control = TheWorldControl(); control && !HurryUp()) control->cutscene = true;
   // The pop-up takes the whole screen: the player menu and the land markers make way.
   if (objPlayerMenu* menu = ThePlayerMenu()) menu->kill = true;
   KillLandMarkers();
@@ -209,8 +218,11 @@ void objItemGet::OnBeginStep() {
   // A new piece of gear may complete a collection.
   FeatToolCollector();
   FeatAccessoryCollector();
-  // A reward that cannot be shown has done its work; the pop-up steps aside.
-  if (!record || !record->sprite) {
+  // What the reward gave is kept at once (on the island; elsewhere the save is refused), so that a
+  // pop-up cut short has been saved already.
+  SaveGame();
+  // A reward that cannot be shown, or that is not to be, has done its work; the pop-up steps aside.
+  if (!record || !record->sprite || HurryUp()) {
     TheWorld().Destroy(*this);
     return;
   }
@@ -238,6 +250,7 @@ void objItemGet::OnStep() {
   } else {
     if (anim == 1) {
       SoundPlay(sndItemGet);
+      SoundPlay(sndItemGet2);
     }
     popScale = ElasticEaseOutShortcut(3, 9, std::min(anim, 60.0), 60);
     popAngle = 0;
@@ -266,10 +279,21 @@ void objItemGet::OnGui() {
   DrawRectangle(0, 0, GuiWidth(), GuiHeight());
   SetColor(colors::kWhite);
   SetAlpha(1);
+  // Arrived, the item stands in a turning burst of rays over a soft glow.
+  if (hit) {
+    DrawSpriteExt(sprSkillGlow, 0, x - 4, y - 34, popScale / 2, popScale / 2, glowAngle, colors::kWhite,
+                  alpha / 1.25);
+    DrawSpriteExt(sprGlow, 0, x, y, popScale / 2, popScale / 2, 0, colors::kWhite, alpha / 2);
+  }
   DrawSpriteExt(Sprite(), 0, x, y - 16 - 32 * textAlpha, popScale, popScale, popAngle, colors::kWhite, alpha);
   SetHAlign(HAlign::Center);
-  SetAlpha(textAlpha);
-  DrawTextTransformed(x + 5, y + 72 + 72 * textAlpha, text, popScale / 6, popScale / 6, 0);
+  if (IsFontWestern()) {
+    SetAlpha(textAlpha);
+    DrawTextTransformed(x + 5, y + 72 + 72 * textAlpha, text, popScale / 6, popScale / 6, 0);
+  } else {
+    DrawTextOutline(x, y + 72 + 72 * textAlpha, text, colors::kWhite, textAlpha, popScale / 6, popScale / 6,
+                    0);
+  }
   if (flash > 0) {
     flash -= 1;
     SetFlatColor(colors::kWhite);

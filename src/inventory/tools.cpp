@@ -1,6 +1,8 @@
 #include "inventory/tools.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "assets/sound/effects.h"
 #include "combat/objSwordCollision.h"
@@ -19,6 +21,7 @@
 #include "objects/placed/parObject.h"
 #include "player/objPlayer.h"
 #include "player/selection.h"
+#include "save/game_config.h"
 #include "world/floors.h"
 #include "world/land_grid.h"
 #include "world/landfill.h"
@@ -65,6 +68,29 @@ bool NobodyOn(Vec2 centre) {
   });
 }
 
+// Every sound effect loaded, for the settings file's switch that gives the pickaxe any noise at all.
+const std::vector<SoundId>& SoundEffects() {
+  static const std::vector<SoundId> effects = [] {
+    std::vector<SoundId> found;
+    for (int i = 0; SoundExists(SoundId{i}); ++i) {
+      if (SoundName(SoundId{i}).starts_with("snd")) found.push_back(SoundId{i});
+    }
+    return found;
+  }();
+  return effects;
+}
+
+// The pickaxe's swing, or with the switch on a sound effect drawn at random.
+void PlayPickaxeSwing() {
+  const std::vector<SoundId>& effects = SoundEffects();
+  if (TheGameConfig().switches.annoyingPickaxe == 0 || effects.empty()) {
+    PlaySwing(0.9, 1.1);
+    return;
+  }
+  const auto pick = static_cast<std::size_t>(CosmeticRange(0, static_cast<double>(effects.size())));
+  SoundPlay(effects[std::min(pick, effects.size() - 1)]);
+}
+
 }  // namespace
 
 void PlaySwing(double lowPitch, double highPitch) {
@@ -73,7 +99,7 @@ void PlaySwing(double lowPitch, double highPitch) {
 }
 
 bool UsePickaxe(int item) {
-  PlaySwing(0.9, 1.1);
+  PlayPickaxeSwing();
   objPlayer* player = LocalPlayer();
   // What it is aimed at comes first; only with nothing to strike does it go for the floor.
   auto* target = dynamic_cast<GameObject*>(TheWorld().Find(GetSelectionData(0)));

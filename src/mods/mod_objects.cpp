@@ -91,6 +91,11 @@ void RunWorldObjectGuiMethods() {
   }
 }
 
+bool HasModMethods(Instance& instance, ModMethodEvent event) {
+  const ModMethods* methods = ModMethodsOf(instance);
+  return methods && !methods->lists[Slot(event)].empty();
+}
+
 bool ModRunsDefault(Instance& instance, ModMethodEvent event) {
   if (ObjectMethods().empty() && instance.Kind() != KindOf<objModEmpty>()) return true;
   const ModMethods* methods = ModMethodsOf(instance);

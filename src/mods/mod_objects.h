@@ -49,6 +49,8 @@ bool RunModMethods(Instance& instance, ModMethodEvent event);
 // The GUI methods of world objects, which have no GUI draw of their own: run once a frame by the world
 // controller's GUI draw, each as its object.
 void RunWorldObjectGuiMethods();
+// Whether a mod has given the instance any method for the event.
+bool HasModMethods(Instance& instance, ModMethodEvent event);
 // Whether the instance's own behaviour in the event runs (true without methods).
 bool ModRunsDefault(Instance& instance, ModMethodEvent event);
 

@@ -17,9 +17,10 @@ struct CellRectangle {
   int Rows() const { return std::max(y2 - y1, 1); }
 };
 
-// The first cells are clamped into the grid; the exclusive bounds to `boundLimit`, which is the last
-// cell when marking and one past it when testing.
-CellRectangle CellsUnder(const GameObject& self, int boundLimit) {
+// The first cells are clamped into the grid, the exclusive bounds to one past its last cell, so that
+// an object in the last column or row marks and tests the same cells as anywhere else.
+CellRectangle CellsUnder(const GameObject& self) {
+  const int boundLimit = kSolidGridCells;
   Box box = self.BoundingBox();
   if (box.Empty()) box = {ToInt(self.x), ToInt(self.y), ToInt(self.x), ToInt(self.y)};
   const int last = kSolidGridCells - 1;
@@ -55,7 +56,7 @@ SolidGrid& WorldSolidGrid() {
 void ClearSolidGrid(SolidGrid& grid) { grid.Fill(kFreeCell); }
 
 void SolidInit(GameObject& self, SolidGrid& grid) {
-  const CellRectangle cells = CellsUnder(self, kSolidGridCells - 1);
+  const CellRectangle cells = CellsUnder(self);
   self.solidX1 = cells.x1;
   self.solidY1 = cells.y1;
   self.solidX2 = cells.x2;
@@ -78,7 +79,7 @@ void SolidClean(GameObject& self, SolidGrid& grid) {
 }
 
 bool GridCollision(const GameObject& self, const SolidGrid& grid) {
-  const CellRectangle cells = CellsUnder(self, kSolidGridCells);
+  const CellRectangle cells = CellsUnder(self);
   for (int row = cells.y1; row < cells.y1 + cells.Rows(); ++row) {
     for (int column = cells.x1; column < cells.x1 + cells.Columns(); ++column) {
       const int held = grid.Get(column, row);

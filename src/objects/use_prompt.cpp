@@ -50,10 +50,11 @@ void PromptSpring(std::array<double, 11>& prompt, bool& playedSound, bool inReac
   }
 }
 
-bool UsePromptStep(GameObject& self) {
+bool UsePromptStep(GameObject& self, bool silentUse) {
   if (IsMenuOpen() || self.freeze > 0) return false;
-  const bool inReach = self.usable && PromptInReach(self);
-  PromptSpring(self.usePrompt, self.playedPromptSnd, inReach);
+  const bool inReach = (self.usable || silentUse) && PromptInReach(self);
+  // Something a mod alone makes usable reacts in reach but shows no prompt, and makes no sound.
+  PromptSpring(self.usePrompt, self.playedPromptSnd, inReach && self.usable);
   const objPlayer* player = LocalPlayer();
   return inReach && InputCheckPressed(LogicalInput::Interact) && player->canMove;
 }

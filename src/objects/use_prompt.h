@@ -10,7 +10,8 @@ class GameObject;
 // aims at it from close by, the Interact glyph springs up over it, with a soft chime the first time.
 
 // One frame of the prompt; true when the player pressed Interact on it this frame, so the caller uses it.
-bool UsePromptStep(GameObject& self);
+// With `silentUse` a thing that is not usable itself still reacts in reach, without showing a prompt.
+bool UsePromptStep(GameObject& self, bool silentUse = false);
 // The glyph, risen `lift` pixels over the thing at full show; on touch screens the HUD's interact
 // button shows beside it.
 void DrawUsePrompt(const GameObject& self, double lift = 0, double dx = 0);

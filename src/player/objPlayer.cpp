@@ -1043,7 +1043,6 @@ void objPlayer::AddXpToGain(int amount) {
   Create<objXpPopUp>(x, y - kPopUpLift, 0)->txt = Format("+{}", amount);
 }
 
-// A line of the player's own, never over one it is still saying.
 bool objPlayer::Remark(const std::string& key) {
   if (talking) return false;
   Dialogue(*this, {Localize(key)});

@@ -157,9 +157,10 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   // The first-menu remark waits this alarm out; the player menu arms it as it closes.
   static constexpr int kFirstMenuHintAlarm = 1;
   static constexpr int kFirstMenuHintFrames = 60;
+  // A line of the player's own (a language key), never over one it is still saying. True when said.
+  bool Remark(const std::string& key);
 
  private:
-  bool Remark(const std::string& key);
   void TiredRemark(double chance);
   void HintRemarks();
   void FirstMenuHint();

@@ -4,6 +4,7 @@
 #include "engine/audio/audio.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "net/session/roles.h"
 #include "objects/placed/parHerb.h"
 #include "resources/objFlower.h"
 #include "resources/objTree.h"
@@ -47,8 +48,13 @@ void HerbProcess(const IrrigationTest& irrigated) {
     plant->growthTimer += kPassFrames;
     if (irrigated && irrigated(int(plant->x) / 16, int(plant->y) / 16)) plant->growthTimer += kIrrigatedExtra;
     if (plant->growthRate <= 0 || plant->growthTimer < plant->growthRate) continue;
-    // A sapling leaves the list as it becomes a tree: the next plant has taken its place.
-    if (plant->Is<objTreeSapling>()) index -= 1;
+    if (plant->Is<objTreeSapling>()) {
+      // In a two-player game the host alone turns saplings into trees; its tree and the sapling's
+      // removal reach the partner, who would otherwise grow a second tree of its own.
+      if (isClient()) continue;
+      // A sapling leaves the list as it becomes a tree: the next plant has taken its place.
+      index -= 1;
+    }
     GrowUp(*plant);
   }
 }

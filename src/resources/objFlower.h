@@ -7,6 +7,7 @@
 class objFlower : public WildPlant {
  public:
   void OnCreate() override;
+  void OnStep() override;
 
  protected:
   void DropHarvest() override;

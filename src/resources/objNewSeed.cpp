@@ -131,9 +131,11 @@ void objNewSeed::OnStep() {
     return;
   }
 
+  // The cell is judged where the cursor stands after this frame's move, so that a click that moves
+  // it plants only where the cell takes a seed.
+  MoveByInput();
   valid = CellTakesSeed(x, y);
   blend = valid ? colors::kWhite : kRefused;
-  MoveByInput();
 
   objBuildButton* build = buildButton_.Get();
   const bool buildPressed = build && build->pressed;

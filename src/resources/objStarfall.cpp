@@ -4,6 +4,7 @@
 
 #include "assets/art/resources.h"
 #include "assets/sound/effects.h"
+#include "combat/damage.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -66,6 +67,9 @@ void objStarfall::Impact() {
   TheWorld().ForEach<parNatural>(strike);
   TheWorld().ForEach<parEnemy>(strike);
   TheWorld().ForEach<parCritter>(strike);
+  // A player standing where it lands is struck too; no dodge saves it.
+  if (const parEntity* player = PlayerFind(0); player && player->BoundingBox().Overlaps(BoundingBox()))
+    DmgPlayer(impactDamage, true);
   TheWorld().ForEach<parStructure>([&](Instance& other) {
     auto& structure = static_cast<parStructure&>(other);
     if (!structure.Active() || std::hypot(structure.x - x, structure.y - y) > impactRadius) return;

@@ -9,6 +9,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "player/progress_queries.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ void ResourceNode::PickAnyFrame() {
 
 void PlaySpawnSound() {
   if (CurrentRoomName() != "rmGame") return;
+  // What the room is made with as it fades in appears without a sound.
+  if (const WorldControl* control = TheWorldControl(); control && control->fadeIn > 0) return;
   if (AnyOf("objPurchaseLand") || AnyOf("objBigResSpawner")) return;
   SoundPlay(sndResourceSpawn, {.pitch = CosmeticRange(0.9, 1.1)});
 }

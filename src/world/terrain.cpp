@@ -208,6 +208,10 @@ bool Terrain::WaterCollision(double x, double y) const {
   return ZoneFloorTilemapFetch(x, y).Get(Cell(x), Cell(y)) == 0 && !Bridge(x, y);
 }
 
+bool Terrain::NoFloorTile(double x, double y) const {
+  return inGameRoom && ZoneFloorTilemapFetch(x, y).Get(Cell(x), Cell(y)) == 0;
+}
+
 bool Terrain::WaterCollisionWithOffset(double x, double y, std::string_view axis, double offset) const {
   if (!inGameRoom) return false;
   double px = x, py = y;

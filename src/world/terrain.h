@@ -88,6 +88,8 @@ class Terrain {
   std::vector<Vec2> WaterEdgesByOwnBiome() const;
 
   bool WaterCollision(double x, double y) const;
+  // No floor tile under the point (open water, a bridge there or not); false outside the island room.
+  bool NoFloorTile(double x, double y) const;
   // `axis` is "Horizontal" or "Vertical"; a bridge at the point moved by `offset` along it also keeps
   // the point dry. The water itself is looked at only at (x, y).
   bool WaterCollisionWithOffset(double x, double y, std::string_view axis, double offset) const;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/runtime/queries.h"
 #include "engine/runtime/room.h"
 #include "inventory/drop_item.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "inventory/inventory_fixture.h"
+#include "player/objPlayer.h"
+#include "world/terrain.h"
 
 namespace {
 
@@ -72,6 +75,29 @@ TEST_F(GroundItemTest, LandedItemsWithinReachFlyIntoTheBag) {
   EXPECT_EQ(world().Count(KindOf<parResource>()), 0) << "picked-up items fade out and go";
 }
 
+TEST_F(GroundItemTest, OnTheIslandAnItemOverTheWaterIsReachedFromFurtherAway) {
+  TheRooms().Add({.name = "rmGame", .width = 1344, .height = 1344});
+  ASSERT_TRUE(EnterRoom("rmGame"));
+  tstCarrier& islander = Place<tstCarrier>(400, 400);
+  Players() = {Ref<parEntity>(&islander)};
+  Terrain terrain;  // all water
+  ThePlayerWorld().terrain = &terrain;
+  // Ten pixels from the islander's box: beyond the reach of 8 on land, within it over the water.
+  parResource& overWater = Landed(Item::Stone, 460, 400);
+  overWater.x -= DistanceToInstance(overWater, islander) - 10;
+  parResource& onLand = Landed(Item::Wood, 340, 400);
+  onLand.x += DistanceToInstance(onLand, islander) - 10;
+  ASSERT_DOUBLE_EQ(DistanceToInstance(onLand, islander), 10);
+  const int column = static_cast<int>(onLand.x) / 16, row = static_cast<int>(onLand.y) / 16;
+  terrain.ZoneFloorTilemapFetch(onLand.x, onLand.y).Set(column, row, kFullTile);
+  ASSERT_FALSE(terrain.NoFloorTile(onLand.x, onLand.y));
+  ASSERT_TRUE(terrain.NoFloorTile(overWater.x, overWater.y));
+  RunFrames(1);
+  ThePlayerWorld().terrain = nullptr;
+  EXPECT_EQ(islander.items.inventory[0].item, kStone);
+  EXPECT_FALSE(onLand.kill);
+}
+
 TEST_F(GroundItemTest, NeighboursMergeWhenTheirTimerRunsOutButNeverAbsorbAPickedUpItem) {
   parResource& left = Landed(Item::Stone, 100, 100);
   parResource& right = Landed(Item::Stone, 120, 120);
@@ -99,11 +125,23 @@ TEST_F(GroundItemTest, AFullBagLeavesTheItemLyingButCoinsAndGearStillGo) {
   stone.autoCollect = true;
   EXPECT_FALSE(stone.PickUp());
   EXPECT_FALSE(stone.kill);
-  EXPECT_FALSE(stone.autoCollect);
+  EXPECT_TRUE(stone.autoCollect) << "outside the island nothing changes and it goes on trying";
   EXPECT_TRUE(Landed(Item::Coin, 0, 0, 4).PickUp());
   EXPECT_TRUE(Landed(Item::BasicPickaxe, 0, 0).PickUp());
   EXPECT_EQ(held().coins, 4);
   EXPECT_EQ(RewardQueue().size(), 1u);
+
+  // On the island, with no vault to take it either, it stops trying every frame.
+  TheRooms().Add({.name = "rmGame", .width = 1344, .height = 1344});
+  ASSERT_TRUE(EnterRoom("rmGame"));
+  tstCarrier& islander = Place<tstCarrier>(400, 400);
+  Players() = {Ref<parEntity>(&islander)};
+  for (int i = 0; i < kInventoryStartSize; ++i) islander.items.inventory[i] = {200 + i, 1};
+  parResource& wood = Landed(Item::Wood, 0, 0);
+  wood.autoCollect = true;
+  EXPECT_FALSE(wood.PickUp());
+  EXPECT_FALSE(wood.kill);
+  EXPECT_FALSE(wood.autoCollect);
 }
 
 TEST_F(GroundItemTest, OnTheIslandAVaultThatKeepsTheItemTakesItFirst) {

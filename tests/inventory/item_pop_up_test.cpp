@@ -6,6 +6,7 @@
 #include "inventory/inventory.h"
 #include "inventory/inventory_fixture.h"
 #include "player/feats.h"
+#include "save/game_config.h"
 
 namespace {
 
@@ -56,6 +57,18 @@ TEST_F(ItemPopUpTest, RewardsShowOneAtATimeNewestFirstAndShowingPutsTheGearOn) {
   HandleQueue();
   RunFrames(1);
   EXPECT_EQ(player->worn[ToId(Gear::Pickaxe)], ToId(Item::BasicPickaxe));
+}
+
+// With the settings file's hurry-up switch a reward takes effect when its record is popped and nothing
+// is shown.
+TEST_F(ItemPopUpTest, InAHurryARewardIsWornWithoutBeingShown) {
+  TheGameConfig().switches.hurryUp = 1;
+  GainItem(ToId(Item::SlimeSword));
+  HandleQueue();
+  RunFrames(1);
+  TheGameConfig().switches = {};
+  EXPECT_EQ(player->worn[ToId(Gear::Sword)], ToId(Item::SlimeSword));
+  EXPECT_EQ(Showing(), kNoItem);
 }
 
 TEST_F(ItemPopUpTest, AStackOfUpgradesGivesEachOneAndAHugeCountIsBounded) {

@@ -6,6 +6,7 @@
 #include "content/structure.h"
 #include "crafting/crafting_menu.h"
 #include "engine/graphics/sprite.h"
+#include "input/logical_input.h"
 #include "mods/chat_console.h"
 #include "mods/mod_control.h"
 #include "mods/mod_events.h"
@@ -13,6 +14,7 @@
 #include "mods/mod_scope.h"
 #include "mods/objModEnemy.h"
 #include "mods/objModStructure.h"
+#include "player/objPlayer.h"
 #include "resources/objRock.h"
 #include "save/load/game_run.h"
 
@@ -125,6 +127,35 @@ TEST_F(ModStructure, AMethodDecidesWhetherAWorldObjectsOwnStepRuns) {
   EXPECT_TRUE(rock->runStepEvent);
   Frames(2);
   EXPECT_TRUE(rock->Exists());
+}
+
+// A rock that only a mod's interact method makes usable shows no prompt, but Interact pressed at it
+// from close by runs the method and tells the mods.
+TEST_F(ModStructure, AnInteractMethodAloneMakesAnObjectAnswerWithoutAPrompt) {
+  objPlayer* player = LocalPlayer();
+  ASSERT_NE(player, nullptr);
+  auto rock = Create<objRock>(player->x + 20, player->y);
+  ASSERT_FALSE(rock->usable);
+  std::vector<double> used;
+  SetModEventListener([&](std::string_view name, const std::vector<ModEventValue>& values) {
+    if (name == "OnStructureInteract") used.push_back(values[2].value);
+  });
+  const auto pressAt = [&] {
+    player->selectionData = {rock->Id(), objPlayer::kSelObject};
+    player->canMove = true;
+    Status(LogicalInput::Interact) = {InputState::Pressed, InputState::Idle};
+    rock->OnStep();
+    Status(LogicalInput::Interact) = {InputState::Idle, InputState::Idle};
+  };
+  pressAt();
+  EXPECT_TRUE(used.empty()) << "without a method the rock is no use";
+  const script::Value wrapper = TheModControl()->Interpreter().NewArray(
+      {script::Value("wrapper"), script::Value("Tillwick"), script::Value("Trace")});
+  InstanceAssignMethod(rock->Id(), "interact", wrapper, true);
+  pressAt();
+  SetModEventListener({});
+  EXPECT_EQ(used, std::vector<double>{static_cast<double>(rock->Id())});
+  EXPECT_EQ(rock->usePrompt[9], 0) << "no prompt shows";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "objects/placed/parObject.h"
 #include "objects/placed/parSolid.h"
 #include "objects/world_flags.h"
+#include "quests/dungeons/dungeon_rooms.h"
 
 namespace {
 
@@ -175,6 +176,22 @@ TEST_F(CreatureMotionTest, FrozenCreaturesStandStillAndTheDeadGo) {
   walker.hpMax = 3;
   world().RunFrame();
   EXPECT_FALSE(walker.Exists());
+}
+
+// In a dungeon chamber the player has not opened, a creature waits: it neither moves nor dies there,
+// until the fog lifts.
+TEST_F(CreatureMotionTest, ACreatureInAHiddenChamberWaitsUntilItIsOpened) {
+  tstWalker& walker = Walker();
+  objDungeonRoom& chamber = Place<objDungeonRoom>(0, 0, 128);
+  walker.h = 1;
+  walker.hp = 0;
+  world().RunFrame();
+  EXPECT_DOUBLE_EQ(walker.x, 64);
+  ASSERT_TRUE(walker.Exists());
+  walker.hp = 3;
+  chamber.opaque = false;
+  world().RunFrame();
+  EXPECT_DOUBLE_EQ(walker.x, 65);
 }
 
 TEST_F(CreatureMotionTest, OverlappingCreaturesDriftApartUnlessOneIsACritterOrFrozen) {

@@ -9,6 +9,7 @@
 #include "objects/placed/parNatural.h"
 #include "objects/placed/parSpecialObject.h"
 #include "objects/rewards.h"
+#include "player/skills.h"
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDissolveKill.h"
 
@@ -91,8 +92,17 @@ TEST_F(HitTest, WhatAHitDoesDependsOnTheObject) {
 
   tstNode& built = Place<tstNode>(64, 32);
   built.crafted = true;
+  built.hpMax = 1000;
+  built.hp = 500;
   world().RunUserEvent(built, GameObject::kHit);
   EXPECT_DOUBLE_EQ(built.regenDelay, 300);
+  // With Autorepair it mends a thousandth a frame, only once the pause has run out.
+  LearnSkill(static_cast<int>(Skill::Autorepair));
+  world().RunFrame();
+  EXPECT_DOUBLE_EQ(built.hp, 497);
+  built.regenDelay = 0;
+  world().RunFrame();
+  EXPECT_DOUBLE_EQ(built.hp, 498);
 
   // A landmark stays standing at no hit points, and gives nothing.
   tstLandmark& landmark = Place<tstLandmark>(96, 32);

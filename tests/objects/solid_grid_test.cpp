@@ -44,8 +44,8 @@ TEST_F(SolidGridTest, ObjectsMarkTheCellsUnderTheirBox) {
       {96, 96, 32, {{6, 6}, {7, 6}, {6, 7}, {7, 7}}},
       // Four pixels off the columns, a 32-pixel box touches three of them.
       {100, 0, 32, {{6, 0}, {7, 0}, {8, 0}, {6, 1}, {7, 1}, {8, 1}}},
-      // In the last two columns the marking stops at the clamped bound.
-      {82 * 16, 320, 32, {{82, 20}, {82, 21}}},
+      // The last column and row are marked like any other.
+      {82 * 16, 82 * 16, 32, {{82, 82}, {83, 82}, {82, 83}, {83, 83}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -58,6 +58,10 @@ TEST_F(SolidGridTest, ObjectsMarkTheCellsUnderTheirBox) {
 TEST_F(SolidGridTest, APlantTakesOnlyTheCellOfItsFoot) {
   tstSprout& sprout = PlaceWith<tstSprout>(0, 0, BoxSprite(16, 32));
   EXPECT_EQ(CellsOf(sprout.Id()), (Cells{{0, 1}}));
+  // One whose foot lies above the island keeps to the top row.
+  ClearSolidGrid();
+  tstSprout& high = PlaceWith<tstSprout>(32, -32, BoxSprite(16, 32));
+  EXPECT_EQ(CellsOf(high.Id()), (Cells{{2, 0}}));
 }
 
 TEST_F(SolidGridTest, CellsAreFreedWhenTheirOwnerGoesButNotWhenAModKeepsTheCleanUp) {
@@ -85,7 +89,7 @@ TEST_F(SolidGridTest, GridCollisionSeesOthersButNotItself) {
   EXPECT_FALSE(GridCollision(first));
   Place<tstBoulder>(72, 64);
   EXPECT_TRUE(GridCollision(first));
-  // Against the last column the test looks one column further than the marking did.
+  // In the last column the test sees a neighbour that took over one of its cells.
   tstBoulder& edge = Place<tstBoulder>(82 * 16, 160, 32);
   EXPECT_FALSE(GridCollision(edge));
   WorldSolidGrid().Set(83, 10, 12345);

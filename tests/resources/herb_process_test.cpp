@@ -7,6 +7,7 @@
 #include "app/game_host.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
+#include "net/session/roles.h"
 #include "objects/objects_fixture.h"
 #include "resources/objFlower.h"
 #include "resources/objTree.h"
@@ -47,6 +48,12 @@ TEST_F(HerbProcessTest, StagesTakeTheirTimeAndIrrigationTwoAndAHalfTimesLess) {
 }
 
 TEST_F(HerbProcessTest, ASaplingBecomesATreeAndAFlowerOpensInAColour) {
+  // The partner of a two-player game leaves that to the host.
+  SetNetRole(NetRole::Client);
+  EXPECT_EQ(PassesToRipen<objTreeSapling>(true, 400), -1);
+  EXPECT_EQ(world().Count(KindOf<objTree>()), 0);
+  DestroyInstance(*world().Nth(KindOf<objTreeSapling>(), 0), false);
+  SetNetRole(NetRole::NotConnected);
   PassesToRipen<objTreeSapling>(true);
   EXPECT_EQ(world().Count(KindOf<objTreeSapling>()), 0);
   EXPECT_EQ(world().Count(KindOf<objTree>()), 1);

@@ -49,8 +49,13 @@ class FixedProgress : public ProgressSource {
  public:
   bool lucky = false;
   bool obliterator = false;
-  bool HasBuff(Buff buff) const override { return buff == Buff::Lucky && lucky; }
-  bool HasGear(Item item) const override { return item == Item::Obliterator && obliterator; }
+  std::set<Buff> buffs;
+  // What the player holds, each tier below it included.
+  std::set<Item> gear;
+  bool HasBuff(Buff buff) const override { return (buff == Buff::Lucky && lucky) || buffs.contains(buff); }
+  bool HasGear(Item item) const override {
+    return (item == Item::Obliterator && obliterator) || gear.contains(item);
+  }
   double AmuletCalculate(double count) const override { return count; }
 };
 
@@ -312,6 +317,39 @@ TEST_F(NodesTest, OnlyANodeThePlayerDidNotBreakIsCollectedByAutomation) {
   pile.hp = 0;
   world().RunFrame();
   EXPECT_EQ(drops, (std::vector<Drop>{{Item::Bone, 30, false}}));
+}
+
+// The best pickaxe brings every extra of the tiers below it, and a blast, but only to the player's own
+// kills; a tree that falls by other means gives its wood alone.
+TEST_F(NodesTest, ThePickaxeInHandAddsItsExtrasToThePlayersKills) {
+  progress.gear = {Item::SlimePickaxe, Item::GoldenPickaxe, Item::CrystalPickaxe, Item::DemonPickaxe,
+                   Item::VoidPickaxe,  Item::CosmicPickaxe, Item::NuclearPickaxe};
+  const std::set<Item> extras = {Item::Jelly, Item::Coin,     Item::Ruby,         Item::Emerald,
+                                 Item::Topaz, Item::Amethyst, Item::StarFragment, Item::ToxicSludge};
+  const KindId blast = FindKind("objExplosion");
+  const auto fell = [&](bool byPlayer) {
+    int blasts = 0;
+    for (int i = 0; i < 400; ++i) {
+      objTree& tree = Make<objTree>();
+      tree.hp = 0;
+      tree.killedByPlayer = byPlayer ? 60 : 0;
+      world().RunFrame();
+      blasts += TheWorld().Count(blast);
+      while (Instance* each = TheWorld().Nth(blast, 0)) DestroyInstance(*each);
+    }
+    return blasts;
+  };
+  EXPECT_EQ(fell(false), 0);
+  for (const Drop& drop : drops) EXPECT_FALSE(extras.contains(drop.item)) << ToId(drop.item);
+  drops.clear();
+  EXPECT_EQ(fell(true), 400) << "the void pickaxe bursts every kill";
+  std::map<Item, int> totals = Totals();
+  // The four gems share one chance.
+  const int gems = totals[Item::Ruby] + totals[Item::Emerald] + totals[Item::Topaz] + totals[Item::Amethyst];
+  EXPECT_GT(gems, 0);
+  for (const Item item : {Item::Jelly, Item::Coin, Item::StarFragment, Item::ToxicSludge})
+    EXPECT_GT(totals[item], 0) << ToId(item);
+  EXPECT_LT(totals[Item::StarFragment], totals[Item::Jelly]) << "the rarer extras come less often";
 }
 
 TEST_F(NodesTest, NoDropsMeansNothingFalls) {

@@ -11,6 +11,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
+#include "input/logical_input.h"
 #include "inventory/shovel.h"
 #include "player/feats.h"
 #include "player/selection.h"
@@ -161,7 +162,18 @@ TEST_F(FarmingTest, TheCursorPlantsOnSoilOnlyAndOffersTheNextSeed) {
   EXPECT_EQ(ItemCount(ToId(Item::SeedWheat)), 2);
   EXPECT_EQ(Count(KindOf<objWheat>()), 0);
 
+  // The cell is judged where a step of the cursor leaves it: from the soil onto bare ground in the
+  // frame of the press, nothing is planted.
   TheWorld().ForEach<objNewSeed>([](objNewSeed& cursor) { cursor.x = 96, cursor.y = 96; });
+  Frames(1);
+  Status(LogicalInput::Right) = {InputState::Held, InputState::Idle};
+  PressBuild();
+  Status(LogicalInput::Right) = {InputState::Idle, InputState::Idle};
+  EXPECT_EQ(ItemCount(ToId(Item::SeedWheat)), 2);
+  EXPECT_EQ(Count(KindOf<objWheat>()), 0);
+
+  TheWorld().ForEach<objNewSeed>(
+      [](objNewSeed& cursor) { cursor.x = 96, cursor.y = 96, cursor.moveInputCd = 0; });
   Frames(1);
   PressBuild();
   EXPECT_EQ(ItemCount(ToId(Item::SeedWheat)), 1);

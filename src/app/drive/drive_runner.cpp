@@ -245,6 +245,14 @@ void DriveRunner::RegisterGameFunctions() {
     LearnSkill(ToInt(call.Number(0)));
     return script::Value();
   });
+  // The item id in a usable slot of the bag (-4 for an empty slot or none past the usable ones).
+  interpreter_->RegisterFunction("BagSlot(slot:number)", [](script::NativeCall& call) {
+    const std::optional<Holdings> holdings = LocalHoldings();
+    const int slot = ToInt(call.Number(0));
+    if (!holdings || slot < 0 || slot >= static_cast<int>(holdings->Usable().size()))
+      return script::Value(-4);
+    return script::Value(holdings->Usable()[static_cast<std::size_t>(slot)].item);
+  });
   // What the bag holds, slot by slot, as the names of the items ("Wood x12, Stone x3").
   interpreter_->RegisterFunction("Bag()", [](script::NativeCall&) {
     std::string text;

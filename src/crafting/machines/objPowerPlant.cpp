@@ -194,7 +194,12 @@ int uiFuelInsert::TrySetBottom() { return TrySetRow(false); }
 
 void uiFuelInsert::OnBeginStep() {
   uiManager::OnBeginStep();
-  if (!Exists() || kill) return;
+  if (!Exists()) return;
+  if (kill) {
+    // While the panel fades, the press that opened or closed it must not use the structure again.
+    ReleaseInteractPress();
+    return;
+  }
   parStructure* structure = craftingInstance.Get();
   objExitButton* exit = exit_.Get();
   // A structure gone under the open panel takes the panel with it.

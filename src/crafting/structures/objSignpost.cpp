@@ -129,7 +129,12 @@ void uiSignpostPrompt::OnCreate() {
 
 void uiSignpostPrompt::OnStep() {
   uiManager::OnStep();
-  if (!Exists() || closing_) return;
+  if (!Exists()) return;
+  if (closing_) {
+    // While the prompt fades, the press that closed it must not open it again.
+    ReleaseInteractPress();
+    return;
+  }
   const objExitButton* exit = exit_.Get();
   if (InputCheckPressed(LogicalInput::Menu) || (exit && exit->pressed)) SetAndDestroy();
 }

@@ -103,8 +103,7 @@ void StorageScreen::OnStep() {
     imageAlpha = std::max(imageAlpha - 0.1, 0.0);
     grid.alpha = imageAlpha;
     // The press that closed the screen must not act in the world as well.
-    auto& interact = GameInput().inputStatus[static_cast<std::size_t>(LogicalInput::Interact)][0];
-    if (interact == InputState::Pressed) interact = InputState::Released;
+    ReleaseInteractPress();
     if (imageAlpha <= 0) {
       PlayPitched(sndMenuClose);
       DestroyInstance(*this);

@@ -170,7 +170,9 @@ void parEnemy::OnDestroy() {
   DissolveKill(*this);
   if (xp > 0) GainXp(*this, PlayerHasBuff(kBuffCombat) ? xp * 1.5 : xp, false);
   // In a rage the player's kills burst.
-  if (PlayerHasBuff(buffs::kEnraged)) ExplosionCreate(x, y, 32, false, this);
+  if (PlayerHasBuff(buffs::kEnraged)) {
+    if (objExplosion* blast = ExplosionCreate(x, y, 32, false, this)) blast->xscale = blast->yscale = 1;
+  }
   if (KindName() != "objSpikes" && (HasSkill(Skill::Hunting) || HoldsGear(Item::GoldenSword))) {
     double coins = double(IRandomRange(1, 3));
     if (HasSkill(Skill::Hunting)) coins += double(IRandomRange(1, 3));

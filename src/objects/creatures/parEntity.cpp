@@ -4,16 +4,23 @@
 #include <cmath>
 
 #include "core/easing.h"
+#include "core/game_options.h"
 #include "engine/graphics/draw.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "net/session/roles.h"
+#include "objects/creatures/parAlly.h"
 #include "objects/creatures/parCritter.h"
 #include "objects/creatures/parFamiliar.h"
 #include "objects/creatures/parNPC.h"
+#include "objects/placed/footprint.h"
 #include "objects/placed/parObject.h"
 #include "objects/world_flags.h"
+#include "player/objPlayer.h"
+#include "player/selection.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "ui/effects/fire_effect.h"
 #include "ui/effects/objDamageNumber.h"
 #include "ui/effects/objSmallWhiteCircle.h"
@@ -71,8 +78,14 @@ void parEntity::OnDestroy() {
 }
 
 void parEntity::OnEndStep() {
+  // A creature in a dungeon chamber that the player has not opened yet waits there, unseen.
+  if (!Is<parAlly>()) {
+    const objDungeonRoom* chamber = DungeonRegionAt(x, y);
+    if (chamber && chamber->opaque) return;
+  }
   HandleDamageNumbers(*this);
   SettleLook();
+  BobOnBridge();
   if (isClient() && hp < 1) hp = 1;
   if (hpMax > 0 && hp < 0.95 * hpMax) {
     hpWhite = Approach(hpWhite, 0, hpMax / 50);
@@ -83,7 +96,7 @@ void parEntity::OnEndStep() {
   }
   if (electrified && Random(100) < 30) ZapSpark(*this, x, y);
   if (burn > 0) FireEffect(*this);
-  if (poison > 0 && Random(100) < 30) PoisonBubble();
+  if (poison > 0) PoisonBubble();
   Thaw();
   if (rainbow > 0) {
     blend = RainbowBlend();
@@ -100,7 +113,16 @@ void parEntity::SettleLook() {
   xscale = Approach(xscale, scale, 0.05);
   yscale = Approach(yscale, scale, 0.05);
   blend = MergeColor(blend, colors::kWhite, 0.05);
-  floatY = Approach(floatY, 0, 0.5);
+}
+
+// On a bridge a creature bobs with the water, in a wave that runs along the bridge; off it, it settles.
+void parEntity::BobOnBridge() {
+  static const KindId bridge = FindKind("objBridge");
+  if (GameOptions().floatAnimations && bridge && PlaceMeeting(*this, x, y, bridge)) {
+    floatY = Wave(0, 2, 1.5, x / 128, Clock().Milliseconds() / 1000);
+  } else {
+    floatY = Approach(floatY, 0, 0.5);
+  }
 }
 
 // A green bubble rising off a poisoned creature.
@@ -114,7 +136,9 @@ void parEntity::PoisonBubble() const {
 void parEntity::Thaw() {
   if (freeze <= 0) return;
   freeze -= 1;
-  blend = Color{0, 128, 128};
+  // The slime king keeps its own colours under the ice.
+  static const KindId slimeKing = FindKind("objSlimeKing");
+  if (!slimeKing || Kind() != slimeKing) blend = Color{0, 128, 128};
   if (FreezeOnlySlows()) {
     h /= 2;
     v /= 2;
@@ -158,6 +182,10 @@ void parEntity::MoveAxis(Axis axis) {
 
 void parEntity::OnDraw() {
   DustEntityDraw(dustParticles);
+  // The cursor round the creature the player aims at, in step with the player's own frames.
+  if (const objPlayer* player = LocalPlayer(); player && GetSelectionData(0) == Id()) {
+    DrawSpriteExt(FootprintCursor(selectionSize), player->imageIndex, x, y, 1, 1, 0, colors::kWhite, alpha);
+  }
   DrawGameObject(*this);
 }
 

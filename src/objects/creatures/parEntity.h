@@ -72,6 +72,7 @@ class parEntity : public parZOZavObject {
   bool hpSettled_ = false;
 
   void SettleLook();
+  void BobOnBridge();
   void Thaw();
   void Move();
   void MoveAxis(Axis axis);

@@ -5,7 +5,9 @@
 #include "assets/sound/effects.h"
 #include "combat/gear_held.h"
 #include "core/easing.h"
+#include "core/game_options.h"
 #include "engine/audio/audio.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -17,6 +19,7 @@
 #include "mods/mod_objects.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
+#include "objects/kill_bonus.h"
 #include "objects/placed/parNatural.h"
 #include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
@@ -43,6 +46,8 @@ TILLWICK_KIND(parObject, {.parent = "parSolid"});
 namespace {
 
 constexpr double kRegenDelayAfterHit = 300;
+// Autorepair gives back this share of the full hit points a frame.
+constexpr double kAutorepairShare = 1000;
 constexpr double kDemonBurn = 300;
 constexpr double kElectrifiedZapChance = 30;
 // Yellow: set alight by a demon pickaxe.
@@ -134,6 +139,8 @@ void parObject::OnStep() {
   // A client's copy never dies of its own hits; the host's removal message takes it away.
   if (isClient() && hp < 1) hp = 1;
   if (!runStepEvent) return;
+  // What the player built mends itself with Autorepair, once the pause after a blow has run out.
+  if (crafted && regenDelay <= 0 && hp < hpMax && HasSkill(Skill::Autorepair)) hp += hpMax / kAutorepairShare;
   if (killedByPlayer > 0) killedByPlayer -= 1;
   if (burn > 0) {
     hp -= 0.02;
@@ -160,6 +167,9 @@ void parObject::OnStep() {
   }
   SquashBack();
   if (flash > 0) flash -= 1;
+  // What stands wholly on bridges bobs with the water, in a wave that runs along them.
+  if (floats && GameOptions().floatAnimations)
+    floatY = Wave(0, 2, 1.5, x / 128, Clock().Milliseconds() / 1000);
   // Charged by a watcher's beam, it throws lightning at what stands near, itself perhaps.
   if (electrified && Random(100) < kElectrifiedZapChance) ZapSpawn(*this);
   hpWhite = Approach(hpWhite, 0, hpMax / 50);
@@ -191,7 +201,7 @@ void parObject::FrozenStep() {
 
 // The player may use what it aims at from close by; the prompt over it grows in and fades out.
 void parObject::UsePromptStep() {
-  if (!::UsePromptStep(*this)) return;
+  if (!::UsePromptStep(*this, HasModMethods(*this, ModMethodEvent::Interact))) return;
   const Ref<parObject> self(*this);
   // A mod's interact methods come before the object's own use, which they may switch off.
   if (!RunModMethods(*this, ModMethodEvent::Interact)) return;
@@ -215,18 +225,26 @@ void parObject::OnDestroy() {
   RunModMethods(*this, ModMethodEvent::Destroy);
   parZOZavObject::OnDestroy();
   if (!runDestroyEvent || noDrops) return;
+  // The pad kicks harder on the side the break happened.
+  if (const objPlayer* player = LocalPlayer(); player && player->x - x > 0) {
+    PadRumble(1, 0.25);
+  } else {
+    PadRumble(0.25, 1);
+  }
   Shake(1, -0.15);
   DissolveKill(*this);
   AwardExperience();
   // Fewer natural resources than owned lands (this one still counts): the next wave of regrowth comes
   // at once.
   if (TrueInstanceNumber(KindOf<parNatural>()) < GetLandsOwned()) TheWorldFlags().spawnResource = 0;
+  if (killedByPlayer > 0) KillBonuses(*this, false);
 }
 
-// Full experience for a kill the player made; half, rounded up, for one that burning or others did.
+// Full experience for a kill the player made, raised by the buff that fits the kind; half, rounded up,
+// for one that burning or others did.
 void parObject::AwardExperience() {
   if (xp <= 0) return;
-  GainXp(*this, killedByPlayer > 0 ? xp : std::ceil(xp / 2));
+  GainXp(*this, killedByPlayer > 0 ? GatheringBuffXp(*this, xp) : std::ceil(xp / 2));
 }
 
 void parObject::OnCleanUp() {

@@ -34,6 +34,7 @@
 #include "ui/effects/objSmallWhiteCircle.h"
 #include "world/instance_registry.h"
 #include "world/notices.h"
+#include "world/terrain.h"
 
 TILLWICK_KIND(parResource, {.parent = "parZOZavObject", .collidesWith = {"parResource"}});
 
@@ -153,6 +154,10 @@ void parResource::OnStep() {
     if (autoCollect && PickUp()) return;
     double reach = kReach;
     if (GameOptions().inputMethod != InputMethod::KeyboardMouse) reach += 4;
+    // An item lying out over the water is reached from the shore.
+    if (const Terrain* terrain = ThePlayerWorld().terrain;
+        terrain && InGameRoom() && terrain->NoFloorTile(x, y))
+      reach += 4;
     const parEntity* player = PlayerFind(0);
     if ((player && DistanceToInstance(*this, *player) <= reach) ||
         (GameOptions().inputMethod == InputMethod::KeyboardMouse && PointerWithin(x, y, kReach)))
@@ -259,8 +264,12 @@ bool parResource::PickUp() {
       }
     }
   }
-  // Nowhere to go: it stays, and stops trying every frame.
+  // Nowhere to go: on the island it stays, stops trying every frame, and the player says the bag is full.
+  if (!island) return false;
   autoCollect = false;
+  const PlayerWorld& world = ThePlayerWorld();
+  auto* player = dynamic_cast<objPlayer*>(PlayerFind(0));
+  if (player && !(world.inCutscene && world.inCutscene())) player->Remark("dialoguePlayer6");
   return false;
 }
 

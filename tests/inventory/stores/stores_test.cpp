@@ -23,6 +23,7 @@ class tstVaultScreen : public objStorageInventory {
   using objStorageInventory::MoveAll;
   using objStorageInventory::MoveOne;
 };
+TILLWICK_KIND(tstVaultScreen, {.parent = "objStorageInventory"});
 class tstMarketScreen : public objMarketInventory {
  public:
   using objMarketInventory::MoveAll;
@@ -65,9 +66,14 @@ TEST_F(StoresTest, MovesGoOneOrAllWaysAndAnEmptiedBagSlotLeavesTheToolbar) {
   tstVault& vault = AddVault({});
   auto& screen = Open<tstVaultScreen>(vault);
 
+  // The slot that receives items springs again, on the side where they land.
+  for (SlotLook& look : screen.storageSlot) look.pop = 50;
+  for (SlotLook& look : screen.grid.itemSlot) look.pop = 50;
   EXPECT_TRUE(screen.MoveOne(false, 1));
   EXPECT_EQ(vault.slot[0], (StorageSlot{ToId(Item::Stone), 1, kNoItem}));
   EXPECT_EQ(Bag(Item::Stone), 4);
+  EXPECT_EQ(screen.storageSlot[0].pop, 0);
+  EXPECT_EQ(screen.storageSlot[1].pop, 50);
   EXPECT_TRUE(screen.MoveAll(false, 0));
   EXPECT_EQ(vault.slot[1], (StorageSlot{ToId(Item::Bomb), 2, kNoItem}));
   EXPECT_EQ(held().inventory[0].item, kNoItem);
@@ -77,6 +83,7 @@ TEST_F(StoresTest, MovesGoOneOrAllWaysAndAnEmptiedBagSlotLeavesTheToolbar) {
 
   EXPECT_TRUE(screen.MoveAll(true, 1));
   EXPECT_EQ(Bag(Item::Bomb), 2);
+  EXPECT_EQ(screen.grid.itemSlot[0].pop, 0) << "the bombs came back into the first slot";
   EXPECT_EQ(vault.slot[1].item, kNoItem);
   EXPECT_FALSE(screen.MoveAll(true, 1)) << "nothing is left to move";
 }
