@@ -12,6 +12,7 @@
 #include "objects/creatures/parEnemy.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parSolid.h"
+#include "objects/placed/solved_state.h"
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "quests/dungeons/dungeon_rooms.h"
@@ -44,6 +45,10 @@ bool objIceBolt::FromPlayer() const {
 
 void objIceBolt::Strike(GameObject& struck, bool freezes) {
   if (FromPlayer()) struck.killedByPlayer = 60;
+  // A landmark that answers to the shot itself (the eye statue) hears of it before the hit.
+  const Ref<objIceBolt> self(*this);
+  if (auto* trigger = dynamic_cast<StrikeTarget*>(&struck)) trigger->OnStruckBy(*this);
+  if (!self.Get()) return;
   TheWorld().RunUserEvent(struck, kHit);
   if (freezes) struck.freeze = kIceBoltFreeze;
   // The cold splits a secret chamber's cracked wall.

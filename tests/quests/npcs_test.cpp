@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "combat/objArrow.h"
+#include "combat/objIceBolt.h"
 #include "content/content_registry.h"
 #include "core/game_state.h"
 #include "engine/io/files.h"
 #include "engine/runtime/world.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
+#include "inventory/stores/objTrader.h"
 #include "net/session/net_codec.h"
 #include "net/session/objNetManager.h"
 #include "player/feats.h"
@@ -22,6 +24,7 @@
 #include "save/save_container.h"
 #include "save/save_files.h"
 #include "ui/speech_text.h"
+#include "world/time_control.h"
 #include "world/world_control.h"
 
 namespace {
@@ -399,6 +402,67 @@ TEST_F(NpcGame, TheStatuesKeepTheirTricks) {
   const auto* woken = dynamic_cast<objSleepingStatue*>(TheWorld().Nth(FindKind("objSleepingStatue"), 0));
   EXPECT_TRUE(woken->solved);
   EXPECT_EQ(woken->socket, ToId(Item::Rerudubloom));
+}
+
+TEST_F(NpcGame, AnIceBoltFlyingUpOpensTheEyeStatue) {
+  // A bolt of nobody's (a hexer's) counts as the player's would; only its heading matters.
+  Ref<objEyeStatue> eye = Create<objEyeStatue>(Player().x + 80, Player().y);
+  eye->antiCull = true;
+  // Nothing of the island stands in the shots' way.
+  TheWorld().ForEach(FindKind("parNatural"), [](Instance& thing) { DestroyInstance(thing, false); });
+  const auto shoot = [&](double dx, double dy, double heading) {
+    Ref<objIceBolt> bolt = Create<objIceBolt>(eye->x + dx, eye->y + dy);
+    bolt->boltDirection = heading;
+    Frames(40);
+    EXPECT_FALSE(bolt.Get()) << "the bolt at " << heading << " degrees never reached the statue";
+  };
+  shoot(40, -4, 180);
+  EXPECT_FALSE(eye->solved);
+  shoot(0, 40, 90);
+  EXPECT_TRUE(eye->solved);
+  EXPECT_EQ(Count("objTreasureChest"), 1);
+}
+
+TEST_F(NpcGame, TheTraderTradesOnlyByNight) {
+  TimeControl& clock = *TheTimeControl();
+  const auto at = [&](LightState light, double fraction) {
+    clock.lightState = static_cast<int>(light);
+    clock.timer = clock.timerMax[static_cast<std::size_t>(light)] * fraction;
+  };
+  // Dawn still counts as night in its first half, and not after.
+  at(LightState::Dawn, 0.25);
+  objTrader& trader = Beside<objTrader>();
+  const Ref<objTrader> kept(trader);
+  Frames(10);
+  ASSERT_TRUE(kept.Get());
+  EXPECT_TRUE(trader.usableByPlayer);
+  at(LightState::Dawn, 0.75);
+  Frames(10);
+  EXPECT_FALSE(kept.Get());
+  // One that comes before the night has begun never trades, even once it has.
+  at(LightState::Dusk, 0.25);
+  objTrader& early = Beside<objTrader>();
+  EXPECT_FALSE(early.usableByPlayer);
+  at(LightState::Night, 0.5);
+  Frames(1);
+  EXPECT_FALSE(early.usableByPlayer);
+}
+
+TEST_F(NpcGame, TheDruidTreeOpensToAPlayerBelowItsTrunkOnly) {
+  objDruidTree& tree = *Create<objDruidTree>(Player().x, Player().y - 40).Get();
+  struct Case {
+    double dx, dy;
+    bool opens;
+  };
+  // The band below the trunk runs from 15 pixels left of the tree's foot to 25 right of it.
+  for (const Case& c : {Case{0, 4, true}, Case{-14, 4, true}, Case{24, 4, true}, Case{-17, 4, false},
+                        Case{27, 4, false}, Case{0, -4, false}, Case{0, 30, false}}) {
+    Player().x = tree.x + c.dx;
+    Player().y = tree.y + c.dy;
+    Player().selectionData = {tree.Id(), objPlayer::kSelObject};
+    for (int i = 0; i < 12; ++i) tree.OnStep();
+    EXPECT_EQ(tree.Prompt() > 0, c.opens) << c.dx << ", " << c.dy;
+  }
 }
 
 TEST_F(NpcGame, TheSlimePortalTakesItsOfferingOnce) {

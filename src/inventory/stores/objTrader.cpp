@@ -50,6 +50,7 @@ void objTrader::OnCreate() {
   maxSlots = 3;
   slot.fill({.item = kNoItem, .count = 0, .lock = 0});
   npc = ToId(NPC::Trader);
+  usableByPlayer = IsNight();
   OnUserEvent(kOffersEvent);
 }
 
@@ -82,8 +83,9 @@ void objTrader::OnStep() {
   for (StorageSlot& offer : Used()) {
     if (offer.count <= 0) offer.item = kNoItem;
   }
-  // Daylight sends the trader on its way, also one that came in the day.
-  if (IsDay()) usableByPlayer = false;
+  // The end of the night sends the trader on its way (dawn counts as night only in its first half),
+  // and one that came by day never trades.
+  if (!IsNight()) usableByPlayer = false;
   if (!usableByPlayer) {
     alpha -= kFadeStep;
     prompt_ = 0;

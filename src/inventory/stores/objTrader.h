@@ -6,9 +6,9 @@
 #include "objects/creatures/parNPC.h"
 
 // The night trader: a travelling merchant who may turn up on the island as night falls with three rare
-// things for sale, one to five of each, and who buys anything of the bag as a market does. At daybreak
-// the trader stops trading, fades and is gone. Its offers are saved with the zone but its stocks are
-// not: after a load each offer has a fresh stock, and a sold-out one stays empty.
+// things for sale, one to five of each, and who buys anything of the bag as a market does. When the
+// night is over the trader stops trading, fades and is gone. Its offers are saved with the zone but
+// its stocks are not: after a load each offer has a fresh stock, and a sold-out one stays empty.
 class objTrader : public parNPC, public StorageOwner {
  public:
   void OnCreate() override;
@@ -19,7 +19,8 @@ class objTrader : public parNPC, public StorageOwner {
   // Opens the trader's screen.
   void OnUse() override;
 
-  // Whether the trader still trades; false from daybreak on, while it fades.
+  // Whether the trader still trades; false once the night is over, while it fades, and for good when
+  // it came by day.
   bool usableByPlayer = true;
 
   TILLWICK_FIELDS(objTrader, parNPC, maxSlots, usableByPlayer)

@@ -9,6 +9,7 @@
 #include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "combat/objArrow.h"
+#include "combat/objIceBolt.h"
 #include "combat/objSwordCollision.h"
 #include "content/content_registry.h"
 #include "core/easing.h"
@@ -21,6 +22,7 @@
 #include "engine/base/log.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/kind.h"
+#include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
@@ -103,9 +105,9 @@ void objDruidTree::OnStep() {
   }
   blend = MergeColor(blend, colors::kWhite, 0.1);
   const objPlayer* player = LocalPlayer();
-  // Its door faces down: only a player standing before it, below the trunk, may go in.
+  // Its door faces down: only a player standing before it, below the trunk and close to it, may go in.
   const bool atDoor = usable && !IsMenuOpen() && player && player->y >= y && player->x >= x - 15 &&
-                      player->x <= x + 25 && std::hypot(player->x - x, player->y - y) <= 8 + 8 &&
+                      player->x <= x + 25 && DistanceToInstance(*this, *player) <= 8 &&
                       GetSelectionData(0) == Id();
   prompt_ = std::clamp(prompt_ + (atDoor ? 0.1 : -0.1), 0.0, 1.0);
   if (atDoor && !promptSound_) SoundPlay(sndUiPrompt, {.pitch = CosmeticRange(0.9, 1.1)});
@@ -176,8 +178,10 @@ void objEyeStatue::OnCreate() {
 
 void objEyeStatue::OnStruckBy(const Instance& striker) {
   if (solved) return;
-  const bool projectile = striker.Is<objArrow>() || striker.KindName() == "objIceBolt";
-  const double direction = striker.Direction();
+  const auto* bolt = dynamic_cast<const objIceBolt*>(&striker);
+  const bool projectile = striker.Is<objArrow>() || bolt;
+  // An ice bolt steers by its own heading rather than the instance's motion.
+  const double direction = bolt ? bolt->boltDirection : striker.Direction();
   // Only a shot flying up the screen, almost straight, opens the eye's secret.
   if (!projectile || direction <= 85 || direction >= 95) return;
   solved = true;

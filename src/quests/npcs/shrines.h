@@ -17,6 +17,8 @@ class objDruidTree : public parObject {
   void OnHit() override {}
   void OnUse() override;
   void OnDraw() override;
+  // How far the Interact prompt has grown, 0 to 1; it grows while the tree may be entered.
+  double Prompt() const { return prompt_; }
 
  private:
   double prompt_ = 0;
