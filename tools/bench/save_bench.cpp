@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "content/structure.h"
 #include "core/localization.h"
 #include "crafting/station.h"
+#include "engine/base/format.h"
 #include "engine/io/files.h"
 #include "engine/runtime/world.h"
 #include "objects/placed/parResource.h"
@@ -127,33 +130,68 @@ SlotBytes Serialise(const ContentRegistry& content) {
   return {*BuildMainFile(contents, content).Encode(), *zone.Encode()};
 }
 
+// Each pass timed by itself; the whole island's median must stay within its budget, or the run fails
+// (a median, so that a pass slowed by another program on the machine does not decide it).
+class PassTimes {
+ public:
+  void Start() { start_ = std::chrono::steady_clock::now(); }
+  void Stop() {
+    times_.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
+  }
+  void Judge(benchmark::State& state, double budgetMs) {
+    if (times_.empty()) return;
+    std::sort(times_.begin(), times_.end());
+    const double median = times_[times_.size() / 2];
+    state.counters["median ms"] = median;
+    if (state.range(0) == 4 && median > budgetMs)
+      state.SkipWithError(
+          Format("the whole island takes {:.1f} ms, past its {} ms", median, budgetMs).c_str());
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  std::vector<double> times_;
+};
+
 void SaveWorld(benchmark::State& state) {
   const ContentRegistry& content = Content();
   FillIsland(static_cast<int>(state.range(0)));
   std::size_t bytes = 0;
+  PassTimes times;
   for (auto _ : state) {
+    times.Start();
     const SlotBytes files = Serialise(content);
+    times.Stop();
     bytes = files.main.size() + files.zone.size();
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["file bytes"] = static_cast<double>(bytes);
   EmptyIsland();
+  times.Judge(state, 16);
 }
 BENCHMARK(SaveWorld)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void LoadWorld(benchmark::State& state) {
   const ContentRegistry& content = Content();
   FillIsland(static_cast<int>(state.range(0)));
-  const std::vector<std::uint8_t> zone = Serialise(content).zone;
+  const SlotBytes files = Serialise(content);
+  PassTimes times;
   for (auto _ : state) {
     state.PauseTiming();
     EmptyIsland();
     state.ResumeTiming();
-    auto fields = ReadZoneFile(zone, content);
+    times.Start();
+    // The main file is read and checked whole before the island, as a continue does.
+    auto main = SaveContainer::Load(files.main, content);
+    if (!main || !main->Validate()) std::abort();
+    auto fields = ReadZoneFile(files.zone, content);
     if (!fields) std::abort();
     ApplyZoneChunk(*fields);
+    times.Stop();
   }
   EmptyIsland();
+  times.Judge(state, 100);
 }
 BENCHMARK(LoadWorld)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
