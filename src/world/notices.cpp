@@ -228,7 +228,8 @@ void DrawHeartPops(double left, double top, double length, double height, double
   for (const HeartPopRecord& record : hearts) {
     if (record.xscale - kHeartRest > liveliest->xscale - kHeartRest) liveliest = &record;
   }
-  DrawSpriteExt(sprProfileBarIcon, 0, iconX, iconY, liveliest->xscale, liveliest->yscale, 0, colors::kWhite, 1);
+  DrawSpriteExt(sprProfileBarIcon, 0, iconX, iconY, liveliest->xscale, liveliest->yscale, 0, colors::kWhite,
+                1);
   double flash = 0;
   for (const HeartPopRecord& record : hearts) flash = std::max(flash, record.flash);
   if (flash > 0) {

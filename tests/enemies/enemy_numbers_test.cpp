@@ -84,8 +84,9 @@ TEST_F(EnemyTest, DmgPlayerLandsOnceThenRefusesWhileBlinkingOrDead) {
   TheHeartPops() = {};
   EXPECT_TRUE(DmgPlayer(5, true));
   EXPECT_EQ(player.hp, 0) << "damage past the last heart stops at none";
-  EXPECT_TRUE(std::ranges::all_of(TheHeartPops(), [](const HeartPopRecord& heart) { return heart.flash == 0; }))
-      << "the last heart goes without a pop";
+  EXPECT_TRUE(std::ranges::all_of(TheHeartPops(), [](const HeartPopRecord& heart) {
+    return heart.flash == 0;
+  })) << "the last heart goes without a pop";
   player.invulFrames = 0;
   EXPECT_FALSE(DmgPlayer(1));
 }

@@ -110,11 +110,13 @@ uiNode* BuildFuelPanelFace(uiManager& menu, uiNode& panel) {
   constexpr double kPlateWidth = 260;
   constexpr double kPlateHeight = 60;
   constexpr double kTray = 80;
-  uiNode* plate = UIAddBoxNode(
-      menu,
-      {.parent = &panel, .name = "fuelTitlePlate", .depthOffset = -1, .horzJustify = UiJustify::Center,
-       .vertOffset = -kPlateHeight / 2},
-      3, kPlateWidth, kPlateHeight);
+  uiNode* plate = UIAddBoxNode(menu,
+                               {.parent = &panel,
+                                .name = "fuelTitlePlate",
+                                .depthOffset = -1,
+                                .horzJustify = UiJustify::Center,
+                                .vertOffset = -kPlateHeight / 2},
+                               3, kPlateWidth, kPlateHeight);
   uiNode* title = UIAddTextNode(menu,
                                 {.parent = plate,
                                  .name = "fuelTitle",
@@ -122,11 +124,13 @@ uiNode* BuildFuelPanelFace(uiManager& menu, uiNode& panel) {
                                  .horzJustify = UiJustify::Center,
                                  .vertJustify = UiJustify::Center},
                                 Localize("uiFuelStored"), std::nullopt, 24, true);
-  uiNode* tray = UIAddBoxNode(
-      menu,
-      {.parent = &panel, .name = "fuelTray", .depthOffset = -1, .horzJustify = UiJustify::Center,
-       .vertOffset = kPlateHeight / 2 + 8},
-      6, kTray, kTray);
+  uiNode* tray = UIAddBoxNode(menu,
+                              {.parent = &panel,
+                               .name = "fuelTray",
+                               .depthOffset = -1,
+                               .horzJustify = UiJustify::Center,
+                               .vertOffset = kPlateHeight / 2 + 8},
+                              6, kTray, kTray);
   uiNode* image = UIAddSpriteNode(menu,
                                   {.parent = tray,
                                    .name = "fuelImage",

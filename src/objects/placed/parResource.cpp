@@ -322,7 +322,8 @@ void parResource::OnDraw() {
   }
   DrawSpriteExt(sprite, imageIndex, x, y - z, xscale, yscale, 0, blend, alpha);
   // An item without a ground picture of its own gets the glint swept over it here.
-  if (!preBakedEffects) DrawSpriteShine(sprite, imageIndex, x, y - z, xscale, yscale, shineAnim, kShineAlpha * alpha);
+  if (!preBakedEffects)
+    DrawSpriteShine(sprite, imageIndex, x, y - z, xscale, yscale, shineAnim, kShineAlpha * alpha);
   if (stack > 1) {
     SetAlpha(alpha);
     DrawTextTransformed(x + 8, y + 8 - z, Format("x{}", stack), xscale / 3.5, yscale / 3.5, 0);
