@@ -37,6 +37,8 @@ struct InputFrameFacts {
   bool dialogShown = false;
   bool wipeShown = false;
   bool deathShown = false;
+  // How far a cutscene's black bars have closed in, 0 to 1: the stick and buttons fade as they come.
+  double cutsceneCover = 0;
 };
 
 void InputUpdate(Input& devices, const InputFrameFacts& facts = {});

@@ -78,7 +78,7 @@ void TrailFinger(double x, double y, double& prevX, double& prevY) {
 
 bool FingerHeld(const Input& devices, int device) { return device != -1 && devices.TouchDown(device); }
 
-void DrawStick(const Input& devices) {
+void DrawStick(const Input& devices, double fade) {
   TouchController& mobile = Mobile();
   const TouchPlace& place = ActivePlace(TouchControl::Stick);
   const bool held = FingerHeld(devices, mobile.deviceL);
@@ -103,10 +103,10 @@ void DrawStick(const Input& devices) {
     y = mobile.dyTapY;
   }
   DrawSpriteExt(sprStickNew, StickFrame(held, direction), x, y, place.size, place.size, 0, colors::kWhite,
-                place.opacity);
+                place.opacity * fade);
 }
 
-void DrawAction(const Input& devices, const InputFrameFacts& facts) {
+void DrawAction(const Input& devices, const InputFrameFacts& facts, double fade) {
   const TouchController& mobile = Mobile();
   const TouchPlace& place = ActivePlace(TouchControl::Action);
   const double use = mobile.art.actionWidth;
@@ -115,7 +115,7 @@ void DrawAction(const Input& devices, const InputFrameFacts& facts) {
   if (face <= 0) return;
   // The face is exactly as wide as the action image at the record's size.
   const double faceScale = use * place.size / face;
-  DrawSpriteExt(sprBtnBG, 0, place.x, place.y, faceScale, faceScale, 0, colors::kWhite, place.opacity);
+  DrawSpriteExt(sprBtnBG, 0, place.x, place.y, faceScale, faceScale, 0, colors::kWhite, place.opacity * fade);
 
   if (!facts.toolIcon) return;
   const SpriteInfo& icon = GetSprite(facts.toolIcon);
@@ -137,7 +137,7 @@ void DrawAction(const Input& devices, const InputFrameFacts& facts) {
   }
   const double x = place.x - (icon.width / 2.0 - icon.originX) * scale + dx;
   const double y = place.y - (icon.height / 2.0 - icon.originY) * scale + dy;
-  DrawSpriteExt(facts.toolIcon, 0, x, y, scale, scale, 0, colors::kWhite, place.opacity);
+  DrawSpriteExt(facts.toolIcon, 0, x, y, scale, scale, 0, colors::kWhite, place.opacity * fade);
 }
 
 }  // namespace
@@ -158,12 +158,16 @@ void TouchHudDrawPrompts(const InputFrameFacts& facts) {
 void TouchHudDrawControls(const Input& devices, const InputFrameFacts& facts) {
   if (ControlsCovered(facts) || GameOptions().inputMethod != InputMethod::Touch || !PlayerCanAct(facts))
     return;
-  // A cart ride keeps the controls at their own opacity, bars or not: the ride ends under the finger.
-  DrawStick(devices);
-  DrawAction(devices, facts);
+  // A cart ride that runs by itself brings the black bars in: the controls fade as the bars close over
+  // them and come back as the bars leave, so nothing of them stands on the bars.
+  const double fade = 1 - facts.cutsceneCover;
+  if (fade <= 0) return;
+  DrawStick(devices, fade);
+  DrawAction(devices, facts, fade);
   if (!facts.bowOrRodHeld) {
     const TouchPlace& place = ActivePlace(TouchControl::Dash);
-    DrawSpriteExt(sprBtnDash, 0, place.x, place.y, place.size, place.size, 0, colors::kWhite, place.opacity);
+    DrawSpriteExt(sprBtnDash, 0, place.x, place.y, place.size, place.size, 0, colors::kWhite,
+                  place.opacity * fade);
   }
 }
 

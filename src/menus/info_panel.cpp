@@ -242,6 +242,8 @@ void objNewInfoPanel::freshScroll(double contentBottom, double lineHeight) {
 
 bool objNewInfoPanel::Idle() const {
   if (RestingRoom() || CommonDialogOpen() || BuyLandMode()) return true;
+  // A notice that holds the island (the account signed out, a partner's invitation) takes every tap.
+  if (WorldInputFacts().dialogShown) return true;
   return false;
 }
 

@@ -307,8 +307,9 @@ void objMobileGameOptionBtnContrl::OnStep() {
   if (!isCanMobileGameOptionMenuDraw()) return;
   // 6.
   for (Button& b : btnList) openUpdate(b);
-  // A dialogue's black bars cover the row: hidden there, its buttons take no presses either.
-  if (CutsceneCover() > 0) {
+  // A dialogue's black bars cover the row: hidden there, its buttons take no presses either. Nor do
+  // they under a notice that holds the island (the account signed out, a partner's invitation).
+  if (CutsceneCover() > 0 || WorldInputFacts().dialogShown) {
     for (Button& b : btnList) b.barPressed = false;
     return;
   }

@@ -38,11 +38,9 @@ JsonValue ReadStore() {
 
 // The feats that a single-island or speed-run game grants at its start, which were never completed.
 bool GrantedAtStart(int feat) {
-  static constexpr std::array kSingleIsland{95, 88, 96, 97, 98};
-  static constexpr std::array kSpeedRun{28, 95, 97, 98};
   if (IsSingleIsland())
-    return std::find(kSingleIsland.begin(), kSingleIsland.end(), feat) != kSingleIsland.end();
-  if (IsSpeedRun()) return std::find(kSpeedRun.begin(), kSpeedRun.end(), feat) != kSpeedRun.end();
+    return std::ranges::find(kSingleIslandStartFeats, feat) != kSingleIslandStartFeats.end();
+  if (IsSpeedRun()) return std::ranges::find(kSpeedRunStartFeats, feat) != kSpeedRunStartFeats.end();
   return false;
 }
 

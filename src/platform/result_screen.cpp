@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/game_options.h"
-#include "core/localization.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
@@ -67,7 +66,7 @@ bool ReadBoardAnswer(const AsyncEvent& event, std::vector<BoardRow>& rows) {
   return true;
 }
 
-std::string StoreButtonLabel() { return Localize("uiViewLeaderboard"); }
+std::string StoreButtonLabel() { return "查看排行榜"; }
 
 StoreButtonBox StoreButtonPlace() {
   StoreButtonBox box;

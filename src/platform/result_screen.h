@@ -27,7 +27,7 @@ bool ReadBoardAnswer(const AsyncEvent& event, std::vector<BoardRow>& rows);
 // Whether the event is the store's answer to a posted score.
 bool IsPostAnswer(const AsyncEvent& event);
 
-// The label of the Android store's button: in Chinese the store's own words, in English its own.
+// The label of the Android store's button: the store's own words, the same in every language.
 std::string StoreButtonLabel();
 
 struct StoreButtonBox {

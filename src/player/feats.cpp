@@ -168,8 +168,6 @@ void FormulaFeats(const FeatFacts& f) {
   FeatSet(28, f.playTime / (10800.0 * 60) * 100);
   if (f.inGameRoom) {
     // The short modes hand out what they make out of reach, silently.
-    static constexpr std::array kSingleIsland = {95, 88, 96, 97, 98};
-    static constexpr std::array kSpeedRun = {28, 95, 97, 98};
     auto grant = [&](const auto& list) {
       if (!table.unlocked[list.front()]) {
         for (const int feat : list) CompleteSilently(feat);
@@ -177,8 +175,8 @@ void FormulaFeats(const FeatFacts& f) {
       CompleteSilently(97);
       CompleteSilently(98);
     };
-    if (f.singleIsland) grant(kSingleIsland);
-    if (f.speedRun) grant(kSpeedRun);
+    if (f.singleIsland) grant(kSingleIslandStartFeats);
+    if (f.speedRun) grant(kSpeedRunStartFeats);
   }
   FeatSet(30, 20.0 * f.lands);
   FeatSet(4, f.hpMax / 10 * 100);

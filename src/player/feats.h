@@ -28,6 +28,10 @@ FeatTable& Feats();
 void ResetFeats();
 
 bool FeatDone(int feat);
+// The feats that a single-island or speed-run game hands out at its start, silently: what the mode
+// puts out of reach. They are never completed in play, so never reported as achievements.
+inline constexpr std::array kSingleIslandStartFeats{95, 88, 96, 97, 98};
+inline constexpr std::array kSpeedRunStartFeats{28, 95, 97, 98};
 // The progress writers of the game's rules; both leave a completed feat (or a number out of range)
 // alone. Completion is left to the feat step.
 void FeatSet(int feat, double progress);

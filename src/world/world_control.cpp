@@ -571,6 +571,8 @@ InputFrameFacts WorldInputFacts() {
   facts.wipeShown = wipe && TheWorld().Any(wipe);
   facts.deathShown = death && TheWorld().Any(death);
   facts.exitButtonPressed = ExitButtonPressed();
+  if (const WorldControl* control = TheWorldControl())
+    facts.cutsceneCover = std::clamp(control->cutsceneAlpha, 0.0, 1.0);
   return facts;
 }
 

@@ -116,9 +116,10 @@ TEST_F(TouchHud, AFingerLeavesOneSparkAStepOnlyOnceItHasMovedMoreThanTenPixels) 
   EXPECT_EQ(mobile.prevTapLX, 330);
 }
 
-// A cart ride holds the player under a cutscene's bars, and the stick is drawn there as on foot: it
-// takes its rest from the layout in the ride's first frame.
-TEST_F(MenuTest, TheTouchStickIsDrawnOnACartRideUnderTheBars) {
+// A cart ride holds the player under a cutscene's bars. The stick gives way to them: under closed bars
+// it is not drawn at all (its floating rest is not even taken), and as the bars leave at the ride's end
+// it comes back, taking its rest from the layout.
+TEST_F(MenuTest, TheTouchStickGivesWayToACartRidesBars) {
   GameOptions().inputMethod = InputMethod::Touch;
   GameOptions().touchPreset = 1;
   GameOptions().Place(1, TouchControl::Stick) = {150, 200, 1, 1};
@@ -127,6 +128,12 @@ TEST_F(MenuTest, TheTouchStickIsDrawnOnACartRideUnderTheBars) {
   TheWorldControl()->cutsceneAlpha = 1;
   player->canMove = false;
   player->onMinecart = Ref<Instance>(*player);
+  Mobile().dyTapX = Mobile().dyTapY = -10000;
+  TouchHudDrawControls(devices, WorldInputFacts());
+  EXPECT_DOUBLE_EQ(Mobile().dyTapX, -10000) << "drawn over the closed bars";
+  TheWorldControl()->cutscene = false;
+  TheWorldControl()->cutsceneAlpha = 0.5;
+  EXPECT_DOUBLE_EQ(WorldInputFacts().cutsceneCover, 0.5);
   TouchHudDrawControls(devices, WorldInputFacts());
   EXPECT_DOUBLE_EQ(Mobile().dyTapX, 150);
   EXPECT_DOUBLE_EQ(Mobile().dyTapY, 200);

@@ -14,11 +14,13 @@
 #include "platform/account.h"
 #include "platform/achievements.h"
 #include "platform/console_sdk.h"
+#include "platform/ps_services.h"
 #include "platform/rich_presence.h"
 #include "platform/switch_services.h"
 #include "platform/video.h"
 #include "platform/xbox_services.h"
 #include "save/file_queue.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -196,6 +198,47 @@ TEST_F(PlatformServices, AControllerScreenThatKeepsFailingEndsItsLoop) {
   EXPECT_TRUE(IsSwitchHandheldMode());
   GameInput().platform = Platform::Android;
   EXPECT_FALSE(IsSwitchHandheldMode());
+}
+
+// The PlayStation reads "tillwick.ini" before "options.ini": with both there, only the first counts, so
+// an incomplete first file leaves the libraries off even beside a complete second one.
+TEST_F(PlatformServices, ThePlayStationReadsOnlyItsFirstTitleFile) {
+  GameInput().platform = Platform::Ps4;
+  const std::string complete = "[PS4]\nnptitleid=T1\nnptitlesecret=S1\nnptitlepassphrase=P1\n";
+  const std::pair<std::string, bool> cases[] = {{"[PS4]\nnptitleid=T2\n", false}, {complete, true}};
+  for (const auto& [first, ready] : cases) {
+    ConsoleReset();
+    ASSERT_TRUE(FileWriteText("tillwick.ini", first));
+    ASSERT_TRUE(FileWriteText("options.ini", complete));
+    PSInit();
+    EXPECT_EQ(ConsoleNetworkPlatformReady(), ready) << first;
+    EXPECT_EQ(GameInput().gamepadIndex, 0);
+  }
+}
+
+// Every system notice chooses the first connected pad, lights it blue, gives it the trophies and makes
+// the four speaker emitters again, freeing the last ones first; with no pad, pad 0 is used.
+TEST_F(PlatformServices, APlayStationNoticeTakesTheFirstConnectedPadAndRemakesTheSpeakers) {
+  GameInput().platform = Platform::Ps4;
+  Input devices;
+  SetWorldInput(&devices);
+  PSInit();
+  PSSystemEvent();
+  EXPECT_EQ(GameInput().gamepadIndex, 0);
+  EXPECT_EQ(ConsoleTrophyPad(), 0);
+  EXPECT_NE(ConsoleLightBar(0), ThePs().NEUTRAL_GAMEPAD_COLOR) << "no pad, no colour";
+  devices.Push(InputEvent::PadConnected(1, "pad"));
+  devices.Push(InputEvent::PadConnected(2, "pad"));
+  devices.BeginFrame();
+  PSSystemEvent();
+  PSSystemEvent();
+  EXPECT_EQ(GameInput().gamepadIndex, 1);
+  EXPECT_EQ(ConsoleLightBar(1), 16711680);
+  EXPECT_NE(ConsoleLightBar(2), 16711680);
+  EXPECT_EQ(ConsoleTrophyPad(), 1);
+  EXPECT_EQ(ConsoleEmittersAlive(), 4);
+  SetWorldInput(nullptr);
+  TheWorld().SetGuiOverlay({});
 }
 
 TEST_F(PlatformServices, TheSamePresenceReachesTheConsoleOnce) {

@@ -57,3 +57,28 @@ expect ConsoleAchievement(22)
 SCRIPT
 "$drive" --platform xboxone --data-dir "$work/xboxone" "$work/again.drive"
 echo "xboxone: the unlocked feats were posted again"
+
+# In a single-island game the feats that the mode hands out at its start were never completed, so the
+# Xbox One's posting again after a restart leaves them out: feat 98 (achievement 22) among them, while
+# feat 15 (achievement 9), completed in play, is posted again.
+cat >"$work/single.drive" <<'SCRIPT'
+pad connect 0
+new-game
+do game.gameMode = 1
+until 60 FeatUnlocked(98)
+do FeatSet(15, 100)
+until 60 FeatUnlocked(15)
+wait 30
+expect ConsoleAchievement(9) && !ConsoleAchievement(22)
+expect SaveGame()
+SCRIPT
+"$drive" --platform xboxone --data-dir "$work/single" "$work/single.drive"
+rm "$work/single/console.json"
+cat >"$work/single_again.drive" <<'SCRIPT'
+pad connect 0
+continue 0
+wait 60
+expect game.gameMode == 1 && ConsoleAchievement(9) && !ConsoleAchievement(22)
+SCRIPT
+"$drive" --platform xboxone --data-dir "$work/single" "$work/single_again.drive"
+echo "xboxone single island: only the feats completed in play were posted again"
