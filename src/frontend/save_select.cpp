@@ -20,10 +20,10 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/lobby_look.h"
 #include "frontend/mode_select.h"
 #include "frontend/room_names.h"
 #include "frontend/transition.h"
-#include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "mods/mod_data.h"
 #include "net/session/objNetManager.h"
@@ -109,6 +109,7 @@ void uiSaveSelect::OnCreate() {
                               .yscale = 1.5},
                              Localize("uiCloudSync"), std::nullopt, 30);
   cloudSync_->alpha = CloudDownloadsRunning() ? 1 : 0;
+  back_ = TitleBackButton(*this, canvas_, false);
   UINodePresetZoomIn(*canvas_);
   UIFireManagerEvent(this, "buildList");
 }
@@ -153,7 +154,12 @@ void uiSaveSelect::FinalizeList() {
     slotOfNode_.push_back({entry->Id(), saveFree});
     saveButtonList.push_back(entry);
   }
-  if (GameOptions().IsGamepad() && !saveButtonList.empty()) UIButtonListCreate(*this, 0, saveButtonList);
+  if (GameOptions().IsGamepad()) {
+    // The pad walks the rows and the new-game entry, and past them reaches the way back.
+    std::vector<uiNode*> walk = saveButtonList;
+    walk.push_back(back_);
+    UIButtonListCreate(*this, 0, walk);
+  }
   // A list built while the cloud still downloads shows its buttons dimmed until it is rebuilt.
   if (CloudDownloadsRunning()) {
     for (const SlotOfNode& entry : slotOfNode_) {
@@ -260,20 +266,8 @@ void uiSaveSelect::BuildRow(const SlotSummary& summary, int position) {
                                    140, 56, Localize("uiDeleteSaveBtn"), 1.2, 1.2, 5);
   if (GameOptions().IsGamepad()) {
     // The pad's buttons for each, on the top left corner: Interact plays, the delete input deletes.
-    const double scale = GlyphScaleFor(2);
-    const auto glyph = [&](uiNode* button, std::string name, double frame) {
-      UIAddSpriteNode(*this,
-                      {.parent = button,
-                       .name = std::move(name),
-                       .depthOffset = -1,
-                       .horzOffset = -8,
-                       .vertOffset = -8,
-                       .xscale = scale,
-                       .yscale = scale},
-                      Glyph(), frame, false);
-    };
-    glyph(play, "playGlyph", GameInput().platform == Platform::Switch ? 8 : 7);
-    glyph(remove, "deleteGlyph", 9);
+    AddPadGlyph(*this, play, "playGlyph", GameInput().platform == Platform::Switch ? 8 : 7);
+    AddPadGlyph(*this, remove, "deleteGlyph", 9);
   }
   slotOfNode_.push_back({play->Id(), summary.slot});
   slotOfNode_.push_back({remove->Id(), summary.slot});
@@ -315,8 +309,9 @@ void uiSaveSelect::OnBeginStep() {
       if (devices->WheelUp()) ScrollTo(scrollTarget + 40);
       if (devices->WheelDown()) ScrollTo(scrollTarget - 40);
     } else if (GameOptions().IsGamepad() && selectedNode) {
-      if (selectedNode->bbox.top < 100) ScrollTo(scrollTarget + 75);
-      if (selectedNode->bbox.bottom > GuiHeight() - 100) ScrollTo(scrollTarget - 75);
+      // The Back button stands still above the rows.
+      if (selectedNode != back_ && selectedNode->bbox.top < 100) ScrollTo(scrollTarget + 75);
+      if (selectedNode != back_ && selectedNode->bbox.bottom > GuiHeight() - 100) ScrollTo(scrollTarget - 75);
       // The pad's delete input runs the selected row's delete button, the same confirmation path.
       if (InputCheckPressed(PadDeleteInput()) && selectedNode->name == "slotButton" &&
           !CloudDownloadsRunning()) {
@@ -348,7 +343,15 @@ void uiSaveSelect::OpenDeleteDialog(int slot) {
   if (auto* dialog = Create<objSaveDataDelDialog>(0, 0, depth).Get()) dialog->saveToDelete = slot;
 }
 
+bool uiSaveSelect::TakeBack() {
+  if (eventNodeName != "backBtn") return false;
+  // The way back is a press beside the list, whoever's list it is.
+  if (!kill) UIFireManagerEvent(this, "onClose", eventNodeID);
+  return true;
+}
+
 void uiSaveSelect::OnNodeClick() {
+  if (TakeBack()) return;
   // A download may still replace the slot's files: nothing is played or deleted meanwhile.
   if (kill || TransitionRunning() || CloudDownloadsRunning()) return;
   const int slot = ClickedSlot();
