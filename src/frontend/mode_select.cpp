@@ -148,11 +148,8 @@ void uiModeSelect::OnNodeHover() {
 
 void uiModeSelect::OnNodeClick() {
   if (kill) return;
-  if (eventNodeID == back_) {
-    // As the Menu input: back from the description, or out to the save list.
-    if (isCanClose) Request();
-    return;
-  }
+  // A press on the Back button reaches the canvas too, and is taken there.
+  if (eventNodeID == back_) return;
   if (eventNodeID == play_) {
     Play();
     return;
@@ -168,8 +165,12 @@ void uiModeSelect::OnNodeClick() {
 void uiModeSelect::OnMenuEvent() {
   const std::string& event = eventCurrent;
   if (event == "onClose") {
-    // A press on the Back button has gone back already.
-    if (!OnBack(TheUiInput().pointer)) SetAlarm(0, 15);
+    if (OnBack(TheUiInput().pointer)) {
+      // As the Menu input, at once: back from the description, or out to the save list.
+      if (isCanClose) Request();
+    } else {
+      SetAlarm(0, 15);
+    }
   } else if (event == "onDardModeButtonTouch") {
     isCanClose = false;
     SetAlarm(1, 20);
