@@ -83,9 +83,9 @@ uiNode* LobbyButton(uiManager& menu, uiNode* parent, const std::string& name, Sp
 }
 
 uiNode* TitleBackButton(uiManager& menu, uiNode* parent, bool menuInputToo) {
-  uiNode* button =
-      LabelledButton(menu, {.parent = parent, .name = "backBtn", .horzOffset = 16, .vertOffset = 10},
-                     sprMainMenuBack2, Localize("uiCustomEidtBtnBack"), 1.8);
+  uiNode* button = LabelledButton(
+      menu, {.parent = parent, .name = "backBtn", .depthOffset = -3, .horzOffset = 16, .vertOffset = 10},
+      sprMainMenuBack2, Localize("uiCustomEidtBtnBack"), 1.8);
   if (menuInputToo && GameOptions().IsGamepad()) {
     // The pad's way back, on the button's top left corner as on the save list's buttons.
     if (const int frame = GlyphFind(LogicalInput::Menu); frame >= 0)

@@ -87,9 +87,13 @@ void uiSaveSelect::OnCreate() {
   uiManager::OnCreate();
   destroyBehavior = UiDestroyBehavior::Fade;
   canvas_ = UIAddRectNode(*this, {.name = "canvas", .alpha = 0.8}, GuiWidth(), GuiHeight(), colors::kBlack);
+  // The band over the top, above the rows that scroll up under it and below the title and Back.
+  header_ = UIAddRectNode(*this, {.parent = canvas_, .name = "header", .depthOffset = -2, .alpha = 0},
+                          GuiWidth(), kTop - 4, colors::kBlack);
   UIAddTextNode(*this,
                 {.parent = canvas_,
                  .name = "title",
+                 .depthOffset = -3,
                  .horzJustify = UiJustify::Center,
                  .vertOffset = 24,
                  .xscale = 1.5,
@@ -303,6 +307,8 @@ void uiSaveSelect::OnBeginStep() {
   backplate_->height = BackplateHeight();
   if (cloudSync_ && !cloudSync_->destroyed && !kill) cloudSync_->alpha = CloudDownloadsRunning() ? 1 : 0;
   scrollVisible = kTop + backplate_->height > GuiHeight();
+  // The band shows while rows have scrolled up under it.
+  if (header_ && !header_->destroyed) header_->alpha = backplate_->vertOffset < kTop - 1 ? 0.95 : 0;
   Input* devices = WorldDevices();
   if (devices && !kill) {
     if (GameOptions().inputMethod == InputMethod::KeyboardMouse) {

@@ -70,6 +70,7 @@ class uiSaveSelect : public uiManager {
   uiNode* canvas_ = nullptr;
   uiNode* backplate_ = nullptr;
   uiNode* back_ = nullptr;
+  uiNode* header_ = nullptr;
   // "syncing cloud saves...", shown while the cloud's downloads may still replace a slot.
   uiNode* cloudSync_ = nullptr;
   PendingSlotDeletion deletion_;
