@@ -8,6 +8,7 @@
 #include "frontend/main_menu.h"
 #include "input/glyphs.h"
 #include "input/logical_input.h"
+#include "platform/display_area.h"
 #include "save/config_files.h"
 #include "ui/ui_input.h"
 #include "world/world_control.h"
@@ -83,9 +84,14 @@ uiNode* LobbyButton(uiManager& menu, uiNode* parent, const std::string& name, Sp
 }
 
 uiNode* TitleBackButton(uiManager& menu, uiNode* parent, bool menuInputToo) {
-  uiNode* button = LabelledButton(
-      menu, {.parent = parent, .name = "backBtn", .depthOffset = -3, .horzOffset = 16, .vertOffset = 10},
-      sprMainMenuBack2, Localize("uiCustomEidtBtnBack"), 1.8);
+  // Clear of a phone's cut-out at the left, as the title's own buttons are.
+  uiNode* button = LabelledButton(menu,
+                                  {.parent = parent,
+                                   .name = "backBtn",
+                                   .depthOffset = -3,
+                                   .horzOffset = 16 + SafeInsetLeftGui(),
+                                   .vertOffset = 10},
+                                  sprMainMenuBack2, Localize("uiCustomEidtBtnBack"), 1.8);
   if (menuInputToo && GameOptions().IsGamepad()) {
     // The pad's way back, on the button's top left corner as on the save list's buttons.
     if (const int frame = GlyphFind(LogicalInput::Menu); frame >= 0)
