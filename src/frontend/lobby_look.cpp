@@ -2,10 +2,13 @@
 
 #include "assets/art/ui.h"
 #include "core/game_options.h"
+#include "core/localization.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
 #include "frontend/main_menu.h"
+#include "input/glyphs.h"
 #include "input/logical_input.h"
+#include "platform/display_area.h"
 #include "save/config_files.h"
 #include "ui/ui_input.h"
 #include "world/world_control.h"
@@ -45,18 +48,13 @@ uiNode* LobbyCanvasAndTitle(uiManager& menu, uiNode*& canvas, int iconFrame, con
   return icon;
 }
 
-uiNode* LobbyButton(uiManager& menu, uiNode* parent, const std::string& name, SpriteId sprite,
-                    double horzOffset, double vertOffset, const std::string& label, double labelScale) {
-  uiNode* button = UIAddSpriteNode(menu,
-                                   {.parent = parent,
-                                    .name = name,
-                                    .horzJustify = UiJustify::Center,
-                                    .vertJustify = UiJustify::End,
-                                    .horzOffset = horzOffset,
-                                    .vertOffset = vertOffset,
-                                    .xscale = kButtonScale,
-                                    .yscale = kButtonScale},
-                                   sprite, 0, true);
+namespace {
+
+uiNode* LabelledButton(uiManager& menu, UiPlace place, SpriteId sprite, const std::string& label,
+                       double labelScale) {
+  place.xscale = place.yscale = kButtonScale;
+  const std::string name = place.name;
+  uiNode* button = UIAddSpriteNode(menu, place, sprite, 0, true);
   // The icon takes the left fifth of the picture; the label is centred on the rest.
   UIAddTextNode(menu,
                 {.parent = button,
@@ -69,6 +67,50 @@ uiNode* LobbyButton(uiManager& menu, uiNode* parent, const std::string& name, Sp
                  .yscale = labelScale},
                 label, 400, 24);
   return button;
+}
+
+}  // namespace
+
+uiNode* LobbyButton(uiManager& menu, uiNode* parent, const std::string& name, SpriteId sprite,
+                    double horzOffset, double vertOffset, const std::string& label, double labelScale) {
+  return LabelledButton(menu,
+                        {.parent = parent,
+                         .name = name,
+                         .horzJustify = UiJustify::Center,
+                         .vertJustify = UiJustify::End,
+                         .horzOffset = horzOffset,
+                         .vertOffset = vertOffset},
+                        sprite, label, labelScale);
+}
+
+uiNode* TitleBackButton(uiManager& menu, uiNode* parent, bool menuInputToo) {
+  // Clear of a phone's cut-out at the left, as the title's own buttons are.
+  uiNode* button = LabelledButton(menu,
+                                  {.parent = parent,
+                                   .name = "backBtn",
+                                   .depthOffset = -3,
+                                   .horzOffset = 16 + SafeInsetLeftGui(),
+                                   .vertOffset = 10},
+                                  sprMainMenuBack2, Localize("uiCustomEidtBtnBack"), 1.8);
+  if (menuInputToo && GameOptions().IsGamepad()) {
+    // The pad's way back, on the button's top left corner as on the save list's buttons.
+    if (const int frame = GlyphFind(LogicalInput::Menu); frame >= 0)
+      AddPadGlyph(menu, button, "backGlyph", frame);
+  }
+  return button;
+}
+
+void AddPadGlyph(uiManager& menu, uiNode* button, const std::string& name, double frame) {
+  const double scale = GlyphScaleFor(2);
+  UIAddSpriteNode(menu,
+                  {.parent = button,
+                   .name = name,
+                   .depthOffset = -1,
+                   .horzOffset = -8,
+                   .vertOffset = -8,
+                   .xscale = scale,
+                   .yscale = scale},
+                  Glyph(), frame, false);
 }
 
 void DrawLobbyBackdrop(bool strips) {

@@ -17,6 +17,14 @@ double LobbyFrontDepth();
 uiNode* LobbyButton(uiManager& menu, uiNode* parent, const std::string& name, SpriteId sprite,
                     double horzOffset, double vertOffset, const std::string& label, double labelScale);
 
+// The way back of the title's list screens (the save lists and the mode choices): the lobby's Back
+// button at the top left of `parent`, named "backBtn". Where the Menu input goes back too
+// (`menuInputToo`), a pad sees that input's glyph on the button.
+uiNode* TitleBackButton(uiManager& menu, uiNode* parent, bool menuInputToo);
+
+// The pad button that runs `button`, a frame of the glyph sheet on its top left corner.
+void AddPadGlyph(uiManager& menu, uiNode* button, const std::string& name, double frame);
+
 // The black canvas that fills the GUI, with the screen's mode icon (frame `iconFrame` of the mode icons)
 // in the top left and `title` right of it. The canvas goes to `canvas`; the icon, which carries the
 // title as its child, is returned.

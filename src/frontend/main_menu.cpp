@@ -278,6 +278,10 @@ void objMainMenuControl::OnStep() {
   PadNavigation();
 }
 
+bool objMainMenuControl::CornerButtonsShown() const {
+  return bDrawLog && !KindOpen("uiModding") && !CoveringScreenOpen();
+}
+
 void objMainMenuControl::PadNavigation() {
   const InputMethod method = GameOptions().inputMethod;
   if (method != InputMethod::Gamepad1 && method != InputMethod::Gamepad2 && method != InputMethod::Gamepad3)
@@ -290,43 +294,67 @@ void objMainMenuControl::PadNavigation() {
     if (objNewMainMenuButton* button = ref.Get(); button && !button->hide && button->alpha >= 0.5)
       usable.push_back(button);
   }
+  // After them the corner buttons, top to bottom, which the pointer reaches on the desktops.
+  std::vector<objMainMenuButton*> corners;
+  if (CornerButtonsShown()) {
+    TheWorld().ForEach<objMainMenuButton>([&](objMainMenuButton& corner) { corners.push_back(&corner); });
+    std::sort(corners.begin(), corners.end(),
+              [](const objMainMenuButton* a, const objMainMenuButton* b) { return a->y < b->y; });
+  }
+  // A corner button chosen before a screen covered them stays chosen until they show again.
+  if (cornerSelected.Get() && !CornerButtonsShown()) return;
   if (usable.empty()) return;
-  auto indexOf = [&](const objNewMainMenuButton* button) {
-    const auto at = std::find(usable.begin(), usable.end(), button);
-    return at == usable.end() ? -1 : static_cast<int>(at - usable.begin());
-  };
-  int current = indexOf(itemSelected.Get());
+  const int buttonCount = static_cast<int>(usable.size());
+  const int count = buttonCount + static_cast<int>(corners.size());
+  int current = -1;
+  if (objMainMenuButton* corner = cornerSelected.Get()) {
+    const auto at = std::find(corners.begin(), corners.end(), corner);
+    if (at != corners.end()) current = buttonCount + static_cast<int>(at - corners.begin());
+  } else {
+    const auto at = std::find(usable.begin(), usable.end(), itemSelected.Get());
+    if (at != usable.end()) current = static_cast<int>(at - usable.begin());
+  }
   if (current < 0) {
+    cornerSelected.Reset();
     itemSelected = Ref<objNewMainMenuButton>(*usable.front());
     current = 0;
   }
   const UiInput& input = TheUiInput();
   auto select = [&](int index) {
+    moveInputCd = 15;
+    PlaySelectSound();
+    if (index >= buttonCount) {
+      itemSelected.Reset();
+      cornerSelected = Ref<objMainMenuButton>(*corners[index - buttonCount]);
+      return;
+    }
+    cornerSelected.Reset();
     objNewMainMenuButton* chosen = usable[index];
     itemSelected = Ref<objNewMainMenuButton>(*chosen);
     buttonSelected = index;
-    moveInputCd = 15;
     chosen->flash = 20;
     chosen->anim = 0;
-    PlaySelectSound();
     // The folder has no place in the walk; reaching a button under it unfolds it, so that the pad
     // finds Community and Credits too.
     if (ObjMainMenuFolder* folder = Folder(); folder && !chosen->Large() && !folder->open) folder->Toggle();
   };
-  const int count = static_cast<int>(usable.size());
   if (moveInputCd <= 0) {
     if (input.down) {
       select((current + 1) % count);
     } else if (input.up) {
       select((current + count - 1) % count);
-    } else if ((input.left || input.right) && count >= 2 && current >= count - 2) {
-      select(current == count - 1 ? count - 2 : count - 1);
+    } else if ((input.left || input.right) && buttonCount >= 2 && current >= buttonCount - 2 &&
+               current < buttonCount) {
+      select(current == buttonCount - 1 ? buttonCount - 2 : buttonCount - 1);
     }
   }
   if (input.interactPressed && moveInputCd <= 0) {
     moveInputCd = 15;
     tapped = false;
-    if (objNewMainMenuButton* chosen = itemSelected.Get()) {
+    if (objMainMenuButton* corner = cornerSelected.Get()) {
+      PlayConfirmSound();
+      corner->Run();
+    } else if (objNewMainMenuButton* chosen = itemSelected.Get()) {
       chosen->flash = 20;
       TheWorld().RunUserEvent(*chosen, 0);
       PlayConfirmSound();
@@ -616,6 +644,14 @@ void objMainMenuButton::OnStep() {
   const UiInput& input = TheUiInput();
   const Vec2 p = PointerInMenu();
   const bool inside = Inside(p);
+  if (GameOptions().IsGamepad()) {
+    // The pad's walk selects; the mouse of a desktop still runs what it presses.
+    if (control->cornerSelected.Get() == this && !selected)
+      SoundPlay(sndDialogue, {.pitch = CosmeticRange(0.9, 1.1)});
+    selected = control->cornerSelected.Get() == this;
+    if (inside && input.pointerPressed) Run();
+    return;
+  }
   if (GameOptions().inputMethod == InputMethod::Touch) {
     if (input.pointerPressed && inside) {
       if (selected) {
@@ -726,6 +762,7 @@ void ChangeToMutiMenu(bool show) {
       [&](objNewMainMenuButton& button) { button.hide = SubMenuRole(button.role) ? !show : show; });
   if (objMainMenuControl* control = Control()) {
     control->itemSelected.Reset();
+    control->cornerSelected.Reset();
     control->bDrawLog = !show;
   }
   for (std::string_view name : {"objZeploUserCenterControl", "obj8AgePlusBtn"}) {

@@ -32,12 +32,15 @@ enum class MainMenuRole {
 
 class objNewMainMenuButton;
 class ObjMainMenuFolder;
+class objMainMenuButton;
 
 class objMainMenuControl : public Instance {
  public:
   // In the order in which they first labelled themselves.
   std::vector<Ref<objNewMainMenuButton>> buttons;
   Ref<objNewMainMenuButton> itemSelected;
+  // The corner button the pad's walk has reached; while it holds one, itemSelected is empty.
+  Ref<objMainMenuButton> cornerSelected;
   int buttonSelected = 0;
   double moveInputCd = 0;
   // Frames that X has been held on the Xbox One, which switches the console profile.
@@ -66,6 +69,8 @@ class objMainMenuControl : public Instance {
                   displayAlpha, bDrawLog, noDrawLogo, tapped, tapX, tapY)
 
  private:
+  // The corner buttons show, and the pad can reach them, on the main level with no screen over it.
+  bool CornerButtonsShown() const;
   void PadNavigation();
 };
 
@@ -125,9 +130,9 @@ class ObjMainMenuFolder : public objAnimEase {
   TILLWICK_FIELDS(ObjMainMenuFolder, objAnimEase, open, hide, homeY, fade)
 };
 
-// The older corner buttons, told apart by their frame: 0 settings, 1 credits, 2 quit. The desktops show
-// the quit button at the lower right; pointing selects it, a click runs it, and with touch a first tap
-// selects and a second runs.
+// The older corner buttons, told apart by their frame: 0 settings, 1 credits, 2 quit, 3 mods. The
+// desktops show the mods and quit buttons at the lower right; pointing selects one, a click runs it,
+// with touch a first tap selects and a second runs, and a pad reaches them at the end of its walk.
 class objMainMenuButton : public Instance {
  public:
   double grow = 0;
@@ -139,9 +144,11 @@ class objMainMenuButton : public Instance {
 
   TILLWICK_FIELDS(objMainMenuButton, Instance, grow, selected)
 
+  // Its action: the settings screen, the credits, the mods screen or the end of the program.
+  void Run();
+
  private:
   bool Inside(Vec2 menuPoint) const;
-  void Run();
 };
 
 // The animated scene behind the menu; the sub-menu switches make it transparent.

@@ -9,10 +9,12 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
+#include "frontend/lobby_look.h"
 #include "frontend/save_select.h"
 #include "frontend/transition.h"
 #include "input/logical_input.h"
 #include "save/save_files.h"
+#include "ui/ui_input.h"
 
 TILLWICK_KIND(uiModeSelect, {.parent = "uiManager"});
 
@@ -90,6 +92,7 @@ void uiModeSelect::OnCreate() {
                              .xscale = 2,
                              .yscale = 2},
                             Localize("uiPlayStart"), 400, 24);
+  back_ = TitleBackButton(*this, canvas_, true);
 
   for (uiNode* node : {classic_, hard_, classicTitle_, hardTitle_, description_, play_}) {
     node->startHorzOffset = node->horzOffset;
@@ -105,6 +108,12 @@ void uiModeSelect::OnCreate() {
 int uiModeSelect::ModeOf(const uiNode* icon) const { return icon == hard_ ? kModeHard : kModeClassic; }
 
 uiNode* uiModeSelect::ModeIcon(int mode) const { return mode == kModeHard ? hard_ : classic_; }
+
+bool uiModeSelect::OnBack(Vec2 p) const {
+  if (!back_ || back_->destroyed) return false;
+  const UiRect& box = back_->bbox;
+  return p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom;
+}
 
 uiNode* uiModeSelect::Other(const uiNode* icon) const { return icon == classic_ ? hard_ : classic_; }
 
@@ -139,6 +148,8 @@ void uiModeSelect::OnNodeHover() {
 
 void uiModeSelect::OnNodeClick() {
   if (kill) return;
+  // A press on the Back button reaches the canvas too, and is taken there.
+  if (eventNodeID == back_) return;
   if (eventNodeID == play_) {
     Play();
     return;
@@ -154,7 +165,12 @@ void uiModeSelect::OnNodeClick() {
 void uiModeSelect::OnMenuEvent() {
   const std::string& event = eventCurrent;
   if (event == "onClose") {
-    SetAlarm(0, 15);
+    if (OnBack(TheUiInput().pointer)) {
+      // As the Menu input, at once: back from the description, or out to the save list.
+      if (isCanClose) Request();
+    } else {
+      SetAlarm(0, 15);
+    }
   } else if (event == "onDardModeButtonTouch") {
     isCanClose = false;
     SetAlarm(1, 20);

@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "engine/base/math.h"
 #include "engine/runtime/reflection.h"
 #include "ui/ui_manager.h"
 
 // The choice of mode for a new game, over the title: classic and hard mode side by side. A click on
 // one moves it up and shows its description and a Play button; Play starts the new game in the slot
-// the save list chose. A tap on empty space goes back from the description to the two modes, and from
-// there closes the screen, which brings the save list back.
+// the save list chose. A tap on empty space, the Back button at the top left or the Menu input goes
+// back from the description to the two modes, and from there closes the screen, which brings the save
+// list back.
 class uiModeSelect : public uiManager {
  public:
   std::string state = "selectMode";
@@ -48,4 +50,8 @@ class uiModeSelect : public uiManager {
   uiNode* description_ = nullptr;
   uiNode* play_ = nullptr;
   uiNode* playText_ = nullptr;
+  uiNode* back_ = nullptr;
+
+ private:
+  bool OnBack(Vec2 guiPoint) const;
 };

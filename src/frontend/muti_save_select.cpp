@@ -42,6 +42,7 @@ void uiMutiSaveSelect::OnMenuEvent() {
 }
 
 void uiMutiSaveSelect::OnNodeClick() {
+  if (TakeBack()) return;
   if (kill || TransitionRunning() || CloudDownloadsRunning() || TheWorld().Find(savePlayAsyncID)) return;
   const int slot = ClickedSlot();
   if (slot < 0) return;

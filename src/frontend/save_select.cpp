@@ -20,10 +20,10 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/lobby_look.h"
 #include "frontend/mode_select.h"
 #include "frontend/room_names.h"
 #include "frontend/transition.h"
-#include "input/glyphs.h"
 #include "input/logical_input.h"
 #include "mods/mod_data.h"
 #include "net/session/objNetManager.h"
@@ -87,9 +87,13 @@ void uiSaveSelect::OnCreate() {
   uiManager::OnCreate();
   destroyBehavior = UiDestroyBehavior::Fade;
   canvas_ = UIAddRectNode(*this, {.name = "canvas", .alpha = 0.8}, GuiWidth(), GuiHeight(), colors::kBlack);
+  // The band over the top, above the rows that scroll up under it and below the title and Back.
+  header_ = UIAddRectNode(*this, {.parent = canvas_, .name = "header", .depthOffset = -2, .alpha = 0},
+                          GuiWidth(), kTop - 4, colors::kBlack);
   UIAddTextNode(*this,
                 {.parent = canvas_,
                  .name = "title",
+                 .depthOffset = -3,
                  .horzJustify = UiJustify::Center,
                  .vertOffset = 24,
                  .xscale = 1.5,
@@ -109,6 +113,7 @@ void uiSaveSelect::OnCreate() {
                               .yscale = 1.5},
                              Localize("uiCloudSync"), std::nullopt, 30);
   cloudSync_->alpha = CloudDownloadsRunning() ? 1 : 0;
+  back_ = TitleBackButton(*this, canvas_, false);
   UINodePresetZoomIn(*canvas_);
   UIFireManagerEvent(this, "buildList");
 }
@@ -153,7 +158,12 @@ void uiSaveSelect::FinalizeList() {
     slotOfNode_.push_back({entry->Id(), saveFree});
     saveButtonList.push_back(entry);
   }
-  if (GameOptions().IsGamepad() && !saveButtonList.empty()) UIButtonListCreate(*this, 0, saveButtonList);
+  if (GameOptions().IsGamepad()) {
+    // The pad walks the rows and the new-game entry, and past them reaches the way back.
+    std::vector<uiNode*> walk = saveButtonList;
+    walk.push_back(back_);
+    UIButtonListCreate(*this, 0, walk);
+  }
   // A list built while the cloud still downloads shows its buttons dimmed until it is rebuilt.
   if (CloudDownloadsRunning()) {
     for (const SlotOfNode& entry : slotOfNode_) {
@@ -260,20 +270,8 @@ void uiSaveSelect::BuildRow(const SlotSummary& summary, int position) {
                                    140, 56, Localize("uiDeleteSaveBtn"), 1.2, 1.2, 5);
   if (GameOptions().IsGamepad()) {
     // The pad's buttons for each, on the top left corner: Interact plays, the delete input deletes.
-    const double scale = GlyphScaleFor(2);
-    const auto glyph = [&](uiNode* button, std::string name, double frame) {
-      UIAddSpriteNode(*this,
-                      {.parent = button,
-                       .name = std::move(name),
-                       .depthOffset = -1,
-                       .horzOffset = -8,
-                       .vertOffset = -8,
-                       .xscale = scale,
-                       .yscale = scale},
-                      Glyph(), frame, false);
-    };
-    glyph(play, "playGlyph", GameInput().platform == Platform::Switch ? 8 : 7);
-    glyph(remove, "deleteGlyph", 9);
+    AddPadGlyph(*this, play, "playGlyph", GameInput().platform == Platform::Switch ? 8 : 7);
+    AddPadGlyph(*this, remove, "deleteGlyph", 9);
   }
   slotOfNode_.push_back({play->Id(), summary.slot});
   slotOfNode_.push_back({remove->Id(), summary.slot});
@@ -309,14 +307,17 @@ void uiSaveSelect::OnBeginStep() {
   backplate_->height = BackplateHeight();
   if (cloudSync_ && !cloudSync_->destroyed && !kill) cloudSync_->alpha = CloudDownloadsRunning() ? 1 : 0;
   scrollVisible = kTop + backplate_->height > GuiHeight();
+  // The band shows while rows have scrolled up under it.
+  if (header_ && !header_->destroyed) header_->alpha = backplate_->vertOffset < kTop - 1 ? 0.95 : 0;
   Input* devices = WorldDevices();
   if (devices && !kill) {
     if (GameOptions().inputMethod == InputMethod::KeyboardMouse) {
       if (devices->WheelUp()) ScrollTo(scrollTarget + 40);
       if (devices->WheelDown()) ScrollTo(scrollTarget - 40);
     } else if (GameOptions().IsGamepad() && selectedNode) {
-      if (selectedNode->bbox.top < 100) ScrollTo(scrollTarget + 75);
-      if (selectedNode->bbox.bottom > GuiHeight() - 100) ScrollTo(scrollTarget - 75);
+      // The Back button stands still above the rows.
+      if (selectedNode != back_ && selectedNode->bbox.top < 100) ScrollTo(scrollTarget + 75);
+      if (selectedNode != back_ && selectedNode->bbox.bottom > GuiHeight() - 100) ScrollTo(scrollTarget - 75);
       // The pad's delete input runs the selected row's delete button, the same confirmation path.
       if (InputCheckPressed(PadDeleteInput()) && selectedNode->name == "slotButton" &&
           !CloudDownloadsRunning()) {
@@ -348,7 +349,15 @@ void uiSaveSelect::OpenDeleteDialog(int slot) {
   if (auto* dialog = Create<objSaveDataDelDialog>(0, 0, depth).Get()) dialog->saveToDelete = slot;
 }
 
+bool uiSaveSelect::TakeBack() {
+  if (eventNodeName != "backBtn") return false;
+  // The way back is a press beside the list, whoever's list it is.
+  if (!kill) UIFireManagerEvent(this, "onClose", eventNodeID);
+  return true;
+}
+
 void uiSaveSelect::OnNodeClick() {
+  if (TakeBack()) return;
   // A download may still replace the slot's files: nothing is played or deleted meanwhile.
   if (kill || TransitionRunning() || CloudDownloadsRunning()) return;
   const int slot = ClickedSlot();

@@ -11,7 +11,8 @@
 // The save list between the title's Play button and the game: every slot that holds a readable save,
 // newest first, each with its character, mode, level, play time and coins and its play and delete
 // buttons, and below them the entry that starts a new game in the lowest free slot. A press outside
-// the rows closes it; a deletion asks first, in a dialog of its own, and comes back to a fresh list.
+// the rows, or on the Back button at the top left, closes it; a deletion asks first, in a dialog of its
+// own, and comes back to a fresh list.
 // While the phone's cloud saves download, the list is inert: its buttons are dimmed, taps do nothing,
 // and a notice says so; it rebuilds when the downloads are done.
 class uiSaveSelect : public uiManager {
@@ -55,6 +56,8 @@ class uiSaveSelect : public uiManager {
   // The slot a row, its buttons or the new-game entry stand for, -1 for none.
   int SlotOf(const uiNode* node) const;
   void Close(bool withSound);
+  // A click on the Back button closes the list as a press beside it does; true when it was that.
+  bool TakeBack();
 
  private:
   void BuildList();
@@ -66,6 +69,8 @@ class uiSaveSelect : public uiManager {
 
   uiNode* canvas_ = nullptr;
   uiNode* backplate_ = nullptr;
+  uiNode* back_ = nullptr;
+  uiNode* header_ = nullptr;
   // "syncing cloud saves...", shown while the cloud's downloads may still replace a slot.
   uiNode* cloudSync_ = nullptr;
   PendingSlotDeletion deletion_;

@@ -291,8 +291,13 @@ void UiNodeBake(uiNode& node) {
     w = std::max(1.0, TextWidth(node.str, node.lineHeight, wrap));
     h = std::max(1.0, TextHeight(node.str, node.lineHeight, wrap));
   }
-  const int sw = std::max(1, static_cast<int>(std::ceil(w * 2)));
+  int sw = std::max(1, static_cast<int>(std::ceil(w * 2)));
   const int sh = std::max(1, static_cast<int>(std::ceil(h * 2)));
+  // Left-aligned text starts at the surface's left edge. Its glyphs, stepped by their advances at the
+  // size they are baked at, and its outline reach a little past the width measured at the base size,
+  // so the surface leaves room on the right rather than cutting the last letter.
+  if (node.type == UiNodeType::Text && node.canLineBreak && horz == UiJustify::Start)
+    sw += static_cast<int>(std::ceil(w * 0.2)) + 8;
   if (!node.mySurf || !SurfaceExists(*node.mySurf)) {
     node.mySurf = CreateSurface(sw, sh);
   } else if (SurfaceWidth(*node.mySurf) != sw || SurfaceHeight(*node.mySurf) != sh) {

@@ -331,7 +331,7 @@ TEST_F(Lobby, PlayOnTheHostsModeSelectArmsHostingAndClosingReopensTheHostList) {
   ASSERT_TRUE(EnterRoom("rmMainMenu"));
   Create<uiMutiGameModeSelect>(0, 0, 0);
   Settle();
-  Frame(PointerAt(30, 30, true));
+  Frame(PointerAt(30, 690, true));
   Settle(40);
   ASSERT_NE(Open<uiMutiSaveSelect>(), nullptr);
   EXPECT_FALSE(Open<uiMutiSaveSelect>()->fromJoinRoom);

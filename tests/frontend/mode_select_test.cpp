@@ -1,5 +1,7 @@
 #include "frontend/mode_select.h"
 
+#include <algorithm>
+
 #include "engine/runtime/world.h"
 #include "front_end_fixture.h"
 #include "frontend/game_mode.h"
@@ -19,8 +21,8 @@ class ModeSelect : public FrontEndTest {
   }
   // The frames from a press on empty space until the screen acts on it.
   void TapEmptySpace() {
-    Frame(PointerAt(30, 30, true));
-    Frame(PointerAt(30, 30));
+    Frame(PointerAt(30, 690, true));
+    Frame(PointerAt(30, 690));
   }
   // Chooses a mode and runs until its play button can be pressed; the frames that took.
   int Choose(int mode) {
@@ -65,6 +67,40 @@ TEST_F(ModeSelect, FromTheDetailsATapGoesBackAndOnlyThenCloses) {
   EXPECT_EQ(screen_->selectedModeNode, nullptr);
   TapEmptySpace();
   EXPECT_GT(FramesUntil([&] { return !screen_ || screen_->kill; }, 20), 0);
+}
+
+TEST_F(ModeSelect, TheBackButtonGoesBackOneStepAtOnce) {
+  // Pressed once the pointer rests on it, and in the very frame the pointer arrives.
+  for (const bool rested : {true, false}) {
+    SCOPED_TRACE(rested ? "rested" : "arrived");
+    const auto press = [&](Vec2 at) {
+      if (rested) {
+        Click(at);
+      } else {
+        Frame(PointerAt(at.x, at.y, true));
+        Frame(PointerAt(at.x, at.y));
+      }
+    };
+    Choose(kModeClassic);
+    const auto nodes = screen_->LiveNodes();
+    const auto back =
+        std::find_if(nodes.begin(), nodes.end(), [](uiNode* n) { return n->name == "backBtn"; });
+    ASSERT_NE(back, nodes.end());
+    const Vec2 at = Centre(**back);
+    press(at);
+    EXPECT_EQ(screen_->state, "selectMode");
+    // The press does not also count as a tap on empty space, which would close the screen later.
+    for (int frame = 0; frame < 30; ++frame) Frame(PointerAt(at.x, at.y));
+    ASSERT_TRUE(screen_);
+    EXPECT_FALSE(screen_->kill);
+    ASSERT_GT(FramesUntil([&] { return screen_->ModeIcon(kModeHard)->interactable; }, 100), 0);
+    if (!rested) break;
+    press(at);
+    EXPECT_TRUE(!screen_ || screen_->kill);
+    EXPECT_GT(FramesUntil([] { return TheWorld().Any(KindOf<uiSaveSelect>()); }, 30), 0);
+    screen_ = Create<uiModeSelect>(0, 0, 0);
+    for (int frame = 0; frame < 25; ++frame) Frame();
+  }
 }
 
 TEST_F(ModeSelect, PlayStartsOneTransitionInTheChosenMode) {
