@@ -602,11 +602,13 @@ void objPlayer::FireThunder() {
     } else if (target->Is<parEnemy>()) {
       // Bosses take half; the tomb's own creatures are weak to lightning, all but its spirit.
       thing->hp -= target->Is<parBoss>() ? 0.15 : 0.3;
-      if (CurrentRoomName() == "rmAncientTomb" && target->KindName() != "objThunderSpiritBoss") thing->hp -= 0.2;
+      if (CurrentRoomName() == "rmAncientTomb" && target->KindName() != "objThunderSpiritBoss")
+        thing->hp -= 0.2;
       thing->hitByWatcher = 5;
     } else if (target->Is<parStructure>()) {
       thing->hitByWatcher = 5;
-    } else if (target->Is<parObject>() && !target->Is<parSpecialObject>() && !dynamic_cast<parGiantBeet*>(target)) {
+    } else if (target->Is<parObject>() && !target->Is<parSpecialObject>() &&
+               !dynamic_cast<parGiantBeet*>(target)) {
       thing->hp -= 0.1;
       thing->hitByWatcher = 5;
     }
@@ -1200,11 +1202,19 @@ void objPlayer::OnDraw() {
     DrawSpriteExt(held->sprite, 0, atX, atY, xs * pop, ys * pop, turn, colors::kWhite, alpha);
     if (toolFlash <= 0) return;
     SetFlatColor(colors::kWhite);
-    DrawSpriteExt(held->sprite, 0, atX, atY, xs * pop, ys * pop, turn, colors::kWhite, toolFlash / flashShare);
+    DrawSpriteExt(held->sprite, 0, atX, atY, xs * pop, ys * pop, turn, colors::kWhite,
+                  toolFlash / flashShare);
     SetFlatColor(std::nullopt);
   };
   if (bow || rod) {
     const std::optional<double> aim = HeldAim();
+    // On a pad the stick that aims the weapon also turns the player: a bow whenever it is pushed, a rod
+    // while it fires along it.
+    if (!PointerMode()) {
+      const Vec2 stick = AimStick();
+      const bool pushed = std::abs(stick.x) > kAimDeadZone || std::abs(stick.y) > kAimDeadZone;
+      if ((bow && pushed) || (rod && aim)) facing = stick.x < 0 ? -1 : 1;
+    }
     const double atX = xprevious + (bow ? 5 : 8) * facing;
     const double atY = yprevious - (bow ? 0 : 4) - dodgeY + floatY;
     if (aim) {

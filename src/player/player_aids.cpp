@@ -44,7 +44,9 @@ bool HoldsWorn(const objPlayer& player, Gear gear) {
 }
 
 // The top-left corner of the 16-pixel cell holding a point.
-Vec2 CellCorner(Vec2 point) { return {std::floor(point.x / kCell) * kCell, std::floor(point.y / kCell) * kCell}; }
+Vec2 CellCorner(Vec2 point) {
+  return {std::floor(point.x / kCell) * kCell, std::floor(point.y / kCell) * kCell};
+}
 
 // A cursor covering `size` cells right and down from `corner`; the cursors' origins are their middles.
 void CursorOver(const objPlayer& player, Vec2 corner, int size) {
@@ -77,7 +79,8 @@ void FollowAim(objPlayer& player) {
     const int pad = GameInput().gamepadIndex;
     stick = {devices->PadAxis(pad, pad::kRightStickX), devices->PadAxis(pad, pad::kRightStickY)};
   }
-  if (stick.x != 0 && stick.y != 0) player.crossDir = PointDirection(0, 0, stick.x, stick.y);
+  // Either axis will do: a stick pushed straight left aims left, not wherever the last aim was.
+  if (stick.x != 0 || stick.y != 0) player.crossDir = PointDirection(0, 0, stick.x, stick.y);
 }
 
 void DrawChainTo(const objPlayer& player, double reach) {
@@ -172,15 +175,19 @@ void DrawPlayerGlows(const objPlayer& player, double bodyY) {
   static constexpr Color kOrange = Color::FromNumber(4235519);
   static constexpr Color kCyan = Color::FromNumber(16776960);
   static constexpr Glow kGlows[] = {
-      {buffs::kLucky, buffs::kVenomous, kGreen, 2},        {buffs::kWise, -1, kTeal, 3},
-      {buffs::kGlittery, -1, kPink, 3},                    {buffs::kGreedy, -1, kYellow, 2},
-      {buffs::kEnraged, buffs::kDragonheart, kOrange, 2}, {buffs::kThunderbound, -1, kCyan, 2},
+      {buffs::kLucky, buffs::kVenomous, kGreen, 2},
+      {buffs::kWise, -1, kTeal, 3},
+      {buffs::kGlittery, -1, kPink, 3},
+      {buffs::kGreedy, -1, kYellow, 2},
+      {buffs::kEnraged, buffs::kDragonheart, kOrange, 2},
+      {buffs::kThunderbound, -1, kCyan, 2},
   };
   for (const Glow& glow : kGlows) {
     // Asked with the aliases, so that the hoarder glows as the lucky do and the scholar as the wise.
     const auto running = [](int buff) { return buff >= 0 && HasBuff(static_cast<Buff>(buff)); };
     if (!running(glow.buff) && !running(glow.alias)) continue;
-    const double shown = std::max(player.buffAlpha[glow.buff], glow.alias >= 0 ? player.buffAlpha[glow.alias] : 0);
+    const double shown =
+        std::max(player.buffAlpha[glow.buff], glow.alias >= 0 ? player.buffAlpha[glow.alias] : 0);
     DrawSpriteExt(sprGlow, 0, player.x, bodyY, 0.2, 0.2, 0, glow.color, shown / glow.share);
   }
 }

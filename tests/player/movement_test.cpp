@@ -101,7 +101,8 @@ TEST_F(MovementTest, DrawingTheBowSlowsTheWalkAndForbidsTheRoll) {
   player.gearCurrent[ToId(Gear::Bow)] = ToId(Item::SlimeBow);
   player.gearCurrent[ToId(Gear::Quiver)] = ToId(Item::Quiver);
   player.toolbar = {ToId(Item::SlimeBow)};
-  Frame({InputEvent::MouseMove(300, 100), InputEvent::MouseButton(mouse::kLeft, true), InputEvent::Key('D', true)});
+  Frame({InputEvent::MouseMove(300, 100), InputEvent::MouseButton(mouse::kLeft, true),
+         InputEvent::Key('D', true)});
   Frames(12);
   EXPECT_GT(player.bowCharge, 10);
   EXPECT_LT(std::abs(player.h), 0.2);
