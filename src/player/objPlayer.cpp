@@ -66,6 +66,7 @@
 #include "ui/draw_message.h"
 #include "ui/draw_state.h"
 #include "ui/effects/beams.h"
+#include "ui/effects/objCircle.h"
 #include "ui/effects/objDust.h"
 #include "ui/effects/objXpPopUp.h"
 #include "ui/effects/objZap.h"
@@ -1041,7 +1042,17 @@ void objPlayer::LevelUpFlash(bool flashScreen) {
       control->overlayColor = static_cast<int>(kLevelUpColour);
     }
   }
-  // A burst of golden dust round the player.
+  // A ring of golden lights flying out, and a burst of golden dust round the player.
+  if (Ref<objCircle> ring = CircleSpawn(x, y, depth - 1, 16)) {
+    for (std::size_t i = 0; i < ring->ar.size(); ++i) {
+      CircleRecord& light = ring->ar[i];
+      light.direction = 22.5 * double(i);
+      light.speed = RandomRange(1, 2);
+      light.maxSize = RandomRange(16, 32);
+      light.duration = RandomRange(400, 800);
+      light.colorOne = Color::FromNumber(kLevelUpColour);
+    }
+  }
   if (Ref<objDust> burst = DustSpawn(x, y, depth - 1, 64)) {
     for (DustRecord& mote : burst->ar) {
       mote.color = Color::FromNumber(kLevelUpColour);

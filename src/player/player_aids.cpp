@@ -159,8 +159,8 @@ void DrawToolCursors(const objPlayer& player) {
 
 void DrawPlayerGlows(const objPlayer& player, double bodyY) {
   if (player.WornGear(ToId(Gear::FairyAura)) != kNoItem) {
-    DrawSpriteExt(sprFairyAuraGlow, 0, player.x, bodyY, 0.35, 0.35, player.auraAngle, player.auraColor,
-                  player.alpha / 2);
+    DrawSpriteExt(sprFairyAuraGlow, 0, player.x, bodyY, kAuraGlowScale, kAuraGlowScale, player.auraAngle,
+                  player.auraColor, player.alpha / 2);
   }
   struct Glow {
     int buff;
@@ -188,7 +188,8 @@ void DrawPlayerGlows(const objPlayer& player, double bodyY) {
     if (!running(glow.buff) && !running(glow.alias)) continue;
     const double shown =
         std::max(player.buffAlpha[glow.buff], glow.alias >= 0 ? player.buffAlpha[glow.alias] : 0);
-    DrawSpriteExt(sprGlow, 0, player.x, bodyY, 0.2, 0.2, 0, glow.color, shown / glow.share);
+    DrawSpriteExt(sprGlow, 0, player.x, bodyY, kBuffGlowScale, kBuffGlowScale, 0, glow.color,
+                  shown / glow.share);
   }
 }
 

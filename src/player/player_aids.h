@@ -6,6 +6,11 @@ class objPlayer;
 // of placing and of pouring, the blast area of a held bomb, the crosshair of the bow and the rods with
 // the rods' charge bars, the glows of the fairy aura and the running buffs, and the frost of a freeze.
 
+// The glows are sized to the islander, the buff glow and the fairy aura's ring each about twice as wide
+// as the body. The partner's figure uses the same sizes.
+inline constexpr double kBuffGlowScale = 0.9;
+inline constexpr double kAuraGlowScale = 1;
+
 // Under the player: the bomb's area and the cell cursors.
 void DrawToolCursors(const objPlayer& player);
 // The fairy aura's ring and one soft glow for each running buff, behind the body lifted by `bodyY`.
