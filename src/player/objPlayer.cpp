@@ -72,6 +72,7 @@
 #include "ui/effects/objZap.h"
 #include "ui/ui_input.h"
 #include "world/hud.h"
+#include "world/notices.h"
 #include "world/terrain.h"
 #include "world/world_control.h"
 
@@ -239,7 +240,10 @@ void objPlayer::FairyRegen() {
     control->hitZoom = -0.05;
   }
   SoundPlay(sndHeal, {.pitch = CosmeticRange(0.9, 1.1)});
-  if (hp < hpMax) hp += 1;
+  if (hp < hpMax) {
+    HeartPop(hp);
+    hp += 1;
+  }
   blend = Color{0, 255, 0};
   if (energy < energyMax) {
     if (eat > 0) {
@@ -1025,7 +1029,12 @@ void objPlayer::KeepLevels() {
   SoundPlay(sndLevelUp);
   const PlayerWorld& world = ThePlayerWorld();
   if (world.hasBuff && world.hasBuff(kBuffWise)) {
-    hp = hpMax;
+    // Each heart refilled pops on the health bar.
+    while (hp < hpMax) {
+      HeartPop(hp);
+      hp += 1;
+    }
+    hp = std::min(hp, hpMax);
     energy = energyMax;
   }
   LevelUpFlash(!burst);
