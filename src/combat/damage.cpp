@@ -24,6 +24,7 @@
 #include "resources/void/objVoidPortal.h"
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDodgeSfx.h"
+#include "world/notices.h"
 #include "world/world_control.h"
 
 namespace {
@@ -89,6 +90,8 @@ bool DmgPlayer(double dmg, bool avoidDodge) {
   }
   if (control) control->unscarred = false;
   player->hp = std::clamp(player->hp - dmg, 0.0, 10000.0);
+  // The heart just lost pops on the HUD; the last one goes without, into the death screen.
+  if (player->hp > 0) HeartPop(player->hp);
   player->invulFrames = kHurtInvulnerability;
   player->blend = Color::FromNumber(kPlayerHurtColor);
   if (control) {

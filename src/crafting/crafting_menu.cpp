@@ -41,6 +41,11 @@ namespace {
 using J = UiJustify;
 
 constexpr Color kGrey = Color::FromNumber(11250603);
+// The fuel trough: the ink of the kit's outlines, dark wood, and the green glow of a fuel cell.
+constexpr Color kFuelInk{36, 28, 51};
+constexpr Color kFuelTrough{79, 47, 52};
+constexpr Color kFuelGreen{127, 194, 46};
+constexpr Color kFuelGlow{201, 242, 92};
 constexpr double kListTop = 80;
 constexpr double kListWidth = 350;
 constexpr double kRowPitch = 55;
@@ -392,27 +397,13 @@ void uiCrafting::BuildFuelPanel() {
                              .depthOffset = -1,
                              .vertJustify = J::Center,
                              .horzOffset = 20},
-                            1, 300, 270);
+                            0, 300, 270);
   fuelPanel_->enabled = false;
-  AddText(*this,
-          {.parent = fuelPanel_,
-           .name = "fuelTitle",
-           .depthOffset = -1,
-           .horzJustify = J::Center,
-           .vertOffset = 14},
-          Localize("uiFuelStored"));
-  uiNode* image = UIAddSpriteNode(*this,
-                                  {.parent = fuelPanel_,
-                                   .name = "fuelImage",
-                                   .depthOffset = -1,
-                                   .horzJustify = J::Center,
-                                   .vertOffset = 46},
-                                  sprFuelCell, 0, false);
-  image->xscale = image->yscale = 4;
+  BuildFuelPanelFace(*this, *fuelPanel_);
   std::vector<uiNode*> top;
   std::vector<uiNode*> bottom;
   for (int column = 0; column < 3; ++column) {
-    const double x = 50 + 75.0 * column;
+    const double x = 40 + 80.0 * column;
     top.push_back(AddButton(*this,
                             {.parent = fuelPanel_,
                              .name = kFuelAddNames[column],
@@ -420,7 +411,7 @@ void uiCrafting::BuildFuelPanel() {
                              .vertJustify = J::End,
                              .horzOffset = x,
                              .vertOffset = -76},
-                            50, 50, "+" + std::to_string(kFuelSteps[column]), 2));
+                            60, 50, "+" + std::to_string(kFuelSteps[column]), 2));
     bottom.push_back(AddButton(*this,
                                {.parent = fuelPanel_,
                                 .name = kFuelRemoveNames[column],
@@ -428,7 +419,7 @@ void uiCrafting::BuildFuelPanel() {
                                 .vertJustify = J::End,
                                 .horzOffset = x,
                                 .vertOffset = -18},
-                               50, 50, "-" + std::to_string(kFuelSteps[column]), 5));
+                               60, 50, "-" + std::to_string(kFuelSteps[column]), 5));
   }
   UIButtonListCreate(*this, 1, top);
   UIButtonListCreate(*this, 1, bottom);
@@ -864,16 +855,22 @@ void uiCrafting::OnGui() {
   const parStructure* station = craftingInstance.Get();
   // The fuel left on the loaded cell.
   if (station && station->isNuclear && state == State::Closed && fuelPanel_ && fuelPanel_->enabled) {
-    if (const uiNode* image = Node("fuelImage")) {
-      const double middle = image->trueX + image->trueWidth / 2;
-      const double top = image->trueY + image->trueHeight + 10;
-      const double part = std::max(station->fuelTimer, 0.0) / station->fuelTimerMax;
+    if (const uiNode* tray = Node("fuelTray")) {
+      // A sunken trough under the cell, filling in the cell's own green.
+      const double middle = tray->trueX + tray->trueWidth / 2;
+      const double top = tray->trueY + tray->trueHeight + 6;
+      const double part = std::clamp(std::max(station->fuelTimer, 0.0) / station->fuelTimerMax, 0.0, 1.0);
       SetAlpha(fade);
-      SetColor(colors::kBlack);
-      DrawRectangle(middle - 81, top - 1, middle + 81, top + 11);
-      SetColor(colors::kWhite);
-      if (part > 0) DrawRectangle(middle - 80, top, middle - 80 + 160 * part, top + 10);
-      DrawRectangle(middle - 81, top - 1, middle + 81, top + 11, true);
+      SetColor(kFuelInk);
+      DrawRectangle(middle - 82, top - 2, middle + 82, top + 11);
+      SetColor(kFuelTrough);
+      DrawRectangle(middle - 80, top, middle + 80, top + 9);
+      if (part > 0) {
+        SetColor(kFuelGreen);
+        DrawRectangle(middle - 80, top, middle - 80 + 160 * part, top + 9);
+        SetColor(kFuelGlow);
+        DrawRectangle(middle - 80, top, middle - 80 + 160 * part, top + 2);
+      }
       DrawReset();
     }
   }

@@ -17,6 +17,7 @@
 #include "objects/rewards.h"
 #include "player/skills.h"
 #include "ui/effects/objFairyHealSfx.h"
+#include "world/notices.h"
 #include "world/world_control.h"
 
 namespace {
@@ -28,7 +29,9 @@ void PlayAtRandomPitch(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange
 
 void AddHearts(parEntity& player, int hearts) {
   for (int i = 0; i < hearts; ++i) {
-    if (player.hp < player.hpMax) player.hp += 1;
+    if (player.hp >= player.hpMax) continue;
+    HeartPop(player.hp);
+    player.hp += 1;
   }
 }
 

@@ -67,6 +67,7 @@
 #include "ui/effects/objZap.h"
 #include "ui/ui_input.h"
 #include "world/hud.h"
+#include "world/notices.h"
 #include "world/terrain.h"
 #include "world/world_control.h"
 
@@ -226,7 +227,10 @@ void objPlayer::OnAlarm(int index) {
 
 void objPlayer::FairyRegen() {
   blend = Color{255, 255, 0};
-  if (hp < hpMax) hp += 1;
+  if (hp < hpMax) {
+    HeartPop(hp);
+    hp += 1;
+  }
   blend = Color{0, 255, 0};
   if (energy < energyMax) {
     if (eat > 0) {
@@ -321,6 +325,7 @@ void objPlayer::Revive() {
 bool objPlayer::Hurt(double amount) {
   if (invulFrames > 0 || hp <= 0) return false;
   hp -= amount;
+  if (hp > 0) HeartPop(hp);
   flash = 5;
   return true;
 }

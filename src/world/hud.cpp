@@ -41,6 +41,7 @@
 #include "ui/draw_state.h"
 #include "ui/number_text.h"
 #include "ui/ui_input.h"
+#include "world/notices.h"
 #include "world/world_control.h"
 
 namespace {
@@ -442,7 +443,8 @@ void DrawStatusPanel(const objPlayer& player, const HudLayout& layout) {
   const Vec2 h = layout.health;
   DrawBarBack(h.x - 15, h.y, kHudHealthLength + 17);
   DrawSpriteStretched(sprProfileBarNew, 0, h.x, h.y, HealthFillWidth(player.hp, player.hpMax), kHudBarHeight);
-  DrawSpriteExt(sprProfileBarIcon, 0, h.x - 12, h.y + 10, 2, 2, 0, colors::kWhite, 1);
+  // The heart icon, popping when a heart is lost or won, over the flash of that heart's part of the bar.
+  DrawHeartPops(h.x, h.y, kHudHealthLength, kHudBarHeight, player.hpMax, h.x - 12, h.y + 10);
   SetColor(colors::kWhite);
   DrawNumber(h.x + 150, h.y + 11,
              std::to_string(static_cast<int>(std::floor(player.hp))) + "/" +

@@ -1,6 +1,7 @@
 #include "world/notices.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "assets/art/ui.h"
@@ -184,4 +185,70 @@ void DrawSaveIcon(double safeRight) {
     DrawSpriteExt(sprSaveIcon, 0, qx, qy, scale, scale, icon.angle, colors::kWhite, icon.flash / 30);
     SetFlatColor(std::nullopt);
   }
+}
+
+std::array<HeartPopRecord, kHeartPopRecords>& TheHeartPops() {
+  static std::array<HeartPopRecord, kHeartPopRecords> hearts;
+  return hearts;
+}
+
+namespace {
+
+constexpr double kHeartRest = 2;
+constexpr double kHeartFlash = 8;
+// Each frame a popped heart closes this share of the way back to its rest.
+constexpr double kHeartSettle = 0.2;
+
+}  // namespace
+
+void HeartPop(double index) {
+  const int heart = static_cast<int>(std::floor(index));
+  if (heart < 0 || heart >= kHeartPopRecords) return;
+  HeartPopRecord& record = TheHeartPops()[static_cast<std::size_t>(heart)];
+  record.xscale = 3.5;
+  record.yscale = 2.5;
+  record.flash = kHeartFlash;
+}
+
+void HeartPopsStep() {
+  for (HeartPopRecord& record : TheHeartPops()) {
+    record.xscale += (kHeartRest - record.xscale) * kHeartSettle;
+    record.yscale += (kHeartRest - record.yscale) * kHeartSettle;
+    if (std::abs(record.xscale - kHeartRest) < 0.01) record.xscale = kHeartRest;
+    if (std::abs(record.yscale - kHeartRest) < 0.01) record.yscale = kHeartRest;
+    if (record.flash > 0) record.flash -= 1;
+  }
+}
+
+void DrawHeartPops(double left, double top, double length, double height, double hpMax, double iconX,
+                   double iconY) {
+  const auto& hearts = TheHeartPops();
+  // The icon takes the pop that stands furthest from rest.
+  const HeartPopRecord* liveliest = &hearts[0];
+  for (const HeartPopRecord& record : hearts) {
+    if (record.xscale - kHeartRest > liveliest->xscale - kHeartRest) liveliest = &record;
+  }
+  DrawSpriteExt(sprProfileBarIcon, 0, iconX, iconY, liveliest->xscale, liveliest->yscale, 0, colors::kWhite,
+                1);
+  double flash = 0;
+  for (const HeartPopRecord& record : hearts) flash = std::max(flash, record.flash);
+  if (flash > 0) {
+    SetFlatColor(colors::kWhite);
+    DrawSpriteExt(sprProfileBarIcon, 0, iconX, iconY, liveliest->xscale, liveliest->yscale, 0, colors::kWhite,
+                  flash / kHeartFlash);
+    SetFlatColor(std::nullopt);
+  }
+  // On the bar, the part that the popped heart fills (or filled) flashes white.
+  const int shown = std::min(kHeartPopRecords, static_cast<int>(std::ceil(hpMax)));
+  if (shown <= 0) return;
+  SetColor(colors::kWhite);
+  for (int n = 0; n < shown; ++n) {
+    const HeartPopRecord& record = hearts[static_cast<std::size_t>(n)];
+    if (record.flash <= 0) continue;
+    SetAlpha(0.8 * record.flash / kHeartFlash);
+    const double from = left + length * n / hpMax;
+    const double to = left + length * std::min<double>(n + 1, hpMax) / hpMax;
+    DrawRectangle(from, top + 2, to, top + height - 3);
+  }
+  SetAlpha(1);
 }

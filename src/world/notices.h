@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <vector>
 
-// Two notices of the world controller that other code starts and the controller animates and draws:
-// the pick-up toasts down the right edge and the save icon in the bottom right corner.
+// Notices of the world controller that other code starts and the controller animates and draws: the
+// pick-up toasts down the right edge, the save icon in the bottom right corner and the pop of a heart
+// lost or won on the health bar.
 
 // A toast's record: the count it shows, how long it stays, and its pop, flash and fade.
 struct ToastRecord {
@@ -58,3 +60,22 @@ void SaveIconStart(bool always);
 void SaveIconStep();
 // Over the HUD, in every room; counts the flash down.
 void DrawSaveIcon(double safeRight);
+
+// The pop of one heart of the health bar: the heart icon's drawn scale, 2 at rest, and the frames of
+// its white flash. Heart n is the n-th heart from the left of the bar, counted from 0.
+struct HeartPopRecord {
+  double xscale = 2;
+  double yscale = 2;
+  double flash = 0;
+};
+inline constexpr int kHeartPopRecords = 18;
+std::array<HeartPopRecord, kHeartPopRecords>& TheHeartPops();
+// Heart `index` (the hearts held before a heart is won, or left after one is lost) pops: stretched wide
+// and flashing white for 8 frames. An index outside the bar's hearts pops nothing.
+void HeartPop(double index);
+// Once a frame while a player exists: every popped heart settles back and its flash counts down.
+void HeartPopsStep();
+// The pop over the health bar whose hearts run from `left` over `length` pixels, `hpMax` of them; the
+// icon at (iconX, iconY) swells with the liveliest pop.
+void DrawHeartPops(double left, double top, double length, double height, double hpMax, double iconX,
+                   double iconY);

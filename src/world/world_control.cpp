@@ -490,6 +490,7 @@ void WorldControl::OnCreate() {
   if (!Current()) Current() = Ref<WorldControl>(*this);
   ClearToasts();
   TheSaveIcon() = SaveIcon{};
+  TheHeartPops() = {};
   SetAlarm(2, kRichPresenceFirstFrames);
 }
 
@@ -745,6 +746,7 @@ void WorldControl::OnEndStep() {
   if (PlayerFind(0)) {
     showXpUi = Approach(showXpUi, IsMenuOpen() ? 0 : 1, 0.1);
     ToastsStep();
+    HeartPopsStep();
   }
   FeatStep(CurrentFeatFacts());
   FeatBannerStep();

@@ -40,6 +40,8 @@ class PlacementTest : public CraftingTest {
     GameOptions().inputMethod = InputMethod::Touch;
     TheUiInput() = {};
     ResetGameWorld();
+    // No view yet: a view left from an earlier game would hold the ghost inside it.
+    TheCameraRect() = {};
     for (double x = 0; x < 320; x += kCell)
       for (double y = 0; y < 320; y += kCell) {
         Terrain& terrain = TheGameWorld().terrain;

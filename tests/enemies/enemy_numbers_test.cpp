@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../objects/objects_fixture.h"
 #include "combat/damage.h"
 #include "content/gear.h"
@@ -12,6 +14,7 @@
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "ui/effects/objDamageNumber.h"
+#include "world/notices.h"
 #include "world/world_control.h"
 
 namespace {
@@ -70,14 +73,20 @@ TEST_F(EnemyTest, DmgPlayerLandsOnceThenRefusesWhileBlinkingOrDead) {
   objPlayer& player = Place<objPlayer>(50, 50);
   player.hp = 3;
   player.invulFrames = 0;
+  TheHeartPops() = {};
   EXPECT_TRUE(DmgPlayer(1));
   EXPECT_EQ(player.hp, 2);
   EXPECT_EQ(player.invulFrames, kHurtInvulnerability);
+  EXPECT_EQ(TheHeartPops()[2].flash, 8) << "the heart just lost pops on the HUD";
   EXPECT_FALSE(DmgPlayer(1));
   EXPECT_EQ(player.hp, 2);
   player.invulFrames = 0;
+  TheHeartPops() = {};
   EXPECT_TRUE(DmgPlayer(5, true));
   EXPECT_EQ(player.hp, 0) << "damage past the last heart stops at none";
+  EXPECT_TRUE(std::ranges::all_of(TheHeartPops(), [](const HeartPopRecord& heart) {
+    return heart.flash == 0;
+  })) << "the last heart goes without a pop";
   player.invulFrames = 0;
   EXPECT_FALSE(DmgPlayer(1));
 }

@@ -13,6 +13,7 @@
 #include "player/feats.h"
 #include "player/skills.h"
 #include "ui/effects/objDust.h"
+#include "world/notices.h"
 
 namespace {
 
@@ -94,8 +95,12 @@ TEST_F(ItemUseTest, AModsUseScriptAnswersThroughTheModSystem) {
 TEST_F(ItemUseTest, FoodFillsHeartsAndRaisesThePendingEnergy) {
   player->hp = 9;
   held().energy = 20;
+  TheHeartPops() = {};
   EXPECT_TRUE(UseConsume(kPizza));
   EXPECT_EQ(player->hp, 10);
+  // The one heart filled pops on the HUD; the two the pizza could not fill do not.
+  EXPECT_EQ(TheHeartPops()[9].flash, 8);
+  EXPECT_EQ(TheHeartPops()[10].flash, 0);
   EXPECT_EQ(held().eat, 100) << "20 + 110, held at the maximum";
   EXPECT_EQ(player->blend, Color::FromNumber(65280));
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/game_state.h"
 #include "engine/input/vk.h"
 #include "engine/runtime/room.h"
 #include "player/feats_room.h"
 #include "player/player_fixture.h"
+#include "save/save_files.h"
 #include "ui/ui_input.h"
 
 namespace {
@@ -111,11 +113,16 @@ TEST_F(SkillRoomTest, NeitherRoomIsEnteredWhenTheGameCouldNotBeSaved) {
   for (const char* name : {"rmGame", "rmSkillGrid", "rmFeats"})
     TheRooms().Add(RoomData{.name = name, .width = 1344, .height = 1344});
   EnterRoom("rmGame");
+  // Whatever an earlier game in this process left behind, this is the slot's own game and the disk
+  // fails under the first write of each save.
+  TheGameEntry() = GameEntry{};
   for (bool (*open)() : {OpenSkillRoom, OpenFeatsRoom}) {
+    SetStagedWriteFault(1);
     EXPECT_FALSE(open());
     Frame();
     EXPECT_EQ(CurrentRoomName(), "rmGame");
   }
+  SetStagedWriteFault(0);
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ TEST(BoxDraw, TheCraftingPieFillsClockwiseFromTwelve) {
 TEST(BoxDraw, TheCraftingPieIsTheCircleShadersCutInTheSpritesBatch) {
   ASSERT_TRUE(LoadSpriteBank(FindAssetsFolder().string()));
   if (!StartHeadlessRenderer(64, 64)) GTEST_SKIP() << "no headless GL context on this machine";
+  // The view outlives the renderer: one left by an earlier game would hold the room elsewhere.
+  SetView(0, 0, 64, 64, 0);
   const auto picture = [](SurfaceId surface) {
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < 32; ++y) {

@@ -74,22 +74,27 @@ TEST_F(CommonDialogTest, ItClosesTenFramesAfterAClick) {
   EXPECT_FALSE(handle);
 }
 
+// Once OK of a leaving dialog is taken, neither Cancel nor OK again can cut the save and way out short
+// or start it twice: type 2 saves and leaves, type 3 also makes the partner leave first.
 TEST_F(CommonDialogTest, CancelAfterOkCannotStopTheWayOut) {
-  int saves = 0;
-  int leaves = 0;
-  TheCommonDialogExits() = {.forceToLeave = [&] { ++leaves; },
-                            .exitRoom = [] {},
-                            .saveAndReturn = [&](double, double, double) { ++saves; }};
-  objCommonDialog& dialog = Open(3);
-  Frame(Tap(kOk));
-  Frame(Tap(kCancel));
-  Frame(Tap(kOk));
-  EXPECT_FALSE(dialog.isCancelClicked);
-  for (int frame = 0; frame < 40; ++frame) Frame();
-  EXPECT_EQ(leaves, 1);
-  EXPECT_EQ(saves, 1);
-  EXPECT_FALSE(CommonDialogOpen());
-  TheCommonDialogExits() = {};
+  for (const int type : {2, 3}) {
+    SCOPED_TRACE(type);
+    int saves = 0;
+    int leaves = 0;
+    TheCommonDialogExits() = {.forceToLeave = [&] { ++leaves; },
+                              .exitRoom = [] {},
+                              .saveAndReturn = [&](double, double, double) { ++saves; }};
+    objCommonDialog& dialog = Open(type);
+    Frame(Tap(kOk));
+    Frame(Tap(kCancel));
+    Frame(Tap(kOk));
+    EXPECT_FALSE(dialog.isCancelClicked);
+    for (int frame = 0; frame < 40; ++frame) Frame();
+    EXPECT_EQ(leaves, type == 3 ? 1 : 0);
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(CommonDialogOpen());
+    TheCommonDialogExits() = {};
+  }
 }
 
 // With a pad, Interact takes OK and Menu takes Cancel (OK where it stands alone), but never in the step

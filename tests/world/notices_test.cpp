@@ -78,3 +78,29 @@ TEST_F(Notices, TheSaveIconHoldsOffFullSavesButNotQuickOnes) {
 }
 
 }  // namespace
+
+// A popped heart stands 3.5 by 2.5 and flashes for 8 frames, settling back to the icon's scale of 2;
+// indexes outside the bar's 18 hearts pop nothing.
+TEST(HeartPops, APopStretchesTheHeartAndSettlesBack) {
+  TheHeartPops() = {};
+  HeartPop(2.6);
+  HeartPop(-1);
+  HeartPop(18);
+  const HeartPopRecord& popped = TheHeartPops()[2];
+  EXPECT_EQ(popped.xscale, 3.5);
+  EXPECT_EQ(popped.yscale, 2.5);
+  EXPECT_EQ(popped.flash, 8);
+  for (std::size_t n = 0; n < TheHeartPops().size(); ++n) {
+    if (n != 2) {
+      EXPECT_EQ(TheHeartPops()[n].flash, 0) << n;
+    }
+  }
+  for (int frame = 0; frame < 8; ++frame) HeartPopsStep();
+  EXPECT_EQ(popped.flash, 0);
+  EXPECT_GT(popped.xscale, 2);
+  EXPECT_LT(popped.xscale, 2.5);
+  for (int frame = 0; frame < 30; ++frame) HeartPopsStep();
+  EXPECT_EQ(popped.xscale, 2);
+  EXPECT_EQ(popped.yscale, 2);
+  TheHeartPops() = {};
+}

@@ -106,6 +106,42 @@ void MoveFuel(parStructure& structure, int count) {
 
 // --- The fuel panel -----------------------------------------------------------------------------------
 
+uiNode* BuildFuelPanelFace(uiManager& menu, uiNode& panel) {
+  constexpr double kPlateWidth = 260;
+  constexpr double kPlateHeight = 60;
+  constexpr double kTray = 80;
+  uiNode* plate = UIAddBoxNode(menu,
+                               {.parent = &panel,
+                                .name = "fuelTitlePlate",
+                                .depthOffset = -1,
+                                .horzJustify = UiJustify::Center,
+                                .vertOffset = -kPlateHeight / 2},
+                               3, kPlateWidth, kPlateHeight);
+  uiNode* title = UIAddTextNode(menu,
+                                {.parent = plate,
+                                 .name = "fuelTitle",
+                                 .depthOffset = -1,
+                                 .horzJustify = UiJustify::Center,
+                                 .vertJustify = UiJustify::Center},
+                                Localize("uiFuelStored"), std::nullopt, 24, true);
+  uiNode* tray = UIAddBoxNode(menu,
+                              {.parent = &panel,
+                               .name = "fuelTray",
+                               .depthOffset = -1,
+                               .horzJustify = UiJustify::Center,
+                               .vertOffset = kPlateHeight / 2 + 8},
+                              6, kTray, kTray);
+  uiNode* image = UIAddSpriteNode(menu,
+                                  {.parent = tray,
+                                   .name = "fuelImage",
+                                   .depthOffset = -1,
+                                   .horzJustify = UiJustify::Center,
+                                   .vertJustify = UiJustify::Center},
+                                  sprFuelCell, 0, false);
+  image->xscale = image->yscale = 4;
+  return title;
+}
+
 uiFuelInsert* OpenFuelPanel(parStructure& opener) {
   if (objPlayer* player = LocalPlayer()) {
     player->h = 0;
@@ -131,14 +167,8 @@ void uiFuelInsert::OnCreate() {
                               .name = "fuelBackplate",
                               .horzJustify = UiJustify::Center,
                               .vertJustify = UiJustify::Center},
-                             1, 300, 270);
-  title_ = UIAddTextNode(
-      *this, {.parent = box, .name = "fuelTitle", .horzJustify = UiJustify::Center, .vertOffset = 14},
-      Localize("uiFuelStored"), std::nullopt, 24);
-  uiNode* image = UIAddSpriteNode(
-      *this, {.parent = box, .name = "fuelImage", .horzJustify = UiJustify::Center, .vertOffset = 46},
-      sprFuelCell, 0, false);
-  image->xscale = image->yscale = 4;
+                             0, 300, 270);
+  title_ = BuildFuelPanelFace(*this, *box);
   std::vector<uiNode*> top;
   std::vector<uiNode*> bottom;
   const auto button = [&](const char* name, double vertOffset, double x, const std::string& label,

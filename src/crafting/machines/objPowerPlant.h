@@ -65,6 +65,10 @@ class uiFuelInsert : public uiManager {
   Ref<objExitButton> exit_;
 };
 
+// The face of a fuel panel, on its parchment `panel`: a wooden plate across the top edge with the title
+// (named "fuelTitle"), and the fuel cell on a sunken tray below it. Returns the title.
+uiNode* BuildFuelPanelFace(uiManager& menu, uiNode& panel);
+
 // Stops the player, sounds the use and opens the fuel panel on `opener`.
 uiFuelInsert* OpenFuelPanel(parStructure& opener);
 

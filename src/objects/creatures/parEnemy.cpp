@@ -31,6 +31,7 @@
 #include "resources/yield.h"
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDissolveKill.h"
+#include "world/notices.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(parEnemy, {.parent = "parPathfind"});
@@ -189,6 +190,7 @@ void parEnemy::OnDestroy() {
     player->blend = kHealTint;
   }
   if (player->WornGear(ToId(Gear::VampireWings)) >= 0 && player->hp < player->hpMax && Random(100) < 30) {
+    HeartPop(player->hp);
     player->hp += 1;
     player->blend = kHealTint;
     SoundPlay(sndHeal, {.pitch = CosmeticRange(0.9, 1.1)});

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/art/effects.h"
+#include "assets/art/structures.h"
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
 #include "core/easing.h"
@@ -32,6 +33,7 @@
 #include "player/objPlayer.h"
 #include "ui/effects/objDust.h"
 #include "ui/effects/objSmallWhiteCircle.h"
+#include "ui/effects/shine.h"
 #include "world/instance_registry.h"
 #include "world/notices.h"
 #include "world/terrain.h"
@@ -51,6 +53,10 @@ constexpr double kMergeRadius = 32;
 // Items worth this much or more never fade away.
 constexpr double kLastingValue = 35;
 constexpr int kSparkleMotes = 12;
+// The glow is a little wider than the item and faint, strongest while the item swells after a drop.
+constexpr double kGlowScale = 0.75;
+constexpr double kGlowAlpha = 0.2;
+constexpr double kShineAlpha = 0.6;
 
 const ItemRecord* RecordOf(Item item) { return GameItem(ToId(item)); }
 
@@ -303,6 +309,8 @@ void parResource::PickUpFlash() const {
 void parResource::OnDraw() {
   const SpriteId sprite = Sprite();
   if (!sprite) return;
+  // A soft glow round the item, which swells and settles with it.
+  DrawSpriteExt(sprGlow, 0, x, y - z, kGlowScale, kGlowScale, 0, colors::kWhite, kGlowAlpha * xscale);
   if (!kill) {
     SetColor(colors::kBlack);
     SetAlpha(shadowAlpha * alpha);
@@ -313,6 +321,9 @@ void parResource::OnDraw() {
     SetColor(colors::kWhite);
   }
   DrawSpriteExt(sprite, imageIndex, x, y - z, xscale, yscale, 0, blend, alpha);
+  // An item without a ground picture of its own gets the glint swept over it here.
+  if (!preBakedEffects)
+    DrawSpriteShine(sprite, imageIndex, x, y - z, xscale, yscale, shineAnim, kShineAlpha * alpha);
   if (stack > 1) {
     SetAlpha(alpha);
     DrawTextTransformed(x + 8, y + 8 - z, Format("x{}", stack), xscale / 3.5, yscale / 3.5, 0);

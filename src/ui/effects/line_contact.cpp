@@ -1,5 +1,6 @@
 #include "ui/effects/line_contact.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/math.h"
@@ -25,8 +26,9 @@ LineContact CollisionLinePoint(double x1, double y1, double x2, double y2, KindI
                                const Instance* notMe) {
   LineContact contact{MetOn(x1, y1, x2, y2, kind, precise, notMe), x2, y2};
   if (!contact.instance) return contact;
-  // Enough halvings to bring the last interval under half a pixel.
-  const int halvings = int(std::ceil(std::log2(PointDistance(x1, y1, x2, y2)))) + 1;
+  // Enough halvings to bring the last interval under half a pixel; a line of no length is its own end.
+  const double length = PointDistance(x1, y1, x2, y2);
+  const int halvings = length > 0 ? std::max(0, int(std::ceil(std::log2(length))) + 1) : 0;
   double near = 0;
   double far = 1;
   for (int i = 0; i < halvings; ++i) {

@@ -120,6 +120,12 @@ TEST_F(LinesTest, TheFirstContactAlongALineIsFoundWithinHalfAPixel) {
   EXPECT_EQ(missed.instance, nullptr);
   EXPECT_EQ(missed.x, 200);
   EXPECT_EQ(CollisionLinePoint(0, 8, 200, 8, KindOf<tstBeamTarget>(), false, &wall).instance, nullptr);
+
+  // A line of no length inside the wall meets it where it stands.
+  const LineContact still = CollisionLinePoint(104, 8, 104, 8, KindOf<tstBeamTarget>(), false, nullptr);
+  EXPECT_EQ(still.instance, &wall);
+  EXPECT_EQ(still.x, 104);
+  EXPECT_EQ(still.y, 8);
 }
 
 }  // namespace
