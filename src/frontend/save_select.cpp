@@ -398,6 +398,9 @@ void uiSaveSelect::Close(bool withSound) {
 void uiSaveSelect::OnEndStep() {
   if (!saveDeleteDelayed) return;
   saveDeleteDelayed = false;
+  // A list on its way out to the delete question deletes nothing: the slot is the question's to give
+  // up, and a refresh that reaches this list meanwhile (the cloud's, when its downloads end) is no yes.
+  if (kill) return;
   deletion_.Request(saveToDelete);
   if (const IoStatus deleted = deletion_.Run(); !deleted)
     LogWarning("The slot was not deleted: {}", deleted.error);

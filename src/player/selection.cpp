@@ -130,6 +130,24 @@ Instance* SelectionGet(const Instance& self, Vec2 point, std::initializer_list<K
   return nullptr;
 }
 
+namespace {
+
+// The rune hint lies flat on the ground: what stands on it, such as the chest that its ring pays
+// at the same spot, is what the player points at.
+Instance* ObjectUnder(const objPlayer& player, Vec2 probe, const std::vector<KindId>& familiars,
+                      double half) {
+  Instance* object =
+      SelectionGet(player, probe, {KindOf<parObject>(), FindKind("objDoorBackToGame")}, familiars, half);
+  const KindId hint = FindKind("objRunicHint");
+  if (!object || !hint || object->Kind() != hint) return object;
+  std::vector<KindId> below = familiars;
+  below.push_back(hint);
+  Instance* standing = SelectionGet(player, probe, {KindOf<parObject>()}, below, half);
+  return standing ? standing : object;
+}
+
+}  // namespace
+
 int GetSelectionData(int index) {
   const objPlayer* player = LocalPlayer();
   if (!player || index < 0 || index > 1) return -4;
@@ -190,8 +208,7 @@ void SelectTarget(objPlayer& player) {
       break;
     }
     // A dungeon's exit door is no world object, but the player aims at it as at one.
-    if (Instance* object = SelectionGet(player, probe, {KindOf<parObject>(), FindKind("objDoorBackToGame")},
-                                        familiars, half)) {
+    if (Instance* object = ObjectUnder(player, probe, familiars, half)) {
       player.selectionData = {object->Id(), objPlayer::kSelObject};
       break;
     }

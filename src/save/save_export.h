@@ -6,7 +6,6 @@
 #include "app/launch_options.h"
 #include "engine/io/io_result.h"
 
-class ContentRegistry;
 class InputPlatform;
 
 // A save slot as one line of text, so a player can carry it through the clipboard: the base64 of the
@@ -24,7 +23,3 @@ IoResult<std::string> ExportSlotText(int slot);
 // The press on a save row's game-mode label: on Android the slot's text goes to the clipboard;
 // elsewhere, and for a slot without both files, nothing happens. Returns whether it was copied.
 bool CopySlotToClipboard(int slot, Platform platform, InputPlatform& clipboard);
-
-// Writes an exported text into a slot that holds no save. Both files must read whole as save files
-// before anything is written; then both are written as one step.
-IoStatus ImportSlotText(std::string_view text, int slot, const ContentRegistry& content);

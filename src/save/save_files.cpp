@@ -165,3 +165,60 @@ IoStatus WriteFilesStaged(std::span<const FileWrite> files) {
   dropKept();
   return {};
 }
+
+IoStatus FinishInterruptedSave(int slot, const std::function<bool(std::span<const std::uint8_t>)>& whole) {
+  if (!IsSlotNumber(slot)) return {};
+  constexpr std::string_view kStaged = ".staged";
+  constexpr std::string_view kKept = ".previous";
+  const std::string mainPath = MainFilePath(slot);
+  // The targets of the staged files, the main file last; the second names of targets.
+  std::vector<std::string> staged;
+  std::vector<std::string> kept;
+  bool mainStaged = false;
+  for (const std::string& folder : {SlotFolder(slot) + "/Zones", SlotFolder(slot)}) {
+    auto names = DirectoryList(folder);
+    if (!names) continue;
+    for (const std::string& name : *names) {
+      const std::string path = folder + "/" + name;
+      if (name.ends_with(std::string(".cin") + std::string(kStaged))) {
+        const std::string target = path.substr(0, path.size() - kStaged.size());
+        if (target == mainPath) {
+          mainStaged = true;
+        } else {
+          staged.push_back(target);
+        }
+      } else if (name.ends_with(std::string(".cin") + std::string(kKept))) {
+        kept.push_back(path);
+      }
+    }
+  }
+  if (mainStaged) staged.push_back(mainPath);
+  if (staged.empty() && kept.empty()) return {};
+  bool forward = mainStaged;
+  for (const std::string& target : staged) {
+    if (!forward) break;
+    auto bytes = FileReadBytes(target + std::string(kStaged));
+    forward = bytes && whole(*bytes);
+  }
+  for (const std::string& target : staged) {
+    const std::string from = target + std::string(kStaged);
+    if (forward) {
+      auto source = ResolvePath(from, FileArea::Data);
+      auto destination = ResolvePath(target, FileArea::Data);
+      std::error_code error;
+      if (source && destination) std::filesystem::rename(*source, *destination, error);
+      if (!source || !destination || error) {
+        return IoStatus::Fail(Format("{} could not be moved into place: {}", target,
+                                     !source        ? source.error
+                                     : !destination ? destination.error
+                                                    : error.message()));
+      }
+    } else if (IoStatus dropped = FileDelete(from); !dropped) {
+      return dropped;
+    }
+  }
+  for (const std::string& path : kept) {
+    if (IoStatus dropped = FileDelete(path); !dropped) return dropped;
+  }
+  return {};
+}

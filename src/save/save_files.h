@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,14 @@ struct FileWrite {
 // already moved back as they were, so a failure leaves every target unchanged; the error says which
 // file and why.
 IoStatus WriteFilesStaged(std::span<const FileWrite> files);
+
+// A save the process was ended in the middle of, finished or undone before the slot is read. Once the
+// main file is staged, every file of that save is (it is always the last one staged), so a staged main
+// file that `whole` accepts, with the other staged files of the slot, is moved into place, the zone
+// files first; without one, or when any staged file is not whole, the staged files are dropped and the
+// slot keeps the save before. Either way the slot's files then come from one save, and the second
+// names kept during the moves go.
+IoStatus FinishInterruptedSave(int slot, const std::function<bool(std::span<const std::uint8_t>)>& whole);
 
 // The disk failing under a staged write, on purpose: from now on the file operation numbered `failAt`
 // (counted from 1 over every staged write, each staging, keeping and moving of a file) fails as a full

@@ -7,6 +7,7 @@
 #include "frontend/mode_select.h"
 #include "input/logical_input.h"
 #include "save/save_files.h"
+#include "save/save_slots.h"
 #include "save/slot_files.h"
 #include "ui/common_dialog.h"
 
@@ -137,6 +138,11 @@ TEST_F(SaveSelect, DeletingAsksFirstAndComesBackToAFreshList) {
     ASSERT_NE(remove, nullptr);
     Click(Centre(*remove));
     EXPECT_TRUE(list.kill);
+    // The cloud's downloads ending while the question is open ask every list to rebuild: the one
+    // fading out still names the slot, and must not take that for a yes.
+    list.saveDeleteDelayed = true;
+    Frame();
+    EXPECT_TRUE(SaveFileExists(2));
     objCommonDialog* dialog = nullptr;
     TheWorld().ForEach<objCommonDialog>([&](objCommonDialog& d) { dialog = &d; });
     ASSERT_NE(dialog, nullptr);
@@ -145,7 +151,14 @@ TEST_F(SaveSelect, DeletingAsksFirstAndComesBackToAFreshList) {
     Frame();
     EXPECT_EQ(SaveFileExists(2), !ok);
     EXPECT_EQ(List()->saveCount, ok ? 0 : 1);
+    // A game saved into the slot since is not deleted by a later refresh of the same list.
+    WriteTestSlot(2, 4000);
+    List()->saveDeleteDelayed = true;
+    Frame();
+    EXPECT_TRUE(SaveFileExists(2));
+    EXPECT_EQ(List()->saveCount, 1);
     DestroyInstance(*List());
+    ASSERT_TRUE(SaveDelete(2));
   }
 }
 

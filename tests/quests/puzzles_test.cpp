@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "content/item_ids.h"
+#include "core/game_options.h"
 #include "core/game_state.h"
 #include "crafting/structures/objSignpost.h"
 #include "engine/runtime/kind.h"
@@ -14,6 +15,7 @@
 #include "objects/placed/parResource.h"
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
+#include "player/selection.h"
 #include "quests/puzzles/numbered.h"
 #include "quests/puzzles/pillars.h"
 #include "quests/puzzles/puzzle_state.h"
@@ -287,6 +289,23 @@ TEST_F(Puzzles, LightsOutTurnsTheNeighboursThatExistAndAFullIslandBoardPays) {
   int kept = 0;
   for (const auto* pillar : Listed<objVolcanoPushDownPillar>()) kept += pillar->down && pillar->solved;
   EXPECT_EQ(kept, 16);
+}
+
+TEST_F(Puzzles, TheRingsChestOverItsRuneHintIsWhatThePlayerAimsAt) {
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  objPlayer& player = *LocalPlayer();
+  player.canMove = true;
+  const double atX = player.x + 20;
+  const double atY = player.y;
+  player.hitScanX = atX + 40;
+  player.hitScanY = atY;
+  objRunicHint& hint = Put<objRunicHint>(atX, atY);
+  SelectTarget(player);
+  ASSERT_EQ(player.selectionData[0], hint.Id()) << "alone, the hint is aimed at";
+  objTreasureChest& chest = Put<objTreasureChest>(atX, atY);
+  chest.grounded = true;
+  SelectTarget(player);
+  EXPECT_EQ(player.selectionData[0], chest.Id());
 }
 
 TEST_F(Puzzles, IslandSocketsWantTheirGemsAndGiveBackWhatIsWrong) {

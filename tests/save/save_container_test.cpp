@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "content/content_registry.h"
+#include "engine/base/format.h"
 #include "engine/io/compress.h"
 
 namespace {
@@ -203,6 +207,49 @@ TEST(SaveContainer, ItemsTravelAsSaveIds) {
   EXPECT_EQ(*fields->Number("Held"), 8);
   EXPECT_EQ(*fields->NumberArray("Items"), (std::vector<double>{8, -4, -4}));
   EXPECT_EQ(*fields->TextArray("Names"), (std::vector<std::string>{"Tillwick.Wood", "Gone.mod"}));
+}
+
+// A number too large or too small for its field keeps the nearest value the field holds rather than
+// wrapping round (300 chests opened must not read back as 44), and a fraction is cut toward zero.
+TEST(SaveContainer, NumbersHoldToTheirFieldsRange) {
+  ContentRegistry content;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    SaveCode code;
+    double written;
+    double read;
+  };
+  const Case cases[] = {
+      {SaveCode::U8, 300, 255},
+      {SaveCode::U8, -5, 0},
+      {SaveCode::U8, 2.9, 2},
+      {SaveCode::S8, -200, -128},
+      {SaveCode::S8, 130, 127},
+      {SaveCode::S8, -2.9, -2},
+      {SaveCode::U16, 70000, 65535},
+      {SaveCode::S16, -40000, -32768},
+      {SaveCode::U32, 5e9, 4294967295.0},
+      {SaveCode::U32, -1, 0},
+      {SaveCode::S32, 3e9, 2147483647},
+      {SaveCode::S32, -3e9, -2147483648.0},
+      {SaveCode::U32, INFINITY, 4294967295.0},
+      {SaveCode::U16, nan, 0},
+      {SaveCode::Bool, 7, 1},
+  };
+  SaveContainer container(content);
+  SaveChunk& chunk = *container.CreateChunk("DATA", true);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    chunk.Write(Format("n{}", i), cases[i].code, cases[i].written);
+  chunk.WriteArray("array", SaveCode::U8, std::vector<double>{-1, 256});
+  auto file = container.Encode();
+  ASSERT_TRUE(file) << file.error;
+  const auto fields = SaveContainer::Load(*file, content)->Find("DATA")->Parse();
+  ASSERT_TRUE(fields) << fields.error;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(*fields->Number(Format("n{}", i)), cases[i].read)
+        << "code " << static_cast<int>(cases[i].code) << " given " << cases[i].written;
+  }
+  EXPECT_EQ(*fields->NumberArray("array"), (std::vector<double>{0, 255}));
 }
 
 TEST(SaveContainer, WritesThatDoNotFitRefuseToEncode) {

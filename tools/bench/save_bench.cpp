@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "content/structure.h"
 #include "core/localization.h"
 #include "crafting/station.h"
+#include "engine/base/format.h"
 #include "engine/io/files.h"
 #include "engine/runtime/world.h"
 #include "objects/placed/parResource.h"
@@ -127,33 +130,72 @@ SlotBytes Serialise(const ContentRegistry& content) {
   return {*BuildMainFile(contents, content).Encode(), *zone.Encode()};
 }
 
+// Each pass timed by itself, in the processor time of this thread, so that other programs sharing the
+// machine do not count. The whole island's fastest pass, the work without the slowdown that a busy
+// machine's caches add to the others, must stay within its budget, or the run fails.
+class PassTimes {
+ public:
+  void Start() { start_ = ThreadMilliseconds(); }
+  void Stop() { times_.push_back(ThreadMilliseconds() - start_); }
+  void Judge(benchmark::State& state, double budgetMs) {
+    if (times_.empty()) return;
+    std::sort(times_.begin(), times_.end());
+    state.counters["median cpu ms"] = times_[times_.size() / 2];
+    state.counters["fastest cpu ms"] = times_.front();
+    if (state.range(0) == 4 && times_.front() > budgetMs) {
+      state.SkipWithError(
+          Format("the whole island takes {:.1f} ms, past its {} ms", times_.front(), budgetMs).c_str());
+    }
+  }
+
+ private:
+  static double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+  }
+  double start_ = 0;
+  std::vector<double> times_;
+};
+
 void SaveWorld(benchmark::State& state) {
   const ContentRegistry& content = Content();
   FillIsland(static_cast<int>(state.range(0)));
   std::size_t bytes = 0;
+  PassTimes times;
   for (auto _ : state) {
+    times.Start();
     const SlotBytes files = Serialise(content);
+    times.Stop();
     bytes = files.main.size() + files.zone.size();
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["file bytes"] = static_cast<double>(bytes);
   EmptyIsland();
+  times.Judge(state, 16);
 }
 BENCHMARK(SaveWorld)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void LoadWorld(benchmark::State& state) {
   const ContentRegistry& content = Content();
   FillIsland(static_cast<int>(state.range(0)));
-  const std::vector<std::uint8_t> zone = Serialise(content).zone;
+  const SlotBytes files = Serialise(content);
+  PassTimes times;
   for (auto _ : state) {
     state.PauseTiming();
     EmptyIsland();
     state.ResumeTiming();
-    auto fields = ReadZoneFile(zone, content);
+    times.Start();
+    // The main file is read and checked whole before the island, as a continue does.
+    auto main = SaveContainer::Load(files.main, content);
+    if (!main || !main->Validate()) std::abort();
+    auto fields = ReadZoneFile(files.zone, content);
     if (!fields) std::abort();
     ApplyZoneChunk(*fields);
+    times.Stop();
   }
   EmptyIsland();
+  times.Judge(state, 100);
 }
 BENCHMARK(LoadWorld)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 

@@ -264,6 +264,11 @@ TEST_F(GameSave, TheSlotStillLoadsAfterAFailureAtAnyFileOperationOfASave) {
       SetStagedWriteFault(failAt);
       EXPECT_EQ(save(), SaveOutcome::Failed);
       SetStagedWriteFault(0);
+      // The player hears that the game was not kept.
+      const auto* notice = dynamic_cast<objDrawMessage*>(TheWorld().Nth(KindOf<objDrawMessage>(), 0));
+      ASSERT_NE(notice, nullptr);
+      EXPECT_EQ(notice->msg, Localize("saveFailed"));
+      DestroyInstance(*const_cast<objDrawMessage*>(notice));
       EXPECT_EQ(ReadSlot(slot), kept);
       // Nothing half-written is left beside the slot's files.
       EXPECT_EQ(*DirectoryList(SlotFolder(slot)), (std::vector<std::string>{"Data.cin", "Zones/"}));
@@ -275,14 +280,26 @@ TEST_F(GameSave, TheSlotStillLoadsAfterAFailureAtAnyFileOperationOfASave) {
   }
 }
 
-// The process dying at any file operation of a save: whatever it left behind, the slot loads with the
-// character of the last save that finished, and the next save clears the leftovers away.
+// The process dying at any file operation of a save: whatever it left behind, the slot loads as one save,
+// never the island of one with the character of another (items picked up would be gone from both). Once
+// the main file, the last one staged, is whole beside the slot, the save is finished on the next load;
+// before that the last save that finished stands. The next save leaves nothing else beside the files.
 TEST_F(GameSave, TheSlotStillLoadsWhenTheGameIsKilledAtAnyFileOperationOfASave) {
   const int slot = TheGame().saveFile;
   const std::vector<std::string> files{"Data.cin", "Zones/"};
-  const std::pair<const char*, SaveOutcome (*)()> saves[] = {{"full save", SaveGame},
-                                                             {"quick save", SaveGameOptions}};
-  for (const auto& [what, save] : saves) {
+  struct Save {
+    const char* what;
+    SaveOutcome (*save)();
+    // How many files it writes: the operations up to that number only stage them.
+    int files;
+  };
+  const Save saves[] = {{"full save", SaveGame, 2}, {"quick save", SaveGameOptions, 1}};
+  const auto furnacesAt = [](double y) {
+    int count = 0;
+    TheWorld().ForEach<objFurnace>([&](objFurnace& furnace) { count += furnace.y == y ? 1 : 0; });
+    return count;
+  };
+  for (const auto& [what, save, written] : saves) {
     LocalPlayer()->coins = 10;
     SetStagedWriteFault(0);
     ASSERT_EQ(save(), SaveOutcome::Saved) << what;
@@ -291,11 +308,12 @@ TEST_F(GameSave, TheSlotStillLoadsWhenTheGameIsKilledAtAnyFileOperationOfASave) 
 
     for (int killAt = 1; killAt <= operations; ++killAt) {
       SCOPED_TRACE(Format("the game killed at file operation {} of a {}", killAt, what));
+      const double furnaceY = 400 + 40 * killAt;
       const pid_t child = fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
         LocalPlayer()->coins = 100 + killAt;
-        Create<objFurnace>(400, 400 + 40 * killAt);
+        Create<objFurnace>(400, furnaceY);
         SetStagedWriteKill(killAt);
         save();
         std::_Exit(0);
@@ -307,7 +325,15 @@ TEST_F(GameSave, TheSlotStillLoadsWhenTheGameIsKilledAtAnyFileOperationOfASave) 
 
       EXPECT_EQ(SlotUnreadable(slot), std::nullopt);
       ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
-      EXPECT_EQ(LocalPlayer()->coins, 10) << "the main file is the last to move into place";
+      const bool finished = killAt > written;
+      EXPECT_EQ(LocalPlayer()->coins, finished ? 100 + killAt : 10);
+      // The island comes from the same save as the character.
+      EXPECT_EQ(furnacesAt(furnaceY), finished && written == 2 ? 1 : 0);
+      LocalPlayer()->coins = 10;
+      TheWorld().ForEach<objFurnace>([&](objFurnace& furnace) {
+        if (furnace.y == furnaceY) DestroyInstance(furnace);
+      });
+      Frames(1);
       ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
       EXPECT_EQ(*DirectoryList(SlotFolder(slot)), files);
       EXPECT_EQ(*DirectoryList(SlotFolder(slot) + "/Zones"), std::vector<std::string>{"Tillwick.main.cin"});
@@ -692,20 +718,27 @@ TEST_F(GameSave, AWayOutThatCouldNotBeSavedIsNotTaken) {
       {"dungeon", [&] { Create<objSkullMazeEntrance>(player.x, player.y + 40)->OnUse(); }},
       {"museum", [&] { Create<objMuseum>(player.x, player.y + 40)->OnUse(); }},
   };
-  for (const auto& [way, take] : ways) {
-    SCOPED_TRACE(way);
-    const int written = SavesWritten();
-    SetStagedWriteFault(1);
-    take();
-    SetStagedWriteFault(0);
-    Frames(1);
-    EXPECT_EQ(SavesWritten(), written);
-    EXPECT_EQ(TheWorld().Count(FindKind("objTransition")), 0);
-    EXPECT_TRUE(TheGameEntry().roomGotoTarget.empty());
-    const auto* notice = dynamic_cast<objDrawMessage*>(TheWorld().Nth(KindOf<objDrawMessage>(), 0));
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->msg, Localize("leaveNotSaved"));
-    DestroyInstance(*const_cast<objDrawMessage*>(notice));
+  // The save fails at the disk, or is refused where the player stands (a no-save marker).
+  for (const bool refused : {false, true}) {
+    for (const auto& [way, take] : ways) {
+      SCOPED_TRACE(Format("{}, the save {}", way, refused ? "refused" : "failing"));
+      const int written = SavesWritten();
+      if (refused) {
+        Create<objDontSaveHere>(player.x, player.y);
+      } else {
+        SetStagedWriteFault(1);
+      }
+      take();
+      SetStagedWriteFault(0);
+      Frames(1);
+      EXPECT_EQ(SavesWritten(), written);
+      EXPECT_EQ(TheWorld().Count(FindKind("objTransition")), 0);
+      EXPECT_TRUE(TheGameEntry().roomGotoTarget.empty());
+      const auto* notice = dynamic_cast<objDrawMessage*>(TheWorld().Nth(KindOf<objDrawMessage>(), 0));
+      ASSERT_NE(notice, nullptr);
+      EXPECT_EQ(notice->msg, Localize("leaveNotSaved"));
+      DestroyInstance(*const_cast<objDrawMessage*>(notice));
+    }
   }
   // Saved, the way opens.
   ZoneGoTo(cellar);
