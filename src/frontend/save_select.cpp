@@ -51,8 +51,8 @@ constexpr double kTop = 80;
 constexpr Color kCheatsColor{255, 155, 70};
 constexpr Color kImpureColor{125, 79, 255};
 // The menu kit's boxes (sprTextBox): the list stands on a parchment panel under a wooden title plate,
-// each save on a parchment sheet of its own, with its words in dark ink; the scroll bar is a sunken field with a
-// wooden grip.
+// each save on a parchment sheet of its own with its words in dark ink; the scroll bar is a sunken
+// field with a wooden grip.
 constexpr int kParchmentBox = 0;
 constexpr int kWoodenBox = 3;
 constexpr int kFieldBox = 6;
