@@ -176,7 +176,7 @@ void objArrow::OnDestroy() {
   if (WornBowAtLeast(ToId(Item::GoldenBow))) {
     DropItem(*this, Item::Coin, Choose({1, 1, 1, 1, 2, 2, 3}));
   }
-  if (HoldsGear(Item::NuclearBow) && Random(100) < 3.5 + (PlayerHasBuff(buffs::kLucky) ? 6 : 0)) {
+  if (HoldsGear(Item::NuclearBow) && Random(100) < 3.5 + (HasBuff(Buff::Lucky) ? 6 : 0)) {
     DropItem(*this, Item::ToxicSludge, 1, {.collectAtOnce = HasSkill(Skill::Automation)});
   }
   HitBurst(x, y, colors::kWhite, 4);

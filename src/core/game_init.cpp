@@ -199,7 +199,11 @@ void GameInit(Input& devices) {
   player.inMainZone = true;
   player.deathCount = 0;
   // A death is kept at once, so that quitting cannot take it back.
-  player.onDeath = [] { SaveGameOptions(); };
+  // A death on the island is saved at once, so that quitting on the death screen does not undo it.
+  player.onDeath = [] {
+    if (CurrentRoomName() == "rmGame") SaveGame();
+    SaveGameOptions();
+  };
   player.inCutscene = [] {
     const WorldControl* control = TheWorldControl();
     return control && control->cutscene;

@@ -788,8 +788,6 @@ void uiCrafting::OnBeginStep() {
   uiManager::OnBeginStep();
   if (!Exists()) return;
   if (kill) {
-    // While the menu fades, the press that opened or closed it must not use the station again.
-    ReleaseInteractPress();
     return;
   }
   parStructure* station = craftingInstance.Get();

@@ -127,6 +127,7 @@ void AmblingBoss::FaceLocalPlayer() {
 
 void AmblingBoss::DrawShadowAndBody() {
   DustEntityDraw(dustParticles);
+  DrawSelectionCursor();
   DrawSpriteExt(sprShadow, 0, x, y, 2 * scale * facing, 2 * scale, 0, colors::kWhite, 0.5 * alpha);
   DrawGameObject(*this);
 }

@@ -245,6 +245,7 @@ void objDarkBeet::OnDestroy() {
 }
 
 void objDarkBeet::OnDraw() {
+  DrawSelectionCursor();
   DrawSpriteExt(sprShadow, 0, x + 0.5, y + 6, 2, 2, 0, colors::kWhite, 0.5 * alpha);
   DrawGameObject(*this);
   if (freeze > 0) {

@@ -118,4 +118,7 @@ void objDummy::OnUse() {
 }
 
 // The sprite's origin is the foot of its post, so the tilt leans the dummy rather than spinning it.
-void objDummy::OnDraw() { DrawGameObjectAt(*this, sprDummy, imageIndex, x, y + floatY); }
+void objDummy::OnDraw() {
+  DrawSelectionCursor();
+  DrawGameObjectAt(*this, sprDummy, imageIndex, x, y + floatY);
+}

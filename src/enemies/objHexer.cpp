@@ -221,6 +221,7 @@ void objHexer::OnDestroy() {
 void objHexer::OnDraw() {
   if (RoomOpaque(DungeonRoomAt(x, y))) return;
   DustEntityDraw(dustParticles);
+  DrawSelectionCursor();
   DrawSpriteExt(sprShadow, 0, x + 0.5, y, 0.75, 0.75, 0, colors::kWhite, 0.5 * alpha);
   DrawGameObjectAt(*this, Sprite(), imageIndex, x, y + floatY);
   // The staff is drawn upright; it points at the target while it aims and leans forward at rest.
@@ -305,6 +306,7 @@ void objFloatingSkull::OnDestroy() {
 void objFloatingSkull::OnDraw() {
   if (RoomOpaque(DungeonRoomAt(x, y))) return;
   DustEntityDraw(dustParticles);
+  DrawSelectionCursor();
   DrawSpriteExt(sprShadow, 0, x + 0.5, y, 0.75, 0.75, 0, colors::kWhite, 0.5 * alpha);
   DrawSpriteExt(sprGlow, 0, x, y - kSkullMouth - floatY, 0.25, 0.25, 0, kFireRed, 0.25 * alpha);
   DrawGameObjectAt(*this, Sprite(), imageIndex, x, y + floatY);

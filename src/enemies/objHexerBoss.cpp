@@ -113,6 +113,7 @@ void objHexerBoss::OnDestroy() {
 void objHexerBoss::OnDraw() {
   if (RoomOpaque(DungeonRoomAt(x, y))) return;
   DustEntityDraw(dustParticles);
+  DrawSelectionCursor();
   DrawSpriteExt(sprShadow, 0, x + 0.5, y + 6, 2, 2, 0, colors::kWhite, 0.5 * alpha);
   DrawGameObjectAt(*this, Sprite(), imageIndex, x, y + floatY);
   if (freeze > 0) {

@@ -194,6 +194,7 @@ void objSkeleton::OnDestroy() {
 
 void objSkeleton::OnDraw() {
   DustEntityDraw(dustParticles);
+  DrawSelectionCursor();
   DrawGameObject(*this);
   if (!Rising() && sprWeapon) {
     const bool sword = HoldsSword();
@@ -262,6 +263,7 @@ void objSkeletonArcher::OnDestroy() {
 
 void objSkeletonArcher::OnDraw() {
   DustEntityDraw(dustParticles);
+  DrawSelectionCursor();
   DrawGameObject(*this);
   if (!Rising()) {
     const Instance* target = behaviourTarget.Get();

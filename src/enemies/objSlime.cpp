@@ -239,6 +239,7 @@ void objSlime::DrawShadow() {
 }
 
 void objSlime::OnDraw() {
+  DrawSelectionCursor();
   DrawShadow();
   DrawGameObjectAt(*this, Sprite(), 0, x, y - z + floatY);
   if (freeze > 0 && DrawsFreeze()) {

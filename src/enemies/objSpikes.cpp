@@ -159,6 +159,7 @@ void objSpikes::OnDestroy() {
 
 void objSpikes::OnDraw() {
   DustEntityDraw(dustParticles);
+  DrawSelectionCursor();
   DrawGameObjectAt(*this, Sprite(), imageIndex, x, y + floatY);
   if (Placed()) DrawHealthBar(10, 8);
 }

@@ -136,6 +136,7 @@ void objThunderSpirit::OnDestroy() {
 void objThunderSpirit::OnDraw() {
   if (RoomOpaque(DungeonRoomAt(x, y))) return;
   DustEntityDraw(dustParticles);
+  DrawSelectionCursor();
   DrawTrailExt(trail, 8, kCyan, {}, 1, 0.25);
   DrawSpriteExt(sprShadow, 0, x + 0.5, y, 0.75, 0.75, 0, colors::kWhite, 0.5 * alpha);
   DrawSpriteExt(sprGlow, 0, x, y - 12 - floatY, 0.25, 0.25, 0, kRed, 0.3 * alpha);

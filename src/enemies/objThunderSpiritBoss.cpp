@@ -171,6 +171,7 @@ void objThunderSpiritBoss::OnDestroy() {
 void objThunderSpiritBoss::OnDraw() {
   if (RoomOpaque(DungeonRoomAt(x, y))) return;
   DustEntityDraw(dustParticles);
+  DrawSelectionCursor();
   DrawTrailExt(trail, 8 * scale, kCyan, {}, 1, 0.25);
   DrawSpriteExt(sprShadow, 0, x + 0.5, y + 6, 2, 2, 0, colors::kWhite, 0.5 * alpha);
   DrawSpriteExt(sprGlow, 0, x, y - 24 - floatY, 0.5, 0.5, 0, kRed, 0.3 * alpha);

@@ -226,6 +226,7 @@ void objWatcher::OnRoomEnd() {
 void objWatcher::OnDraw() {
   if (RoomOpaque(RoomOf(*this))) return;
   DustEntityDraw(dustParticles);
+  DrawSelectionCursor();
   DrawSpriteExt(sprShadow, 0, x + 0.5, y + 2, 0.75, 0.75, 0, colors::kWhite, 0.5 * alpha);
   DrawSpriteExt(sprGlow, 0, x, y - 12 - floatY, 0.25, 0.25, 0, Color{255, 0, 0}, 0.3 * alpha);
   DrawGameObjectAt(*this, Sprite(), imageIndex, x, y + floatY);

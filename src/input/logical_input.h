@@ -115,9 +115,8 @@ bool InputCheckReleased(LogicalInput input);
 bool InteractPress();
 bool InteractDown();
 bool InteractRelease();
-// A press of Interact still standing in its first slot is let go: the press that opened or closed a
-// screen must not act in the world as well (a touch screen's interact button leaves its press standing
-// while a menu is up).
+// A press of Interact in its first slot is let go: the press that closes a screen must not act in the
+// world as well.
 void ReleaseInteractPress();
 
 bool OnKeyboard();

@@ -177,7 +177,10 @@ void TouchSparksAdd() {
   TrailFinger(mobile.actualTapRX, mobile.actualTapRY, mobile.prevTapRX, mobile.prevTapRY);
 }
 
-void mobile::OnBeginStep() { DustEntityStep(Mobile().dustParticles); }
+void mobile::OnBeginStep() {
+  DustEntityStep(Mobile().dustParticles);
+  SharedChestButtonNewFrame();
+}
 
 void mobile::OnStep() {
   const InputFrameFacts facts = WorldInputFacts();

@@ -187,6 +187,17 @@ void UpdateAim(const Input& devices) {
   }
 }
 
+// While the routing rests (a menu is up, the player cannot move) the touch states keep their values,
+// but a press lasts one frame: a tap that opened a screen must not stand as a fresh press under it, nor
+// meet the world again as one when the screen closes. Interact and Y go on as every routed frame without
+// a tap leaves them, the aim as a drag that goes on.
+void SettleStandingPresses() {
+  for (LogicalInput input : {LogicalInput::Interact, LogicalInput::Y}) {
+    if (Status(input)[0] == InputState::Pressed) SetSlot0(input, InputState::Released);
+  }
+  if (Status(LogicalInput::X)[0] == InputState::Pressed) SetSlot0(LogicalInput::X, InputState::Held);
+}
+
 bool RoutingAllowed(const InputFrameFacts& facts) {
   const bool canAct = (facts.playerExists && facts.playerCanMove) || facts.playerOnMinecart;
   return !facts.menuOpen && canAct && facts.infoPanelExists && !facts.chatEntryActive;
@@ -259,7 +270,10 @@ void TouchInputUpdate(Input& devices, const InputFrameFacts& facts) {
         globals.inputStatus[input][slot] = InputState::Idle;
     }
   }
-  if (!RoutingAllowed(facts)) return;
+  if (!RoutingAllowed(facts)) {
+    SettleStandingPresses();
+    return;
+  }
 
   TouchController& mobile = Mobile();
   const Layout layout = CurrentLayout(mobile.art);

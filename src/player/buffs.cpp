@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assets/art/creatures.h"
+#include "assets/art/effects.h"
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
 #include "content/skill_ids.h"
@@ -20,6 +21,7 @@
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "ui/draw_state.h"
+#include "ui/effects/dust_record.h"
 #include "ui/number_text.h"
 
 TILLWICK_KIND(objNewBuff, {.depth = -10000});
@@ -69,6 +71,17 @@ namespace {
 void GlitteryStep(objPlayer& player) {
   static double untilNext = 0;
   if (player.buff[buffs::kGlittery] <= 0 || CurrentRoomName() != "rmGame") return;
+  // Pink glitter now and then about the player.
+  if (CosmeticRng().Real(100) < 5) {
+    DustRecord& mote =
+        DustEntityAdd(player.dustParticles, player.x + CosmeticRange(-8, 8), player.y - CosmeticRange(0, 16));
+    mote.sprite = sprParticle;
+    mote.color = Color{241, 110, 170};
+    mote.speed = CosmeticRange(0.1, 0.4);
+    mote.direction = 90;
+    mote.fade = 0.03;
+    mote.targetScale = CosmeticRange(0.2, 0.5);
+  }
   if (--untilNext > 0) return;
   untilNext = RandomRange(5, 15) * kSecond;
   const char* kind = Choose({"objCow", "objSheep", "objChicken", "objChicken", "objFairy"});

@@ -34,6 +34,7 @@
 #include "ui/effects/objDust.h"
 #include "ui/effects/objXpPopUp.h"
 #include "world/land_grid.h"
+#include "world/notices.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objChooseBoon, {.depth = -10001});
@@ -197,7 +198,10 @@ void GainBonusLevels(int most) {
   }
   SoundPlay(sndLevelUp);
   if (BuffRunning(buffs::kWise)) {
-    while (player->hp < player->hpMax) player->hp += 1;
+    while (player->hp < player->hpMax) {
+      HeartPop(player->hp);
+      player->hp += 1;
+    }
     player->energy = player->energyMax;
   }
   WorldControl* control = TheWorldControl();

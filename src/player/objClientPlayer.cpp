@@ -19,6 +19,7 @@
 #include "engine/runtime/room.h"
 #include "player/cosmetic_look.h"
 #include "player/objPlayer.h"
+#include "player/player_aids.h"
 #include "ui/draw_state.h"
 #include "ui/effects/beams.h"
 #include "ui/effects/dust_record.h"
@@ -117,10 +118,13 @@ void objClientPlayer::OnDraw() {
   const Color buffColor = Color::FromNumber(static_cast<std::uint32_t>(syncDrawBuffColor) & 0xFFFFFF);
   DrawSpriteExt(sprShadow, 0, x, y + 3 + dodgeY / 3 + floatY, xscale, yscale, 0, colors::kWhite, 0.5);
   if (syncIsDrawFairyAuraGlow)
-    DrawSpriteExt(sprFairyAuraGlow, 0, px, py, 0.35, 0.35, syncDrawBuffRot, buffColor, syncDrawBuffAlpha);
+    DrawSpriteExt(sprFairyAuraGlow, 0, px, py, kAuraGlowScale, kAuraGlowScale, syncDrawBuffRot, buffColor,
+                  syncDrawBuffAlpha);
   for (const bool glow : {syncIsDrawLuckyOrVenomousGlow, syncIsDrawWiseGlow, syncIsDrawGlitteryGlow,
                           syncIsDrawGreedyGlow, syncIsDrawEnragedOrDragonHeartGlow, syncIsDrawThunderBound}) {
-    if (glow) DrawSpriteExt(sprGlow, 0, px, py, 0.2, 0.2, syncDrawBuffRot, buffColor, syncDrawBuffAlpha);
+    if (glow)
+      DrawSpriteExt(sprGlow, 0, px, py, kBuffGlowScale, kBuffGlowScale, syncDrawBuffRot, buffColor,
+                    syncDrawBuffAlpha);
   }
   // The pieces are drawn in the view of the body shown; the rainbow body tints the hat with it and
   // leaves the wings and the back white.

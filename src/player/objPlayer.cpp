@@ -8,6 +8,7 @@
 #include "assets/art/enemies.h"
 #include "assets/art/player.h"
 #include "assets/sound/effects.h"
+#include "combat/damage.h"
 #include "combat/objArrow.h"
 #include "combat/objFireball.h"
 #include "combat/objIceBolt.h"
@@ -42,6 +43,7 @@
 #include "mods/mod_events.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
+#include "objects/creatures/parBoss.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/parObject.h"
@@ -55,13 +57,16 @@
 #include "player/gear_queries.h"
 #include "player/objGameOver.h"
 #include "player/objPlayerDeath.h"
+#include "player/player_aids.h"
 #include "player/selection.h"
 #include "player/skills.h"
 #include "quests/dungeons/dungeon_rooms.h"
+#include "resources/objGiantBeet.h"
 #include "save/game_config.h"
 #include "ui/draw_message.h"
 #include "ui/draw_state.h"
 #include "ui/effects/beams.h"
+#include "ui/effects/objCircle.h"
 #include "ui/effects/objDust.h"
 #include "ui/effects/objXpPopUp.h"
 #include "ui/effects/objZap.h"
@@ -104,6 +109,7 @@ constexpr double kBuyLandHintCoins = 35;
 constexpr int kHintBuyLand = 0;
 constexpr int kHintFirstMenu = 1;
 constexpr int kHintSkills = 3;
+constexpr double kToolFlashFrames = 15;
 
 bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
 
@@ -227,6 +233,13 @@ void objPlayer::OnAlarm(int index) {
 
 void objPlayer::FairyRegen() {
   blend = Color{255, 255, 0};
+  // A soft green wash over the screen and a small pull of the camera as the aura heals.
+  if (WorldControl* control = TheWorldControl()) {
+    control->overlayColor = 65280;
+    control->overlayAlpha = 0.25;
+    control->hitZoom = -0.05;
+  }
+  SoundPlay(sndHeal, {.pitch = CosmeticRange(0.9, 1.1)});
   if (hp < hpMax) {
     HeartPop(hp);
     hp += 1;
@@ -259,6 +272,10 @@ void objPlayer::OnUserEvent(int number) {
     const int count = static_cast<int>(toolbar.size());
     if (toolSelected >= count) toolSelected = 0;
     if (toolSelected < 0) toolSelected = std::max(count - 1, 0);
+    // The newly held item springs into the hand with a white flash.
+    toolFlash = kToolFlashFrames;
+    toolBounce = 0;
+    SoundPlay(sndUiScroll, {.pitch = CosmeticRange(0.85, 1.15)});
     ModEventFire("OnToolSwitch", {{"item", double(toolSelected)}});
     return;
   }
@@ -267,6 +284,8 @@ void objPlayer::OnUserEvent(int number) {
     return;
   }
   // After a load: never wake dead or exhausted, and let every placed thing work out its place again.
+  bombX = x;
+  bombY = y;
   if (hp <= 0) {
     hp = 1;
     visible = true;
@@ -303,10 +322,15 @@ void objPlayer::DeathCheck() {
     if (world.gainItem) world.gainItem(ToId(Item::Bottle), 1);
     return;
   }
+  // A star that landed at the player's feet goes with the life.
+  if (const KindId star = FindKind("objStarfall")) {
+    if (Instance* landed = InstancePosition(x, y, star)) DestroyInstance(*landed);
+  }
   world.deathCount += 1;
   FeatAdd(27, 10);
   ClearToxicCrystals();
-  // The death screen takes over from any menu.
+  // The death screen takes over from any menu and ends a running cutscene.
+  if (WorldControl* control = TheWorldControl()) control->cutscene = false;
   if (objPlayerMenu* menu = ThePlayerMenu()) menu->kill = true;
   if (world.onDeath) world.onDeath();
   // A death in the void ends the run: its result screen leads back to the island.
@@ -320,14 +344,6 @@ void objPlayer::DeathCheck() {
 void objPlayer::Revive() {
   visible = true;
   hp = 1;
-}
-
-bool objPlayer::Hurt(double amount) {
-  if (invulFrames > 0 || hp <= 0) return false;
-  hp -= amount;
-  if (hp > 0) HeartPop(hp);
-  flash = 5;
-  return true;
 }
 
 // --- Step --------------------------------------------------------------------------------------------
@@ -367,6 +383,12 @@ void objPlayer::OnStep() {
   SelectTarget(*this);
   SwitchTools();
   FacePointer();
+  // Drawing the bow slows the walk more the longer it is drawn (the first frame still speeds it up);
+  // holding the cancel button keeps the draw at its start and the walk as it is.
+  if (bowCharge > 0 && !Down(LogicalInput::B)) {
+    if (h != 0) h /= bowCharge / 2;
+    if (v != 0) v /= bowCharge / 2;
+  }
   if (shootingThunder) {
     h /= 2;
     v /= 2;
@@ -426,7 +448,8 @@ void objPlayer::WalkAxis(LogicalInput negative, LogicalInput positive, double& s
     hitScanY = y + LengthDirY(16, direction);
     if (horizontal) {
       look = sign < 0 ? Look::Left : Look::Right;
-      if (!PointerMode()) facing = sign;
+      // A drawn bow or a firing rod keeps the player turned toward its aim.
+      if (!PointerMode() && bowCharge <= 0 && !shootingThunder) facing = sign;
     } else {
       look = sign < 0 ? Look::Up : Look::Down;
     }
@@ -444,7 +467,7 @@ void objPlayer::Dodge() {
       aiming = aiming || gearCurrent[ToId(gear)] == held;
     }
   }
-  if (dodgeCd > 0 || !canMove || aiming) {
+  if (dodgeCd > 0 || !canMove || bowCharge > 0 || aiming) {
     if (dodgeCd > 0) dodgeCd -= 1;
     return;
   }
@@ -468,6 +491,7 @@ void objPlayer::Dodge() {
   invulFrames += kDodgeFrames;
   h = LengthDirX(maxSpd * 4, dodgeDir);
   v = LengthDirY(maxSpd * 4, dodgeDir);
+  SoundPlay(sndDodgeRoll, {.pitch = CosmeticRange(0.85, 1.15)});
 }
 
 std::optional<double> objPlayer::HeldAim() const {
@@ -551,6 +575,8 @@ void objPlayer::FireThunder() {
     if (rodCharge[0] <= 0) thunderRodCooldown = 240;
   }
   shootingThunder = true;
+  // The beam's crackle starts once a hold.
+  if (!playedThunderRodSound) SoundPlay(sndWatcherLaser, {.pitch = CosmeticRange(1, 1.2)});
   playedThunderRodSound = true;
   const bool storm = gearCurrent[ToId(Gear::ThunderRod)] == ToId(Item::StormRod);
   const int rays = storm ? 3 : 1;
@@ -579,11 +605,15 @@ void objPlayer::FireThunder() {
     if (IsReceptor(*target)) {
       thing->hitByWatcher = kThunderReceptorHold;
     } else if (target->Is<parEnemy>()) {
-      thing->hp -= 0.3;
+      // Bosses take half; the tomb's own creatures are weak to lightning, all but its spirit.
+      thing->hp -= target->Is<parBoss>() ? 0.15 : 0.3;
+      if (CurrentRoomName() == "rmAncientTomb" && target->KindName() != "objThunderSpiritBoss")
+        thing->hp -= 0.2;
       thing->hitByWatcher = 5;
     } else if (target->Is<parStructure>()) {
       thing->hitByWatcher = 5;
-    } else if (target->Is<parObject>() && !target->Is<parSpecialObject>()) {
+    } else if (target->Is<parObject>() && !target->Is<parSpecialObject>() &&
+               !dynamic_cast<parGiantBeet*>(target)) {
       thing->hp -= 0.1;
       thing->hitByWatcher = 5;
     }
@@ -876,6 +906,9 @@ void objPlayer::OnEndStep() {
   BuffCountdown(*this);
   KeepRods();
   toolSwing = Approach(toolSwing, 0, 8);
+  toolBounce = std::min(toolBounce + 1, 100.0);
+  if (toolFlash > 0) toolFlash -= 1;
+  KeepLookPulses();
 
   if (invulFrames > 0) invulFrames -= 1;
   KeepLevels();
@@ -883,7 +916,8 @@ void objPlayer::OnEndStep() {
   if (energy <= 0 && hp > 0) {
     energy = 6;
     eat = energyMax / 2;
-    Hurt(1);
+    // A heart lost like any other: flash, shake and sound, refused while invulnerable, never dodged.
+    DmgPlayer(1, true);
   }
   hp = std::min(hp, hpMax);
   CosmeticUpkeep(*this);
@@ -957,6 +991,17 @@ void objPlayer::BuffEffects() {
   }
 }
 
+// The held bomb's area drifts to the middle of the player's cell; the aura turns and the light breathes.
+void objPlayer::KeepLookPulses() {
+  bombStrength = Approach(bombStrength, 1, 0.005);
+  bombX = Approach(bombX, std::floor(x / 16) * 16 + 8, 2);
+  bombY = Approach(bombY, std::floor(y / 16) * 16 + 8, 2);
+  lightScale = Wave(1, 1.25, 3, 0, TheWorld().Frame() / 60.0);
+  auraColor = MergeColor(Color::FromNumber(65280), Color::FromNumber(65535), (lightScale - 1) / 0.25);
+  auraAngle += 1;
+  if (auraAngle > 360) auraAngle = 0;
+}
+
 void objPlayer::KeepLevels() {
   if (xpToGain > xp) xp += (xpToGain - xp) / 25;
   if (level >= levelMax) xp = xpCap;
@@ -984,7 +1029,12 @@ void objPlayer::KeepLevels() {
   SoundPlay(sndLevelUp);
   const PlayerWorld& world = ThePlayerWorld();
   if (world.hasBuff && world.hasBuff(kBuffWise)) {
-    hp = hpMax;
+    // Each heart refilled pops on the health bar.
+    while (hp < hpMax) {
+      HeartPop(hp);
+      hp += 1;
+    }
+    hp = std::min(hp, hpMax);
     energy = energyMax;
   }
   LevelUpFlash(!burst);
@@ -1001,7 +1051,17 @@ void objPlayer::LevelUpFlash(bool flashScreen) {
       control->overlayColor = static_cast<int>(kLevelUpColour);
     }
   }
-  // A burst of golden dust round the player.
+  // A ring of golden lights flying out, and a burst of golden dust round the player.
+  if (Ref<objCircle> ring = CircleSpawn(x, y, depth - 1, 16)) {
+    for (std::size_t i = 0; i < ring->ar.size(); ++i) {
+      CircleRecord& light = ring->ar[i];
+      light.direction = 22.5 * double(i);
+      light.speed = RandomRange(1, 2);
+      light.maxSize = RandomRange(16, 32);
+      light.duration = RandomRange(400, 800);
+      light.colorOne = Color::FromNumber(kLevelUpColour);
+    }
+  }
   if (Ref<objDust> burst = DustSpawn(x, y, depth - 1, 64)) {
     for (DustRecord& mote : burst->ar) {
       mote.color = Color::FromNumber(kLevelUpColour);
@@ -1108,9 +1168,11 @@ void objPlayer::OnDraw() {
   // A locomotive draws its own driver.
   if (const Instance* ridden = onMinecart.Get(); ridden && ridden->KindName() == "objLocomotive") return;
   DustEntityDraw(dustParticles);
+  DrawToolCursors(*this);
   // The shadow stays on the ground under the hop of a roll.
   DrawSpriteExt(sprShadow, 0, x, y + 3 + dodgeY / 3 + floatY, xscale, yscale, 0, colors::kWhite, 0.5 * alpha);
   const double bodyY = y - dodgeY + floatY;
+  DrawPlayerGlows(*this, bodyY);
   // The worn pieces round the body; the rainbow body tints the head with it and leaves the rest white.
   const bool rainbow = cosmetic[ToId(CosmeticType::Body)] == ToId(Cosmetic::Rainbow);
   const bool fireHead = cosmetic[ToId(CosmeticType::Head)] == ToId(Cosmetic::FireHead);
@@ -1129,6 +1191,7 @@ void objPlayer::OnDraw() {
                 .alpha = alpha};
   if (!fireHead) figure.hat = {sprHatIdle, sprHatWalk};
   DrawFigure(figure);
+  DrawPlayerFrost(*this);
   if (flash > 0) {
     SetFlatColor(colors::kWhite);
     DrawSpriteExt(Sprite(), imageIndex, x, bodyY, xscale * facing, yscale, angle, colors::kWhite, flash / 5);
@@ -1153,29 +1216,46 @@ void objPlayer::OnDraw() {
   bool rod = false;
   for (const Gear line : {Gear::ThunderRod, Gear::IceRod, Gear::FireRod, Gear::NecroRod})
     rod = rod || item == WornGear(ToId(line));
+  // After a switch the new item springs from a third of its size to full, flashing white.
+  const double pop = ElasticEaseOutShortcut(1, 3, toolBounce, 60) / 3;
+  const auto drawHeld = [&](double atX, double atY, double xs, double ys, double turn, double flashShare) {
+    DrawSpriteExt(held->sprite, 0, atX, atY, xs * pop, ys * pop, turn, colors::kWhite, alpha);
+    if (toolFlash <= 0) return;
+    SetFlatColor(colors::kWhite);
+    DrawSpriteExt(held->sprite, 0, atX, atY, xs * pop, ys * pop, turn, colors::kWhite,
+                  toolFlash / flashShare);
+    SetFlatColor(std::nullopt);
+  };
   if (bow || rod) {
     const std::optional<double> aim = HeldAim();
+    // On a pad the stick that aims the weapon also turns the player: a bow whenever it is pushed, a rod
+    // while it fires along it.
+    if (!PointerMode()) {
+      const Vec2 stick = AimStick();
+      const bool pushed = std::abs(stick.x) > kAimDeadZone || std::abs(stick.y) > kAimDeadZone;
+      if ((bow && pushed) || (rod && aim)) facing = stick.x < 0 ? -1 : 1;
+    }
     const double atX = xprevious + (bow ? 5 : 8) * facing;
     const double atY = yprevious - (bow ? 0 : 4) - dodgeY + floatY;
     if (aim) {
       // The bow is drawn facing right and a rod's tip up and to the right.
-      DrawSpriteExt(held->sprite, 0, atX, atY, xscale, yscale, angle + *aim - (bow ? 0 : 45), colors::kWhite,
-                    alpha);
+      drawHeld(atX, atY, xscale, yscale, angle + *aim - (bow ? 0 : 45), 30);
     } else {
-      DrawSpriteExt(held->sprite, 0, atX, atY, xscale * facing, yscale, angle, colors::kWhite, alpha);
+      drawHeld(atX, atY, xscale * facing, yscale, angle, 30);
     }
+    DrawAimAids(*this, bow);
     return;
   }
   // Tools are held out on the facing side and swing through `toolSwing`; the base angle tips them
   // forward.
   const double base = facing > 0 ? 90 : -90;
-  DrawSpriteExt(held->sprite, 0, xprevious - 5 * facing - 1.25 * toolSwing / 15,
-                yprevious - 2 - dodgeY + floatY, xscale * facing, yscale, angle + base + toolSwing,
-                colors::kWhite, alpha);
+  drawHeld(xprevious - 5 * facing - 1.25 * toolSwing / 15, yprevious - 2 - dodgeY + floatY, xscale * facing,
+           yscale, angle + base + toolSwing, 5);
 }
 
 void objPlayer::OnDrawEnd() {
   if (!visible || this != LocalPlayer()) return;
+  DrawSoilCursor(*this);
   const double reach =
       (Sprite() ? GetSprite(Sprite()).height : 16) + 3 * std::sin(Clock().Milliseconds() / 300);
   const auto point = [&](int frame, double toX, double toY) {

@@ -63,6 +63,9 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   double bowCharge = 0;
   double bowPing = 0;
   double toolSwing = 0;
+  // Frames since the held item changed (it springs in over 60, resting from 100) and its white flash.
+  double toolBounce = 100;
+  double toolFlash = 0;
   int toolSelected = 0;
   // Item ids; the worn gear of the toolbar categories comes first.
   std::vector<int> toolbar;
@@ -113,6 +116,16 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   int sprWingsWalk = -4;
   // The phase, 0 to 1, of the rainbow body's tint.
   double rainBuddy = 0;
+  // The fairy aura's ring: its colour and turn; and the slow pulse, 1 to 1.25, that tints it.
+  Color auraColor = colors::kWhite;
+  double auraAngle = 0;
+  double lightScale = 1;
+  // Where the crosshair of the bow and the rods points; it keeps its way while the stick rests.
+  double crossDir = 0;
+  // The blast area a held bomb shows: it drifts to the middle of the player's cell and grows surer.
+  double bombX = 0;
+  double bombY = 0;
+  double bombStrength = 0;
   // The inventory grid and what the toolbar is derived from.
   CarriedItems items;
 
@@ -147,8 +160,6 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   // The action cost of a swing, dig or shot: the land surcharge, halved in a boss room and with the
   // dexterous buff, and taken from a pending refill before the energy itself.
   void EnergyDmg(double cost);
-  // Damage to the player's hearts; refused while invulnerable. True when it landed.
-  bool Hurt(double amount);
   // Puts a dead player back on its feet with one heart, where it fell.
   void Revive();
   // The fairy aura's gift: a heart and 24 energy (or 24 more to a pending refill).
@@ -177,7 +188,8 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
                   playedThunderRodSound, energy, energyMax, energyDmg, eat, footStepSound, xpToGain, xpCap,
                   level, levelMax, skills, coins, inventorySize, buff, buffAlpha, selectionData, enterPortal,
                   portalAnim, cosmetic, sprIdle, sprWalk, sprHatIdle, sprHatWalk, sprBackIdle, sprBackWalk,
-                  sprWingsIdle, sprWingsWalk, rainBuddy)
+                  sprWingsIdle, sprWingsWalk, rainBuddy, auraAngle, lightScale, crossDir, bombX, bombY,
+                  bombStrength, toolBounce, toolFlash)
 
  private:
   void Walk();
@@ -203,6 +215,7 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   void FacePointer();
   void KeepVitals();
   void KeepLevels();
+  void KeepLookPulses();
   // The pop-up of the last level-up while it shows.
   Ref<objXpPopUp> levelPopUp;
   // The world's shake and dust of a level-up, and the screen's flash unless levels are coming in a run.

@@ -193,15 +193,17 @@ bool ChestBase::Move(double pushSpeed) {
     depth = -y;
     if (Alarm(1) > 0) {
       for (Instance* creature : Touching(*this, "parEntity")) {
-        if (IsNamed(*creature, "objLanternArtifact") || IsNamed(*creature, "objHaloArtifact") ||
-            IsNamed(*creature, "objBossKey"))
-          continue;
-        PushAway(*this, *creature, pushSpeed);
+        if (PushedBy(*creature)) PushAway(*this, *creature, pushSpeed);
       }
     }
   }
   if (freeze > 0) freeze -= 1;
   return true;
+}
+
+bool ChestBase::PushedBy(const Instance& creature) const {
+  return !IsNamed(creature, "objLanternArtifact") && !IsNamed(creature, "objHaloArtifact") &&
+         !IsNamed(creature, "objBossKey");
 }
 
 void ChestBase::StartOpening() {
@@ -417,6 +419,11 @@ void objTreasureChestVoid::OnStep() {
     y = std::clamp(y.Get(), 32.0, std::max(32.0, TheWorld().RoomHeight() - 32));
   }
   if (grounded && usable && ::UsePromptStep(*this)) OnUse();
+}
+
+// The droid that comes along to collect the stacks does not shove the chest about either.
+bool objTreasureChestVoid::PushedBy(const Instance& creature) const {
+  return ChestBase::PushedBy(creature) && !IsNamed(creature, "objDroid");
 }
 
 void objTreasureChestVoid::OnUse() {

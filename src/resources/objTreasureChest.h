@@ -43,6 +43,9 @@ class ChestBase : public parObject {
   bool Move(double pushSpeed);
   // The lid starts to open.
   void StartOpening();
+  // Whether a creature touching the grounded chest in its push window moves it: the lantern, the halo
+  // and a dungeon key never do.
+  virtual bool PushedBy(const Instance& creature) const;
   double shadowScale_ = 1.5;
   // Kept awake through its drop: put to sleep up in the air, where the view need not reach, it would
   // hang there, asleep, over the spot it was meant to land on.
@@ -107,6 +110,9 @@ class objTreasureChestVoid : public ChestBase {
   void OnDestroy() override;
 
   TILLWICK_FIELDS(objTreasureChestVoid, ChestBase, dropIndex, dropTick, dropTime)
+
+ protected:
+  bool PushedBy(const Instance& creature) const override;
 };
 
 // A chest sealed in ice. Its freeze follows `meltTo` down while it burns; a blast takes a big bite.

@@ -12,9 +12,13 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
+#include "inventory/inventory.h"
 #include "mods/script_call.h"
+#include "player/objPlayer.h"
 #include "player/progress_queries.h"
 #include "resources/yield.h"
+#include "world/time_control.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -86,6 +90,17 @@ SpawnFacts GatherSpawnFacts(const LandGrid& lands) {
     const KindId id = FindKind(kind);
     return id ? TheWorld().Count(id) : 0;
   };
+  // The hour: the night's creatures and the one star a night.
+  facts.night = IsNight();
+  if (const WorldControl* control = TheWorldControl()) facts.nightBegin = control->nightBegin;
+  // The player: its level calls the skeletons, a tired player gets more berry bushes.
+  if (const objPlayer* player = LocalPlayer()) {
+    facts.playerExists = true;
+    facts.playerLevel = player->level;
+    facts.playerEnergy = player->energy;
+    facts.playerEnergyMax = player->energyMax;
+    facts.berries = ItemCount(ToId(Item::Berry));
+  }
   return facts;
 }
 
@@ -156,7 +171,9 @@ std::optional<int> GetRandomSpawn(std::span<const int> zoneSpawns, SpawnFacts& f
   for (int id : zoneSpawns) {
     pool.insert(pool.end(), SpawnWeight(id, facts), id);
   }
+  // Whoever draws first after nightfall uses up the night's chance of a star.
   facts.nightBegin = false;
+  if (WorldControl* control = TheWorldControl()) control->nightBegin = false;
   if (pool.empty()) return std::nullopt;
   Shuffle(pool);
   return pool.front();

@@ -15,8 +15,8 @@
 // has learned and carries, a chance and, for creatures, how many already live. A draw weighs every kind
 // of the zone afresh, chances included, and picks one in proportion.
 
-// What the rules look at. GatherSpawnFacts fills in what the world holds; the world loop adds the
-// clock and the player's numbers.
+// What the rules look at. GatherSpawnFacts fills it in from the world: the lands, the modes, the clock
+// and the local player's numbers.
 struct SpawnFacts {
   Biome biome = Biome::Grass;
   int lands = 0;
@@ -40,7 +40,8 @@ struct SpawnFacts {
   std::function<int(std::string_view kind)> count;
 };
 
-// The biome is the override being spawned; lands, modes, skills, gear and the room's counts as they are.
+// The biome is the override being spawned; lands, modes, skills, gear, the hour, nightfall, the player
+// and the room's counts as they are.
 SpawnFacts GatherSpawnFacts(const LandGrid& lands);
 
 // The weight of a built-in kind at these facts: 0, 1, or up to 2 for bushes. Draws its chances.

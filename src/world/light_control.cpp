@@ -298,7 +298,14 @@ void LightControl::OnDraw() {
   PushTarget(overlaySurf);
   ClearTarget(sky, 1);
   SetBlendMode(BlendMode::Add);
-  DrawSurfaceExt(lightSurf, 0, 0, 1, 1, 0, IsVoidZone() ? kVoidLightTint : colors::kWhite, strength);
+  // Where no light fell the light surface is still black, which adds nothing to the sky: only the
+  // parts that were lit are laid over it, so the night costs what its lights cover.
+  const Color tint = IsVoidZone() ? kVoidLightTint : colors::kWhite;
+  const Color tints[4] = {tint, tint, tint, tint};
+  for (const Box& part : SurfaceDrawnParts(lightSurf)) {
+    DrawSurfaceGeneral(lightSurf, part.left, part.top, part.Width(), part.Height(), part.left, part.top, 1, 1,
+                       0, tints, strength);
+  }
   SetBlendMode(BlendMode::Normal);
   PopTarget();
 

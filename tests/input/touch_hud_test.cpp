@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/world.h"
 #include "input_fixture.h"
+#include "menus/info_panel.h"
 #include "menus/menu_fixture.h"
+#include "net/session/roles.h"
+#include "net/session/session_globals.h"
+#include "net/session/shared_chest.h"
+#include "world/hud.h"
 #include "world/world_control.h"
 
 namespace {
@@ -138,4 +144,61 @@ TEST_F(MenuTest, TheTouchStickGivesWayToACartRidesBars) {
   EXPECT_DOUBLE_EQ(Mobile().dyTapX, 150);
   EXPECT_DOUBLE_EQ(Mobile().dyTapY, 200);
   player->onMinecart = {};
+}
+
+// The shared chest's button is drawn in every input method that takes its presses, and a press counts
+// only after a frame that drew it: the HUD draws it for the mouse, the touch controls by touch, and a
+// press where nothing was drawn (the player held still by touch) summons nothing.
+TEST_F(MenuTest, TheSharedChestButtonTakesPressesOnlyWhereItIsDrawn) {
+  SetNetRole(NetRole::Host);
+  TheSession().ClientCanUseRepository = true;
+  if (!TheWorldControl()) WorldControlCreate();
+  Create<objNewInfoPanel>(0, 0);
+  SetWorldInput(&devices);
+  SetGuiSize(1280, 720);
+  auto press = [&](int finger) {
+    const InputEvent down = finger == 0 ? InputEvent::MouseButton(mouse::kLeft, true)
+                                        : InputEvent::Touch(InputEventType::TouchDown, 1, 784, 110);
+    // The button's top-left corner, inside it whatever the size of its picture.
+    devices.Push(InputEvent::MouseMove(784, 110));
+    devices.Push(down);
+    devices.BeginFrame();
+    const bool taken = SharedChestButtonStep();
+    devices.Push(finger == 0 ? InputEvent::MouseButton(mouse::kLeft, false)
+                             : InputEvent::Touch(InputEventType::TouchUp, 1, 784, 110));
+    devices.BeginFrame();
+    return taken;
+  };
+  auto frame = [] { SharedChestButtonNewFrame(); };
+
+  GameOptions().inputMethod = InputMethod::KeyboardMouse;
+  frame();
+  frame();
+  EXPECT_FALSE(press(0)) << "nothing drawn yet";
+  DrawHud(*player, true);
+  frame();
+  EXPECT_TRUE(press(0)) << "drawn beside the status panel for the mouse";
+  frame();
+  EXPECT_FALSE(press(0)) << "the frame before drew nothing";
+
+  GameOptions().inputMethod = InputMethod::Touch;
+  TouchHudCreate();
+  mobile* controls = nullptr;
+  world().ForEach<mobile>([&](mobile& made) { controls = &made; });
+  ASSERT_NE(controls, nullptr);
+  DrawHud(*player, true);
+  frame();
+  EXPECT_FALSE(press(1)) << "by touch the HUD leaves it to the touch controls";
+  controls->OnGui();
+  frame();
+  EXPECT_TRUE(press(1));
+  player->canMove = false;
+  controls->OnGui();
+  frame();
+  EXPECT_FALSE(press(1)) << "the touch controls hide while the player cannot act";
+
+  player->canMove = true;
+  SetWorldInput(nullptr);
+  TheSession() = {};
+  SetNetRole(NetRole::NotConnected);
 }

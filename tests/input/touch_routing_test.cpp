@@ -271,3 +271,43 @@ TEST_F(TouchTest, WhileRoutingIsBlockedEveryStateKeepsItsValue) {
   EXPECT_FALSE(InputCheckDown(L::Right));
   EXPECT_EQ(Mobile().deviceL, -1);
 }
+
+// A tap that opens a screen leaves its press behind it: under the screen (or while the player may not
+// move) the press has had its frame and reads as let go, for every screen alike; the finger still on
+// the button presses nothing more, and the screen closing hands the world no press either.
+TEST_F(TouchTest, APressDoesNotStandUnderAScreenThatItsTapOpened) {
+  Mobile().pressableInteract = true;
+  Mobile().pressableY = true;
+  InputFrameFacts menu = facts;
+  menu.menuOpen = true;
+  InputFrameFacts still = facts;
+  still.playerCanMove = false;
+  struct Case {
+    Vec2 button;
+    L input;
+    InputFrameFacts blocked;
+  };
+  for (const Case& c : {Case{kInteractX, L::Interact, menu}, Case{kInteractY, L::Y, menu},
+                        Case{kInteractX, L::Interact, still}}) {
+    SCOPED_TRACE(static_cast<int>(c.input));
+    Touch({Down(0, c.button)});
+    ASSERT_TRUE(InputCheckPressed(c.input));
+    for (int frame = 0; frame < 3; ++frame) {
+      Frame({}, c.blocked);
+      EXPECT_FALSE(InputCheckPressed(c.input));
+      EXPECT_FALSE(InteractPress() && c.input == L::Interact);
+    }
+    Touch({Up(0, c.button)});
+    EXPECT_FALSE(InputCheckPressed(c.input));
+    Touch();
+  }
+
+  // An aim that crossed its threshold as the screen came up goes on as a held drag.
+  facts.bowOrRodHeld = true;
+  menu.bowOrRodHeld = true;
+  Touch({Down(0, kAction)});
+  Touch({Move(0, Offset(kAction, -150, 0))});
+  ASSERT_EQ(Slot(L::X, 0), S::Pressed);
+  Frame({}, menu);
+  EXPECT_EQ(Slot(L::X, 0), S::Held);
+}

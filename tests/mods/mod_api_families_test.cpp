@@ -283,7 +283,11 @@ TEST_F(ApiFamilies, AModRebindsByAnyDevicesCodeAndNoOther) {
        "function StickUp() { InputReassign(Input.Interact, 0, -32786, \"gamepad\"); }\n"
        "function Empty() { InputReassign(Input.Y, 1, -4, \"keyboard\"); InputReassign(Input.Y, 0, -4, "
        "\"keyboard\"); }\n"
-       "function Nonsense() { InputReassign(Input.Interact, 0, 99999, \"keyboard\"); return 1; }\n");
+       "function Nonsense() { InputReassign(Input.Interact, 0, 99999, \"keyboard\"); return 1; }\n"
+       "function PastTheEnd() { InputReassign(Input.Count, 0, 70, \"keyboard\"); return 1; }\n"
+       "function ThirdSlot() { InputReassign(Input.Up, 2, 70, \"keyboard\"); return 1; }\n"
+       "function AskBelow() { return InputCheckDown(-1); }\n"
+       "function AskMenu() { return InputCheckPressed(Input.Menu); }\n");
   Call("StickUp");
   const InputGlobals& input = GameInput();
   const int interact = static_cast<int>(LogicalInput::Interact);
@@ -294,7 +298,13 @@ TEST_F(ApiFamilies, AModRebindsByAnyDevicesCodeAndNoOther) {
   EXPECT_EQ(input.keyboardInputs[static_cast<int>(LogicalInput::Y)][0], kUnbound);
   const BindingTable before = input.keyboardInputs;
   EXPECT_NE(Call("Nonsense").find("no key, button or stick has the code 99999"), std::string::npos);
+  // Inputs and slots that are no row of the tables are refused before they reach them.
+  EXPECT_NE(Call("PastTheEnd").find("no such input 20"), std::string::npos);
+  EXPECT_NE(Call("ThirdSlot").find("binding slots are 0 and 1"), std::string::npos);
+  EXPECT_NE(Call("AskBelow").find("no such input -1"), std::string::npos);
+  EXPECT_EQ(Call("AskMenu"), "false");
   EXPECT_EQ(input.keyboardInputs, before);
+  EXPECT_EQ(input.gamepadInputs[up][1], pad::kFace1);
 }
 
 // A mod's text file merges its texts and passes by what is not a text; a file that is missing, not an

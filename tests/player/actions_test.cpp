@@ -10,6 +10,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/item_use.h"
 #include "mods/mod_events.h"
+#include "objects/creatures/parBoss.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parSolid.h"
@@ -134,6 +135,8 @@ TILLWICK_KIND(tstRayEnemy, {.parent = "parEnemy"});
 
 class tstRayCrate : public parObject {};
 TILLWICK_KIND(tstRayCrate, {.parent = "parObject"});
+class tstRayBoss : public parBoss {};
+TILLWICK_KIND(tstRayBoss, {.parent = "parBoss"});
 
 // With a pad the laid floor beside the player is taken only when nothing stands along the aim: a crate
 // on the floor a step away is what the pickaxe strikes.
@@ -181,6 +184,17 @@ TEST_F(ActionsTest, TheThunderRodBurnsTheNearerOfEnemyAndObjectAndRunsDry) {
   EXPECT_GT(player.thunderRodCooldown, 230);
   EXPECT_LT(player.rodCharge[0], 10);
   EXPECT_LT(player.energy, 72);
+}
+
+// A boss stands the beam twice as long as a common enemy.
+TEST_F(ActionsTest, ABossTakesHalfTheThunderBeam) {
+  objPlayer& player = Player(100, 100);
+  player.gearCurrent[ToId(Gear::ThunderRod)] = ToId(Item::ThunderRod);
+  player.toolbar = {ToId(Item::ThunderRod)};
+  tstRayBoss& boss = Place<tstRayBoss>(140, 96, 8);
+  boss.hp = boss.hpMax = 100;
+  Frame({InputEvent::MouseMove(300, 100), InputEvent::MouseButton(mouse::kLeft, true)});
+  EXPECT_NEAR(boss.hp, 99.85, 1e-9);
 }
 
 // The death rod raises two skeletons, the second on the first free side of the aimed point, and only

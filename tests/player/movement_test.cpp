@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "content/gear.h"
+#include "content/item_ids.h"
 #include "engine/runtime/world.h"
 #include "objects/placed/parSolid.h"
 #include "player/player_fixture.h"
@@ -91,6 +93,22 @@ TEST_F(MovementTest, DodgeRollsHopsAndWaitsForItsCooldown) {
   }
   EXPECT_GE(framesToNext, 19);
   EXPECT_LE(framesToNext, 20);
+}
+
+// A drawn bow holds the walk back more the longer it is drawn and keeps the player from rolling.
+TEST_F(MovementTest, DrawingTheBowSlowsTheWalkAndForbidsTheRoll) {
+  objPlayer& player = Player(100, 100);
+  player.gearCurrent[ToId(Gear::Bow)] = ToId(Item::SlimeBow);
+  player.gearCurrent[ToId(Gear::Quiver)] = ToId(Item::Quiver);
+  player.toolbar = {ToId(Item::SlimeBow)};
+  Frame({InputEvent::MouseMove(300, 100), InputEvent::MouseButton(mouse::kLeft, true),
+         InputEvent::Key('D', true)});
+  Frames(12);
+  EXPECT_GT(player.bowCharge, 10);
+  EXPECT_LT(std::abs(player.h), 0.2);
+  Frame({InputEvent::Key(vk::kSpace, true)});
+  EXPECT_EQ(player.dodgeCd, 0);
+  EXPECT_EQ(player.invulFrames, 0);
 }
 
 TEST_F(MovementTest, DodgeStraightLeftDoesNotHop) {

@@ -9,6 +9,8 @@
 #include "engine/runtime/room.h"
 #include "frontend/game_mode.h"
 #include "net/session/roles.h"
+#include "resources/spawn_rules.h"
+#include "world/land_grid.h"
 #include "world/music_fader.h"
 #include "world/time_control.h"
 #include "world/world_control.h"
@@ -122,6 +124,23 @@ TEST_F(DayNight, NightfallPlaysTheNightMusicAndDaybreakAForestAir) {
   EXPECT_FALSE(clock->syncClientTimeChange);
   EXPECT_EQ(clock->currentSkyColor, clock->nightColor);
   TheMusicFader() = {};
+}
+
+// The spawn rules see the hour: night creatures only at night, and the star's chance in the first draw
+// after nightfall alone, whoever makes it.
+TEST_F(DayNight, SpawnDrawsSeeTheNightAndUseUpNightfall) {
+  Ref<WorldControl> control = WorldControlCreate();
+  const LandGrid lands;
+  EXPECT_FALSE(GatherSpawnFacts(lands).night);
+  clock->lightState = static_cast<int>(LightState::Dusk);
+  clock->timer = 3600;
+  clock->OnStep();
+  SpawnFacts facts = GatherSpawnFacts(lands);
+  EXPECT_TRUE(facts.night);
+  EXPECT_TRUE(facts.nightBegin);
+  GetRandomSpawn(MainZoneSpawns(), facts);
+  EXPECT_FALSE(control->nightBegin);
+  EXPECT_FALSE(GatherSpawnFacts(lands).nightBegin);
 }
 
 TEST_F(DayNight, ATraderMayComeAtNightfallOnlyToALargeIslandOrASingleOne) {

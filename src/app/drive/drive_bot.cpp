@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numbers>
 #include <optional>
 #include <set>
 
@@ -315,6 +316,17 @@ double FoodInBag() {
   return energy;
 }
 
+// How many of the item the bag holds.
+int CountInBag(int item) {
+  const std::optional<Holdings> holdings = LocalHoldings();
+  if (!holdings) return 0;
+  int count = 0;
+  for (const InventorySlot& slot : holdings->Usable()) {
+    if (slot.item == item) count += slot.count;
+  }
+  return count;
+}
+
 // The food in the bag that gives the most of what is asked (energy, or hearts), or none; foods that did
 // not go down are left out.
 std::optional<int> BestFood(const std::set<int>& refused, double ItemRecord::*gives = &ItemRecord::energy) {
@@ -459,11 +471,8 @@ bool DriveRunner::Gather(const DriveCommand& command) {
     // energy is spent, berries are picked as well while the bag holds less food than a good meal.
     bool hungry = FoodInBag() < kFoodReserve && player->energy < player->energyMax / 2;
     if (player->energy < std::max(kTiredEnergy, player->energyMax * kTiredShare)) {
-      if (const std::optional<int> food = BestFood(refusedFood)) {
-        const double before = player->energy;
-        if (!EatFromBag(command, *food)) return false;
-        const objPlayer* fed = LocalPlayer();
-        if (fed && fed->energy <= before) refusedFood.insert(*food);
+      if (const std::optional<bool> ate = EatWhenTired(command, refusedFood)) {
+        if (!*ate) return false;
         continue;
       }
       hungry = true;
@@ -572,8 +581,10 @@ Vec2 StrikeAim(const Instance& foe, const Instance& striker) {
           std::clamp(toward.y, double(box.top), double(box.bottom))};
 }
 
-// How far beyond a landing foe's body the player stands to be missed.
+// How far beyond a landing foe's body the player stands to be missed, and how far through its leap
+// the player starts to step away.
 constexpr double kLandingMargin = 14;
+constexpr double kLeapDodge = 0.4;
 // A shot is a thing that moves at least this many pixels a frame; one that will pass the player's feet
 // within the margin in fewer frames than the look ahead is stepped aside from.
 constexpr double kShotPace = 1;
@@ -592,17 +603,23 @@ std::optional<Vec2> LandingOf(Instance& foe) {
   return Vec2{*x, *y};
 }
 
-// The nearest spot a foe in the air is coming down on, with how far from it the player is safe.
-struct Landing {
-  Vec2 spot;
-  double clear = 0;
-};
+// How far through its leap a foe in the air is, from 0 at the take-off to 1 at the landing; 1 when it
+// does not show its leap's progress.
+double LeapDone(Instance& foe) {
+  const std::optional<double> timer = FindField(foe, "timer").GetNumber();
+  const std::optional<double> length = FindField(foe, "length").GetNumber();
+  if (!timer || !length || *length <= 0) return 1;
+  return *timer / *length;
+}
 
-std::optional<Landing> LandingOnPlayer(const objPlayer& player) {
+// The way out from under every foe in the air that is coming down on the player: away from each
+// spot the player stands too near, the nearer the stronger, so that stepping from one landing does not
+// lead into the next. None while nothing is coming down on the player.
+std::optional<Vec2> AwayFromLandings(const objPlayer& player) {
   const KindId enemy = FindKind("parEnemy");
   if (!enemy) return std::nullopt;
-  std::optional<Landing> nearest;
-  double best = 1e18;
+  bool threatened = false;
+  Vec2 away{0, 0};
   TheWorld().ForEachInstance([&](Instance& instance) {
     if (!IsKindOrChild(instance.Kind(), enemy) || !instance.Exists()) return;
     const std::optional<Vec2> spot = LandingOf(instance);
@@ -610,10 +627,26 @@ std::optional<Landing> LandingOnPlayer(const objPlayer& player) {
     const Box box = BoxOf(instance);
     // Its body, wherever it lands, and a step's margin around the player's own feet.
     const double clear = std::max(box.right - box.left, box.bottom - box.top) / 2 + kLandingMargin;
-    const double distance = std::hypot(player.x - spot->x, player.y - spot->y);
-    if (distance < clear && distance < best) best = distance, nearest = Landing{*spot, clear};
+    const double awayX = player.x - spot->x;
+    const double awayY = player.y - spot->y;
+    const double distance = std::hypot(awayX, awayY);
+    // Spots a little beyond the margin still push, so that the step out does not end on one of them.
+    if (distance >= clear * 1.5) return;
+    // Out of the way only once the leap comes down: stepped aside too early, the player gives up its
+    // blows for nothing, and among many leaping foes it would never stand still.
+    if (distance < clear && LeapDone(instance) >= kLeapDodge) threatened = true;
+    const double push = (clear * 1.5 - distance) / clear;
+    // Right on the spot, out to one side.
+    if (distance < 1) {
+      away.x += push;
+      return;
+    }
+    away.x += awayX / distance * push;
+    away.y += awayY / distance * push;
   });
-  return nearest;
+  if (!threatened) return std::nullopt;
+  const double length = std::hypot(away.x, away.y);
+  return length < 0.01 ? Vec2{1, 0} : Vec2{away.x / length, away.y / length};
 }
 
 // The nearest shot flying at the player: a moving thing that is neither a creature, a world object nor
@@ -655,30 +688,48 @@ std::optional<Vec2> ShotAtPlayer(const objPlayer& player) {
 // Which way to step out of harm: from under a foe coming down, or aside from a shot; none when no harm
 // is on its way.
 std::optional<Vec2> WayOutOfHarm(const objPlayer& player) {
-  if (const std::optional<Landing> landing = LandingOnPlayer(player)) {
-    const double awayX = player.x - landing->spot.x;
-    const double awayY = player.y - landing->spot.y;
-    const double length = std::hypot(awayX, awayY);
-    return length < 1 ? Vec2{1, 0} : Vec2{awayX / length, awayY / length};
-  }
+  if (const std::optional<Vec2> away = AwayFromLandings(player)) return away;
   return ShotAtPlayer(player);
+}
+
+// Of the sixteen ways round, the one nearest `way` along which the ground stays open for a few steps;
+// `way` itself when every one is shut. Stepping from harm into a wall or the sea only stands still.
+Vec2 OpenWay(const WalkGrid& grid, const objPlayer& player, Vec2 way) {
+  constexpr int kWays = 16;
+  constexpr double kLook[] = {6, 12, 18};
+  std::optional<Vec2> best;
+  double bestDot = -2;
+  for (int i = 0; i < kWays; ++i) {
+    const double turn = i * 2 * std::numbers::pi / kWays;
+    const Vec2 dir{std::cos(turn), std::sin(turn)};
+    const double dot = dir.x * way.x + dir.y * way.y;
+    if (dot <= bestDot) continue;
+    const bool open = std::ranges::all_of(kLook, [&](double ahead) {
+      return grid.FreeAt(grid.ColumnAt(player.x + dir.x * ahead), grid.RowAt(player.y + dir.y * ahead));
+    });
+    if (open) bestDot = dot, best = dir;
+  }
+  return best.value_or(way);
 }
 
 }  // namespace
 
 bool DriveRunner::StepOutOfHarm() {
   const objPlayer* player = LocalPlayer();
-  // While the player still blinks from a hit nothing can hurt it: the fight goes on.
-  if (!player || player->invulFrames > 0) return false;
+  // While the player still blinks from a hit nothing can hurt it, so the fight goes on; but harm that
+  // comes down as the blinking ends is stepped out of beforehand.
+  if (!player || player->invulFrames > kBlinkEndFrames) return false;
   std::optional<Vec2> way = WayOutOfHarm(*player);
   if (!way) return false;
-  // Away from the spot, straight out; right on it, to one side.
+  const WalkGrid grid = ReadGround(player->x, player->y, {});
+  // Away from the spot, straight out; right on it, to one side; along the open ground.
   Input& input = host_.GetInput();
   input.Push(InputEvent::MouseButton(mouse::kLeft, false));
   const int keys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D')};
   for (int frame = 0; frame < kDodgeFrames && way; ++frame) {
+    const Vec2 open = OpenWay(grid, *player, *way);
     // The keys of the way's main directions; a small slant is left out, so the step is a quick one.
-    const bool want[4] = {way->y<-0.38, way->x<-0.38, way->y> 0.38, way->x> 0.38};
+    const bool want[4] = {open.y<-0.38, open.x<-0.38, open.y> 0.38, open.x> 0.38};
     for (int k = 0; k < 4; ++k) input.Push(InputEvent::Key(keys[k], want[k]));
     Frames(1);
     player = LocalPlayer();
@@ -689,16 +740,93 @@ bool DriveRunner::StepOutOfHarm() {
   return true;
 }
 
-bool DriveRunner::MendInFight(const DriveCommand& command, std::set<int>& refusedFood) {
+std::optional<bool> DriveRunner::EatWhenTired(const DriveCommand& command, std::set<int>& refusedFood) {
   const objPlayer* player = LocalPlayer();
-  if (!player || player->hp <= 0 || player->hp >= player->hpMax) return false;
-  const std::optional<int> food = BestFood(refusedFood, &ItemRecord::healing);
-  if (!food) return false;
-  const double before = player->hp;
+  if (!player || player->energy >= std::max(kTiredEnergy, player->energyMax * kTiredShare))
+    return std::nullopt;
+  const std::optional<int> food = BestFood(refusedFood);
+  if (!food) return std::nullopt;
+  const double before = player->energy;
   if (!EatFromBag(command, *food)) return false;
   const objPlayer* fed = LocalPlayer();
-  if (fed && fed->hp <= before) refusedFood.insert(*food);
+  if (fed && fed->energy <= before) refusedFood.insert(*food);
   return true;
+}
+
+bool DriveRunner::MendInFight(const DriveCommand& command, std::set<int>& refusedFood, double heaviestBlow) {
+  const objPlayer* player = LocalPlayer();
+  if (!player || player->hp <= 0) return false;
+  // Running dry costs a heart: a tired fighter eats as a tired worker does.
+  if (const std::optional<bool> ate = EatWhenTired(command, refusedFood)) return *ate;
+  if (player->hp >= player->hpMax) return false;
+  const std::optional<int> food = BestFood(refusedFood, &ItemRecord::healing);
+  if (!food) return false;
+  // The bag is opened in the thick of it only when it pays: once the meal's hearts all count, or once
+  // the next heavy blow could be the last.
+  const ItemRecord* meal = GameItem(*food);
+  const double mends = meal ? meal->healing : 1;
+  const double danger = std::max({player->hpMax / 2, kDangerHearts, heaviestBlow});
+  if (player->hpMax - player->hp < mends && player->hp > danger) return false;
+  // Food that was not eaten is passed over from then on; a blow taken while eating does not count
+  // against it.
+  const int before = CountInBag(*food);
+  if (!EatFromBag(command, *food)) return false;
+  if (CountInBag(*food) >= before) refusedFood.insert(*food);
+  return true;
+}
+
+bool DriveRunner::CloseIn(int id) {
+  Input& input = host_.GetInput();
+  const int keys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D')};
+  const objPlayer* player = LocalPlayer();
+  if (!player) return false;
+  const double startX = player->x;
+  const double startY = player->y;
+  bool moved = false;
+  for (int frame = 0; frame < kCloseInFrames; ++frame) {
+    Instance* foe = TheWorld().Find(id);
+    player = LocalPlayer();
+    if (!foe || !player || player->hp <= 0) break;
+    const Box box = BoxOf(*foe);
+    const double dx = std::max({0.0, box.left - player->x, player->x - box.right});
+    const double dy = std::max({0.0, box.top - player->y, player->y - box.bottom});
+    if (std::hypot(dx, dy) <= kToolReach) break;
+    const Vec2 middle = CentreOf(box);
+    const double wayX = middle.x - player->x;
+    const double wayY = middle.y - player->y;
+    const double length = std::max(1.0, std::hypot(wayX, wayY));
+    const bool want[4] = {wayY / length<-0.38, wayX / length<-0.38, wayY / length> 0.38, wayX / length> 0.38};
+    for (int k = 0; k < 4; ++k) input.Push(InputEvent::Key(keys[k], want[k]));
+    Frames(1);
+    // Harm on its way is stepped out of before the next step in.
+    if (const objPlayer* now = LocalPlayer(); now && now->invulFrames <= 0 && WayOutOfHarm(*now)) break;
+  }
+  for (const int key : keys) input.Push(InputEvent::Key(key, false));
+  player = LocalPlayer();
+  if (player) moved = std::hypot(player->x - startX, player->y - startY) >= 1;
+  return moved;
+}
+
+Instance* DriveRunner::PestWithin(KindId spared) {
+  const KindId enemy = FindKind("parEnemy");
+  const objPlayer* player = LocalPlayer();
+  if (!enemy || !player) return nullptr;
+  Instance* best = nullptr;
+  double bestDistance = kToolReach;
+  TheWorld().ForEachInstance([&](Instance& instance) {
+    if (!IsKindOrChild(instance.Kind(), enemy) || IsKindOrChild(instance.Kind(), spared) ||
+        !instance.Exists())
+      return;
+    const auto* thing = dynamic_cast<const GameObject*>(&instance);
+    if (!thing || thing->hp <= 0 || instance.KindName() == "objSpikes" || instance.KindName() == "objDummy")
+      return;
+    const Box box = BoxOf(instance);
+    const double dx = std::max({0.0, box.left - player->x, player->x - box.right});
+    const double dy = std::max({0.0, box.top - player->y, player->y - box.bottom});
+    const double distance = std::hypot(dx, dy);
+    if (distance <= bestDistance) bestDistance = distance, best = &instance;
+  });
+  return best;
 }
 
 bool DriveRunner::Fight(const DriveCommand& command) {
@@ -708,6 +836,8 @@ bool DriveRunner::Fight(const DriveCommand& command) {
   Input& input = host_.GetInput();
   const auto letGo = [&] { input.Push(InputEvent::MouseButton(mouse::kLeft, false)); };
   std::set<int> refusedFood;
+  double heaviestBlow = 0;
+  double lastHearts = LocalPlayer() ? double(LocalPlayer()->hp) : 0;
   for (;;) {
     std::string text;
     bool truthy = false;
@@ -715,13 +845,20 @@ bool DriveRunner::Fight(const DriveCommand& command) {
     if (truthy) return letGo(), Frames(1), true;
     const objPlayer* player = LocalPlayer();
     if (!player) return letGo(), Fail(command, "there is no player to fight with");
+    // The heaviest blow taken yet tells how low the player may let its hearts run.
+    if (player->hp > 0 && player->hp < lastHearts)
+      heaviestBlow = std::max(heaviestBlow, lastHearts - player->hp);
+    lastHearts = player->hp;
     // A fallen player waits to be back on its feet, and a hurt one eats what mends hearts.
     if (player->hp <= 0 || !player->visible) {
       letGo();
       Frames(kReviveWaitFrames);
       continue;
     }
-    if (MendInFight(command, refusedFood)) continue;
+    if (MendInFight(command, refusedFood, heaviestBlow)) {
+      if (const objPlayer* fed = LocalPlayer()) lastHearts = fed->hp;
+      continue;
+    }
     Instance* foe = NearestAlive(kind, player->x, player->y);
     if (framesRun_ > limit || !foe) {
       const auto* thing = dynamic_cast<const GameObject*>(foe);
@@ -737,21 +874,31 @@ bool DriveRunner::Fight(const DriveCommand& command) {
     const double dx = std::max({0.0, box.left - player->x, player->x - box.right});
     const double dy = std::max({0.0, box.top - player->y, player->y - box.bottom});
     if (StepOutOfHarm()) continue;
-    if (std::hypot(dx, dy) > kToolReach) {
+    // While the foe is out of reach or in the air, the lesser foes within reach are cut down: left
+    // alone, they pile up and hem the player in.
+    int struck = id;
+    if (std::hypot(dx, dy) > kToolReach || LandingOf(*foe)) {
+      if (Instance* pest = PestWithin(kind)) struck = pest->Id();
+    }
+    if (struck == id && std::hypot(dx, dy) > kToolReach) {
       letGo();
       // A foe in the air is met where it has come down, not under it.
       if (LandingOf(*foe)) {
         Frames(5);
         continue;
       }
-      // A foe out of reach on foot is waited for: it comes, or the limit ends the fight.
+      // Near at hand on the island it is closed in on step by step, watching for harm; farther off,
+      // when the straight way is blocked, and in the dungeons, whose doorways shut behind a fight, it
+      // is walked to. A foe out of reach on foot is waited for: it comes, or the limit ends the fight.
+      const bool near = std::hypot(dx, dy) <= kCloseInRadius && CurrentRoomName() == "rmGame";
+      if (near && CloseIn(id)) continue;
       if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box)) Frames(10);
       continue;
     }
     // Within reach: strike, pointing at it as it moves, for a short while before looking again.
     input.Push(InputEvent::MouseButton(mouse::kLeft, true));
     for (int frame = 0; frame < 20; ++frame) {
-      Instance* still = TheWorld().Find(id);
+      Instance* still = TheWorld().Find(struck);
       if (!still) break;
       // A foe coming down on the player, or a shot at it, is stepped out of, as a player would.
       if (StepOutOfHarm()) break;

@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "app/dev_tools.h"
 #include "app/drive/drive_platform.h"
@@ -513,12 +514,16 @@ void DriveRunner::RegisterGameFunctions() {
     if (input < 0 || input >= kInputCount) return script::Value();
     return script::Value(GlyphFind(static_cast<LogicalInput>(input)));
   });
-  // Whether a logical input is down this frame, whichever device drives it.
-  interpreter_->RegisterFunction("InputDown(input:number)", [](script::NativeCall& call) {
-    const int input = ToInt(call.Number(0));
-    if (input < 0 || input >= kInputCount) return script::Value();
-    return script::Value(InputCheckDown(static_cast<LogicalInput>(input)));
-  });
+  // Whether a logical input is down this frame, or in the first frame of a press, whichever device
+  // drives it.
+  for (const auto& [signature, query] : {std::pair{"InputDown(input:number)", &InputCheckDown},
+                                         std::pair{"InputPressed(input:number)", &InputCheckPressed}}) {
+    interpreter_->RegisterFunction(signature, [query](script::NativeCall& call) {
+      const int input = ToInt(call.Number(0));
+      if (input < 0 || input >= kInputCount) return script::Value();
+      return script::Value(query(static_cast<LogicalInput>(input)));
+    });
+  }
   // What a player sees of a menu node: its drawn scale ("scale") and opacity ("alpha"), how far its hover
   // spring has come ("spring", 100 at rest) and whether it holds the menu's selection ("selected").
   interpreter_->RegisterFunction("UiNode(name:string, what:string)", [](script::NativeCall& call) {

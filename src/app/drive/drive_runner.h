@@ -10,6 +10,7 @@
 #include "app/drive/drive_script.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
+#include "engine/runtime/kind.h"
 #include "engine/runtime/random.h"
 
 class GameHost;
@@ -94,8 +95,19 @@ class DriveRunner {
   // Steps away from where a foe in the air is coming down on the player, or aside from a shot flying
   // at it, until the harm has passed or the player stands clear; false when none is on its way.
   bool StepOutOfHarm();
-  // A hurt player eats the food in the bag that mends the most hearts; false when it did not eat.
-  bool MendInFight(const DriveCommand& command, std::set<int>& refusedFood);
+  // A tired player eats the food in the bag that gives the most energy: true when it ate, false when
+  // eating failed, none when it is not tired or the bag holds nothing to eat.
+  std::optional<bool> EatWhenTired(const DriveCommand& command, std::set<int>& refusedFood);
+  // A tired player eats what gives the most energy; a hurt one the food that mends the most hearts,
+  // once all of its hearts count or the player is low: at half its hearts, or where one more blow as
+  // heavy as `heaviestBlow` would fell it; false when it did not eat.
+  bool MendInFight(const DriveCommand& command, std::set<int>& refusedFood, double heaviestBlow);
+  // Steps straight toward the foe for a moment, stopping within reach or when harm comes its way;
+  // false when the player did not get anywhere.
+  bool CloseIn(int id);
+  // The nearest living foe within a swing's reach that is not of the kind `spared` and stands on the
+  // ground or in the air, or none.
+  Instance* PestWithin(KindId spared);
   // Fights off the nearest living foe when it has come within `kThreatRadius`; false when none has.
   bool Defend(const DriveCommand& command, std::set<int>& passedOver);
   // Hemmed in by what grew: walks the way that only growth blocks, clearing it thing by thing, up
@@ -170,6 +182,13 @@ class DriveRunner {
   static constexpr int kStrikeFrames = 20;
   // The longest the bot holds a step away from a foe coming down before it looks again.
   static constexpr int kDodgeFrames = 40;
+  // In the last frames of the blink after a hit the bot already steps out of harm that is coming.
+  static constexpr double kBlinkEndFrames = 20;
+  // How near a foe is closed in on step by step, and how many frames one such stretch lasts.
+  static constexpr double kCloseInRadius = 160;
+  static constexpr int kCloseInFrames = 12;
+  // A fighter at or below this many hearts eats whatever the meal mends.
+  static constexpr double kDangerHearts = 3;
   static constexpr int kMenuCloseFrames = 30;
   void PushGuiPointer(double x, double y);
 

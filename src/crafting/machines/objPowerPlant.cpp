@@ -226,8 +226,6 @@ void uiFuelInsert::OnBeginStep() {
   uiManager::OnBeginStep();
   if (!Exists()) return;
   if (kill) {
-    // While the panel fades, the press that opened or closed it must not use the structure again.
-    ReleaseInteractPress();
     return;
   }
   parStructure* structure = craftingInstance.Get();

@@ -131,8 +131,6 @@ void uiSignpostPrompt::OnStep() {
   uiManager::OnStep();
   if (!Exists()) return;
   if (closing_) {
-    // While the prompt fades, the press that closed it must not open it again.
-    ReleaseInteractPress();
     return;
   }
   const objExitButton* exit = exit_.Get();

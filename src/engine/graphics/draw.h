@@ -224,6 +224,11 @@ void DrawSurfaceTiled(SurfaceId surface, double x, double y, double xscale = 1, 
 // A rectangle of the surface, scaled and turned about (x, y), a tint for each corner.
 void DrawSurfaceGeneral(SurfaceId surface, int left, int top, int width, int height, double x, double y,
                         double xscale, double yscale, double angle, const Color (&colors)[4], double alpha);
+// The parts of the surface drawn on since it was last cleared whole through every channel, as boxes of
+// its pixels that do not overlap, in whole cells of a few dozen pixels: outside them it holds what that
+// clear left, so a surface cleared to black and added onto another adds nothing outside them. The
+// application surface counts as drawn all over.
+std::vector<Box> SurfaceDrawnParts(SurfaceId surface);
 // 0xAABBGGRR as files and mods see colours, with alpha in the high byte.
 std::uint32_t SurfaceGetPixel(SurfaceId surface, int x, int y);
 // Returns false, and logs why, when the file cannot be written.

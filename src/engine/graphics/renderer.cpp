@@ -71,6 +71,9 @@ struct Surface {
   int height = 0;
   Texture texture;
   GLuint framebuffer = 0;
+  // Which cells of kCellSize pixels have been drawn on since the surface was last cleared whole, a
+  // row of cells after another; a fresh surface is one cleared to transparent.
+  std::vector<bool> drawn;
 };
 
 struct Program {
@@ -218,6 +221,11 @@ State& state() {
 }
 
 bool UsesGl() { return state().mode == Mode::Window || state().mode == Mode::Headless; }
+
+bool AllChannelsWritten() {
+  const bool* mask = state().mask;
+  return mask[0] && mask[1] && mask[2] && mask[3];
+}
 
 bool PictureLeftOut() {
   const State& s = state();
@@ -995,8 +1003,7 @@ void BeginGui() {
   // filling the whole frame it leaves no bars to clear.
   const Surface* picture = SurfaceOf(s.applicationSurface);
   const bool copied = UsesGl() && picture && picture->width == window.viewport.Width() &&
-                      picture->height == window.viewport.Height() &&
-                      std::all_of(std::begin(s.mask), std::end(s.mask), [](bool on) { return on; });
+                      picture->height == window.viewport.Height() && AllChannelsWritten();
   const bool barless = window.viewport.Width() == frameWidth && window.viewport.Height() == frameHeight;
   if (UsesGl() && !PictureLeftOut() && !(copied && barless))
     ClearFramebuffer(s.frame.framebuffer, {0, 0, frameWidth - 1, frameHeight - 1}, 0, 0, 0, 1);
@@ -1177,6 +1184,32 @@ std::optional<Box> CellsCovered(std::span<const gfx::RawVertex> triangles) {
   return box;
 }
 
+// The cells of the surface being drawn on, a flag each, sized to it.
+std::vector<bool>* DrawnCells(int& columns) {
+  State& s = state();
+  // The application surface is drawn all over every frame; it is not kept track of.
+  Surface* surface =
+      s.target.surface && *s.target.surface != s.applicationSurface ? SurfaceOf(*s.target.surface) : nullptr;
+  if (!surface) return nullptr;
+  columns = (surface->width + kCellSize - 1) / kCellSize;
+  const std::size_t cells = std::size_t(columns) * ((surface->height + kCellSize - 1) / kCellSize);
+  if (surface->drawn.size() != cells) surface->drawn.assign(cells, false);
+  return &surface->drawn;
+}
+
+// Notes that a draw or a clear of part of the surface being drawn on reaches these cells of it.
+void MarkDrawn(const Box& cells) {
+  int columns = 0;
+  std::vector<bool>* drawn = DrawnCells(columns);
+  if (!drawn) return;
+  const int rows = static_cast<int>(drawn->size()) / std::max(columns, 1);
+  for (int row = std::max(cells.top, 0); row <= std::min(cells.bottom, rows - 1); ++row) {
+    for (int column = std::max(cells.left, 0); column <= std::min(cells.right, columns - 1); ++column) {
+      (*drawn)[std::size_t(row) * columns + column] = true;
+    }
+  }
+}
+
 // The batch that a draw of the given kind over the cells joins: the latest of its kind that no later
 // batch draws over, else a new one.
 Batch& BatchFor(const Batch& kind, std::optional<Box> covered) {
@@ -1220,6 +1253,32 @@ Batch& BatchFor(const Batch& kind, std::optional<Box> covered) {
   return s.batches[chosen];
 }
 
+// Whether every pixel of the triangles samples the middle of a texel, where smooth sampling gives the
+// texel itself: the picture laid on the target texel for pixel, unturned, at whole pixels, or one
+// texel's middle given at every corner (shapes on the white texel). Such draws are sampled plainly,
+// which costs the rasteriser a quarter of the texel reads.
+bool OnTexelMiddles(std::span<const gfx::RawVertex> triangles) {
+  const auto whole = [](double value) { return std::abs(value - std::round(value)) < 1e-4; };
+  const gfx::RawVertex& first = triangles.front();
+  if (whole(first.u - 0.5) && whole(first.v - 0.5) &&
+      std::all_of(triangles.begin(), triangles.end(),
+                  [&](const gfx::RawVertex& vertex) { return vertex.u == first.u && vertex.v == first.v; }))
+    return true;
+  const Target& target = state().target;
+  const double halfWidth = target.viewport.Width() / 2.0, halfHeight = target.viewport.Height() / 2.0;
+  const auto offset = [&](const gfx::RawVertex& vertex) {
+    const Vec2 ndc = target.projection.Apply({vertex.x, vertex.y});
+    return Vec2{target.viewport.left + (ndc.x + 1) * halfWidth - vertex.u,
+                target.viewport.top + (ndc.y + 1) * halfHeight - vertex.v};
+  };
+  const Vec2 shift = offset(first);
+  if (!whole(shift.x) || !whole(shift.y)) return false;
+  return std::all_of(triangles.begin() + 1, triangles.end(), [&](const gfx::RawVertex& vertex) {
+    const Vec2 other = offset(vertex);
+    return std::abs(other.x - shift.x) < 1e-4 && std::abs(other.y - shift.y) < 1e-4;
+  });
+}
+
 // Adds triangles whose texture coordinates are final to the batch they belong to.
 void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
             std::optional<Vec2> texelScale) {
@@ -1231,7 +1290,7 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
   kind.texture = texture;
   kind.flat = flatInline ? std::nullopt : s.flat;
   kind.blend = s.blend;
-  kind.smooth = s.smooth;
+  kind.smooth = s.smooth && !(texelScale && OnTexelMiddles(triangles));
   const bool premultiply = Premultiplied(kind);
   // Triangles wholly off the target colour no pixel: they go no further, so that a frame that draws the
   // whole island (before culling has put away what is out of sight) uploads and rasterises only what
@@ -1239,6 +1298,7 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
   const std::optional<Box> covered = CellsCovered(triangles);
   s.lastTexture = texture;
   if (!covered) return;
+  MarkDrawn(*covered);
   Batch& batch = BatchFor(kind, covered);
   for (gfx::RawVertex vertex : triangles) {
     if (flatInline) {
@@ -1502,9 +1562,20 @@ std::uint32_t DrawGetPixel(int x, int y) {
 void ClearTarget(Color color, double alpha) {
   State& s = state();
   Flush();
+  // A clear of the whole surface through every channel leaves nothing drawn on it.
+  const Box area = Scissor(s.target);
+  int columns = 0;
+  if (std::vector<bool>* drawn = DrawnCells(columns)) {
+    if (area == s.target.viewport && AllChannelsWritten()) {
+      drawn->assign(drawn->size(), false);
+    } else if (!area.Empty()) {
+      MarkDrawn(
+          {area.left / kCellSize, area.top / kCellSize, area.right / kCellSize, area.bottom / kCellSize});
+    }
+  }
   if (!UsesGl() || TargetLeftOut()) return;
   glColorMask(s.mask[0], s.mask[1], s.mask[2], s.mask[3]);
-  ClearFramebuffer(s.target.framebuffer, Scissor(s.target), color.r / 255.f, color.g / 255.f, color.b / 255.f,
+  ClearFramebuffer(s.target.framebuffer, area, color.r / 255.f, color.g / 255.f, color.b / 255.f,
                    static_cast<float>(Clamp(alpha, 0, 1)));
 }
 
@@ -1579,6 +1650,38 @@ void DrawSurfaceStretched(SurfaceId id, double x, double y, double width, double
   const std::uint32_t color = gfx::PackColor(blend, alpha);
   gfx::SubmitQuad({gfx::TextureKind::Surface, id.index}, corners, 0, 0, surface->width, surface->height,
                   {color, color, color, color});
+}
+
+std::vector<Box> SurfaceDrawnParts(SurfaceId id) {
+  const Surface* surface = SurfaceOf(id);
+  std::vector<Box> parts;
+  if (!surface) return parts;
+  if (id == state().applicationSurface) return {{0, 0, surface->width - 1, surface->height - 1}};
+  const int columns = (surface->width + kCellSize - 1) / kCellSize;
+  const int rows = (surface->height + kCellSize - 1) / kCellSize;
+  if (surface->drawn.size() != std::size_t(columns) * rows) return parts;
+  // Runs of drawn cells along each row; a run just like one that ends in the row above lengthens it.
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns;) {
+      if (!surface->drawn[std::size_t(row) * columns + column]) {
+        ++column;
+        continue;
+      }
+      const int first = column;
+      while (column < columns && surface->drawn[std::size_t(row) * columns + column]) ++column;
+      const Box run{first * kCellSize, row * kCellSize, std::min(column * kCellSize, surface->width) - 1,
+                    std::min((row + 1) * kCellSize, surface->height) - 1};
+      const auto above = std::find_if(parts.begin(), parts.end(), [&](const Box& box) {
+        return box.left == run.left && box.right == run.right && box.bottom + 1 == run.top;
+      });
+      if (above != parts.end()) {
+        above->bottom = run.bottom;
+      } else {
+        parts.push_back(run);
+      }
+    }
+  }
+  return parts;
 }
 
 std::uint32_t SurfaceGetPixel(SurfaceId id, int x, int y) {

@@ -206,6 +206,10 @@ void SharedChestButtonTap() {
 
 namespace {
 
+// Whether this frame's GUI drew the button, and whether the last one did.
+bool buttonDrawnNow = false;
+bool buttonDrawnBefore = false;
+
 // The button's rectangle and whether a fresh press of either first finger landed in it.
 bool ButtonTapped(const Input& devices) {
   const SpriteInfo& art = GetSprite(sprSharedRepositoryBtn);
@@ -223,8 +227,8 @@ bool ButtonTapped(const Input& devices) {
 bool SharedChestButtonStep() {
   const Input* devices = WorldDevices();
   const WorldControl* control = TheWorldControl();
-  if (!devices || !SharedChestButtonShown() || !InfoPanelExists() || InfoPanelTyping() || IsMenuOpen() ||
-      !control || control->cutscene || !LocalPlayer())
+  if (!devices || !buttonDrawnBefore || !SharedChestButtonShown() || !InfoPanelExists() ||
+      InfoPanelTyping() || IsMenuOpen() || !control || control->cutscene || !LocalPlayer())
     return false;
   if (!ButtonTapped(*devices)) return false;
   PlayPitched(sndUiSelectFinal);
@@ -237,6 +241,12 @@ void DrawSharedChestButton() {
   const bool standing = !Chests().empty();
   // The lid stands open while a chest is out: the next tap puts it away.
   DrawSpriteExt(sprSharedRepositoryBtn, standing ? 1 : 0, kButtonX, kButtonY, 1, 1, 0, colors::kWhite, 1);
+  buttonDrawnNow = true;
+}
+
+void SharedChestButtonNewFrame() {
+  buttonDrawnBefore = buttonDrawnNow;
+  buttonDrawnNow = false;
 }
 
 bool SharedChestScreenOpen() { return TheWorld().Any(KindOf<objSharedRepositoryInventory>()); }

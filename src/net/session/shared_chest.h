@@ -76,10 +76,13 @@ void UseSharedRepositoryScroll();
 // there are any and summons one otherwise.
 bool SharedChestButtonShown();
 void SharedChestButtonTap();
-// Once a step, from the touch controller: a tap or click on the button; true when it took one.
+// Once a step, from the touch controller: a tap or click on the button; true when it took one. The
+// button takes one only when the last frame drew it, so nobody presses a button they cannot see.
 bool SharedChestButtonStep();
-// In the HUD's draw.
+// In the HUD's draw: by the touch controls in touch mode, beside the status panel in every other.
 void DrawSharedChestButton();
+// At the start of every frame, before the steps: what the last frame drew becomes what taps may hit.
+void SharedChestButtonNewFrame();
 // A chest screen is open on this machine.
 bool SharedChestScreenOpen();
 // Registers the scroll's use; once at start.

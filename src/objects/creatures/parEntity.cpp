@@ -180,12 +180,15 @@ void parEntity::MoveAxis(Axis axis) {
   }
 }
 
-void parEntity::OnDraw() {
-  DustEntityDraw(dustParticles);
-  // The cursor round the creature the player aims at, in step with the player's own frames.
+void parEntity::DrawSelectionCursor() const {
   if (const objPlayer* player = LocalPlayer(); player && GetSelectionData(0) == Id()) {
     DrawSpriteExt(FootprintCursor(selectionSize), player->imageIndex, x, y, 1, 1, 0, colors::kWhite, alpha);
   }
+}
+
+void parEntity::OnDraw() {
+  DustEntityDraw(dustParticles);
+  DrawSelectionCursor();
   DrawGameObject(*this);
 }
 

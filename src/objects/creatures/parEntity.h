@@ -49,6 +49,9 @@ class parEntity : public parZOZavObject {
   void OnEndStep() override;
   // The dust, then the sprite mirrored by `facing`, with its electric double and its white hit flash.
   void OnDraw() override;
+  // The cursor round the creature while the local player aims at it, in step with the player's frames.
+  // Creatures that draw themselves in their own way call it before their body.
+  void DrawSelectionCursor() const;
   void OnCollision(Instance& other) override;
 
   // Whether the creature's box placed at (x, y) is blocked: by a gate or the like that decides alone,

@@ -332,6 +332,62 @@ TEST_F(RenderTest, DrawsWhollyOffTheTargetAreNotKept) {
   EXPECT_EQ(SurfaceGetPixel(ApplicationSurface(), 8, 22) >> 24, 0u);
 }
 
+// A surface knows the cells drawn on since it was last cleared whole, so that what is laid over
+// another surface need cover only those; a clear of part of it or through some channels counts as drawing.
+TEST_F(RenderTest, ASurfaceKnowsThePartsDrawnSinceItsLastClear) {
+  using Parts = std::vector<Box>;
+  const SurfaceId surface = Canvas(100, 70);
+  EXPECT_EQ(SurfaceDrawnParts(surface), Parts{});
+  SetColor(colors::kWhite);
+  DrawRectangle(40, 40, 45, 45);
+  DrawRectangle(36, 2, 60, 4);    // the same column of cells, a row above: one part
+  DrawRectangle(97, 66, 98, 68);  // the last cells are cut short at the surface's edge
+  PopTarget();
+  EXPECT_EQ(SurfaceDrawnParts(surface), (Parts{{32, 0, 63, 63}, {96, 64, 99, 69}}));
+  EXPECT_EQ(SurfaceGetPixel(surface, 70, 20), Rgba(colors::kBlack));
+
+  PushTarget(surface);
+  ClearTarget(colors::kBlack, 1);
+  SetClip(Box{0, 40, 10, 50});
+  ClearTarget(colors::kRed, 1);
+  SetClip(std::nullopt);
+  PopTarget();
+  EXPECT_EQ(SurfaceDrawnParts(surface), (Parts{{0, 32, 31, 63}}));
+
+  PushTarget(surface);
+  SetColorWriteMask(true, true, true, false);
+  ClearTarget(colors::kBlack, 1);
+  SetColorWriteMask(true, true, true, true);
+  PopTarget();
+  EXPECT_EQ(SurfaceDrawnParts(surface), (Parts{{0, 0, 99, 69}}));
+  EXPECT_EQ(SurfaceDrawnParts(CreateSurface(8, 8)), Parts{});
+}
+
+// Smooth sampling blends neighbouring texels wherever a pixel falls between them, and gives each
+// texel as it is where the picture lies texel for pixel at whole pixels.
+TEST_F(RenderTest, SmoothSamplingBlendsOnlyBetweenTexels) {
+  const SurfaceId stripes = Canvas(2, 1);
+  SetColor(colors::kWhite);
+  DrawRectangle(1, 0, 1, 0);
+  PopTarget();
+  struct Case {
+    const char* name;
+    double x, scale;
+    int pixel;
+    std::uint32_t first, red;  // the red of pixel 0 and of the pixel named, within one
+  };
+  for (const Case& c : {Case{"texel for pixel", 0, 1, 1, 0, 255}, Case{"half a pixel on", 0.5, 1, 1, 0, 128},
+                        Case{"stretched", 0, 4, 2, 0, 32}}) {
+    const SurfaceId canvas = Canvas(8, 1);
+    SetTextureFilter(true);
+    DrawSurfaceExt(stripes, c.x, 0, c.scale, 1, 0, colors::kWhite, 1);
+    SetTextureFilter(false);
+    PopTarget();
+    EXPECT_NEAR(SurfaceGetPixel(canvas, 0, 0) & 0xff, c.first, 1) << c.name;
+    EXPECT_NEAR(SurfaceGetPixel(canvas, c.pixel, 0) & 0xff, c.red, 1) << c.name;
+  }
+}
+
 // Draws that nothing drawn in between overlaps join an earlier batch of their page and blend, so pages
 // and glows taking turns over a picture cost a few draw calls; what overlaps keeps its order, so the
 // picture is the one drawn a call at a time.
