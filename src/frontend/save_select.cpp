@@ -5,6 +5,7 @@
 
 #include "assets/art/items.h"
 #include "assets/art/player.h"
+#include "assets/art/ui.h"
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
 #include "core/easing.h"
@@ -31,6 +32,7 @@
 #include "save/mobile_cloud.h"
 #include "save/save_export.h"
 #include "save/save_slots.h"
+#include "ui/box_draw.h"
 #include "ui/common_dialog.h"
 #include "ui/number_text.h"
 #include "ui/ui_input.h"
@@ -48,6 +50,19 @@ constexpr double kRowPitch = 100;
 constexpr double kTop = 80;
 constexpr Color kCheatsColor{255, 155, 70};
 constexpr Color kImpureColor{125, 79, 255};
+// The menu kit's boxes (sprTextBox): the list stands on a parchment panel under a wooden title plate,
+// each save on a parchment sheet of its own with its words in dark ink; the scroll bar is a sunken
+// field with a wooden grip.
+constexpr int kParchmentBox = 0;
+constexpr int kWoodenBox = 3;
+constexpr int kFieldBox = 6;
+constexpr Color kInk{79, 47, 52};
+
+// The row's own words, in plain dark ink on its sheet; the coloured mode labels keep their outline.
+void InkText(uiNode& node) {
+  node.outlined = false;
+  UINodeSetColor(node, kInk);
+}
 
 double FrontDepth() {
   const WorldControl* world = TheWorldControl();
@@ -90,19 +105,27 @@ void uiSaveSelect::OnCreate() {
   // The band over the top, above the rows that scroll up under it and below the title and Back.
   header_ = UIAddRectNode(*this, {.parent = canvas_, .name = "header", .depthOffset = -2, .alpha = 0},
                           GuiWidth(), kTop - 4, colors::kBlack);
-  UIAddTextNode(*this,
-                {.parent = canvas_,
-                 .name = "title",
-                 .depthOffset = -3,
-                 .horzJustify = UiJustify::Center,
-                 .vertOffset = 24,
-                 .xscale = 1.5,
-                 .yscale = 1.5},
-                Localize("uiSelectSave"), std::nullopt, 30);
+  uiNode* title = UIAddTextNode(*this,
+                                {.parent = canvas_,
+                                 .name = "title",
+                                 .depthOffset = -3,
+                                 .horzJustify = UiJustify::Center,
+                                 .vertOffset = 24,
+                                 .xscale = 1.5,
+                                 .yscale = 1.5},
+                                Localize("uiSelectSave"), std::nullopt, 30);
+  // The title's wooden plate stays with it in the band, over the rows that scroll up.
+  UIAddBoxNode(*this,
+               {.parent = canvas_,
+                .name = "titlePlate",
+                .depthOffset = -2.5,
+                .horzJustify = UiJustify::Center,
+                .vertOffset = 8},
+               kWoodenBox, std::max(300.0, title->width * title->xscale + 80), 60);
   backplate_ = UIAddBoxNode(
       *this,
-      {.parent = canvas_, .name = "saveBackplate", .horzJustify = UiJustify::Center, .vertOffset = kTop}, 1,
-      GuiWidth() - 200, kRowPitch + 20);
+      {.parent = canvas_, .name = "saveBackplate", .horzJustify = UiJustify::Center, .vertOffset = kTop},
+      kParchmentBox, GuiWidth() - 200, kRowPitch + 20);
   cloudSync_ = UIAddTextNode(*this,
                              {.parent = canvas_,
                               .name = "cloudSync",
@@ -180,7 +203,7 @@ void uiSaveSelect::BuildRow(const SlotSummary& summary, int position) {
                               .name = "slotButton",
                               .horzJustify = UiJustify::Center,
                               .vertOffset = kRowPitch * position + 20},
-                             0, width, kRowHeight);
+                             kParchmentBox, width, kRowHeight);
   row->interactable = GameOptions().IsGamepad();
   slotOfNode_.push_back({row->Id(), summary.slot});
   saveButtonList.push_back(row);
@@ -239,11 +262,17 @@ void uiSaveSelect::BuildRow(const SlotSummary& summary, int position) {
     UINodeSetColor(*label, kCheatsColor);
   } else if (!summary.pure) {
     UINodeSetColor(*label, kImpureColor);
+  } else {
+    InkText(*label);
   }
-  UIAddTextNode(*this, {.parent = row, .name = "level", .vertJustify = UiJustify::Center, .horzOffset = 260},
-                Localize("uiLevel") + " " + NumberText(summary.level), std::nullopt, 24);
-  UIAddTextNode(*this, {.parent = row, .name = "text", .vertJustify = UiJustify::Center, .horzOffset = 400},
-                TimeDecode(summary.playTime, false, false), std::nullopt, 24);
+  uiNode* level = UIAddTextNode(
+      *this, {.parent = row, .name = "level", .vertJustify = UiJustify::Center, .horzOffset = 260},
+      Localize("uiLevel") + " " + NumberText(summary.level), std::nullopt, 24);
+  InkText(*level);
+  uiNode* time = UIAddTextNode(
+      *this, {.parent = row, .name = "text", .vertJustify = UiJustify::Center, .horzOffset = 400},
+      TimeDecode(summary.playTime, false, false), std::nullopt, 24);
+  InkText(*time);
   UIAddSpriteNode(*this,
                   {.parent = row,
                    .name = "coinIcon",
@@ -252,8 +281,10 @@ void uiSaveSelect::BuildRow(const SlotSummary& summary, int position) {
                    .xscale = 2,
                    .yscale = 2},
                   sprCoin, 0, false);
-  UIAddTextNode(*this, {.parent = row, .name = "coins", .vertJustify = UiJustify::Center, .horzOffset = 580},
-                NumDisplay(std::string_view(summary.coins)), std::nullopt, 24);
+  uiNode* coins = UIAddTextNode(
+      *this, {.parent = row, .name = "coins", .vertJustify = UiJustify::Center, .horzOffset = 580},
+      NumDisplay(std::string_view(summary.coins)), std::nullopt, 24);
+  InkText(*coins);
   uiNode* play = UIAddButtonNode(*this,
                                  {.parent = row,
                                   .name = "play",
@@ -425,18 +456,14 @@ void uiSaveSelect::OnGui() {
   const double top = 125;
   const double track = GuiHeight() - 25 - top;
   const double alpha = std::min(1.0, canvas_->alpha * 2.5);
-  SetColor(colors::kBlack);
-  SetAlpha(alpha);
-  DrawRoundRectangle(left, top, left + 25, top + track, 8);
+  DrawBox(sprTextBox, kFieldBox, left, top, left + 25, top + track, alpha);
   const double height = backplate_->height;
   const double grip =
       track * std::min(height, static_cast<double>(GuiHeight())) / (height + std::abs(scrollMax));
   const double span = std::abs(scrollMax - kTop);
   const double at = span > 0 ? std::abs(scrollTarget - kTop) / span : 0;
-  SetColor(colors::kWhite);
-  DrawRoundRectangle(left + 4, top + (track - grip) * at + 4, left + 21, top + (track - grip) * at + grip - 4,
-                     6);
-  SetAlpha(1);
+  DrawBox(sprTextBox, kWoodenBox, left + 3, top + (track - grip) * at + 3, left + 22,
+          top + (track - grip) * at + grip - 3, alpha);
 }
 
 // --- Deletion ---------------------------------------------------------------------------------------

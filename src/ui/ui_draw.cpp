@@ -58,6 +58,10 @@ void TextSurfaceBake(const uiNode& node, double x, double y, double wrap, double
     SetColor(kToggleBlue);
     SetAlpha(1);
     DrawTextTransformed(x, y, text, sx, sy, 0);
+  } else if (!node.outlined) {
+    SetColor(colors::kWhite);
+    SetAlpha(1);
+    DrawTextExtTransformed(x, y, text, node.lineHeight, wrap, sx, sy, 0);
   } else {
     DrawTextOutlineExt(x, y, text, colors::kWhite, 1, node.lineHeight, wrap, sx, sy, 0);
   }

@@ -120,6 +120,9 @@ class uiNode {
   double textScaleY = 1;
   // Shrinks the text until it fits the parent's width.
   bool textScaled = false;
+  // Off for words written straight onto a light sheet: the text is baked without its dark outline and
+  // takes the node's colour alone.
+  bool outlined = true;
   bool rounded = false;
   SpriteId sprite;
   double imageIndex = 0;
