@@ -82,8 +82,6 @@ const ButtonLook& LookOf(int kind) {
 double Width(SpriteId sprite) { return GetSprite(sprite).width; }
 double Height(SpriteId sprite) { return GetSprite(sprite).height; }
 double NowMs() { return Clock().Milliseconds(); }
-bool TouchMode() { return GameOptions().inputMethod == InputMethod::Touch; }
-bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
 void PlayVaried(SoundId sound, double low = 0.9, double high = 1.1) {
   SoundPlay(sound, {.pitch = CosmeticRange(low, high)});
 }

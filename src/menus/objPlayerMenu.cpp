@@ -58,8 +58,6 @@ const std::array<const char*, objPlayerMenu::kTabs> kTabLabels{"uiGear", "uiItem
 
 double UiScale() { return TheGame().uiScale; }
 double Seconds() { return Clock().Milliseconds() / 1000; }
-bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
-bool TouchMode() { return GameOptions().inputMethod == InputMethod::Touch; }
 void PlayVaried(SoundId sound, double low = 0.9, double high = 1.1) {
   SoundPlay(sound, {.pitch = CosmeticRange(low, high)});
 }

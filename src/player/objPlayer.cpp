@@ -111,8 +111,6 @@ constexpr int kHintFirstMenu = 1;
 constexpr int kHintSkills = 3;
 constexpr double kToolFlashFrames = 15;
 
-bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
-
 bool Down(LogicalInput input) { return InputCheckDown(input); }
 
 // The aim and dodge stick: the touch controls' right-hand drag, or the pad's right stick.

@@ -34,8 +34,6 @@ constexpr double kBowCrossReach = 32;
 constexpr double kChainStart = 16;
 constexpr double kChainStep = 6;
 
-bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
-
 int Worn(const objPlayer& player, Gear gear) { return player.WornGear(ToId(gear)); }
 
 bool HoldsWorn(const objPlayer& player, Gear gear) {

@@ -49,8 +49,6 @@ constexpr int kSelectCooldown = 6;
 constexpr int kMoveDelay = 10;
 
 double Seconds() { return Clock().Milliseconds() / 1000; }
-bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
-bool TouchMode() { return GameOptions().inputMethod == InputMethod::Touch; }
 
 void PlayVaried(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1.1)}); }
 

@@ -45,8 +45,6 @@ bool PointerMode(const UiInput& input) {
   return method == InputMethod::KeyboardMouse || method == InputMethod::Touch || input.onSwitch;
 }
 
-bool TouchMode() { return GameOptions().inputMethod == InputMethod::Touch; }
-
 // The item's icon and how fast it plays, when the registry knows it.
 const ItemRecord* ItemOf(std::optional<Item> item) {
   if (!item || !UiContent()) return nullptr;

@@ -34,6 +34,18 @@ class MainMenu : public FrontEndTest {
     Frame(PointerAt(at.x, at.y, true));
     Frame(PointerAt(at.x, at.y));
   }
+  // The pad's Down pressed `moves` times, each let settle: the buttons chosen one after another.
+  std::vector<MainMenuRole> WalkDown(int moves) {
+    UiInput down;
+    down.down = true;
+    std::vector<MainMenuRole> visited;
+    for (int move = 0; move < moves; ++move) {
+      Frame(down);
+      for (int frame = 0; frame < 15; ++frame) Frame();
+      visited.push_back(control_->itemSelected->role);
+    }
+    return visited;
+  }
   static bool ListOpen() { return TheWorld().Any(KindOf<uiSaveSelect>()); }
   Ref<objMainMenuControl> control_;
 };
@@ -76,14 +88,7 @@ TEST_F(MainMenu, ThePadStepsOnlyThroughTheButtonsOnShow) {
   GameOptions().inputMethod = InputMethod::Gamepad1;
   ChangeToMutiMenu(true);
   for (int frame = 0; frame < 60; ++frame) Frame();
-  UiInput down;
-  down.down = true;
-  std::vector<MainMenuRole> visited;
-  for (int move = 0; move < 6; ++move) {
-    Frame(down);
-    for (int frame = 0; frame < 15; ++frame) Frame();
-    visited.push_back(control_->itemSelected->role);
-  }
+  const std::vector<MainMenuRole> visited = WalkDown(6);
   for (MainMenuRole role : visited) {
     EXPECT_TRUE(role == MainMenuRole::CreateRoom || role == MainMenuRole::JoinRoom ||
                 role == MainMenuRole::Back)
@@ -98,14 +103,7 @@ TEST_F(MainMenu, ThePadUnfoldsTheFolderAndReachesTheCredits) {
   GameOptions().inputMethod = InputMethod::Gamepad1;
   for (int frame = 0; frame < 60; ++frame) Frame();
   ASSERT_LT(Button(MainMenuRole::Credits)->alpha, 0.5);
-  UiInput down;
-  down.down = true;
-  std::vector<MainMenuRole> visited;
-  for (int move = 0; move < 6; ++move) {
-    Frame(down);
-    for (int frame = 0; frame < 15; ++frame) Frame();
-    visited.push_back(control_->itemSelected->role);
-  }
+  const std::vector<MainMenuRole> visited = WalkDown(6);
   EXPECT_EQ(visited, (std::vector<MainMenuRole>{MainMenuRole::Multiplayer, MainMenuRole::Extras,
                                                 MainMenuRole::Settings, MainMenuRole::Notice,
                                                 MainMenuRole::Community, MainMenuRole::Credits}));

@@ -44,9 +44,6 @@ const Color kComplete{0, 255, 0};
 constexpr double kEntryText = 0.75;
 const Color kNoneOwned{255, 0, 0};
 
-bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
-bool TouchMode() { return GameOptions().inputMethod == InputMethod::Touch; }
-
 int BagSize() {
   const std::optional<Holdings> holdings = LocalHoldings();
   return holdings ? std::clamp(holdings->inventorySize, 0, kInventorySlots) : 0;

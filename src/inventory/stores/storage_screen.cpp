@@ -49,9 +49,6 @@ void PlayPitched(SoundId sound, double low = 0.9, double high = 1.1) {
   SoundPlay(sound, {.pitch = CosmeticRange(low, high)});
 }
 
-bool PointerMode() { return GameOptions().inputMethod == InputMethod::KeyboardMouse; }
-bool TouchMode() { return GameOptions().inputMethod == InputMethod::Touch; }
-
 // A slot's spring: it grows past its size and settles back, and its tint returns to white.
 void AnimateLook(SlotLook& look, double from, double to) {
   look.pop = std::min(look.pop + 1, 100.0);
