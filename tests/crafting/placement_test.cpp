@@ -304,7 +304,8 @@ TEST_F(PlacementTest, AToolbarItemPlacesItsStructureOnlyOnAFreeDryCell) {
 
 // A spike trap put down from the toolbar away from the graveyard is the player's trap: it stays.
 TEST_F(PlacementTest, AToolbarSpikeTrapIsThePlayersOwnAndStays) {
-  ItemCreate(registry_, {.index = ToId(Item::SpikeTrap), .name = std::string("spike trap"),
+  ItemCreate(registry_, {.index = ToId(Item::SpikeTrap),
+                         .name = std::string("spike trap"),
                          .structure = ToId(Structure::SpikeTrap)});
   objPlayer& player = *LocalPlayer();
   player.hitScanX = 10 * kCell + 4;

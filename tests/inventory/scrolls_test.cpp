@@ -1,8 +1,9 @@
+#include "inventory/scrolls.h"
+
 #include <gtest/gtest.h>
 
 #include "../crafting/crafting_fixture.h"
 #include "engine/runtime/world.h"
-#include "inventory/scrolls.h"
 #include "resources/objStarfallSpawner.h"
 #include "world/game_world.h"
 
