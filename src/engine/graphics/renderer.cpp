@@ -1315,11 +1315,12 @@ bool ReadsOpaqueTexels(int page, std::span<const gfx::RawVertex> triangles) {
     const float du = vertex.u - first.u, dv = vertex.v - first.v;
     upright = upright && (dx == 0) == (du == 0) && (dy == 0) == (dv == 0) && dx * du >= 0 && dy * dv >= 0;
   }
+  // Coordinates off the page, or past what the key below holds, are not looked into.
+  constexpr float kLimit = 1 << 14;
+  if (!(minU >= 0 && minV >= 0 && maxU < kLimit - 1 && maxV < kLimit - 1) || page >= 256) return false;
   const int left = static_cast<int>(std::floor(minU)), top = static_cast<int>(std::floor(minV));
   const int right = upright ? static_cast<int>(std::ceil(maxU)) : static_cast<int>(std::floor(maxU)) + 1;
   const int bottom = upright ? static_cast<int>(std::ceil(maxV)) : static_cast<int>(std::floor(maxV)) + 1;
-  constexpr int kLimit = 1 << 14;
-  if (left < 0 || top < 0 || right > kLimit || bottom > kLimit || page >= 256) return false;
   const std::uint64_t key = std::uint64_t(page) << 56 | std::uint64_t(left) << 42 | std::uint64_t(top) << 28 |
                             std::uint64_t(right) << 14 | std::uint64_t(bottom);
   if (const auto known = s.opaqueRegions.find(key); known != s.opaqueRegions.end()) return known->second;
