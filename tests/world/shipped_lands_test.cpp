@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -9,6 +10,9 @@
 #include <set>
 #include <sstream>
 
+#include "app/game_host.h"
+#include "engine/graphics/sprite.h"
+#include "engine/runtime/kind.h"
 #include "quests/puzzles/numbered.h"
 #include "world/land_templates.h"
 
@@ -377,6 +381,52 @@ TEST(ShippedLands, TheBellTuneSignIsReadFromWhereverItsLandIsEntered) {
           reads = reads || (dx <= 24 && dy <= 16 && (dx >= 16 || dy >= 16));
         }
         EXPECT_TRUE(reads) << "from the side of " << side[0][0] << ", " << side[0][1];
+      }
+    }
+  }
+}
+
+// A big chest crushes whatever plain world object it lands on (only special objects push it aside), so
+// no chest that a template places may touch a landmark of the same land: a dungeon entrance whose
+// picture reaches over a chest's cell would be gone as soon as the land is bought.
+TEST(ShippedLands, NoPlacedChestLandsOnAnotherObjectOfItsLand) {
+  const std::filesystem::path assets = FindAssetsFolder();
+  ASSERT_TRUE(!assets.empty() && LoadSpriteBank(assets.string()));
+  const LandTemplates lands = Shipped();
+  ASSERT_EQ(lands.error, "");
+  const KindId object = FindKind("parObject");
+  const KindId special = FindKind("parSpecialObject");
+  ASSERT_TRUE(object && special);
+  const auto boxAt = [](KindId kind, double x, double y) {
+    const KindInfo& info = GetKind(kind);
+    const SpriteId mask = SpriteExists(info.mask) ? info.mask : info.sprite;
+    if (!SpriteExists(mask)) return Box{};
+    const SpriteInfo& sprite = GetSprite(mask);
+    const int left = ToInt(x) - sprite.originX, top = ToInt(y) - sprite.originY;
+    return Box{left + sprite.box.left, top + sprite.box.top, left + sprite.box.right, top + sprite.box.bottom};
+  };
+  for (int t = 0; t < kLandTemplatesNeeded; ++t) {
+    SCOPED_TRACE("land template " + std::to_string(t));
+    const Biome biome = PoolBiome(t);
+    const Cell at = LandOfBiome(biome);
+    RandomSource rng(1);
+    const std::vector<StampStep> steps =
+        StampLand(lands.lands[t], {.landColumn = at[0], .landRow = at[1], .biome = biome}, rng);
+    std::vector<const PlacedObject*> chests, others;
+    for (const StampStep& step : steps) {
+      if (step.action != StampStep::Action::Create) continue;
+      (step.placed.object == LandObject::TreasureChest ? chests : others).push_back(&step.placed);
+    }
+    const KindId chestKind = FindKind(LandObjectName(LandObject::TreasureChest));
+    for (const PlacedObject* chest : chests) {
+      const Box mine = boxAt(chestKind, chest->x, chest->y);
+      ASSERT_FALSE(mine.Empty());
+      for (const PlacedObject* other : others) {
+        const KindId kind = FindKind(LandObjectName(other->object));
+        if (!kind || !IsKindOrChild(kind, object) || IsKindOrChild(kind, special)) continue;
+        EXPECT_FALSE(mine.Overlaps(boxAt(kind, other->x, other->y)))
+            << "the chest at " << chest->x << ", " << chest->y << " crushes the "
+            << LandObjectName(other->object) << " at " << other->x << ", " << other->y;
       }
     }
   }
