@@ -345,8 +345,8 @@ TEST(ShippedLands, TheBellTuneSignIsReadFromWhereverItsLandIsEntered) {
       SCOPED_TRACE("land " + std::to_string(place[0]) + ", " + std::to_string(place[1]) + ", seed " +
                    std::to_string(seed));
       RandomSource rng(seed);
-      const std::vector<StampStep> steps =
-          StampLand(lands.lands[tuneLand], {.landColumn = place[0], .landRow = place[1], .biome = biome}, rng);
+      const std::vector<StampStep> steps = StampLand(
+          lands.lands[tuneLand], {.landColumn = place[0], .landRow = place[1], .biome = biome}, rng);
       const PlacedObject* sign = nullptr;
       for (const StampStep& step : steps) {
         if (step.action == StampStep::Action::Create && step.placed.object == LandObject::Signpost) {
@@ -370,14 +370,16 @@ TEST(ShippedLands, TheBellTuneSignIsReadFromWhereverItsLandIsEntered) {
 
       const Stamped land = StampShipped(lands.lands[tuneLand], biome, place, seed);
       const double signX = sign->x - place[0] * kLandSize, signY = sign->y - place[1] * kLandSize;
-      const std::array<std::vector<Cell>, 4> sides = {
-          std::vector<Cell>{{4, 0}, {5, 0}, {6, 0}, {7, 0}}, std::vector<Cell>{{4, 11}, {5, 11}, {6, 11}, {7, 11}},
-          std::vector<Cell>{{0, 4}, {0, 5}, {0, 6}, {0, 7}}, std::vector<Cell>{{11, 4}, {11, 5}, {11, 6}, {11, 7}}};
+      const std::array<std::vector<Cell>, 4> sides = {std::vector<Cell>{{4, 0}, {5, 0}, {6, 0}, {7, 0}},
+                                                      std::vector<Cell>{{4, 11}, {5, 11}, {6, 11}, {7, 11}},
+                                                      std::vector<Cell>{{0, 4}, {0, 5}, {0, 6}, {0, 7}},
+                                                      std::vector<Cell>{{11, 4}, {11, 5}, {11, 6}, {11, 7}}};
       for (const std::vector<Cell>& side : sides) {
         bool reads = false;
         for (const Cell& c : Reach(land, side)) {
           // Standing on a cell next to it, not under it, puts the player within the sign's reach.
-          const double dx = std::abs(c[0] * kCellSize + 8.0 - signX), dy = std::abs(c[1] * kCellSize + 8.0 - signY);
+          const double dx = std::abs(c[0] * kCellSize + 8.0 - signX),
+                       dy = std::abs(c[1] * kCellSize + 8.0 - signY);
           reads = reads || (dx <= 24 && dy <= 16 && (dx >= 16 || dy >= 16));
         }
         EXPECT_TRUE(reads) << "from the side of " << side[0][0] << ", " << side[0][1];
@@ -403,7 +405,8 @@ TEST(ShippedLands, NoPlacedChestLandsOnAnotherObjectOfItsLand) {
     if (!SpriteExists(mask)) return Box{};
     const SpriteInfo& sprite = GetSprite(mask);
     const int left = ToInt(x) - sprite.originX, top = ToInt(y) - sprite.originY;
-    return Box{left + sprite.box.left, top + sprite.box.top, left + sprite.box.right, top + sprite.box.bottom};
+    return Box{left + sprite.box.left, top + sprite.box.top, left + sprite.box.right,
+               top + sprite.box.bottom};
   };
   for (int t = 0; t < kLandTemplatesNeeded; ++t) {
     SCOPED_TRACE("land template " + std::to_string(t));

@@ -1040,7 +1040,8 @@ bool DriveRunner::WalkClearing(const DriveCommand& command, int id, std::optiona
     Instance* growth = natural && cleared < kClearAttempts
                            ? NearestWithin(natural, player->x, player->y, kToolReach, passedOver)
                            : nullptr;
-    if (!growth) return ClearWayTo(command, box) || WalkPath(command, CentreOf(box).x, CentreOf(box).y, around);
+    if (!growth)
+      return ClearWayTo(command, box) || WalkPath(command, CentreOf(box).x, CentreOf(box).y, around);
     const int growthId = growth->Id();
     if (!WorkUntilGone(growthId)) passedOver.insert(growthId);
   }
