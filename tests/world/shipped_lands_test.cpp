@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <queue>
 #include <set>
 #include <sstream>
 
+#include "app/game_host.h"
+#include "engine/graphics/sprite.h"
+#include "engine/runtime/kind.h"
+#include "quests/puzzles/numbered.h"
 #include "world/land_templates.h"
 
 // The land templates that ship with the game: every land stamped, its objects checked against what
@@ -76,12 +83,17 @@ int Size(char c) {
   return found == sizes.end() ? 1 : found->second;
 }
 
-Stamped StampShipped(const LandTemplate& land, Biome biome) {
+// With no seed, the draws are taken at their worst as above; with one, they fall as that seed has them
+// and every resource drawn stands in the way.
+Stamped StampShipped(const LandTemplate& land, Biome biome, std::optional<Cell> at = std::nullopt,
+                     std::optional<std::uint64_t> seed = std::nullopt) {
   LandTemplate worst = land;
-  for (std::string& row : worst.rows) std::replace(row.begin(), row.end(), '-', 'w');
-  for (std::string& row : worst.rows) std::replace(row.begin(), row.end(), '*', '.');
-  const Cell landCell = LandOfBiome(biome);
-  RandomSource rng(1);
+  if (!seed) {
+    for (std::string& row : worst.rows) std::replace(row.begin(), row.end(), '-', 'w');
+    for (std::string& row : worst.rows) std::replace(row.begin(), row.end(), '*', '.');
+  }
+  const Cell landCell = at.value_or(LandOfBiome(biome));
+  RandomSource rng(seed.value_or(1));
   const std::vector<StampStep> steps =
       StampLand(worst, {.landColumn = landCell[0], .landRow = landCell[1], .biome = biome}, rng);
   Stamped result;
@@ -96,6 +108,7 @@ Stamped StampShipped(const LandTemplate& land, Biome biome) {
         result.ground.insert({step.column - landCell[0] * kLandCells, step.row - landCell[1] * kLandCells});
         break;
       case StampStep::Action::Clear: result.clears.push_back({cellOf(step.x, step.y), i}); break;
+      case StampStep::Action::Resource: result.blocked.insert(cellOf(step.x, step.y)); break;
       case StampStep::Action::Create: {
         const Cell at = cellOf(step.placed.x, step.placed.y);
         const LandObject o = step.placed.object;
@@ -287,6 +300,137 @@ TEST(ShippedLands, PuzzleChestsFallOnFreeGround) {
       const std::set<Cell> ring = {{1, 3}, {1, 5}, {1, 8}, {10, 3}, {10, 5}, {10, 8},
                                    {3, 1}, {5, 1}, {8, 1}, {3, 10}, {5, 10}, {8, 10}};
       EXPECT_EQ(std::set<Cell>(pieces['h'].begin(), pieces['h'].end()), ring);
+    }
+  }
+}
+
+// Lands join only through the middle four cells of each side, which every template keeps as plain
+// ground. The bells' tune is written on a sign of another biome's land: that land is dealt on every
+// island once its biome is bought out, and wherever it falls and whatever its draws, a player who comes
+// in from any side can walk up to the sign and read the tune the bells want.
+TEST(ShippedLands, TheBellTuneSignIsReadFromWhereverItsLandIsEntered) {
+  const LandTemplates lands = Shipped();
+  ASSERT_EQ(lands.error, "");
+  for (int t = 0; t < kLandTemplatesNeeded; ++t) {
+    const std::vector<std::string>& rows = lands.lands[t].rows;
+    for (int i = 4; i < 8; ++i) {
+      EXPECT_EQ(rows[0][i], '.') << "template " << t << " top";
+      EXPECT_EQ(rows[11][i], '.') << "template " << t << " bottom";
+      EXPECT_EQ(rows[i][0], '.') << "template " << t << " left";
+      EXPECT_EQ(rows[i][11], '.') << "template " << t << " right";
+    }
+  }
+
+  int tuneLand = -1;
+  for (int t = 0; t < kLandTemplatesNeeded; ++t) {
+    for (const std::string& row : lands.lands[t].rows) {
+      if (row.find('a') == std::string::npos) continue;
+      EXPECT_EQ(tuneLand, -1) << "a second tune sign in template " << t;
+      tuneLand = t;
+    }
+  }
+  ASSERT_NE(tuneLand, -1);
+  const Biome biome = PoolBiome(tuneLand);
+  std::vector<Cell> places;
+  for (int row = 0; row < kLandsAcross; ++row) {
+    for (int column = 0; column < kLandsAcross; ++column) {
+      if (LayoutBiome(column, row) == biome) places.push_back({column, row});
+    }
+  }
+  // As many lands of the biome as templates in its pool: buying them all deals every one of them.
+  EXPECT_EQ(places.size(), NewLandPools()[static_cast<int>(biome)].size());
+
+  for (const Cell& place : places) {
+    for (std::uint64_t seed = 1; seed <= 64; ++seed) {
+      SCOPED_TRACE("land " + std::to_string(place[0]) + ", " + std::to_string(place[1]) + ", seed " +
+                   std::to_string(seed));
+      RandomSource rng(seed);
+      const std::vector<StampStep> steps = StampLand(
+          lands.lands[tuneLand], {.landColumn = place[0], .landRow = place[1], .biome = biome}, rng);
+      const PlacedObject* sign = nullptr;
+      for (const StampStep& step : steps) {
+        if (step.action == StampStep::Action::Create && step.placed.object == LandObject::Signpost) {
+          sign = &step.placed;
+        }
+      }
+      ASSERT_NE(sign, nullptr);
+      // High, middle and low marks, as the bells ring high, middle and low.
+      std::vector<int> written;
+      for (std::size_t i = 0; i < sign->msg.size(); ++i) {
+        if (sign->msg.compare(i, 2, "\xC2\xA8") == 0) {
+          written.push_back(3);
+          ++i;
+        } else {
+          written.push_back(sign->msg[i] == '-' ? 2 : sign->msg[i] == '_' ? 1 : 0);
+        }
+      }
+      std::vector<int> wanted;
+      for (int step = 0; BellWanted(step) != 0; ++step) wanted.push_back(BellWanted(step));
+      EXPECT_EQ(written, wanted);
+
+      const Stamped land = StampShipped(lands.lands[tuneLand], biome, place, seed);
+      const double signX = sign->x - place[0] * kLandSize, signY = sign->y - place[1] * kLandSize;
+      const std::array<std::vector<Cell>, 4> sides = {std::vector<Cell>{{4, 0}, {5, 0}, {6, 0}, {7, 0}},
+                                                      std::vector<Cell>{{4, 11}, {5, 11}, {6, 11}, {7, 11}},
+                                                      std::vector<Cell>{{0, 4}, {0, 5}, {0, 6}, {0, 7}},
+                                                      std::vector<Cell>{{11, 4}, {11, 5}, {11, 6}, {11, 7}}};
+      for (const std::vector<Cell>& side : sides) {
+        bool reads = false;
+        for (const Cell& c : Reach(land, side)) {
+          // Standing on a cell next to it, not under it, puts the player within the sign's reach.
+          const double dx = std::abs(c[0] * kCellSize + 8.0 - signX),
+                       dy = std::abs(c[1] * kCellSize + 8.0 - signY);
+          reads = reads || (dx <= 24 && dy <= 16 && (dx >= 16 || dy >= 16));
+        }
+        EXPECT_TRUE(reads) << "from the side of " << side[0][0] << ", " << side[0][1];
+      }
+    }
+  }
+}
+
+// A big chest crushes whatever plain world object it lands on (only special objects push it aside), so
+// no chest that a template places may touch a landmark of the same land: a dungeon entrance whose
+// picture reaches over a chest's cell would be gone as soon as the land is bought.
+TEST(ShippedLands, NoPlacedChestLandsOnAnotherObjectOfItsLand) {
+  const std::filesystem::path assets = FindAssetsFolder();
+  ASSERT_TRUE(!assets.empty() && LoadSpriteBank(assets.string()));
+  const LandTemplates lands = Shipped();
+  ASSERT_EQ(lands.error, "");
+  const KindId object = FindKind("parObject");
+  const KindId special = FindKind("parSpecialObject");
+  ASSERT_TRUE(object && special);
+  const auto boxAt = [](KindId kind, double x, double y) {
+    const KindInfo& info = GetKind(kind);
+    const SpriteId mask = SpriteExists(info.mask) ? info.mask : info.sprite;
+    if (!SpriteExists(mask)) return Box{};
+    const SpriteInfo& sprite = GetSprite(mask);
+    const int left = ToInt(x) - sprite.originX, top = ToInt(y) - sprite.originY;
+    return Box{left + sprite.box.left, top + sprite.box.top, left + sprite.box.right,
+               top + sprite.box.bottom};
+  };
+  for (int t = 0; t < kLandTemplatesNeeded; ++t) {
+    SCOPED_TRACE("land template " + std::to_string(t));
+    const Biome biome = PoolBiome(t);
+    const Cell at = LandOfBiome(biome);
+    RandomSource rng(1);
+    const std::vector<StampStep> steps =
+        StampLand(lands.lands[t], {.landColumn = at[0], .landRow = at[1], .biome = biome}, rng);
+    std::vector<const PlacedObject*> chests, others;
+    for (const StampStep& step : steps) {
+      if (step.action != StampStep::Action::Create) continue;
+      (step.placed.object == LandObject::TreasureChest ? chests : others).push_back(&step.placed);
+    }
+    const KindId chestKind = FindKind(LandObjectName(LandObject::TreasureChest));
+    for (const PlacedObject* chest : chests) {
+      const Box mine = boxAt(chestKind, chest->x, chest->y);
+      ASSERT_FALSE(mine.Empty());
+      for (const PlacedObject* other : others) {
+        const KindId kind = FindKind(LandObjectName(other->object));
+        if (!kind || !IsKindOrChild(kind, object) || IsKindOrChild(kind, special)) continue;
+        EXPECT_FALSE(mine.Overlaps(boxAt(kind, other->x, other->y)))
+            << "the chest at " << chest->x << ", " << chest->y << " crushes the "
+            << LandObjectName(other->object) << " at " << other->x << ", " << other->y;
+      }
     }
   }
 }

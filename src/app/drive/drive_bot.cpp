@@ -1008,24 +1008,40 @@ bool DriveRunner::WorkUntilGone(int id) {
 }
 
 bool DriveRunner::WalkBeside(const DriveCommand& command, int id) {
+  return WalkClearing(command, id, std::nullopt);
+}
+
+bool DriveRunner::WalkToSpot(const DriveCommand& command, double x, double y) {
+  return WalkClearing(command, -1, Vec2{x, y});
+}
+
+bool DriveRunner::WalkClearing(const DriveCommand& command, int id, std::optional<Vec2> spot) {
   const KindId natural = FindKind("parNatural");
   std::set<int> passedOver;
   for (int cleared = 0;; ++cleared) {
-    Instance* target = TheWorld().Find(id);
-    if (!target) return Fail(command, "what the player walked to is gone");
-    const Box box = BoxOf(*target);
-    if (TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box)) return true;
+    Box box;
+    if (spot) {
+      box = {ToInt(spot->x), ToInt(spot->y), ToInt(spot->x), ToInt(spot->y)};
+    } else {
+      Instance* target = TheWorld().Find(id);
+      if (!target) return Fail(command, "what the player walked to is gone");
+      box = BoxOf(*target);
+    }
+    // Beside a thing, within reach of it; onto a spot.
+    const Box* around = spot ? nullptr : &box;
+    if (TryWalk(command, CentreOf(box).x, CentreOf(box).y, around)) return true;
     const objPlayer* player = LocalPlayer();
     if (!player) return Fail(command, "there is no player to walk");
     // Held up short of it: near enough to use it, or something that grew stands in the way and is
     // cleared from where the player stands, as a player would.
     const double dx = std::max({0.0, box.left - player->x, player->x - box.right});
     const double dy = std::max({0.0, box.top - player->y, player->y - box.bottom});
-    if (std::hypot(dx, dy) <= kUseReach) return true;
+    if (!spot && std::hypot(dx, dy) <= kUseReach) return true;
     Instance* growth = natural && cleared < kClearAttempts
                            ? NearestWithin(natural, player->x, player->y, kToolReach, passedOver)
                            : nullptr;
-    if (!growth) return ClearWayTo(command, box) || WalkPath(command, CentreOf(box).x, CentreOf(box).y, &box);
+    if (!growth)
+      return ClearWayTo(command, box) || WalkPath(command, CentreOf(box).x, CentreOf(box).y, around);
     const int growthId = growth->Id();
     if (!WorkUntilGone(growthId)) passedOver.insert(growthId);
   }

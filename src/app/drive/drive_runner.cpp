@@ -1067,6 +1067,10 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       // Something off screen is asleep, and a player still walks to it.
       if (!target) target = TrueInstanceNearest(kind, player->x, player->y);
       if (!target) return Fail(command, "no " + command.words[0] + " is in the room");
+      // To the spot so far off its position, where the script names one.
+      if (command.numbers.size() == 2) {
+        return WalkToSpot(command, target->x + command.numbers[0], target->y + command.numbers[1]);
+      }
       // Beside a solid thing, within the reach of a tool; onto anything else, such as an item lying
       // on the ground, which may still be rolling: it is followed until the player stands on it.
       const int id = target->Id();

@@ -88,6 +88,9 @@ class DriveRunner {
   bool TryWalk(const DriveCommand& command, double targetX, double targetY, const Box* around);
   // Walks up beside a solid thing to use it, clearing what grew in the way.
   bool WalkBeside(const DriveCommand& command, int id);
+  // To a spot of the room, clearing what grew in the way as WalkBeside does.
+  bool WalkToSpot(const DriveCommand& command, double x, double y);
+  bool WalkClearing(const DriveCommand& command, int id, std::optional<Vec2> spot);
   // Strikes at the thing with the held tool for a moment, pointing at it as it moves.
   void StrikeAt(int id);
   // Puts away a reward pop-up that stands over the island, by Interact; false when none shows.

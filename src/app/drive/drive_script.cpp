@@ -175,7 +175,11 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
   }
   if (verb == "walk") {
     if (p.NextIsNumber()) return c.verb = DriveVerb::WalkTo, p.Real("X") && p.Real("Y") && p.End();
-    return c.verb = DriveVerb::WalkToKind, p.Name("X Y or an object kind") && p.End();
+    c.verb = DriveVerb::WalkToKind;
+    if (!p.Name("X Y or an object kind")) return false;
+    // Or to a spot held off from it, such as the front of a door.
+    if (p.AtEnd()) return true;
+    return p.Real("an offset X") && p.Real("an offset Y") && p.End();
   }
   if (verb == "gather") {
     return c.verb = DriveVerb::Gather,

@@ -23,6 +23,7 @@ pad axis LeftX -0.5
 pad down A
 walk 200 -16
 walk objFurnace
+walk objSpaceTower 0 20.5
 monkey 3000
 print ItemCount(Item.Stone)
 expect ItemCount(Item.Stone) == 10
@@ -33,7 +34,7 @@ hold IceRod
   ASSERT_TRUE(std::holds_alternative<std::vector<DriveCommand>>(parsed))
       << std::get<DriveParseError>(parsed).message;
   const auto& commands = std::get<std::vector<DriveCommand>>(parsed);
-  ASSERT_EQ(commands.size(), 22u);
+  ASSERT_EQ(commands.size(), 23u);
   EXPECT_EQ(commands[0].verb, DriveVerb::NewGame);
   EXPECT_EQ(commands[0].line, 2);
   EXPECT_EQ(commands[1].numbers, std::vector<double>{2});
@@ -50,9 +51,12 @@ hold IceRod
   EXPECT_EQ(commands[12].numbers, std::vector<double>{-0.5});
   EXPECT_EQ(commands[14].verb, DriveVerb::WalkTo);
   EXPECT_EQ(commands[15].verb, DriveVerb::WalkToKind);
-  EXPECT_EQ(commands[20].words, std::vector<std::string>{"out/first.png"});
-  EXPECT_EQ(commands[21].verb, DriveVerb::Hold);
-  EXPECT_EQ(commands[21].words, std::vector<std::string>{"IceRod"});
+  EXPECT_TRUE(commands[15].numbers.empty());
+  EXPECT_EQ(commands[16].words, std::vector<std::string>{"objSpaceTower"});
+  EXPECT_EQ(commands[16].numbers, (std::vector<double>{0, 20.5}));
+  EXPECT_EQ(commands[21].words, std::vector<std::string>{"out/first.png"});
+  EXPECT_EQ(commands[22].verb, DriveVerb::Hold);
+  EXPECT_EQ(commands[22].words, std::vector<std::string>{"IceRod"});
 }
 
 TEST(DriveScript, AWrongLineNamesItsLineAndWhatWasFound) {
@@ -71,6 +75,7 @@ TEST(DriveScript, AWrongLineNamesItsLineAndWhatWasFound) {
       {"shot picture.jpg", "the file of shot must end in .png"},
       {"new-game easy", "expected hard or the end of the line, found \"easy\""},
       {"hold Ice Rod", "unexpected \"Rod\" at the end of the line"},
+      {"walk objSpaceTower 0", "expected an offset Y, found the end of the line"},
   };
   for (const auto& test : cases) {
     const auto parsed = ParseDriveScript(std::string("wait 1\n") + test.text);
