@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -383,15 +384,23 @@ void FillLand(std::uint64_t& seed, int column, int row, const ViewBox* avoid) {
   }
 }
 
-// The frame times in milliseconds, sorted.
+// The processor time of the game's own thread so far, in milliseconds: what a busy machine's other work
+// does not add to, unlike the wall clock.
+double GameThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The game thread's processor time of each frame in milliseconds, sorted. The view is the same in every
+// frame compared here, so what the rasteriser's own threads do for it is left out.
 std::vector<double> TimedFrames(LateGame& game, int frames, bool draw) {
   std::vector<double> times;
   for (int frame = 0; frame < frames; ++frame) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = GameThreadMilliseconds();
     game.host->Step();
     if (draw) benchmark::DoNotOptimize(SurfaceGetPixel(ApplicationSurface(), 0, 0));
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(GameThreadMilliseconds() - start);
   }
   std::sort(times.begin(), times.end());
   return times;
@@ -448,8 +457,8 @@ void LandsInView(benchmark::State& state) {
     all = Median(TimedFrames(game, frames, drawing));
   }
   state.counters["drawn"] = drawing;
-  state.counters["one land ms"] = one;
-  state.counters["49 lands ms"] = all;
+  state.counters["one land cpu ms"] = one;
+  state.counters["49 lands cpu ms"] = all;
   state.counters["ratio"] = one > 0 ? all / one : 0;
   state.counters["instances"] = TheWorld().InstanceCount();
   if (one > 0 && all > 2 * one)
