@@ -24,6 +24,7 @@
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "ui/effects/objSmallWhiteCircle.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ constexpr int kCoinsPerUnitWithEconomy = 12;
 constexpr int kSeedBonus = 3;
 constexpr double kMachineryChance = 10;
 constexpr double kLandingDrop = 16;
+// The ring that pops in front of a station as a unit comes out.
+constexpr double kUnitRingScale = 12;
 
 const ItemRecord* Record(int item) {
   const ContentRegistry* content = GameContent();
@@ -182,6 +185,7 @@ void CompleteUnit(parStructure& station, double inc) {
       station.crafting[0] = kNoItem;
     }
   }
+  RingSpawn(station.x, station.y, station.depth - station.selectionSize * 16, kUnitRingScale);
   // Each further gem of a transmutation starts one tick ahead.
   if (IsGem(station.crafting[0])) {
     station.craftingTime = CraftingTimeOf(ToId(Item::Transmutation));

@@ -37,6 +37,8 @@ constexpr double kSeeThroughAlpha = 0.5;
 constexpr double kSeeThroughStep = 0.08;
 constexpr int kBankerFeat = 95;
 constexpr double kBankerCoins = 1000000;
+// The ring that pops in front of the bank as a coin is minted.
+constexpr double kCoinRingScale = 12;
 
 }  // namespace
 
@@ -80,9 +82,7 @@ void objBank::OnMachineTick() {
   RefreshLabel();
   animTime = 0;
   flash = 5;
-  if (Ref<objSmallWhiteCircle> circle = Create<objSmallWhiteCircle>(x, y, depth - selectionSize * 16)) {
-    circle->maxScale = 12;
-  }
+  RingSpawn(x, y, depth - selectionSize * 16, kCoinRingScale);
 }
 
 void objBank::OnStep() {

@@ -61,6 +61,9 @@ constexpr int kArchitectFeat = 46;
 constexpr double kArchitectFeatStep = 0.5;
 constexpr int kVibrationSteps = 12;
 const Color kBlockedGrey{128, 128, 128};
+// What stands on the island sorts by its height (depth -y); the ghost is drawn over all of it, so that
+// it shows grey over the building it may not stand on instead of hiding behind it.
+constexpr double kGhostDepth = -100000;
 const Color kAreaPurple{128, 0, 128};
 // The tab window of the player menu sits in the middle of the top edge; the build button stands to its
 // right.
@@ -173,8 +176,12 @@ void objNewBuilding::OnStep() {
   exitPressed_ = ExitButtonPressed();
 
   // 3 to 5. Where the footprint is and whether the structure may stand there.
+  const double cellX = x;
+  const double cellY = y;
   MoveByInput();
   ClampToView();
+  // A request still waiting out the lock was made for the cell the ghost has left.
+  if (x != cellX || y != cellY) buildPending_ = false;
   blocked = BlockedAt(x, y);
   blend = blocked ? kBlockedGrey : colors::kWhite;
 
@@ -458,7 +465,7 @@ Ref<objNewBuilding> OpenPlacementGhost(const Instance& opener, int structure, st
     x = std::floor(player->x / kCell) * kCell;
     y = std::floor(player->y / kCell) * kCell;
   }
-  Ref<objNewBuilding> ghost = Create<objNewBuilding>(x, y, opener.depth - 1);
+  Ref<objNewBuilding> ghost = Create<objNewBuilding>(x, y, std::min(opener.depth - 1, kGhostDepth));
   ghost->structure = structure;
   if (item) {
     ghost->item = *item;

@@ -3,7 +3,9 @@
 #include "../inventory/inventory_fixture.h"
 #include "core/game_state.h"
 #include "crafting/objBank.h"
+#include "engine/runtime/world.h"
 #include "player/skills.h"
+#include "ui/effects/objSmallWhiteCircle.h"
 
 namespace {
 
@@ -28,8 +30,14 @@ TEST_F(BankTest, ACoinEveryTenSecondsTwiceAsFastWithADroidAndNineTimesWithAScrol
   const double minted = TheGame().bankCoins;
   Ticks(29);
   EXPECT_EQ(bank->Stored(), 0);
+  bank->depth = -bank->y;
   Ticks(1);
   EXPECT_EQ(bank->Stored(), 1);
+  int rings = 0;
+  TheWorld().ForEach<objSmallWhiteCircle>([&](objSmallWhiteCircle& ring) {
+    if (ring.maxScale == 12 && ring.depth < bank->depth) ++rings;
+  });
+  EXPECT_EQ(rings, 1) << "the minted coin pops a ring in front of the bank";
   EXPECT_EQ(bank->craftingText, "x1");
   EXPECT_EQ(TheGame().bankCoins, minted + 1);
   bank->droidEfficiency = 1;

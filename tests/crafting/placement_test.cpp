@@ -254,6 +254,8 @@ TEST_F(PlacementTest, TheMenuOpensTheGhostOnlyForWhatThePlayerCanPayAndComesBack
   UIFireManagerEvent(&menu, "onClick", furnace);
   ASSERT_TRUE(PlacementGhostOpen());
   EXPECT_EQ(menu.state, "building");
+  // Drawn over whatever stands at the far end of the island, whose depth is -y.
+  TheWorld().ForEach<objNewBuilding>([](objNewBuilding& ghost) { EXPECT_LT(ghost.depth, -84 * 16); });
   // A press beside the menu while the ghost is open is no request to close.
   UIFireManagerEvent(&menu, "onClose", menu.categoryButtons[0]);
   Frames(15);
@@ -418,6 +420,37 @@ TEST_F(PlacementTest, APadStepsTheGhostCellByCellInsideTheView) {
   EXPECT_EQ(xs[7], 192);
   EXPECT_EQ(xs[14], 208);
   EXPECT_EQ(ghost.y, 208) << "both directions held step diagonally";
+}
+
+// A press refused over a building, held a moment, does not wait out the lock and then build wherever
+// the pad has since moved the ghost; a fresh press there does.
+TEST_F(PlacementTest, APadPressRefusedOverABuildingIsNotSpentOnTheNextCell) {
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  TheCameraRect() = {.left = 0, .top = 0, .right = 320, .bottom = 320};
+  GainItem(ToId(Item::Stone), 30);
+  Create<objFurnace>(176, 176);
+  objNewBuilding& ghost = Open(Structure::Furnace, 160, 160);
+  Frames(20);
+  ASSERT_TRUE(ghost.blocked);
+  const auto press = [](int frames) {
+    Status(LogicalInput::Interact)[0] = InputState::Pressed;
+    Frames(1);
+    Status(LogicalInput::Interact)[0] = InputState::Held;
+    Frames(frames - 1);
+    Status(LogicalInput::Interact)[0] = InputState::Idle;
+  };
+  press(2);
+  Status(LogicalInput::Right)[0] = InputState::Held;
+  Frames(8);
+  Status(LogicalInput::Right)[0] = InputState::Idle;
+  Frames(40);
+  ASSERT_EQ(ghost.x, 192);
+  EXPECT_FALSE(ghost.blocked);
+  EXPECT_EQ(Furnaces().size(), 1u);
+  EXPECT_EQ(ItemCount(ToId(Item::Stone)), 30);
+  press(2);
+  Frames(5);
+  EXPECT_EQ(Furnaces().size(), 2u);
 }
 
 // The pad walks the menu: Interact opens the highlighted category, which selects its first open

@@ -15,6 +15,7 @@
 #include "inventory/inventory.h"
 #include "inventory/storage.h"
 #include "objects/placed/parResource.h"
+#include "ui/effects/objSmallWhiteCircle.h"
 #include "ui/effects/objSmoke.h"
 
 namespace {
@@ -70,14 +71,25 @@ TEST_F(StationTest, FurnaceSmeltsEachItemOverItsCraftingTime) {
   };
   for (const Case& c : cases) {
     objFurnace& furnace = Build<objFurnace>();
+    // Placed things sort by their height on the island.
+    furnace.depth = -furnace.y;
     for (const auto& [item, count] : c.stock) GainItem(ToId(item), count);
     ASSERT_TRUE(StartCraftingJob(furnace, ToId(c.item), 2, false));
     for (const auto& [item, count] : c.stock)
       EXPECT_EQ(ItemCount(ToId(item)), 0) << "the recipe is paid up front";
     drops_.clear();
 
+    const auto rings = [&] {
+      int count = 0;
+      world().ForEach<objSmallWhiteCircle>([&](objSmallWhiteCircle& ring) {
+        if (ring.maxScale == 12 && ring.depth < furnace.depth) ++count;
+      });
+      return count;
+    };
+    const int ringsBefore = rings();
     EXPECT_EQ(TicksToNextDrop(), c.ticks) << ToId(c.item);
     EXPECT_EQ(furnace.crafting[1], 1);
+    EXPECT_EQ(rings(), ringsBefore + 1) << "a ring pops in front of the furnace as the unit comes out";
     EXPECT_EQ(TicksToNextDrop(), c.ticks) << ToId(c.item);
     EXPECT_EQ(drops_, (std::vector<Drop>{{c.item, 1, true}, {c.item, 1, true}}));
     EXPECT_FALSE(furnace.HasJob());

@@ -240,6 +240,8 @@ void DescribeStructure(Io& io, parStructure& s, const ContentRegistry* content) 
   io.Number("IsNuclear", SaveCode::Bool, s.isNuclear);
   io.Number("FuelCells", SaveCode::S32, s.fuelCells);
   io.Number("FuelTimer", SaveCode::S16, s.fuelTimer);
+  // A damaged save owes the player no cells.
+  if (Io::kReading) s.fuelCells = std::max(s.fuelCells, 0);
   std::vector<double> items;
   std::vector<std::string> counts;
   if constexpr (!Io::kReading) {
@@ -255,8 +257,9 @@ void DescribeStructure(Io& io, parStructure& s, const ContentRegistry* content) 
     for (std::size_t i = 0; i < items.size(); ++i) {
       const int item = ToInt(items[i]);
       const int count = i < counts.size() ? SaturatedCount(DecimalFromText(counts[i])) : 0;
-      // Materials of content that is gone cannot be given back and are dropped.
-      if (item != kNoItem) s.myMaterials.push_back({item, count});
+      // Materials of content that is gone cannot be given back and are dropped, and so are counts
+      // of nothing.
+      if (item != kNoItem && count > 0) s.myMaterials.push_back({item, count});
     }
   }
 }
@@ -371,9 +374,10 @@ void DescribeObject(Io& io, parObject& o, const ContentRegistry* content) {
       io, "Dye", SaveCode::U32, o.dye.Number(), [&] { return o.dye.Number(); },
       [&](double dye) { o.dye = Color::FromNumber(static_cast<std::uint32_t>(dye) & 0xFFFFFF); });
   if (Io::kReading && structure) {
-    structure->crafting[1] = SaturatedCount(count);
-    // A job whose item no longer exists is no job.
-    if (structure->crafting[0] != kNoItem && !Known(content, structure->crafting[0])) {
+    structure->crafting[1] = std::max(SaturatedCount(count), 0);
+    // A job whose item no longer exists is no job, nor is a counted job with nothing left to make.
+    const bool spent = structure->crafting[1] == 0 && !structure->infiniteCraft;
+    if (structure->crafting[0] != kNoItem && (spent || !Known(content, structure->crafting[0]))) {
       structure->crafting = {kNoItem, 0};
       structure->craftingTimer = 0;
     }

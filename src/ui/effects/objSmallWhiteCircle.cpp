@@ -43,3 +43,12 @@ void objSmallWhiteCircle::OnDraw() {
 Ref<objSmallWhiteCircle> SingleCircleSpawn(double x, double y, double depth) {
   return Create<objSmallWhiteCircle>(x, y, depth);
 }
+
+Ref<objSmallWhiteCircle> RingSpawn(double x, double y, double depth, double maxScale) {
+  Ref<objSmallWhiteCircle> ring = Create<objSmallWhiteCircle>(x, y, depth);
+  if (objSmallWhiteCircle* circle = ring.Get()) {
+    circle->depth = depth;
+    circle->maxScale = maxScale;
+  }
+  return ring;
+}

@@ -32,3 +32,6 @@ class objSmallWhiteCircle : public Instance {
 
 // A circle at (x, y); never refused. Its depth becomes its own at once.
 Ref<objSmallWhiteCircle> SingleCircleSpawn(double x, double y, double depth);
+// A circle that pops to `maxScale` pixels at (x, y) and stays at `depth`, so that it shows in front of
+// the thing it marks: a unit out of a station, a coin out of a bank.
+Ref<objSmallWhiteCircle> RingSpawn(double x, double y, double depth, double maxScale);

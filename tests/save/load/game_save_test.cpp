@@ -19,6 +19,8 @@
 #include "content/structure.h"
 #include "core/game_state.h"
 #include "core/localization.h"
+#include "crafting/machines/objPowerPlant.h"
+#include "crafting/machines/objSlotMachine.h"
 #include "crafting/museum/museum_state.h"
 #include "crafting/museum/objMuseum.h"
 #include "crafting/museum/objSocketMenu.h"
@@ -801,6 +803,45 @@ TEST_F(GameSave, TheRodUpgradesComeBackWithTheWornRodsAfterAContinue) {
   EXPECT_TRUE(unlocked(Item::MeteorRod));
   EXPECT_TRUE(unlocked(Item::Obliterator));
   for (const Item rod : {Item::IceRod, Item::StormRod, Item::DeathRod}) EXPECT_FALSE(unlocked(rod));
+}
+
+// A loaded island works out every structure's production again once all of it stands: a power plant
+// that comes back after the furnace it feeds still counts, and so does a skill learnt after building.
+TEST_F(GameSave, LoadedStructuresCountThePlantsAndSkillsAroundThem) {
+  const int slot = TheGame().saveFile;
+  objPlayer& player = *LocalPlayer();
+  Create<objFurnace>(player.x + 64, player.y + 64);
+  Create<objPowerPlant>(player.x + 96, player.y + 64);
+  SkillsNewGame();
+  Skills().unlocked[static_cast<int>(Skill::Smelting)] = SkillState::Learned;
+  ASSERT_EQ(SaveGame(), SaveOutcome::Saved);
+  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  const auto* furnace = dynamic_cast<objFurnace*>(TheWorld().Nth(KindOf<objFurnace>(), 0));
+  ASSERT_NE(furnace, nullptr);
+  EXPECT_DOUBLE_EQ(furnace->efficiency, 1 + 0.25 + 3);
+  SkillsNewGame();
+}
+
+// The prize of the slot machine is on the ground before the play saves, so a continue finds it there.
+TEST_F(GameSave, TheSlotMachinesPrizeLiesInTheSaveItsPlayMade) {
+  const int slot = TheGame().saveFile;
+  objPlayer& player = *LocalPlayer();
+  auto& machine = *Create<objSlotMachine>(player.x + 80, player.y);
+  player.coins = machine.cost;
+  machine.OnUse();
+  auto* slots = dynamic_cast<objSlots*>(TheWorld().Nth(KindOf<objSlots>(), 0));
+  ASSERT_NE(slots, nullptr);
+  slots->match = 1;
+  slots->prize = ToId(Item::Topaz);
+  DestroyInstance(*slots);
+  // The closing play wrote the slot; the game is then left without another save.
+  ASSERT_EQ(Continue(slot), LoadOutcome::Loaded) << LastLoad().error;
+  int lying = 0;
+  TheWorld().ForEach<parResource>([&](parResource& ground) {
+    if (ground.item == Item::Topaz) lying += ground.stack;
+  });
+  EXPECT_EQ(lying + ItemCount(ToId(Item::Topaz)), 2);
+  EXPECT_DOUBLE_EQ(LocalPlayer()->coins, 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "crafting/machines/objFishTrap.h"
 #include "crafting/machines/objQuarry.h"
 #include "crafting/museum/objDisplayCase.h"
+#include "crafting/station.h"
 #include "enemies/objDummy.h"
 #include "enemies/objHexer.h"
 #include "enemies/objSkeleton.h"
@@ -251,6 +252,33 @@ TEST_F(ZoneChunk, AStoreTakesNoNegativeCountsNorItemsThatAreGone) {
   EXPECT_EQ(vault->slot[0], (StorageSlot{ToId(Item::Stone), 0, kNoItem}));
   EXPECT_EQ(vault->slot[1], (StorageSlot{kNoItem, 0, kNoItem}));
   EXPECT_EQ(vault->slot[2], (StorageSlot{ToId(Item::Wood), 4, kNoItem}));
+}
+
+// A damaged save gives a station no negative cells, no negative materials to hand back and no counted
+// job below one unit, which would make a unit for nothing.
+TEST_F(ZoneChunk, AStationTakesNoNegativeCellsMaterialsOrUnits) {
+  SaveContainer zone(*GameContent());
+  SaveChunk& data = *zone.CreateChunk("DATA", true);
+  data.WriteList("Instances", 1);
+  data.BeginElement();
+  data.WriteText("Name", "objFurnace");
+  data.WriteArray("Position", SaveCode::F32, std::vector<double>{300, 300});
+  data.Write("IsNuclear", SaveCode::Bool, 1);
+  data.Write("FuelCells", SaveCode::S32, -5);
+  data.WriteArray("MatItems", SaveCode::F32, std::vector<double>{ToId(Item::Stone), ToId(Item::Wood)});
+  data.WriteTextArray("MatCounts", std::vector<std::string>{"-3", "2"});
+  data.WriteItem("CraftItem", ToId(Item::Coal));
+  data.WriteText("CraftCount", "-4");
+  data.EndElement();
+  const auto fields = data.Parse();
+  ASSERT_TRUE(fields) << fields.error;
+  ApplyZoneChunk(*fields);
+  const auto* furnace = dynamic_cast<objFurnace*>(TheWorld().Nth(FindKind("objFurnace"), 0));
+  ASSERT_NE(furnace, nullptr);
+  EXPECT_EQ(furnace->fuelCells, 0);
+  EXPECT_EQ(furnace->myMaterials, (std::vector<RecipeRow>{{ToId(Item::Wood), 2}}));
+  EXPECT_EQ(furnace->crafting[0], kNoItem);
+  EXPECT_EQ(furnace->crafting[1], 0);
 }
 
 }  // namespace
