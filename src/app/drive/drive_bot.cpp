@@ -714,7 +714,7 @@ std::optional<Vec2> AwayFromDashes(const objPlayer& player) {
   TheWorld().ForEach<objThunderSpirit>([&](objThunderSpirit& spirit) {
     if (spirit.hp <= 0 || (spirit.attackDelay <= 0 && spirit.moves <= 0)) return true;
     const Box box = BoxOf(spirit);
-    const double clear = std::max(box.right - box.left, box.bottom - box.top) / 2 + kLandingMargin;
+    const double clear = std::max(box.right - box.left, box.bottom - box.top) / 2.0 + kLandingMargin;
     // The dash's line, from the spirit to its goal.
     const double lineX = spirit.moveX - spirit.x;
     const double lineY = spirit.moveY - spirit.y;
