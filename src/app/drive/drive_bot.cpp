@@ -12,10 +12,13 @@
 
 #include "app/drive/drive_runner.h"
 #include "app/game_host.h"
+#include "combat/damage.h"
 #include "content/content_registry.h"
 #include "content/item.h"
 #include "content/item_table.h"
 #include "core/game_options.h"
+#include "enemies/objThunderSpirit.h"
+#include "enemies/objWatcher.h"
 #include "engine/input/input.h"
 #include "engine/runtime/camera.h"
 #include "engine/runtime/kind.h"
@@ -264,7 +267,7 @@ bool DriveRunner::WalkPath(const DriveCommand& command, double targetX, double t
       const bool walked = lastTry ? WalkTo(command, point.x, point.y, last ? 4 : grid.cell / 2.0, !last)
                                   : TryStep(command, point.x, point.y, last ? 4 : grid.cell / 2.0, !last);
       if (!walked) {
-        if (lastTry) return false;
+        if (lastTry || walkBroken_) return false;
         avoid.insert(cells[i]);
         stuck = true;
       }
@@ -566,6 +569,24 @@ Instance* NearestAlive(KindId kind, double x, double y) {
   return best;
 }
 
+// The nearest watcher that has the player in its sights, charging or burning; none when no eye aims at
+// it. Its beam never tires and takes a heart each time the blink of the last one ends, so it is cut down
+// before anything else: it never moves, and it falls to a few blows. The one already being cut down is
+// kept to; those out of reach on foot (`passedOver`) are left; a player kept from harm for longer than
+// a hit's blink leaves the eyes be.
+Instance* EyeOnPlayer(const objPlayer& player, int kept = -1, const std::set<int>& passedOver = {}) {
+  if (player.invulFrames > kHurtInvulnerability) return nullptr;
+  objWatcher* best = nullptr;
+  double bestDistance = 1e18;
+  TheWorld().ForEach<objWatcher>([&](objWatcher& eye) {
+    if (eye.hp <= 0 || eye.target.Get() != &player || passedOver.contains(eye.Id())) return true;
+    const double distance = eye.Id() == kept ? 0 : std::hypot(eye.x - player.x, eye.y - player.y);
+    if (distance < bestDistance) bestDistance = distance, best = &eye;
+    return true;
+  });
+  return best;
+}
+
 // Where to point at a foe to strike it: its middle, where its body is, or as far toward it as a blow
 // reaches from the player's own middle. The corner of a big foe's box is often empty, and a blow
 // that meets nothing there only stops the player in its tracks.
@@ -685,10 +706,54 @@ std::optional<Vec2> ShotAtPlayer(const objPlayer& player) {
   return nearest;
 }
 
-// Which way to step out of harm: from under a foe coming down, or aside from a shot; none when no harm
-// is on its way.
+// The way out of a thunder spirit's combo: off the line of the dash it winds up or makes, and out of
+// the square about its chamber's middle that its later dashes fall in, since where the next one goes is
+// drawn only as it starts. None while no spirit near the player is in a combo.
+std::optional<Vec2> AwayFromDashes(const objPlayer& player) {
+  std::optional<Vec2> way;
+  TheWorld().ForEach<objThunderSpirit>([&](objThunderSpirit& spirit) {
+    if (spirit.hp <= 0 || (spirit.attackDelay <= 0 && spirit.moves <= 0)) return true;
+    const Box box = BoxOf(spirit);
+    const double clear = std::max(box.right - box.left, box.bottom - box.top) / 2.0 + kLandingMargin;
+    // The dash's line, from the spirit to its goal.
+    const double lineX = spirit.moveX - spirit.x;
+    const double lineY = spirit.moveY - spirit.y;
+    const double length = std::hypot(lineX, lineY);
+    const double toward = (player.x - spirit.x) * lineX + (player.y - spirit.y) * lineY;
+    const double along = length < 1 ? 0 : std::clamp(toward / (length * length), 0.0, 1.0);
+    const double offX = player.x - (spirit.x + lineX * along);
+    const double offY = player.y - (spirit.y + lineY * along);
+    const double off = std::hypot(offX, offY);
+    if (off < clear) {
+      if (off >= 1) {
+        way = Vec2{offX / off, offY / off};
+      } else {
+        // Right on the line: out to one side of it.
+        way = length >= 1 ? Vec2{-lineY / length, lineX / length} : Vec2{1, 0};
+      }
+      return false;
+    }
+    // The later dashes of a combo in a chamber land within reach of its middle; an eye that aims at the
+    // player there is cut down all the same, for its beam is sure to land and a dash is not.
+    Instance* chamber = ChamberAt(spirit.x, spirit.y);
+    if (!chamber || spirit.moves <= 0 || EyeOnPlayer(player)) return true;
+    const double fromX = player.x - chamber->x;
+    const double fromY = player.y - chamber->y;
+    const double edge = kSpiritRoomReach + clear;
+    if (std::abs(fromX) >= edge || std::abs(fromY) >= edge) return true;
+    // Out by the nearer side.
+    way = std::abs(fromX) >= std::abs(fromY) ? Vec2{fromX < 0 ? -1.0 : 1.0, 0}
+                                             : Vec2{0, fromY < 0 ? -1.0 : 1.0};
+    return false;
+  });
+  return way;
+}
+
+// Which way to step out of harm: from under a foe coming down, off a thunder spirit's dash, or aside
+// from a shot; none when no harm is on its way.
 std::optional<Vec2> WayOutOfHarm(const objPlayer& player) {
   if (const std::optional<Vec2> away = AwayFromLandings(player)) return away;
+  if (const std::optional<Vec2> away = AwayFromDashes(player)) return away;
   return ShotAtPlayer(player);
 }
 
@@ -770,12 +835,16 @@ bool DriveRunner::MendInFight(const DriveCommand& command, std::set<int>& refuse
   // Food that was not eaten is passed over from then on; a blow taken while eating does not count
   // against it.
   const int before = CountInBag(*food);
+  const double heartsBefore = player->hp;
   if (!EatFromBag(command, *food)) return false;
-  if (CountInBag(*food) >= before) refusedFood.insert(*food);
+  // A blow that landed as the bag opened may have shut it before the meal: that food is tried again.
+  const objPlayer* after = LocalPlayer();
+  const bool struck = after && after->hp < heartsBefore;
+  if (CountInBag(*food) >= before && !struck) refusedFood.insert(*food);
   return true;
 }
 
-bool DriveRunner::CloseIn(int id) {
+bool DriveRunner::CloseIn(int id, bool toMiddle) {
   Input& input = host_.GetInput();
   const int keys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D')};
   const objPlayer* player = LocalPlayer();
@@ -790,8 +859,10 @@ bool DriveRunner::CloseIn(int id) {
     const Box box = BoxOf(*foe);
     const double dx = std::max({0.0, box.left - player->x, player->x - box.right});
     const double dy = std::max({0.0, box.top - player->y, player->y - box.bottom});
-    if (std::hypot(dx, dy) <= kToolReach) break;
     const Vec2 middle = CentreOf(box);
+    if (toMiddle ? std::hypot(middle.x - player->x, middle.y - player->y) <= kToolReach / 2
+                 : std::hypot(dx, dy) <= kToolReach)
+      break;
     const double wayX = middle.x - player->x;
     const double wayY = middle.y - player->y;
     const double length = std::max(1.0, std::hypot(wayX, wayY));
@@ -838,6 +909,11 @@ bool DriveRunner::Fight(const DriveCommand& command) {
   std::set<int> refusedFood;
   double heaviestBlow = 0;
   double lastHearts = LocalPlayer() ? double(LocalPlayer()->hp) : 0;
+  // The foe that a whole spell of blows left unhurt, or -1; the eye being cut down, or -1; the eyes
+  // that there was no way to.
+  int missed = -1;
+  int eye = -1;
+  std::set<int> unreachable;
   for (;;) {
     std::string text;
     bool truthy = false;
@@ -859,7 +935,10 @@ bool DriveRunner::Fight(const DriveCommand& command) {
       if (const objPlayer* fed = LocalPlayer()) lastHearts = fed->hp;
       continue;
     }
-    Instance* foe = NearestAlive(kind, player->x, player->y);
+    Instance* quarry = NearestAlive(kind, player->x, player->y);
+    Instance* foe = quarry ? EyeOnPlayer(*player, eye, unreachable) : nullptr;
+    eye = foe ? foe->Id() : -1;
+    if (!foe) foe = quarry;
     if (framesRun_ > limit || !foe) {
       const auto* thing = dynamic_cast<const GameObject*>(foe);
       if (!foe)
@@ -892,16 +971,36 @@ bool DriveRunner::Fight(const DriveCommand& command) {
       // is walked to. A foe out of reach on foot is waited for: it comes, or the limit ends the fight.
       const bool near = std::hypot(dx, dy) <= kCloseInRadius && CurrentRoomName() == "rmGame";
       if (near && CloseIn(id)) continue;
-      if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box)) Frames(10);
+      // The walk up to it breaks off when a blow lands or harm is on its way, to eat or step aside.
+      const double heartsBefore = player->hp;
+      walkBroken_ = false;
+      walkBreak_ = [&] {
+        const objPlayer* walker = LocalPlayer();
+        return !walker || walker->hp < heartsBefore ||
+               (walker->invulFrames <= kBlinkEndFrames && WayOutOfHarm(*walker));
+      };
+      const bool walked = TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box);
+      walkBreak_ = nullptr;
+      if (!walked && !walkBroken_) {
+        if (id == eye) unreachable.insert(id);
+        Frames(10);
+      }
       continue;
     }
+    // A foe whose box is within reach but whose body the last blows did not touch (a big one, or one
+    // that floats above its shadow) is stepped in under.
+    if (struck == missed && CloseIn(struck, true)) continue;
     // Within reach: strike, pointing at it as it moves, for a short while before looking again.
     input.Push(InputEvent::MouseButton(mouse::kLeft, true));
+    const auto* target = dynamic_cast<const GameObject*>(TheWorld().Find(struck));
+    const double hpBefore = target ? double(target->hp) : 0;
+    missed = -1;
     for (int frame = 0; frame < 20; ++frame) {
       Instance* still = TheWorld().Find(struck);
       if (!still) break;
       // A foe coming down on the player, or a shot at it, is stepped out of, as a player would.
       if (StepOutOfHarm()) break;
+      if (frame == 19 && target && target->hp >= hpBefore) missed = struck;
       const Camera& camera = TheWorld().GetCamera();
       const objPlayer* striker = LocalPlayer();
       const Vec2 aim = striker ? StrikeAim(*still, *striker) : CentreOf(BoxOf(*still));

@@ -1003,6 +1003,11 @@ bool DriveRunner::WalkTo(const DriveCommand& command, double targetX, double tar
       release();
       return Fail(command, "there is no player to walk");
     }
+    if (walkBreak_ && walkBreak_()) {
+      walkBroken_ = true;
+      release();
+      return false;
+    }
     const double dx = targetX - player->x;
     const double dy = targetY - player->y;
     const double distance = std::hypot(dx, dy);

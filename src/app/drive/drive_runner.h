@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -105,9 +106,9 @@ class DriveRunner {
   // once all of its hearts count or the player is low: at half its hearts, or where one more blow as
   // heavy as `heaviestBlow` would fell it; false when it did not eat.
   bool MendInFight(const DriveCommand& command, std::set<int>& refusedFood, double heaviestBlow);
-  // Steps straight toward the foe for a moment, stopping within reach or when harm comes its way;
-  // false when the player did not get anywhere.
-  bool CloseIn(int id);
+  // Steps straight toward the foe for a moment, stopping within reach (with `toMiddle`, under the
+  // middle of its body) or when harm comes its way; false when the player did not get anywhere.
+  bool CloseIn(int id, bool toMiddle = false);
   // The nearest living foe within a swing's reach that is not of the kind `spared` and stands on the
   // ground or in the air, or none.
   Instance* PestWithin(KindId spared);
@@ -208,6 +209,10 @@ class DriveRunner {
   int errorsLogged_ = 0;
   // While set, a failing step is not printed: the bot tries something else.
   bool quiet_ = false;
+  // While set, a walk breaks off when it answers true (a fight's walk up to a foe, once harm comes);
+  // `walkBroken_` tells that it did.
+  std::function<bool()> walkBreak_;
+  bool walkBroken_ = false;
   // Frames run since the script began.
   long long framesRun_ = 0;
   bool drawPictures_ = true;
