@@ -155,14 +155,6 @@ void ItemLines(const ContentRegistry& registry, const script::Interpreter* enums
   out.emplace_back();
 }
 
-const CosmeticRecord* CosmeticOfFeat(const ContentRegistry& registry, int feat) {
-  for (int id = 0; id < kGameCosmetics; ++id) {
-    const CosmeticRecord* cosmetic = CosmeticGet(registry, id);
-    if (cosmetic && cosmetic->feat == feat) return cosmetic;
-  }
-  return nullptr;
-}
-
 std::string FeatText(int feat, int field) { return GetFeatData(feat, field).value_or(""); }
 
 void ListLines(std::string_view title, const std::vector<std::string>& entries,

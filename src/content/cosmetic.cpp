@@ -207,6 +207,14 @@ const CosmeticRecord* CosmeticGet(const ContentRegistry& registry, int id) {
   return FindRecord(registry.cosmetics, id);
 }
 
+const CosmeticRecord* CosmeticOfFeat(const ContentRegistry& registry, int feat) {
+  for (int id = 0; id < kGameCosmetics; ++id) {
+    const CosmeticRecord* cosmetic = CosmeticGet(registry, id);
+    if (cosmetic && cosmetic->feat == feat) return cosmetic;
+  }
+  return nullptr;
+}
+
 CosmeticRecord* CosmeticEdit(ContentRegistry& registry, int id) { return FindRecord(registry.cosmetics, id); }
 
 bool CosmeticAvailable(const ContentRegistry& registry, int id, bool (*featAchieved)(int feat)) {

@@ -180,6 +180,8 @@ struct CosmeticArgs {
 int CosmeticCreate(ContentRegistry& registry, const CosmeticArgs& args);
 // The record, or nullptr for an id outside the table or one that holds none.
 const CosmeticRecord* CosmeticGet(const ContentRegistry& registry, int id);
+// The game's own cosmetic that a feat gives, or none.
+const CosmeticRecord* CosmeticOfFeat(const ContentRegistry& registry, int feat);
 CosmeticRecord* CosmeticEdit(ContentRegistry& registry, int id);
 // Whether the cosmetic may be worn: its feat's state when it has one, else the stored flag. A feat
 // test left empty counts no feat as achieved.

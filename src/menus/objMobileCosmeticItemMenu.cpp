@@ -258,26 +258,7 @@ void objMobileCosmeticItemMenu::OnGui() {
     {
       DrawSpriteNineSlice(sprCosmeticItemSelecteFrame, worn ? 1 : 0, cell.x1, cell.y1, kCell, kCell);
       const CosmeticRecord* record = content ? CosmeticGet(*content, id) : nullptr;
-      SpriteId sample = record && record->idle >= 0 ? SpriteId{record->idle} : SpriteId{};
-      if (id == ToId(Cosmetic::FireHead)) sample = sprFireHeadSample;
-      if (currBtnSelected == 1 && record)
-        sample = BodyPoseSprite(record->idle, record->walk, FigurePose::Idle, FigureView::Down);
-      if (sample) {
-        // A piece's canvas is the whole figure's: scaled to the cell's height (wings to its width)
-        // and moved so that the piece, a hat high on it and a pack low, sits in the cell above its
-        // name. A body stands whole in the cell.
-        const SpriteInfo& sprite = GetSprite(sample);
-        const bool body = currBtnSelected == 1;
-        const double k = body                   ? 76.0 / sprite.height
-                         : currBtnSelected == 3 ? kCell / sprite.width
-                                                : kCell / sprite.height;
-        const double sampleY = body                   ? cy - 6
-                               : currBtnSelected == 2 ? cy - 20
-                               : currBtnSelected == 3 ? cy - 8
-                                                      : cy + 18;
-        DrawSpriteExt(sample, 0, cx + (sprite.originX - sprite.width / 2.0) * k,
-                      sampleY + (sprite.originY - sprite.height / 2.0) * k, k, k, 0, colors::kWhite, 1);
-      }
+      DrawCosmeticSample(id, cx, cy, kCell);
       if (record) Label(cx, cell.y2 - 6, record->name, 0.75, kCell - 8, HAlign::Center, VAlign::Bottom);
     }
     // Only the part of a cell inside the grid area takes a tap.

@@ -2,18 +2,24 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "assets/art/effects.h"
 #include "assets/art/player.h"
+#include "assets/art/ui.h"
 #include "content/content_registry.h"
 #include "content/cosmetic_art.h"
 #include "content/item_ids.h"
 #include "core/easing.h"
 #include "engine/graphics/draw.h"
+#include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "inventory/holdings.h"
+#include "player/buffs.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
+#include "ui/effects/objSmallWhiteCircle.h"
 #include "ui/effects/objSmoke.h"
 #include "ui/number_text.h"
 
@@ -158,6 +164,71 @@ void UnlockCosmeticOfGear(int item) {
   }
 }
 
+void DrawCosmeticSample(int cosmetic, double cx, double cy, double cell, double alpha) {
+  const ContentRegistry* content = GameContent();
+  const CosmeticRecord* record = content ? CosmeticGet(*content, cosmetic) : nullptr;
+  if (!record || record->idle < 0) return;
+  const auto type = static_cast<CosmeticType>(record->type);
+  SpriteId sample{record->idle};
+  if (cosmetic == ToId(Cosmetic::FireHead)) sample = sprFireHeadSample;
+  if (type == CosmeticType::Body)
+    sample = BodyPoseSprite(record->idle, record->walk, FigurePose::Idle, FigureView::Down);
+  if (!SpriteExists(sample)) return;
+  // A piece's canvas is the whole figure's: it is moved so that the piece, a hat high on it and a pack
+  // low, sits in the cell above its name.
+  const SpriteInfo& sprite = GetSprite(sample);
+  const double unit = cell / 100;
+  double k = cell / sprite.height;
+  double lift = 18;
+  switch (type) {
+    case CosmeticType::Body:
+      k = 76 * unit / sprite.height;
+      lift = -6;
+      break;
+    case CosmeticType::Back: lift = -20; break;
+    case CosmeticType::Wings:
+      k = cell / sprite.width;
+      lift = -8;
+      break;
+    default: break;
+  }
+  DrawSpriteExt(sample, 0, cx + (sprite.originX - sprite.width / 2.0) * k,
+                cy + lift * unit + (sprite.originY - sprite.height / 2.0) * k, k, k, 0, colors::kWhite,
+                alpha);
+}
+
+void DrawCosmeticWorn(int cosmetic, double cx, double cy, double height, double alpha) {
+  const ContentRegistry* content = GameContent();
+  const CosmeticRecord* record = content ? CosmeticGet(*content, cosmetic) : nullptr;
+  if (!record || record->idle < 0) return;
+  if (cosmetic == ToId(Cosmetic::FireHead)) {
+    DrawCosmeticSample(cosmetic, cx, cy, height, alpha);
+    return;
+  }
+  Figure figure{.body = sprPlayerIdleDown};
+  switch (static_cast<CosmeticType>(record->type)) {
+    case CosmeticType::Head: figure.hat = {record->idle, record->walk}; break;
+    case CosmeticType::Body:
+      figure.body = BodyPoseSprite(record->idle, record->walk, FigurePose::Idle, FigureView::Down);
+      break;
+    case CosmeticType::Back:
+      // A pack is seen from behind.
+      figure.body = sprPlayerIdleUp;
+      figure.back = {record->idle, record->walk};
+      break;
+    case CosmeticType::Wings: figure.wings = {record->idle, record->walk}; break;
+    default: return;
+  }
+  if (!SpriteExists(figure.body)) return;
+  const SpriteInfo& body = GetSprite(figure.body);
+  const double k = height / body.height;
+  figure.x = cx + (body.originX - body.width / 2.0) * k;
+  figure.y = cy + (body.originY - body.height / 2.0) * k;
+  figure.xscale = figure.yscale = k;
+  figure.alpha = alpha;
+  DrawFigure(figure);
+}
+
 SpriteId BodyPoseSprite(int idle, int walk, FigurePose pose, FigureView view) {
   // No body at all is the islander's own.
   if (idle < 0) idle = sprPlayerIdleDown.index;
@@ -277,7 +348,59 @@ Figure MenuFigure(const objPlayer& player, double x, double y, double scale) {
   return f;
 }
 
+namespace {
+
+constexpr double kBuffTintFrames = 90;
+
+// While buffs run, motes in the colour of one of them, drawn afresh each frame, rise about the player,
+// and every second and a half the body takes that colour for a moment.
+void BuffMotes(objPlayer& player) {
+  struct BuffColour {
+    int buff;
+    Color color;
+  };
+  static constexpr Color kYellow = Color::FromNumber(65535);
+  static constexpr BuffColour kColours[] = {
+      {buffs::kLucky, Color::FromNumber(65280)},
+      {buffs::kWise, Color::FromNumber(8421376)},
+      {buffs::kEnraged, kYellow},
+      {buffs::kGlittery, Color{241, 110, 170}},
+      {buffs::kGreedy, kYellow},
+      {buffs::kThunderbound, Color::FromNumber(16776960)},
+      {buffs::kVenomous, Color::FromNumber(32768)},
+      {buffs::kDragonheart, kYellow},
+  };
+  std::vector<Color> running;
+  for (const BuffColour& entry : kColours) {
+    if (BuffRunning(entry.buff)) running.push_back(entry.color);
+  }
+  if (running.empty()) return;
+  const Color color =
+      running[static_cast<std::size_t>(CosmeticRng().Real(double(running.size()))) % running.size()];
+  if (Ref<objSmallWhiteCircle> rising = SingleCircleSpawn(
+          player.x + CosmeticRange(-6, 6), player.y - CosmeticRange(0, 14), player.depth - 1)) {
+    rising->SetMotion(90 + CosmeticRange(-60, 60), CosmeticRange(0.2, 0.6));
+    rising->maxScale = CosmeticRange(3, 6);
+    rising->colorOne = color;
+  }
+  DustRecord& mote = DustEntityAdd(player.dustParticles, player.x, player.y - 8);
+  mote.sprite = sprParticle;
+  mote.color = color;
+  mote.speed = CosmeticRange(0.3, 0.6);
+  mote.direction = CosmeticRange(0, 360);
+  mote.fade = 0.035;
+  mote.targetScale = CosmeticRange(0.2, 0.6);
+  player.buffFlash -= 1;
+  if (player.buffFlash <= 0) {
+    player.buffFlash = kBuffTintFrames;
+    player.blend = color;
+  }
+}
+
+}  // namespace
+
 void CosmeticUpkeep(objPlayer& player) {
+  BuffMotes(player);
   GetCosmeticItems(player);
   const double now = TheWorld().Frame() / 60.0;
   const int body = Worn(player, CosmeticType::Body);

@@ -62,6 +62,15 @@ struct Figure {
 void DrawFigure(const Figure& figure, void (*overBody)(const void* context) = nullptr,
                 const void* context = nullptr);
 
+// A cosmetic's sample as the wardrobe and the feats' rewards show it, in a square cell of `cell` pixels
+// centred on (cx, cy): a piece scaled to the cell's height (wings to its width) and set where it sits on
+// a figure, a body standing whole. Nothing for an unknown cosmetic or one without a drawing.
+void DrawCosmeticSample(int cosmetic, double cx, double cy, double cell, double alpha = 1);
+// A cosmetic worn by the plain islander, standing and facing down (turned away for a pack), the
+// figure's canvas `height` pixels high and centred on (cx, cy). The burning head, which has no drawing
+// of its own, shows its sample.
+void DrawCosmeticWorn(int cosmetic, double cx, double cy, double height, double alpha = 1);
+
 // The front sprites of the worn cosmetics into the player's look fields.
 void GetCosmeticItems(objPlayer& player);
 // The figure of the local player as menus show it: standing, facing down, at (x, y) and `scale`.

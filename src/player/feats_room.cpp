@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/art/ui.h"
+#include "content/content_registry.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
 #include "core/localization.h"
@@ -16,6 +17,7 @@
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
 #include "platform/display_area.h"
+#include "player/cosmetic_look.h"
 #include "player/feats.h"
 #include "player/skill_look.h"
 #include "player/skill_room.h"
@@ -33,6 +35,7 @@ constexpr Color kGrey{128, 128, 128};
 constexpr Color kBarBack{36, 28, 51};
 constexpr Color kBarFill{88, 171, 78};
 constexpr Color kTitleGreen{155, 214, 90};
+constexpr Color kInk{66, 59, 62};
 
 // The descriptions that run long in every language are drawn a little smaller.
 double DescriptionScale(int feat) {
@@ -167,7 +170,9 @@ void DrawFeatCell(int feat, double left, double top, double width, double height
   DrawFeatIcon(feat, done, iconX, iconY, 2.5 * k, alpha);
 
   const double textLeft = left + 86 * k;
-  const double wrap = width - 100;
+  // A completed feat keeps the cell's right side for its reward: the label over the cosmetic it gave.
+  const double rewardWidth = done ? 84 * k : 0;
+  const double wrap = width - 100 - rewardWidth;
   SetFont(GetMainFont());
   SetHAlign(HAlign::Left);
   SetVAlign(VAlign::Top);
@@ -182,7 +187,17 @@ void DrawFeatCell(int feat, double left, double top, double width, double height
   DrawSkillText(textLeft, top + 52 * k, GetFeatData(feat, 1).value_or(""), descScale, colors::kWhite, alpha,
                 wrap / descScale);
 
-  // The bar runs under the whole cell; a completed feat names its reward beside the icon.
+  if (done) {
+    const double rewardX = left + width - 14 - rewardWidth / 2;
+    SetHAlign(HAlign::Center);
+    DrawSkillText(rewardX, top + 12 * k, Localize("uiReward") + ":", 0.9 * k, kInk, alpha);
+    const ContentRegistry* content = GameContent();
+    if (const CosmeticRecord* reward = content ? CosmeticOfFeat(*content, feat) : nullptr)
+      DrawCosmeticWorn(reward->index, rewardX, top + height * 0.54, height / 2, alpha);
+    SetHAlign(HAlign::Left);
+  }
+
+  // The bar runs under the whole cell.
   const double barLeft = left + 16;
   const double barRight = left + width - 16;
   const double barTop = top + height - 26 * k;

@@ -212,7 +212,7 @@ void GainBonusLevels(int most) {
   control->overlayColor = static_cast<int>(kLevelYellow.Number());
   if (Ref<objXpPopUp> popUp = Create<objXpPopUp>(control->x, control->y, -10000)) {
     popUp->txt = Localize("uiLevel") + " " + std::to_string(player->level);
-    popUp->scale = 1;
+    popUp->scale = objXpPopUp::kLevelScale;
     popUp->startAngle = Choose({-60.0, 60.0});
   }
   Burst(control->x, control->y, kLevelYellow, control->x, control->y);

@@ -109,6 +109,7 @@ constexpr double kTiredChancePerFrame = 0.25;
 constexpr double kBuyLandHintCoins = 35;
 constexpr int kHintBuyLand = 0;
 constexpr int kHintFirstMenu = 1;
+constexpr int kHintWateredSoil = 2;
 constexpr int kHintSkills = 3;
 constexpr double kToolFlashFrames = 15;
 
@@ -926,11 +927,13 @@ void objPlayer::OnEndStep() {
   TiredRemark(kTiredChancePerFrame);
   HintRemarks();
 
-  // The roll turns the body; the blink of invulnerability only shows once it stands upright again.
+  // The roll turns the body; the red blink of invulnerability only shows once it stands upright again.
   if (invulFrames > 0 && angle == 0) {
     alpha = Wave(0.35, 0.5, 0.25, 0, TheWorld().Frame() / 60.0);
+    blend = colors::kRed;
   } else if (invulFrames <= 0) {
     alpha = Approach(alpha, 1, 0.1);
+    blend = MergeColor(blend, colors::kWhite, 0.05);
   }
 
   parAlly::OnEndStep();
@@ -1017,7 +1020,7 @@ void objPlayer::KeepLevels() {
   } else {
     Ref<objXpPopUp> popUp = Create<objXpPopUp>(x, y - kPopUpLift, 0);
     popUp->txt = levelText;
-    popUp->scale = 1;
+    popUp->scale = objXpPopUp::kLevelScale;
     popUp->startAngle = Choose({-60.0, 60.0});
     levelPopUp = popUp;
   }
@@ -1133,6 +1136,15 @@ void objPlayer::HintRemarks() {
     hints[kHintSkills] = true;
     Remark("dialoguePlayer10");
   }
+}
+
+void objPlayer::PlantedSeedHint() {
+  std::array<bool, 4>& hints = TheGame().hints;
+  if (hints[kHintWateredSoil] || talking) return;
+  // The water shovel and every shovel after it till watered soil.
+  if (gearCurrent[ToId(Gear::Shovel)] >= ToId(Item::WaterShovel)) return;
+  hints[kHintWateredSoil] = true;
+  Remark("dialoguePlayer5");
 }
 
 void objPlayer::FirstMenuHint() {

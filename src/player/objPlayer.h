@@ -116,6 +116,13 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   int sprWingsWalk = -4;
   // The phase, 0 to 1, of the rainbow body's tint.
   double rainBuddy = 0;
+  // Frames until a running buff next tints the body with its colour.
+  double buffFlash = 0;
+  // The turn, colour and opacity of the last glow drawn behind the body, which the partner's figure
+  // of a two-player game draws its glows with.
+  double glowRot = 0;
+  Color glowColor = colors::kWhite;
+  double glowAlpha = 0.35;
   // The fairy aura's ring: its colour and turn; and the slow pulse, 1 to 1.25, that tints it.
   Color auraColor = colors::kWhite;
   double auraAngle = 0;
@@ -170,6 +177,9 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   static constexpr int kFirstMenuHintFrames = 60;
   // A line of the player's own (a language key), never over one it is still saying. True when said.
   bool Remark(const std::string& key);
+  // After a seed is planted, once a game: a player still digging dry soil hears that watered soil
+  // grows crops faster.
+  void PlantedSeedHint();
 
  private:
   void TiredRemark(double chance);
@@ -188,8 +198,8 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
                   playedThunderRodSound, energy, energyMax, energyDmg, eat, footStepSound, xpToGain, xpCap,
                   level, levelMax, skills, coins, inventorySize, buff, buffAlpha, selectionData, enterPortal,
                   portalAnim, cosmetic, sprIdle, sprWalk, sprHatIdle, sprHatWalk, sprBackIdle, sprBackWalk,
-                  sprWingsIdle, sprWingsWalk, rainBuddy, auraAngle, lightScale, crossDir, bombX, bombY,
-                  bombStrength, toolBounce, toolFlash)
+                  sprWingsIdle, sprWingsWalk, rainBuddy, buffFlash, auraAngle, lightScale, crossDir, bombX,
+                  bombY, bombStrength, toolBounce, toolFlash)
 
  private:
   void Walk();

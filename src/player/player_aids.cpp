@@ -123,10 +123,12 @@ void DrawToolCursors(const objPlayer& player) {
     DrawReset();
   }
   const int kind = player.selectionData[1];
-  // The cell that an empty bottle would fill or landfill would raise.
+  // On a pad the ground cell that the selection tests is the one beside the player, on the side it
+  // faces, whichever way the aim stick points.
+  const Vec2 beside = CellCorner({player.x + player.facing * kCell, double(player.y)});
+  // The cell that an empty bottle would fill or landfill would raise: the very cell found to be water.
   if (kind == objPlayer::kSelWater && (held == ToId(Item::Bottle) || held == ToId(Item::Landfill))) {
-    const Vec2 aim = mouse ? PointerInRoom() : Vec2{player.hitScanX, player.hitScanY};
-    CursorOver(player, CellCorner(aim), 1);
+    CursorOver(player, mouse ? CellCorner(PointerInRoom()) : beside, 1);
     return;
   }
   if (kind == objPlayer::kSelFreeCell && HoldsWorn(player, Gear::Shovel)) {
@@ -150,16 +152,21 @@ void DrawToolCursors(const objPlayer& player) {
     CursorOver(player, CellCorner(PointerInRoom()), size);
     return;
   }
-  // On a pad the cursor sits on the cell beside the player, on the side it faces.
-  const Vec2 beside = CellCorner({player.x + player.facing * kCell, double(player.y)});
+  // On a pad the cursor sits on the cell beside the player, where the item is placed.
   DrawSpriteExt(FootprintCursor(size), player.imageIndex, beside.x + kCell / 2, beside.y + kCell / 2, 1, 1, 0,
                 colors::kWhite, 1);
 }
 
-void DrawPlayerGlows(const objPlayer& player, double bodyY) {
+void DrawPlayerGlows(objPlayer& player, double bodyY) {
+  const auto keep = [&](double rot, Color color, double alpha) {
+    player.glowRot = rot;
+    player.glowColor = color;
+    player.glowAlpha = alpha;
+  };
   if (player.WornGear(ToId(Gear::FairyAura)) != kNoItem) {
     DrawSpriteExt(sprFairyAuraGlow, 0, player.x, bodyY, kAuraGlowScale, kAuraGlowScale, player.auraAngle,
                   player.auraColor, player.alpha / 2);
+    keep(player.auraAngle, player.auraColor, player.alpha / 2);
   }
   struct Glow {
     int buff;
@@ -189,6 +196,7 @@ void DrawPlayerGlows(const objPlayer& player, double bodyY) {
         std::max(player.buffAlpha[glow.buff], glow.alias >= 0 ? player.buffAlpha[glow.alias] : 0);
     DrawSpriteExt(sprGlow, 0, player.x, bodyY, kBuffGlowScale, kBuffGlowScale, 0, glow.color,
                   shown / glow.share);
+    keep(0, glow.color, shown / glow.share);
   }
 }
 

@@ -13,8 +13,9 @@ inline constexpr double kAuraGlowScale = 1;
 
 // Under the player: the bomb's area and the cell cursors.
 void DrawToolCursors(const objPlayer& player);
-// The fairy aura's ring and one soft glow for each running buff, behind the body lifted by `bodyY`.
-void DrawPlayerGlows(const objPlayer& player, double bodyY);
+// The fairy aura's ring and one soft glow for each running buff, behind the body lifted by `bodyY`; the
+// last one drawn is kept in the player's glow fields for the partner.
+void DrawPlayerGlows(objPlayer& player, double bodyY);
 // The frost over a frozen player, fading as the freeze runs out.
 void DrawPlayerFrost(const objPlayer& player);
 // The crosshair along the aim of the held bow or rod, and under a rod its charge bar.

@@ -25,6 +25,7 @@
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
 #include "player/skills.h"
+#include "save/game_config.h"
 #include "ui/draw_state.h"
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDust.h"
@@ -200,7 +201,8 @@ void objFairyPond::OnStep() {
   const objPlayer* player = LocalPlayer();
   const bool behind =
       player && player->x >= x - 29 && player->x <= x + 27 && player->y >= y - 75 && player->y <= y - 31;
-  alpha = Approach(alpha, behind ? 0.5 : 1, 0.08);
+  // With see-through buildings set, the pond stays half clear as the buildings do.
+  alpha = TheGameConfig().switches.transparentBuildings != 0 ? 0.5 : Approach(alpha, behind ? 0.5 : 1, 0.08);
   depth = -y;
 }
 

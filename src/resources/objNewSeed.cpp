@@ -208,6 +208,7 @@ void objNewSeed::Plant() {
     Ref<objNewSeed> next = MousePlay() ? Create<objNewSeed>(cx, cy, depth) : Create<objNewSeed>(x, y, depth);
     next->seed = seed;
   }
+  if (player) player->PlantedSeedHint();
 }
 
 void objNewSeed::OnEndStep() {

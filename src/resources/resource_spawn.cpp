@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "content/content_registry.h"
 #include "content/enemy.h"
@@ -246,6 +247,33 @@ bool ResourceSpawnSingle(SpawnGround& ground, std::optional<int> spawn, const Sp
                          bool tilemaps) {
   OccupancySnapshot snapshot = ResourceSnapshot(ground, tilemaps);
   return ResourceSpawn(snapshot, ground, spawn, area, avoids) != nullptr;
+}
+
+namespace {
+
+struct ModSnapshot {
+  int handle = 0;
+  std::optional<OccupancySnapshot> snapshot;
+};
+
+ModSnapshot& HeldForMods() {
+  static ModSnapshot held;
+  return held;
+}
+
+}  // namespace
+
+int HoldModSnapshot(const SpawnGround& ground, bool tilemaps) {
+  ModSnapshot& held = HeldForMods();
+  held.handle += 1;
+  held.snapshot = ResourceSnapshot(ground, tilemaps);
+  return held.handle;
+}
+
+OccupancySnapshot* HeldModSnapshot(double handle) {
+  ModSnapshot& held = HeldForMods();
+  if (!held.snapshot || handle != held.handle) return nullptr;
+  return &*held.snapshot;
 }
 
 Instance* SpawnStampResource(const LandGrid& lands, double x, double y) {

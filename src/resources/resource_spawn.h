@@ -68,6 +68,12 @@ Instance* ResourceSpawn(OccupancySnapshot& snapshot, SpawnGround& ground, std::o
 bool ResourceSpawnSingle(SpawnGround& ground, std::optional<int> spawn, const SpawnArea& area = {},
                          bool avoids = false, bool tilemaps = true);
 
+// The snapshot a mod takes for a wave of its placements: the game holds the latest one under a handle
+// number, which the mod passes back with each placement. A handle that is not the latest (or no handle)
+// finds nothing.
+int HoldModSnapshot(const SpawnGround& ground, bool tilemaps);
+OccupancySnapshot* HeldModSnapshot(double handle);
+
 // The random resource of a cell of a land being stamped: a kind drawn for the land's biome (the
 // override that the stamp holds), created at the point with no search. Nothing when the drawn kind has
 // no object yet.

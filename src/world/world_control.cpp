@@ -1183,6 +1183,9 @@ void WorldControl::StartRoom() {
     ground.lands = &terrain.lands;
     ground.facts = GatherSpawnFacts(terrain.lands);
     ground.water = [&terrain](double px, double py) { return terrain.WaterCollision(px, py); };
+    // Roads, floors and tilled fields stay clear of what grows back.
+    ground.floor = [](double px, double py) { return GetTilemap(px, py).has_value(); };
+    ground.dirt = [](double px, double py) { return CheckDirt(px, py) != nullptr; };
     return ground;
   });
   Layers& layers = world.GetLayers();

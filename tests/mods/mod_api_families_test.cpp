@@ -22,6 +22,8 @@
 #include "player/progress_queries.h"
 #include "resources/resource_spawn.h"
 #include "save/load/game_run.h"
+#include "world/dirt.h"
+#include "world/floors.h"
 #include "world/land_grid.h"
 #include "world/world_control.h"
 
@@ -274,6 +276,30 @@ TEST_F(ApiFamilies, AModsSpawnKindsAreWeighedByItsRuleAndPlacedAsTheirType) {
   Call("Stop");
   EXPECT_EQ(GetRandomSpawn(list, facts), std::nullopt);
   EXPECT_EQ(SpawnWeight(49, facts), 0);
+}
+
+// On the island a respawn keeps off floors and tilled soil. A mod's snapshot is the one its placements
+// use, so one taken without floors lets a flower stand on a laid floor.
+TEST_F(ApiFamilies, FloorsAndSoilKeepSpawnsAwayUnlessAModsSnapshotLeavesFloorsOut) {
+  const objPlayer* player = LocalPlayer();
+  ASSERT_NE(player, nullptr);
+  const double cellX = std::floor(player->x / 16) * 16 + 48, cellY = std::floor(player->y / 16) * 16 + 48;
+  CreateTile(cellX + 8, cellY + 8, static_cast<int>(FloorKind::Stone));
+  CreateDirt(cellX + 24, cellY + 8, false);
+  SpawnGround ground = CurrentSpawnGround();
+  const int flower = static_cast<int>(Spawn::Flower);
+  EXPECT_FALSE(ResourceSpawnSingle(ground, flower, SpawnCell{cellX, cellY}, false)) << "a floor";
+  EXPECT_FALSE(ResourceSpawnSingle(ground, flower, SpawnCell{cellX + 16, cellY}, false)) << "soil";
+
+  Load(
+      "global snap = -1;\nfunction Main() {}\nfunction Take() { snap = ResourceSnapshot(false); return 1; }\n"
+      "function Put() { ResourceSpawn(snap, Spawn.Flower, [" +
+      std::to_string(cellX) + ", " + std::to_string(cellY) + "], false); return 1; }\n");
+  const KindId flowers = FindKind("objFlower");
+  const int before = TheWorld().Count(flowers);
+  ASSERT_EQ(Call("Take"), "1");
+  ASSERT_EQ(Call("Put"), "1");
+  EXPECT_EQ(TheWorld().Count(flowers), before + 1);
 }
 
 // A mod rebinds as the rebind menu does, stick directions and an emptied slot included; a code that no

@@ -12,8 +12,11 @@
 #include "core/localization.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
+#include "inventory/holdings.h"
 #include "menus/objMobileCosmeticItemMenu.h"
+#include "net/session/player_state.h"
 #include "player/feats.h"
+#include "player/player_aids.h"
 #include "player/player_fixture.h"
 #include "save/load/save_state.h"
 
@@ -165,4 +168,28 @@ TEST_F(CosmeticLook, TheWardrobeListsWhatIsAvailableAndDrawsFromIt) {
   Frame();
   EXPECT_EQ(player.cosmetic[1], 66);
   EXPECT_EQ(again.selectItem, -4);
+}
+
+// A running buff now and then tints the body with its colour, a hurt player blinks red while it cannot
+// be hurt again, and the partner of a two-player game draws the glows in the colour drawn here.
+TEST_F(CosmeticLook, BuffsAndHurtTintTheBodyAndThePartnerSeesTheGlowsColour) {
+  objPlayer& player = Player(100, 100);
+  player.buff[buffs::kLucky] = 600;
+  Frame();
+  EXPECT_EQ(player.blend.g, 255);
+  EXPECT_LT(player.blend.r, 40) << "lucky green";
+  DrawPlayerGlows(player, player.y);
+  const PlayerState state = PlayerStateOf(player);
+  EXPECT_EQ(state.buffColor, 65280);
+  EXPECT_GT(state.buffAlpha, 0);
+  EXPECT_DOUBLE_EQ(state.buffAlpha, player.buffAlpha[buffs::kLucky] / 2) << "the lucky glow's share";
+
+  player.buff[buffs::kLucky] = 0;
+  player.invulFrames = 60;
+  Frame();
+  EXPECT_EQ(player.blend.r, 255);
+  EXPECT_LT(player.blend.g, 40) << "red while invulnerable";
+  player.invulFrames = 0;
+  for (int i = 0; i < 120; ++i) Frame();
+  EXPECT_GT(player.blend.g, 240) << "back to white once it can be hurt";
 }

@@ -163,3 +163,18 @@ TEST_F(ResourceSpawnTest, AStampedLandsRandomResourceIsOfTheBiomeItIsStampedAs) 
 }
 
 }  // namespace
+
+// A mod's snapshot is the one its placements use: taken without floors it lets a rock stand on a laid
+// floor, and each placement marks it for the next. Only the latest handle finds it.
+TEST_F(ResourceSpawnTest, AModsSnapshotKeepsItsFloorRuleAndItsPlacements) {
+  ground.floor = [](double, double) { return true; };
+  const int handle = HoldModSnapshot(ground, false);
+  ASSERT_NE(HeldModSnapshot(handle), nullptr);
+  EXPECT_NE(ResourceSpawn(*HeldModSnapshot(handle), ground, kRock, Cell(4, 4), false), nullptr);
+  EXPECT_EQ(ResourceSpawn(*HeldModSnapshot(handle), ground, kRock, Cell(4, 4), false), nullptr);
+  OccupancySnapshot withFloors = ResourceSnapshot(ground);
+  EXPECT_EQ(ResourceSpawn(withFloors, ground, kRock, Cell(6, 4), false), nullptr) << "floors block";
+  EXPECT_EQ(HeldModSnapshot(handle + 1), nullptr);
+  HoldModSnapshot(ground, true);
+  EXPECT_EQ(HeldModSnapshot(handle), nullptr) << "a newer snapshot replaces it";
+}

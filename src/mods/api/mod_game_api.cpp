@@ -1169,16 +1169,19 @@ void ModFunctionInit(script::Interpreter& in) {
   Bind(in, "::LighthouseCalculate(x:number, y:number)", LighthouseFactor);
   Bind(in, "::ResourceSnapshot(?tilemaps:bool)", [](NativeCall& call, std::optional<bool> tilemaps) {
     // Held by the game for the mod between the snapshot and its spawns; a mod holds one at a time.
-    static OccupancySnapshot snapshot;
-    snapshot = ResourceSnapshot(CurrentSpawnGround(), tilemaps.value_or(true));
     (void)call;
-    return 1;
+    return HoldModSnapshot(CurrentSpawnGround(), tilemaps.value_or(true));
   });
   Bind(in, "::ResourceSpawn(snapshot, ?obj, ?area, ?avoids)",
-       [](NativeCall& call, Value, Value spawn, Value area, Value avoids) -> Instance* {
+       [](NativeCall& call, Value handle, Value spawn, Value area, Value avoids) -> Instance* {
          SpawnGround ground = CurrentSpawnGround();
          if (!ground.lands && !ground.singleZone) throw BindError{"nothing to spawn on here"};
-         OccupancySnapshot snapshot = ResourceSnapshot(ground);
+         // The mod's own snapshot takes each placement, so that a wave never overlaps; without a
+         // snapshot that is still held, one is made for this placement alone.
+         OccupancySnapshot* held = handle.IsNumeric() ? HeldModSnapshot(handle.Number()) : nullptr;
+         OccupancySnapshot once;
+         if (!held) once = ResourceSnapshot(ground);
+         OccupancySnapshot& snapshot = held ? *held : once;
          std::optional<int> kind;
          if (spawn.IsNumeric() && spawn.Number() >= 0) kind = ToInt(spawn.Number());
          SpawnArea where;

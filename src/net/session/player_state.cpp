@@ -217,6 +217,10 @@ PlayerState PlayerStateOf(const objPlayer& player) {
                  HasBuff(Buff::Greedy),
                  HasBuff(Buff::Enraged) || HasBuff(Buff::Dragonheart),
                  HasBuff(Buff::Thunderbound)};
+  // The partner draws every glow as the last one drawn here.
+  state.buffRot = player.glowRot;
+  state.buffColor = static_cast<std::int32_t>(player.glowColor.Number());
+  state.buffAlpha = player.glowAlpha;
   // The player holds every item out the same way, turned with its swing: the hand-held form of the
   // avatar draws it at the same place.
   const ContentRegistry* content = GameContent();

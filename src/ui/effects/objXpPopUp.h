@@ -8,6 +8,11 @@
 // Pop-ups made together push each other apart so that each stays readable.
 class objXpPopUp : public Instance {
  public:
+  // The size a new level's pop-up springs to: half again an experience pop-up's, so it stands out
+  // from them while the player and the ground about it stay in view. The letters of the pop-up font are
+  // drawn four to one; at full size the word filled most of the screen.
+  static constexpr double kLevelScale = 0.5;
+
   // Steps lived.
   double anim = 0;
   // The size it springs to.
