@@ -571,7 +571,15 @@ bool objMobileGameOptionBtnContrl::PointerOverControls() const {
 
 void objMobileGameOptionBtnContrl::ConfirmBarPress() {
   const Input* devices = WorldDevices();
-  if (!devices || !devices->TouchPressed(0) || AnyOf("objCommonDialog")) return;
+  if (!devices || AnyOf("objCommonDialog")) return;
+  // Escape, or B on a pad, is the back button: a pad has no other way out of the mode.
+  if (InputCheckPressed(LogicalInput::Menu) && !buyLandMode_Btn_Cancel) {
+    buyLandMode_Btn_Cancel = true;
+    PlayVaried(sndDialogue, 0.85, 1.15);
+    buyLandMode_BtnCheckCd = 10;
+    return;
+  }
+  if (!devices->TouchPressed(0)) return;
   const Vec2 at = devices->TouchGui(0);
   if (Inside(ConfirmButtonBox(), at)) {
     barConfirm = true;
