@@ -449,6 +449,11 @@ void objMobileGameOptionBtnContrl::EnterBuyLandMode() {
     cameraDragY = player->y;
   }
   pointerLeanX = pointerLeanY = 0;
+  // The selection is a land's corner with the mouse and its centre otherwise: after a change of input
+  // method since the bar was made or last used, it names the same land the new way.
+  const bool corner = PointerMode();
+  selectLandX = corner ? LandCornerUnder(selectLandX) : LandCentreUnder(selectLandX);
+  selectLandY = corner ? LandCornerUnder(selectLandY) : LandCentreUnder(selectLandY);
   RunLandOffer(*this);
 }
 
