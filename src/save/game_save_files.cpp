@@ -54,6 +54,14 @@ IoResult<MainFileHeader> ReadMainFileHeader(const SaveContainer& main) {
   return header;
 }
 
+IoStatus FinishInterruptedGameSave(int slot, const ContentRegistry& content) {
+  const auto whole = [&content](std::span<const std::uint8_t> bytes) {
+    auto container = SaveContainer::Load(bytes, content);
+    return container && container->Validate();
+  };
+  return FinishInterruptedSave(slot, whole);
+}
+
 IoStatus WriteGameSave(int slot, const std::string& zoneSaveId, const SaveContainer& zone,
                        const SaveContainer& main) {
   const auto zonePath = ZoneFilePath(slot, zoneSaveId);

@@ -51,6 +51,12 @@ SaveContainer BuildMainFile(const MainFileContents& contents, const ContentRegis
 IoStatus WriteGameSave(int slot, const std::string& zoneSaveId, const SaveContainer& zone,
                        const SaveContainer& main);
 
+// A save the game was ended in the middle of, in this slot, finished when its main file reads whole
+// and undone otherwise (see `FinishInterruptedSave`). Run before the slot is read or replaced: by the
+// loader, and by the cloud before it compares or pulls the slot, since staged files left behind would
+// later be moved over what came down.
+IoStatus FinishInterruptedGameSave(int slot, const ContentRegistry& content);
+
 // The quick save. Gives false, writing nothing, when the slot has no main file yet; an error, writing
 // nothing, when the main file is damaged.
 IoResult<bool> QuickSaveFile(int slot, const GlobalSaveState& global, const CharacterSaveState& character,

@@ -18,6 +18,7 @@
 #include "input/logical_input.h"
 #include "platform/achievements.h"
 #include "platform/cloud_files.h"
+#include "save/game_save_files.h"
 #include "save/save_container.h"
 #include "save/save_files.h"
 #include "save/save_slots.h"
@@ -394,6 +395,12 @@ void MobileCloud::Synchronise(const JsonValue& result) {
     if (!IsSlotFilePath(name) || !SlotOfFolder(folder)) {
       LogWarning("The cloud lists \"{}\", which is no save slot of this game; it is left alone", name);
       continue;
+    }
+    // A save the game was ended in the middle of is settled first: the copy compared is then the
+    // device's last save, and no staged file is left to be moved over what comes down.
+    if (const ContentRegistry* content = GameContent()) {
+      if (IoStatus finished = FinishInterruptedGameSave(*SlotOfFolder(folder), *content); !finished)
+        LogWarning("A save cut off earlier in {} could not be finished: {}", folder, finished.error);
     }
     if (FileExists(name)) {
       auto bytes = FileReadBytes(name);

@@ -16,6 +16,7 @@
 #include "input/logical_input.h"
 #include "platform/cloud_files.h"
 #include "platform/platform_services.h"
+#include "save/game_save_files.h"
 #include "save/save_files.h"
 #include "save/slot_files.h"
 
@@ -100,6 +101,30 @@ TEST_F(MobileCloudTest, TwoDevicesOfOnePlayerExchangeASlotAndTheSaveListWaitsFor
   EXPECT_TRUE(FileExists(*ZoneFilePath(4, kMainZoneSaveId)));
   // The statistics the first device uploaded come to the second one too.
   EXPECT_TRUE(FileExists(kUserStatsFile));
+}
+
+TEST_F(MobileCloudTest, ASaveCutOffOnTheDeviceIsSettledBeforeTheCloudsCopyComesDown) {
+  Settle();
+  WriteTestSlot(4, 1000);
+  CloudSetPlayedTime(9000);
+  UploadFileToMobileCloud(MainFilePath(4));
+  UploadFileToMobileCloud(*ZoneFilePath(4, kMainZoneSaveId));
+  Settle();
+  const auto sent = *FileReadBytes(MainFilePath(4));
+
+  // The second device was ended while its own, shorter game's first save of the slot was being moved
+  // into place: both files staged whole, neither in place yet.
+  UseDevice("b");
+  WriteTestSlot(4, 200, 9);
+  for (const std::string& path : {MainFilePath(4), *ZoneFilePath(4, kMainZoneSaveId)}) {
+    ASSERT_TRUE(FileCopy(path, path + ".staged"));
+    ASSERT_TRUE(FileDelete(path));
+  }
+  Settle();
+  EXPECT_EQ(*FileReadBytes(MainFilePath(4)), sent) << "the cloud's copy was played longer";
+  EXPECT_FALSE(FileExists(MainFilePath(4) + ".staged"));
+  ASSERT_TRUE(FinishInterruptedGameSave(4, content_));
+  EXPECT_EQ(*FileReadBytes(MainFilePath(4)), sent) << "the next load keeps what came down";
 }
 
 TEST_F(MobileCloudTest, TheConflictRuleKeepsTheDevicesCopyUnlessTheCloudsWasPlayedLonger) {

@@ -107,11 +107,7 @@ LoadResult ZoneLoadInit() {
   const int slot = TheGame().saveFile;
   // A save cut off by the game's end is completed or undone first, so the files read belong together.
   if (const ContentRegistry* content = GameContent()) {
-    const auto whole = [content](std::span<const std::uint8_t> bytes) {
-      auto container = SaveContainer::Load(bytes, *content);
-      return container && container->Validate();
-    };
-    if (IoStatus finished = FinishInterruptedSave(slot, whole); !finished)
+    if (IoStatus finished = FinishInterruptedGameSave(slot, *content); !finished)
       LogWarning("A save cut off earlier could not be finished: {}", finished.error);
   }
   // A slot that holds only a save of the old single-file kind becomes a chunked save once, here.
