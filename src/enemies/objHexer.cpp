@@ -214,6 +214,7 @@ void objHexer::OnDestroy() {
   if (othersLeft) return;
   Create<objTreasureChest>(x, y);
   SoundPlay(sndSecretFound, {.pitch = Pitch()});
+  PadRumble(1, 1);
   CameraKick(1, -0.15, 0.35);
   if (!FeatDone(kChallengeFeat)) FeatSet(kChallengeFeat, 100);
 }

@@ -17,6 +17,7 @@
 #include "engine/runtime/world.h"
 #include "net/session/roles.h"
 #include "resources/yield.h"
+#include "ui/effects/fire_effect.h"
 #include "ui/effects/objDamageNumber.h"
 #include "world/world_control.h"
 
@@ -127,6 +128,7 @@ void objSlime::Land() {
   grounded = true;
   shadow_scale = kShadowGround;
   SoundPlay(sndSlimeLand, {.pitch = CosmeticRange(VoiceLow(), VoiceHigh())});
+  PadRumble(0.5, 0.5);
   if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.5, 0.5});
   DustPuff(x + RandomRange(-4, 4), y, 8);
   HurtTouchedPlayer(*this, dmg);
@@ -176,6 +178,7 @@ void objSlime::OnEndStep() {
   HandleDamageNumbers(*this);
   if (flash > 0) flash -= 1;
   blend = MergeColor(blend, colors::kWhite, 0.05);
+  if (electrified && Random(100) < 30) ElectricSpark(*this, x, y - z, Color{0, 255, 255});
   if (isClient() && hp < 1) hp = 1;
   if (hpMax > 0 && hp < 0.95 * hpMax) hpWhite = Approach(hpWhite, 0, hpMax / 50);
   hp = std::min(hp, hpMax);
@@ -183,6 +186,8 @@ void objSlime::OnEndStep() {
     DestroyInstance(*this);
     return;
   }
+  if (burn > 0) FireEffect(*this);
+  if (poison > 0 && Random(100) < 30) PoisonBubble();
   if (freeze > 0) {
     freeze -= 1;
     blend = Color{0, 128, 128};

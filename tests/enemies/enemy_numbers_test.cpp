@@ -14,6 +14,8 @@
 #include "player/objPlayer.h"
 #include "player/skills.h"
 #include "ui/effects/objDamageNumber.h"
+#include "ui/effects/objSmallWhiteCircle.h"
+#include "ui/effects/objZap.h"
 #include "world/notices.h"
 #include "world/world_control.h"
 
@@ -109,6 +111,30 @@ TEST_F(EnemyTest, TheSlimeKingHopsFasterAndHigherAsItWeakens) {
   EXPECT_EQ(king.HopPace(), 3);
   objSlime& slime = Place<objSlime>(200, 200);
   EXPECT_EQ(slime.HopPace(), 3) << "while the king lives every slime hops at its pace";
+}
+
+// A slime shows what ails it as every enemy does: sparks while electrified, fire while burning,
+// bubbles while poisoned.
+TEST_F(EnemyTest, AnAilingSlimeSparksBurnsAndBubbles) {
+  struct Case {
+    const char* name;
+    void (*ail)(objSlime&);
+    KindId shows;
+  };
+  const Case cases[] = {
+      {"electrified", [](objSlime& s) { s.electrified = true; }, KindOf<objZap>()},
+      {"burning", [](objSlime& s) { s.burn = 1000; }, KindOf<objSmallWhiteCircle>()},
+      {"poisoned", [](objSlime& s) { s.poison = 1000; }, KindOf<objSmallWhiteCircle>()},
+  };
+  for (const Case& c : cases) {
+    objSlime& slime = Place<objSlime>(100, 100);
+    c.ail(slime);
+    for (int i = 0; i < 30; ++i) slime.OnEndStep();
+    EXPECT_GT(world().Count(c.shows), 0) << c.name;
+    DestroyInstance(slime, false);
+    world().ForEach(c.shows, [](Instance& shown) { DestroyInstance(shown, false); });
+    world().RunFrame();
+  }
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ TEST(Window, AKeySentToARealWindowReachesTheInputState) {
     ASSERT_FALSE(display->Name().empty()) << "Xvfb did not start";
     setenv("DISPLAY", display->Name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    for (int attempt = 0; attempt < 100 && !window; ++attempt) {
+    // Up to 5 s for each server: under heavy load one can take that long to answer its first client.
+    for (int attempt = 0; attempt < 250 && !window; ++attempt) {
       window = Window::Open({.width = 640, .height = 360}, error);
       if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
