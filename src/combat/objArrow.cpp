@@ -30,6 +30,7 @@
 #include "player/feats.h"
 #include "player/progress_queries.h"
 #include "player/skills.h"
+#include "ui/effects/objDissolveKill.h"
 
 TILLWICK_KIND(objArrow, {.sprite = sprArrowShot});
 
@@ -179,7 +180,7 @@ void objArrow::OnDestroy() {
   if (HoldsGear(Item::NuclearBow) && Random(100) < 3.5 + (HasBuff(Buff::Lucky) ? 6 : 0)) {
     DropItem(*this, Item::ToxicSludge, 1, {.collectAtOnce = HasSkill(Skill::Automation)});
   }
-  HitBurst(x, y, colors::kWhite, 4);
+  DissolveKill(*this);
 }
 
 void objArrow::OnDraw() {

@@ -88,6 +88,7 @@ void objExplosion::Blast() {
   const objPlayer* local = LocalPlayer();
   const bool atThePlayer = local && ignore.Get() == local;
   const double s = atThePlayer ? 2 : 0.75;
+  PadRumble(1, 1);
   if (WorldControl* control = TheWorldControl()) {
     if (atThePlayer) control->shake = Choose({-s, s});
     control->hitZoom = -0.08 * s;

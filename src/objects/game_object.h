@@ -28,6 +28,8 @@ class GameObject : public Instance {
   // replace it.
   virtual void OnBurnTick();
   virtual void OnPoisonTick();
+  // Kinds that poison neither hurts nor shows on (the giant beets); their count stays as it was set.
+  virtual bool ShrugsOffPoison() const { return false; }
   // Whether a creature can walk into this, when this decides it alone whatever else stands there (an
   // open or shut gate); nothing when the ordinary rules apply.
   virtual std::optional<bool> PassableFor(const Instance& mover) const {

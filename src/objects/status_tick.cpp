@@ -23,7 +23,7 @@ bool HandleObjectCooldowns(GameObject& self) {
   if (self.Is<parObject>()) CountDown(self.regenDelay);
   CountDown(self.killedByPlayer);
   if (self.burn > 0) self.OnBurnTick();
-  if (self.poison > 0) self.OnPoisonTick();
+  if (self.poison > 0 && !self.ShrugsOffPoison()) self.OnPoisonTick();
   CountDown(self.rainbow);
   if (auto* structure = Cast<parStructure>(&self)) CountDown(structure->builderScroll);
   if (self.hp <= 0 && self.DiesOfHitPoints()) {

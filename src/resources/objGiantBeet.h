@@ -18,6 +18,7 @@ class parGiantBeet : public ResourceNode {
   void OnHit() override;
   void OnStep() override;
   void OnDestroy() override;
+  bool ShrugsOffPoison() const override { return true; }
 
   // Whether its speech bubble is up.
   bool Talking() const;

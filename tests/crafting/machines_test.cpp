@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "combat/objArrow.h"
 #include "crafting/machines/objBallista.h"
 #include "crafting/machines/objFishTrap.h"
 #include "crafting/machines/objLighthouse.h"
@@ -17,6 +18,7 @@
 #include "objects/creatures/companions.h"
 #include "objects/placed/parNatural.h"
 #include "resources/objBigResSpawner.h"
+#include "ui/effects/objDissolveKill.h"
 #include "world/land_grid.h"
 
 namespace {
@@ -201,6 +203,23 @@ TEST_F(MachineTest, TheBallistaShootsTheFirstEnemyInReachButNeverADummy) {
   EXPECT_EQ(world().Count(KindOf<objBallistaArrow>()), 1);
   EXPECT_DOUBLE_EQ(ballista.cooldown, 53);
   EXPECT_NEAR(ballista.bowAngle, 270, 1e-6);
+  // The bolt flies 8 pixels a frame, springing up from nothing, and leaves its white ghost when it ends.
+  auto* bolt = static_cast<objBallistaArrow*>(world().Nth(KindOf<objBallistaArrow>(), 0));
+  bolt->SetSprite(SquareSprite("sprSquare4", 4));
+  const double startY = bolt->y;
+  world().RunFrame();
+  EXPECT_NEAR(bolt->y - startY, 8, 1e-6);
+  EXPECT_GT(bolt->scale, 0);
+  DestroyInstance(*bolt);
+  EXPECT_EQ(world().Count(KindOf<objDissolveKill>()), 1);
+}
+
+// The player's arrow ends as the ballista's bolt does, in a white ghost of itself.
+TEST_F(MachineTest, AnArrowLeavesItsGhostWhereItEnds) {
+  Ref<objArrow> arrow = Create<objArrow>(200, 200);
+  arrow->SetSprite(SquareSprite("sprSquare4", 4));
+  DestroyInstance(*arrow.Get());
+  EXPECT_EQ(world().Count(KindOf<objDissolveKill>()), 1);
 }
 
 TEST(SlotStop, PairsPayTwoAndTheLastTwoAlikePayThree) {

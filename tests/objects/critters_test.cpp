@@ -12,6 +12,7 @@
 #include "objects/placed/parResource.h"
 #include "objects/rewards.h"
 #include "objects/world_flags.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "resources/objBobber.h"
 #include "world/current_lands.h"
 #include "world/land_grid.h"
@@ -133,6 +134,18 @@ TEST_F(CrittersTest, ADroidStopsWhenItsTargetVanishes) {
   EXPECT_EQ(droid.x, x);
 }
 
+// One identity sparkles as it hovers, about once in a hundred frames; the others never do.
+TEST_F(CrittersTest, OnlyTheSparklingDroidSheds) {
+  for (const int identity : {20, 5}) {
+    SCOPED_TRACE(identity);
+    objDroid& droid = Place<objDroid>(100, 100);
+    droid.droidId = identity;
+    for (int frame = 0; frame < 1000; ++frame) droid.OnEndStep();
+    EXPECT_EQ(droid.dustParticles.empty(), identity != 20);
+    DestroyInstance(droid, false);
+  }
+}
+
 // Three skins are the plain droid in white; every other has a look of its own, and a few a white beam.
 TEST(DroidSkins, ThreeArePlainAndTheRestHaveALookOfTheirOwn) {
   for (int skin = 0; skin < kDroidSkins; ++skin) {
@@ -187,6 +200,18 @@ TEST_F(BugsTest, AFlyerStopsAtTheWaterOnTheBlockedAxisOnly) {
   EXPECT_DOUBLE_EQ(bug.y, 100.2);
   EXPECT_LT(bug.x, 200);
   EXPECT_DOUBLE_EQ(bug.v, 0.2);
+}
+
+// A fairy in a dungeon chamber not yet opened waits there, still as the chamber's other creatures.
+TEST_F(BugsTest, AFairyInAHiddenChamberWaits) {
+  objDungeonRoom& chamber = Place<objDungeonRoom>(0, 0, 128);
+  objFairy& fairy = Place<objFairy>(64, 64);
+  fairy.flash = 5;
+  fairy.OnEndStep();
+  EXPECT_DOUBLE_EQ(fairy.flash, 5);
+  chamber.opaque = false;
+  fairy.OnEndStep();
+  EXPECT_DOUBLE_EQ(fairy.flash, 4);
 }
 
 // Caught, a bug gives its bottled kind and its experience; one already fading at dawn gives none.

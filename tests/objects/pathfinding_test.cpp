@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "content/item_ids.h"
+#include "crafting/structures/objSignpost.h"
 #include "engine/runtime/world.h"
 #include "objects/creatures/parAlly.h"
+#include "objects/creatures/parCritter.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/objects_fixture.h"
+#include "objects/placed/parResource.h"
 #include "objects/placed/parStructure.h"
 
 namespace {
@@ -13,6 +17,9 @@ TILLWICK_KIND(tstTraveller, {.parent = "parAlly"});
 
 class tstShed : public parStructure {};
 TILLWICK_KIND(tstShed, {.parent = "parStructure"});
+
+class tstCalf : public parCritter {};
+TILLWICK_KIND(tstCalf, {.parent = "parCritter"});
 
 // Counts its attacks and otherwise attacks as every enemy does.
 class tstWolf : public parEnemy {
@@ -114,6 +121,41 @@ TEST_F(PathfindingTest, AStructureTakesTheBlowAndPausesItsRepairs) {
   EXPECT_DOUBLE_EQ(shed.hp, 8);
   EXPECT_DOUBLE_EQ(shed.hpWhite, 10);
   EXPECT_DOUBLE_EQ(shed.regenDelay, 300);
+}
+
+// An animal felled by an enemy's blow gives the player nothing; one that lives through it is not marked.
+TEST_F(PathfindingTest, AnAnimalAnEnemyKillsIsMarkedAsSo) {
+  tstWolf& wolf = Place<tstWolf>(0, 0);
+  wolf.dmg = 2;
+  wolf.behaviourTargetType = parPathfind::TargetType::Animal;
+  for (const double hp : {3.0, 2.0}) {
+    SCOPED_TRACE(hp);
+    tstCalf& calf = Place<tstCalf>(16, 0);
+    calf.hp = calf.hpMax = hp;
+    wolf.behaviourTarget = Ref<Instance>(&calf);
+    EnemyAttack(wolf);
+    EXPECT_DOUBLE_EQ(calf.hp, hp - 2);
+    EXPECT_EQ(calf.killedByEnemy, hp <= 2);
+    DestroyInstance(calf, false);
+  }
+}
+
+// A scan passes over a thing to fetch that the bag has no room for, and over a signpost still being
+// placed; the next row is taken instead.
+TEST_F(PathfindingTest, AScanSkipsAFetchWithoutRoomAndASignpostInHand) {
+  tstWolf& wolf = Place<tstWolf>(200, 200);
+  Place<tstTraveller>(260, 200);
+  objSignpost& sign = Place<objSignpost>(230, 200);
+  wolf.behaviourTargets = {{.kind = KindOf<parResource>(), .type = parPathfind::TargetType::Pickup},
+                           {.kind = KindOf<objSignpost>(), .type = parPathfind::TargetType::Structure},
+                           {.kind = KindOf<parAlly>(), .type = parPathfind::TargetType::Player}};
+  Place<parResource>(220, 200).item = Item::Wood;
+  sign.placed = false;
+  wolf.ScanTargets();
+  EXPECT_EQ(wolf.behaviourEngagementCurrent, 2) << "no bag to put the wood in, the sign still in hand";
+  sign.placed = true;
+  wolf.ScanTargets();
+  EXPECT_EQ(wolf.behaviourEngagementCurrent, 1);
 }
 
 }  // namespace

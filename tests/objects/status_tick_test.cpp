@@ -7,6 +7,7 @@
 #include "objects/placed/parObject.h"
 #include "objects/placed/parSpecialObject.h"
 #include "objects/placed/parStructure.h"
+#include "resources/objGiantBeet.h"
 
 namespace {
 
@@ -47,6 +48,14 @@ TEST_F(StatusTickTest, BurnAndPoisonDealTheirDamageTickByTick) {
   HandleObjectCooldowns(ember);
   EXPECT_DOUBLE_EQ(ember.hp, 10);
   EXPECT_DOUBLE_EQ(ember.burn, 40);
+
+  // A giant beet keeps its poison for ever and takes no harm from it.
+  objGiantBeet& beet = Place<objGiantBeet>(64, 0);
+  const double whole = beet.hp;
+  beet.poison = 40;
+  for (int tick = 0; tick < 4; ++tick) HandleObjectCooldowns(beet);
+  EXPECT_DOUBLE_EQ(beet.hp, whole);
+  EXPECT_DOUBLE_EQ(beet.poison, 40);
 }
 
 TEST_F(StatusTickTest, CountersFallByTwentyWithoutClamping) {

@@ -10,6 +10,7 @@
 #include "../objects/objects_fixture.h"
 #include "app/game_host.h"
 #include "combat/objArrow.h"
+#include "combat/objExplosion.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
 #include "crafting/machines/objPowerPlant.h"
@@ -689,17 +690,34 @@ TEST_F(WorldLoop, ThePlayTimeAndTheBookcasesRestCountFramesEverywhereButOnTheTit
   EXPECT_EQ(TheGame().playTime, before);
 }
 
-TEST_F(WorldLoop, APadRumbleLastsItsFramesAndTheKeyboardFeelsNone) {
-  const InputGlobals savedInput = GameInput();
+// The first pad in the player's hands, every rumble it is asked for kept, in the world loop's room;
+// the input state comes back as it was.
+class WorldLoopPad : public WorldLoop {
+ protected:
+  void SetUp() override {
+    WorldLoop::SetUp();
+    savedInput_ = GameInput();
+    pads.Push(InputEvent::PadConnected(0, "pad"));
+    pads.BeginFrame();
+    GameInput() = InputGlobals{};
+    GameInput().gamepadIndex = 0;
+    Start("tstWlRoom");
+    SetWorldInput(&pads);
+    GameOptions().inputMethod = InputMethod::Gamepad1;
+  }
+  void TearDown() override {
+    SetWorldInput(nullptr);
+    GameInput() = savedInput_;
+    WorldLoop::TearDown();
+  }
   RumblePlatform platform;
-  Input pads(&platform);
-  pads.Push(InputEvent::PadConnected(0, "pad"));
-  pads.BeginFrame();
-  GameInput() = InputGlobals{};
-  GameInput().gamepadIndex = 0;
-  Start("tstWlRoom");
-  SetWorldInput(&pads);
-  GameOptions().inputMethod = InputMethod::Gamepad1;
+  Input pads{&platform};
+
+ private:
+  InputGlobals savedInput_;
+};
+
+TEST_F(WorldLoopPad, APadRumbleLastsItsFramesAndTheKeyboardFeelsNone) {
   PadRumble(1, 0.25, 3);
   ASSERT_EQ(platform.rumbles.size(), 1u);
   EXPECT_DOUBLE_EQ(platform.rumbles[0].left, 1);
@@ -722,8 +740,15 @@ TEST_F(WorldLoop, APadRumbleLastsItsFramesAndTheKeyboardFeelsNone) {
   ASSERT_EQ(TheWorldControl(), nullptr);
   PadRumble(1, 1);
   EXPECT_EQ(platform.rumbles.size(), 2u);
-  SetWorldInput(nullptr);
-  GameInput() = savedInput;
+}
+
+// A blast is felt in the hands, at full strength on both motors.
+TEST_F(WorldLoopPad, ABlastPulsesThePad) {
+  ExplosionCreate(200, 200, 64, false);
+  world().RunFrame();
+  ASSERT_FALSE(platform.rumbles.empty());
+  EXPECT_DOUBLE_EQ(platform.rumbles[0].left, 1);
+  EXPECT_DOUBLE_EQ(platform.rumbles[0].right, 1);
 }
 
 TEST_F(WorldLoop, TheFirstPadsSticksIgnoreAQuarterOfTheirTravel) {

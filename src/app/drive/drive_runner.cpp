@@ -530,7 +530,7 @@ void DriveRunner::RegisterGameFunctions() {
   // drives it.
   for (const auto& [signature, query] : {std::pair{"InputDown(input:number)", &InputCheckDown},
                                          std::pair{"InputPressed(input:number)", &InputCheckPressed}}) {
-    interpreter_->RegisterFunction(signature, [query](script::NativeCall& call) {
+    interpreter_->RegisterFunction(signature, [query = query](script::NativeCall& call) {
       const int input = ToInt(call.Number(0));
       if (input < 0 || input >= kInputCount) return script::Value();
       return script::Value(query(static_cast<LogicalInput>(input)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/art/enemies.h"
 #include "assets/art/structures.h"
 #include "assets/sound/effects.h"
 #include "content/structure.h"
@@ -17,6 +18,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "objects/creatures/parEnemy.h"
+#include "objects/game_object.h"
 #include "objects/placed/footprint.h"
 #include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
@@ -24,6 +26,7 @@
 #include "player/objPlayer.h"
 #include "player/selection.h"
 #include "player/skills.h"
+#include "ui/effects/objDissolveKill.h"
 #include "world/instance_registry.h"
 
 TILLWICK_KIND(objBallista, {.parent = "parStructure", .sprite = sprBallista});
@@ -186,7 +189,13 @@ void objBallistaArrow::OnStep() {
       return;
     }
     SetDirection(PointDirection(x, y, targetX, targetY));
+  } else {
+    angle = Direction();
+    scaleAnim = std::min(100.0, scaleAnim + 1);
+    scale = ElasticEaseOutShortcut(0, 1, std::min(scaleAnim, 60.0), 60);
+    depth = -y - 2;
   }
+  if (flash > 0) flash -= 1;
   const World& world = TheWorld();
   if (x < -64 || y < -64 || x > world.RoomWidth() + 64 || y > world.RoomHeight() + 64) DestroyInstance(*this);
 }
@@ -203,4 +212,9 @@ void objBallistaArrow::OnEndStep() {
   }
 }
 
-void objBallistaArrow::OnDraw() { DrawSpriteExt(Sprite(), 0, x, y, 1, 1, angle, colors::kWhite, 1); }
+void objBallistaArrow::OnDestroy() { DissolveKill(*this); }
+
+void objBallistaArrow::OnDraw() {
+  DrawSpriteExt(sprShadow, 0, x, y + 8, scale, scale, 0, colors::kWhite, alpha / 2);
+  DrawShot(Sprite(), x, y, scale, scale, angle, Color{255, 0, 0}, alpha, flash);
+}

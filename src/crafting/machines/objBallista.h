@@ -40,7 +40,11 @@ double BallistaPeriod(double atkSpd, double efficiency, bool builder, double dro
 // strikes it there.
 class objBallistaArrow : public Instance {
  public:
-  double speed = 5;
+  double speed = 8;
+  // Drawn small at first, springing to full size, with a white flash as it leaves the bow.
+  double scale = 0;
+  double scaleAnim = 0;
+  double flash = 15;
   Ref<Instance> target;
   bool targetMode = false;
   double targetX = 0;
@@ -49,7 +53,9 @@ class objBallistaArrow : public Instance {
   void OnCreate() override;
   void OnStep() override;
   void OnEndStep() override;
+  void OnDestroy() override;
   void OnDraw() override;
 
-  TILLWICK_FIELDS(objBallistaArrow, Instance, speed, target, targetMode, targetX, targetY)
+  TILLWICK_FIELDS(objBallistaArrow, Instance, speed, scale, scaleAnim, flash, target, targetMode, targetX,
+                  targetY)
 };

@@ -58,6 +58,8 @@ const bool kPetTail = [] {
 }();
 
 constexpr int kDroidLooks = 8;
+// The one identity that sparkles as it hovers.
+constexpr int kSparklingDroid = 20;
 constexpr double kFollowDivider = 40;
 constexpr double kPetStuckFrames = 180;
 constexpr double kPetStuckReach = 14 * 1.75;
@@ -114,6 +116,17 @@ void objDroid::OnCreate() {
   FeatSet(23, 100);
 }
 
+// A glint rising off the top of the sparkling droid.
+void objDroid::Sparkle() {
+  DustRecord& mote = DustEntityAdd(dustParticles, x + CosmeticRange(-5, 5), y - 16 - floatY);
+  mote.sprite = sprParticle;
+  mote.color = Choose({colors::kWhite, Color{255, 255, 0}});
+  mote.speed = CosmeticRange(0.1, 0.3);
+  mote.direction = 90;
+  mote.fade = 0.03;
+  mote.targetScale = CosmeticRange(0.3, 0.6);
+}
+
 void objDroid::DropTarget() {
   target = {};
   targetMode = kFollow;
@@ -141,6 +154,7 @@ void objDroid::OnEndStep() {
   blend = MergeColor(blend, colors::kWhite, 0.05);
   floatY = Wave(0, 2, 1.5, x / 128, Seconds());
   if (const auto* leader = dynamic_cast<const GameObject*>(following.Get())) facing = leader->facing;
+  if (droidId == kSparklingDroid && CosmeticRng().Real(100) < 1) Sparkle();
   laserAlpha = Approach(laserAlpha, laserAlphaTarget, 0.1);
   Instance* job = target.Get();
   if (!job || !job->Exists()) {

@@ -44,6 +44,7 @@ class objDroid : public parFamiliar {
   bool PushesApart() const override { return false; }
   // The job ends: back to following, nothing aimed at.
   void DropTarget();
+  void Sparkle();
 
   TILLWICK_FIELDS(objDroid, parFamiliar, droidId, following, teleport_to_player, followDisX, followDisY,
                   target, targetMode, laserTarget, laserHit, laserAlpha, laserAlphaTarget)

@@ -24,6 +24,7 @@
 #include "objects/world_flags.h"
 #include "player/objPlayer.h"
 #include "player/selection.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "ui/effects/glow_orders.h"
 #include "ui/effects/objDust.h"
 #include "world/game_world.h"
@@ -204,7 +205,11 @@ void objFairy::OnEndStep() {
     DestroyInstance(*this);
     return;
   }
+  // A fairy in a dungeon chamber not yet opened waits there, unseen.
+  if (const objDungeonRoom* chamber = DungeonRegionAt(x, y); chamber && chamber->opaque) return;
   Bob();
+  // The fairy's prompt comes up without the chime.
+  playedPromptSnd = true;
   if (UsePromptStep(*this)) {
     OnUse();
     return;

@@ -2,17 +2,25 @@
 
 #include <algorithm>
 
+#include "assets/sound/effects.h"
 #include "combat/damage.h"
 #include "core/easing.h"
+#include "crafting/structures/objSignpost.h"
+#include "engine/audio/audio.h"
 #include "engine/runtime/paths/path_grid.h"
 #include "engine/runtime/queries.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "inventory/inventory.h"
 #include "objects/creatures/parAlly.h"
+#include "objects/creatures/parCritter.h"
 #include "objects/path_rebuild.h"
 #include "objects/placed/parObject.h"
+#include "objects/placed/parResource.h"
 #include "objects/player_find.h"
 #include "objects/world_flags.h"
+#include "ui/effects/objCircle.h"
+#include "world/world_control.h"
 
 TILLWICK_KIND(parPathfind, {.parent = "parEntity"});
 
@@ -25,6 +33,24 @@ constexpr double kAttackReachFactor = 1.5;
 KindId Named(std::string_view name) { return FindKind(name); }
 
 double DistanceBetween(const Instance& a, const Instance& b) { return PointDistance(a.x, a.y, b.x, b.y); }
+
+// What is fetched must fit in the bag, or the fetcher would stand at it for ever.
+bool RoomFor(const Instance& pickup) {
+  const auto* item = dynamic_cast<const parResource*>(&pickup);
+  return !item || HasEmptySlot(ToId(item->item));
+}
+
+// A signpost the player is still placing is not there yet to be attacked.
+bool SignpostInHand(const Instance& structure) {
+  const auto* sign = dynamic_cast<const objSignpost*>(&structure);
+  return sign && !sign->placed;
+}
+
+// The blow lands with a thud, a small shake and a ring of sparks.
+void BlowFeedback(GameObject& target) {
+  if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.2, 0.2});
+  CircleSpawnPreset(target);
+}
 
 }  // namespace
 
@@ -151,6 +177,7 @@ void parPathfind::TakeHigherRankedTarget() {
     if (!candidate.kind) continue;
     Instance* nearest = InstanceNearest(x, y, candidate.kind);
     if (!nearest || DistanceToInstance(*this, *nearest) >= current) continue;
+    if (candidate.type == TargetType::Pickup && !RoomFor(*nearest)) continue;
     behaviourTarget = Ref<Instance>(nearest);
     behaviourTargetType = candidate.type;
     behaviourEngagementCurrent = row;
@@ -174,6 +201,8 @@ void parPathfind::ScanTargets() {
     if (distance > behaviourEngagementDistance) continue;
     if (candidate.minimumDistance && distance <= *candidate.minimumDistance) continue;
     if (std::ranges::find(behaviourIgnore, nearest->Kind()) != behaviourIgnore.end()) continue;
+    if (candidate.type == TargetType::Pickup && !RoomFor(*nearest)) continue;
+    if (candidate.type == TargetType::Structure && SignpostInHand(*nearest)) continue;
     if (candidate.type != TargetType::Structure && !FindPathTo(nearest->x, nearest->y)) continue;
     behaviourTarget = Ref<Instance>(nearest);
     behaviourTargetType = candidate.type;
@@ -278,6 +307,7 @@ void EnemyAttack(parPathfind& self) {
   if (!target) return;
   switch (self.behaviourTargetType) {
     case parPathfind::TargetType::Structure:
+      BlowFeedback(*target);
       if (auto* object = dynamic_cast<parObject*>(target)) object->animTime = 0;
       target->flash = 8;
       target->hpWhite = target->hp;
@@ -285,11 +315,16 @@ void EnemyAttack(parPathfind& self) {
       target->regenDelay = 300;
       break;
     case parPathfind::TargetType::Animal:
+      SoundPlay(sndHitMeat, {.pitch = CosmeticRange(0.9, 1.1)});
+      BlowFeedback(*target);
       target->flash = 8;
       target->xscale = 1.25 * target->scale;
       target->yscale = target->scale / 1.25;
       target->hpWhite = target->hp;
       target->hp -= self.dmg;
+      // An animal the enemy kills gives the player no experience.
+      if (auto* animal = dynamic_cast<parCritter*>(target); animal && target->hp <= 0)
+        animal->killedByEnemy = true;
       break;
     case parPathfind::TargetType::Player:
       if (target == PlayerFind(0)) DmgPlayer(self.dmg);

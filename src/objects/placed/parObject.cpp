@@ -146,7 +146,7 @@ void parObject::OnStep() {
     hp -= 0.02;
     FireEffect(*this);
   }
-  if (poison > 0) PoisonBubble(*this);
+  if (poison > 0 && !ShrugsOffPoison()) PoisonBubble(*this);
   // A tint from a blow, a mend, a scorch or a restock wears off.
   if (blend != colors::kWhite) {
     const Color eased = MergeColor(blend, colors::kWhite, 0.05);

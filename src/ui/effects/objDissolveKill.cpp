@@ -33,3 +33,11 @@ void DissolveKill(const GameObject& thing) {
   ghost->facing = thing.facing;
   ghost->angle = thing.angle.Get();
 }
+
+void DissolveKill(const Instance& shot) {
+  if (!shot.Sprite()) return;
+  Ref<objDissolveKill> ghost = Create<objDissolveKill>(shot.x, shot.y, -shot.y);
+  ghost->SetSprite(shot.Sprite());
+  ghost->imageIndex = shot.imageIndex;
+  ghost->angle = shot.angle.Get();
+}

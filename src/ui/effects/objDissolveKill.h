@@ -20,3 +20,5 @@ class GameObject;
 
 // Leaves the ghost of `thing`, with its sprite, frame, facing and turn, where it is drawn.
 void DissolveKill(const GameObject& thing);
+// The same for a shot, which has no facing: its sprite, frame and turn.
+void DissolveKill(const Instance& shot);
