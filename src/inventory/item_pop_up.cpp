@@ -26,6 +26,7 @@
 #include "menus/land_offer.h"
 #include "menus/objPlayerMenu.h"
 #include "objects/creatures/parEntity.h"
+#include "objects/game_object.h"
 #include "objects/player_find.h"
 #include "player/cosmetic_look.h"
 #include "player/feats.h"
@@ -122,6 +123,12 @@ std::string ApplyReward(int item) {
       GainItem(item, 1);
     }
     ToolbarRefresh();
+    // The net hauls in at once what every fish trap holds.
+    if (item == ToId(Item::FishNet)) {
+      if (const KindId traps = FindKind("objFishTrap")) {
+        TheWorld().ForEachInstanceOf(traps, [](Instance& trap) { trap.OnUserEvent(GameObject::kUse); });
+      }
+    }
     SummonArtifactFollower(item);
     UnlockCosmeticOfGear(item);
     if (record && record->gearCategory) ApplyGearCategory(*record->gearCategory, *player, holdings, item);

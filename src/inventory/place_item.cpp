@@ -11,6 +11,7 @@
 #include "core/localization.h"
 #include "crafting/placement_ghost.h"
 #include "crafting/structures/objFence.h"
+#include "enemies/objSpikes.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/kind.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr double kCell = 16;
 constexpr double kPlacingEnergy = 0.35;
 constexpr double kAttackLock = 15;
+constexpr int kPlacingRumbleFrames = 12;
 constexpr double kFlashFrames = 5;
 constexpr int kAtomicAgeFeat = 101;
 constexpr int kReactorRowFeat = 102;
@@ -67,6 +69,7 @@ void PlacementEffects(objPlayer& player) {
   player.atkCd = kAttackLock;
   SoundPlay(sndPlantSeed, {.pitch = CosmeticRange(0.9, 1.1)});
   if (WorldControl* control = TheWorldControl()) control->shake = IRandom(2) == 0 ? -1 : 1;
+  PadRumble(1, 1, kPlacingRumbleFrames);
 }
 
 // The top-left cell of the footprint: under the mouse, or at the aim point.
@@ -172,6 +175,9 @@ bool UsePlaceableItem(int item) {
     // A sign the player puts down is its own, to be written once.
     if (KindName(kind) == "objSignpost") FindField(*built, "placed").SetBool(true);
   }
+  // A spike trap from the bag is the player's: it rises for enemies too, stays off the graveyard and
+  // comes back as its item.
+  if (auto* spikes = dynamic_cast<objSpikes*>(made)) spikes->OnUserEvent(objSpikes::kBecomePlaced);
   AnnounceGuestBuilding(*made);
   PlacementEffects(*player);
   return true;

@@ -104,12 +104,20 @@ void DrawInventorySlots(PlayerSlotGrid& screen, const SlotGridPointer& pointer, 
     screen.useInput = false;
     screen.discardInput = false;
   }
+  // The slots first and what they hold over them: a grown slot never hides its neighbour's count.
+  for (int i = 0; i < size; ++i) {
+    const SlotLook& look = screen.itemSlot[i];
+    const Vec2 c = PlayerSlotCentre(i, GuiWidth(), GuiHeight(), yOff);
+    const double s = (look.baseScale + look.hover) * scaleModifier;
+    DrawSpriteExt(sprInventorySlot, 0, c.x, c.y, s, s, 0, look.color, look.alpha * screen.alpha);
+  }
+  const ItemRecord* tooltipRecord = nullptr;
+  Vec2 tooltipAt;
   for (int i = 0; i < size; ++i) {
     SlotLook& look = screen.itemSlot[i];
     const Vec2 c = PlayerSlotCentre(i, GuiWidth(), GuiHeight(), yOff);
     const double s = (look.baseScale + look.hover) * scaleModifier;
     const double alpha = look.alpha * screen.alpha;
-    DrawSpriteExt(sprInventorySlot, 0, c.x, c.y, s, s, 0, look.color, alpha);
     if (i == screen.slotSelected) {
       DrawSpriteExt(sprInventorySlotSelection, screen.inventorySelectionAnim, c.x, c.y, s / 3, s / 3, 0,
                     colors::kWhite, alpha);
@@ -128,7 +136,10 @@ void DrawInventorySlots(PlayerSlotGrid& screen, const SlotGridPointer& pointer, 
       SetAlpha(screen.alpha);
       DrawTextTransformed(c.x + 32, c.y + 32, "x" + NumDisplay(slot.count), s / 3.5, s / 3.5, look.angle);
       DrawReset();
-      if (i == screen.slotSelected && screen.tooltip) DrawItemTooltip(*record, c, record->value, c.y - 150);
+      if (i == screen.slotSelected && screen.tooltip) {
+        tooltipRecord = record;
+        tooltipAt = c;
+      }
     }
 
     const bool over = std::abs(pointer.at.x - c.x) <= kHalfHit && std::abs(pointer.at.y - c.y) <= kHalfHit;
@@ -170,4 +181,6 @@ void DrawInventorySlots(PlayerSlotGrid& screen, const SlotGridPointer& pointer, 
       look.hover = Approach(look.hover, i == screen.slotSelected ? 0.3 : 0, 0.1);
     }
   }
+  // Over every slot.
+  if (tooltipRecord) DrawItemTooltip(*tooltipRecord, tooltipAt, tooltipRecord->value, tooltipAt.y - 150);
 }

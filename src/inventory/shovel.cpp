@@ -18,6 +18,7 @@
 #include "mods/mod_events.h"
 #include "objects/placed/parHerb.h"
 #include "objects/placed/parObject.h"
+#include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/selection.h"
 #include "player/skills.h"
@@ -59,6 +60,15 @@ bool Diggable(double x, double y) {
 void DropFind(Instance& at, Item item, double x, double y) {
   // A shovel find is no one's destruction: it drops on whichever machine dug.
   DropItem(at, item, 1, {.forced = true, .at = Vec2{x, y}});
+}
+
+// What a dug cell turns up also counts toward the digger's feat.
+constexpr int kDiggerFeat = 44;
+constexpr double kDiggerStep = 2;
+
+void DropCellFind(Instance& at, Item item, double x, double y) {
+  DropFind(at, item, x, y);
+  FeatAdd(kDiggerFeat, kDiggerStep);
 }
 
 }  // namespace
@@ -103,10 +113,10 @@ bool UseShovel(int) {
       if (!Diggable(x, y)) continue;
       ++dug;
       CreateDirt(x, y, n >= 2);
-      if (Roll(10 + (n >= 3 ? 10 : 0) + (desert ? 10 : 0))) DropFind(*player, Item::Sand, x, y);
-      if (drilling && Roll(15)) DropFind(*player, Item::Coal, x, y);
-      if (n >= 4 && Roll(5)) DropFind(*player, IronOrGold(), x, y);
-      if (n == 5 && Roll(5)) DropFind(*player, kOddFinds[IRandom(std::size(kOddFinds) - 1)], x, y);
+      if (Roll(10 + (n >= 3 ? 10 : 0) + (desert ? 10 : 0))) DropCellFind(*player, Item::Sand, x, y);
+      if (drilling && Roll(15)) DropCellFind(*player, Item::Coal, x, y);
+      if (n >= 4 && Roll(5)) DropCellFind(*player, IronOrGold(), x, y);
+      if (n == 5 && Roll(5)) DropCellFind(*player, kOddFinds[IRandom(std::size(kOddFinds) - 1)], x, y);
       DigUpSpotAt(x, y);
     }
   }

@@ -92,6 +92,7 @@ constexpr double kThunderBuffChance = 8;
 constexpr double kThunderBuffReach = 96;
 constexpr int kFairyAuraFrames = 9000;
 constexpr int kFairyAlarm = 2;
+constexpr int kFirstFairyAuraFrames = 120 * 60;
 constexpr int kRestoreEvent = 8;
 // The bow: a release from this draw looses, the chime at this one, the full draw here.
 constexpr double kBowReady = 30;
@@ -1303,6 +1304,8 @@ void objPlayer::Wear(int category, int item) {
   if (category < 0) return;
   if (category >= static_cast<int>(gearCurrent.size())) gearCurrent.resize(category + 1, kNoItem);
   gearCurrent[category] = item;
+  // A fairy aura just put on heals for the first time two minutes later.
+  if (category == ToId(Gear::FairyAura) && item != kNoItem) SetAlarm(kFairyAlarm, kFirstFairyAuraFrames);
 }
 
 void objPlayer::OpenSpiritOrbScreen() {

@@ -11,7 +11,6 @@
 #include "engine/graphics/text_outline.h"
 #include "engine/input/input.h"
 #include "engine/runtime/world.h"
-#include "inventory/reward_queue.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
 #include "player/objPlayer.h"
@@ -66,9 +65,9 @@ void objPlayerDeath::OnAlarm(int index) {
   if (InDungeonRoom() && isNotConnect()) {
     LeaveDungeon();
   } else if (objPlayer* player = LocalPlayer()) {
+    // What was waiting to be shown was paid for or spent already (gear bought, an orb used): it is
+    // still shown after the revive.
     player->Revive();
-    // What was waiting to be shown belongs to the life that ended: a spirit orb used then is spent.
-    RewardQueue().clear();
   }
   DestroyInstance(*this);
 }

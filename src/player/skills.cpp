@@ -9,6 +9,7 @@
 #include "core/localization.h"
 #include "engine/runtime/world.h"
 #include "inventory/food.h"
+#include "inventory/holdings.h"
 #include "player/objPlayer.h"
 
 namespace {
@@ -92,7 +93,8 @@ void ApplyLearnEffect(int skill) {
   }
   objPlayer* player = LocalPlayer();
   if (skill == static_cast<int>(Skill::Economy) && player) player->coins += 40;
-  if (skill == static_cast<int>(Skill::Gathering) && player) player->inventorySize += 4;
+  if (skill == static_cast<int>(Skill::Gathering) && player)
+    player->inventorySize = std::min(player->inventorySize + 4, kInventorySlots);
   // A bank's efficiency counts its neighbours once Treasury is learned, so every bank, culled ones too,
   // takes its placement event again.
   if (skill == static_cast<int>(Skill::Treasury)) {

@@ -12,6 +12,7 @@
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "inventory/stores/objVault.h"
+#include "inventory/stores/storage_screen.h"
 #include "objects/placed/parResource.h"
 #include "player/objPlayer.h"
 #include "save/load/game_run.h"
@@ -21,9 +22,10 @@
 namespace {
 
 // In the running game, a furnace's jobs started, cancelled and finished, wood dropped from the bag,
-// ground items merging and being picked up, a vault paying for jobs and the island saved and loaded
-// again, in a seeded random order: the wood in the bag, the vault, the queue and on the ground, with
-// each coal counted as the two wood it was made of, always adds up to what the player began with.
+// ground items merging and being picked up, wood moved one at a time or a stack at a time either way
+// on the vault's screen, a vault paying for jobs and the island saved and loaded again, in a seeded
+// random order: the wood in the bag, the vault, the queue and on the ground, with each coal counted as
+// the two wood it was made of, always adds up to what the player began with.
 class Conservation : public GameRun {
  protected:
   static constexpr int kWood = ToId(Item::Wood);
@@ -59,8 +61,38 @@ class Conservation : public GameRun {
     ASSERT_TRUE(furnace_ && vault_);
   }
 
+  // One unit or the whole stack of a slot holding `item`, on the bag's side or the vault's, asked of the
+  // vault's screen as the mouse asks it; the screen acts in the next frame.
+  // True when something moved.
+  bool MoveOnScreen(int item, bool fromVault, bool all) {
+    if (!screen_.Get()) {
+      screen_ = Create<objStorageInventory>(vault_->x, vault_->y);
+      screen_->owner = Ref<Instance>(*vault_);
+    }
+    objStorageInventory& screen = *screen_.Get();
+    const int bag = LocalPlayer()->inventorySize;
+    int selected = -1;
+    if (fromVault) {
+      for (int i = 0; i < vault_->maxSlots; ++i) {
+        if (vault_->slot[static_cast<std::size_t>(i)].item == item) selected = bag + 1 + i;
+      }
+    } else {
+      for (int i = 0; i < bag; ++i) {
+        if (LocalPlayer()->items.inventory[static_cast<std::size_t>(i)].item == item) selected = i;
+      }
+    }
+    if (selected < 0) return false;
+    const int before = ItemCount(item, false);
+    screen.grid.slotSelected = selected;
+    screen.moveInputCd = 0;
+    (all ? screen.grid.discardInput : screen.grid.useInput) = true;
+    Frames(1);
+    return ItemCount(item, false) != before;
+  }
+
   objFurnace* furnace_ = nullptr;
   objVault* vault_ = nullptr;
+  Ref<objStorageInventory> screen_;
 };
 
 TEST_F(Conservation, WoodIsNeitherMadeNorLostWhateverHappens) {
@@ -74,6 +106,7 @@ TEST_F(Conservation, WoodIsNeitherMadeNorLostWhateverHappens) {
   ASSERT_EQ(start, 50);
   std::mt19937 dice(11);
   int reloads = 0;
+  int moves = 0;
   for (int step = 0; step < 400; ++step) {
     const int roll = static_cast<int>(dice() % 10);
     if (roll == 0) {
@@ -92,6 +125,8 @@ TEST_F(Conservation, WoodIsNeitherMadeNorLostWhateverHappens) {
         ground.PickUp();
         return true;
       });
+    } else if (roll == 5) {
+      if (MoveOnScreen(dice() % 2 == 0 ? kWood : kCoal, dice() % 2 == 0, dice() % 3 == 0)) ++moves;
     } else if (roll == 4 && reloads < 6) {
       ++reloads;
       Reload();
@@ -101,6 +136,7 @@ TEST_F(Conservation, WoodIsNeitherMadeNorLostWhateverHappens) {
     ASSERT_EQ(Total(), start) << "step " << step << ", roll " << roll;
   }
   EXPECT_GT(reloads, 0);
+  EXPECT_GT(moves, 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "enemies/objDummy.h"
 #include "enemies/objSlime.h"
 #include "inventory/droids.h"
+#include "inventory/item_pop_up.h"
 #include "objects/creatures/companions.h"
 #include "objects/placed/parNatural.h"
 #include "resources/objBigResSpawner.h"
@@ -75,6 +76,31 @@ TEST_F(MachineTest, AWaitingCatchStopsTheTrapUntilItIsCollected) {
   EXPECT_EQ(drops_[0], (Drop{Item::Fish, 1, true}));
   HandleFishTraps(trap);
   EXPECT_EQ(trap.fishing, next - 20);
+}
+
+// Shown by its pop-up, the fish net takes what every trap holds, a trap asleep out of view too; the
+// fairy aura shown the same way heals for the first time two minutes on.
+TEST_F(MachineTest, TheNetHaulsEveryWaitingCatchAndTheAuraStartsItsClock) {
+  objFishTrap& near = Place<objFishTrap>(300, 300);
+  objFishTrap& far = Place<objFishTrap>(1200, 1200);
+  near.caught[0] = far.caught[0] = ToId(Item::Seaweed);
+  world().Deactivate(far);
+  ApplyReward(ToId(Item::FishNet));
+  EXPECT_FALSE(near.HasCatch());
+  EXPECT_FALSE(far.HasCatch());
+  EXPECT_EQ(drops_.size(), 2u);
+
+  const int aura = ItemCreate(
+      registry_, {.index = ToId(Item::FairyAura), .name = std::string("fairy aura"), .type = ItemType::Gear});
+  registry_.items[static_cast<std::size_t>(aura)]->gearCategory = ToId(Gear::FairyAura);
+  objPlayer& player = Player();
+  player.hpMax = 6;
+  player.hp = 3;
+  ApplyReward(ToId(Item::FairyAura));
+  for (int i = 0; i < 120 * 60 - 1; ++i) world().RunFrame();
+  EXPECT_EQ(player.hp, 3);
+  world().RunFrame();
+  EXPECT_EQ(player.hp, 4);
 }
 
 TEST_F(MachineTest, LighthousesThatReachTheTrapCompoundTheirBonus) {

@@ -5,6 +5,7 @@
 #include "crafting/placement_ghost.h"
 #include "crafting/station.h"
 #include "crafting_fixture.h"
+#include "enemies/objSpikes.h"
 #include "engine/graphics/renderer.h"
 #include "engine/runtime/world.h"
 #include "input/logical_input.h"
@@ -299,6 +300,22 @@ TEST_F(PlacementTest, AToolbarItemPlacesItsStructureOnlyOnAFreeDryCell) {
   EXPECT_EQ(Furnaces().front()->y, 176);
   EXPECT_TRUE(Furnaces().front()->myMaterials.empty());
   EXPECT_DOUBLE_EQ(Scaling(Structure::Furnace), 1) << "no build-menu price rise";
+}
+
+// A spike trap put down from the toolbar away from the graveyard is the player's trap: it stays.
+TEST_F(PlacementTest, AToolbarSpikeTrapIsThePlayersOwnAndStays) {
+  ItemCreate(registry_, {.index = ToId(Item::SpikeTrap),
+                         .name = std::string("spike trap"),
+                         .structure = ToId(Structure::SpikeTrap)});
+  objPlayer& player = *LocalPlayer();
+  player.hitScanX = 10 * kCell + 4;
+  player.hitScanY = 10 * kCell + 4;
+  player.selectionData = {-4, objPlayer::kSelFreeCell};
+  ASSERT_NE(TheGameWorld().terrain.lands.GetBiome(player.hitScanX, player.hitScanY), Biome::Graveyard);
+  ASSERT_TRUE(UsePlaceableItem(ToId(Item::SpikeTrap)));
+  Frames(2);
+  ASSERT_EQ(Count(KindOf<objSpikes>()), 1);
+  EXPECT_EQ(dynamic_cast<objSpikes*>(TheWorld().Nth(KindOf<objSpikes>(), 0))->spikeType, objSpikes::kPlaced);
 }
 
 TEST_F(PlacementTest, AGuestsToolbarStructureNeedsTheHostsLeaveAndIsAnnouncedOnce) {

@@ -75,6 +75,21 @@ TEST_F(GroundItemTest, LandedItemsWithinReachFlyIntoTheBag) {
   EXPECT_EQ(world().Count(KindOf<parResource>()), 0) << "picked-up items fade out and go";
 }
 
+// A reward on screen or a room change holds every pick-up back; the next touch after it takes the item.
+TEST_F(GroundItemTest, PickUpsWaitWhileARewardShowsOrTheRoomChanges) {
+  for (const char* busy : {"objItemGet", "objTransition"}) {
+    const KindId kind = FindKind(busy);
+    ASSERT_TRUE(kind) << busy;
+    Instance& up = *world().Create(kind, 0, 0);
+    parResource& stone = Landed(Item::Stone, 0, 0);
+    EXPECT_FALSE(stone.PickUp()) << busy;
+    EXPECT_FALSE(stone.kill) << busy;
+    world().Destroy(up);
+    EXPECT_TRUE(stone.PickUp()) << busy;
+  }
+  EXPECT_EQ(ItemCount(kStone), 2);
+}
+
 TEST_F(GroundItemTest, OnTheIslandAnItemOverTheWaterIsReachedFromFurtherAway) {
   TheRooms().Add({.name = "rmGame", .width = 1344, .height = 1344});
   ASSERT_TRUE(EnterRoom("rmGame"));

@@ -166,13 +166,16 @@ TEST_F(VitalsTest, ARunOfLevelsFlashesTheScreenOnce) {
   EXPECT_EQ(control->overlayAlpha, 0);
 }
 
-// The revive also drops the rewards that were waiting to be shown, a spirit orb's choice among them.
+// The rewards that were waiting to be shown outlive the death: a spirit orb used and gear paid for are
+// still to come after the revive.
 TEST_F(VitalsTest, DeathHidesThePlayerAndTheScreenRevivesItWithOneHeart) {
   objPlayer& player = Player(100, 100);
   player.hp = 0;
   Frame();
   RewardQueue().clear();
   AddToQueue(RewardKind::SpiritOrb, kNoItem);
+  AddToQueue(RewardKind::ItemPopUp, ToId(Item::SlimePickaxe));
+  const std::vector<RewardRecord> waiting = RewardQueue();
   EXPECT_FALSE(player.visible);
   EXPECT_EQ(world().Count(KindOf<objPlayerDeath>()), 1);
   EXPECT_EQ(ThePlayerWorld().deathCount, 1);
@@ -189,7 +192,7 @@ TEST_F(VitalsTest, DeathHidesThePlayerAndTheScreenRevivesItWithOneHeart) {
   EXPECT_EQ(player.hp, 1);
   EXPECT_EQ(world().Count(KindOf<objPlayerDeath>()), 0);
   EXPECT_EQ(player.x, 100);
-  EXPECT_TRUE(RewardQueue().empty());
+  EXPECT_EQ(RewardQueue(), waiting);
 }
 
 TEST_F(VitalsTest, NoDeathScreenOpensWhileARoomChangeIsUnderWay) {

@@ -12,6 +12,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "input/logical_input.h"
+#include "inventory/drop_item.h"
 #include "inventory/shovel.h"
 #include "player/feats.h"
 #include "player/selection.h"
@@ -262,6 +263,30 @@ TEST_F(FarmingTest, TheShovelTillsTheFreeLandOfItsSquare) {
   player.selectionData = {-4, objPlayer::kSelNothing};
   UseShovel(ToId(Item::BasicShovel));
   EXPECT_TRUE(DirtHandles().empty());
+}
+
+// Every find a dug cell turns up moves the digger's feat on by 2.
+TEST_F(FarmingTest, EachFindOfADugCellCountsTowardTheDiggersFeat) {
+  TheRooms().Add({.name = "rmGame", .width = 320, .height = 320});
+  ASSERT_TRUE(EnterRoom("rmGame"));
+  objPlayer& player = *Create<objPlayer>(104, 104);
+  player.gearCurrent.resize(std::max<std::size_t>(player.gearCurrent.size(), ToId(Gear::Shovel) + 1), -4);
+  player.gearCurrent[ToId(Gear::Shovel)] = ToId(Item::BasicShovel);
+  ResetFeats();
+  int finds = 0;
+  SetDropWatcher([&](Instance&, Item, int count, const DropOptions&) { finds += count; });
+  for (int row = 1; row < 19; ++row) {
+    for (int column = 1; column < 19; ++column) {
+      player.x = column * 16 + 8;
+      player.y = row * 16 + 8;
+      player.selectionData = {-4, objPlayer::kSelFreeCell};
+      UseShovel(ToId(Item::BasicShovel));
+    }
+  }
+  SetDropWatcher({});
+  EXPECT_GT(finds, 0) << "one cell in ten turns up sand";
+  EXPECT_DOUBLE_EQ(Feats().progress[44], 2.0 * finds);
+  ResetFeats();
 }
 
 }  // namespace

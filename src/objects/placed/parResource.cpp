@@ -78,6 +78,12 @@ bool RewardShowing() {
   return TheWorld().Any(KindOf<objItemGet>()) || (orbChoice && TheWorld().Any(orbChoice));
 }
 
+// A room change is under way; nothing is picked up until it is over.
+bool RoomChanging() {
+  static const KindId wipe = FindKind("objTransition");
+  return wipe && TheWorld().Any(wipe);
+}
+
 Instance* AsInstance(StorageOwner* owner) { return dynamic_cast<Instance*>(owner); }
 
 }  // namespace
@@ -233,8 +239,9 @@ void parResource::OnUserEvent(int number) {
 }
 
 bool parResource::PickUp() {
-  // The player is busy looking at a reward; the next touch after it closes picks this up.
-  if ((MergePending() && !Landed()) || kill || RewardShowing()) return false;
+  // The player is busy looking at a reward, or the room is changing; the next touch after that picks
+  // this up.
+  if ((MergePending() && !Landed()) || kill || RewardShowing() || RoomChanging()) return false;
   const int id = ToId(item);
   const bool island = InGameRoom();
   // What a vault already stores, or keeps a slot for, always goes back there first.
