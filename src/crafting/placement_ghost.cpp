@@ -381,7 +381,7 @@ bool objNewBuilding::CanPayNextCopy() const {
 void objNewBuilding::Close() {
   if (kill) return;
   kill = true;
-  ReleaseExitButtons();
+  ReleaseExitButtons(opener.Get());
   anim = 0;
   PlayPitched(sndCancel);
 }
@@ -458,7 +458,7 @@ void objNewBuilding::OnDestroy() {
   UIFireManagerEvent<uiBuild>("returnMenu");
 }
 
-Ref<objNewBuilding> OpenPlacementGhost(const Instance& opener, int structure, std::optional<int> item) {
+Ref<objNewBuilding> OpenPlacementGhost(Instance& opener, int structure, std::optional<int> item) {
   double x = 0;
   double y = 0;
   if (const objPlayer* player = LocalPlayer()) {
@@ -467,6 +467,7 @@ Ref<objNewBuilding> OpenPlacementGhost(const Instance& opener, int structure, st
   }
   Ref<objNewBuilding> ghost = Create<objNewBuilding>(x, y, std::min(opener.depth - 1, kGhostDepth));
   ghost->structure = structure;
+  ghost->opener = Ref<Instance>(opener);
   if (item) {
     ghost->item = *item;
     ghost->from = 1;

@@ -41,6 +41,8 @@ class objNewBuilding : public Instance {
   int dragIndex = -1;
   // Where the structure may not stand: the ghost is grey.
   bool blocked = false;
+  // The screen that opened the ghost: the exit button it put up for the placement goes with the ghost.
+  Ref<Instance> opener;
 
   void OnCreate() override;
   void OnAlarm(int index) override;
@@ -82,7 +84,7 @@ class objNewBuilding : public Instance {
 
 // Opens the ghost for `structure` at the local player's cell, one depth step in front of `opener`.
 // With an item, the ghost places that item's structure and pays with the item.
-Ref<objNewBuilding> OpenPlacementGhost(const Instance& opener, int structure, std::optional<int> item = {});
+Ref<objNewBuilding> OpenPlacementGhost(Instance& opener, int structure, std::optional<int> item = {});
 
 // A ghost is open: the player stands still meanwhile.
 bool PlacementGhostOpen();

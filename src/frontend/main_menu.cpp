@@ -605,7 +605,8 @@ void objNewMainMenuButton::OnGui() {
   }
   const objMainMenuControl* control = Control();
   const bool touch = GameOptions().inputMethod == InputMethod::Touch;
-  if (Selected() && !touch && control && !hide) {
+  // A screen over the title hides the box, which would show through its backdrop.
+  if (Selected() && !touch && control && !hide && !CoveringScreenOpen()) {
     const double pulse = Wave(1, 1.1, 0.6, 0, Clock().Milliseconds() / 1000);
     DrawBox(sprCursorBig, 1, gx - collX * pulse * s * size, gy - collY * pulse * s * size,
             gx + collX * pulse * s * size, gy + collY * pulse * s * size, 1);

@@ -339,7 +339,9 @@ void uiSaveSelect::OnBeginStep() {
   if (cloudSync_ && !cloudSync_->destroyed && !kill) cloudSync_->alpha = CloudDownloadsRunning() ? 1 : 0;
   scrollVisible = kTop + backplate_->height > GuiHeight();
   // The band shows while rows have scrolled up under it.
-  if (header_ && !header_->destroyed) header_->alpha = backplate_->vertOffset < kTop - 1 ? 0.95 : 0;
+  const bool banded = backplate_->vertOffset < kTop - 1;
+  if (header_ && !header_->destroyed) header_->alpha = banded ? 0.95 : 0;
+  ShadeRowsUnderTheBand(banded);
   Input* devices = WorldDevices();
   if (devices && !kill) {
     if (GameOptions().inputMethod == InputMethod::KeyboardMouse) {
@@ -362,6 +364,18 @@ void uiSaveSelect::OnBeginStep() {
     }
   }
   uiManager::OnBeginStep();
+}
+
+void uiSaveSelect::ShadeRowsUnderTheBand(bool banded) {
+  // Where the band covers scrolled rows, the pointer is on the band, Back and the title: the rows
+  // beneath take neither its hover nor its press, and a press there is one beside the list (so Back
+  // answers its first press as it does over empty ground).
+  const UiInput& input = TheUiInput();
+  const bool inBand = banded && !kill && input.pointer.y < kTop - 4 && !GameOptions().IsGamepad();
+  for (const SlotOfNode& entry : slotOfNode_) {
+    if (uiNode* node = FindNode(entry.node)) node->pointerShaded = inBand;
+  }
+  if (inBand && input.pointerPressed) UIFireManagerEvent(this, "onClose", back_);
 }
 
 int uiSaveSelect::ClickedSlot() const { return SlotOf(eventNodeID); }

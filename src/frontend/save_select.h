@@ -58,6 +58,7 @@ class uiSaveSelect : public uiManager {
   void Close(bool withSound);
   // A click on the Back button closes the list as a press beside it does; true when it was that.
   bool TakeBack();
+  void ShadeRowsUnderTheBand(bool banded);
 
  private:
   void BuildList();

@@ -449,6 +449,11 @@ void objMobileGameOptionBtnContrl::EnterBuyLandMode() {
     cameraDragY = player->y;
   }
   pointerLeanX = pointerLeanY = 0;
+  // The selection is a land's corner with the mouse and its centre otherwise: after a change of input
+  // method since the bar was made or last used, it names the same land the new way.
+  const bool corner = PointerMode();
+  selectLandX = corner ? LandCornerUnder(selectLandX) : LandCentreUnder(selectLandX);
+  selectLandY = corner ? LandCornerUnder(selectLandY) : LandCentreUnder(selectLandY);
   RunLandOffer(*this);
 }
 
@@ -571,7 +576,15 @@ bool objMobileGameOptionBtnContrl::PointerOverControls() const {
 
 void objMobileGameOptionBtnContrl::ConfirmBarPress() {
   const Input* devices = WorldDevices();
-  if (!devices || !devices->TouchPressed(0) || AnyOf("objCommonDialog")) return;
+  if (!devices || AnyOf("objCommonDialog")) return;
+  // Escape, or B on a pad, is the back button: a pad has no other way out of the mode.
+  if (InputCheckPressed(LogicalInput::Menu) && !buyLandMode_Btn_Cancel) {
+    buyLandMode_Btn_Cancel = true;
+    PlayVaried(sndDialogue, 0.85, 1.15);
+    buyLandMode_BtnCheckCd = 10;
+    return;
+  }
+  if (!devices->TouchPressed(0)) return;
   const Vec2 at = devices->TouchGui(0);
   if (Inside(ConfirmButtonBox(), at)) {
     barConfirm = true;

@@ -339,8 +339,14 @@ void FeatStep(const FeatFacts& facts) {
   config.totalFeatsAchieved = std::max<double>(config.totalFeatsAchieved, table.completedFeats);
 }
 
-void FeatBannerStep() {
+void FeatBannerStep(bool held) {
   FeatBanner& b = TheFeatBanner();
+  // Under the player menu, whose tab bar stands where the banner shows, the banner fades and waits
+  // with the time it has left; the next ones wait in the queue.
+  if (held) {
+    b.opacity = Approach(b.opacity, 0, 0.08);
+    return;
+  }
   if (b.framesLeft > 0) {
     b.framesLeft -= 1;
     b.opacity = Approach(b.opacity, 1, 0.08);

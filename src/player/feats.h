@@ -92,7 +92,8 @@ FeatFacts CurrentFeatFacts();
 // nothing without a player.
 void FeatStep(const FeatFacts& facts);
 // One frame of the banner: counts the shown one down, then takes the next from the queue with its sound.
-void FeatBannerStep();
+// `held` while a screen stands where the banner shows.
+void FeatBannerStep(bool held = false);
 void DrawFeatBanner();
 
 // A feat's icon: its emblem on a gold medal when completed, a grey medal and a dark emblem when open.

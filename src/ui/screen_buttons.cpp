@@ -131,10 +131,10 @@ Ref<objBuildButton> CreateBuildButton(Instance& owner, double guiX, double guiY)
   return button;
 }
 
-void ReleaseExitButtons() {
-  TheWorld().ForEach<objExitButton>([](objExitButton& button) {
+void ReleaseExitButtons(const Instance* owner) {
+  TheWorld().ForEach<objExitButton>([&](objExitButton& button) {
     button.pressed = false;
-    button.owner = {};
+    if (button.owner.Get() == owner) button.owner = {};
   });
 }
 

@@ -60,8 +60,9 @@ class objBuildButton : public ScreenButton {
 Ref<objExitButton> CreateExitButton(Instance& owner, double guiX, double guiY);
 Ref<objBuildButton> CreateBuildButton(Instance& owner, double guiX, double guiY);
 
-// Lets every exit button go: none is pressed any more, and each loses its owner and so removes itself.
-void ReleaseExitButtons();
+// Uses up every exit button's press, and lets the buttons of `owner` go: they lose their owner and so
+// remove themselves. The others, such as the player menu's own, stay.
+void ReleaseExitButtons(const Instance* owner);
 // True while an exit button exists and is being pressed; the interact queries ignore the mouse then.
 bool ExitButtonPressed();
 // True while a screen shows an exit button: the side panel's handle rests then.

@@ -462,7 +462,7 @@ void UiNodeStep(uiNode& node) {
   if (node.interactable) {
     const bool pointerTakes = GameOptions().inputMethod == InputMethod::KeyboardMouse ||
                               ((TouchMode() || input.onSwitch) && node.type != UiNodeType::ItemGrid);
-    if (pointerTakes) PointerStep(node);
+    if (pointerTakes && !node.pointerShaded) PointerStep(node);
     if (node.destroyed) return;
     if (!GamepadStep(node) || node.destroyed) return;
   }

@@ -99,6 +99,9 @@ class uiNode {
   // False hides the node and its whole subtree and stops their input.
   bool enabled = true;
   bool interactable = false;
+  // Set by its menu while something drawn over the node stands under the pointer: the pointer neither
+  // hovers nor clicks it then (a pad still reaches it).
+  bool pointerShaded = false;
   // A layout frame only: laid out, never drawn, and its colour does not reach its children.
   bool isPositional = false;
   bool bounceOnHover = true;

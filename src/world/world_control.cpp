@@ -751,7 +751,7 @@ void WorldControl::OnEndStep() {
     HeartPopsStep();
   }
   FeatStep(CurrentFeatFacts());
-  FeatBannerStep();
+  FeatBannerStep(TheWorld().Any(KindOf<objPlayerMenu>()));
   SaveIconStep();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/io/temp_folder.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "frontend/transition.h"
 #include "input/binding_capture.h"
 #include "input/custom_edit_control.h"
 #include "input/input_select.h"
@@ -415,6 +416,28 @@ TEST_F(ButtonTest, AButtonFadesWithItsClosingOwnerAndGoesWithIt) {
   EXPECT_FALSE(button.pressed);
   EXPECT_DOUBLE_EQ(button.alpha, 0.4);
   button.owner = {};
+  Frame();
+  EXPECT_EQ(TheWorld().Count(KindOf<objExitButton>()), 0);
+}
+
+// Times the exit button takes no tap: while a room change is under way, and while hidden; a hidden
+// button skips its steps, so it outlives its owner until it shows again.
+TEST_F(ButtonTest, TheExitButtonRestsDuringATransitionAndWhileHidden) {
+  Owner& owner = *Create<Owner>(0, 0, 0);
+  objExitButton& button = *CreateExitButton(owner, 200, 200);
+  Frames(2);
+  Ref<objTransition> transition = Create<objTransition>(0, 0, 0);
+  Tap(0, 200, 200);
+  EXPECT_FALSE(button.pressed);
+  DestroyInstance(*transition);
+  Frame();
+  button.bNoDraw = true;
+  Tap(0, 200, 200);
+  EXPECT_FALSE(button.pressed);
+  DestroyInstance(owner);
+  Frames(3);
+  EXPECT_EQ(TheWorld().Count(KindOf<objExitButton>()), 1);
+  button.bNoDraw = false;
   Frame();
   EXPECT_EQ(TheWorld().Count(KindOf<objExitButton>()), 0);
 }

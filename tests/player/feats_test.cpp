@@ -127,6 +127,28 @@ TEST_F(FeatsTest, BannersFollowOneAnotherInFeatOrder) {
   EXPECT_EQ(TheFeatBanner().feat, -4);
 }
 
+// Under the player menu a showing banner fades out keeping the time it has left, and the next waits in
+// the queue; once the menu is gone the same banner comes back and runs out its time.
+TEST_F(FeatsTest, ABannerWaitsUnderThePlayerMenu) {
+  FeatSet(52, 100);
+  FeatSet(16, 100);
+  FeatStep(Playing());
+  for (int i = 0; i < 50; ++i) FeatBannerStep();
+  const double left = TheFeatBanner().framesLeft;
+  for (int i = 0; i < 400; ++i) FeatBannerStep(true);
+  EXPECT_EQ(TheFeatBanner().feat, 16);
+  EXPECT_DOUBLE_EQ(TheFeatBanner().opacity, 0);
+  EXPECT_DOUBLE_EQ(TheFeatBanner().framesLeft, left);
+  EXPECT_EQ(Queue(), (std::vector<int>{52}));
+  int frames = 0;
+  while (TheFeatBanner().feat == 16 && frames < 1000) {
+    FeatBannerStep();
+    ++frames;
+  }
+  EXPECT_EQ(frames, left + 13);
+  EXPECT_EQ(TheFeatBanner().feat, 52);
+}
+
 TEST_F(FeatsTest, FeatTextsByField) {
   EXPECT_TRUE(GetFeatData(0, 0));
   EXPECT_TRUE(GetFeatData(102, 1));

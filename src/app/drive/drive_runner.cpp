@@ -378,6 +378,18 @@ void DriveRunner::RegisterGameFunctions() {
   interpreter_->RegisterFunction("HasGear(item:number)", [](script::NativeCall& call) {
     return script::Value(HasGearItem(ToInt(call.Number(0))));
   });
+  // Arranges a category's gear without the reward pop-up: the player wears the category's item of that
+  // tier (1 the first); false when there is no such tier.
+  interpreter_->RegisterFunction("WearGear(category:number, tier:number)", [](script::NativeCall& call) {
+    const ContentRegistry* content = GameContent();
+    objPlayer* player = LocalPlayer();
+    const GearCategoryRecord* record = content ? GearCategoryGet(*content, ToInt(call.Number(0))) : nullptr;
+    const int tier = ToInt(call.Number(1));
+    if (!player || !record || tier < 1 || tier > static_cast<int>(record->items.size()))
+      return script::Value(false);
+    player->Wear(record->index, record->items[tier - 1]);
+    return script::Value(true);
+  });
   // The feat table and the banner showing now (-4 for none).
   interpreter_->RegisterFunction("FeatUnlocked(feat:number)", [](script::NativeCall& call) {
     return script::Value(FeatDone(ToInt(call.Number(0))));

@@ -21,6 +21,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "input/logical_input.h"
 #include "net/session/roles.h"
 #include "platform/account.h"
 #include "player/objPlayer.h"
@@ -200,6 +201,8 @@ void objMobileSettingMenuContrl::OnStep() {
     }
     return;
   }
+  // Escape, or B on a pad, closes the screen as its close button does.
+  if (InputCheckPressed(LogicalInput::Menu) && Alarm(kClose) <= 0) PressClose();
   const bool pressed0 = devices->TouchPressed(0);
   if (!pressed0 && !devices->TouchPressed(1)) return;
   const Vec2 point = devices->TouchGui(pressed0 ? 0 : 1);
@@ -211,9 +214,7 @@ void objMobileSettingMenuContrl::OnStep() {
   }
   if (std::abs(point.x - l.columnX) <= 0.442 * l.closeW &&
       std::abs(point.y - (l.closeY + btnBackOffsetY)) <= l.closeH / 2) {
-    SoundPlay(sndMenuClose, {.pitch = Pitch()});
-    SetAlarm(kClose, 10);
-    StartAnimEase("settings.8", 0.8, 1, 50, Ease::ElasticOut);
+    PressClose();
   }
   for (int k = 0; k < kTabs; ++k) {
     if (k == currSelectBtn || !InBox(point.x, point.y, l.columnX, TabY(k), l.tabW, l.tabH)) continue;
@@ -230,6 +231,12 @@ void objMobileSettingMenuContrl::OnStep() {
     case 5: checkSDKMenu(point.x, point.y); break;
     default: break;
   }
+}
+
+void objMobileSettingMenuContrl::PressClose() {
+  SoundPlay(sndMenuClose, {.pitch = Pitch()});
+  SetAlarm(kClose, 10);
+  StartAnimEase("settings.8", 0.8, 1, 50, Ease::ElasticOut);
 }
 
 void objMobileSettingMenuContrl::EndDrag() {

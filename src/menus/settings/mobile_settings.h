@@ -101,6 +101,7 @@ class objMobileSettingMenuContrl : public objAnimEase {
   // A checkbox row's slot flips; texts go between "yes" and "no".
   void TapCheckbox(bool& flag);
   void EndDrag();
+  void PressClose();
   bool CustomLayoutRowShown() const;
 
   Layout layout_;
