@@ -82,7 +82,8 @@ void FollowAim(objPlayer& player) {
 }
 
 void DrawChainTo(const objPlayer& player, double reach) {
-  for (double along = kChainStart; along < reach - 4; along += kChainStep) {
+  for (int link = 0; kChainStart + link * kChainStep < reach - 4; ++link) {
+    const double along = kChainStart + link * kChainStep;
     DrawSpriteExt(sprArcheryCrossChain, 0, player.x + LengthDirX(along, player.crossDir),
                   player.y + LengthDirY(along, player.crossDir), 1, 1, 0, colors::kWhite, 0.6 * player.alpha);
   }

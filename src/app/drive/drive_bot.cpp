@@ -626,7 +626,7 @@ std::optional<Vec2> AwayFromLandings(const objPlayer& player) {
     if (!spot) return;
     const Box box = BoxOf(instance);
     // Its body, wherever it lands, and a step's margin around the player's own feet.
-    const double clear = std::max(box.right - box.left, box.bottom - box.top) / 2 + kLandingMargin;
+    const double clear = std::max(box.right - box.left, box.bottom - box.top) / 2.0 + kLandingMargin;
     const double awayX = player.x - spot->x;
     const double awayY = player.y - spot->y;
     const double distance = std::hypot(awayX, awayY);

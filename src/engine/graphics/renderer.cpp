@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -584,12 +584,16 @@ GLint Upload(std::span<const gfx::RawVertex> vertices) {
   return first;
 }
 
-// A hash of a vertex's bytes, for finding it again among those just uploaded.
+// A vertex as the words it is stored in. Only a vertex the same bit for bit may stand in for another:
+// one that merely compares equal (0 and -0) could still change the pixels.
+using VertexWords = std::array<std::uint32_t, sizeof(gfx::RawVertex) / 4>;
+static_assert(sizeof(gfx::RawVertex) == sizeof(VertexWords));
+VertexWords WordsOf(const gfx::RawVertex& vertex) { return std::bit_cast<VertexWords>(vertex); }
+
+// A hash of a vertex's bits, for finding it again among those just uploaded.
 std::uint32_t VertexHash(const gfx::RawVertex& vertex) {
-  std::uint32_t words[sizeof(gfx::RawVertex) / 4];
-  std::memcpy(words, &vertex, sizeof words);
   std::uint32_t hash = 2166136261u;
-  for (const std::uint32_t word : words) hash = (hash ^ word) * 16777619u;
+  for (const std::uint32_t word : WordsOf(vertex)) hash = (hash ^ word) * 16777619u;
   return hash ^ hash >> 15;
 }
 
@@ -606,8 +610,7 @@ GLsizei UploadShared(std::span<const gfx::RawVertex> vertices) {
   s.indices.clear();
   for (const gfx::RawVertex& vertex : vertices) {
     std::int32_t& slot = recent[VertexHash(vertex) % kRecent];
-    if (slot < 0 ||
-        std::memcmp(&s.sharedVertices[static_cast<std::size_t>(slot)], &vertex, sizeof vertex) != 0) {
+    if (slot < 0 || WordsOf(s.sharedVertices[static_cast<std::size_t>(slot)]) != WordsOf(vertex)) {
       slot = static_cast<std::int32_t>(s.sharedVertices.size());
       s.sharedVertices.push_back(vertex);
     }
