@@ -52,8 +52,9 @@ TEST(BoxDraw, TheCraftingPieFillsClockwiseFromTwelve) {
   StopRenderer();
 }
 
-// The pie is cut in the batch of the sprites around it, pixel for pixel as the circle shader cuts it.
-TEST(BoxDraw, TheCraftingPieIsTheCircleShadersCutInTheSpritesBatch) {
+// The pie is cut by the sprite shader, pixel for pixel as the circle shader cuts it, all the pies among
+// the sprites in one draw call.
+TEST(BoxDraw, TheCraftingPieIsTheCircleShadersCutInOneBatch) {
   ASSERT_TRUE(LoadSpriteBank(FindAssetsFolder().string()));
   if (!StartHeadlessRenderer(64, 64)) GTEST_SKIP() << "no headless GL context on this machine";
   // The view outlives the renderer: one left by an earlier game would hold the room elsewhere.
@@ -97,7 +98,7 @@ TEST(BoxDraw, TheCraftingPieIsTheCircleShadersCutInTheSpritesBatch) {
     DrawTimerFast(8 + 20 * i, 30, colors::kLime, 60.0 * i);
   }
   BeginGui();
-  EXPECT_EQ(DrawCallCount(), 2);  // the circles and pies, then the frame
+  EXPECT_EQ(DrawCallCount(), 3);  // the circles, the pies, then the frame
   EndFrame();
   StopRenderer();
 }

@@ -105,13 +105,10 @@ struct Batch {
   std::vector<gfx::RawVertex> vertices;
   // The most vertices it held at a flush since its storage was last looked at (see TrimBatches).
   std::size_t peak = 0;
-  // Whether any of its vertices is of a pie or of a sprite in a flat colour, which only the full
-  // sprite shader draws; the rest go through the plain one, which does less for every pixel.
+  // Whether its vertices are of pies or of sprites in a flat colour, which only the full sprite shader
+  // draws; the rest go through the plain one, which does less for every pixel. Keeping the two apart
+  // lets the many plain draws take the cheaper shader whatever is drawn among them.
   bool cut = false;
-
-  bool SameKind(const Batch& other) const {
-    return texture == other.texture && flat == other.flat && blend == other.blend && smooth == other.smooth;
-  }
 };
 
 constexpr int kCellSize = 32;
@@ -145,6 +142,8 @@ struct State {
   // and frame; both go when a page is loaded anew.
   std::vector<std::optional<OpaqueTexels>> atlasOpaque;
   std::unordered_map<std::uint64_t, bool> opaqueFrames;
+  // Which rectangles of texels, by page and corners, are opaque in every texel; these go with the pages.
+  std::unordered_map<std::uint64_t, bool> opaqueRegions;
   // The file each atlas texture was read from, so that a sprite bank loaded later replaces it.
   std::vector<std::string> atlasPaths;
   // Pictures given for atlas pages in place of their files, each with the path the page had then: once
@@ -221,6 +220,12 @@ State& state() {
 }
 
 bool UsesGl() { return state().mode == Mode::Window || state().mode == Mode::Headless; }
+
+// What was found opaque on the atlas pages no longer holds once a page is loaded anew.
+void ForgetOpaqueTexels() {
+  state().opaqueFrames.clear();
+  state().opaqueRegions.clear();
+}
 
 bool AllChannelsWritten() {
   const bool* mask = state().mask;
@@ -436,7 +441,7 @@ Texture& AtlasTexture(int page) {
   auto& opaque = state().atlasOpaque;
   if (page >= static_cast<int>(opaque.size())) opaque.resize(page + 1);
   opaque[page].emplace(*image);
-  state().opaqueFrames.clear();
+  ForgetOpaqueTexels();
   return texture;
 }
 
@@ -942,7 +947,7 @@ void StopRenderer() {
   s.atlasPages.clear();
   s.atlasPaths.clear();
   s.atlasOpaque.clear();
-  s.opaqueFrames.clear();
+  ForgetOpaqueTexels();
   s.glyphPages.clear();
   s.glyphHost.reset();
   gfx::ForgetGlyphs();
@@ -968,7 +973,7 @@ void BeginFrame() {
   for (std::size_t page = 0; page < s.atlasPages.size(); ++page) {
     if (s.atlasPages[page].id && s.atlasPaths[page] != AtlasPagePath(static_cast<int>(page))) {
       FreeTexture(s.atlasPages[page]);
-      s.opaqueFrames.clear();
+      ForgetOpaqueTexels();
       if (s.glyphHost == static_cast<int>(page)) ResetGlyphs();
     }
   }
@@ -1123,7 +1128,7 @@ void SetAtlasPageImage(int page, Image image) {
   State& s = state();
   Flush();
   if (page < static_cast<int>(s.atlasPages.size())) FreeTexture(s.atlasPages[page]);
-  s.opaqueFrames.clear();
+  ForgetOpaqueTexels();
   if (s.glyphHost == page) ResetGlyphs();
   s.pageImages[page] = {AtlasPagePath(page), std::move(image)};
 }
@@ -1213,9 +1218,22 @@ void MarkDrawn(const Box& cells) {
   }
 }
 
-// The batch that a draw of the given kind over the cells joins: the latest of its kind that no later
-// batch draws over, else a new one.
-Batch& BatchFor(const Batch& kind, std::optional<Box> covered) {
+// How well a batch suits a draw of the given kind, which may go without blending when `opaque`; below 0
+// when it cannot take the draw. A draw for the plain shader may join a batch for the full one, and an
+// opaque one a blended batch, as both give the same pixels; the batches that cost less are chosen first.
+int Suits(const Batch& batch, const Batch& kind, bool opaque) {
+  if (batch.texture != kind.texture || batch.flat != kind.flat || batch.smooth != kind.smooth) return -1;
+  const bool unblended = opaque && batch.blend == BlendMode::Copy;
+  if (batch.blend != kind.blend && !unblended) return -1;
+  if (batch.cut != kind.cut && !batch.cut) return -1;
+  return (unblended ? 2 : 0) + (batch.cut == kind.cut ? 1 : 0);
+}
+
+// The batch that a draw of the given kind over the cells joins: of those that no later batch draws over,
+// the one that suits it best, the latest of them on a tie; else a new one. A new batch goes unblended
+// for an opaque draw of a few cells at least (tiles, the sea): small ones, an icon among blended
+// things, would cost more in draw calls than they save.
+Batch& BatchFor(const Batch& kind, std::optional<Box> covered, bool opaque) {
   State& s = state();
   const int columns = s.cellColumns;
   std::uint64_t latest = 0;
@@ -1228,11 +1246,10 @@ Batch& BatchFor(const Batch& kind, std::optional<Box> covered) {
   }
   const int earliest = latest >= s.serialBase ? static_cast<int>(latest - s.serialBase) : 0;
   int chosen = -1;
-  for (int i = s.batchCount - 1; i >= earliest; --i) {
-    if (s.batches[i].SameKind(kind)) {
-      chosen = i;
-      break;
-    }
+  int best = -1;
+  for (int i = s.batchCount - 1; i >= earliest && best < 3; --i) {
+    const int suits = Suits(s.batches[i], kind, opaque);
+    if (suits > best) chosen = i, best = suits;
   }
   if (chosen < 0) {
     chosen = s.batchCount++;
@@ -1240,9 +1257,10 @@ Batch& BatchFor(const Batch& kind, std::optional<Box> covered) {
     Batch& fresh = s.batches[chosen];
     fresh.texture = kind.texture;
     fresh.flat = kind.flat;
-    fresh.blend = kind.blend;
+    const bool wide = covered && covered->right > covered->left && covered->bottom > covered->top;
+    fresh.blend = opaque && wide ? BlendMode::Copy : kind.blend;
     fresh.smooth = kind.smooth;
-    fresh.cut = false;
+    fresh.cut = kind.cut;
   }
   if (covered) {
     const std::uint64_t serial = s.serialBase + chosen;
@@ -1282,6 +1300,38 @@ bool OnTexelMiddles(std::span<const gfx::RawVertex> triangles) {
   });
 }
 
+// Whether every texel that nearest sampling may read for the triangles, whose texture coordinates
+// are in texels of the atlas page, is opaque. Unturned and unmirrored, with the view unturned, the
+// pixels on the right and bottom edges are not the triangles' own, so the texels up to those edges are
+// all that is read; otherwise the texels on those edges are looked at too.
+bool ReadsOpaqueTexels(int page, std::span<const gfx::RawVertex> triangles) {
+  State& s = state();
+  if (page < 0 || page >= static_cast<int>(s.atlasOpaque.size()) || !s.atlasOpaque[page]) return false;
+  const gfx::RawVertex& first = triangles.front();
+  float minU = first.u, maxU = first.u, minV = first.v, maxV = first.v;
+  const Affine& m = s.target.projection;
+  bool upright = m.b == 0 && m.d == 0 && m.a > 0 && m.e > 0;
+  for (const gfx::RawVertex& vertex : triangles) {
+    minU = std::min(minU, vertex.u), maxU = std::max(maxU, vertex.u);
+    minV = std::min(minV, vertex.v), maxV = std::max(maxV, vertex.v);
+    const float dx = vertex.x - first.x, dy = vertex.y - first.y;
+    const float du = vertex.u - first.u, dv = vertex.v - first.v;
+    upright = upright && (dx == 0) == (du == 0) && (dy == 0) == (dv == 0) && dx * du >= 0 && dy * dv >= 0;
+  }
+  // Coordinates off the page, or past what the key below holds, are not looked into.
+  constexpr float kLimit = 1 << 14;
+  if (!(minU >= 0 && minV >= 0 && maxU < kLimit - 1 && maxV < kLimit - 1) || page >= 256) return false;
+  const int left = static_cast<int>(std::floor(minU)), top = static_cast<int>(std::floor(minV));
+  const int right = upright ? static_cast<int>(std::ceil(maxU)) : static_cast<int>(std::floor(maxU)) + 1;
+  const int bottom = upright ? static_cast<int>(std::ceil(maxV)) : static_cast<int>(std::floor(maxV)) + 1;
+  const std::uint64_t key = std::uint64_t(page) << 56 | std::uint64_t(left) << 42 | std::uint64_t(top) << 28 |
+                            std::uint64_t(right) << 14 | std::uint64_t(bottom);
+  if (const auto known = s.opaqueRegions.find(key); known != s.opaqueRegions.end()) return known->second;
+  const bool opaque = s.atlasOpaque[page]->Opaque(left, top, right, bottom);
+  s.opaqueRegions.emplace(key, opaque);
+  return opaque;
+}
+
 // Adds triangles whose texture coordinates are final to the batch they belong to.
 void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
             std::optional<Vec2> texelScale) {
@@ -1294,6 +1344,8 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
   kind.flat = flatInline ? std::nullopt : s.flat;
   kind.blend = s.blend;
   kind.smooth = s.smooth && !(texelScale && OnTexelMiddles(triangles));
+  kind.cut = flatInline || std::any_of(triangles.begin(), triangles.end(),
+                                       [](const gfx::RawVertex& vertex) { return vertex.arcSweep != 0; });
   const bool premultiply = Premultiplied(kind);
   // Triangles wholly off the target colour no pixel: they go no further, so that a frame that draws the
   // whole island (before culling has put away what is out of sight) uploads and rasterises only what
@@ -1302,7 +1354,14 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
   s.lastTexture = texture;
   if (!covered) return;
   MarkDrawn(*covered);
-  Batch& batch = BatchFor(kind, covered);
+  // Opaque texels at full alpha mixed in by their alpha are the texels themselves: drawn without
+  // blending, they give the same pixels, and the rasteriser need not read what lies under them.
+  const bool opaque = kind.blend == BlendMode::Normal && !s.userShader && !s.flat && !kind.smooth &&
+                      !kind.cut && texture.kind == gfx::TextureKind::Atlas &&
+                      std::all_of(triangles.begin(), triangles.end(),
+                                  [](const gfx::RawVertex& vertex) { return vertex.rgba >> 24 == 0xff; }) &&
+                      ReadsOpaqueTexels(texture.index, triangles);
+  Batch& batch = BatchFor(kind, covered, opaque);
   for (gfx::RawVertex vertex : triangles) {
     if (flatInline) {
       vertex.rgba = s.flat->r | s.flat->g << 8 | s.flat->b << 16 | (vertex.rgba & 0xff000000u);
@@ -1312,7 +1371,6 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
       vertex.u *= static_cast<float>(texelScale->x);
       vertex.v *= static_cast<float>(texelScale->y);
     }
-    batch.cut = batch.cut || vertex.arcSweep != 0;
     if (premultiply) {
       const std::uint32_t alpha = vertex.rgba >> 24;
       auto weigh = [&](int shift) { return (((vertex.rgba >> shift) & 0xff) * alpha + 127) / 255 << shift; };

@@ -434,7 +434,44 @@ TEST_F(RenderTest, DrawsApartShareBatchesAcrossPagesAndBlends) {
   EXPECT_EQ(grouped.rgba, inTurn.rgba);
 }
 
-// Shapes and pies among the sprites of a page with a white texel go in the sprites' draw call, and look
+// Frames opaque in every texel, drawn at full alpha with the normal blend, go without blending; what
+// they leave on the target is what blending them would. A frame with a clear texel, or one whose turned
+// or mirrored edges reach the clear texels beside it on the page, stays blended.
+TEST_F(RenderTest, OpaqueFramesDrawnUnblendedLeaveTheBlendedPixels) {
+  Paint(0, 0, 4, 4, colors::kRed);
+  Paint(8, 0, 4, 4, colors::kBlue);
+  Paint(11, 3, 1, 1, colors::kBlue, 0);
+  UsePage();
+  const SpriteId solid = Sprite("solid", 0, 0, 4, 4);
+  const SpriteId holed = Sprite("holed", 8, 0, 4, 4);
+  const auto scene = [&](bool blendedByShader) {
+    BeginFrame();
+    ClearTarget(colors::kTeal, 1);
+    SetView(0, 0, 64, 64, 0);
+    // A shader of the caller's keeps every draw blended, with the plain sprite shader's sums.
+    if (blendedByShader) SetShader(FindShader("plain"));
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 4; ++column) DrawSprite(solid, 0, 2 + 4 * column, 2 + 4 * row);
+    }
+    DrawSpriteExt(solid, 0, 30.5, 2.5, -1, 1, 0, colors::kWhite, 1);
+    DrawSpriteExt(solid, 0, 30.5, 10.5, 1, -1, 0, colors::kWhite, 1);
+    DrawSpriteExt(solid, 0, 44, 10, 2.5, 1.75, 30, colors::kWhite, 1);
+    DrawSpriteExt(solid, 0, 4.25, 30.5, 3.5, 2, 0, colors::kWhite, 1);
+    DrawSpriteExt(solid, 0, 24, 30, 2, 2, 0, colors::kWhite, 0.5);
+    DrawSpriteExt(holed, 0, 40, 30, 3, 3, 0, colors::kWhite, 1);
+    ResetShader();
+    BeginGui();
+    EndFrame();
+    return ReadFrame();
+  };
+  const Image blended = scene(true);
+  const Image drawn = scene(false);
+  EXPECT_EQ(drawn.Pixel(44, 34), Rgba(colors::kBlue));
+  EXPECT_EQ(drawn.Pixel(50, 40), Rgba(colors::kTeal));  // the holed frame's clear texel
+  EXPECT_EQ(drawn.rgba, blended.rgba);
+}
+
+// Shapes and pies among the sprites of a page with a white texel go in the sprites' draw calls, and look
 // as they do on a white texture of their own.
 TEST_F(RenderTest, ShapesAndPiesJoinThePageTheyAreDrawnAmong) {
   Paint(0, 0, 4, 4, colors::kRed);
@@ -474,8 +511,11 @@ TEST_F(RenderTest, ShapesAndPiesJoinThePageTheyAreDrawnAmong) {
   };
   const auto [apart, alone] = scene(without);
   const auto [together, joined] = scene(withWhite);
-  EXPECT_EQ(together, 2);  // the page, then the frame into the window
-  EXPECT_EQ(apart, 10);    // each round's sprite, its shapes, the silhouette and pie, the frame
+  // The page's plain draws, its pies and silhouette for the full sprite shader, then the frame into the
+  // window; without a white texel on the page the rounds take turns between the page and the white
+  // texture, the pies apart from the plain shapes.
+  EXPECT_EQ(together, 3);
+  EXPECT_EQ(apart, 14);
   EXPECT_EQ(joined.rgba, alone.rgba);
 }
 
