@@ -101,8 +101,8 @@ class parStructure : public parObject {
   TILLWICK_FIELDS(parStructure, parObject, structure, type, facedir, crafting, craftingOriginal,
                   infiniteCraft, craftingTimer, craftingTimerVisual, builderScroll, assignDroid,
                   assignedDroid, droidEfficiency, droidFloat, droidPrompt, playedDroidPromptSnd, efficiency,
-                  doubleItems, doubleItemsTick, doubleItemsAlpha, doubleItemsScale,
-                  doubleItemsAngle, isNuclear, fuelCells, fuelTimer, fuelTimerMax)
+                  doubleItems, doubleItemsTick, doubleItemsAlpha, doubleItemsScale, doubleItemsAngle,
+                  isNuclear, fuelCells, fuelTimer, fuelTimerMax)
 
  private:
   void RefundCost();
