@@ -28,6 +28,8 @@ namespace {
 
 constexpr double kWeaveStep = 12 * std::numbers::pi / 180;
 constexpr double kWeaveReach = 8;
+constexpr double kEmberChance = 0.3;
+constexpr Color kEmberColour{255, 147, 39};
 
 bool Livestock(const Instance& creature) {
   const std::string_view kind = creature.KindName();
@@ -48,6 +50,8 @@ void objFireball::OnCreate() {
   if (!SoundPlaying(sndFireball) || Random(100) < 20)
     SoundPlay(sndFireball, {.pitch = CosmeticRange(0.9, 1.1)});
 }
+
+void objFireball::OnBeginStep() { DustEntityStep(dustParticles); }
 
 void objFireball::OnStep() {
   if (!owner) {
@@ -71,6 +75,7 @@ void objFireball::OnStep() {
   yy += LengthDirY(fireSpeed, fireDirection);
   x = xx + LengthDirX(shift, fireDirection + 90) + LengthDirX(fireSpeed, fireDirection);
   y = yy + LengthDirY(shift, fireDirection + 90) + LengthDirY(fireSpeed, fireDirection);
+  if (CosmeticRange(0, 1) < kEmberChance) DustEntityAdd(dustParticles, x, y).color = kEmberColour;
   depth = -y - 2;
   if (OutsideRoom(*this)) {
     DestroyInstance(*this);
@@ -124,3 +129,5 @@ void objFireball::OnDraw() {
                 Color{255, 0, 0}, alpha / 3);
   SetBlendMode(BlendMode::Normal);
 }
+
+void objFireball::OnDrawEnd() { DustEntityDraw(dustParticles); }

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/ref.h"
 #include "objects/game_object.h"
+#include "ui/effects/dust_record.h"
 
 // A ball of fire that weaves along its way and bursts into a blast at the first thing it meets. It goes
 // out when the one who threw it is gone; an enemy's fireball passes other enemies.
@@ -24,10 +25,14 @@ class objFireball : public GameObject {
   double xx = 0;
   double yy = 0;
   bool started = false;
+  // The embers it sheds as it flies.
+  DustList dustParticles;
 
   void OnCreate() override;
+  void OnBeginStep() override;
   void OnStep() override;
   void OnDraw() override;
+  void OnDrawEnd() override;
 
   TILLWICK_FIELDS(objFireball, GameObject, owner, fireDirection, fireSpeed, maxSpd, maxScale, scaleAnim, tiny,
                   dir, t, increment, amplitude, shift, xx, yy, started)

@@ -147,6 +147,8 @@ void CompleteUnit(parStructure& station, double inc) {
       made->type != ItemType::Gear) {
     times *= 2;
     station.doubleItems = true;
+    station.doubleItemsColour = parStructure::kDoubleItemsColour;
+    station.blend = parStructure::kDoubleItemsColour;
   }
   if (station.isNuclear) times *= 2;
   const int output = OutputOf(station.crafting[0]);

@@ -1,5 +1,8 @@
 #include "crafting/station.h"
 
+#include <algorithm>
+#include <string>
+
 #include "assets/art/structures.h"
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
@@ -11,6 +14,7 @@
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
+#include "engine/graphics/text_outline.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "input/glyphs.h"
@@ -42,8 +46,9 @@ namespace {
 
 constexpr double kRestFrame = 0;
 constexpr double kFirstWorkingFrame = 1;
-constexpr Color kDoubleColour{0, 255, 255};
-constexpr double kDoubleFrames = 90;
+// The double-output text springs up over this many frames, then loses this much opacity a frame.
+constexpr double kDoubleGrowFrames = 100;
+constexpr double kDoubleFade = 0.05;
 constexpr double kSeeThroughAlpha = 0.5;
 constexpr double kSeeThroughStep = 0.08;
 constexpr double kBladeAcceleration = 0.05;
@@ -99,8 +104,7 @@ void CraftingStation::OnStep() {
     craftingTimerVisual = std::min(craftingTimerVisual + rate, *craftingTime);
   }
   FadeForThePlayer();
-  if (doubleItems && doubleShown_ <= 0) doubleShown_ = kDoubleFrames;
-  if (doubleShown_ > 0 && --doubleShown_ <= 0) doubleItems = false;
+  AnimateDoubleItems();
   if (animation_ == Animation::Always) {
     imageSpeed = 1;
   } else if (HasJob() && animation_ == Animation::WhileWorking) {
@@ -110,6 +114,23 @@ void CraftingStation::OnStep() {
     imageIndex = kRestFrame;
     imageSpeed = 0;
   }
+}
+
+void CraftingStation::AnimateDoubleItems() {
+  if (!doubleItems) return;
+  doubleItemsColour = MergeColor(doubleItemsColour, colors::kWhite, 0.025);
+  if (doubleItemsTick < kDoubleGrowFrames) {
+    ++doubleItemsTick;
+    doubleItemsScale = ElasticEaseOutShortcut(0, 0.5, std::min(doubleItemsTick, 60.0), 60);
+    doubleItemsAngle = ElasticEaseOutShortcut(-90, 0, std::min(doubleItemsTick, 60.0), 60);
+    return;
+  }
+  doubleItemsAlpha -= kDoubleFade;
+  // Half a step of slack: twenty steps of 0.05 leave a rounding crumb rather than 0.
+  if (doubleItemsAlpha > kDoubleFade / 2) return;
+  doubleItems = false;
+  doubleItemsTick = 0;
+  doubleItemsAlpha = 1;
 }
 
 void CraftingStation::OnHit() {
@@ -155,15 +176,19 @@ void CraftingStation::OnDraw() {
   parObject::OnDraw();
   DrawParts();
   if (!doubleItems) return;
-  const SpriteId body = Sprite();
-  const double top = body ? y - GetSprite(body).originY : y;
   SetFont(GetMainFont());
   SetHAlign(HAlign::Center);
-  SetVAlign(VAlign::Bottom);
-  SetColor(kDoubleColour);
-  SetAlpha(std::min(1.0, doubleShown_ / 15));
-  DrawTextTransformed(x, top - (kDoubleFrames - doubleShown_) / 6, Localize("effectDoubleItems"), 0.4, 0.4,
-                      0);
+  SetVAlign(VAlign::Middle);
+  const std::string text = Localize("effectDoubleItems");
+  const double alpha = std::max(0.0, doubleItemsAlpha);
+  if (IsFontWestern()) {
+    SetColor(doubleItemsColour);
+    SetAlpha(alpha);
+    DrawTextTransformed(x + 4, y, text, doubleItemsScale, doubleItemsScale, doubleItemsAngle);
+  } else {
+    DrawTextOutline(x + 4, y - 4, text, doubleItemsColour, alpha, doubleItemsScale, doubleItemsScale,
+                    doubleItemsAngle);
+  }
   DrawReset();
 }
 

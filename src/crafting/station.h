@@ -52,8 +52,7 @@ class CraftingStation : public parStructure {
  private:
   double FirstWorkingFrame() const;
   void FadeForThePlayer();
-  // Frames left of the double-output text.
-  double doubleShown_ = 0;
+  void AnimateDoubleItems();
   Animation animation_ = Animation::WhileWorking;
   Box seeThrough_;
   SpriteId sprite_;

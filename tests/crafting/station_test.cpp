@@ -309,6 +309,28 @@ TEST_F(StationTest, BoostsAndFreezingChangeThePace) {
   EXPECT_EQ(furnace.craftingTimer, 0);
 }
 
+// A doubled job's text springs up and turns upright for 100 frames, paling from cyan, then fades out in
+// 20 frames and is ready for the next double.
+TEST_F(StationTest, TheDoubleItemsTextGrowsForAHundredFramesThenFades) {
+  objFurnace& furnace = Build<objFurnace>();
+  furnace.doubleItems = true;
+  furnace.doubleItemsColour = parStructure::kDoubleItemsColour;
+  for (int frame = 0; frame < 100; ++frame) furnace.OnStep();
+  EXPECT_TRUE(furnace.doubleItems);
+  EXPECT_NEAR(furnace.doubleItemsScale, 0.5, 1e-3);
+  EXPECT_NEAR(furnace.doubleItemsAngle, 0, 0.1);
+  EXPECT_DOUBLE_EQ(furnace.doubleItemsAlpha, 1);
+  EXPECT_GT(furnace.doubleItemsColour.r, 150);
+  EXPECT_EQ(furnace.doubleItemsColour.g, 255);
+  for (int frame = 0; frame < 19; ++frame) furnace.OnStep();
+  EXPECT_TRUE(furnace.doubleItems);
+  EXPECT_NEAR(furnace.doubleItemsAlpha, 0.05, 1e-9);
+  furnace.OnStep();
+  EXPECT_FALSE(furnace.doubleItems);
+  EXPECT_EQ(furnace.doubleItemsTick, 0);
+  EXPECT_EQ(furnace.doubleItemsAlpha, 1);
+}
+
 TEST_F(StationTest, TheSpritePlaysOnlyWhileAJobIsSet) {
   objFurnace& furnace = Build<objFurnace>();
   EXPECT_EQ(furnace.structure, ToId(Structure::Furnace));

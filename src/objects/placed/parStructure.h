@@ -55,8 +55,15 @@ class parStructure : public parObject {
   double efficiency = 1;
   // Played when a unit is done; none for silent stations.
   SoundId craftSnd;
-  // Asks the drawing for the double-output text.
+  // Asks the drawing for the double-output text, and the text's animation: it springs up and turns
+  // upright for 100 frames while its colour pales toward white, then fades out.
   bool doubleItems = false;
+  double doubleItemsTick = 0;
+  double doubleItemsAlpha = 1;
+  double doubleItemsScale = 0;
+  double doubleItemsAngle = 0;
+  Color doubleItemsColour = kDoubleItemsColour;
+  static constexpr Color kDoubleItemsColour{0, 255, 255};
 
   bool isNuclear = false;
   int fuelCells = 0;
@@ -94,7 +101,8 @@ class parStructure : public parObject {
   TILLWICK_FIELDS(parStructure, parObject, structure, type, facedir, crafting, craftingOriginal,
                   infiniteCraft, craftingTimer, craftingTimerVisual, builderScroll, assignDroid,
                   assignedDroid, droidEfficiency, droidFloat, droidPrompt, playedDroidPromptSnd, efficiency,
-                  doubleItems, isNuclear, fuelCells, fuelTimer, fuelTimerMax)
+                  doubleItems, doubleItemsTick, doubleItemsAlpha, doubleItemsScale, doubleItemsAngle,
+                  isNuclear, fuelCells, fuelTimer, fuelTimerMax)
 
  private:
   void RefundCost();
