@@ -155,14 +155,11 @@ std::vector<Ref<parResource>> DropItem(Instance& caller, Item item, int count, c
     }
     made.push_back(Ref<parResource>(ground));
   };
-  // A single item lands where the caller says. Around a point of the caller's choosing several items land
-  // close together, where they soon make one pile.
+  // Around a point of the caller's choosing the items land close together, where they soon make one pile.
   const auto landingPoint = [&] {
-    if (options.landing && count == 1) return *options.landing;
-    const std::optional<Vec2> centre = options.around ? options.around : options.landing;
-    if (!centre) return DefaultLandingPoint(at.x, at.y);
-    return Vec2{centre->x + RandomRange(-kPatchJitter, kPatchJitter),
-                centre->y + RandomRange(-kPatchJitter, kPatchJitter)};
+    if (!options.around) return DefaultLandingPoint(at.x, at.y);
+    return Vec2{options.around->x + RandomRange(-kPatchJitter, kPatchJitter),
+                options.around->y + RandomRange(-kPatchJitter, kPatchJitter)};
   };
   if (singles) {
     for (int i = 0; i < count; ++i) {

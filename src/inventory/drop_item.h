@@ -23,8 +23,7 @@ struct DropOptions {
   bool forced = false;
   // Where the drop starts; the caller's position when empty.
   std::optional<Vec2> at;
-  // Where a stack or a single item lands, and what several single items land close around; a random
-  // point just in front of the start when empty.
+  // Where a single stack lands; a random point just in front of the start when empty.
   std::optional<Vec2> landing;
   // The point that the items land close around, when not just in front of the start: a drop of several
   // kinds at once gives each kind its own patch of ground, so that their piles and counts do not lie

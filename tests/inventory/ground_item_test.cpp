@@ -39,18 +39,6 @@ TEST_F(GroundItemTest, SmallDropsComeOutSingleLargeOrCrowdedOnesAsOneStack) {
     EXPECT_GE(ground->targetY, 600);
     EXPECT_LE(ground->targetY, 616);
   }
-  // A single item, and a few, land where the caller says: a station's work in front of it, not under it.
-  const auto one = DropItem(source, Item::Coal, 1, {.landing = Vec2{600, 640}});
-  ASSERT_EQ(one.size(), 1u);
-  EXPECT_EQ(one[0]->targetX, 600);
-  EXPECT_EQ(one[0]->targetY, 640);
-  for (const Ref<parResource>& ground : DropItem(source, Item::Coal, 3, {.landing = Vec2{600, 640}})) {
-    EXPECT_LE(std::abs(ground->targetY - 640), 8);
-  }
-  world().ForEach<parResource>([](parResource& ground) {
-    if (ground.item == Item::Coal) DestroyInstance(ground, false);
-  });
-  world().RunFrame();
   EXPECT_EQ(DropItem(source, Item::Wood, 8, {.landing = Vec2{610, 612}}).size(), 1u);
   EXPECT_EQ(Ground(Item::Wood), (std::vector<int>{1, 1, 1, 1, 1, 8}));
   world().ForEach<parResource>([](parResource& ground) {
