@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "assets/art/creatures.h"
-#include "assets/art/effects.h"
 #include "assets/sound/effects.h"
 #include "content/content_registry.h"
 #include "content/skill_ids.h"
@@ -73,14 +72,10 @@ void GlitteryStep(objPlayer& player) {
   if (player.buff[buffs::kGlittery] <= 0 || CurrentRoomName() != "rmGame") return;
   // Pink glitter now and then about the player.
   if (CosmeticRng().Real(100) < 5) {
-    DustRecord& mote =
-        DustEntityAdd(player.dustParticles, player.x + CosmeticRange(-8, 8), player.y - CosmeticRange(0, 16));
-    mote.sprite = sprParticle;
-    mote.color = Color{241, 110, 170};
-    mote.speed = CosmeticRange(0.1, 0.4);
-    mote.direction = 90;
-    mote.fade = 0.03;
-    mote.targetScale = CosmeticRange(0.2, 0.5);
+    DustMote(player.dustParticles, player.x + CosmeticRange(-8, 8), player.y - CosmeticRange(0, 16),
+             {.color = Color{241, 110, 170},
+              .speed = CosmeticRange(0.1, 0.4),
+              .targetScale = CosmeticRange(0.2, 0.5)});
   }
   if (--untilNext > 0) return;
   untilNext = RandomRange(5, 15) * kSecond;

@@ -383,13 +383,12 @@ void BuffMotes(objPlayer& player) {
     rising->maxScale = CosmeticRange(3, 6);
     rising->colorOne = color;
   }
-  DustRecord& mote = DustEntityAdd(player.dustParticles, player.x, player.y - 8);
-  mote.sprite = sprParticle;
-  mote.color = color;
-  mote.speed = CosmeticRange(0.3, 0.6);
-  mote.direction = CosmeticRange(0, 360);
-  mote.fade = 0.035;
-  mote.targetScale = CosmeticRange(0.2, 0.6);
+  DustMote(player.dustParticles, player.x, player.y - 8,
+           {.color = color,
+            .speed = CosmeticRange(0.3, 0.6),
+            .direction = CosmeticRange(0, 360),
+            .fade = 0.035,
+            .targetScale = CosmeticRange(0.2, 0.6)});
   player.buffFlash -= 1;
   if (player.buffFlash <= 0) {
     player.buffFlash = kBuffTintFrames;
@@ -410,24 +409,18 @@ void CosmeticUpkeep(objPlayer& player) {
     player.blend = MergeColorRainbow(Color{252, 69, 73}, Color{255, 111, 71}, player.rainBuddy);
   }
   if (body == ToId(Cosmetic::GoldenBody) && CosmeticRng().Real(100) < 1) {
-    DustRecord& spark =
-        DustEntityAdd(player.dustParticles, player.x + CosmeticRange(-6, 6), player.y - CosmeticRange(2, 16));
-    spark.sprite = sprParticle;
-    spark.color = Color{255, 217, 90};
-    spark.speed = CosmeticRange(0.1, 0.3);
-    spark.direction = 90;
-    spark.fade = 0.03;
-    spark.targetScale = CosmeticRange(0.3, 0.6);
+    DustMote(player.dustParticles, player.x + CosmeticRange(-6, 6), player.y - CosmeticRange(2, 16),
+             {.color = Color{255, 217, 90},
+              .speed = CosmeticRange(0.1, 0.3),
+              .targetScale = CosmeticRange(0.3, 0.6)});
   }
   if (head == ToId(Cosmetic::FireHead) && CosmeticRng().Real(100) < 30) {
-    DustRecord& flame =
-        DustEntityAdd(player.dustParticles, player.x + CosmeticRange(-4, 4), player.y - 15 - player.dodgeY);
-    flame.sprite = sprParticle;
-    flame.color = MergeColor(colors::kWhite, Color{255, 217, 90}, CosmeticRange(0, 1));
-    flame.speed = CosmeticRange(0.2, 0.6);
-    flame.direction = 90 + CosmeticRange(-30, 30);
-    flame.fade = 1.0 / 30;
-    flame.targetScale = CosmeticRange(0.4, 0.75);
+    DustMote(player.dustParticles, player.x + CosmeticRange(-4, 4), player.y - 15 - player.dodgeY,
+             {.color = MergeColor(colors::kWhite, Color{255, 217, 90}, CosmeticRange(0, 1)),
+              .speed = CosmeticRange(0.2, 0.6),
+              .direction = 90 + CosmeticRange(-30, 30),
+              .fade = 1.0 / 30,
+              .targetScale = CosmeticRange(0.4, 0.75)});
   }
   if (head == ToId(Cosmetic::ChimneyHat) && CosmeticRng().Real(100) < 12) {
     if (objSmoke* puff = Create<objSmoke>(player.x + 1, player.y - 20, player.depth - 1).Get())

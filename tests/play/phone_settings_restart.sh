@@ -5,7 +5,12 @@ set -euo pipefail
 drive=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cat >"$work/change.drive" <<'DRIVE'
+# A press on each point given, with a moment between: a tab, then its rows.
+clicks() {
+  for point in "$@"; do printf 'mouse move %s\nmouse click left\nwait 2\n' "$point"; done
+}
+{
+  cat <<'DRIVE'
 until 900 room == "rmMainMenu"
 wait 60
 mouse move 1215 118
@@ -17,12 +22,9 @@ expect OptionsGet(8) == "yes" && OptionsGet(18) && OptionsGet(11) == 75 && Optio
 expect OptionsGet(3) == 0.5 && OptionsGet(17) && OptionsGet(16) && OptionsGet(12) && OptionsGet(15)
 expect OptionsGet(14) && OptionsGet(13) && OptionsGet(10) == "yes" && !OptionsGet(24)
 # Game: item notices and weather off, the zoom knob dragged to the left end.
-mouse move 977 130
-mouse click left
-wait 2
-mouse move 977 198
-mouse click left
-wait 2
+DRIVE
+  clicks "977 130" "977 198"
+  cat <<'DRIVE'
 mouse move 931 301
 mouse down left
 wait 1
@@ -32,9 +34,9 @@ mouse up left
 wait 2
 expect OptionsGet(8) == "no" && !OptionsGet(18) && OptionsGet(11) == 0
 # Sound: music to the right end, sound to three quarters.
-mouse move 193 141
-mouse click left
-wait 2
+DRIVE
+  clicks "193 141"
+  cat <<'DRIVE'
 mouse move 577 165
 mouse down left
 wait 1
@@ -51,48 +53,21 @@ mouse up left
 wait 2
 expect OptionsGet(4) == 1 && OptionsGet(3) > 0.7 && OptionsGet(3) < 0.8
 # Display: camera pan and bouncy motion off.
-mouse move 193 195
-mouse click left
-wait 2
-mouse move 977 130
-mouse click left
-wait 2
-mouse move 977 198
-mouse click left
-wait 2
-expect !OptionsGet(17) && !OptionsGet(16)
-# Screen: flashes, floating, XP pop-ups, shake and area circles off.
-mouse move 193 248
-mouse click left
-wait 2
-mouse move 977 130
-mouse click left
-wait 2
-mouse move 977 198
-mouse click left
-wait 2
-mouse move 977 266
-mouse click left
-wait 2
-mouse move 977 334
-mouse click left
-wait 2
-mouse move 977 402
-mouse click left
-wait 2
-expect !OptionsGet(12) && !OptionsGet(15) && !OptionsGet(14) && !OptionsGet(13) && OptionsGet(10) == "no"
-# Controls: the fixed stick on.
-mouse move 193 301
-mouse click left
-wait 2
-mouse move 977 130
-mouse click left
-wait 2
+DRIVE
+  clicks "193 195" "977 130" "977 198"
+  echo 'expect !OptionsGet(17) && !OptionsGet(16)'
+  echo '# Screen: flashes, floating, XP pop-ups, shake and area circles off.'
+  clicks "193 248" "977 130" "977 198" "977 266" "977 334" "977 402"
+  echo 'expect !OptionsGet(12) && !OptionsGet(15) && !OptionsGet(14) && !OptionsGet(13) && OptionsGet(10) == "no"'
+  echo '# Controls: the fixed stick on.'
+  clicks "193 301" "977 130"
+  cat <<'DRIVE'
 expect OptionsGet(24)
 key tap Escape
 wait 30
 expect count(objMobileSettingMenuContrl) == 0
 DRIVE
+} >"$work/change.drive"
 cat >"$work/check.drive" <<'DRIVE'
 until 900 room == "rmMainMenu"
 expect OptionsGet(8) == "no" && !OptionsGet(18) && OptionsGet(11) == 0 && OptionsGet(4) == 1

@@ -41,6 +41,16 @@ DustRecord& DustEntityAdd(DustList& list, double x, double y) {
   return list.emplace_back(MakeDustRecord(x, y));
 }
 
+void DustMote(DustList& list, double x, double y, const MoteLook& look) {
+  DustRecord& mote = DustEntityAdd(list, x, y);
+  mote.sprite = sprParticle;
+  mote.color = look.color;
+  mote.speed = look.speed;
+  mote.direction = look.direction;
+  mote.fade = look.fade;
+  mote.targetScale = look.targetScale;
+}
+
 void DustEntityStep(DustList& list) {
   std::size_t kept = 0;
   for (DustRecord& record : list) {

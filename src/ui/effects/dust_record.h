@@ -58,6 +58,16 @@ using DustList = std::vector<DustRecord>;
 
 // Appends a fresh record at (x, y) and returns it for the caller to adjust.
 DustRecord& DustEntityAdd(DustList& list, double x, double y);
+// How a coloured mote of light moves, fades and grows: what the player's looks and buffs shed.
+struct MoteLook {
+  Color color = colors::kWhite;
+  double speed = 0;
+  double direction = 90;
+  double fade = 0.03;
+  double targetScale = 0;
+};
+// Appends a mote of light at (x, y).
+void DustMote(DustList& list, double x, double y, const MoteLook& look);
 // Advances every record once and drops those that have faded out, and those whose mirror no longer
 // holds a whole record.
 void DustEntityStep(DustList& list);
