@@ -4,8 +4,6 @@
 
 #include "assets/art/enemies.h"
 #include "assets/sound/effects.h"
-#include "combat/gear_held.h"
-#include "combat/hit_feedback.h"
 #include "core/easing.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
@@ -20,8 +18,11 @@
 #include "objects/player_find.h"
 #include "objects/solid_grid.h"
 #include "objects/use_prompt.h"
+#include "player/progress_queries.h"
+#include "ui/effects/dust_record.h"
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDamageNumber.h"
+#include "ui/effects/objSmoke.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objDummy, {.parent = "parEnemy", .sprite = sprDummy});
@@ -31,15 +32,6 @@ namespace {
 constexpr double kHurtFrames = 15;
 constexpr double kMaxTilt = 85;
 constexpr double kTiltReturn = 1.5;
-
-// The demon pickaxe and every pickaxe above it set what they strike alight.
-bool HoldsFirePickaxe() {
-  for (const Item pickaxe :
-       {Item::DemonPickaxe, Item::VoidPickaxe, Item::CosmicPickaxe, Item::NuclearPickaxe}) {
-    if (HoldsGear(pickaxe)) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -102,10 +94,11 @@ void objDummy::OnHit() {
   xscale = 1.25 * scale;
   yscale = scale / 1.25;
   hp -= PlayerDamage();
-  if (killedByPlayer > 0 && HoldsFirePickaxe()) {
+  // The demon pickaxe and every pickaxe above it, in hand, set the dummy alight.
+  if (killedByPlayer > 0 && HasGear(Item::DemonPickaxe)) {
     burn = 300;
     blend = Color{255, 0, 0};
-    HitBurst(x, y - 2, Color{90, 90, 90}, 8);
+    SmokeRing(x, y - 2, depth);
   }
   // A partner's hit reaches the host, whose dummy then leans and shows the number as well.
   checkAndSetInstanceDamage(*this, hp, PlayerDamage(), burn);
@@ -117,8 +110,12 @@ void objDummy::OnUse() {
   DestroyInstance(*this, false);
 }
 
-// The sprite's origin is the foot of its post, so the tilt leans the dummy rather than spinning it.
+// The sprite's origin is the foot of its post, so the tilt leans the dummy rather than spinning it. The
+// pick-up prompt stands clear over its head (the dummy is half a cell taller than a placed thing), and by
+// touch it brings up the interact button.
 void objDummy::OnDraw() {
+  DustEntityDraw(dustParticles);
   DrawSelectionCursor();
   DrawGameObjectAt(*this, sprDummy, imageIndex, x, y + floatY);
+  DrawUsePrompt(*this, useOffset + 8);
 }

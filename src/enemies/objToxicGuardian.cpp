@@ -115,10 +115,12 @@ void objToxicGuardian::Enter(int state) {
   }
 }
 
+// A dash turns the guardian the way it lunges; idle again it looks right, as its eye and its beam stand.
 void objToxicGuardian::BackToIdle() {
   logicState = kIdle;
   logicTick = 0;
   imageIndex = 0;
+  facing = 1;
   SetSprite(sprToxicGuardianIdle);
 }
 

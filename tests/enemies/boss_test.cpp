@@ -333,6 +333,30 @@ TEST_F(BossTest, TheBeamEndsAtATreeInItsWayAndSparesThePlayer) {
   EXPECT_FALSE(laser) << "the beam burns on without its guardian";
 }
 
+// A dash at a player to the left turns the guardian that way; back from it, it faces right again, so
+// that the beam it opens next leaves from its eye.
+TEST_F(BossTest, AfterADashLeftTheBeamStillLeavesFromTheGuardiansEye) {
+  Player(150, 300);
+  Ref<objToxicGuardian> guardian = Create<objToxicGuardian>(300, 300);
+  ASSERT_TRUE(guardian);
+  guardian->logicState = objToxicGuardian::kDash;
+  guardian->logicTick = 0;
+  guardian->OnStep();
+  EXPECT_LT(guardian->h, 0);
+  EXPECT_EQ(guardian->facing, -1) << "it lunges facing the way it goes";
+  for (int i = 0; i < 40 && guardian->logicState == objToxicGuardian::kDash; ++i) guardian->OnStep();
+  ASSERT_EQ(guardian->logicState, objToxicGuardian::kIdle);
+  guardian->logicState = objToxicGuardian::kLaser;
+  guardian->logicTick = 0;
+  guardian->OnStep();
+  const Instance* laser = world().Nth(KindOf<objToxicLaser>(), 0);
+  ASSERT_TRUE(laser);
+  // Facing right the guardian's eye is drawn 10 pixels left of its middle, where the beam starts.
+  EXPECT_EQ(guardian->facing, 1);
+  EXPECT_EQ(laser->x, guardian->x - 10);
+  DestroyInstance(*guardian, false);
+}
+
 }  // namespace
 
 namespace {

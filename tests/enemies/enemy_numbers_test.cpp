@@ -11,10 +11,13 @@
 #include "enemies/objSlimeKing.h"
 #include "frontend/game_mode.h"
 #include "inventory/holdings.h"
+#include "objects/status_tick.h"
 #include "player/objPlayer.h"
+#include "player/progress_queries.h"
 #include "player/skills.h"
 #include "ui/effects/objDamageNumber.h"
 #include "ui/effects/objSmallWhiteCircle.h"
+#include "ui/effects/objSmoke.h"
 #include "ui/effects/objZap.h"
 #include "world/notices.h"
 #include "world/world_control.h"
@@ -67,6 +70,27 @@ TEST_F(EnemyTest, TheDummyShowsNoPhantomHitInHardModeOrAfterALoad) {
   dummy.hp -= 2.5;
   dummy.OnStep();
   EXPECT_EQ(world().Count(KindOf<objDamageNumber>()), 1);
+  EXPECT_EQ(dummy.hp, kDummyRestHp);
+}
+
+// A blow of the demon pickaxe sets the dummy alight in a ring of smoke; the fire then shows as small
+// losses of 0.4 that the dummy shows like hits.
+TEST_F(EnemyTest, TheDemonPickaxeSetsTheDummyAlightAndItsFireShowsAsSmallHits) {
+  objDummy& dummy = Place<objDummy>(100, 100);
+  const DemonPickaxeInHand demon;
+  SetProgressSource(&demon);
+  dummy.killedByPlayer = 60;
+  dummy.OnHit();
+  SetProgressSource(nullptr);
+  EXPECT_EQ(dummy.burn, 300);
+  EXPECT_EQ(world().Count(KindOf<objSmoke>()), 8);
+  dummy.OnStep();
+  world().ForEach<objDamageNumber>([](objDamageNumber& number) { DestroyInstance(number); });
+  // A tick of the cooldown pass, and the dummy's step after it.
+  HandleObjectCooldowns(dummy);
+  dummy.OnStep();
+  ASSERT_EQ(world().Count(KindOf<objDamageNumber>()), 1);
+  EXPECT_EQ(dynamic_cast<objDamageNumber*>(world().Nth(KindOf<objDamageNumber>(), 0))->val, "0.40");
   EXPECT_EQ(dummy.hp, kDummyRestHp);
 }
 

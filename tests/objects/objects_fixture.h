@@ -15,8 +15,17 @@
 #include "objects/rewards.h"
 #include "objects/solid_grid.h"
 #include "objects/world_flags.h"
+#include "player/progress_queries.h"
 #include "player/skills.h"
 #include "world/instance_registry.h"
+
+// The player's gear as a test sets it: the demon pickaxe in hand.
+class DemonPickaxeInHand : public ProgressSource {
+ public:
+  bool HasBuff(Buff) const override { return false; }
+  bool HasGear(Item item) const override { return item == Item::DemonPickaxe; }
+  double AmuletCalculate(double count) const override { return count; }
+};
 
 // A fresh world with empty grids, no players and no session for every test.
 class ObjectsTest : public RuntimeTest {

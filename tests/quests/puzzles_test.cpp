@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "../objects/objects_fixture.h"
 #include "content/item_ids.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
@@ -160,14 +161,6 @@ TEST_F(Puzzles, TheBellsWantTheirTuneAndPayOnce) {
   ring({3, 1, 2, 3, 2, 2, 1, 2, 3, 2, 1});
   EXPECT_EQ(Count("objTreasureChest"), 1);
 }
-
-// The player's gear as a test sets it: a demon pickaxe in hand.
-class DemonPickaxeInHand : public ProgressSource {
- public:
-  bool HasBuff(Buff) const override { return false; }
-  bool HasGear(Item item) const override { return item == Item::DemonPickaxe; }
-  double AmuletCalculate(double count) const override { return count; }
-};
 
 // Skull braziers count in the order they were made, up to the first cold one; the four lit pay one
 // chest at the land's centre. A blow of the demon pickaxe sets a bowl burning, and the next tick lights

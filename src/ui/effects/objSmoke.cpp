@@ -49,3 +49,13 @@ void objSmoke::OnAnimationEnd() {
   imageSpeed = 0;
   imageIndex = ImageNumber() - 1;
 }
+
+void SmokeRing(double x, double y, double depth) {
+  for (int i = 0; i < 8; ++i) {
+    if (Ref<objSmoke> puff = Create<objSmoke>(x, y, depth - 1)) {
+      puff->SetMotion(i * 45, 1);
+      puff->fade = 0.05;
+      puff->maxScale = 0.2;
+    }
+  }
+}
