@@ -6,12 +6,14 @@
 // every half to two seconds, walk half a pixel a frame along each axis that drifts, whatever its size,
 // stop and turn at solids, water and dungeon doorways with a one-pixel side step, and raise dust as they
 // go. A pose of their own (summoning, yelling) holds them still; frost wears off them ten times as fast.
+// On a bridge they bob with the water whatever the floating animations option says.
 class AmblingBoss : public parBoss {
  public:
   // A dust puff raised since the last creature sync.
   bool doAddDust = false;
 
   void OnCreate() override;
+  bool BobsOnBridgesAlways() const override { return true; }
 
   TILLWICK_FIELDS(AmblingBoss, parBoss, doAddDust)
 

@@ -8,7 +8,9 @@
 #include "assets/art/enemies.h"
 #include "combat/objIceBolt.h"
 #include "content/item_ids.h"
+#include "core/game_options.h"
 #include "core/game_state.h"
+#include "crafting/structures/objBridge.h"
 #include "enemies/boss_frame.h"
 #include "enemies/objDarkBeet.h"
 #include "enemies/objDemonBoss.h"
@@ -16,6 +18,7 @@
 #include "enemies/objHexerBoss.h"
 #include "enemies/objSkeleton.h"
 #include "enemies/objSkeletonKing.h"
+#include "enemies/objSlimeKing.h"
 #include "enemies/objThunderSpiritBoss.h"
 #include "enemies/objToxicGuardian.h"
 #include "engine/graphics/sprite.h"
@@ -331,6 +334,71 @@ TEST_F(BossTest, TheBeamEndsAtATreeInItsWayAndSparesThePlayer) {
   DestroyInstance(*guardian, false);
   RunFrames(1);
   EXPECT_FALSE(laser) << "the beam burns on without its guardian";
+}
+
+// Each landing of the slime king takes six hit points from every world object under it and holds off
+// its mending, but leaves special objects alone; a third of the landings leave a ring of five slimes of
+// 25 hit points, made by the host alone.
+TEST_F(BossTest, TheSlimeKingCrushesWhatItLandsOnAndOnlyTheHostRingsItWithSlimes) {
+  Player(600, 600);
+  const KindId slimes = FindKind("objSlime");
+  for (const auto& [role, ringsLaid] :
+       {std::pair{NetRole::NotConnected, true}, std::pair{NetRole::Client, false}}) {
+    Ref<objSlimeKing> king = Create<objSlimeKing>(300, 300);
+    Ref<objTree> tree = Create<objTree>(300, 300, 0);
+    Ref<objFrozenChest> special = Create<objFrozenChest>(300, 300, 0);
+    ASSERT_TRUE(king && tree && special);
+    tree->hp = tree->hpMax = 100;
+    special->hp = special->hpMax = 100;
+    SetNetRole(role);
+    int landings = 0;
+    int rings = 0;
+    for (; landings < 12; ++landings) {
+      const int before = Count(slimes);
+      // A hop that comes down on the spot it left.
+      king->start_x = king->target_x = 300;
+      king->start_y = king->target_y = 300;
+      king->length = 60;
+      king->timer = 59;
+      king->grounded = false;
+      king->OnStep();
+      ASSERT_TRUE(king->grounded);
+      const int laid = Count(slimes) - before;
+      EXPECT_TRUE(laid == 0 || laid == 5) << laid;
+      if (laid == 5) ++rings;
+    }
+    SetNetRole(NetRole::NotConnected);
+    EXPECT_EQ(tree->hp, 100 - 6 * landings);
+    EXPECT_EQ(tree->regenDelay, 300);
+    EXPECT_EQ(special->hp, 100) << "special objects are not crushed";
+    EXPECT_EQ(rings > 0, ringsLaid);
+    world().ForEach<objSlime>([&](objSlime& slime) {
+      if (&slime != king.Get()) {
+        EXPECT_EQ(slime.hp, 25);
+      }
+    });
+    world().ForEach<objSlime>([](objSlime& slime) { DestroyInstance(slime, false); });
+    DestroyInstance(*tree, false);
+    DestroyInstance(*special, false);
+  }
+}
+
+// With the floating animations off only the ambling bosses still bob on a bridge; a skeleton settles.
+TEST_F(BossTest, TheAmblingBossesBobOnABridgeWhateverTheOption) {
+  GameOptions().floatAnimations = false;
+  Place<objBridge>(280, 280, 48);
+  Ref<objSkeletonKing> king = Create<objSkeletonKing>(300, 300);
+  Ref<objDemonBoss> demon = Create<objDemonBoss>(304, 300);
+  Ref<objSkeleton> skeleton = Create<objSkeleton>(308, 300);
+  ASSERT_TRUE(king && demon && skeleton);
+  for (GameObject* each : std::initializer_list<GameObject*>{king.Get(), demon.Get(), skeleton.Get()}) {
+    each->floatY = 5;
+    each->OnEndStep();
+  }
+  GameOptions().floatAnimations = true;
+  EXPECT_LE(king->floatY, 2);
+  EXPECT_LE(demon->floatY, 2);
+  EXPECT_EQ(skeleton->floatY, 4.5);
 }
 
 // A dash at a player to the left turns the guardian that way; back from it, it faces right again, so

@@ -118,7 +118,8 @@ void parEntity::SettleLook() {
 // On a bridge a creature bobs with the water, in a wave that runs along the bridge; off it, it settles.
 void parEntity::BobOnBridge() {
   static const KindId bridge = FindKind("objBridge");
-  if (GameOptions().floatAnimations && bridge && PlaceMeeting(*this, x, y, bridge)) {
+  if ((GameOptions().floatAnimations || BobsOnBridgesAlways()) && bridge &&
+      PlaceMeeting(*this, x, y, bridge)) {
     floatY = Wave(0, 2, 1.5, x / 128, Clock().Milliseconds() / 1000);
   } else {
     floatY = Approach(floatY, 0, 0.5);

@@ -65,6 +65,8 @@ class parEntity : public parZOZavObject {
   void PoisonBubble() const;
   // Bosses only slow down when frozen; everything else stands still.
   virtual bool FreezeOnlySlows() const { return false; }
+  // Whether the creature bobs on a bridge even with the floating animations switched off.
+  virtual bool BobsOnBridgesAlways() const { return false; }
 
   TILLWICK_FIELDS(parEntity, parZOZavObject, h, v, accel, fric, maxSpd, movementOverride, collisionEnabled,
                   onMinecart, rotate, hpLast, atkSpd, disappear, talking, useOffset)
