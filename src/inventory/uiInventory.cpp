@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 #include "assets/art/items.h"
@@ -401,10 +403,37 @@ void uiInventory::CloseItemMenu() {
   if (GameOptions().IsGamepad()) itemGrid->interactable = true;
   for (uiNode* action : {itemUseButton, itemSellButton, itemToolbarButton, itemVaultButton})
     Enable(action, false);
+  // A pad's focus stays where the player was; a pointer's hover is wherever the pointer goes next.
+  const UiCell focus = GameOptions().IsGamepad() ? FocusAfterPanel() : UiCell{};
   itemGrid->slotSelected = {};
-  itemGrid->slotHovered = {};
+  itemGrid->slotHovered = focus;
   UINodeEaseSet(*itemGrid, Ease::QuadInOut, UiVar::HorzOffset, itemGrid->horzOffset, 0, 20);
   UINodeEaseSet(*itemMenu, Ease::QuadInOut, UiVar::Alpha, itemMenu->alpha, 0, 20);
+}
+
+UiCell uiInventory::FocusAfterPanel() const {
+  const UiCell chosen = itemGrid->slotSelected.None() ? itemGrid->slotHovered : itemGrid->slotSelected;
+  auto holdings = LocalHoldings();
+  if (!holdings || chosen.None()) return chosen;
+  const int from = SlotOfCell(chosen);
+  // The bag itself, not the grid: the grid is refreshed from it only at the next step.
+  const int size = std::min(holdings->inventorySize, itemGrid->gridWidth * itemGrid->gridHeight);
+  if (from < size && holdings->inventory[from].item != kNoItem) return chosen;
+  // The nearest slot that holds something; of equals, one in the same row first, then the one after.
+  std::optional<std::tuple<int, bool, bool>> best;
+  UiCell nearest = chosen;
+  for (int i = 0; i < size; ++i) {
+    if (holdings->inventory[i].item == kNoItem) continue;
+    const UiCell cell{i % kColumns, i / kColumns};
+    const int dx = cell.x - chosen.x;
+    const int dy = cell.y - chosen.y;
+    const std::tuple<int, bool, bool> rank{dx * dx + dy * dy, dy != 0, i < from};
+    if (!best || rank < *best) {
+      best = rank;
+      nearest = cell;
+    }
+  }
+  return nearest;
 }
 
 void uiInventory::OnNodeClick() {

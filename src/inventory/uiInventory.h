@@ -57,6 +57,9 @@ class uiInventory : public uiManager {
   void SetCanCloseOff();
   void OpenItemMenu();
   void CloseItemMenu();
+  // Where a pad's focus goes when the panel closes: the chosen slot while it still holds something,
+  // else the nearest slot that does.
+  UiCell FocusAfterPanel() const;
   void EnableButtons(int item);
   void Use();
   void SellOrDiscard();
