@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <tuple>
 #include <utility>
 
 #include "assets/art/items.h"
@@ -398,13 +396,13 @@ void uiInventory::EnableButtons(int item) {
 }
 
 void uiInventory::CloseItemMenu() {
+  // A pad's focus stays where the player was; a pointer's hover is wherever the pointer goes next.
+  const UiCell focus = GameOptions().IsGamepad() ? FocusAfterPanel() : UiCell{};
   state = "itemMenuClose";
   itemSelected = -4;
   if (GameOptions().IsGamepad()) itemGrid->interactable = true;
   for (uiNode* action : {itemUseButton, itemSellButton, itemToolbarButton, itemVaultButton})
     Enable(action, false);
-  // A pad's focus stays where the player was; a pointer's hover is wherever the pointer goes next.
-  const UiCell focus = GameOptions().IsGamepad() ? FocusAfterPanel() : UiCell{};
   itemGrid->slotSelected = {};
   itemGrid->slotHovered = focus;
   UINodeEaseSet(*itemGrid, Ease::QuadInOut, UiVar::HorzOffset, itemGrid->horzOffset, 0, 20);
@@ -412,28 +410,18 @@ void uiInventory::CloseItemMenu() {
 }
 
 UiCell uiInventory::FocusAfterPanel() const {
-  const UiCell chosen = itemGrid->slotSelected.None() ? itemGrid->slotHovered : itemGrid->slotSelected;
+  if (const UiCell stack = CellOfItem(itemSelected); !stack.None()) return stack;
+  return itemGrid->slotSelected.None() ? itemGrid->slotHovered : itemGrid->slotSelected;
+}
+
+UiCell uiInventory::CellOfItem(int item) const {
   auto holdings = LocalHoldings();
-  if (!holdings || chosen.None()) return chosen;
-  const int from = SlotOfCell(chosen);
-  // The bag itself, not the grid: the grid is refreshed from it only at the next step.
+  if (!holdings || item == kNoItem) return {};
   const int size = std::min(holdings->inventorySize, itemGrid->gridWidth * itemGrid->gridHeight);
-  if (from < size && holdings->inventory[from].item != kNoItem) return chosen;
-  // The nearest slot that holds something; of equals, one in the same row first, then the one after.
-  std::optional<std::tuple<int, bool, bool>> best;
-  UiCell nearest = chosen;
   for (int i = 0; i < size; ++i) {
-    if (holdings->inventory[i].item == kNoItem) continue;
-    const UiCell cell{i % kColumns, i / kColumns};
-    const int dx = cell.x - chosen.x;
-    const int dy = cell.y - chosen.y;
-    const std::tuple<int, bool, bool> rank{dx * dx + dy * dy, dy != 0, i < from};
-    if (!best || rank < *best) {
-      best = rank;
-      nearest = cell;
-    }
+    if (holdings->inventory[i].item == item) return {i % kColumns, i / kColumns};
   }
-  return nearest;
+  return {};
 }
 
 void uiInventory::OnNodeClick() {
@@ -451,6 +439,9 @@ void uiInventory::OnNodeClick() {
     return;
   }
   const int item = itemSelected;
+  // Where the chosen stack lies now (sorting may have moved it): a pad's focus stays there, also once
+  // the stack is gone, so that the press that emptied it opens no other panel.
+  const UiCell stack = CellOfItem(item);
   if (name == "itemUseButton" && item != kNoItem) {
     Use();
   } else if (name == "itemSellButton" && item != kNoItem) {
@@ -463,8 +454,10 @@ void uiInventory::OnNodeClick() {
     InventorySort();
   }
   if (!Exists() || kill) return;
-  if (state == "itemMenuOpen" && ItemCount(itemSelected, false) <= 0)
+  if (state == "itemMenuOpen" && ItemCount(itemSelected, false) <= 0) {
+    if (!stack.None()) itemGrid->slotSelected = stack;
     UIFireManagerEvent(this, "itemMenuClose");
+  }
 }
 
 void uiInventory::Use() {

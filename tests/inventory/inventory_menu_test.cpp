@@ -112,46 +112,29 @@ TEST_F(InventoryMenuTest, OnAPadThePanelFocusesUseOnlyWhenItIsEnabled) {
   GameOptions() = saved;
 }
 
-// On a pad, closing the panel leaves the focus on the chosen slot; when its stack is gone, on the
-// nearest slot that holds something, one in the same row and after it first.
-TEST_F(InventoryMenuTest, OnAPadTheFocusStaysByTheSlotWhoseStackWasEmptied) {
+// On a pad, closing the panel leaves the focus on the chosen slot, also once its stack is gone: neither
+// the first slot nor a neighbour's panel takes it.
+TEST_F(InventoryMenuTest, OnAPadTheFocusStaysOnTheSlotWhoseStackWasEmptied) {
   const Options saved = GameOptions();
   GameOptions().inputMethod = InputMethod::Gamepad1;
   const InventorySlot stone{ToId(Item::Stone), 4};
-  const InventorySlot ruby{ToId(Item::Ruby), 3};
-  struct Case {
-    const char* what;
-    std::vector<InventorySlot> bag;
-    bool sell;
-    UiCell focus;
-  };
-  const Case cases[] = {
-      {"the next slot of the row", {stone, stone, ruby, stone}, true, {3, 0}},
-      {"the row before the row below", {{}, stone, ruby, {}, {}, {}, {}, {}, {}, {}, stone}, true, {1, 0}},
-      {"the slot below when the row is empty",
-       {{}, {}, ruby, {}, {}, {}, {}, {}, {}, {}, stone},
-       true,
-       {2, 1}},
-      {"the last stack: the slot itself", {{}, {}, ruby}, true, {2, 0}},
-      {"backing out keeps the slot", {stone, stone, ruby, stone}, false, {2, 0}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const bool sell : {true, false}) {
+    SCOPED_TRACE(sell ? "sold" : "backed out");
     world().ForEach<uiInventory>([](uiInventory& old) { DestroyInstance(old); });
-    for (InventorySlot& slot : held().inventory) slot = {};
-    Fill(c.bag);
+    Fill({stone, stone, {ToId(Item::Ruby), 3}, stone});
     uiInventory& menu = Open();
     menu.itemGrid->slotHovered = menu.itemGrid->slotSelected = {2, 0};
     UIFireManagerEvent(&menu, "itemMenuOpen");
     ASSERT_EQ(menu.itemSelected, ToId(Item::Ruby));
-    if (c.sell) {
+    if (sell) {
       UIFireManagerEvent(&menu, "onClick", menu.itemSellButton);
     } else {
       UIFireManagerEvent(&menu, "itemMenuClose");
     }
     Pointer(-50, -50, false, 2);
     EXPECT_EQ(menu.state, "itemMenuClose");
-    EXPECT_EQ(menu.itemGrid->slotHovered, c.focus);
+    EXPECT_EQ(menu.itemGrid->slotHovered, (UiCell{2, 0}));
+    EXPECT_EQ(ItemCount(ToId(Item::Ruby), false), sell ? 0 : 3);
   }
   GameOptions() = saved;
 }
