@@ -45,7 +45,7 @@ void Scorch(GameObject& thing, double damage) {
   thing.hp -= damage;
   thing.burn = kBurn;
   thing.blend = kScorched;
-  SmokeRing(thing.x, thing.y - 2, thing.depth);
+  SmokeRing(thing);
 }
 
 }  // namespace

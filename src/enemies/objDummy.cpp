@@ -98,7 +98,7 @@ void objDummy::OnHit() {
   if (killedByPlayer > 0 && HasGear(Item::DemonPickaxe)) {
     burn = 300;
     blend = Color{255, 0, 0};
-    SmokeRing(x, y - 2, depth);
+    SmokeRing(*this);
   }
   // A partner's hit reaches the host, whose dummy then leans and shows the number as well.
   checkAndSetInstanceDamage(*this, hp, PlayerDamage(), burn);

@@ -1,15 +1,19 @@
 #include "platform/account.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "app/edition.h"
+#include "core/localization.h"
 #include "core/platform.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/io/files.h"
 #include "engine/io/json.h"
+#include "engine/runtime/world.h"
 #include "input/logical_input.h"
 #include "platform/platform_services.h"
+#include "ui/common_dialog.h"
 #include "world/world_control.h"
 
 namespace {
@@ -33,6 +37,8 @@ struct Sdk {
   bool logoutStarted = false;
   int logoutFrames = 0;
   bool loggedOut = false;
+  // The deletion's question, on screen until it is answered.
+  Ref<objCommonDialog> cancellation;
 };
 
 Sdk& TheSdk() {
@@ -107,9 +113,19 @@ bool OpenEditionPage(std::string_view key) {
 void openZeploSDKUserCenter() { OpenEditionPage("accountCentreUrl"); }
 
 void AccountCancellation() {
-  // Signed out until the next sign-in; a desktop makes itself a fresh account at its next start.
-  Cached() = AccountStatus{};
-  FileDelete(kAccountFile);
+  // The kit asks before it deletes: one tap on the settings screen is no way to lose an account.
+  Sdk& sdk = TheSdk();
+  if (sdk.cancellation.Get() || sdk.loggedOut) return;
+  // The question stands in front of whatever is open, the settings screen included.
+  double front = 0;
+  TheWorld().ForEachInstance([&](Instance& instance) { front = std::min(front, instance.depth); });
+  sdk.cancellation = Create<objCommonDialog>(0, 0, front - 1);
+  if (objCommonDialog* dialog = sdk.cancellation.Get()) {
+    dialog->btnType = 1;
+    dialog->dialogTitle = Localize("uiSettingMenuGameOptUnregisterBtnText");
+    dialog->dialogText = Localize("uiZeploDeleteAsk");
+    dialog->btnOkText = Localize("uiDeleteSaveBtn");
+  }
 }
 
 void getAgreementURL() { OpenEditionPage("agreementUrl"); }
@@ -167,6 +183,14 @@ void AccountServiceSignOut() {
 
 void AccountStep() {
   Sdk& sdk = TheSdk();
+  if (const objCommonDialog* asked = sdk.cancellation.Get(); asked && asked->isOkClicked) {
+    // Deleted: signed out until the next sign-in, which the login asks for at once where the platform
+    // has one; a desktop makes itself a fresh account at its next start.
+    sdk.cancellation = {};
+    Cached() = AccountStatus{};
+    FileDelete(kAccountFile);
+    sdk.loggedOut = true;
+  }
   if (sdk.initStarted && !sdk.initialized && !ServiceFailing(service::kAccountInit) &&
       --sdk.initFrames <= 0) {
     sdk.initialized = true;

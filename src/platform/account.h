@@ -28,7 +28,8 @@ void AccountReset();
 // The calls of the settings screen's account tab. None takes arguments or gives a result: each opens
 // a page in the system browser, or starts the deletion of the account.
 void openZeploSDKUserCenter();
-// Deletes the local account: its file goes and the account is signed out.
+// Asks whether the account is to be deleted; on OK its file goes and the account is signed out, as a
+// sign-out is (the title then returns to the login).
 void AccountCancellation();
 void getAgreementURL();
 void getPrivacyURL();

@@ -363,6 +363,22 @@ TEST_F(NpcGame, QuestsComeBackFromTheZoneFileAndWhatItDoesNotKnowIsPassedOver) {
   EXPECT_EQ(fresh.state, "Give");
 }
 
+// A person left in a quest its record does not know (a save of other content) is not talked to, and a
+// talk asked of it takes nothing and says nothing.
+TEST_F(NpcGame, APersonInAnUnknownQuestTakesNothing) {
+  objGoblin& goblin = Beside<objGoblin>();
+  goblin.quest = "a quest of other content";
+  goblin.state = "started";
+  goblin.itemRequirement = {ToId(Item::Bone), 100};
+  GainItem(ToId(Item::Bone), 100);
+  Frames(1);
+  EXPECT_FALSE(goblin.usable);
+  goblin.OnUse();
+  EXPECT_EQ(ItemCount(ToId(Item::Bone)), 100);
+  EXPECT_EQ(Count("objText"), 0);
+  EXPECT_FALSE(goblin.CallbackWaiting());
+}
+
 TEST_F(NpcGame, TheStatuesKeepTheirTricks) {
   objEyeStatue& eye = Beside<objEyeStatue>();
   for (const double direction : {85.0, 95.0}) {

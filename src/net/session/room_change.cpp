@@ -2,7 +2,9 @@
 // entrance asks the other first, and only when both have agreed does the host go through, taking the
 // partner along. The handshake runs one step a frame in the host's playing status and the client's.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "assets/sound/effects.h"
 #include "core/localization.h"
@@ -50,6 +52,21 @@ bool IsTower(KindId kind) {
 bool MarkedTower(const Instance& instance) {
   const FieldSlot mark = FindField(const_cast<Instance&>(instance), "enterThisTower");
   return mark.GetNumber().value_or(0) != 0;
+}
+
+// The kinds whose Interact asks the partner along. A partner's message may name only one of these:
+// the host runs the use of every instance of the kind it names.
+bool IsEntranceKind(KindId kind) {
+  static constexpr std::string_view kEntrances[] = {"objAncientTombEntrance", "objSkullMazeEntrance",
+                                                    "objCrystalCaveEntrance", "objFireTempleEntrance",
+                                                    "objSpaceTower",          "objWizardTower",
+                                                    "objSpacePortal",         "objDoorBackToGame",
+                                                    "objDruidTree",           "objMuseum",
+                                                    "objVoidPortal"};
+  for (const std::string_view name : kEntrances) {
+    if (const KindId entrance = FindKind(name); entrance && IsKindOrChild(kind, entrance)) return true;
+  }
+  return false;
 }
 
 // The host goes through the entrance: every instance of the kind runs its use, or for a tower every
@@ -217,10 +234,13 @@ bool enterDungeonHandle(objNetManager& manager) {
 }
 
 void ReceiveEntrance(objNetManager& manager, std::span<const std::uint8_t> body) {
+  // Only the answer to an invitation this host accepted, and only an entrance.
+  if (manager.enterDungeonState != kAwaitingEntrance) return;
   MessageReader reader(body);
   const std::uint16_t object = reader.Number<std::uint16_t>();
   if (reader.Failed() || object >= Kinds().size()) return;
   const KindId kind{static_cast<int>(object)};
+  if (!IsEntranceKind(kind)) return;
   std::uint32_t uuid = 0;
   if (IsTower(kind)) {
     uuid = reader.Number<std::uint32_t>();
@@ -229,11 +249,17 @@ void ReceiveEntrance(objNetManager& manager, std::span<const std::uint8_t> body)
   if (reader.Remaining() != 0) return;
   manager.enterDungeonObjIndex = kind;
   if (!IsTower(kind)) return;
-  TemporaryActivate(kind);
-  TheWorld().ForEach(kind, [&](Instance& tower) {
+  MarkTower(kind, [uuid](const Instance& tower) {
     const auto* networked = dynamic_cast<const parZOZavObject*>(&tower);
-    if (networked && networked->zozav_uuid == uuid) FindField(tower, "enterThisTower").SetNumber(1);
+    return networked && networked->zozav_uuid == uuid;
   });
+}
+
+void MarkTower(KindId kind, const std::function<bool(const Instance&)>& chosen) {
+  // A tower marked for an invitation that came to nothing must not come along with this one.
+  TemporaryActivate(kind);
+  TheWorld().ForEach(
+      kind, [&](Instance& tower) { FindField(tower, "enterThisTower").SetNumber(chosen(tower) ? 1 : 0); });
 }
 
 void DrawInviteDialog(objNetManager& manager) {

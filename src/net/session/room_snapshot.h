@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/kind.h"
 #include "net/session/net_messages.h"
 
 class Instance;
@@ -82,6 +83,8 @@ bool enterDungeonHandle(objNetManager& manager);
 bool EnterActionRunning();
 void startDungeonBeInvite(objNetManager& manager);
 void ReceiveEntrance(objNetManager& manager, std::span<const std::uint8_t> body);
+// Marks the one tower of `kind` that an invitation is for, and clears the mark of every other.
+void MarkTower(KindId kind, const std::function<bool(const Instance&)>& chosen);
 void DrawInviteDialog(objNetManager& manager);
 // The invitation dialogs wait for this player's answer: state 2 (own) and 6 (received).
 bool isInviteDialogOn(const objNetManager& manager);

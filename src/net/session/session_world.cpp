@@ -234,5 +234,5 @@ void enterDungeon(GameObject& entrance) {
   }
   manager->startDungeonInvite(entrance.Kind());
   if (const KindId tower = FindKind("objSpaceTower"); tower && entrance.Kind() == tower)
-    SetField(entrance, "enterThisTower", 1);
+    MarkTower(tower, [&entrance](const Instance& chosen) { return &chosen == &entrance; });
 }

@@ -396,7 +396,12 @@ void parNPC::DrawQuestMarks() const {
 void parNPC::OnDraw() {
   parEntity::OnDraw();
   DrawQuestMarks();
-  DrawUsePrompt(*this, 16);
+  DrawTalkPrompt();
+}
+
+void parNPC::DrawTalkPrompt() const {
+  // While its own speech box is open the glyph would sit on the box; it comes back as the box goes.
+  if (!talking) DrawUsePrompt(*this, 16);
 }
 
 // --- Rewards ----------------------------------------------------------------------------------------

@@ -66,6 +66,8 @@ class parNPC : public parEntity {
   bool CallbackWaiting() const;
   // Draws the "!" of an offered quest and the demand over the head; nothing during a cutscene.
   void DrawQuestMarks() const;
+  // The Interact glyph over the head, hidden while the NPC's own speech box is open.
+  void DrawTalkPrompt() const;
 
   // A peer's talk, as its state message tells it: the NPC takes the quest, state and demand without
   // speaking or taking items, and expects that talk's callback once.

@@ -111,7 +111,7 @@ void parObject::OnHit() {
       // The demon pickaxe and the better ones set what they strike alight.
       burn = kDemonBurn;
       blend = kDemonBurnTint;
-      SmokeRing(x, y - 2, depth);
+      SmokeRing(*this);
     }
   }
   // The obliterator in hand takes everything at one blow, in the wizard's tower too.

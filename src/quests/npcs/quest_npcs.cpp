@@ -233,7 +233,7 @@ void objMiner::OnDraw() {
   const double angle = (facing > 0 ? 90 : 0) + toolSwing;
   DrawSpriteExt(sprPickaxe, 0, xprevious - facing * 6 - 1.25 * toolSwing / 15, yprevious - 2 + floatY, facing,
                 1, angle, colors::kWhite, alpha);
-  DrawUsePrompt(*this, 16);
+  DrawTalkPrompt();
 }
 
 void HandleMiners() {

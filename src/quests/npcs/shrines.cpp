@@ -41,6 +41,7 @@
 #include "player/progress_queries.h"
 #include "player/selection.h"
 #include "resources/objTreasureChest.h"
+#include "save/game_config.h"
 #include "save/load/game_save.h"
 #include "ui/draw_state.h"
 #include "ui/effects/objCircle.h"
@@ -140,7 +141,9 @@ void objDruidTree::OnUse() {
 }
 
 void objDruidTree::OnDraw() {
-  DrawSpriteExt(Sprite(), 0, x, y + floatY, xscale, yscale, 0, blend, alpha);
+  // With see-through buildings switched on the tree is always half clear, as the dungeon doors are.
+  const double shown = TheGameConfig().switches.transparentBuildings != 0 ? 0.5 : alpha;
+  DrawSpriteExt(Sprite(), 0, x, y + floatY, xscale, yscale, 0, blend, shown);
   if (prompt_ <= 0) return;
   // By touch the on-screen interact button shows as well, for as long as the prompt does.
   if (GameOptions().inputMethod == InputMethod::Touch) Mobile().showInteract = true;

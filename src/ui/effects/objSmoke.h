@@ -28,6 +28,6 @@ class objSmoke : public Instance {
   TILLWICK_FIELDS(objSmoke, Instance, spd, spin, scaleAnim, maxScale, fade)
 };
 
-// Eight small puffs flying out from (x, y), one every 45 degrees, that fade fast: what a blow of the
-// demon pickaxe, or a blast, leaves on the thing it sets alight. Drawn just in front of `depth`.
-void SmokeRing(double x, double y, double depth);
+// Eight small quick puffs blown out from a point 2 pixels above `at`, one every 45 degrees: what is set
+// alight gives them off.
+void SmokeRing(const Instance& at);

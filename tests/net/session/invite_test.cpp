@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/runtime/world.h"
 #include "net/session/net_messages.h"
 #include "net/session/objNetManager.h"
@@ -10,15 +12,23 @@
 #include "net/transport/relay_transport.h"
 #include "objects/objects_fixture.h"
 #include "objects/placed/parObject.h"
+#include "quests/dungeons/dungeon_entrances.h"
 #include "ui/common_dialog.h"
 
 // An entrance that counts its uses instead of changing room.
-class tstInviteDoor : public parObject {
+class tstInviteDoor : public objWizardTower {
  public:
   int uses = 0;
   void OnUse() override { ++uses; }
 };
-TILLWICK_KIND(tstInviteDoor, {.parent = "parObject"});
+TILLWICK_KIND(tstInviteDoor, {.parent = "objWizardTower"});
+// Something that is no entrance, and would be used all the same if a message could name it.
+class tstInviteChest : public parObject {
+ public:
+  int uses = 0;
+  void OnUse() override { ++uses; }
+};
+TILLWICK_KIND(tstInviteChest, {.parent = "parObject"});
 
 namespace {
 
@@ -59,6 +69,23 @@ class Invite : public ObjectsTest {
     auto* dialog = dynamic_cast<objCommonDialog*>(manager->netDialogIns.Get());
     ASSERT_TRUE(dialog);
     (ok ? dialog->isOkClicked : dialog->isCancelClicked) = true;
+  }
+  // The partner's message naming its entrance, and for a tower the one it chose.
+  static NetMessage Entrance(const Instance& entrance, std::optional<std::uint32_t> tower = std::nullopt) {
+    NetMessage message;
+    MessageWriter writer(message);
+    writer(static_cast<std::uint16_t>(entrance.Kind().index));
+    if (tower) writer(*tower);
+    return message;
+  }
+  // The host accepts its partner's invitation and waits for the entrance.
+  void Accept() {
+    startDungeonBeInvite(*manager);
+    Step();
+    Press(true);
+    Step();
+    Step();
+    Sent();
   }
   objNetManager* manager = nullptr;
 };
@@ -112,22 +139,52 @@ TEST_F(Invite, TheInvitedHostWaitsForTheEntranceItsPartnerNames) {
   ASSERT_FALSE(answer.empty());
   EXPECT_EQ(answer.back(), static_cast<int>(NetKind::InviteAnswer));
   EXPECT_FALSE(Step());
-  NetMessage entrance;
-  MessageWriter writer(entrance);
-  writer(static_cast<std::uint16_t>(door.Kind().index));
-  ReceiveEntrance(*manager, entrance);
-  EXPECT_TRUE(Step());
-  EXPECT_EQ(door.uses, 1);
-  // A kind number past the registry, or a body too long, names nothing.
+  // A kind number past the registry, a body too long, or a kind that is no entrance names nothing.
+  tstInviteChest& chest = Place<tstInviteChest>(200, 100);
   NetMessage bad;
   MessageWriter badWriter(bad);
   badWriter(static_cast<std::uint16_t>(60000));
+  NetMessage longer = Entrance(door);
+  longer.push_back(0);
+  for (const NetMessage& wrong : {bad, longer, Entrance(chest)}) {
+    ReceiveEntrance(*manager, wrong);
+    EXPECT_FALSE(manager->enterDungeonObjIndex);
+    EXPECT_FALSE(Step());
+  }
+  EXPECT_EQ(chest.uses, 0);
+  ReceiveEntrance(*manager, Entrance(door));
+  EXPECT_TRUE(Step());
+  EXPECT_EQ(door.uses, 1);
+  // Once through, a further message is no answer to anything.
   manager->enterDungeonObjIndex = KindId{};
-  ReceiveEntrance(*manager, bad);
+  ReceiveEntrance(*manager, Entrance(door));
   EXPECT_FALSE(manager->enterDungeonObjIndex);
-  entrance.push_back(0);
-  ReceiveEntrance(*manager, entrance);
-  EXPECT_FALSE(manager->enterDungeonObjIndex);
+  EXPECT_FALSE(Step());
+  EXPECT_EQ(door.uses, 1);
+}
+
+// Only one tower is ever marked: one pressed for an invitation that was withdrawn does not come along
+// when the partner's invitation names another, nor the other way round.
+TEST_F(Invite, AnInvitationMarksOnlyItsOwnTower) {
+  objSpaceTower& first = Place<objSpaceTower>(100, 100);
+  objSpaceTower& second = Place<objSpaceTower>(400, 100);
+  first.zozav_uuid = 11;
+  second.zozav_uuid = 12;
+  enterDungeon(first);
+  EXPECT_TRUE(first.enterThisTower);
+  Step();
+  Press(false);
+  Step();
+  Step();
+  EXPECT_EQ(manager->enterDungeonState, 0);
+  Accept();
+  ReceiveEntrance(*manager, Entrance(second, 12));
+  EXPECT_FALSE(first.enterThisTower);
+  EXPECT_TRUE(second.enterThisTower);
+  manager->enterDungeonState = 0;
+  enterDungeon(first);
+  EXPECT_TRUE(first.enterThisTower);
+  EXPECT_FALSE(second.enterThisTower);
 }
 
 }  // namespace

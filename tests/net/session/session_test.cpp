@@ -27,6 +27,7 @@
 #include "player/objClientPlayer.h"
 #include "player/objPlayer.h"
 #include "quests/npcs/objVelkin.h"
+#include "quests/puzzles/objMirror.h"
 #include "save/load/save_state.h"
 #include "session_roles.h"
 #include "world/instance_registry.h"
@@ -424,6 +425,23 @@ TEST_F(SessionTest, AClientKeepsWhatArrivesBeforeItCanTakeIt) {
   manager->zoZavStatus = 14;
   manager->OnStep();
   EXPECT_TRUE(TheSession().ClientCanBuilding);
+}
+
+// The host's puzzles are the ones both play: a turned mirror reaches the partner, while a partner's
+// message of the same kind changes nothing on the host.
+TEST_F(SessionTest, PuzzleStatesComeOnlyFromTheHost) {
+  objMirror& mirror = Place<objMirror>(64, 64);
+  mirror.zozav_uuid = 5;
+  NetMessage turned = BeginGame(NetKind::Mirror);
+  MessageWriter writer(turned);
+  writer(mirror.zozav_uuid);
+  writer(90.0f);
+  Host();
+  Receive(7, turned);
+  EXPECT_EQ(mirror.angleTo, 0);
+  Client();
+  Receive(1, turned);
+  EXPECT_EQ(mirror.angleTo, 90);
 }
 
 // Whatever bytes arrive, on either side: every message kind, cut short, stretched and with flipped

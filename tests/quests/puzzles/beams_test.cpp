@@ -252,6 +252,12 @@ TEST_F(MinecartTest, LaserCartsPartnersAndBrokenStarts) {
   rider.read_from_buffer_of_synced_object(reader, false);
   EXPECT_TRUE(reader.Failed());
   EXPECT_FALSE(rider.Moving());
+  // A cart without a track of its own takes none the game lacks.
+  MessageReader toBare(bad);
+  bare.read_from_buffer_of_synced_object(toBare, false);
+  EXPECT_TRUE(toBare.Failed());
+  EXPECT_EQ(bare.path_source_asset, -4);
+  EXPECT_FALSE(bare.Moving());
   // The host's start carries the partner's own player along.
   NetMessage start;
   MessageWriter good(start);
