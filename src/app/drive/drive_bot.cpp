@@ -1277,6 +1277,9 @@ bool DriveRunner::Craft(const DriveCommand& command) {
   const KindId kind = FindKind(station);
   const KindId natural = FindKind("parNatural");
   std::set<int> passedOver;
+  // A reward still shown over the island holds the player still: it is looked at and put away first.
+  for (int popUp = 0; popUp < kUseAttempts && DismissPopUp(); ++popUp) {
+  }
   for (int attempt = 0; attempt < kUseAttempts && !(menu && TheWorld().Any(menu)); ++attempt) {
     if (attempt > 0) {
       if (!CloseMenus(command)) return false;

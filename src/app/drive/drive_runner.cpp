@@ -1,6 +1,7 @@
 #include "app/drive/drive_runner.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <set>
@@ -48,6 +49,7 @@
 #include "inventory/storage.h"
 #include "inventory/uiInventory.h"
 #include "menus/info_panel.h"
+#include "menus/land_offer.h"
 #include "mods/mod_control.h"
 #include "mods/mod_scope.h"
 #include "net/session/objNetManager.h"
@@ -73,7 +75,9 @@
 #include "world/dirt.h"
 #include "world/floors.h"
 #include "world/instance_registry.h"
+#include "world/land_grid.h"
 #include "world/music_fader.h"
+#include "world/objPurchaseLand.h"
 #include "world/weather_control.h"
 #include "world/world_control.h"
 
@@ -695,18 +699,18 @@ bool DriveRunner::Hold(const DriveCommand& command) {
 
 namespace {
 
-// `mouse over KIND least FIELD`: the instance whose field is least; `mouse over KIND FIELD VALUE`: the
-// one nearest the point among those whose field holds the value.
-Instance* PickInstance(const DriveCommand& command, KindId kind, double fromX, double fromY) {
-  const bool least = command.words[2] == "least";
-  const std::string& field = command.words.back();
+// `least FIELD`: the instance of the kind whose field is least; `FIELD VALUE`: the one nearest the point
+// among those whose field holds the value (asleep out of view or not).
+Instance* PickInstance(KindId kind, const std::string& field, std::optional<double> wanted, double fromX,
+                       double fromY) {
+  const bool least = !wanted;
   Instance* best = nullptr;
   double bestScore = 0;
   TheWorld().ForEachInstance([&](Instance& instance) {
     if (!IsKindOrChild(instance.Kind(), kind) || !instance.Exists()) return;
     const std::optional<double> value = FindField(instance, field).GetNumber();
     if (!value) return;
-    if (!least && *value != command.numbers[0]) return;
+    if (!least && *value != *wanted) return;
     const double score = least ? *value : std::hypot(instance.x - fromX, instance.y - fromY);
     if (!best || score < bestScore) best = &instance, bestScore = score;
   });
@@ -733,11 +737,20 @@ bool DriveRunner::Mouse(const DriveCommand& command) {
                       player->y >= camera.y && player->y <= camera.y + camera.height;
     const double fromX = seen ? player->x.Get() : camera.x + camera.width / 2;
     const double fromY = seen ? player->y.Get() : camera.y + camera.height / 2;
-    Instance* target = command.words.size() > 2 ? PickInstance(command, kind, fromX, fromY)
-                                                : InstanceNearest(fromX, fromY, kind);
+    Instance* target = nullptr;
+    if (command.words.size() <= 2) {
+      target = InstanceNearest(fromX, fromY, kind);
+    } else if (command.words[2] == "least") {
+      target = PickInstance(kind, command.words.back(), std::nullopt, fromX, fromY);
+    } else {
+      target = PickInstance(kind, command.words.back(), command.numbers[0], fromX, fromY);
+    }
     if (!target) {
       return Fail(command, "no " + command.words[1] + " is in the room" +
                                (command.words.size() > 2 ? " with such a " + command.words.back() : ""));
+    }
+    if (target->Is<objPurchaseLand>() && GameOptions().inputMethod == InputMethod::KeyboardMouse) {
+      return PointAtLand(command, static_cast<objPurchaseLand&>(*target));
     }
     const Vec2 aim = AimPoint(*target, fromX, fromY);
     return PointAtRoom(command, aim.x, aim.y);
@@ -757,6 +770,45 @@ bool DriveRunner::PointAtRoom(const DriveCommand& command, double worldX, double
   PushGuiPointer((worldX - camera.x) * input.GuiWidth() / camera.width,
                  (worldY - camera.y) * input.GuiHeight() / camera.height);
   return true;
+}
+
+// A land on offer is the whole land under its flag. The Buy Land view leans after the pointer, so the
+// land moves as it is pointed at, and a far one can drift under the menu's tab bar, where a click never
+// reaches it. A player follows it with the pointer, into the part of the land nearest the middle of the
+// view, and closer to that edge of it while the land stays under the bar, until the cursor stands on it
+// and the pointer is clear of the menu's controls.
+bool DriveRunner::PointAtLand(const DriveCommand& command, objPurchaseLand& marker) {
+  const Ref<objPurchaseLand> land(marker);
+  constexpr double kHalf = kLandSize / 2.0;
+  constexpr std::array<double, 3> kInsets{kLandSize / 4.0, kLandSize / 8.0, 8};
+  constexpr int kTriesPerInset = 4;
+  constexpr int kSettleFrames = 180;
+  constexpr int kStillFrames = 10;
+  for (std::size_t attempt = 0; attempt < kInsets.size() * kTriesPerInset; ++attempt) {
+    const double inset = kInsets[attempt / kTriesPerInset];
+    const Camera& camera = TheWorld().GetCamera();
+    const double middleX = camera.x + camera.width / 2;
+    const double middleY = camera.y + camera.height / 2;
+    if (!PointAtRoom(command, std::clamp(middleX, land->x - kHalf + inset, land->x + kHalf - inset),
+                     std::clamp(middleY, land->y - kHalf + inset, land->y + kHalf - inset))) {
+      return false;
+    }
+    // Until the view stops leaning: it starts a frame after the pointer moves and eases for a second.
+    for (int frame = 0, still = 0; frame < kSettleFrames && still < kStillFrames; ++frame) {
+      const double lastX = camera.x, lastY = camera.y;
+      Frames(1);
+      still = std::abs(camera.x - lastX) < 0.25 && std::abs(camera.y - lastY) < 0.25 ? still + 1 : 0;
+    }
+    if (!land || land->kill) return Fail(command, "the land is no longer on offer");
+    const std::vector<LandOfferHost*> hosts = LandOfferHosts();
+    const bool chosen = std::ranges::any_of(
+        hosts, [&](const LandOfferHost* host) { return host->selectedLand.Get() == land.Get(); });
+    const bool overControls =
+        std::ranges::any_of(hosts, [](const LandOfferHost* host) { return host->PointerOverControls(); });
+    if (chosen && !overControls) return true;
+  }
+  return Fail(command,
+              "the land under the pointer is not chosen: the view leans it under the menu's controls");
 }
 
 // Points at what a player sees on a menu: a node by its name, or the bag slot that holds an item.
@@ -1080,10 +1132,16 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
       if (!kind) return Fail(command, "\"" + command.words[0] + "\" is no object kind");
       const objPlayer* player = LocalPlayer();
       if (!player) return Fail(command, "there is no player to walk");
-      Instance* target = InstanceNearest(player->x, player->y, kind);
+      const bool byField = command.words.size() == 2;
+      Instance* target = byField
+                             ? PickInstance(kind, command.words[1], command.numbers[0], player->x, player->y)
+                             : InstanceNearest(player->x, player->y, kind);
       // Something off screen is asleep, and a player still walks to it.
-      if (!target) target = TrueInstanceNearest(kind, player->x, player->y);
-      if (!target) return Fail(command, "no " + command.words[0] + " is in the room");
+      if (!target && !byField) target = TrueInstanceNearest(kind, player->x, player->y);
+      if (!target) {
+        return Fail(command, "no " + command.words[0] + " is in the room" +
+                                 (byField ? " with such a " + command.words[1] : ""));
+      }
       // To the spot so far off its position, where the script names one.
       if (command.numbers.size() == 2) {
         return WalkToSpot(command, target->x + command.numbers[0], target->y + command.numbers[1]);

@@ -21,6 +21,7 @@ class Interpreter;
 class DriveScriptHost;
 
 class Instance;
+class objPurchaseLand;
 class uiManager;
 class uiNode;
 
@@ -57,6 +58,7 @@ class DriveRunner {
   bool Mouse(const DriveCommand& command);
   bool MouseOverMenu(const DriveCommand& command);
   bool PointAtRoom(const DriveCommand& command, double worldX, double worldY);
+  bool PointAtLand(const DriveCommand& command, objPurchaseLand& marker);
   bool Pad(const DriveCommand& command);
   // `monkey FRAMES`: random input from the platform's own devices, a save now and then; every save
   // written is read back, and the last one is continued at the end.

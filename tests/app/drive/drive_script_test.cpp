@@ -30,11 +30,12 @@ expect ItemCount(Item.Stone) == 10
 do GainItem(Item.Stone, 10)
 shot out/first.png
 hold IceRod
+walk objSpaceTower mySeal 29
 )");
   ASSERT_TRUE(std::holds_alternative<std::vector<DriveCommand>>(parsed))
       << std::get<DriveParseError>(parsed).message;
   const auto& commands = std::get<std::vector<DriveCommand>>(parsed);
-  ASSERT_EQ(commands.size(), 23u);
+  ASSERT_EQ(commands.size(), 24u);
   EXPECT_EQ(commands[0].verb, DriveVerb::NewGame);
   EXPECT_EQ(commands[0].line, 2);
   EXPECT_EQ(commands[1].numbers, std::vector<double>{2});
@@ -57,6 +58,9 @@ hold IceRod
   EXPECT_EQ(commands[21].words, std::vector<std::string>{"out/first.png"});
   EXPECT_EQ(commands[22].verb, DriveVerb::Hold);
   EXPECT_EQ(commands[22].words, std::vector<std::string>{"IceRod"});
+  EXPECT_EQ(commands[23].verb, DriveVerb::WalkToKind);
+  EXPECT_EQ(commands[23].words, (std::vector<std::string>{"objSpaceTower", "mySeal"}));
+  EXPECT_EQ(commands[23].numbers, std::vector<double>{29});
 }
 
 TEST(DriveScript, AWrongLineNamesItsLineAndWhatWasFound) {
@@ -76,6 +80,7 @@ TEST(DriveScript, AWrongLineNamesItsLineAndWhatWasFound) {
       {"new-game easy", "expected hard or the end of the line, found \"easy\""},
       {"hold Ice Rod", "unexpected \"Rod\" at the end of the line"},
       {"walk objSpaceTower 0", "expected an offset Y, found the end of the line"},
+      {"walk objSpaceTower mySeal", "expected the field's value, found the end of the line"},
   };
   for (const auto& test : cases) {
     const auto parsed = ParseDriveScript(std::string("wait 1\n") + test.text);
