@@ -13,6 +13,7 @@
 #include "frontend/save_select.h"
 #include "frontend/transition.h"
 #include "input/logical_input.h"
+#include "save/game_config.h"
 #include "save/save_files.h"
 #include "ui/ui_input.h"
 
@@ -236,6 +237,8 @@ void uiModeSelect::Play() {
   entry.zoneLoadTarget = std::string(kMainZoneSaveId);
   entry.doNotSave = false;
   entry.cheatsEnabled = false;
+  // A new game, too, hears the settings files as they stand now.
+  LoadGameConfig();
   TransitionToZone(kMainZoneText);
   isCanClose = false;
 }

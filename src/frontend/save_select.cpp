@@ -28,6 +28,7 @@
 #include "input/logical_input.h"
 #include "mods/mod_data.h"
 #include "net/session/objNetManager.h"
+#include "save/game_config.h"
 #include "save/load/game_load.h"
 #include "save/mobile_cloud.h"
 #include "save/save_export.h"
@@ -92,6 +93,9 @@ bool StartSavedSlot(int slot, bool modsConfirmed) {
     }
   }
   TheGameEntry().doNotSave = false;
+  // The settings files are read again, so that what was changed in them by hand since launch (the hidden
+  // switches above all) holds for this game.
+  LoadGameConfig();
   // The save system's way in: a fresh per-game state in the slot, then the game room, whose start loads it.
   return ContinueGame(slot);
 }

@@ -10,6 +10,8 @@
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
 #include "engine/runtime/room.h"
+#include "input/logical_input.h"
+#include "save/game_config.h"
 #include "ui/ui_fixture.h"
 
 // The front end's screens on a 1280 x 720 GUI, with the baked sprites (their sizes lay the screens out),
@@ -29,8 +31,12 @@ class FrontEndTest : public UiTest {
     }
     TheGame() = GameState{};
     TheGameEntry() = GameEntry{};
+    savedConfig_ = TheGameConfig();
   }
   void TearDown() override {
+    // Starting a game reads the settings files of this folder; the next test starts from the old ones.
+    TheGameConfig() = savedConfig_;
+    GameInput().saveConfig = nullptr;
     UiTest::TearDown();
     TheRooms().Clear();
   }
@@ -54,4 +60,5 @@ class FrontEndTest : public UiTest {
   }
 
   TempFolder folder_;
+  GameConfig savedConfig_;
 };

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/io/files.h"
 #include "engine/runtime/world.h"
 #include "front_end_fixture.h"
 #include "frontend/game_mode.h"
 #include "frontend/save_select.h"
 #include "frontend/transition.h"
+#include "save/game_config.h"
 
 namespace {
 
@@ -105,6 +107,8 @@ TEST_F(ModeSelect, TheBackButtonGoesBackOneStepAtOnce) {
 
 TEST_F(ModeSelect, PlayStartsOneTransitionInTheChosenMode) {
   TheGameEntry().cheatsEnabled = true;
+  // A switch put in the hidden settings by hand while the title was up holds for the new game.
+  ASSERT_TRUE(FileWriteText("secretSettings.ini", "[secrets]\nhurryUp=1\n"));
   Choose(kModeHard);
   const Vec2 play = Centre(*screen_->PlayButton());
   Frame(PointerAt(play.x, play.y));
@@ -115,6 +119,7 @@ TEST_F(ModeSelect, PlayStartsOneTransitionInTheChosenMode) {
   EXPECT_FALSE(TheGameEntry().cheatsEnabled);
   EXPECT_FALSE(TheGameEntry().doNotSave);
   EXPECT_EQ(TheGameEntry().zoneLoadTarget, "Tillwick.main");
+  EXPECT_EQ(TheGameConfig().switches.hurryUp, 1);
   FramesUntil([] { return CurrentRoomName() == "rmGame"; }, 5);
   EXPECT_EQ(CurrentRoomName(), "rmGame");
   EXPECT_FALSE(TheWorld().Any(KindOf<uiSaveSelect>())) << "the room change is no close";

@@ -2,10 +2,12 @@
 
 #include "content/content_registry.h"
 #include "core/game_options.h"
+#include "engine/io/files.h"
 #include "engine/runtime/world.h"
 #include "front_end_fixture.h"
 #include "frontend/mode_select.h"
 #include "input/logical_input.h"
+#include "save/game_config.h"
 #include "save/save_files.h"
 #include "save/save_slots.h"
 #include "save/slot_files.h"
@@ -104,12 +106,15 @@ TEST_F(SaveSelect, APadShowsItsButtonsOnPlayAndDelete) {
 TEST_F(SaveSelect, PlayingASlotSetsTheGlobalsAndEntersTheGame) {
   WriteTestSlot(3, 1000);
   uiSaveSelect& list = Open();
+  // The hidden settings, changed by hand while the list was up, hold for the game.
+  ASSERT_TRUE(FileWriteText("secretSettings.ini", "[secrets]\nhurryUp=1\n"));
   ASSERT_NE(list.PlayButtonOf(3), nullptr);
   Click(Centre(*list.PlayButtonOf(3)));
   Frame();
   EXPECT_EQ(CurrentRoomName(), "rmGame");
   EXPECT_EQ(TheGame().saveFile, 3);
   EXPECT_TRUE(TheGame().loadedGame);
+  EXPECT_EQ(TheGameConfig().switches.hurryUp, 1);
 }
 
 TEST_F(SaveSelect, ASlotThatDoesNotReadWholeStartsNothing) {
