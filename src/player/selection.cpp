@@ -155,8 +155,6 @@ int GetSelectionData(int index) {
 }
 
 bool GetSelectionWater() { return GetSelectionData(1) == objPlayer::kSelWater; }
-bool GetSelectionDirt() { return GetSelectionData(1) == objPlayer::kSelFreeCell; }
-
 double SelectionDistance(const objPlayer& player) {
   const int shovel = WornShovel(player);
   if (shovel != -4 && player.HeldItem() == shovel) {

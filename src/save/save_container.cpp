@@ -404,17 +404,6 @@ std::size_t SaveChunk::WriteList(std::string_view key, std::size_t count) {
   return place;
 }
 
-void SaveChunk::SetListCount(std::size_t place, std::size_t count) {
-  if (place + 2 > bytes_.size()) {
-    Fail("a list count outside the chunk");
-    return;
-  }
-  if (count > kMaxCount) Fail(Format("{} elements where 65535 fit", count));
-  const auto stored = static_cast<std::uint16_t>(std::min(count, kMaxCount));
-  bytes_[place] = static_cast<std::uint8_t>(stored & 0xFF);
-  bytes_[place + 1] = static_cast<std::uint8_t>(stored >> 8);
-}
-
 void SaveChunk::BeginElement() {
   if (elementPlace_) Fail("a list element opened inside another");
   elementPlace_ = bytes_.size();

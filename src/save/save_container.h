@@ -74,10 +74,9 @@ class SaveChunk {
   void WriteTextArray(std::string_view key, std::span<const std::string> values);
   void WriteItem(std::string_view key, int item);
   void WriteFlags(std::string_view key, const std::vector<bool>& flags);
-  // The head of a list. Each element is BeginElement, its field records, EndElement. The returned place
-  // lets a writer that counted while writing put the true count in afterwards.
+  // The head of a list. Each element is BeginElement, its field records, EndElement. Returns where the
+  // list's count is stored.
   std::size_t WriteList(std::string_view key, std::size_t count);
-  void SetListCount(std::size_t place, std::size_t count);
   void BeginElement();
   void EndElement();
 
