@@ -134,7 +134,12 @@ std::unique_ptr<GameHost> GameHost::Open(Program program, const LaunchOptions& o
   SetGuiSize(gui.width, gui.height);
   SetDisplayCutouts(options.safeInsetLeft, options.safeInsetRight);
 
-  AudioOpen();
+  if (options.recordAudio.empty()) {
+    AudioOpen();
+  } else if (!AudioOpenRecording(options.recordAudio, error)) {
+    error = "Tillwick cannot record its sound: " + error + ".";
+    return nullptr;
+  }
   const auto soundIndex = host->assetsFolder_ / "sounds.index";
   if (std::filesystem::exists(soundIndex)) {
     if (const auto loaded = SoundLoadIndex(soundIndex); !loaded) LogWarning("No sounds: {}", loaded.error);

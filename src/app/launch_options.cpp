@@ -83,6 +83,8 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(Program program, int 
   if (drive) {
     app.add_flag("--render", options.render, "Draw the frames, so that `shot` can save them");
     app.add_flag("--realtime", options.realtime, "Run at 60 frames a second instead of flat out");
+    app.add_option("--record-audio", options.recordAudio,
+                   "Write what the game plays to this .wav file, 1/60 s a frame, instead of a device");
     app.add_option("script", options.script, "Script to run; - reads standard input")->required();
   } else {
     app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");

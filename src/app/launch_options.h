@@ -32,6 +32,8 @@ struct LaunchOptions {
   // The drive tool's own.
   bool render = false;
   bool realtime = false;
+  // Empty: the silent device; otherwise a .wav file that gets what the game plays, frame by frame.
+  std::string recordAudio;
   std::string script;
 };
 

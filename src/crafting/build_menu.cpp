@@ -225,6 +225,11 @@ void uiBuild::OnStep() {
       PlayPitched(sndCancel);
       buttonToOpen = nullptr;
       UIFireManagerEvent(this, "itemFadeOut");
+    } else if (const KindId playerMenu = FindKind("objPlayerMenu");
+               !playerMenu || !TheWorld().Any(playerMenu)) {
+      // Opened from the phone bar there is no player menu to close around it: the key closes the
+      // menu as a press beside its column does.
+      UIFireManagerEvent(this, "onClose");
     }
   }
   // The ghost reads the same press and closes; it also lets the button go.

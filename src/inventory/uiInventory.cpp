@@ -252,9 +252,14 @@ void uiInventory::OnStep() {
     return;
   }
 
-  if (InputCheckPressed(LogicalInput::Menu) && state == "itemMenuOpen") {
-    UIFireManagerEvent(this, "itemMenuClose");
-    if (itemGrid) itemGrid->slotSelected = {};
+  if (InputCheckPressed(LogicalInput::Menu)) {
+    if (state == "itemMenuOpen") {
+      UIFireManagerEvent(this, "itemMenuClose");
+      if (itemGrid) itemGrid->slotSelected = {};
+    } else if (!ThePlayerMenu() && !kill) {
+      // Opened from the phone bar there is no player menu to close around the bag: the key closes it.
+      CloseWholeMenu();
+    }
   }
 }
 

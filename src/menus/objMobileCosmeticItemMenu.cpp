@@ -159,6 +159,11 @@ void objMobileCosmeticItemMenu::OnStep() {
     }
     return;
   }
+  // Escape, or B on a pad, is the Back button: a pad player who used a wardrobe has no other way out.
+  if (InputCheckPressed(LogicalInput::Menu)) {
+    PressBack();
+    return;
+  }
   if (!devices->TouchPressed(0)) return;
   const Vec2 at = devices->TouchGui(0);
   const Layout l = Measure(GuiWidth(), GuiHeight());
@@ -168,13 +173,7 @@ void objMobileCosmeticItemMenu::OnStep() {
     ResetScroll();
     PlayVaried(sndUiSelect);
   }
-  if (l.back.Holds(at.x, at.y)) {
-    PlayVaried(sndMenuClose);
-    // The tap that closes is no use of whatever stands before the player.
-    StatePair& interact = Status(LogicalInput::Interact);
-    if (interact[0] == InputState::Pressed) interact[0] = InputState::Released;
-    SetAlarm(kCloseAlarm, 10);
-  }
+  if (l.back.Holds(at.x, at.y)) PressBack();
   if (l.random.Holds(at.x, at.y)) {
     PlayVaried(sndUiSelect);
     SetAlarm(kRandomAlarm, 10);
@@ -184,6 +183,14 @@ void objMobileCosmeticItemMenu::OnStep() {
     scroll_y_pre = at.y - scroll_y_offset;
     scroll_start_check = true;
   }
+}
+
+void objMobileCosmeticItemMenu::PressBack() {
+  PlayVaried(sndMenuClose);
+  // The press that closes is no use of whatever stands before the player.
+  StatePair& interact = Status(LogicalInput::Interact);
+  if (interact[0] == InputState::Pressed) interact[0] = InputState::Released;
+  SetAlarm(kCloseAlarm, 10);
 }
 
 void objMobileCosmeticItemMenu::OnAlarm(int index) {

@@ -60,4 +60,5 @@ class objMobileCosmeticItemMenu : public Instance {
 
  private:
   void ResetScroll();
+  void PressBack();
 };

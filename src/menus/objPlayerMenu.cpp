@@ -143,7 +143,8 @@ void objPlayerMenu::OnDestroy() {
 }
 
 objPlayerMenu::Layout objPlayerMenu::CurrentLayout() const {
-  if (CurrentRoomName() != "rmGame") return Layout::Three;
+  // Dungeons and the void have nothing to build on and no land to buy.
+  if (CurrentRoomName() != "rmGame" || IsVoidZone()) return Layout::Three;
   const bool mainZone = TheGameWorld().terrain.mainZone;
   return CanBuyIslands(IsSingleIsland(), mainZone, CurrentZoneIsSingleArea()) ? Layout::Five : Layout::Four;
 }

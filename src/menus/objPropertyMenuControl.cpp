@@ -220,6 +220,9 @@ void objPropertyMenuControl::OnStep() {
   const WorldControl* control = TheWorldControl();
   canNotLeave = CurrentRoomName() != "rmGame" || (control && control->sleeping) || IsVoidZone() ||
                 (player && player->onMinecart.Get());
+  // 4. While the panel slides nothing else is taken.
+  StepSlide();
+  if (gearInspectDetails_startMove) return;
   // 9.
   if (equipEleSelect >= 0) {
     cursorAnim = Wave(1, 1.8, 1, 0, now);
@@ -230,7 +233,6 @@ void objPropertyMenuControl::OnStep() {
     gearInspect = kNoGear;
     gearInspectAlpha = Approach(gearInspectAlpha, 0, 0.1);
   }
-  StepSlide();
   // 11. A tapped cell with an item is shown large; one without waits for nothing.
   const bool busy = control && (control->cutscene || control->sleeping);
   if (slotTouchOnce && touchCD < 0 && !busy && slotSelected >= 0 && ItemAt(player, slotSelected) != kNoGear) {
@@ -249,12 +251,11 @@ void objPropertyMenuControl::OnStep() {
     }
   }
 
-  // The exit button's press (or the Menu input it stands for), taken once the slide is still.
+  // The exit button's press, or the Menu input it stands for.
   objExitButton* exit = exitButton.Get();
   const bool exitPressed = exit && exit->pressed;
   if (exit) exit->pressed = false;
-  if ((exitPressed || InputCheckPressed(LogicalInput::Menu)) && touchCD < 0 &&
-      !gearInspectDetails_startMove) {
+  if ((exitPressed || InputCheckPressed(LogicalInput::Menu)) && touchCD < 0) {
     GoBack();
     return;
   }

@@ -34,6 +34,7 @@
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
 #include "frontend/game_mode.h"
+#include "frontend/menu_state.h"
 #include "frontend/transition.h"
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
@@ -1150,7 +1151,8 @@ void objPlayer::PlantedSeedHint() {
 void objPlayer::FirstMenuHint() {
   std::array<bool, 4>& hints = TheGame().hints;
   if (hints[kHintFirstMenu]) return;
-  if (talking || ThePlayerMenu()) {
+  // Said in play, never under a menu: the bag or a screen of the button bar may be open by then.
+  if (talking || IsMenuOpen()) {
     SetAlarm(kFirstMenuHintAlarm, kFirstMenuHintFrames);
     return;
   }

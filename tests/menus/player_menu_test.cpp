@@ -63,6 +63,7 @@ TEST_F(MenuTest, TheShoulderInputsStepThroughTheOfferedTabs) {
     int from;
     int key;
     int to;
+    const char* zone = "main";
   };
   const Case cases[] = {
       {kModeClassic, objPlayerMenu::kGear, 'Q', objPlayerMenu::kConfig},
@@ -71,14 +72,18 @@ TEST_F(MenuTest, TheShoulderInputsStepThroughTheOfferedTabs) {
       // A single island has no land to buy: Build and Config meet.
       {kModeSingleIsland, objPlayerMenu::kBuild, 'E', objPlayerMenu::kConfig},
       {kModeSingleIsland, objPlayerMenu::kConfig, 'Q', objPlayerMenu::kBuild},
+      // The void offers neither Build nor Buy Land.
+      {kModeClassic, objPlayerMenu::kConfig, 'Q', objPlayerMenu::kItems, "void"},
+      {kModeClassic, objPlayerMenu::kItems, 'E', objPlayerMenu::kConfig, "void"},
   };
   for (const Case& c : cases) {
     TheGame().gameMode = c.mode;
+    TheGame().zoneCurrent = c.zone;
     objPlayerMenu& menu = *Create<objPlayerMenu>(0, 0, 0);
     menu.tabSelected = c.from;
     Frame({InputEvent::Key(c.key, true)});
     Frame({InputEvent::Key(c.key, false)});
-    EXPECT_EQ(menu.tabSelected, c.to) << c.mode << ": " << c.from << " by " << char(c.key);
+    EXPECT_EQ(menu.tabSelected, c.to) << c.mode << " " << c.zone << ": " << c.from << " by " << char(c.key);
     DestroyInstance(menu);
     Frame();
   }

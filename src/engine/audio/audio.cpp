@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -71,7 +72,8 @@ struct Voice {
   int priority = 0;
   bool loop = false;
   bool paused = false;
-  double position = 0;  // in sample frames of the sound
+  std::int64_t startFrame = 0;  // the AudioFrame count when it started
+  double position = 0;          // in sample frames of the sound
   Fade gain;
   double pitch = 1;
   // The device's side; all zero without a device.
@@ -91,7 +93,11 @@ struct State {
   std::vector<Voice> voices;    // in the order they started
   std::vector<Voice> draining;  // ended voices whose last samples the device is still playing
   bool warnedNoDevice = false;
+  // A recording device mixes only when asked, a frame's worth at a time, into this file.
+  SNDFILE* recording = nullptr;
+  LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
   std::int64_t lastVoice = 0;
+  std::int64_t frame = 0;  // AudioFrame calls so far
   std::array<Fade, 2> groups;
   int voiceLimit = kDefaultVoiceLimit;
 };
@@ -356,15 +362,69 @@ void AudioClose() {
     alcDestroyContext(state.context);
   }
   if (state.device) alcCloseDevice(state.device);
+  if (state.recording) sf_close(state.recording);
   const bool warned = state.warnedNoDevice;
   state = State{};
   state.warnedNoDevice = warned;
+}
+
+bool AudioOpenRecording(const fs::path& wavFile, std::string& error) {
+  State& state = The();
+  if (state.device) {
+    error = "a sound device is open already";
+    return false;
+  }
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    error = "the sound library cannot mix into a file here";
+    return false;
+  }
+  const auto openLoopback =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  state.renderSamples =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  SF_INFO info{};
+  info.samplerate = kRecordingSampleRate;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  state.recording = sf_open(wavFile.c_str(), SFM_WRITE, &info);
+  if (!state.recording) {
+    error = "cannot write " + wavFile.string() + ": " + sf_strerror(nullptr);
+    return false;
+  }
+  state.device = openLoopback ? openLoopback(nullptr) : nullptr;
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               kRecordingSampleRate,
+                               0};
+  if (state.device && state.renderSamples) state.context = alcCreateContext(state.device, attributes);
+  if (!state.context || !alcMakeContextCurrent(state.context)) {
+    if (state.context) alcDestroyContext(state.context);
+    if (state.device) alcCloseDevice(state.device);
+    sf_close(state.recording);
+    state.context = nullptr;
+    state.device = nullptr;
+    state.recording = nullptr;
+    error = "the sound library cannot mix into a file here";
+    return false;
+  }
+  return true;
 }
 
 bool AudioHasDevice() { return The().device != nullptr; }
 
 void AudioFrame() {
   State& state = The();
+  ++state.frame;
+  // The file hears what the voices were told up to now, before they move on by this frame.
+  if (state.recording) {
+    constexpr int kFrames = kRecordingSampleRate / kAudioFramesPerSecond;
+    std::array<float, static_cast<std::size_t>(kFrames) * 2> mix{};
+    state.renderSamples(state.device, mix.data(), kFrames);
+    sf_writef_float(state.recording, mix.data(), kFrames);
+  }
   for (Fade& group : state.groups) group.Step();
   for (auto& sound : state.sounds) {
     if (sound) sound->gain.Step();
@@ -531,6 +591,21 @@ VoiceId SoundPlay(SoundId id, const PlayOptions& options) {
   State& state = The();
   Sound* sound = FindSound(id);
   if (!sound) return {};
+  // Copies of one sound started together would only add up in phase into one clipping copy of
+  // itself, as when a swing hits a crowd: they share the voice that started first.
+  if (sound->kind == SoundKind::Sound) {
+    std::vector<Voice*> same;
+    for (Voice& voice : state.voices) {
+      if (voice.sound == id) same.push_back(&voice);
+    }
+    if (!same.empty() && same.back()->startFrame == state.frame) return same.back()->id;
+    if (static_cast<int>(same.size()) >= kVoicesPerSound) {
+      const auto victim = std::min_element(
+          same.begin(), same.end(), [](const Voice* a, const Voice* b) { return a->priority < b->priority; });
+      if ((*victim)->priority > options.priority) return {};
+      VoiceStop((*victim)->id);
+    }
+  }
   if (static_cast<int>(state.voices.size()) >= state.voiceLimit) {
     if (state.voices.empty()) return {};
     // The voices are in starting order, so the first of the lowest priority is the oldest.
@@ -545,6 +620,7 @@ VoiceId SoundPlay(SoundId id, const PlayOptions& options) {
   voice.sound = id;
   voice.priority = options.priority;
   voice.loop = options.loop;
+  voice.startFrame = state.frame;
   voice.gain.Start(ClampGain(options.gain), 0);
   voice.pitch = ClampPitch(options.pitch);
   const double offset = std::isnan(options.offset) ? 0 : options.offset * sound->sampleRate;

@@ -30,10 +30,19 @@ enum class AudioGroup { Effects, Music };
 
 inline constexpr int kAudioFramesPerSecond = 60;
 inline constexpr int kDefaultVoiceLimit = 32;
+// An effect plays on at most this many voices at once; one more takes the place of its oldest voice
+// of no higher priority, so a crowd making one sound stays a crowd rather than a roar.
+inline constexpr int kVoicesPerSound = 4;
 
 // Opens the sound device. Without one there is a single warning and everything else goes on silently.
 // Returns whether a device is in use.
 bool AudioOpen();
+// Opens a device that plays into a .wav file instead of the speakers: each AudioFrame adds 1/60 s of
+// what the voices play, as 32-bit floats so that a mix louder than full scale shows as such. One script
+// gives one file, on any machine. The file is complete once AudioClose has run. Returns false, with the
+// reason, when the file or the device cannot be opened.
+bool AudioOpenRecording(const std::filesystem::path& wavFile, std::string& error);
+inline constexpr int kRecordingSampleRate = 48000;
 // Stops every voice, forgets every sound and lets the device go.
 void AudioClose();
 bool AudioHasDevice();
@@ -73,7 +82,8 @@ struct PlayOptions {
   double offset = 0;
 };
 
-// No voice when the sound does not exist or cannot be read, or the voice limit refuses it.
+// No voice when the sound does not exist or cannot be read, or the voice limit refuses it. An effect
+// played again in the frame it started gives back the voice it started with.
 VoiceId SoundPlay(SoundId sound, const PlayOptions& options = {});
 bool SoundPlaying(SoundId sound);
 // Whether any voice of the sound is paused.

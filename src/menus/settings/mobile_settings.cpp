@@ -36,7 +36,7 @@ TILLWICK_KIND(objMobileSettingMenuContrl, {.parent = "objAnimEase"});
 
 namespace {
 
-enum Alarm { kClose = 2, kOpenEditor = 3, kLeave = 5, kLeaveSession = 6 };
+enum Alarm { kClose = 2, kOpenEditor = 3, kQuickSave = 4, kLeave = 5, kLeaveSession = 6 };
 
 constexpr int kTabs = 6;
 constexpr int kBackToTitle = 6;
@@ -144,6 +144,8 @@ void objMobileSettingMenuContrl::OnCreate() {
   l.checkboxScale = 1.3 * l.textH / SpriteH(sprSettingCheckbox);
   l.knobScale = 1.3 * l.textH / SpriteH(sprSettingScrollIcon);
   l.barThickness = 0.55 * SpriteH(sprSettingScrollIcon) * l.knobScale;
+  // Half a second after opening during play, the player's state is kept.
+  SetAlarm(kQuickSave, 30);
 }
 
 void objMobileSettingMenuContrl::OnDestroy() {
@@ -257,6 +259,9 @@ void objMobileSettingMenuContrl::OnAlarm(int index) {
   objAnimEase::OnAlarm(index);
   switch (index) {
     case kClose: DestroyInstance(*this); break;
+    case kQuickSave:
+      if (inGame && LocalPlayer()) SaveGameOptions();
+      break;
     case kOpenEditor:
       if (const KindId editor = FindKind("objCustomEditControl"); editor && !TheWorld().Any(editor)) {
         TheWorld().Create(editor, 0, 0, -1);
@@ -529,7 +534,13 @@ void objMobileSettingMenuContrl::drawBtn(int iconFrame, double x, double y, doub
     const double scale = press * SpriteH(sprCustomEditMenuBtn) / SpriteH(SprAccountBtnIcon);
     DrawSpriteExt(SprAccountBtnIcon, iconFrame, x - width / 6, y, scale, scale, 0, colors::kWhite, 1);
   }
-  Label(x, y, Localize(labelKey), labelScale * press, HAlign::Center);
+  // A label longer than its button (in some languages) is shrunk to fit inside it.
+  const std::string label = Localize(labelKey);
+  SetFont(GetMainFont());
+  const double natural = TextWidth(label) * labelScale;
+  const double room = width - 12;
+  const double scale = natural > room && natural > 0 ? labelScale * room / natural : labelScale;
+  Label(x, y, label, scale * press, HAlign::Center);
 }
 
 bool objMobileSettingMenuContrl::checkBtn(double px, double py, double x, double y, double width,

@@ -1,10 +1,13 @@
 #include "engine/audio/audio.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "engine/fresh_process.h"
@@ -170,7 +173,9 @@ TEST_F(Audio, FadesMoveGainOverFramesAndStopsEndVoices) {
 TEST_F(Audio, TheVoiceLimitGivesWayByPriority) {
   AudioSetVoiceLimit(2);
   const VoiceId low = SoundPlay(stone, {.priority = 1});
+  Frames(1);
   const VoiceId high = SoundPlay(stone, {.priority = 5});
+  Frames(1);
   EXPECT_FALSE(SoundPlay(stone, {.priority = 0}));
   const VoiceId equal = SoundPlay(stone, {.priority = 1});
   EXPECT_TRUE(equal);
@@ -182,6 +187,54 @@ TEST_F(Audio, TheVoiceLimitGivesWayByPriority) {
   EXPECT_FALSE(VoicePlaying(high));
   EXPECT_TRUE(VoicePlaying(higher));
   EXPECT_FALSE(SoundPlay(SoundId{42}));
+}
+
+TEST_F(Audio, OneSoundStacksNeitherInOneFrameNorBeyondItsVoices) {
+  // A swing into a crowd: every copy in the frame is the one voice.
+  const VoiceId first = SoundPlay(stone, {.priority = 1});
+  EXPECT_EQ(SoundPlay(stone), first);
+  EXPECT_EQ(SoundPlay(stone, {.priority = 1}), first);
+  EXPECT_EQ(AudioVoiceCount(), 1);
+  // Frame after frame the copies pile up to the sound's own limit; the next one ends the oldest.
+  std::vector<VoiceId> voices{first};
+  for (int i = 1; i < kVoicesPerSound; ++i) {
+    Frames(1);
+    voices.push_back(SoundPlay(stone, {.priority = 1}));
+  }
+  EXPECT_EQ(AudioVoiceCount(), kVoicesPerSound);
+  Frames(1);
+  EXPECT_FALSE(SoundPlay(stone)) << "every voice of the sound outranks it";
+  const VoiceId newest = SoundPlay(stone, {.priority = 1});
+  EXPECT_TRUE(newest);
+  EXPECT_FALSE(VoicePlaying(first));
+  EXPECT_TRUE(VoicePlaying(voices[1]));
+  EXPECT_EQ(AudioVoiceCount(), kVoicesPerSound);
+  // Another sound has voices of its own.
+  EXPECT_TRUE(SoundPlay(meadow));
+  EXPECT_EQ(AudioVoiceCount(), kVoicesPerSound + 1);
+}
+
+TEST_F(Audio, ARecordingHoldsAFramesWorthOfSamplesForEachFrame) {
+  const fs::path file = temp_.Path() / "heard.wav";
+  std::string error;
+  ASSERT_TRUE(AudioOpenRecording(file, error)) << error;
+  SoundPlay(stone);
+  Frames(30);
+  AudioClose();
+  SF_INFO info{};
+  SNDFILE* heard = sf_open(file.c_str(), SFM_READ, &info);
+  ASSERT_NE(heard, nullptr);
+  EXPECT_EQ(info.samplerate, kRecordingSampleRate);
+  EXPECT_EQ(info.channels, 2);
+  EXPECT_EQ(info.frames, 30 * kRecordingSampleRate / kAudioFramesPerSecond);
+  std::vector<float> samples(static_cast<std::size_t>(info.frames * 2));
+  sf_readf_float(heard, samples.data(), info.frames);
+  sf_close(heard);
+  float loudest = 0;
+  for (float sample : samples) loudest = std::max(loudest, std::abs(sample));
+  EXPECT_GT(loudest, 0.01F) << "the stone is heard";
+  EXPECT_FALSE(AudioOpenRecording(temp_.Path() / "no-such-folder" / "x.wav", error));
+  EXPECT_NE(error.find("no-such-folder"), std::string::npos);
 }
 
 TEST_F(Audio, MusicStreamsAndLoops) {
