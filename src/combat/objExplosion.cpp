@@ -45,13 +45,7 @@ void Scorch(GameObject& thing, double damage) {
   thing.hp -= damage;
   thing.burn = kBurn;
   thing.blend = kScorched;
-  for (int i = 0; i < 8; ++i) {
-    if (Ref<objSmoke> puff = Create<objSmoke>(thing.x, thing.y - 2, thing.depth - 1)) {
-      puff->SetMotion(i * 45, 1);
-      puff->fade = 0.05;
-      puff->maxScale = 0.2;
-    }
-  }
+  SmokeRing(thing);
 }
 
 }  // namespace

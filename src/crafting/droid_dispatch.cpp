@@ -19,6 +19,7 @@
 #include "objects/placed/parNatural.h"
 #include "objects/placed/parResource.h"
 #include "player/objPlayer.h"
+#include "quests/dungeons/dungeon_rooms.h"
 #include "resources/objTreasureChest.h"
 #include "resources/wild_plant.h"
 #include "world/world_control.h"
@@ -148,6 +149,10 @@ void HandleDroids() {
     std::vector<Instance*> chests;
     Gather(KindOf<objTreasureChestSmall>(), pending, chests, [&](Instance& instance) {
       const auto& chest = static_cast<objTreasureChestSmall&>(instance);
+      // In a dungeon a droid leaves alone what stands in a chamber the player has not yet opened up.
+      const objDungeonRoom* chamber =
+          control && control->currentDungeon != -4 ? DungeonRegionAt(chest.x, chest.y) : nullptr;
+      if (chamber && chamber->opaque) return false;
       return chest.imageSpeed != 1 && chest.usable && !chest.targetedByDroid && !chest.openedByDroid &&
              near(instance, false);
     });

@@ -24,6 +24,7 @@ constexpr double kHitPointsPerDamage = 3;
 
 void objSprinkler::OnCreate() {
   parStructure::OnCreate();
+  hitSounds = {sndHitRock1, sndHitRock2};
   structure = ToId(Structure::Sprinkler);
   selectionSize = 1;
   hp = hpMax = BuildingHitPoints(kHitPointsPerDamage);
@@ -31,10 +32,7 @@ void objSprinkler::OnCreate() {
   imageSpeed = 1;
 }
 
-void objSprinkler::OnHit() {
-  parStructure::OnHit();
-  PlaySoundBalanced(IRandom(1) == 0 ? sndHitRock1 : sndHitRock2);
-}
+void objSprinkler::OnHit() { HitAndKnock(); }
 
 void HandleSprinklers(objSprinkler& sprinkler) {
   if (sprinkler.irrigationDelay > 0) {

@@ -44,6 +44,7 @@ constexpr double kCoinRingScale = 12;
 
 void objBank::OnCreate() {
   parStructure::OnCreate();
+  hitSounds = {sndHitRock1, sndHitRock2};
   assignDroid = true;
   hp = hpMax = BuildingHitPoints();
   selectionSize = 2;
@@ -100,10 +101,7 @@ void objBank::OnStep() {
   alpha = Approach(alpha, behind ? kSeeThroughAlpha : 1, kSeeThroughStep);
 }
 
-void objBank::OnHit() {
-  parStructure::OnHit();
-  PlaySoundBalanced(IRandom(1) == 0 ? sndHitRock1 : sndHitRock2);
-}
+void objBank::OnHit() { HitAndKnock(); }
 
 void objBank::OnUse() {
   if (crafting[1] <= 0) return;
@@ -141,11 +139,6 @@ void objBank::OnDraw() {
   if (const ItemRecord* coin = GameItem(ToId(Item::Coin))) {
     DrawSpriteExt(coin->sprite, 0, x, y - 2, 0.6, 0.6, 0, colors::kWhite, alpha);
   }
-  SetFont(GetMainFont());
-  SetHAlign(HAlign::Center);
-  SetVAlign(VAlign::Middle);
-  SetColor(colors::kWhite);
-  SetAlpha(alpha);
-  DrawTextTransformed(x + 10.67, y + 8, craftingText, 0.3, 0.3, 0);
+  DrawClockCount(x, y, craftingText, alpha);
   DrawReset();
 }

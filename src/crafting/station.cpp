@@ -76,8 +76,7 @@ void CraftingStation::OnCreate() {
   workingSprite_ = look.workingSprite;
   nuclearSprite_ = look.nuclearSprite ? look.nuclearSprite : look.sprite;
   neutralSprite_ = look.neutralSprite ? look.neutralSprite : look.sprite;
-  hitSounds_[0] = look.hitSounds[0];
-  hitSounds_[1] = look.hitSounds[1];
+  hitSounds = {look.hitSounds[0], look.hitSounds[1]};
   lightRadius = look.light;
   hp = hpMax = BuildingHitPoints();
   structure = look.structure;
@@ -133,10 +132,7 @@ void CraftingStation::AnimateDoubleItems() {
   doubleItemsAlpha = 1;
 }
 
-void CraftingStation::OnHit() {
-  parStructure::OnHit();
-  PlaySoundBalanced(hitSounds_[IRandom(1)]);
-}
+void CraftingStation::OnHit() { HitAndKnock(); }
 
 // The rest frame is not part of the working loop.
 void CraftingStation::OnAnimationEnd() {

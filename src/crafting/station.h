@@ -60,7 +60,6 @@ class CraftingStation : public parStructure {
   SpriteId nuclearSprite_;
   SpriteId neutralSprite_;
   SoundId workingSound_;
-  SoundId hitSounds_[2];
 };
 
 // The furnace puffs smoke from its chimney at the end of each working loop: grey from coal, green from

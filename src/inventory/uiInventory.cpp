@@ -401,15 +401,32 @@ void uiInventory::EnableButtons(int item) {
 }
 
 void uiInventory::CloseItemMenu() {
+  // A pad's focus stays where the player was; a pointer's hover is wherever the pointer goes next.
+  const UiCell focus = GameOptions().IsGamepad() ? FocusAfterPanel() : UiCell{};
   state = "itemMenuClose";
   itemSelected = -4;
   if (GameOptions().IsGamepad()) itemGrid->interactable = true;
   for (uiNode* action : {itemUseButton, itemSellButton, itemToolbarButton, itemVaultButton})
     Enable(action, false);
   itemGrid->slotSelected = {};
-  itemGrid->slotHovered = {};
+  itemGrid->slotHovered = focus;
   UINodeEaseSet(*itemGrid, Ease::QuadInOut, UiVar::HorzOffset, itemGrid->horzOffset, 0, 20);
   UINodeEaseSet(*itemMenu, Ease::QuadInOut, UiVar::Alpha, itemMenu->alpha, 0, 20);
+}
+
+UiCell uiInventory::FocusAfterPanel() const {
+  if (const UiCell stack = CellOfItem(itemSelected); !stack.None()) return stack;
+  return itemGrid->slotSelected.None() ? itemGrid->slotHovered : itemGrid->slotSelected;
+}
+
+UiCell uiInventory::CellOfItem(int item) const {
+  auto holdings = LocalHoldings();
+  if (!holdings || item == kNoItem) return {};
+  const int size = std::min(holdings->inventorySize, itemGrid->gridWidth * itemGrid->gridHeight);
+  for (int i = 0; i < size; ++i) {
+    if (holdings->inventory[i].item == item) return {i % kColumns, i / kColumns};
+  }
+  return {};
 }
 
 void uiInventory::OnNodeClick() {
@@ -427,6 +444,9 @@ void uiInventory::OnNodeClick() {
     return;
   }
   const int item = itemSelected;
+  // Where the chosen stack lies now (sorting may have moved it): a pad's focus stays there, also once
+  // the stack is gone, so that the press that emptied it opens no other panel.
+  const UiCell stack = CellOfItem(item);
   if (name == "itemUseButton" && item != kNoItem) {
     Use();
   } else if (name == "itemSellButton" && item != kNoItem) {
@@ -439,8 +459,10 @@ void uiInventory::OnNodeClick() {
     InventorySort();
   }
   if (!Exists() || kill) return;
-  if (state == "itemMenuOpen" && ItemCount(itemSelected, false) <= 0)
+  if (state == "itemMenuOpen" && ItemCount(itemSelected, false) <= 0) {
+    if (!stack.None()) itemGrid->slotSelected = stack;
     UIFireManagerEvent(this, "itemMenuClose");
+  }
 }
 
 void uiInventory::Use() {

@@ -57,6 +57,11 @@ class uiInventory : public uiManager {
   void SetCanCloseOff();
   void OpenItemMenu();
   void CloseItemMenu();
+  // Where a pad's focus goes when the panel closes: on the chosen item's stack, or on the slot it was
+  // chosen from once the stack is gone.
+  UiCell FocusAfterPanel() const;
+  // The grid cell of the first bag slot that holds `item`; none when no slot does.
+  UiCell CellOfItem(int item) const;
   void EnableButtons(int item);
   void Use();
   void SellOrDiscard();

@@ -505,6 +505,28 @@ std::optional<double> objPlayer::HeldAim() const {
   return std::nullopt;
 }
 
+bool objPlayer::HoldsAimedWeapon() const {
+  const int item = HeldItem();
+  if (item == kNoItem) return false;
+  for (const Gear line : {Gear::Bow, Gear::ThunderRod, Gear::IceRod, Gear::FireRod, Gear::NecroRod}) {
+    if (item == WornGear(ToId(line))) return true;
+  }
+  return false;
+}
+
+objPlayer::HeldPose objPlayer::HeldItemPose() const {
+  if (!HoldsAimedWeapon()) {
+    // Tools are held out on the facing side and swing through `toolSwing`; the base angle tips them
+    // forward.
+    const double base = facing > 0 ? 90 : -90;
+    return {xscale * facing, yscale, angle + base + toolSwing};
+  }
+  // The bow is drawn facing right and a rod's tip up and to the right.
+  const bool bow = HeldItem() == WornGear(ToId(Gear::Bow));
+  if (const std::optional<double> aim = HeldAim()) return {xscale, yscale, angle + *aim - (bow ? 0 : 45)};
+  return {xscale * facing, yscale, angle};
+}
+
 double objPlayer::AimDirection() const {
   if (PointerMode()) {
     const Vec2 pointer = PointerInRoom();
@@ -1224,11 +1246,9 @@ void objPlayer::OnDraw() {
   if (!held || !held->sprite) return;
   // The bow and the rods point where they shoot: the bow's belly and a rod's tip turn toward the aim, on
   // either side, so a rod never points behind a player who faces left.
-  const int item = HeldItem();
-  const bool bow = item == WornGear(ToId(Gear::Bow));
-  bool rod = false;
-  for (const Gear line : {Gear::ThunderRod, Gear::IceRod, Gear::FireRod, Gear::NecroRod})
-    rod = rod || item == WornGear(ToId(line));
+  const bool weapon = HoldsAimedWeapon();
+  const bool bow = weapon && HeldItem() == WornGear(ToId(Gear::Bow));
+  const bool rod = weapon && !bow;
   // After a switch the new item springs from a third of its size to full, flashing white.
   const double pop = ElasticEaseOutShortcut(1, 3, toolBounce, 60) / 3;
   const auto drawHeld = [&](double atX, double atY, double xs, double ys, double turn, double flashShare) {
@@ -1250,20 +1270,14 @@ void objPlayer::OnDraw() {
     }
     const double atX = xprevious + (bow ? 5 : 8) * facing;
     const double atY = yprevious - (bow ? 0 : 4) - dodgeY + floatY;
-    if (aim) {
-      // The bow is drawn facing right and a rod's tip up and to the right.
-      drawHeld(atX, atY, xscale, yscale, angle + *aim - (bow ? 0 : 45), 30);
-    } else {
-      drawHeld(atX, atY, xscale * facing, yscale, angle, 30);
-    }
+    const HeldPose pose = HeldItemPose();
+    drawHeld(atX, atY, pose.xscale, pose.yscale, pose.angle, 30);
     DrawAimAids(*this, bow);
     return;
   }
-  // Tools are held out on the facing side and swing through `toolSwing`; the base angle tips them
-  // forward.
-  const double base = facing > 0 ? 90 : -90;
-  drawHeld(xprevious - 5 * facing - 1.25 * toolSwing / 15, yprevious - 2 - dodgeY + floatY, xscale * facing,
-           yscale, angle + base + toolSwing, 5);
+  const HeldPose pose = HeldItemPose();
+  drawHeld(xprevious - 5 * facing - 1.25 * toolSwing / 15, yprevious - 2 - dodgeY + floatY, pose.xscale,
+           pose.yscale, pose.angle, 5);
 }
 
 void objPlayer::OnDrawEnd() {

@@ -164,6 +164,16 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
 
   // The item held, -4 with an empty toolbar.
   int HeldItem() const;
+  // The worn bow or a worn rod is in hand: it points where it shoots, and the partner draws it as that
+  // item rather than as a held sprite.
+  bool HoldsAimedWeapon() const;
+  // How the held item is scaled and turned as it is drawn, before the spring of a switch.
+  struct HeldPose {
+    double xscale = 1;
+    double yscale = 1;
+    double angle = 0;
+  };
+  HeldPose HeldItemPose() const;
   // The action cost of a swing, dig or shot: the land surcharge, halved in a boss room and with the
   // dexterous buff, and taken from a pending refill before the energy itself.
   void EnergyDmg(double cost);

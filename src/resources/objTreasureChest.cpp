@@ -37,6 +37,7 @@
 #include "ui/effects/effect_switches.h"
 #include "ui/effects/fire_effect.h"
 #include "ui/effects/objCircle.h"
+#include "ui/effects/objSmoke.h"
 #include "ui/speech_text.h"
 #include "world/current_lands.h"
 #include "world/world_control.h"
@@ -57,6 +58,8 @@ constexpr double kSettleFrames = 60;
 constexpr double kSettled = 100;
 constexpr double kRemarkFrames = 150;
 constexpr double kFadeRate = 0.05;
+// A landing, and the ice giving way, shake the pad a quarter of a second.
+constexpr int kThudFrames = 15;
 constexpr Color kFreezeTeal = Color::FromNumber(8421376);
 constexpr Color kBurnYellow = Color::FromNumber(65535);
 
@@ -156,7 +159,8 @@ void ChestBase::Appear(double shadowScale) {
     }
   }
   SetAlarm(1, kPushFrames);
-  SoundPlay(sndChestSpawn);
+  // Small chests come down in groups: one shimmer is heard for them all.
+  if (Is<objTreasureChest>() || !SoundPlaying(sndChestSpawn)) SoundPlay(sndChestSpawn);
 }
 
 bool ChestBase::Move(double pushSpeed) {
@@ -180,7 +184,8 @@ bool ChestBase::Move(double pushSpeed) {
       grounded = true;
       if (awakeForDrop_) awakeForDrop_ = antiCull = false;
       animTime = 0;
-      if (!SoundPlaying(sndChestDrop)) SoundPlay(sndChestDrop);
+      if (Is<objTreasureChest>() || !SoundPlaying(sndChestDrop)) SoundPlay(sndChestDrop);
+      PadRumble(1, 1, kThudFrames);
       CameraKick(1.5, -0.05, 0);
     } else if (flash <= 0) {
       y = std::min<double>(ystart, y + kFallSpeed);
@@ -204,6 +209,19 @@ bool ChestBase::Move(double pushSpeed) {
 bool ChestBase::PushedBy(const Instance& creature) const {
   return !IsNamed(creature, "objLanternArtifact") && !IsNamed(creature, "objHaloArtifact") &&
          !IsNamed(creature, "objBossKey");
+}
+
+void ChestBase::ClearGround(std::string_view spared) {
+  for (Instance* other : Touching(*this, "parObject")) {
+    // A chest never breaks another, nor a museum bundle: each holds a reward of its own.
+    if (dynamic_cast<const ChestBase*>(other)) continue;
+    if (IsNamed(*other, "objMuseumBundle") || (!spared.empty() && IsNamed(*other, spared))) continue;
+    if (!IsSpecial(*other)) {
+      DestroyInstance(*other);
+    } else if (Alarm(1) > 0) {
+      PushAway(*this, *other, 1);
+    }
+  }
 }
 
 void ChestBase::StartOpening() {
@@ -259,19 +277,12 @@ void objTreasureChest::OnAlarm(int index) {
 }
 
 void objTreasureChest::OnStep() {
-  if (!Move(1)) return;
+  if (!Move(1) || Opened()) return;
   // Whatever the chest comes down on gives way; landmarks and the like push it aside instead.
   for (Instance* herb : Touching(*this, "parHerb")) DestroyInstance(*herb);
   if (!grounded) return;
-  for (Instance* other : Touching(*this, "parObject")) {
-    if (IsNamed(*other, "objTreasureChest") || IsNamed(*other, "objMuseumBundle")) continue;
-    if (!IsSpecial(*other)) {
-      DestroyInstance(*other);
-    } else if (Alarm(1) > 0) {
-      PushAway(*this, *other, 1);
-    }
-  }
-  if (usable && !Opened() && ::UsePromptStep(*this)) OnUse();
+  ClearGround();
+  if (usable && ::UsePromptStep(*this)) OnUse();
 }
 
 void objTreasureChest::OnUse() {
@@ -300,7 +311,8 @@ void objTreasureChest::OnUse() {
   if (setReward == kNoItem) setReward = GetRandomTreasure();
   if (Ref<objItemGet> popUp = Create<objItemGet>(x, y, depth - 1)) {
     popUp->item = setReward;
-    popUp->exitDungeon = exitDungeon;
+    // Only the blue chest of a boss's chamber leads out of the dungeon.
+    popUp->exitDungeon = blue && exitDungeon;
   }
   TheGame().treasureChestsOpened += 1;
   FeatAdd(kTreasureHunterFeat, 5);
@@ -350,6 +362,8 @@ void objTreasureChestSmall::OnStep() {
   if (freeze > 0) onFire = false;
   if (!Move(0.5)) return;
   blend = freeze > 0 ? kFreezeTeal : MergeColor(blend, colors::kWhite, 0.05);
+  if (Opened()) return;
+  if (grounded) ClearGround();
   if (onFire) {
     FireEffect(*this);
     usePrompt[9] = 0;
@@ -413,10 +427,12 @@ void objTreasureChestVoid::OnStep() {
     ++dropTick;
     return;
   }
-  if (!Move(0.5)) return;
+  if (!Move(0.5) || Opened()) return;
   if (grounded) {
     x = std::clamp(x.Get(), 32.0, std::max(32.0, TheWorld().RoomWidth() - 32));
     y = std::clamp(y.Get(), 32.0, std::max(32.0, TheWorld().RoomHeight() - 32));
+    // The portal it leaves behind is never in its way.
+    ClearGround("objVoidPortal");
   }
   if (grounded && usable && ::UsePromptStep(*this)) OnUse();
 }
@@ -468,6 +484,7 @@ void objFrozenChest::Release() {
     if (Ref<objTreasureChest> chest = Create<objTreasureChest>(x, y)) chest->grounded = true;
   }
   SoundPlay(sndSecretFound);
+  PadRumble(1, 1, kThudFrames);
   CameraKick(1, -0.15, 0.35);
   DestroyInstance(*this);
 }
@@ -478,6 +495,7 @@ void objFrozenChest::OnHit() {
   if (player && killedByPlayer > 0 && HasGear(Item::DemonPickaxe)) {
     burn = 5 * 60;
     blend = kBurnYellow;
+    SmokeRing(*this);
   }
   CameraKick(0.2, 0, 0);
   animTime = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "content/item_ids.h"
 #include "objects/placed/parObject.h"
@@ -43,6 +44,9 @@ class ChestBase : public parObject {
   bool Move(double pushSpeed);
   // The lid starts to open.
   void StartOpening();
+  // What the grounded chest stands on gives way, but another chest, a museum bundle and the kind
+  // `spared`; a special object instead moves the chest aside while its push window runs.
+  void ClearGround(std::string_view spared = {});
   // Whether a creature touching the grounded chest in its push window moves it: the lantern, the halo
   // and a dungeon key never do.
   virtual bool PushedBy(const Instance& creature) const;

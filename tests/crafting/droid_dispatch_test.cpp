@@ -8,6 +8,9 @@
 #include "objects/placed/parNatural.h"
 #include "objects/placed/parResource.h"
 #include "player/player_fixture.h"
+#include "quests/dungeons/dungeon_rooms.h"
+#include "resources/objTreasureChest.h"
+#include "world/world_control.h"
 
 namespace {
 
@@ -91,6 +94,31 @@ TEST_F(DroidDispatchTest, GearIsLeftAndIdleDroidsFollow) {
   EXPECT_EQ(droid.targetMode, objDroid::kFollow);
   EXPECT_EQ(droid.following.Get(), &player);
   EXPECT_FALSE(sword.targetedByDroid);
+}
+
+// In a dungeon a droid opens a small chest only in a chamber the player has opened up; outside a
+// dungeon the chambers' fog does not matter.
+TEST_F(DroidDispatchTest, ADroidLeavesAChestInACoveredChamberAlone) {
+  Player(100, 100);
+  WorldControl& control = *Create<WorldControl>(0, 0);
+  objDungeonRoom& chamber = Place<objDungeonRoom>(128, 64, 128);
+  objTreasureChestSmall& chest = Place<objTreasureChestSmall>(160, 100);
+  struct Case {
+    int dungeon;
+    bool opaque;
+    bool sent;
+  };
+  for (const Case c : {Case{0, true, false}, Case{0, false, true}, Case{-4, true, true}}) {
+    SCOPED_TRACE(c.dungeon);
+    SCOPED_TRACE(c.opaque);
+    world().ForEach<objDroid>([](objDroid& old) { DestroyInstance(old, false); });
+    objDroid& droid = Droid(false);
+    chest.targetedByDroid = false;
+    control.currentDungeon = c.dungeon;
+    chamber.opaque = c.opaque;
+    HandleDroids();
+    EXPECT_EQ(droid.targetMode == objDroid::kChest, c.sent);
+  }
 }
 
 }  // namespace

@@ -112,6 +112,33 @@ TEST_F(InventoryMenuTest, OnAPadThePanelFocusesUseOnlyWhenItIsEnabled) {
   GameOptions() = saved;
 }
 
+// On a pad, closing the panel leaves the focus on the chosen slot, also once its stack is gone: neither
+// the first slot nor a neighbour's panel takes it.
+TEST_F(InventoryMenuTest, OnAPadTheFocusStaysOnTheSlotWhoseStackWasEmptied) {
+  const Options saved = GameOptions();
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  const InventorySlot stone{ToId(Item::Stone), 4};
+  for (const bool sell : {true, false}) {
+    SCOPED_TRACE(sell ? "sold" : "backed out");
+    world().ForEach<uiInventory>([](uiInventory& old) { DestroyInstance(old); });
+    Fill({stone, stone, {ToId(Item::Ruby), 3}, stone});
+    uiInventory& menu = Open();
+    menu.itemGrid->slotHovered = menu.itemGrid->slotSelected = {2, 0};
+    UIFireManagerEvent(&menu, "itemMenuOpen");
+    ASSERT_EQ(menu.itemSelected, ToId(Item::Ruby));
+    if (sell) {
+      UIFireManagerEvent(&menu, "onClick", menu.itemSellButton);
+    } else {
+      UIFireManagerEvent(&menu, "itemMenuClose");
+    }
+    Pointer(-50, -50, false, 2);
+    EXPECT_EQ(menu.state, "itemMenuClose");
+    EXPECT_EQ(menu.itemGrid->slotHovered, (UiCell{2, 0}));
+    EXPECT_EQ(ItemCount(ToId(Item::Ruby), false), sell ? 0 : 3);
+  }
+  GameOptions() = saved;
+}
+
 TEST_F(InventoryMenuTest, EatingFromTheBagTakesOneBerry) {
   Fill({{ToId(Item::Berry), 3}});
   player->energy = 50;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/restart_game.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "inventory/inventory_fixture.h"
+#include "inventory/reward_queue.h"
 #include "player/feats.h"
 #include "save/game_config.h"
+#include "save/load/game_run.h"
 
 namespace {
 
@@ -179,6 +182,18 @@ TEST_F(ItemPopUpTest, SealsArtifactsAndNuclearGearMoveTheirFeats) {
   nuclear.gearCategory = ToId(Gear::Pickaxe);
   ApplyReward(ToId(Item::NuclearPickaxe));
   EXPECT_EQ(Feats().progress[100], 100);
+}
+
+// A game that ends to the title without showing its rewards, as the game-over screen ends it, leaves
+// none of them to the next game: gear and an orb screen still waiting are gone once a game begins.
+using RewardsBetweenGames = GameRun;
+
+TEST_F(RewardsBetweenGames, ANewGameStartsWithNoRewardWaiting) {
+  AddToQueue(RewardKind::ItemPopUp, ToId(Item::Glasses));
+  AddToQueue(RewardKind::SpiritOrb, kNoItem);
+  RestartGame();
+  Frames(2);
+  EXPECT_TRUE(RewardQueue().empty());
 }
 
 }  // namespace

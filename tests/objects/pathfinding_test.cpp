@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "content/item_ids.h"
+#include "core/silent_sound.h"
 #include "crafting/structures/objSignpost.h"
+#include "engine/audio/audio.h"
+#include "engine/io/temp_folder.h"
 #include "engine/runtime/world.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parCritter.h"
@@ -117,7 +120,16 @@ TEST_F(PathfindingTest, AStructureTakesTheBlowAndPausesItsRepairs) {
   wolf.dmg = 2;
   wolf.behaviourTarget = Ref<Instance>(&shed);
   wolf.behaviourTargetType = parPathfind::TargetType::Structure;
+  // The shed knocks with a sound of its own, as under the player's blow.
+  AudioOpen();
+  TempFolder folder;
+  MakeSound(folder, "sndShedKnock");
+  ASSERT_TRUE(SoundLoadIndex(folder.Path() / "sounds.index"));
+  const SoundId knock = SoundFind("sndShedKnock");
+  shed.hitSounds = {knock, knock};
   EnemyAttack(wolf);
+  EXPECT_TRUE(SoundPlaying(knock));
+  AudioClose();
   EXPECT_DOUBLE_EQ(shed.hp, 8);
   EXPECT_DOUBLE_EQ(shed.hpWhite, 10);
   EXPECT_DOUBLE_EQ(shed.regenDelay, 300);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A partner's death rod over a relay on loopback: the partner aims the full rod at open ground and sees
 # the summon marks at once; the host, which keeps the island's creatures, raises the two skeletons
-# with their marks, and they reach the partner as the host's own.
+# with their marks, and they reach the partner as the host's own. The host is told that the partner
+# holds the rod itself, and draws it as the rod, not as a thing in hand.
 set -euo pipefail
 drive=$1
 relay=$2
@@ -18,6 +19,9 @@ until 3600 count(objSummonSkeleton) == 2
 expect count(objSkeleton) == 2 && objSkeleton.survivesDay
 expect objPlayer.checkNecroRodAndDeathRodCanUseTimer < 0
 print "host raised " + count(objSkeleton)
+until 600 objClientPlayer.syncToolSelected == Item.DeathRod
+expect objClientPlayer.syncToolSelectedOtherItem == -4
+print "host sees the partner's rod"
 # The partner looks for the skeletons meanwhile.
 wait 600
 SCRIPT
@@ -54,4 +58,5 @@ start_client
 wait_for_players
 grep -q "^host raised 2$" "$work/host.log" || { echo "the host raised no skeletons for the partner"; exit 1; }
 grep -q "^client saw 2$" "$work/client.log"
-echo "room $code: the partner's death rod raised two skeletons on the host, and both reached the partner"
+grep -q "^host sees the partner's rod$" "$work/host.log" || { echo "the host drew the partner's rod as a thing in hand"; exit 1; }
+echo "room $code: the partner's death rod raised two skeletons on the host, and both reached the partner; the host drew the rod"

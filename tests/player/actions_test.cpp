@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "assets/art/ui.h"
 #include "combat/objSummonSkeleton.h"
 #include "content/content_registry.h"
 #include "enemies/objSkeleton.h"
 #include "engine/runtime/world.h"
 #include "inventory/item_use.h"
 #include "mods/mod_events.h"
+#include "net/session/player_state.h"
 #include "objects/creatures/parBoss.h"
 #include "objects/creatures/parEnemy.h"
 #include "objects/placed/parObject.h"
@@ -238,3 +240,43 @@ TEST_F(ActionsTest, TheDeathRodRaisesTwoSkeletonsOnceInTwoMinutes) {
 }
 
 }  // namespace
+
+// The partner is told which bow or rod is drawn in hand, so that it draws that item pointing as it points
+// here; any other held item goes as its sprite, held out as a tool.
+TEST_F(ActionsTest, ThePartnerIsToldTheHeldBowOrRodAndTheSpriteOfAnythingElse) {
+  ContentRegistry registry;
+  for (const Item item : {Item::GoldenBow, Item::ThunderRod, Item::BasicPickaxe, Item::PinkBow})
+    ItemCreate(registry, {.index = ToId(item), .sprite = sprGameModeLock});
+  SetGameContent(&registry);
+  // On a pad with the stick at rest, so that the weapons rest at the player's side.
+  GameOptions().inputMethod = InputMethod::Gamepad1;
+  objPlayer& player = Player(100, 100);
+  player.gearCurrent[ToId(Gear::Bow)] = ToId(Item::GoldenBow);
+  player.gearCurrent[ToId(Gear::ThunderRod)] = ToId(Item::ThunderRod);
+  player.toolbar = {ToId(Item::GoldenBow), ToId(Item::ThunderRod), ToId(Item::BasicPickaxe),
+                    ToId(Item::PinkBow)};
+  player.facing = -1;
+  player.toolSwing = 20;
+  struct Case {
+    int slot;
+    int tool;
+    bool sprite;
+    double rotation;
+  };
+  const Case cases[] = {
+      {0, ToId(Item::GoldenBow), false, 0},
+      {1, ToId(Item::ThunderRod), false, 0},
+      {2, -4, true, -90 + 20},
+      {3, -4, true, -90 + 20},  // a bow that is not the one worn is only a thing in hand
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    player.toolSelected = c.slot;
+    const PlayerState state = PlayerStateOf(player);
+    EXPECT_EQ(state.toolSelected, c.tool);
+    EXPECT_EQ(state.toolSelectedOtherItem, c.sprite ? sprGameModeLock.index : -4);
+    EXPECT_DOUBLE_EQ(state.weaponXScale, -player.xscale) << "turned to the side it faces";
+    EXPECT_DOUBLE_EQ(state.weaponRot, player.angle + c.rotation);
+  }
+  SetGameContent(nullptr);
+}

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "app/game_host.h"
+#include "assets/art/resources.h"
+#include "content/gear.h"
 #include "core/game_state.h"
 #include "engine/graphics/sprite.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "inventory/drop_item.h"
+#include "inventory/item_pop_up.h"
 #include "objects/objects_fixture.h"
 #include "player/objPlayer.h"
 #include "resources/objDigSpot.h"
@@ -150,4 +153,48 @@ TEST_F(ChestWorldTest, APlacedSmallChestOnceOpenedIsGoneOnTheNextVisit) {
   EXPECT_NE(world().Find(101048), nullptr);
   TheGameWorld().terrain.inGameRoom = true;
   ThePlayerWorld().inGameRoom = true;
+}
+
+// A small chest clears the ground it stands on as a big one does, but no chest ever breaks another.
+TEST_F(ChestWorldTest, ASmallChestClearsItsGroundButSparesOtherChests) {
+  Ref<objTree> tree = Create<objTree>(300, 300, 0);
+  Ref<objTreasureChestSmall> standing = Create<objTreasureChestSmall>(300, 300, 0);
+  Ref<objTreasureChestSmall> falling = Create<objTreasureChestSmall>(304, 300, 0);
+  Ref<objTreasureChest> big = Create<objTreasureChest>(500, 300, 0);
+  Ref<objTreasureChestSmall> underBig = Create<objTreasureChestSmall>(500, 300, 0);
+  ASSERT_TRUE(tree && standing && falling && big && underBig);
+  falling->spawnAnimation = false;
+  big->spawnAnimation = true;
+  RunFrames(120);
+  EXPECT_FALSE(tree);
+  EXPECT_TRUE(standing && falling && big && underBig) << "each still holds its reward";
+  EXPECT_TRUE(falling->grounded);
+}
+
+// Only the blue chest of a boss's chamber leads out of the dungeon when its pop-up closes; a chest that
+// takes a key gives its reward and leaves the player where they are.
+TEST_F(ChestWorldTest, OnlyTheBlueChestLeadsOutOfTheDungeon) {
+  objPlayer& player = *Create<objPlayer>(100, 100, 0);
+  player.gearCurrent[ToId(Gear::SkeletonKey)] = ToId(Item::SkeletonKey);
+  for (const bool blue : {false, true}) {
+    SCOPED_TRACE(blue ? "blue" : "keyed");
+    world().ForEach<objItemGet>([](objItemGet& shown) { DestroyInstance(shown, false); });
+    Ref<objTreasureChest> chest = Create<objTreasureChest>(blue ? 400 : 200, 200, 0);
+    ASSERT_TRUE(chest);
+    if (blue) chest->SetSprite(sprTreasureChestBLue);
+    chest->spawnAnimation = true;
+    chest->setReward = ToId(Item::Glasses);
+    chest->exitDungeon = true;
+    RunFrames(2);
+    chest->OnUse();
+    EXPECT_FALSE(chest->usable);
+    objItemGet* shown = nullptr;
+    world().ForEach<objItemGet>([&](objItemGet& popUp) {
+      shown = &popUp;
+      return true;
+    });
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->item, ToId(Item::Glasses));
+    EXPECT_EQ(shown->exitDungeon, blue);
+  }
 }

@@ -998,7 +998,10 @@ bool DriveRunner::Fight(const DriveCommand& command) {
       };
       const bool walked = TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box);
       walkBreak_ = nullptr;
-      if (!walked && !walkBroken_) {
+      // Told once: a later walk of the script, which nothing breaks off, must not read it as its own.
+      const bool broken = walkBroken_;
+      walkBroken_ = false;
+      if (!walked && !broken) {
         if (id == eye) unreachable.insert(id);
         Frames(10);
       }

@@ -210,7 +210,13 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
   if (verb == "print") return c.verb = DriveVerb::Print, p.Rest("an expression", true);
   if (verb == "expect") return c.verb = DriveVerb::Expect, p.Rest("an expression", true);
   if (verb == "do") return c.verb = DriveVerb::Do, p.Rest("a statement", true);
-  if (verb == "include") return c.verb = DriveVerb::Include, p.Rest("a script file", false);
+  if (verb == "include") {
+    // The file, then the words that stand in for its $1, $2, ...
+    c.verb = DriveVerb::Include;
+    if (!p.Name("a script file")) return false;
+    while (!p.AtEnd()) p.Name("an argument");
+    return true;
+  }
   if (verb == "shot") return c.verb = DriveVerb::Shot, p.Name("a file name ending in .png") && p.End();
   return p.Fail("unknown command \"" + std::string(verb) + "\"");
 }
@@ -247,16 +253,44 @@ namespace {
 // Scripts include each other only so deep: a script that includes itself is a fault, not a hang.
 constexpr int kIncludeDepth = 8;
 
-bool LoadInto(const std::string& path, const std::string& shown, int depth, std::vector<DriveCommand>& out,
-              DriveParseError& error) {
+// Puts the include's words in place of $1 to $9 (a script included without words is read as it
+// stands); a number the include does not give is named as the fault, with the line it stands on.
+bool Substitute(std::string& text, const std::vector<std::string>& args, DriveParseError& error) {
+  std::string result;
+  int line = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') ++line;
+    if (text[i] != '$' || i + 1 >= text.size() || text[i + 1] < '1' || text[i + 1] > '9') {
+      result += text[i];
+      continue;
+    }
+    const std::size_t index = static_cast<std::size_t>(text[i + 1] - '1');
+    if (index >= args.size()) {
+      error = {line, "$" + std::string(1, text[i + 1]) + " is not given by the include"};
+      return false;
+    }
+    result += args[index];
+    ++i;
+  }
+  text = std::move(result);
+  return true;
+}
+
+bool LoadInto(const std::string& path, const std::string& shown, int depth,
+              const std::vector<std::string>& args, std::vector<DriveCommand>& out, DriveParseError& error) {
   std::ifstream file(path);
   if (!file) {
     error = {0, "cannot read the script " + path, shown};
     return false;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  auto parsed = ParseDriveScript(text.str());
+  std::stringstream stream;
+  stream << file.rdbuf();
+  std::string text = stream.str();
+  if (!args.empty() && !Substitute(text, args, error)) {
+    error.file = shown;
+    return false;
+  }
+  auto parsed = ParseDriveScript(text);
   if (auto* fault = std::get_if<DriveParseError>(&parsed)) {
     error = std::move(*fault);
     error.file = shown;
@@ -274,7 +308,8 @@ bool LoadInto(const std::string& path, const std::string& shown, int depth, std:
       return false;
     }
     const std::filesystem::path included = std::filesystem::path(path).parent_path() / command.words[0];
-    if (!LoadInto(included.string(), included.string(), depth + 1, out, error)) return false;
+    const std::vector<std::string> given(command.words.begin() + 1, command.words.end());
+    if (!LoadInto(included.string(), included.string(), depth + 1, given, out, error)) return false;
   }
   return true;
 }
@@ -284,7 +319,7 @@ bool LoadInto(const std::string& path, const std::string& shown, int depth, std:
 std::variant<std::vector<DriveCommand>, DriveParseError> LoadDriveScript(const std::string& path) {
   std::vector<DriveCommand> commands;
   DriveParseError error;
-  if (!LoadInto(path, path, 0, commands, error)) return error;
+  if (!LoadInto(path, path, 0, {}, commands, error)) return error;
   return commands;
 }
 

@@ -65,6 +65,7 @@ double BallistaPeriod(double atkSpd, double efficiency, bool builder, double dro
 
 void objBallista::OnCreate() {
   parStructure::OnCreate();
+  hitSounds = {sndHitWood1, sndHitWood2};
   assignDroid = true;
   structure = ToId(Structure::Ballista);
   selectionSize = 2;
@@ -80,10 +81,7 @@ void objBallista::OnCreate() {
   SetAlarm(kSpawnNoticeAlarm, kFirstNotice);
 }
 
-void objBallista::OnHit() {
-  parStructure::OnHit();
-  PlaySoundBalanced(IRandom(1) == 0 ? sndHitWood1 : sndHitWood2);
-}
+void objBallista::OnHit() { HitAndKnock(); }
 
 void objBallista::OnUse() {
   if (isNuclear) OpenFuelPanel(*this);

@@ -83,6 +83,7 @@ int FishTrapQuantity(const GameObject& trap) {
 
 void objFishTrap::OnCreate() {
   parStructure::OnCreate();
+  hitSounds = {sndHitWood1, sndHitWood2};
   assignDroid = true;
   structure = ToId(Structure::FishTrap);
   selectionSize = 1;
@@ -97,10 +98,7 @@ void objFishTrap::OnCreate() {
   imageSpeed = 0;
 }
 
-void objFishTrap::OnHit() {
-  parStructure::OnHit();
-  PlaySoundBalanced(IRandom(1) == 0 ? sndHitWood1 : sndHitWood2);
-}
+void objFishTrap::OnHit() { HitAndKnock(); }
 
 void HandleFishTraps(objFishTrap& trap) {
   if (trap.fishing > 0) {

@@ -39,6 +39,7 @@ void InstallLighthouseSource() { SetLighthouseSource(ListLighthouses); }
 
 void objLighthouse::OnCreate() {
   parStructure::OnCreate();
+  hitSounds = {sndHitRock1, sndHitRock2};
   structure = ToId(Structure::Lighthouse);
   selectionSize = 3;
   hp = hpMax = BuildingHitPoints();
@@ -51,10 +52,7 @@ void objLighthouse::OnCreate() {
 
 void objLighthouse::OnDraw() { parObject::OnDraw(); }
 
-void objLighthouse::OnHit() {
-  parStructure::OnHit();
-  PlaySoundBalanced(IRandom(1) == 0 ? sndHitRock1 : sndHitRock2);
-}
+void objLighthouse::OnHit() { HitAndKnock(); }
 
 void objLighthouse::OnStep() {
   parStructure::OnStep();

@@ -76,6 +76,7 @@ double MiningRodPeriod(double atkSpd, double efficiency, bool builder, double dr
 
 void objMiningRod::OnCreate() {
   parStructure::OnCreate();
+  hitSounds = {sndHitRock1, sndHitRock2};
   assignDroid = true;
   structure = ToId(Structure::MiningRod);
   selectionSize = 1;
@@ -94,10 +95,7 @@ void objMiningRod::OnCreate() {
   imageSpeed = 0;
 }
 
-void objMiningRod::OnHit() {
-  parStructure::OnHit();
-  PlaySoundBalanced(IRandom(1) == 0 ? sndHitRock1 : sndHitRock2);
-}
+void objMiningRod::OnHit() { HitAndKnock(); }
 
 void objMiningRod::OnUse() {
   if (isNuclear) OpenFuelPanel(*this);

@@ -41,6 +41,7 @@ constexpr double kRowSwitchFrames = 30;
 
 void objPowerPlant::OnCreate() {
   parStructure::OnCreate();
+  hitSounds = {sndHitRock1, sndHitRock2};
   structure = ToId(Structure::PowerPlant);
   selectionSize = 3;
   hp = hpMax = BuildingHitPoints();
@@ -56,10 +57,7 @@ void objPowerPlant::OnStep() {
   if (isNuclear) SetSprite(fuelCells >= 1 ? sprNuclearPowerPlant : sprNuclearPowerPlantNeutral);
 }
 
-void objPowerPlant::OnHit() {
-  parStructure::OnHit();
-  PlaySoundBalanced(IRandom(1) == 0 ? sndHitRock1 : sndHitRock2);
-}
+void objPowerPlant::OnHit() { HitAndKnock(); }
 
 void objPowerPlant::OnUse() {
   if (isNuclear) OpenFuelPanel(*this);

@@ -31,6 +31,7 @@ constexpr double kSeeThroughStep = 0.08;
 
 void objQuarry::OnCreate() {
   parStructure::OnCreate();
+  hitSounds = {sndHitRock1, sndHitRock2};
   assignDroid = true;
   structure = ToId(Structure::Quarry);
   selectionSize = 3;
@@ -41,10 +42,7 @@ void objQuarry::OnCreate() {
   imageSpeed = 0;
 }
 
-void objQuarry::OnHit() {
-  parStructure::OnHit();
-  PlaySoundBalanced(IRandom(1) == 0 ? sndHitRock1 : sndHitRock2);
-}
+void objQuarry::OnHit() { HitAndKnock(); }
 
 bool HandleQuarries(objQuarry& quarry) {
   const bool boosted = quarry.builderScroll > 0;

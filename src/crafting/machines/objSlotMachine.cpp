@@ -106,6 +106,7 @@ double SlotStop(int stop, const std::array<int, 3>& reels, int& match, int& priz
 
 void objSlotMachine::OnCreate() {
   parStructure::OnCreate();
+  hitSounds = {sndHitRock1, sndHitRock2};
   structure = ToId(Structure::SlotMachine);
   selectionSize = 2;
   hp = hpMax = BuildingHitPoints();
@@ -115,10 +116,7 @@ void objSlotMachine::OnCreate() {
   imageSpeed = 1;
 }
 
-void objSlotMachine::OnHit() {
-  parStructure::OnHit();
-  PlaySoundBalanced(IRandom(1) == 0 ? sndHitRock1 : sndHitRock2);
-}
+void objSlotMachine::OnHit() { HitAndKnock(); }
 
 void objSlotMachine::OnUse() {
   objPlayer* player = LocalPlayer();

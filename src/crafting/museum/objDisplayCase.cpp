@@ -15,6 +15,7 @@ TILLWICK_KIND(objDisplayCase, {.parent = "parStructure", .sprite = sprDisplayCas
 
 void objDisplayCase::OnCreate() {
   parStructure::OnCreate();
+  hitSounds = {sndHitWood1, sndHitWood2};
   structure = ToId(Structure::DisplayCase);
   selectionSize = 2;
   facing = 1;
@@ -24,10 +25,7 @@ void objDisplayCase::OnCreate() {
   imageSpeed = 0;
 }
 
-void objDisplayCase::OnHit() {
-  parStructure::OnHit();
-  PlaySoundBalanced(IRandom(1) == 0 ? sndHitWood1 : sndHitWood2);
-}
+void objDisplayCase::OnHit() { HitAndKnock(); }
 
 void objDisplayCase::OnUse() {
   if (socket == kNoItem) {

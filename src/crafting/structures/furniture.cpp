@@ -39,15 +39,12 @@ void Furniture::OnCreate() {
   parStructure::OnCreate();
   const Traits traits = Describe();
   structure = ToId(traits.id);
+  hitSounds = traits.hitSounds;
   selectionSize = traits.selection;
   crafted = true;
 }
 
-void Furniture::OnHit() {
-  parStructure::OnHit();
-  const std::array<SoundId, 2> sounds = Describe().hitSounds;
-  PlaySoundBalanced(Choose({sounds[0], sounds[1]}));
-}
+void Furniture::OnHit() { HitAndKnock(); }
 
 void Furniture::OnDestroy() {
   parStructure::OnDestroy();

@@ -102,10 +102,7 @@ void objFence::UpdateConnections() {
 
 void objFence::TakeConnections(int mask) { imageIndex = mask; }
 
-void objFence::OnHit() {
-  parStructure::OnHit();
-  PlaySoundBalanced(Choose({hitSounds[0], hitSounds[1]}));
-}
+void objFence::OnHit() { HitAndKnock(); }
 
 void objFence::DestroyAsFence() {
   parStructure::OnDestroy();

@@ -21,7 +21,6 @@ class objFence : public parStructure {
   bool isNeighbor = false;
   // From the start of its destruction: neighbours no longer join it.
   bool isDestroyed = false;
-  std::array<SoundId, 2> hitSounds{};
 
   void OnCreate() override;
   void OnStep() override;

@@ -54,6 +54,7 @@ const bool kSignTail = [] {
 
 void objSignpost::OnCreate() {
   parStructure::OnCreate();
+  hitSounds = {sndHitWood1, sndHitWood2};
   structure = ToId(Structure::Signpost);
   selectionSize = 1;
   usable = true;
@@ -80,7 +81,7 @@ void objSignpost::OnStep() {
 
 void objSignpost::OnHit() {
   if (placed) parStructure::OnHit();
-  PlaySoundBalanced(Choose({sndHitWood1, sndHitWood2}));
+  PlaySoundBalanced(HitSound());
   if (WorldControl* control = TheWorldControl()) control->shake = Choose({-0.2, 0.2});
   animTime = 0;
   flash = 8;

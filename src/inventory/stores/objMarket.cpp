@@ -76,6 +76,7 @@ int MarketStock(int price) { return price > 0 ? static_cast<int>(std::ceil(300.0
 
 void objMarket::OnCreate() {
   parStructure::OnCreate();
+  hitSounds = {sndHitWood1, sndHitWood2};
   slot.fill({.item = kNoItem, .count = 0, .lock = 0});
   hp = hpMax = BuildingHitPoints();
   selectionSize = 4;
@@ -122,10 +123,7 @@ void objMarket::OnStep() {
   alpha = Approach(alpha, behind ? kSeeThroughAlpha : 1, kSeeThroughStep);
 }
 
-void objMarket::OnHit() {
-  parStructure::OnHit();
-  PlaySoundBalanced(IRandom(1) == 0 ? sndHitWood1 : sndHitWood2);
-}
+void objMarket::OnHit() { HitAndKnock(); }
 
 void objMarket::OnUse() {
   if (objPlayer* player = LocalPlayer()) {

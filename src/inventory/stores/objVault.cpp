@@ -39,6 +39,7 @@ std::vector<std::uint32_t>& NormalRepositoryUsedUUID() {
 
 void objVault::OnCreate() {
   parStructure::OnCreate();
+  hitSounds = {sndHitRock1, sndHitRock2};
   // The slot count is fixed here: a vault built before the skill gains its three slots when it is made
   // again, at the next load.
   maxSlots = HasSkill(Skill::Architecture) ? 9 : 6;
@@ -53,10 +54,7 @@ void objVault::OnCreate() {
   imageSpeed = 0;
 }
 
-void objVault::OnHit() {
-  parStructure::OnHit();
-  PlaySoundBalanced(IRandom(1) == 0 ? sndHitRock1 : sndHitRock2);
-}
+void objVault::OnHit() { HitAndKnock(); }
 
 void objVault::OnUse() {
   if (objPlayer* player = LocalPlayer()) {

@@ -221,15 +221,20 @@ PlayerState PlayerStateOf(const objPlayer& player) {
   state.buffRot = player.glowRot;
   state.buffColor = static_cast<std::int32_t>(player.glowColor.Number());
   state.buffAlpha = player.glowAlpha;
-  // The player holds every item out the same way, turned with its swing: the hand-held form of the
-  // avatar draws it at the same place.
+  // The worn bow or a rod goes as the item, which the partner holds out pointing as it points here;
+  // anything else goes as its sprite, held out and swung as a tool.
   const ContentRegistry* content = GameContent();
   const ItemRecord* held = content ? ItemGet(*content, player.HeldItem()) : nullptr;
   if (held && held->sprite) {
-    state.toolSelectedOtherItem = held->sprite.index;
-    state.weaponXScale = player.xscale * player.facing;
-    state.weaponYScale = player.yscale;
-    state.weaponRot = player.angle + (player.facing > 0 ? 90 : -90) + player.toolSwing;
+    if (player.HoldsAimedWeapon()) {
+      state.toolSelected = player.HeldItem();
+    } else {
+      state.toolSelectedOtherItem = held->sprite.index;
+    }
+    const objPlayer::HeldPose pose = player.HeldItemPose();
+    state.weaponXScale = pose.xscale;
+    state.weaponYScale = pose.yscale;
+    state.weaponRot = pose.angle;
   }
   state.laser = player.shootingThunder;
   state.laserStormRod = player.WornGear(ToId(Gear::ThunderRod)) == ToId(Item::StormRod);

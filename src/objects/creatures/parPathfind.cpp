@@ -17,6 +17,7 @@
 #include "objects/path_rebuild.h"
 #include "objects/placed/parObject.h"
 #include "objects/placed/parResource.h"
+#include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "objects/world_flags.h"
 #include "ui/effects/objCircle.h"
@@ -307,6 +308,9 @@ void EnemyAttack(parPathfind& self) {
   if (!target) return;
   switch (self.behaviourTargetType) {
     case parPathfind::TargetType::Structure:
+      // The structure sounds its own material, as under the player's blow.
+      if (const auto* structure = dynamic_cast<const parStructure*>(target))
+        SoundPlay(structure->HitSound(), {.pitch = CosmeticRange(0.9, 1.1)});
       BlowFeedback(*target);
       if (auto* object = dynamic_cast<parObject*>(target)) object->animTime = 0;
       target->flash = 8;

@@ -75,6 +75,21 @@ void DrawTinted(const parObject& self, SpriteId sprite, double x, double y, Colo
   SetFlatColor(std::nullopt);
 }
 
+}  // namespace
+
+void DrawClockCount(double x, double y, std::string_view count, double alpha) {
+  SetFont(Fonts().font);
+  SetHAlign(HAlign::Left);
+  SetVAlign(VAlign::Top);
+  SetAlpha(alpha);
+  DrawTextTransformed(x + 10.67, y + 8, count, 0.3, 0.3, 0);
+  SetAlpha(1);
+  SetHAlign(HAlign::Center);
+  SetVAlign(VAlign::Middle);
+}
+
+namespace {
+
 // The job under way: a pie that fills as the unit is made, the icon of what is made and how many
 // are still to come.
 void DrawJob(const parStructure& station, double y) {
@@ -94,12 +109,7 @@ void DrawJob(const parStructure& station, double y) {
     DrawSpriteExt(item->sprite, 0, station.x, y, 0.75, 0.75, 0, colors::kWhite, station.alpha);
   }
   const std::string count = station.infiniteCraft ? "\u221e" : "x" + std::to_string(station.crafting[1]);
-  SetFont(Fonts().font);
-  SetHAlign(HAlign::Left);
-  SetVAlign(VAlign::Top);
-  DrawTextTransformed(station.x + 10.67, y + 8, count, 0.3, 0.3, 0);
-  SetHAlign(HAlign::Center);
-  SetVAlign(VAlign::Middle);
+  DrawClockCount(station.x, y, count, station.alpha);
 }
 
 // A nuclear station without running time or a cell to load shows a crossed-out cell above it; the

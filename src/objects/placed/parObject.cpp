@@ -111,13 +111,7 @@ void parObject::OnHit() {
       // The demon pickaxe and the better ones set what they strike alight.
       burn = kDemonBurn;
       blend = kDemonBurnTint;
-      for (int i = 0; i < 8; ++i) {
-        if (Ref<objSmoke> puff = Create<objSmoke>(x, y - 2, depth - 1)) {
-          puff->SetMotion(i * 45, 1);
-          puff->fade = 0.05;
-          puff->maxScale = 0.2;
-        }
-      }
+      SmokeRing(*this);
     }
   }
   // The obliterator in hand takes everything at one blow, in the wizard's tower too.

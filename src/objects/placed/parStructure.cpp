@@ -11,6 +11,7 @@
 #include "core/easing.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
+#include "core/sound_throttle.h"
 #include "crafting/machines/objPowerPlant.h"
 #include "crafting/player_cost.h"
 #include "engine/audio/audio.h"
@@ -174,6 +175,7 @@ void parStructure::OnCreate() {
   fuelCells = 0;
   fuelTimer = 0;
   fuelTimerMax = kFuelCellFrames;
+  hitSounds = {sndHitRock1, sndHitRock1};
   if (HasSkill(Skill::Architecture)) {
     hp *= 2;
     hpMax *= 2;
@@ -221,6 +223,13 @@ void parStructure::OnPlaced() {
     addOns += kWizardTowerAddOn;
   }
   efficiency = 1 + addOns;
+}
+
+SoundId parStructure::HitSound() const { return hitSounds[static_cast<std::size_t>(IRandom(1))]; }
+
+void parStructure::HitAndKnock() {
+  parStructure::OnHit();
+  PlaySoundBalanced(HitSound());
 }
 
 bool parStructure::BankBeside() const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "content/item.h"
@@ -55,6 +56,9 @@ class parStructure : public parObject {
   double efficiency = 1;
   // Played when a unit is done; none for silent stations.
   SoundId craftSnd;
+  // A blow's sounds, one of the pair at random each time, whoever strikes: children of wood or of a
+  // material give their own pair, the rest sound the first rock knock.
+  std::array<SoundId, 2> hitSounds{};
   // Asks the drawing for the double-output text, and the text's animation: it springs up and turns
   // upright for 100 frames while its colour pales toward white, then fades out.
   bool doubleItems = false;
@@ -81,6 +85,11 @@ class parStructure : public parObject {
   void OnCleanUp() override;
   // The machine tick of a structure that works on its own, every 20 frames (object_process.h).
   virtual void OnMachineTick() {}
+  // One of `hitSounds`, chosen at random.
+  SoundId HitSound() const;
+  // The player's blow as every structure takes it: the parent's hit, then one of its sounds through
+  // the once-per-frame player.
+  void HitAndKnock();
 
   // A job is set, whether or not it can advance now.
   bool HasJob() const { return crafting[0] != kNoItem; }
@@ -115,6 +124,10 @@ double BuildingHitPoints(double perDamage = 10);
 
 // Recomputes the production efficiency of every structure, after one is built or demolished.
 void RecomputeStructureEfficiency();
+
+// The count beside a station's or a bank's clock: "x" and the number in the dark-edged sprite font at
+// 0.3 of its size, its top left at (x + 10.67, y + 8), as the world's small counts are drawn.
+void DrawClockCount(double x, double y, std::string_view count, double alpha);
 
 // What the droid prompt answers to: Y, or B with keyboard and mouse.
 LogicalInput DroidPromptInput();

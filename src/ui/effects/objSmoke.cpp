@@ -15,6 +15,16 @@ constexpr double kGrowFrames = 60;
 
 }  // namespace
 
+void SmokeRing(const Instance& at) {
+  for (int i = 0; i < 8; ++i) {
+    if (Ref<objSmoke> puff = Create<objSmoke>(at.x, at.y - 2, at.depth - 1)) {
+      puff->SetMotion(i * 45, 1);
+      puff->fade = 0.05;
+      puff->maxScale = 0.2;
+    }
+  }
+}
+
 void objSmoke::OnCreate() {
   spd = RandomRange(0.3, 0.6);
   spin = RandomRange(4, 8) * Choose({-1.0, 1.0});

@@ -27,3 +27,7 @@ class objSmoke : public Instance {
 
   TILLWICK_FIELDS(objSmoke, Instance, spd, spin, scaleAnim, maxScale, fade)
 };
+
+// Eight small quick puffs blown out from a point 2 pixels above `at`, one every 45 degrees: what is set
+// alight gives them off.
+void SmokeRing(const Instance& at);

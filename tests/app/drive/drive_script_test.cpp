@@ -92,6 +92,16 @@ void WriteScript(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path) << text;
 }
 
+// The commands of a script that loads; empty, with the fault reported, when it does not.
+std::vector<DriveCommand> Loads(const std::filesystem::path& path) {
+  auto loaded = LoadDriveScript(path.string());
+  if (auto* fault = std::get_if<DriveParseError>(&loaded)) {
+    ADD_FAILURE() << fault->message;
+    return {};
+  }
+  return std::get<std::vector<DriveCommand>>(std::move(loaded));
+}
+
 }  // namespace
 
 TEST(DriveScript, AnIncludedScriptRunsInItsPlaceAndAFaultNamesItsFile) {
@@ -99,10 +109,7 @@ TEST(DriveScript, AnIncludedScriptRunsInItsPlaceAndAFaultNamesItsFile) {
   std::filesystem::remove_all(dir);
   WriteScript(dir / "parts/first.drive", "wait 1\nwait 2\n");
   WriteScript(dir / "main.drive", "new-game\ninclude parts/first.drive\nwait 3\n");
-  const auto loaded = LoadDriveScript((dir / "main.drive").string());
-  ASSERT_TRUE(std::holds_alternative<std::vector<DriveCommand>>(loaded))
-      << std::get<DriveParseError>(loaded).message;
-  const auto& commands = std::get<std::vector<DriveCommand>>(loaded);
+  const std::vector<DriveCommand> commands = Loads(dir / "main.drive");
   ASSERT_EQ(commands.size(), 4u);
   EXPECT_EQ(commands[1].numbers, std::vector<double>{1});
   EXPECT_EQ(commands[2].line, 2);
@@ -110,7 +117,18 @@ TEST(DriveScript, AnIncludedScriptRunsInItsPlaceAndAFaultNamesItsFile) {
   EXPECT_EQ(commands[3].numbers, std::vector<double>{3});
   EXPECT_TRUE(commands[3].file.empty());
 
-  // A wrong line of the included script, a missing script and one that includes itself.
+  // The words after the file stand in for its $1, $2, ... down the includes it makes.
+  WriteScript(dir / "parts/door.drive", "walk $1 0 $2\ninclude step.drive $2\n");
+  WriteScript(dir / "parts/step.drive", "wait $1\n");
+  WriteScript(dir / "main.drive", "include parts/door.drive objSpaceTower 20\n");
+  const std::vector<DriveCommand> filled = Loads(dir / "main.drive");
+  ASSERT_EQ(filled.size(), 2u);
+  EXPECT_EQ(filled[0].words, (std::vector<std::string>{"objSpaceTower"}));
+  EXPECT_EQ(filled[0].numbers, (std::vector<double>{0, 20}));
+  EXPECT_EQ(filled[1].numbers, std::vector<double>{20});
+
+  // A wrong line of the included script, a missing script, one that includes itself and a word the
+  // include does not give.
   WriteScript(dir / "parts/wrong.drive", "wait 1\njump 3\n");
   WriteScript(dir / "loop.drive", "wait 1\ninclude loop.drive\n");
   const struct {
@@ -122,6 +140,7 @@ TEST(DriveScript, AnIncludedScriptRunsInItsPlaceAndAFaultNamesItsFile) {
       {"include parts/wrong.drive", "parts/wrong.drive", 2, "unknown command \"jump\""},
       {"include parts/none.drive", "parts/none.drive", 0, "cannot read the script"},
       {"include loop.drive", "loop.drive", 2, "more than 8 deep"},
+      {"include parts/door.drive objSpaceTower", "parts/door.drive", 1, "$2 is not given"},
   };
   for (const auto& test : cases) {
     WriteScript(dir / "main.drive", std::string("wait 1\n") + test.script + "\n");
