@@ -102,7 +102,7 @@ void DriftCaster::Wander() {
     return;
   }
   if (Alarm(0) <= 0) {
-    SetAlarm(0, WanderBase() + Random(WanderBase()));
+    SetAlarm(0, WanderBase() + Random(WanderSpread()));
     fricDelay = 60;
     if (OwningMachine()) {
       moveH = DriftSpeed(maxSpd / 2, maxSpd, 1);

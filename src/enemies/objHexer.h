@@ -35,8 +35,10 @@ class DriftCaster : public parEnemy {
   virtual void Fire() = 0;
   // While it may not fire.
   virtual void Rest() {}
-  // Frames between drifts: the base and the random part.
+  // Frames between drifts: the base, and the random part below `WanderSpread`, as long as the base unless
+  // told otherwise.
   virtual double WanderBase() const = 0;
+  virtual double WanderSpread() const { return WanderBase(); }
   // Its own status look, before the motion; false when it died.
   virtual bool Look() = 0;
   // Whether a place blocks its drift.

@@ -30,7 +30,9 @@ class objHexerBoss : public objHexer {
   bool Look() override;
   double AimRange() const override;
   bool FrostHolds() const override { return false; }
+  // One to three seconds between drifts.
   double WanderBase() const override { return 60; }
+  double WanderSpread() const override { return 120; }
   Enemy Row() const override { return Enemy::HexerBoss; }
 
  private:

@@ -477,6 +477,24 @@ TEST_F(BossTest, TheHexerBossVolleyGrowsWithLossAndRepeatsFromTheSameTablePlace)
   EXPECT_EQ(speeds, std::vector<double>{kHexerBossSpeeds[0]});
 }
 
+// The hexer boss drifts anew every one to three seconds, twice as long a spread as its base.
+TEST_F(BossTest, TheHexerBossDriftsAfterOneToThreeSeconds) {
+  Player(500, 300);
+  Ref<objHexerBoss> boss = Create<objHexerBoss>(300, 300);
+  ASSERT_TRUE(boss);
+  int least = 1000000;
+  int most = 0;
+  for (int drift = 0; drift < 200; ++drift) {
+    boss->SetAlarm(0, -1);
+    RunFrames(1);
+    least = std::min(least, boss->Alarm(0));
+    most = std::max(most, boss->Alarm(0));
+  }
+  EXPECT_GE(least, 58);
+  EXPECT_GT(most, 150) << "the random part reaches past a second";
+  EXPECT_LT(most, 181);
+}
+
 // From half its hit points every yell adds a demon; in a room still under fog it neither yells nor dies.
 TEST_F(BossTest, TheDemonBossAddsADemonFromHalfItsHitPoints) {
   Player(500, 300);

@@ -426,17 +426,34 @@ bool DriveRunner::FetchGround(const DriveCommand& command, std::set<int>& passed
 bool DriveRunner::Collect(const DriveCommand& command) {
   const long long limit = framesRun_ + ToInt(command.numbers[0]);
   std::set<int> passedOver;
+  std::set<int> foesLeft;
   for (;;) {
     std::string text;
     bool truthy = false;
     if (!Evaluate(command, true, text, truthy)) return Fail(command, text);
     if (truthy) return true;
+    const objPlayer* player = LocalPlayer();
     if (framesRun_ > limit) {
+      int left = 0;
+      if (const KindId groundItem = FindKind("parResource")) {
+        TheWorld().ForEachInstance(
+            [&](Instance& instance) { left += IsKindOrChild(instance.Kind(), groundItem); });
+      }
       return Fail(command,
-                  "still " + text + " after " + std::to_string(ToInt(command.numbers[0])) + " frames");
+                  Format("still {} after {} frames; {} ground items left, the player with {} hearts", text,
+                         ToInt(command.numbers[0]), left, player ? NumberText(player->hp) : "none"));
     }
-    if (DismissPopUp() || Defend(command, passedOver)) continue;
-    if (!FetchGround(command, passedOver, kCollectRadius)) Frames(kCollectWaitFrames);
+    // A fallen player reaches nothing: what lies about is left for when the player is up again.
+    if (player && (player->hp <= 0 || !player->visible)) {
+      Frames(kReviveWaitFrames);
+      continue;
+    }
+    if (DismissPopUp() || Defend(command, foesLeft)) continue;
+    if (FetchGround(command, passedOver, kCollectRadius)) continue;
+    // What could not be reached from one place may lie in view or on a clear way from where the
+    // player stands now: all of it is tried again after a short wait.
+    passedOver.clear();
+    Frames(kCollectWaitFrames);
   }
 }
 
