@@ -54,13 +54,7 @@ class MenuTest : public PlayerTest {
     LandOfferHosts().clear();
   }
   // A frame whose menus read the devices, as in the game.
-  void Step(std::initializer_list<InputEvent> events = {}) {
-    for (const InputEvent& event : events) devices.Push(event);
-    devices.BeginFrame();
-    InputUpdate(devices);
-    TheUiInput() = UiInputFromDevices(devices);
-    world().RunFrame();
-  }
+  void Step(std::initializer_list<InputEvent> events = {}) { MenuFrame(events); }
   // The window point over a room point, for the camera of the test.
   static InputEvent MouseAtRoom(double x, double y) {
     return InputEvent::MouseMove(x * 480 / kRoomSize, y * 480 / kRoomSize);

@@ -14,6 +14,7 @@
 #include "objects/rewards.h"
 #include "player/objPlayer.h"
 #include "player/skills.h"
+#include "ui/ui_input.h"
 
 // A world with the input layer on a headless device set: each frame pushes engine events, runs the
 // input update as the world loop's begin step does, then one world frame.
@@ -56,6 +57,14 @@ class PlayerTest : public ObjectsTest {
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
+  }
+  // A frame whose menus read the devices too, as in the game.
+  void MenuFrame(std::initializer_list<InputEvent> events = {}) {
+    for (const InputEvent& event : events) devices.Push(event);
+    devices.BeginFrame();
+    InputUpdate(devices);
+    TheUiInput() = UiInputFromDevices(devices);
+    world().RunFrame();
   }
 
   Input devices;

@@ -13,6 +13,7 @@
 #include "objects/objects_fixture.h"
 #include "objects/placed/parObject.h"
 #include "quests/dungeons/dungeon_entrances.h"
+#include "session_roles.h"
 #include "ui/common_dialog.h"
 
 // An entrance that counts its uses instead of changing room.
@@ -45,20 +46,11 @@ class Invite : public ObjectsTest {
     manager->playersConnectIDList = {1, 7};
   }
   void TearDown() override {
-    SetNetRole(NetRole::NotConnected);
-    TheSession() = {};
-    relay_reset_globals();
+    EndSession();
     ObjectsTest::TearDown();
   }
   // The kinds of the messages queued since the last look.
-  std::vector<int> Sent() {
-    std::vector<int> kinds;
-    for (auto& queue : manager->sendQueues) {
-      for (const NetMessage& message : queue) kinds.push_back(message.size() > 5 ? message[5] : -1);
-      queue.clear();
-    }
-    return kinds;
-  }
+  std::vector<int> Sent() { return TakeSentKinds(*manager); }
   // One handshake step, with the dialog that the manager's screen draw would make.
   bool Step() {
     DrawInviteDialog(*manager);

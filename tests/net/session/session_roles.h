@@ -1,7 +1,11 @@
 #pragma once
 
+#include <vector>
+
+#include "net/session/net_messages.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
+#include "net/session/session_globals.h"
 #include "net/transport/relay_globals.h"
 #include "net/transport/relay_transport.h"
 
@@ -24,4 +28,21 @@ inline void StandAsClient(objNetManager& manager, int status = 14) {
   manager.zoZavType = 2;
   manager.zoZavStatus = status;
   manager.zoZavConnectId = 7;
+}
+
+// Ends the standing session, so that the tests after this one find none.
+inline void EndSession() {
+  SetNetRole(NetRole::NotConnected);
+  TheSession() = {};
+  relay_reset_globals();
+}
+
+// The kinds of the messages queued on `manager` since the last look; the queues are emptied.
+inline std::vector<int> TakeSentKinds(objNetManager& manager) {
+  std::vector<int> kinds;
+  for (auto& queue : manager.sendQueues) {
+    for (const NetMessage& message : queue) kinds.push_back(message.size() > 5 ? message[5] : -1);
+    queue.clear();
+  }
+  return kinds;
 }

@@ -28,20 +28,11 @@ class SettingsPageInASession : public ObjectsTest {
     manager = &EnsureNetManager();
   }
   void TearDown() override {
-    SetNetRole(NetRole::NotConnected);
-    TheSession() = {};
-    relay_reset_globals();
+    EndSession();
     ObjectsTest::TearDown();
   }
   // The kinds of the messages queued since the last look.
-  std::vector<int> Sent() {
-    std::vector<int> kinds;
-    for (auto& queue : manager->sendQueues) {
-      for (const NetMessage& message : queue) kinds.push_back(message.size() > 5 ? message[5] : -1);
-      queue.clear();
-    }
-    return kinds;
-  }
+  std::vector<int> Sent() { return TakeSentKinds(*manager); }
 
   objNetManager* manager = nullptr;
 };
@@ -75,18 +66,10 @@ class SettingsPageLeave : public PlayerTest {
     // The tests after this one find the screen as the other tests leave it.
     StartNullRenderer(480, 270);
     SetGuiSize(480, 270);
-    SetNetRole(NetRole::NotConnected);
-    TheSession() = {};
-    relay_reset_globals();
+    EndSession();
     PlayerTest::TearDown();
   }
-  void Step(std::initializer_list<InputEvent> events = {}) {
-    for (const InputEvent& event : events) devices.Push(event);
-    devices.BeginFrame();
-    InputUpdate(devices);
-    TheUiInput() = UiInputFromDevices(devices);
-    world().RunFrame();
-  }
+  void Step(std::initializer_list<InputEvent> events = {}) { MenuFrame(events); }
   void Click(double x, double y) {
     Step({InputEvent::MouseMove(x, y), InputEvent::MouseButton(mouse::kLeft, true)});
     Step({InputEvent::MouseButton(mouse::kLeft, false)});
