@@ -155,6 +155,42 @@ TEST_F(ChestWorldTest, APlacedSmallChestOnceOpenedIsGoneOnTheNextVisit) {
   ThePlayerWorld().inGameRoom = true;
 }
 
+// The chest sealed in ice keeps its ice however long it stands, and nothing opens it until beams have
+// melted it; then it opens once on coins and gems and, like the other placed chests, is gone for good.
+TEST_F(ChestWorldTest, AFrozenSmallChestOpensOnlyOnceThawedAndOnlyOnce) {
+  RoomData cave;
+  cave.name = "rmIceNiche";
+  cave.width = cave.height = 400;
+  cave.instances = {{.id = 100901, .kind = "objTreasureChestSmallFrozen", .x = 100, .y = 100}};
+  TheRooms().Add(cave);
+  ASSERT_TRUE(EnterRoom("rmIceNiche"));
+  RunFrames(600);
+  auto* chest = dynamic_cast<objTreasureChestSmallFrozen*>(world().Find(100901));
+  ASSERT_NE(chest, nullptr);
+  EXPECT_DOUBLE_EQ(chest->freeze, objTreasureChestSmallFrozen::kFrozen);
+  chest->OnUse();
+  chest->targetedByDroid = true;
+  chest->OnUse();
+  chest->targetedByDroid = false;
+  EXPECT_TRUE(chest->usable);
+  EXPECT_TRUE(drops.empty());
+  // The beams take the last of the ice: the find rings out once, and the chest is white again.
+  chest->freeze = 0;
+  RunFrames(1);
+  EXPECT_TRUE(chest->solved);
+  EXPECT_EQ(chest->blend, colors::kWhite);
+  chest->OnUse();
+  EXPECT_FALSE(chest->usable);
+  // No land owned here, so no coins: the gems alone show the reward.
+  EXPECT_GE(drops[Item::Ruby] + drops[Item::Amethyst] + drops[Item::Emerald] + drops[Item::Topaz], 1);
+  EXPECT_EQ(std::count(TheGame().smallChests.begin(), TheGame().smallChests.end(), 100901), 0);
+  ASSERT_TRUE(EnterRoom("rmIceNiche"));
+  RunFrames(3);
+  EXPECT_EQ(world().Find(100901), nullptr);
+  TheGameWorld().terrain.inGameRoom = true;
+  ThePlayerWorld().inGameRoom = true;
+}
+
 // A small chest clears the ground it stands on as a big one does, but no chest ever breaks another.
 TEST_F(ChestWorldTest, ASmallChestClearsItsGroundButSparesOtherChests) {
   Ref<objTree> tree = Create<objTree>(300, 300, 0);
