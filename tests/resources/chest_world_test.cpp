@@ -14,6 +14,7 @@
 #include "inventory/item_pop_up.h"
 #include "objects/objects_fixture.h"
 #include "player/objPlayer.h"
+#include "resources/landmarks.h"
 #include "resources/objDigSpot.h"
 #include "resources/objTreasureChest.h"
 #include "resources/objTree.h"
@@ -130,6 +131,23 @@ TEST_F(ChestWorldTest, ChestsTakeNoDamageAndNeverDieOfHitPoints) {
   EXPECT_TRUE(big);
   EXPECT_TRUE(small);
   EXPECT_TRUE(big->usable);
+}
+
+// The landmarks are as lasting as the chests: an explosion, venom or a rod that takes their hit points
+// to nothing leaves the obelisk, the blood altar and the fairy pond standing.
+TEST_F(ChestWorldTest, LandmarksOutliveTheirHitPoints) {
+  std::vector<Ref<GameObject>> landmarks;
+  double x = 100;
+  for (const KindId kind : {KindOf<objObelisk>(), KindOf<objBloodAltar>(), KindOf<objFairyPond>()}) {
+    auto* made = dynamic_cast<GameObject*>(world().Create(kind, x, 200, 0));
+    ASSERT_NE(made, nullptr) << KindName(kind);
+    landmarks.emplace_back(*made);
+    x += 100;
+  }
+  RunFrames(2);
+  for (const Ref<GameObject>& landmark : landmarks) landmark->hp = 0;
+  RunFrames(3);
+  for (const Ref<GameObject>& landmark : landmarks) EXPECT_TRUE(landmark) << "a landmark fell";
 }
 
 // The small chests a dungeon places stay opened for good: on the next visit only the closed ones stand.
