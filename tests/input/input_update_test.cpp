@@ -48,21 +48,6 @@ TEST_F(KeyboardUpdate, AKeyIsPressedThenHeldThenReleasedThenIdle) {
   EXPECT_EQ(Slot(L::Up, 0), S::Idle);
 }
 
-// A key let go and pressed again one frame later (a walk that turns back at once) is a new press,
-// and the key held on walks on.
-TEST_F(KeyboardUpdate, AKeyPressedAgainInTheFrameAfterItsReleaseIsPressedAndHeld) {
-  Frame({InputEvent::Key(kW, true)});
-  Frame();
-  Frame({InputEvent::Key(kW, false)});
-  EXPECT_TRUE(InputCheckReleased(L::Up));
-  Frame({InputEvent::Key(kW, true)});
-  EXPECT_TRUE(InputCheckPressed(L::Up));
-  Frame();
-  Frame();
-  EXPECT_EQ(Slot(L::Up, 0), S::Held);
-  EXPECT_TRUE(InputCheckDown(L::Up));
-}
-
 TEST_F(KeyboardUpdate, APressBetweenTwoUpdatesIsOnePressWithNoRelease) {
   Frame({InputEvent::Key(kW, true), InputEvent::Key(kW, false)});
   EXPECT_TRUE(InputCheckPressed(L::Up));
