@@ -99,7 +99,7 @@ bool NearLocalPlayer(const Instance& thing, double reach) {
   return player && BoxGap(player->BoundingBox(), thing.BoundingBox()) <= reach;
 }
 
-// Eight small chests dropping in around a point; the host or a single player alone makes them.
+// Four small chests dropping in around a point; the host or a single player alone makes them.
 void DropSmallChests(double x, double y, double depth) {
   if (!HostOrAlone()) return;
   for (const double dx : {-kChestSpread, kChestSpread}) {
