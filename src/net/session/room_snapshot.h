@@ -66,8 +66,10 @@ void RemoveSharedResipotory();
 void ReleaseSharedChestOf(std::int32_t owner);
 void PlaceSharedChest(double x, double y, std::int32_t owner);
 void EndSharedChest();
+// Message 17 from its network id on: every NPC of the id, culled ones included, takes the quest, the
+// spoken flag, the state and the demand. A message cut short, with bytes over, or with a demand that is
+// neither empty nor a pair changes nothing.
 void ApplyNpcState(std::span<const std::uint8_t> body);
-void RunNpcEvent(std::uint32_t uuid, const std::string& callback);
 void CloseMenusForLeave();
 void CreatePartnerProjectile(std::span<const std::uint8_t> body);
 void SummonPartnerSkeleton(double x, double y);

@@ -26,6 +26,7 @@
 #include "net/session/shared_chest.h"
 #include "net/transport/net_buffer.h"
 #include "net/transport/room_api.h"
+#include "objects/creatures/parNPC.h"
 #include "objects/game_object.h"
 #include "objects/parZOZavObject.h"
 #include "objects/player_find.h"
@@ -390,7 +391,8 @@ void objNetManager::ReceiveGame(std::int32_t sender, NetKind kind, std::span<con
     }
     case NetKind::NpcState: ApplyNpcState(body); return;
     case NetKind::NpcEvent:
-      if (const auto event = ReadBody<NpcEventBody>(body)) RunNpcEvent(event->uuid, event->callback);
+      // Only the first NPC of the id, only for the talk it last heard of, and only once.
+      if (const auto event = ReadBody<NpcEventBody>(body)) NpcReceiveEvent(event->uuid, event->callback);
       return;
     case NetKind::Invite:
       if (ReadBody<EmptyBody>(body)) startDungeonBeInvite(*this);

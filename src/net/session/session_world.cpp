@@ -101,7 +101,7 @@ void ApplyNpcState(std::span<const std::uint8_t> body) {
   const std::string state = reader.Text(256);
   Counted<std::uint32_t, 64> requirement;
   reader(requirement);
-  if (!reader.Complete()) return;
+  if (!reader.Complete() || (!requirement.items.empty() && requirement.items.size() != 2)) return;
   std::vector<int> demand;
   for (const std::uint32_t entry : requirement.items) demand.push_back(static_cast<int>(entry));
   for (parZOZavObject* npc : npcs) {
@@ -115,11 +115,6 @@ void ApplyNpcState(std::span<const std::uint8_t> body) {
       person->ReceiveState(questText, spoken, state, demand);
     }
   }
-}
-
-void RunNpcEvent(std::uint32_t uuid, const std::string& callback) {
-  // Only the first NPC of the id, only for the talk it last heard of, and only once.
-  NpcReceiveEvent(uuid, callback);
 }
 
 void CloseMenusForLeave() {
