@@ -215,13 +215,6 @@ void ExitRoom() {
   if (objNetManager* manager = NetManager()) manager->zoZavStatus = 6;
 }
 
-bool isClientConnectAndInit() {
-  const objNetManager* manager = NetManager();
-  if (!manager) return false;
-  const int status = manager->zoZavStatus;
-  return status == 13 || status == 14 || status == 16 || status == 18;
-}
-
 bool isStatusHostIdle() {
   const objNetManager* manager = NetManager();
   return manager && manager->zoZavType == 1 && manager->zoZavStatus == 10;
