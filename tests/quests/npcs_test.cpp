@@ -11,7 +11,7 @@
 #include "inventory/stores/objTrader.h"
 #include "net/session/net_codec.h"
 #include "net/session/objNetManager.h"
-#include "net/session/room_snapshot.h"
+#include "net/session/session_world.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "quests/npcs/npc_records.h"
