@@ -231,9 +231,11 @@ void PullFolder(MobileCloud& cloud, std::string_view folder) {
   ++cloud.cloudCountDownload;
 }
 
-void ResolveConflict(MobileCloud& cloud, std::span<const std::uint8_t> local, bool loaded,
-                     std::string_view folder, bool deletedInCloud, double cloudModifiedAt,
-                     double cloudPlayedTime) {
+}  // namespace
+
+void ResolveCloudSaveConflict(MobileCloud& cloud, std::span<const std::uint8_t> local, bool loaded,
+                              std::string_view folder, bool deletedInCloud, double cloudModifiedAt,
+                              double cloudPlayedTime) {
   if (!loaded) return;
   const std::optional<int> slot = SlotOfFolder(folder);
   if (!slot) return;
@@ -265,8 +267,6 @@ void ResolveConflict(MobileCloud& cloud, std::span<const std::uint8_t> local, bo
   }
   PullFolder(cloud, folder);
 }
-
-}  // namespace
 
 MobileCloud* TheMobileCloud() {
   MobileCloud* found = nullptr;
@@ -413,9 +413,9 @@ void MobileCloud::Synchronise(const JsonValue& result) {
     }
     if (FileExists(name)) {
       auto bytes = FileReadBytes(name);
-      ResolveConflict(*this, bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>(),
-                      bool(bytes), folder, deleted, NumberOf(result, item + "modifiedAt"),
-                      NumberOf(result, item + "playedTime"));
+      ResolveCloudSaveConflict(
+          *this, bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>(), bool(bytes),
+          folder, deleted, NumberOf(result, item + "modifiedAt"), NumberOf(result, item + "playedTime"));
     } else if (!deleted) {
       // A slot deleted here whose deletion has not reached the cloud yet is not brought back.
       if (ContainPendingCloudFile(*this, folder)) continue;
@@ -474,12 +474,6 @@ bool RecordBestTime(double gameMode, double seconds) {
   best = seconds;
   SaveStatsMobile();
   return true;
-}
-
-void ResolveCloudSaveConflict(std::span<const std::uint8_t> local, bool loaded, std::string_view folder,
-                              bool deletedInCloud, double cloudModifiedAt, double cloudPlayedTime) {
-  if (MobileCloud* cloud = TheMobileCloud())
-    ResolveConflict(*cloud, local, loaded, folder, deletedInCloud, cloudModifiedAt, cloudPlayedTime);
 }
 
 bool CloudDownloadsRunning() {

@@ -93,8 +93,9 @@ bool ContainPendingCloudFile(const MobileCloud& cloud, std::string_view name);
 
 // The conflict rule for one slot, given its local "Data.cin" (`loaded` false when it could not be read)
 // and what the cloud holds of it. A local copy that is not a readable save is left alone.
-void ResolveCloudSaveConflict(std::span<const std::uint8_t> local, bool loaded, std::string_view folder,
-                              bool deletedInCloud, double cloudModifiedAt, double cloudPlayedTime);
+void ResolveCloudSaveConflict(MobileCloud& cloud, std::span<const std::uint8_t> local, bool loaded,
+                              std::string_view folder, bool deletedInCloud, double cloudModifiedAt,
+                              double cloudPlayedTime);
 
 // Whether the save lists must wait (downloads), and whether the save icon must keep playing (uploads).
 bool CloudDownloadsRunning();

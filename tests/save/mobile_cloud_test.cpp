@@ -150,7 +150,7 @@ TEST_F(MobileCloudTest, TheConflictRuleKeepsTheDevicesCopyUnlessTheCloudsWasPlay
     if (c.pendingHere) AddCloudFile(Cloud(), MainFilePath(0), true);
     const int before = Cloud().cloudCountDownload;
     const std::vector<std::uint8_t> local = *FileReadBytes(MainFilePath(0));
-    ResolveCloudSaveConflict(local, true, "saveData0", c.deleted, c.modifiedAt, c.played);
+    ResolveCloudSaveConflict(Cloud(), local, true, "saveData0", c.deleted, c.modifiedAt, c.played);
     EXPECT_EQ(FileExists(MainFilePath(0)), c.stays) << c.name;
     EXPECT_EQ(Cloud().cloudCountDownload - before, c.pulls) << c.name;
     RemoveCloudFile(Cloud(), MainFilePath(0), true);
@@ -159,7 +159,7 @@ TEST_F(MobileCloudTest, TheConflictRuleKeepsTheDevicesCopyUnlessTheCloudsWasPlay
   // A device copy that is no save is not compared, and is never given up for the cloud's.
   const std::uint8_t damaged[] = {'c', 'n', 'd', 'r', 0, 1};
   ASSERT_TRUE(FileWriteBytes(MainFilePath(0), damaged));
-  ResolveCloudSaveConflict(damaged, true, "saveData0", true, 9999, 9999);
+  ResolveCloudSaveConflict(Cloud(), damaged, true, "saveData0", true, 9999, 9999);
   EXPECT_TRUE(FileExists(MainFilePath(0)));
   EXPECT_EQ(Cloud().cloudCountDownload, 0);
 }
