@@ -323,16 +323,9 @@ void objNetManager::ReceiveGame(std::int32_t sender, NetKind kind, std::span<con
   switch (kind) {
     case NetKind::PlayerFull:
     case NetKind::PlayerShort: {
-      const bool full = kind == NetKind::PlayerFull;
-      const std::optional<PlayerState> state = ReadPlayerState(body, full, /*withDayTime=*/full && !Owner());
-      if (!state) return;
-      // The host knows each member's relay id; a client hears only its host, whom the relay names 0,
-      // so there the id in the body must be another member's.
-      const bool member = std::find(playersConnectIDList.begin(), playersConnectIDList.end(),
-                                    state->sender) != playersConnectIDList.end();
-      if (Owner() ? state->sender != sender : (!member || state->sender == zoZavConnectId.value_or(-1)))
-        return;
-      ApplyPlayerState(*state, full, {otherPlayerInsList, playersConnectIDList, Owner()});
+      syncOtherPlayerInfo(body, kind == NetKind::PlayerFull,
+                          {otherPlayerInsList, playersConnectIDList, Owner()}, sender,
+                          zoZavConnectId.value_or(-1));
       return;
     }
     case NetKind::EnemyState:
