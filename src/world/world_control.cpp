@@ -64,6 +64,7 @@
 #include "mods/mod_objects.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
+#include "net/session/room_change.h"
 #include "net/session/room_snapshot.h"
 #include "net/session/shared_chest.h"
 #include "objects/creatures/companions.h"

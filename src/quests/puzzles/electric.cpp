@@ -225,7 +225,8 @@ void objElectricCube::Kick(double zoom) {
 }
 
 void objElectricCube::OnHit() {
-  if (freeze > 0 || isClient()) return;
+  // Only the host works the cube; a client's hit waits for the host's state.
+  if (freeze > 0 || request_event_object_for_p2(*this)) return;
   Kick(-0.1);
   SoundPlay(sndElectricBoxHit, {.pitch = CosmeticRange(0.85, 1.15)});
   const objPlayer* player = LocalPlayer();
@@ -246,7 +247,7 @@ void objElectricCube::OnHit() {
 }
 
 void objElectricCube::OnUse() {
-  if (freeze > 0 || isClient()) return;
+  if (freeze > 0 || request_event_object_for_p2(*this)) return;
   SoundPlay(sndUseStructure, {.pitch = Pitch()});
   Kick(-0.1);
   objPlayer* player = LocalPlayer();
