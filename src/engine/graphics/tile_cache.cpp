@@ -18,7 +18,7 @@
 // far more than for the same pixels in a large one. So the stack is cut into blocks of cells, and a
 // block's opaque cells are drawn once, every map over them in turn, into a slot of one surface at a
 // texel for each texel; each frame those cells are drawn from the slot as a few large rectangles
-// without blending, which also hide from the rasteriser whatever lies under them. The block's other
+// without blending, in place of a quad for every map on every cell. The block's other
 // cells (shores, ground with holes in it) are drawn from the atlas as DrawTiles draws them.
 //
 // A block's picture is kept with the tile sets and the cells it was drawn from, and both are compared
