@@ -12,3 +12,8 @@ constexpr bool IsDesktop(Platform platform) {
   return platform == Platform::Windows || platform == Platform::MacOs || platform == Platform::Linux ||
          platform == Platform::Uwp;
 }
+
+// A home or handheld console: the PS4, the Xbox One and the Switch.
+constexpr bool IsConsole(Platform platform) {
+  return platform == Platform::Ps4 || platform == Platform::XboxOne || platform == Platform::Switch;
+}

@@ -9,6 +9,7 @@
 #include "core/easing.h"
 #include "core/game_options.h"
 #include "core/localization.h"
+#include "core/platform.h"
 #include "engine/graphics/draw.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/text_outline.h"
@@ -60,9 +61,7 @@ bool PageSwitching(Platform platform) {
          platform == Platform::Uwp;
 }
 
-bool OnPadConsole(Platform platform) {
-  return platform == Platform::Ps4 || platform == Platform::Switch || platform == Platform::XboxOne;
-}
+bool OnPadConsole(Platform platform) { return IsConsole(platform); }
 
 bool HasKeyGlyph(int code) { return std::find(kKeyMatch.begin(), kKeyMatch.end(), code) != kKeyMatch.end(); }
 bool HasPadGlyph(int code) {

@@ -21,6 +21,7 @@
 #include "core/game_options.h"
 #include "core/game_state.h"
 #include "core/localization.h"
+#include "core/platform.h"
 #include "core/sound_throttle.h"
 #include "crafting/crafting_job.h"
 #include "crafting/droid_dispatch.h"
@@ -1059,8 +1060,7 @@ void WorldControl::OnRoomStart() {
 
 void ApplyHiddenSwitches() {
   // The consoles keep no hidden switches.
-  const Platform platform = GameInput().platform;
-  if (platform == Platform::Ps4 || platform == Platform::XboxOne || platform == Platform::Switch) return;
+  if (IsConsole(GameInput().platform)) return;
   const HiddenSwitches& switches = TheGameConfig().switches;
   // The switch for players who would rather spare the giant beets hands out their feat.
   if (switches.monster != 0 && !FeatDone(kBeetFeat)) FeatSet(kBeetFeat, 100);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "core/game_options.h"
@@ -20,6 +21,8 @@
 #include "quests/dungeons/dungeon_entrances.h"
 #include "quests/dungeons/dungeon_rooms.h"
 #include "resources/objTreasureChest.h"
+#include "save/load/game_run.h"
+#include "ui/effects/objSmallWhiteCircle.h"
 
 namespace {
 
@@ -503,6 +506,64 @@ TEST_F(DungeonPlay, TheAimTakesALyingKeyBeforeACreatureBesideIt) {
   objBossKey& key = Place<objBossKey>(106, 96, 8);
   SelectTarget(player);
   EXPECT_EQ(player.selectionData[0], key.Id());
+}
+
+// --- In the running game, with its pictures --------------------------------------------------------
+
+class DungeonRun : public GameRun {};
+
+// A vine wall burns for 120 frames in all, keeping what it burnt between fires, and throws the flames
+// of anything burning (one on about half of the frames), no more.
+TEST_F(DungeonRun, AVineWallBurnsAwayAfterTwoSecondsOfFire) {
+  const objPlayer* player = LocalPlayer();
+  ASSERT_TRUE(player);
+  objVinedWall& vines = *Create<objVinedWall>(player->x + 48, player->y).Get();
+  vines.antiCull = true;
+  const KindId flame = KindOf<objSmallWhiteCircle>();
+  vines.burn = 30;
+  Frames(30);
+  EXPECT_EQ(vines.toBurn, 90);
+  vines.burn = 0;
+  Frames(40);
+  EXPECT_EQ(vines.toBurn, 90) << "it keeps its progress while not burning";
+  // The flames of fire stay a while; each is counted once, by its id.
+  std::set<int> seen;
+  vines.burn = 1000;
+  for (int frame = 0; frame < 89; ++frame) {
+    Frames(1);
+    TheWorld().ForEach(flame, [&](Instance& circle) {
+      if (static_cast<const objSmallWhiteCircle&>(circle).fadeAmount == 600) seen.insert(circle.Id());
+    });
+  }
+  ASSERT_TRUE(vines.Exists());
+  // 89 burning frames: about 45 flames, not the 67 that a second helping on top of the common ones makes.
+  const int flames = static_cast<int>(seen.size());
+  EXPECT_GE(flames, 30);
+  EXPECT_LE(flames, 58);
+  Frames(1);
+  EXPECT_FALSE(vines.Exists());
+}
+
+// A lit lantern skips its cold first picture; the cave's crystal flame has none and burns through all.
+TEST_F(DungeonRun, ALitFlameLoopsPastTheColdPictureOnlyWhereThereIsOne) {
+  for (const auto& [room, showsFirst] :
+       {std::pair{"rmFireTemple", false}, std::pair{"rmCrystalCave", true}}) {
+    ASSERT_TRUE(EnterRoom(room));
+    Frames(2);
+    std::vector<objDungeonLantern*> lit;
+    TheWorld().ForEach<objDungeonLantern>([&](objDungeonLantern& lantern) {
+      if (lantern.lit) lit.push_back(&lantern);
+    });
+    ASSERT_FALSE(lit.empty()) << room;
+    objDungeonLantern& lantern = *lit.front();
+    ASSERT_GT(lantern.ImageNumber(), 1) << room;
+    bool sawFirst = false;
+    for (int frame = 0; frame < 120; ++frame) {
+      Frames(1);
+      sawFirst = sawFirst || lantern.imageIndex < 1;
+    }
+    EXPECT_EQ(sawFirst, showsFirst) << room;
+  }
 }
 
 }  // namespace

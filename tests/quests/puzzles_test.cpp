@@ -8,9 +8,11 @@
 #include "content/item_ids.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
+#include "core/platform.h"
 #include "crafting/structures/objSignpost.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
+#include "input/logical_input.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
 #include "objects/placed/parResource.h"
@@ -139,6 +141,26 @@ TEST_F(Puzzles, ARainbowMakesItsRingWholeAroundItself) {
     EXPECT_LE(std::abs(ring[i]->x - rainbow.x), 96) << i;
     EXPECT_LE(std::abs(ring[i]->y - rainbow.y), 96) << i;
   }
+}
+
+// The consoles leave a short ring as the land has it: nothing is added and the colours stay as made.
+TEST_F(Puzzles, OnAConsoleARainbowLeavesItsRingAsItIs) {
+  const Platform before = GameInput().platform;
+  for (const Platform console : {Platform::Ps4, Platform::XboxOne, Platform::Switch}) {
+    GameInput().platform = console;
+    Put<objMushroom>(560, 600);
+    Put<objMushroom>(576, 600);
+    auto& rainbow = Put<objRainbow>(600, 560);
+    Frames(2);
+    const std::vector<objMushroom*> ring = Listed<objMushroom>();
+    ASSERT_EQ(ring.size(), 2u) << PlatformName(console);
+    EXPECT_EQ(ring[0]->colorIndex, 1) << PlatformName(console);
+    EXPECT_EQ(ring[1]->colorIndex, 2) << PlatformName(console);
+    for (objMushroom* mushroom : ring) DestroyInstance(*mushroom, false);
+    DestroyInstance(rainbow, false);
+    Frames(1);
+  }
+  GameInput().platform = before;
 }
 
 TEST_F(Puzzles, TheBellsWantTheirTuneAndPayOnce) {

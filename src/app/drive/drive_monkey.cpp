@@ -8,6 +8,7 @@
 #include "app/game_host.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
+#include "core/platform.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/io/files.h"
@@ -61,9 +62,7 @@ constexpr int kSaveMenuFrames = 40;
 // A pad's battery runs out about once in this many frames; it is back within a few seconds.
 constexpr int kPadDropFrames = 20000;
 
-bool PadPlatform(Platform platform) {
-  return platform == Platform::Switch || platform == Platform::Ps4 || platform == Platform::XboxOne;
-}
+bool PadPlatform(Platform platform) { return IsConsole(platform); }
 
 }  // namespace
 

@@ -25,7 +25,6 @@
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
-#include "ui/effects/fire_effect.h"
 #include "ui/effects/objCircle.h"
 #include "ui/effects/objDissolveKill.h"
 #include "ui/effects/objSmoke.h"
@@ -220,17 +219,11 @@ void objVinedWall::OnCreate() {
 
 void objVinedWall::OnStep() {
   const double burning = burn;
+  // The common step draws the flames and the smoke of anything that burns.
   parObject::OnStep();
   if (!Exists()) return;
   if (burning <= 0) return;
   toBurn -= 1;
-  const SpriteInfo& info = GetSprite(Sprite());
-  if (RandomRange(0, 1) < 0.5) FireEffect(*this);
-  if (RandomRange(0, 1) < 0.12) {
-    if (Ref<objSmoke> smoke = Create<objSmoke>(x + RandomRange(-4, 4), y - info.height / 3.0, depth + 1)) {
-      smoke->maxScale = 0.4;
-    }
-  }
   if (toBurn <= 0) DestroyInstance(*this);
 }
 
@@ -266,6 +259,7 @@ void objDungeonLantern::OnCreate() {
   if (sprite) {
     if (const SpriteId found = RoomSprite(sprite)) SetSprite(found);
   }
+  coldFirstFrame_ = room != "rmCrystalCave";
 }
 
 void objDungeonLantern::OnEndStep() {
@@ -276,14 +270,18 @@ void objDungeonLantern::OnEndStep() {
     return;
   }
   imageSpeed = 1;
-  // The braziers' first picture is the cold one: a lit flame loops over the others.
-  const int frames = ImageNumber();
-  if (frames > 1 && imageIndex < 1) imageIndex = 1;
+  // The lanterns' first picture is the cold one: a lit flame loops over the others.
+  if (coldFirstFrame_ && ImageNumber() > 1 && imageIndex < 1) imageIndex = 1;
   if (burnYellow_ > 0) {
     burnYellow_ -= 1;
     blend = Color{255, 255, 0};
     if (burnYellow_ <= 0) blend = colors::kWhite;
   }
+}
+
+// A loop that comes round starts again past the cold picture, so the flame never shows it.
+void objDungeonLantern::OnAnimationEnd() {
+  if (lit && coldFirstFrame_) imageIndex = 1;
 }
 
 void LightLantern(objDungeonLantern& lantern) {

@@ -93,6 +93,7 @@ class objDungeonLantern : public parObject {
   bool DiesOfHitPoints() const override { return false; }
   void OnCreate() override;
   void OnEndStep() override;
+  void OnAnimationEnd() override;
   void OnUse() override;
   void OnHit() override;
   void OnDraw() override;
@@ -101,6 +102,9 @@ class objDungeonLantern : public parObject {
 
  private:
   double burnYellow_ = 0;
+  // Whether the picture's first frame is the cold one, which a lit flame skips (the cave's crystal
+  // flame has none: all its frames burn).
+  bool coldFirstFrame_ = true;
 };
 
 // Lights an unlit lantern (by hand or by a blast) and counts it for the skull maze's feat.

@@ -9,6 +9,7 @@
 #include "assets/sound/effects.h"
 #include "content/item_ids.h"
 #include "core/easing.h"
+#include "core/platform.h"
 #include "core/sound_throttle.h"
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
@@ -18,6 +19,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/world.h"
+#include "input/logical_input.h"
 #include "objects/creatures/parNPC.h"
 #include "objects/placed/footprint.h"
 #include "player/objPlayer.h"
@@ -291,6 +293,8 @@ void objRainbow::OnCreate() {
 void objRainbow::OnEndStep() {
   if (checked) return;
   checked = true;
+  // The consoles leave a ring as the land has it.
+  if (IsConsole(GameInput().platform)) return;
   const KindId kind = KindOf<objMushroom>();
   int missing = kRingSize - TrueInstanceNumber(kind);
   if (missing > 0) {

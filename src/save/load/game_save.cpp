@@ -6,6 +6,7 @@
 #include "content/zone.h"
 #include "core/game_state.h"
 #include "core/localization.h"
+#include "core/platform.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/io/files.h"
@@ -108,10 +109,7 @@ bool ClaimSlotForNewGame() {
 
 void SetSlotWritesRefused(bool refused) { SlotRefused() = refused; }
 
-bool SavesOnConsole() {
-  const Platform platform = GameInput().platform;
-  return platform == Platform::Ps4 || platform == Platform::XboxOne || platform == Platform::Switch;
-}
+bool SavesOnConsole() { return IsConsole(GameInput().platform); }
 
 void objDontSaveHere::OnCreate() {
   xscale = 6;

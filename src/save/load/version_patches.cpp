@@ -10,6 +10,7 @@
 #include "content/skill_ids.h"
 #include "content/structure.h"
 #include "core/game_state.h"
+#include "core/platform.h"
 #include "crafting/pinned_recipe.h"
 #include "engine/base/format.h"
 #include "engine/runtime/kind.h"
@@ -80,9 +81,7 @@ void CosmeticLoadUnlocks(ContentRegistry& content, const objPlayer* player) {
     if (CosmeticRecord* record = CosmeticEdit(content, ToId(cosmetic))) record->unlocked = true;
   };
   unlock(Cosmetic::NoBackpack);
-  const Platform platform = GameInput().platform;
-  const bool console =
-      platform == Platform::Ps4 || platform == Platform::XboxOne || platform == Platform::Switch;
+  const bool console = IsConsole(GameInput().platform);
   // The count is the most feats ever completed on this installation, or in this game.
   const double feats = std::max<double>(TheGameConfig().totalFeatsAchieved, Feats().completedFeats);
   if (feats >= (console ? kConsoleFeatCountCosmeticsThreshold : kFeatCountCosmeticsThreshold)) {
