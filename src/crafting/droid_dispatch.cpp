@@ -154,7 +154,7 @@ void HandleDroids() {
           control && control->currentDungeon != -4 ? DungeonRegionAt(chest.x, chest.y) : nullptr;
       if (chamber && chamber->opaque) return false;
       return chest.imageSpeed != 1 && chest.usable && !chest.targetedByDroid && !chest.openedByDroid &&
-             near(instance, false);
+             !chest.Sealed() && near(instance, false);
     });
     HandOut(chests, idle, objDroid::kChest);
   }

@@ -44,6 +44,8 @@
 
 TILLWICK_KIND(objTreasureChest, {.parent = "parObject", .sprite = sprTreasureChest});
 TILLWICK_KIND(objTreasureChestSmall, {.parent = "parObject", .sprite = sprTreasureChestSmall});
+TILLWICK_KIND(objTreasureChestSmallFrozen,
+              {.parent = "objTreasureChestSmall", .sprite = sprTreasureChestSmall});
 TILLWICK_KIND(objTreasureChestVoid, {.parent = "parObject", .sprite = sprTreasureChestVoid});
 TILLWICK_KIND(objFrozenChest, {.parent = "parSpecialObject", .sprite = sprFrozenChest});
 
@@ -202,7 +204,7 @@ bool ChestBase::Move(double pushSpeed) {
       }
     }
   }
-  if (freeze > 0) freeze -= 1;
+  if (freeze > 0 && ThawsWithTime()) freeze -= 1;
   return true;
 }
 
@@ -238,7 +240,10 @@ void ChestBase::OnAnimationEnd() {
 }
 
 void ChestBase::OnHit() {
-  if (!grounded) return;
+  if (grounded) Rattle();
+}
+
+void ChestBase::Rattle() {
   PlaySoundBalanced(Choose({sndHitWood1, sndHitWood2}));
   CameraKick(0.2, 0, 0);
   animTime = 0;
@@ -373,23 +378,98 @@ void objTreasureChestSmall::OnStep() {
 }
 
 void objTreasureChestSmall::OnUse() {
-  if (onFire || !usable || openedByDroid) return;
-  const bool droid = targetedByDroid;
-  SoundPlay(sndChestOpen, {.pitch = droid && EffectSwitches().babyDroids ? CosmeticRange(1.2, 1.4) : 1.0});
-  StartOpening();
+  if (!Openable()) return;
   if (InPlacedChestRoom()) std::erase(TheGame().smallChests, Id());
-  const DropOptions forced{.forced = true};
   if (Sprite() == sprTreasureChestSkull) {
+    SoundPlay(sndChestOpen, {.pitch = OpeningPitch()});
+    StartOpening();
     FeatSet(kSkullChestFeat, 100);
-    DropItem(*this, Item::SpiritOrb, 1, forced);
+    DropItem(*this, Item::SpiritOrb, 1, {.forced = true});
     return;
   }
+  OpenOnCoinsAndGems();
+}
+
+double objTreasureChestSmall::OpeningPitch() const {
+  return targetedByDroid && EffectSwitches().babyDroids ? CosmeticRange(1.2, 1.4) : 1.0;
+}
+
+void objTreasureChestSmall::OpenOnCoinsAndGems() {
+  SoundPlay(sndChestOpen, {.pitch = OpeningPitch()});
+  StartOpening();
+  const DropOptions forced{.forced = true};
   if (const int coins = SmallChestCoins(GetLandsOwned()); coins > 0)
     DropItem(*this, Item::Coin, coins, forced);
   const int gems = static_cast<int>(IRandomRange(1, 3));
   for (int i = 0; i < gems; ++i)
     DropItem(*this, Choose({Item::Ruby, Item::Amethyst, Item::Emerald, Item::Topaz}), 1, forced);
 }
+
+// --- The frozen small chest ---------------------------------------------------------------------------
+
+namespace {
+
+// The find rings out: the pad, the camera and the screen, and the fanfare once however many chests thaw.
+constexpr double kThawFlash = 15;
+
+}  // namespace
+
+void objTreasureChestSmallFrozen::OnCreate() {
+  objTreasureChestSmall::OnCreate();
+  freeze = kFrozen;
+  reflectLaser = 0;
+  laserHeight = 0;
+  laserXDir = {};
+  laserYDir = {};
+}
+
+void objTreasureChestSmallFrozen::OnAlarm(int index) {
+  if (index != 0) return;
+  appeared = true;
+  grounded = true;
+  // Opened once, it is gone for the rest of the game, wherever it stands.
+  if (!StillClosed(Id())) DestroyInstance(*this, false);
+}
+
+void objTreasureChestSmallFrozen::OnStep() {
+  if (!Move(0.5)) return;
+  // Lit only while a beam keeps reaching it; it never sends one on.
+  if (reflectLaser > 0) reflectLaser -= 1;
+  blend = freeze > 0 ? kFreezeTeal : MergeColor(blend, colors::kWhite, 0.05);
+  if (Opened()) return;
+  if (grounded) ClearGround();
+  if (freeze <= 0 && !solved) Thaw();
+  if (freeze > 0) {
+    usePrompt[9] = 0;
+    return;
+  }
+  if (grounded && usable && ::UsePromptStep(*this)) OnUse();
+}
+
+void objTreasureChestSmallFrozen::Thaw() {
+  TheWorld().ForEach<objTreasureChestSmallFrozen>([](objTreasureChestSmallFrozen& chest) {
+    chest.flash = kThawFlash;
+    chest.animTime = 0;
+    chest.solved = true;
+    chest.blend = colors::kWhite;
+  });
+  // The last of the ice goes up as steam.
+  SmokeRing(*this);
+  PadRumble(1, 1, kThudFrames);
+  CameraKick(1.5, -0.05, 0.5);
+  if (!SoundPlaying(sndSecretFound)) SoundPlay(sndSecretFound);
+}
+
+void objTreasureChestSmallFrozen::OnUse() {
+  if (!Openable()) return;
+  std::erase(TheGame().smallChests, Id());
+  OpenOnCoinsAndGems();
+}
+
+// It rattles in its ice wherever it is, not only once grounded.
+void objTreasureChestSmallFrozen::OnHit() { Rattle(); }
+
+SpriteId objTreasureChestSmallFrozen::FreezeOverlay() const { return sprTreasureChestSmallIce; }
 
 // --- The void chest -----------------------------------------------------------------------------------
 

@@ -32,6 +32,8 @@ class ChestBase : public parObject {
   void OnAnimationEnd() override;
   void OnDraw() override;
   bool DiesOfHitPoints() const override { return false; }
+  // A chest never sends a beam on, frozen or not: it only takes one.
+  bool SplitsBeams() const override { return false; }
   // Opened: the lid animation is held on its last frame.
   bool Opened() const { return !usable && imageSpeed == 0 && imageIndex >= ImageNumber() - 1; }
 
@@ -42,8 +44,12 @@ class ChestBase : public parObject {
   void Appear(double shadowScale);
   // One frame in the air or on the ground; false once the chest has faded away and is gone.
   bool Move(double pushSpeed);
+  // An ice bolt's freeze wears off by itself; the frozen small chest's ice only melts under a beam.
+  virtual bool ThawsWithTime() const { return true; }
   // The lid starts to open.
   void StartOpening();
+  // A blow's feedback: a knock of wood, a squash, a flash and a ring of sparks.
+  void Rattle();
   // What the grounded chest stands on gives way, but another chest, a museum bundle and the kind
   // `spared`; a special object instead moves the chest aside while its push window runs.
   void ClearGround(std::string_view spared = {});
@@ -84,8 +90,46 @@ class objTreasureChestSmall : public ChestBase {
   void OnAlarm(int index) override;
   void OnStep() override;
   void OnUse() override;
+  // Still in its ice: no use opens it, nor does a droid try.
+  virtual bool Sealed() const { return false; }
+  // Whether a use now opens it: closed, not burning, not sealed, not already opened by a droid.
+  bool Openable() const { return !onFire && usable && !openedByDroid && !Sealed(); }
 
   TILLWICK_FIELDS(objTreasureChestSmall, ChestBase, bossChest, onFire, openedByDroid)
+
+ protected:
+  // The lid opens on coins for every owned land and one to three gems.
+  void OpenOnCoinsAndGems();
+  // A baby droid's chest squeaks open higher.
+  double OpeningPitch() const;
+};
+
+// A small chest sealed in ice, placed in a dungeon for the player who thinks to split a beam onto it.
+// Its ice never wears off by itself: each frame a split beam reaches it melts one of its 180 frames of
+// ice. Thawed, it flashes with the find's fanfare and opens as a small chest does, once for the game.
+class objTreasureChestSmallFrozen : public objTreasureChestSmall {
+ public:
+  static constexpr double kFrozen = 180;
+
+  // The ice has given way and the find has rung out.
+  bool solved = false;
+
+  void OnCreate() override;
+  void OnAlarm(int index) override;
+  void OnStep() override;
+  void OnUse() override;
+  void OnHit() override;
+  bool Sealed() const override { return freeze > 0; }
+  SpriteId FreezeOverlay() const override;
+
+  TILLWICK_FIELDS(objTreasureChestSmallFrozen, objTreasureChestSmall, solved)
+
+ protected:
+  bool ThawsWithTime() const override { return false; }
+
+ private:
+  // The ice gives way: every frozen small chest of the room rings out as found.
+  void Thaw();
 };
 
 // The reward of every fifth void level: it drops in beside the player when the level is clear, opens

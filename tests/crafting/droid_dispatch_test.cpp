@@ -121,4 +121,17 @@ TEST_F(DroidDispatchTest, ADroidLeavesAChestInACoveredChamberAlone) {
   }
 }
 
+// A chest still in its ice would not open, so no droid is sent to it; thawed, it is a chest like any.
+TEST_F(DroidDispatchTest, ADroidWaitsForAFrozenChestToThaw) {
+  Player(100, 100);
+  objTreasureChestSmallFrozen& chest = Place<objTreasureChestSmallFrozen>(160, 100);
+  objDroid& droid = Droid(false);
+  HandleDroids();
+  EXPECT_NE(droid.targetMode, objDroid::kChest);
+  EXPECT_FALSE(chest.targetedByDroid);
+  chest.freeze = 0;
+  HandleDroids();
+  EXPECT_EQ(droid.targetMode, objDroid::kChest);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "inventory/item_pop_up.h"
 #include "objects/objects_fixture.h"
 #include "player/objPlayer.h"
+#include "resources/landmarks.h"
 #include "resources/objDigSpot.h"
 #include "resources/objTreasureChest.h"
 #include "resources/objTree.h"
@@ -132,6 +133,23 @@ TEST_F(ChestWorldTest, ChestsTakeNoDamageAndNeverDieOfHitPoints) {
   EXPECT_TRUE(big->usable);
 }
 
+// The landmarks are as lasting as the chests: an explosion, venom or a rod that takes their hit points
+// to nothing leaves the obelisk, the blood altar and the fairy pond standing.
+TEST_F(ChestWorldTest, LandmarksOutliveTheirHitPoints) {
+  std::vector<Ref<GameObject>> landmarks;
+  double x = 100;
+  for (const KindId kind : {KindOf<objObelisk>(), KindOf<objBloodAltar>(), KindOf<objFairyPond>()}) {
+    auto* made = dynamic_cast<GameObject*>(world().Create(kind, x, 200, 0));
+    ASSERT_NE(made, nullptr) << KindName(kind);
+    landmarks.emplace_back(*made);
+    x += 100;
+  }
+  RunFrames(2);
+  for (const Ref<GameObject>& landmark : landmarks) landmark->hp = 0;
+  RunFrames(3);
+  for (const Ref<GameObject>& landmark : landmarks) EXPECT_TRUE(landmark) << "a landmark fell";
+}
+
 // The small chests a dungeon places stay opened for good: on the next visit only the closed ones stand.
 TEST_F(ChestWorldTest, APlacedSmallChestOnceOpenedIsGoneOnTheNextVisit) {
   RoomData vault;
@@ -151,6 +169,42 @@ TEST_F(ChestWorldTest, APlacedSmallChestOnceOpenedIsGoneOnTheNextVisit) {
   RunFrames(3);
   EXPECT_EQ(world().Find(101047), nullptr);
   EXPECT_NE(world().Find(101048), nullptr);
+  TheGameWorld().terrain.inGameRoom = true;
+  ThePlayerWorld().inGameRoom = true;
+}
+
+// The chest sealed in ice keeps its ice however long it stands, and nothing opens it until beams have
+// melted it; then it opens once on coins and gems and, like the other placed chests, is gone for good.
+TEST_F(ChestWorldTest, AFrozenSmallChestOpensOnlyOnceThawedAndOnlyOnce) {
+  RoomData cave;
+  cave.name = "rmIceNiche";
+  cave.width = cave.height = 400;
+  cave.instances = {{.id = 100901, .kind = "objTreasureChestSmallFrozen", .x = 100, .y = 100}};
+  TheRooms().Add(cave);
+  ASSERT_TRUE(EnterRoom("rmIceNiche"));
+  RunFrames(600);
+  auto* chest = dynamic_cast<objTreasureChestSmallFrozen*>(world().Find(100901));
+  ASSERT_NE(chest, nullptr);
+  EXPECT_DOUBLE_EQ(chest->freeze, objTreasureChestSmallFrozen::kFrozen);
+  chest->OnUse();
+  chest->targetedByDroid = true;
+  chest->OnUse();
+  chest->targetedByDroid = false;
+  EXPECT_TRUE(chest->usable);
+  EXPECT_TRUE(drops.empty());
+  // The beams take the last of the ice: the find rings out once, and the chest is white again.
+  chest->freeze = 0;
+  RunFrames(1);
+  EXPECT_TRUE(chest->solved);
+  EXPECT_EQ(chest->blend, colors::kWhite);
+  chest->OnUse();
+  EXPECT_FALSE(chest->usable);
+  // No land owned here, so no coins: the gems alone show the reward.
+  EXPECT_GE(drops[Item::Ruby] + drops[Item::Amethyst] + drops[Item::Emerald] + drops[Item::Topaz], 1);
+  EXPECT_EQ(std::count(TheGame().smallChests.begin(), TheGame().smallChests.end(), 100901), 0);
+  ASSERT_TRUE(EnterRoom("rmIceNiche"));
+  RunFrames(3);
+  EXPECT_EQ(world().Find(100901), nullptr);
   TheGameWorld().terrain.inGameRoom = true;
   ThePlayerWorld().inGameRoom = true;
 }

@@ -137,6 +137,20 @@ TEST_F(ResourceSpawnTest, RandomPlacementsStayOnOwnedLandsAndDrawByTheirBiome) {
   EXPECT_EQ(kinds.count("objVolcanoRock"), 1u);
 }
 
+// With no land owned at all (the first land given up by a mod, say) a draw still ends: it keeps to the
+// middle land instead of drawing unowned lands for ever.
+TEST_F(ResourceSpawnTest, WithNoLandOwnedADrawStillEnds) {
+  lands.owned.Set(kStartLandColumn, kStartLandRow, false);
+  ASSERT_EQ(lands.GetLandsOwned(), 0);
+  OccupancySnapshot snapshot = ResourceSnapshot(ground);
+  for (int i = 0; i < 5; ++i) {
+    const Instance* made = ResourceSpawn(snapshot, ground, std::nullopt, {}, false);
+    if (!made) continue;
+    EXPECT_EQ(LandOf(made->x), kStartLandColumn);
+    EXPECT_EQ(LandOf(made->y), kStartLandRow);
+  }
+}
+
 TEST_F(ResourceSpawnTest, AFullLandGivesNothingAndAKindWithoutAnObjectCreatesNothing) {
   OccupancySnapshot snapshot = ResourceSnapshot(ground);
   snapshot.cells.Fill(kSnapshotBlocked);

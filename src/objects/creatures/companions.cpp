@@ -213,7 +213,8 @@ void objDroid::OnCollision(Instance& other) {
     return;
   }
   if (auto* chest = Cast<objTreasureChestSmall>(&other)) {
-    if (chest->onFire || chest->openedByDroid) return;
+    // A chest still in its ice stays as it is, to be opened once it has thawed.
+    if (chest->onFire || chest->openedByDroid || chest->Sealed()) return;
     if (mine) DropTarget();
     chest->targetedByDroid = true;
     TheWorld().RunUserEvent(*chest, GameObject::kUse);

@@ -162,6 +162,8 @@ void parObject::OnPlaced() {
   }
 }
 
+SpriteId parObject::FreezeOverlay() const { return sprFreezeEffect; }
+
 void parObject::OnDraw() {
   // A mod's draw methods first; the object's own drawing only while the mod leaves it on.
   if (!RunModMethods(*this, ModMethodEvent::Draw) || !ModRunsDefault(*this, ModMethodEvent::Draw)) return;
@@ -193,10 +195,10 @@ void parObject::OnDraw() {
   // 5. Ice while frozen, shrinking and fading as the freeze runs out.
   if (freeze > 0) {
     const double f = freeze / 180;
-    DrawSpriteExt(sprFreezeEffect, 0, x, BoundingBox().bottom, xscale * selectionSize * f,
+    DrawSpriteExt(FreezeOverlay(), 0, x, BoundingBox().bottom, xscale * selectionSize * f,
                   yscale * selectionSize * f, 0, colors::kWhite, alpha * std::min(1.0, f));
     // A lit block of ice sends the beam on all four ways.
-    if (reflectLaser > 0) {
+    if (reflectLaser > 0 && SplitsBeams()) {
       for (std::size_t i = 0; i < laserXDir.size(); ++i)
         DrawBeam(x, y, laserXDir[i], laserYDir[i], laserHeight);
     }

@@ -183,7 +183,7 @@ void parObject::FrozenStep() {
   if (freeze <= 0) return;
   freeze -= 1;
   blend = kIceTeal;
-  if (reflectLaser <= 0) return;
+  if (reflectLaser <= 0 || !SplitsBeams()) return;
   const std::array<Vec2, 4> ends = SplitBeams(*this);
   for (std::size_t i = 0; i < ends.size(); ++i) {
     laserXDir[i] = ends[i].x;

@@ -45,6 +45,10 @@ class parObject : public parSolid {
   // What Interact at its prompt does: the use event; a door into a room of its own asks the partner
   // of a session along first.
   virtual void InteractPressed() { OnUserEvent(kUse); }
+  // Frozen and lit, it sends the beam on four ways.
+  virtual bool SplitsBeams() const { return true; }
+  // The ice drawn over it while frozen.
+  virtual SpriteId FreezeOverlay() const;
 
   // Bobs with the bridge it stands on; never cleared once set.
   bool floats = false;
