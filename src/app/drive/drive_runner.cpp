@@ -1143,8 +1143,10 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
                                  (byField ? " with such a " + command.words[1] : ""));
       }
       // To the spot so far off its position, where the script names one.
-      if (command.numbers.size() == 2) {
-        return WalkToSpot(command, target->x + command.numbers[0], target->y + command.numbers[1]);
+      const std::size_t offset = byField ? 1 : 0;
+      if (command.numbers.size() == offset + 2) {
+        return WalkToSpot(command, target->x + command.numbers[offset],
+                          target->y + command.numbers[offset + 1]);
       }
       // Beside a solid thing, within the reach of a tool; onto anything else, such as an item lying
       // on the ground, which may still be rolling: it is followed until the player stands on it.
