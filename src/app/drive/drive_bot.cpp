@@ -931,6 +931,9 @@ bool DriveRunner::Fight(const DriveCommand& command) {
   int missed = -1;
   int eye = -1;
   std::set<int> unreachable;
+  // Steps aside taken one after another with no walk up to the foe between them. Where shots come
+  // without a pause (a row of turrets), a player stops dodging them all and goes in through the fire.
+  int dodgesInARow = 0;
   for (;;) {
     std::string text;
     bool truthy = false;
@@ -969,7 +972,11 @@ bool DriveRunner::Fight(const DriveCommand& command) {
     const Box box = BoxOf(*foe);
     const double dx = std::max({0.0, box.left - player->x, player->x - box.right});
     const double dy = std::max({0.0, box.top - player->y, player->y - box.bottom});
-    if (StepOutOfHarm()) continue;
+    const bool goingIn = dodgesInARow >= kDodgesBeforeGoingIn;
+    if (!goingIn && StepOutOfHarm()) {
+      ++dodgesInARow;
+      continue;
+    }
     // While the foe is out of reach or in the air, the lesser foes within reach are cut down: left
     // alone, they pile up and hem the player in.
     int struck = id;
@@ -994,10 +1001,11 @@ bool DriveRunner::Fight(const DriveCommand& command) {
       walkBreak_ = [&] {
         const objPlayer* walker = LocalPlayer();
         return !walker || walker->hp < heartsBefore ||
-               (walker->invulFrames <= kBlinkEndFrames && WayOutOfHarm(*walker));
+               (!goingIn && walker->invulFrames <= kBlinkEndFrames && WayOutOfHarm(*walker));
       };
       const bool walked = TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box);
       walkBreak_ = nullptr;
+      dodgesInARow = 0;
       // Told once: a later walk of the script, which nothing breaks off, must not read it as its own.
       const bool broken = walkBroken_;
       walkBroken_ = false;
@@ -1019,7 +1027,11 @@ bool DriveRunner::Fight(const DriveCommand& command) {
       Instance* still = TheWorld().Find(struck);
       if (!still) break;
       // A foe coming down on the player, or a shot at it, is stepped out of, as a player would.
-      if (StepOutOfHarm()) break;
+      if (!goingIn && StepOutOfHarm()) {
+        ++dodgesInARow;
+        break;
+      }
+      if (frame == 19) dodgesInARow = 0;
       if (frame == 19 && target && target->hp >= hpBefore) missed = struck;
       const Camera& camera = TheWorld().GetCamera();
       const objPlayer* striker = LocalPlayer();

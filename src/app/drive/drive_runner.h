@@ -188,6 +188,9 @@ class DriveRunner {
   static constexpr int kStrikeFrames = 20;
   // The longest the bot holds a step away from a foe coming down before it looks again.
   static constexpr int kDodgeFrames = 40;
+  // Steps aside in a row, with no walk up to the foe or spell of blows between them, before the fight
+  // bot goes in through the harm instead.
+  static constexpr int kDodgesBeforeGoingIn = 4;
   // In the last frames of the blink after a hit the bot already steps out of harm that is coming.
   static constexpr double kBlinkEndFrames = 20;
   // How near a foe is closed in on step by step, and how many frames one such stretch lasts.

@@ -385,6 +385,7 @@ void objReceptorBig::OnCreate() {
   antiCull = true;
   solved = false;
   spaceRequired = false;
+  cooldown = 0;
   hitByWatcher = 0;
   imageSpeed = 0;
   imageIndex = 0;
@@ -396,6 +397,10 @@ void objReceptorBig::OnBeginStep() {
 }
 
 void objReceptorBig::OnStep() {
+  if (cooldown > 0) {
+    cooldown -= 1;
+    if (cooldown <= 0) DropSmallChests(x, y, depth);
+  }
   electrified = false;
   if (hitByWatcher > 0) {
     hitByWatcher -= 1;
@@ -436,11 +441,7 @@ void objReceptorBig::Solve() {
   solved = true;
   SoundPlay(sndSecretFound);
   imageSpeed = 1;
-  SetAlarm(0, kIslandChestDelay);
-}
-
-void objReceptorBig::OnAlarm(int index) {
-  if (index == 0) DropSmallChests(x, y, depth);
+  cooldown = kIslandChestDelay;
 }
 
 int GreatReceptorSum() {
