@@ -473,12 +473,18 @@ void DriveRunner::RegisterGameFunctions() {
     const ItemRecord* record = GameItem(ToInt(call.Number(0)));
     return script::Value(record && record->unlocked);
   });
-  // Whether the structure is offered in the build menu (its `BuildMenu` field is set).
-  interpreter_->RegisterFunction("StructureInBuildMenu(structure:number)", [](script::NativeCall& call) {
-    const ContentRegistry* content = GameContent();
-    const StructureRecord* record = content ? StructureGet(*content, ToInt(call.Number(0))) : nullptr;
-    return script::Value(record && record->buildMenu.has_value());
-  });
+  // Whether the structure has a place in the build menu (its `BuildMenu` field is set), where it stands
+  // as "???????" until it is unlocked; and whether it is unlocked, so that its entry can be chosen.
+  for (const bool unlocked : {false, true}) {
+    interpreter_->RegisterFunction(
+        unlocked ? "StructureUnlocked(structure:number)" : "StructureInBuildMenu(structure:number)",
+        [unlocked](script::NativeCall& call) {
+          const ContentRegistry* content = GameContent();
+          const StructureRecord* record = content ? StructureGet(*content, ToInt(call.Number(0))) : nullptr;
+          if (!record) return script::Value(false);
+          return script::Value(unlocked ? record->unlocked : record->buildMenu.has_value());
+        });
+  }
   // The pad's rumble that feedback code starts, stopped by the world controller after `frames`.
   interpreter_->RegisterFunction("PadRumble(left:number, right:number, frames:number)",
                                  [](script::NativeCall& call) {
