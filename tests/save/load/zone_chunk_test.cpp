@@ -46,6 +46,12 @@ namespace {
 class ZoneChunk : public GameRun {
  protected:
   int Count(const char* kind) { return TheWorld().Count(FindKind(kind)); }
+  // Every instance of these kinds gone, and a frame run for the removal to settle.
+  void Clear(std::initializer_list<const char*> kinds) {
+    for (const char* kind : kinds)
+      TheWorld().ForEach(FindKind(kind), [](Instance& thing) { DestroyInstance(thing, false); });
+    Frames(1);
+  }
   // The room as the save writes its zone, read back.
   static IoResult<SaveFields> WrittenZone() {
     SaveContainer zone(*GameContent());
@@ -178,12 +184,9 @@ TEST_F(ZoneChunk, StoresComeBackWithWhatTheyHeld) {
 
 // A chest keeps whether it has come down and what it holds; a hidden dig spot stays hidden.
 TEST_F(ZoneChunk, ChestsAndDigSpotsComeBackAsTheyWere) {
-  const char* kinds[] = {"objTreasureChest", "objTreasureChestSmall", "objFrozenChest", "objDigSpot"};
-  const auto clear = [&] {
-    for (const char* kind : kinds)
-      TheWorld().ForEach(FindKind(kind), [](Instance& thing) { DestroyInstance(thing, false); });
-    Frames(1);
-  };
+  const auto kinds = std::initializer_list<const char*>{"objTreasureChest", "objTreasureChestSmall",
+                                                        "objFrozenChest", "objDigSpot"};
+  const auto clear = [&] { Clear(kinds); };
   clear();
   auto chest = Create<objTreasureChest>(300, 300);
   chest->spawnAnimation = true;
@@ -213,11 +216,7 @@ TEST_F(ZoneChunk, ChestsAndDigSpotsComeBackAsTheyWere) {
 
 // A display case keeps what it holds and a ballista its cooldown; the other machines start afresh.
 TEST_F(ZoneChunk, ADisplayCaseKeepsItsItemAndABallistaItsCooldown) {
-  const auto clear = [&] {
-    for (const char* kind : {"objDisplayCase", "objBallista"})
-      TheWorld().ForEach(FindKind(kind), [](Instance& thing) { DestroyInstance(thing, false); });
-    Frames(1);
-  };
+  const auto clear = [&] { Clear({"objDisplayCase", "objBallista"}); };
   clear();
   Create<objDisplayCase>(300, 300)->socket = ToId(Item::Ruby);
   Create<objDisplayCase>(400, 300);
@@ -236,11 +235,7 @@ TEST_F(ZoneChunk, ADisplayCaseKeepsItsItemAndABallistaItsCooldown) {
 
 // A great receptor saved between its solve and its chests still pays them, once, on time after the load.
 TEST_F(ZoneChunk, AGreatReceptorSavedBeforeItsChestsStillPaysThem) {
-  const auto clear = [&] {
-    for (const char* kind : {"objReceptorBig", "objTreasureChestSmall"})
-      TheWorld().ForEach(FindKind(kind), [](Instance& thing) { DestroyInstance(thing, false); });
-    Frames(1);
-  };
+  const auto clear = [&] { Clear({"objReceptorBig", "objTreasureChestSmall"}); };
   clear();
   Create<objReceptorBig>(300, 300)->hitByWatcher = 5;
   Frames(10);
@@ -347,12 +342,8 @@ TEST_F(ZoneChunk, VariablesThatModsFlagComeBackWithTheirObjects) {
 // A skeleton keeps whether it survives the day, guards a chest and is big; a spike trap whether it is
 // the player's own, which loading makes it again (its damage and its item).
 TEST_F(ZoneChunk, SkeletonsAndSpikeTrapsKeepWhatTheyAre) {
-  const char* kinds[] = {"objSkeleton", "objSpikes"};
-  const auto clear = [&] {
-    for (const char* kind : kinds)
-      TheWorld().ForEach(FindKind(kind), [](Instance& thing) { DestroyInstance(thing, false); });
-    Frames(1);
-  };
+  const auto kinds = std::initializer_list<const char*>{"objSkeleton", "objSpikes"};
+  const auto clear = [&] { Clear(kinds); };
   clear();
   auto big = Create<objSkeleton>(300, 300);
   big->bigSkeleton = big->dropsChest = big->survivesDay = true;
@@ -390,12 +381,9 @@ TEST_F(ZoneChunk, SkeletonsAndSpikeTrapsKeepWhatTheyAre) {
 // boss's small chest its skull, a hexer the chest it guards; a training dummy counts blows from the
 // health it comes back with.
 TEST_F(ZoneChunk, MachinesAndCreaturesKeepWhatTheyWereDoing) {
-  const char* kinds[] = {"objFishTrap", "objQuarry", "objTreasureChestSmall", "objHexer", "objDummy"};
-  const auto clear = [&] {
-    for (const char* kind : kinds)
-      TheWorld().ForEach(FindKind(kind), [](Instance& thing) { DestroyInstance(thing, false); });
-    Frames(1);
-  };
+  const auto kinds = std::initializer_list<const char*>{"objFishTrap", "objQuarry", "objTreasureChestSmall",
+                                                        "objHexer", "objDummy"};
+  const auto clear = [&] { Clear(kinds); };
   clear();
   auto trap = Create<objFishTrap>(300, 300);
   trap->fishing = 777;
