@@ -32,7 +32,7 @@
 #include "inventory/toolbar.h"
 #include "inventory/tools.h"
 #include "mods/mod_control.h"
-#include "net/session/room_snapshot.h"
+#include "net/session/room_change.h"
 #include "net/session/shared_chest.h"
 #include "objects/creatures/companions.h"
 #include "objects/world_flags.h"

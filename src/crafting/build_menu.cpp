@@ -10,9 +10,9 @@
 #include "content/item.h"
 #include "content/structure.h"
 #include "core/game_options.h"
-#include "core/game_state.h"
 #include "core/localization.h"
 #include "crafting/crafting_job.h"
+#include "crafting/pinned_recipe.h"
 #include "crafting/placement_ghost.h"
 #include "crafting/player_cost.h"
 #include "engine/audio/audio.h"
@@ -519,9 +519,7 @@ void uiBuild::DescFadeIn() {
   } else {
     UINodeEaseSet(*descBackplate, Ease::QuadInOut, UiVar::VertOffset, descBackplate->vertOffset, top, kFade);
   }
-  const GameState& game = TheGame();
-  const bool pinned = game.pinnedRecipe == structure && game.pinnedRecipeType == "structure";
-  UINodeTextSetString(*descPinButton, Localize(pinned ? "uiUnpin" : "uiPin"));
+  UINodeTextSetString(*descPinButton, Localize(IsPinned(structure, "structure") ? "uiUnpin" : "uiPin"));
 }
 
 void uiBuild::StructureBuy() {
@@ -578,13 +576,11 @@ void uiBuild::TogglePin() {
   ForbidClosingFor(kPinCloseLock);
   const int structure = StructureOf(itemButtonHovered);
   if (structure < 0) return;
-  GameState& game = TheGame();
-  if (game.pinnedRecipe != structure || game.pinnedRecipeType != "structure") {
-    game.pinnedRecipe = structure;
-    game.pinnedRecipeType = "structure";
+  if (!IsPinned(structure, "structure")) {
+    PinRecipe(structure, "structure");
     UINodeTextSetString(*descPinButton, Localize("uiUnpin"));
   } else {
-    game.pinnedRecipe = -4;
+    UnpinRecipe();
     UINodeTextSetString(*descPinButton, Localize("uiPin"));
   }
 }

@@ -100,8 +100,7 @@ int UnitCount(const parStructure& station) {
   const int item = station.crafting[0];
   int times = 1;
   if (item == ToId(Item::Coin)) times = HasSkill(Skill::Economy) ? kCoinsPerUnitWithEconomy : kCoinsPerUnit;
-  const ItemRecord* record = Record(item);
-  if (record && record->subType == ItemSubType::Seed) times += kSeedBonus;
+  if (IsSeed(item)) times += kSeedBonus;
   return times;
 }
 

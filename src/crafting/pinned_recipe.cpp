@@ -13,6 +13,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/gain_item.h"
 #include "inventory/inventory.h"
+#include "menus/info_panel.h"
 #include "ui/draw_state.h"
 #include "ui/number_text.h"
 
@@ -32,6 +33,15 @@ uiPinnedRecipe* Panel() {
     if (!panel && found.Exists()) panel = &found;
   });
   return panel;
+}
+
+// Empties the view; on the side panel, whose formula tab shows it, the scroll goes back to the top too.
+void ClearRecipeView(uiPinnedRecipe& panel) {
+  if (objNewInfoPanel* side = TheInfoPanel()) {
+    side->initFormulaInfo();
+  } else {
+    panel.InitFormulaInfo();
+  }
 }
 
 bool PinsStructure() { return TheGame().pinnedRecipeType == "structure"; }
@@ -123,7 +133,7 @@ void CreatePinnedRecipe(int id) {
   if (!panel) panel = Create<uiPinnedRecipe>(0, 0).Get();
   const ContentRegistry* content = GameContent();
   if (!panel || !content) return;
-  panel->InitFormulaInfo();
+  ClearRecipeView(*panel);
   panel->formulaSelected = id;
   if (PinsStructure()) {
     if (const StructureRecord* record = StructureGet(*content, id)) {
@@ -166,7 +176,7 @@ void PinRecipe(int id, std::string_view type) {
 
 void UnpinRecipe() {
   TheGame().pinnedRecipe = kNoItem;
-  if (uiPinnedRecipe* panel = Panel()) panel->InitFormulaInfo();
+  if (uiPinnedRecipe* panel = Panel()) ClearRecipeView(*panel);
 }
 
 // An item pin and a structure pin of the same number are different pins.

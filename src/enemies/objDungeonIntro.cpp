@@ -25,10 +25,15 @@ constexpr double kOpenFrames = 72;
 constexpr double kFullScale = 3;
 constexpr double kRestY = 128;
 constexpr double kLayoutWidth = 480;
+constexpr double kLayoutHeight = 270;
 // The large font against the banner's lettering, at the full opening.
 constexpr double kTextScale = 0.5;
 
 }  // namespace
+
+double NameBannerUnit(double guiWidth, double guiHeight) {
+  return std::min(guiWidth / kLayoutWidth, guiHeight / kLayoutHeight);
+}
 
 void RemoveNameBanners() {
   TheWorld().ForEach<objDungeonIntro>([](objDungeonIntro& banner) { DestroyInstance(banner); });
@@ -98,7 +103,7 @@ void objDungeonIntro::OnStep() {
 void objDungeonIntro::OnGui() {
   DrawReset();
   // The banner is laid out on a GUI 480 pixels wide, then scaled to this one.
-  const double unit = GuiWidth() / kLayoutWidth;
+  const double unit = NameBannerUnit(GuiWidth(), GuiHeight());
   const double s = scale;
   const double centre = GuiWidth() / 2.0;
   const auto at = [&](double layoutY) { return layoutY * unit; };
@@ -113,7 +118,7 @@ void objDungeonIntro::OnGui() {
   const double textScale = s / kFullScale * kTextScale * unit;
   DrawTextTransformed(centre + 9 * (s / kFullScale) * unit, at(y + 20), txt, textScale, textScale, 0);
   if (isVoid) {
-    const double width = GuiWidth() / 4.0 * (s / kFullScale);
+    const double width = kLayoutWidth / 4.0 * unit * (s / kFullScale);
     const double left = centre - width / 2;
     const double trackY = at(y + 50);
     DrawRectangle(left, trackY - 2.5 * unit, left + width, trackY + 2.5 * unit);

@@ -35,6 +35,11 @@ class objDungeonIntro : public Instance {
   bool fading_ = false;
 };
 
+// GUI pixels to one pixel of the banner's own layout, a screen 480 by 270: the banner fills the width
+// of a 16:9 screen and of a taller one, and on a wider phone stays as tall as on 16:9, centred, so that
+// the void's track and level keep clear of its clock at the foot of the screen.
+double NameBannerUnit(double guiWidth, double guiHeight);
+
 // Shows `text` as the banner, in place of any banner showing.
 void ShowNameBanner(const std::string& text);
 // Takes the banner away at once: a death, a lost dungeon or a result gives it no time to fade.

@@ -13,7 +13,7 @@
 #include "frontend/room_names.h"
 #include "frontend/transition.h"
 #include "inventory/item_pop_up.h"
-#include "net/session/room_snapshot.h"
+#include "net/session/session_world.h"
 #include "objects/world_flags.h"
 #include "save/file_queue.h"
 #include "save/load/game_save.h"

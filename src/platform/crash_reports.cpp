@@ -33,7 +33,6 @@ Client& TheClient() {
 }  // namespace
 
 void CrashReportsStart(std::string_view address) { TheClient().address = address; }
-bool CrashReportsStarted() { return !TheClient().address.empty(); }
 int CrashReportsDelivered() { return TheClient().delivered; }
 
 void CrashReportBreadcrumb(std::string_view category, std::string_view message) {

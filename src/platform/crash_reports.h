@@ -12,7 +12,6 @@
 // Starts the client with the address that reports go to (the edition's "crashReportAddress"); an
 // empty address starts nothing.
 void CrashReportsStart(std::string_view address);
-bool CrashReportsStarted();
 // Reports the service has taken.
 int CrashReportsDelivered();
 void CrashReportBreadcrumb(std::string_view category, std::string_view message);

@@ -1139,14 +1139,17 @@ bool objPlayer::Remark(const std::string& key) {
   return true;
 }
 
-// Low on energy the player says, now and then, that it needs food.
+// Low on energy the player says, now and then, that it needs food; never under a menu, where the
+// words would lie half hidden behind it.
 void objPlayer::TiredRemark(double chance) {
-  if (energy > kTiredShare * energyMax || talking || Random(100) > chance) return;
+  if (energy > kTiredShare * energyMax || talking || Random(100) > chance || IsMenuOpen()) return;
   Remark(Format("dialoguePlayer{}", 1 + IRandom(3)));
 }
 
-// The one-off hints of the end step: land to buy with the first coins, skill points piling up.
+// The one-off hints of the end step: land to buy with the first coins, skill points piling up. Like
+// the first menu's hint they wait for play: coins earned at a market are remarked on once it closes.
 void objPlayer::HintRemarks() {
+  if (IsMenuOpen()) return;
   const PlayerWorld& world = ThePlayerWorld();
   std::array<bool, 4>& hints = TheGame().hints;
   const int lands = world.landsOwned ? world.landsOwned() : 0;

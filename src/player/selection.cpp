@@ -155,7 +155,7 @@ int GetSelectionData(int index) {
 }
 
 bool GetSelectionWater() { return GetSelectionData(1) == objPlayer::kSelWater; }
-double SelectionDistance(const objPlayer& player) {
+double GetSelectionDistance(const objPlayer& player) {
   const int shovel = WornShovel(player);
   if (shovel != -4 && player.HeldItem() == shovel) {
     if (shovel == ToId(Item::WaterShovel)) return 80;
@@ -168,16 +168,11 @@ double SelectionDistance(const objPlayer& player) {
   return player.selectionData[1] == objPlayer::kSelCreature ? kReachCreature : kReach;
 }
 
-double GetSelectionDistance() {
-  const objPlayer* player = LocalPlayer();
-  return player ? SelectionDistance(*player) : kReach;
-}
-
 void SelectTarget(objPlayer& player) {
   player.selectionData = {-4, objPlayer::kSelNothing};
   if (!player.canMove) return;
 
-  const double reach = SelectionDistance(player);
+  const double reach = GetSelectionDistance(player);
   const bool mouse = GameOptions().inputMethod == InputMethod::KeyboardMouse;
   const bool shovelHeld = HoldsWorn(player, Gear::Shovel);
   const double half = mouse ? 5 : 6;

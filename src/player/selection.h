@@ -22,9 +22,8 @@ Instance* SelectionGet(const Instance& self, Vec2 point, std::initializer_list<K
 // Entry 0 (the instance's id, or -4) or 1 (the kind) of the local player's selection; -4 without one.
 int GetSelectionData(int index);
 bool GetSelectionWater();
-// How far the local player reaches with what it holds, in pixels.
-double GetSelectionDistance();
-double SelectionDistance(const objPlayer& player);
+// How far the player reaches with what it holds, in pixels.
+double GetSelectionDistance(const objPlayer& player);
 
 // Rebuilds the player's selection from nothing.
 void SelectTarget(objPlayer& player);

@@ -10,6 +10,7 @@
 #include "engine/io/files.h"
 #include "engine/io/ini_file.h"
 #include "engine/io/json.h"
+#include "input/logical_input.h"
 #include "save/save_files.h"
 
 namespace {
@@ -80,28 +81,13 @@ JsonValue OptionsToJson(const Options& options) {
   return list;
 }
 
-JsonValue BindingsToJson(const InputBindings& bindings) {
-  JsonValue object = JsonValue::MakeObject();
-  for (int input = 0; input < kBindableInputs; ++input) {
-    JsonValue pair = JsonValue::MakeArray();
-    pair.Push(JsonValue(bindings[input][0]));
-    pair.Push(JsonValue(bindings[input][1]));
-    object.Set(Format("{}", input), std::move(pair));
-  }
-  return object;
-}
-
-// An input's bindings change only when the text holds both of them as numbers.
-void BindingsFromText(InputBindings& bindings, const JsonValue* text) {
-  if (!text || !text->IsString()) return;
-  const JsonParseResult parsed = JsonParse(text->AsString());
-  if (!parsed || !parsed.value.IsObject()) return;
-  for (int input = 0; input < kBindableInputs; ++input) {
-    const JsonValue* pair = parsed.value.Find(Format("{}", input));
-    if (!pair || !pair->IsArray() || pair->Items().size() != 2) continue;
-    if (!pair->Items()[0].IsNumber() || !pair->Items()[1].IsNumber()) continue;
-    bindings[input] = {pair->Items()[0].AsNumber(), pair->Items()[1].AsNumber()};
-  }
+// A binding table travels as the JSON text of an object; anything else leaves the bindings alone.
+std::optional<JsonValue> BindingText(const JsonValue& document, std::string_view key) {
+  const JsonValue* text = document.Find(key);
+  if (!text || !text->IsString()) return std::nullopt;
+  JsonParseResult parsed = JsonParse(text->AsString());
+  if (!parsed || !parsed.value.IsObject()) return std::nullopt;
+  return std::move(parsed.value);
 }
 
 OptionValue FromJson(const JsonValue& value) {
@@ -127,8 +113,8 @@ IoStatus WriteConfigDocument(const GameConfig& config, Platform platform) {
   JsonValue document = JsonValue::MakeObject();
   document.Set("mvc", kConfigMvc);
   document.Set("config", JsonWrite(settings));
-  document.Set("keyboardInputs", JsonWrite(BindingsToJson(config.keyboard)));
-  document.Set("gamepadInputs", JsonWrite(BindingsToJson(config.gamepad)));
+  document.Set("keyboardInputs", JsonWrite(KeyboardInputsSave()));
+  document.Set("gamepadInputs", JsonWrite(GamepadInputsSave()));
   const std::string text = JsonWrite(document);
   const FileWrite file{ConfigPath(platform), std::vector<std::uint8_t>(text.begin(), text.end())};
   return WriteFilesStaged(std::span(&file, 1));
@@ -241,8 +227,10 @@ bool ApplyConfigDocument(GameConfig& config, const JsonValue& document) {
   // Weather came in with 1.2 and is on for everyone who had the older file.
   if (version < 12) config.options.weather = true;
   config.options.language = std::string(kEditionLanguage);
-  BindingsFromText(config.keyboard, document.Find("keyboardInputs"));
-  BindingsFromText(config.gamepad, document.Find("gamepadInputs"));
+  if (const std::optional<JsonValue> keyboard = BindingText(document, "keyboardInputs"))
+    KeyboardInputsLoad(*keyboard);
+  if (const std::optional<JsonValue> gamepad = BindingText(document, "gamepadInputs"))
+    GamepadInputsLoad(*gamepad);
   return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -17,14 +16,11 @@ class JsonValue;
 //
 // Inside the document, "config" is the JSON text of a small map; its "options" is the JSON text of
 // the 122 option slots as an array, texts as strings and numbers as numbers, so the two never mix.
+// The bindings are not copied into GameConfig: the document is written from the input module's two
+// tables and read straight back into them (KeyboardInputsSave/Load, GamepadInputsSave/Load).
 
 inline constexpr std::string_view kConfigMvc = "1.2";
 inline constexpr std::string_view kSecretSettingsMvc = "1.4";
-inline constexpr int kBindableInputs = 20;
-
-// Two bindings for each logical input; -4 is an empty binding.
-using InputBindings = std::array<std::array<double, 2>, kBindableInputs>;
-
 // The hidden switches, as their start-up defaults.
 struct HiddenSwitches {
   double abbreviations = 1;
@@ -48,8 +44,6 @@ struct GameConfig {
   Options options;
   double totalFeatsAchieved = 0;
   double extrasUnlocked = 0;
-  InputBindings keyboard{};
-  InputBindings gamepad{};
   HiddenSwitches switches;
 };
 

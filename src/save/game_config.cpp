@@ -7,29 +7,6 @@
 #include "engine/base/log.h"
 #include "input/logical_input.h"
 
-namespace {
-
-void CopyBindings(InputBindings& to, const BindingTable& from) {
-  for (int input = 0; input < kBindableInputs; ++input) {
-    to[input] = {static_cast<double>(from[input][0]), static_cast<double>(from[input][1])};
-  }
-}
-
-void CopyBindings(BindingTable& to, const InputBindings& from) {
-  for (int input = 0; input < kBindableInputs; ++input) {
-    to[input] = {static_cast<int>(from[input][0]), static_cast<int>(from[input][1])};
-  }
-}
-
-// What the owners hold now, so that a first run writes the real defaults.
-void Gather(GameConfig& config) {
-  config.options = GameOptions();
-  CopyBindings(config.keyboard, GameInput().keyboardInputs);
-  CopyBindings(config.gamepad, GameInput().gamepadInputs);
-}
-
-}  // namespace
-
 GameConfig& TheGameConfig() {
   static GameConfig config;
   return config;
@@ -37,14 +14,13 @@ GameConfig& TheGameConfig() {
 
 ConfigLoadReport LoadGameConfig() {
   GameConfig& config = TheGameConfig();
-  Gather(config);
+  // The options as they stand, so that a first run writes the real defaults.
+  config.options = GameOptions();
   const std::string language = GameOptions().language;
   const ConfigLoadReport report = LoadConfig(config, GameInput().platform);
   if (!report.written) LogWarning("The configuration could not be written: {}", report.written.error);
   GameOptions() = config.options;
   GameOptions().language = language;
-  CopyBindings(GameInput().keyboardInputs, config.keyboard);
-  CopyBindings(GameInput().gamepadInputs, config.gamepad);
   PinFixedInputs();
   GameInput().singleClickAttack = config.switches.singleClickAttack > 0.5;
   // A first run applies its defaults just the same.
@@ -56,7 +32,7 @@ ConfigLoadReport LoadGameConfig() {
 
 IoStatus SaveGameConfig() {
   GameConfig& config = TheGameConfig();
-  Gather(config);
+  config.options = GameOptions();
   IoStatus written = SaveConfig(config, GameInput().platform);
   if (!written) LogWarning("The settings were not saved: {}", written.error);
   return written;

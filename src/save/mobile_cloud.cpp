@@ -104,9 +104,9 @@ bool Contains(const std::vector<std::string>& list, std::string_view path) {
   return std::find(list.begin(), list.end(), path) != list.end();
 }
 
-void AddPending(MobileCloud& cloud, std::string_view path, bool save);
+}  // namespace
 
-void RemovePending(MobileCloud& cloud, std::string_view path, bool save) {
+void RemoveCloudFile(MobileCloud& cloud, std::string_view path, bool save) {
   std::vector<std::string>& list = save ? cloud.pendingToSaveFiles : cloud.pendingToDeleteFiles;
   const auto found = std::find(list.begin(), list.end(), path);
   if (found == list.end()) return;
@@ -114,14 +114,16 @@ void RemovePending(MobileCloud& cloud, std::string_view path, bool save) {
   WritePending(cloud);
 }
 
-void AddPending(MobileCloud& cloud, std::string_view path, bool save) {
+void AddCloudFile(MobileCloud& cloud, std::string_view path, bool save) {
   std::vector<std::string>& list = save ? cloud.pendingToSaveFiles : cloud.pendingToDeleteFiles;
   if (!Contains(list, path)) {
     list.emplace_back(path);
     WritePending(cloud);
   }
-  RemovePending(cloud, path, !save);
+  RemoveCloudFile(cloud, path, !save);
 }
+
+namespace {
 
 void ReadPending(MobileCloud& cloud) {
   if (!FileExists(kCloudPendingFile)) return;
@@ -167,13 +169,22 @@ void SendPendingAgain(MobileCloud& cloud) {
   }
 }
 
-bool PendingIn(const MobileCloud& cloud, std::string_view name) {
+}  // namespace
+
+void CheckPendingCloudFiles(MobileCloud& cloud) {
+  ReadPending(cloud);
+  SendPendingAgain(cloud);
+}
+
+bool ContainPendingCloudFile(const MobileCloud& cloud, std::string_view name) {
   const auto within = [name](const std::string& path) {
     return path == name || (path.size() > name.size() && path.starts_with(name) && path[name.size()] == '/');
   };
   return std::any_of(cloud.pendingToSaveFiles.begin(), cloud.pendingToSaveFiles.end(), within) ||
          std::any_of(cloud.pendingToDeleteFiles.begin(), cloud.pendingToDeleteFiles.end(), within);
 }
+
+namespace {
 
 double NumberOf(const JsonValue& event, std::string_view key, double fallback = 0) {
   const JsonValue* value = event.Find(key);
@@ -220,9 +231,11 @@ void PullFolder(MobileCloud& cloud, std::string_view folder) {
   ++cloud.cloudCountDownload;
 }
 
-void ResolveConflict(MobileCloud& cloud, std::span<const std::uint8_t> local, bool loaded,
-                     std::string_view folder, bool deletedInCloud, double cloudModifiedAt,
-                     double cloudPlayedTime) {
+}  // namespace
+
+void ResolveCloudSaveConflict(MobileCloud& cloud, std::span<const std::uint8_t> local, bool loaded,
+                              std::string_view folder, bool deletedInCloud, double cloudModifiedAt,
+                              double cloudPlayedTime) {
   if (!loaded) return;
   const std::optional<int> slot = SlotOfFolder(folder);
   if (!slot) return;
@@ -248,14 +261,12 @@ void ResolveConflict(MobileCloud& cloud, std::span<const std::uint8_t> local, bo
     }
     return;
   }
-  if (cloudPlayedTime <= localPlayed + kPlayedTimeSlack || PendingIn(cloud, folder)) {
+  if (cloudPlayedTime <= localPlayed + kPlayedTimeSlack || ContainPendingCloudFile(cloud, folder)) {
     LogDebug("used local file {}", folder);
     return;
   }
   PullFolder(cloud, folder);
 }
-
-}  // namespace
 
 MobileCloud* TheMobileCloud() {
   MobileCloud* found = nullptr;
@@ -275,8 +286,7 @@ void MobileCloud::OnCreate() {
     if (GamesServicesSignedIn()) {
       cloudCountDownload = 1;
       NameSaveArea();
-      ReadPending(*this);
-      SendPendingAgain(*this);
+      CheckPendingCloudFiles(*this);
       cloud_sync_id = CloudStartSynchronise();
       connected = true;
     } else {
@@ -298,8 +308,7 @@ void MobileCloud::SignedIn(bool withPlayer) {
   }
   cloudCountDownload = 1;
   NameSaveArea();
-  ReadPending(*this);
-  SendPendingAgain(*this);
+  CheckPendingCloudFiles(*this);
   cloud_sync_id = CloudStartSynchronise();
 }
 
@@ -357,9 +366,9 @@ void MobileCloud::OnAsync(const AsyncEvent& event) {
       if (status < 0) {
         LogWarning("{} did not reach the cloud (status {}); it is sent again at the next start", path,
                    status);
-        AddPending(*this, path, save);
+        AddCloudFile(*this, path, save);
       } else {
-        RemovePending(*this, path, save);
+        RemoveCloudFile(*this, path, save);
       }
     }
     cloudCountUpload = std::max(0, cloudCountUpload - 1);
@@ -404,12 +413,12 @@ void MobileCloud::Synchronise(const JsonValue& result) {
     }
     if (FileExists(name)) {
       auto bytes = FileReadBytes(name);
-      ResolveConflict(*this, bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>(),
-                      bool(bytes), folder, deleted, NumberOf(result, item + "modifiedAt"),
-                      NumberOf(result, item + "playedTime"));
+      ResolveCloudSaveConflict(
+          *this, bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>(), bool(bytes),
+          folder, deleted, NumberOf(result, item + "modifiedAt"), NumberOf(result, item + "playedTime"));
     } else if (!deleted) {
       // A slot deleted here whose deletion has not reached the cloud yet is not brought back.
-      if (PendingIn(*this, folder)) continue;
+      if (ContainPendingCloudFile(*this, folder)) continue;
       PullFolder(*this, folder);
     }
   }
@@ -423,14 +432,14 @@ void UploadFileToMobileCloud(std::string_view path) {
   MobileCloud* cloud = TheMobileCloud();
   if (!cloud || !cloud->connected) return;
   cloud->filesToSendToCloud.emplace_back(path);
-  if (CloudPathAllowed(path)) AddPending(*cloud, path, true);
+  if (CloudPathAllowed(path)) AddCloudFile(*cloud, path, true);
 }
 
 void RemoveFileFromMobileCloud(std::string_view path) {
   MobileCloud* cloud = TheMobileCloud();
   if (!cloud || !cloud->connected) return;
   cloud->filesToRemoveFromCloud.emplace_back(path);
-  if (CloudPathAllowed(path)) AddPending(*cloud, path, false);
+  if (CloudPathAllowed(path)) AddCloudFile(*cloud, path, false);
 }
 
 void CloudSavedFile(std::string_view path) {
@@ -465,32 +474,6 @@ bool RecordBestTime(double gameMode, double seconds) {
   best = seconds;
   SaveStatsMobile();
   return true;
-}
-
-void AddCloudFile(std::string_view path, bool save) {
-  if (MobileCloud* cloud = TheMobileCloud()) AddPending(*cloud, path, save);
-}
-
-void RemoveCloudFile(std::string_view path, bool save) {
-  if (MobileCloud* cloud = TheMobileCloud()) RemovePending(*cloud, path, save);
-}
-
-void CheckPendingCloudFiles() {
-  MobileCloud* cloud = TheMobileCloud();
-  if (!cloud) return;
-  ReadPending(*cloud);
-  SendPendingAgain(*cloud);
-}
-
-bool ContainPendingCloudFile(std::string_view name) {
-  const MobileCloud* cloud = TheMobileCloud();
-  return cloud && PendingIn(*cloud, name);
-}
-
-void ResolveCloudSaveConflict(std::span<const std::uint8_t> local, bool loaded, std::string_view folder,
-                              bool deletedInCloud, double cloudModifiedAt, double cloudPlayedTime) {
-  if (MobileCloud* cloud = TheMobileCloud())
-    ResolveConflict(*cloud, local, loaded, folder, deletedInCloud, cloudModifiedAt, cloudPlayedTime);
 }
 
 bool CloudDownloadsRunning() {

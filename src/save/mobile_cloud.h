@@ -82,19 +82,20 @@ bool RecordBestTime(double gameMode, double seconds);
 
 // The pending marks, kept in "cloudFiles.ini" while any exists: `save` true for an upload, false for a
 // deletion. A path is never pending both ways.
-void AddCloudFile(std::string_view path, bool save);
-void RemoveCloudFile(std::string_view path, bool save);
+void AddCloudFile(MobileCloud& cloud, std::string_view path, bool save);
+void RemoveCloudFile(MobileCloud& cloud, std::string_view path, bool save);
 // At a sign-in: the marks of earlier runs come back and are sent again. They stay marked until their
 // operation succeeds, so a run that ends first forgets nothing.
-void CheckPendingCloudFiles();
+void CheckPendingCloudFiles(MobileCloud& cloud);
 // Whether a change of `name` (a path, or a slot folder and everything in it) still waits to reach the
 // cloud. The mark stays until the change gets there.
-bool ContainPendingCloudFile(std::string_view name);
+bool ContainPendingCloudFile(const MobileCloud& cloud, std::string_view name);
 
 // The conflict rule for one slot, given its local "Data.cin" (`loaded` false when it could not be read)
 // and what the cloud holds of it. A local copy that is not a readable save is left alone.
-void ResolveCloudSaveConflict(std::span<const std::uint8_t> local, bool loaded, std::string_view folder,
-                              bool deletedInCloud, double cloudModifiedAt, double cloudPlayedTime);
+void ResolveCloudSaveConflict(MobileCloud& cloud, std::span<const std::uint8_t> local, bool loaded,
+                              std::string_view folder, bool deletedInCloud, double cloudModifiedAt,
+                              double cloudPlayedTime);
 
 // Whether the save lists must wait (downloads), and whether the save icon must keep playing (uploads).
 bool CloudDownloadsRunning();

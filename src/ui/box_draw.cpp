@@ -51,24 +51,6 @@ void DrawBox(SpriteId sprite, double frame, double x1, double y1, double x2, dou
   DrawBoxExt(sprite, frame, x1, y1, x2, y2, alpha, colors::kWhite);
 }
 
-void DrawTimer(double x, double y, double radius, Color fill, double rotation, bool flip, double start,
-               double end, double alpha) {
-  if (end - start > 0) {
-    std::vector<Vertex> fan{{.x = x, .y = y, .color = fill, .alpha = alpha}};
-    const double side = flip ? -1 : 1;
-    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): a degree a point from a fractional start
-    for (double degree = start + rotation; degree <= end + rotation; degree += 1) {
-      const double theta = degree * kDegrees;
-      fan.push_back({.x = x + side * radius * std::sin(theta),
-                     .y = y + radius * std::cos(theta),
-                     .color = fill,
-                     .alpha = alpha});
-    }
-    DrawPrimitive(Primitive::TriangleFan, fan);
-  }
-  DrawReset();
-}
-
 void DrawTimerFast(double x, double y, Color color, double angle) {
   if (angle > 0) {
     // The circle is cut to the pie as sh_circlefill cuts it, from 12 o'clock turning clockwise, but in

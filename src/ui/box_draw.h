@@ -13,10 +13,6 @@ void DrawBox(SpriteId sprite, double frame, double x1, double y1, double x2, dou
 void DrawBoxExt(SpriteId sprite, double frame, double x1, double y1, double x2, double y2, double alpha,
                 Color color);
 
-// A fan from `start` + `rotation` to `end` + `rotation` degrees, one rim point a degree; 0 points down
-// and the fill turns towards 3 o'clock, or towards 9 o'clock when `flip`. Ends with DrawReset.
-void DrawTimer(double x, double y, double radius, Color fill, double rotation, bool flip, double start,
-               double end, double alpha);
 // A pie of radius 8 filled `angle` degrees (0 to 360) clockwise from 12 o'clock at alpha 0.75: the crafting
 // progress over stations and machines. Ends with DrawReset, also when nothing is filled.
 void DrawTimerFast(double x, double y, Color color, double angle);

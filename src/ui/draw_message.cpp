@@ -25,13 +25,6 @@ objDrawMessage& Replace(std::string_view text) {
 
 void DrawMessage(std::string_view text) { Replace(text); }
 
-void DrawMessageOutline(std::string_view text, Color outline, Color color) {
-  objDrawMessage& made = Replace(text);
-  made.isOutline = true;
-  made.outlineColor = outline;
-  made.fontColor = color;
-}
-
 void objDrawMessage::OnStep() {
   alpha = Approach(alpha, 0, 0.0085);
   if (scaleAnim < 100) {
@@ -45,7 +38,7 @@ void objDrawMessage::OnGui() {
   const double x = GuiWidth() / 2.0 + 5;
   const double y = GuiHeight() / 2.0 - 101 + 100 * alpha;
   if (isOutline) {
-    DrawTextOutlineColorAlpha(x, y, msg, scale, scale, outlineColor, fontColor, alpha);
+    DrawTextOutlineColorAlpha(x, y, msg, scale, scale, colors::kBlack, colors::kWhite, alpha);
   } else {
     const Color white[4] = {colors::kWhite, colors::kWhite, colors::kWhite, colors::kWhite};
     DrawTextColors(x, y, msg, white, alpha, -1, -1, scale, scale, 0);

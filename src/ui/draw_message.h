@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/base/color.h"
 #include "engine/runtime/instance.h"
 #include "engine/runtime/reflection.h"
 
@@ -15,9 +14,8 @@ class objDrawMessage : public Instance {
   std::string msg = "NoMessage";
   double scaleAnim = 0;
   double scale = 0;
+  // Black outline on white text; nothing in the game sets it, a mod may.
   bool isOutline = false;
-  Color outlineColor = colors::kWhite;
-  Color fontColor = colors::kWhite;
 
   void OnStep() override;
   void OnGui() override;
@@ -26,5 +24,3 @@ class objDrawMessage : public Instance {
 };
 
 void DrawMessage(std::string_view text);
-// The outlined style; the colours are kept, though the outline is always black on white text.
-void DrawMessageOutline(std::string_view text, Color outline, Color color);

@@ -309,14 +309,6 @@ void UINodePresetZoomIn(uiNode& node) {
   UINodeEaseSet(node, Ease::QuadInOut, UiVar::Yscale, 0, node.yscale, 12);
 }
 
-void UINodePresetZoomOut(uiNode& node, bool destroyAfter) {
-  UINodeEaseSet(node, Ease::QuadInOut, UiVar::Alpha, node.alpha, 0, 20,
-                destroyAfter ? std::optional<std::string>("destroy") : std::nullopt);
-  UINodeEaseSet(node, Ease::QuadInOut, UiVar::Xscale, node.xscale, 0, 20);
-  UINodeEaseSet(node, Ease::QuadInOut, UiVar::Yscale, node.yscale, 0, 20);
-  if (destroyAfter) node.manager->kill = true;
-}
-
 void UINodeBounceAnim(uiNode& node) { node.anim = 0; }
 
 // --- Navigation -------------------------------------------------------------------------------------

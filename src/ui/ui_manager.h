@@ -108,8 +108,6 @@ void UINodeEaseSet(uiNode& node, Ease curve, UiVar var, double start, double tar
 bool UINodeEaseIsActive(const uiNode& node);
 // Alpha from 0.01 and the scales from 0 up to their current values in 12 frames.
 void UINodePresetZoomIn(uiNode& node);
-// Alpha and scales to 0 in 20 frames; with `destroyAfter` the alpha ease ends in "destroy".
-void UINodePresetZoomOut(uiNode& node, bool destroyAfter);
 // The hover spring: from 90 % back to full size over 60 frames.
 void UINodeBounceAnim(uiNode& node);
 double UiVarGet(const uiNode& node, UiVar var);

@@ -420,12 +420,6 @@ void UINodeTextSetString(uiNode& node, std::string text) {
   if (node.type == UiNodeType::Text) UINodeTextCalculateSize(node);
 }
 
-void UINodeTextSetMaxWidth(uiNode& node, std::optional<double> maxWidth) {
-  node.maxWidth = maxWidth;
-  node.init = true;
-  UINodeTextCalculateSize(node);
-}
-
 void UINodeSpriteSetSprite(uiNode& node, SpriteId sprite) {
   node.sprite = sprite;
   node.width = GetSprite(sprite).width;
@@ -436,11 +430,6 @@ void UINodeSpriteSetSprite(uiNode& node, SpriteId sprite) {
 void UINodeSetColor(uiNode& node, Color color) {
   node.color = color;
   node.init = true;
-}
-
-void UINodeSetBaseScale(uiNode& node, double xscale, double yscale) {
-  node.xscale = xscale;
-  node.yscale = yscale;
 }
 
 void UiNodeStep(uiNode& node) {

@@ -273,8 +273,5 @@ bool UINodeCheckDisabled(const uiNode& node);
 void UINodeTextCalculateSize(uiNode& node);
 // A text node is measured again; buttons and tick boxes keep their size.
 void UINodeTextSetString(uiNode& node, std::string text);
-void UINodeTextSetMaxWidth(uiNode& node, std::optional<double> maxWidth);
 void UINodeSpriteSetSprite(uiNode& node, SpriteId sprite);
 void UINodeSetColor(uiNode& node, Color color);
-// The node's own scale; the base copies that children follow stay.
-void UINodeSetBaseScale(uiNode& node, double xscale, double yscale);

@@ -98,7 +98,7 @@ void Floors::Create(double x, double y, int kind) {
   if (kind == static_cast<int>(FloorKind::Railroad)) {
     AutotileRailroad(left, top);
   } else {
-    Autotile(left, top, kind);
+    AutotileTilemap(left, top, kind);
   }
 }
 
@@ -109,15 +109,15 @@ bool Floors::Remove(double x, double y, int kind) {
     cache.erase(found);
   Set(kind, Cell(x), Cell(y), 0);
   if (kind != static_cast<int>(FloorKind::Railroad)) {
-    Autotile(x + kCellSize, y, kind);
-    Autotile(x, y - kCellSize, kind);
-    Autotile(x - kCellSize, y, kind);
-    Autotile(x, y + kCellSize, kind);
+    AutotileTilemap(x + kCellSize, y, kind);
+    AutotileTilemap(x, y - kCellSize, kind);
+    AutotileTilemap(x - kCellSize, y, kind);
+    AutotileTilemap(x, y + kCellSize, kind);
   }
   return true;
 }
 
-void Floors::Autotile(double x, double y, int kind) {
+void Floors::AutotileTilemap(double x, double y, int kind) {
   if (!Check(x, y, kind)) return;
   const std::int64_t key = static_cast<std::int64_t>(x) | (static_cast<std::int64_t>(y) << 24);
   std::vector<std::int64_t>& visited = visited_[kind];
@@ -130,10 +130,10 @@ void Floors::Autotile(double x, double y, int kind) {
   const int piece = 1 + left + 2 * right + 4 * up + 8 * down;
   if (Piece(kind, x, y) == piece) return;
   Set(kind, Cell(x), Cell(y), piece);
-  Autotile(x - kCellSize, y, kind);
-  Autotile(x + kCellSize, y, kind);
-  Autotile(x, y - kCellSize, kind);
-  Autotile(x, y + kCellSize, kind);
+  AutotileTilemap(x - kCellSize, y, kind);
+  AutotileTilemap(x + kCellSize, y, kind);
+  AutotileTilemap(x, y - kCellSize, kind);
+  AutotileTilemap(x, y + kCellSize, kind);
 }
 
 void Floors::EndFrame() {
@@ -214,5 +214,3 @@ void RemoveTile(Instance& caller, double x, double y, std::optional<int> kind, b
 bool CheckTilemap(double x, double y, std::optional<int> kind) { return TheFloors().Check(x, y, kind); }
 
 std::optional<int> GetTilemap(double x, double y) { return TheFloors().Lowest(x, y); }
-
-void AutotileTilemap(double x, double y, int kind) { TheFloors().Autotile(x, y, kind); }

@@ -55,7 +55,7 @@ class Floors {
   bool Remove(double x, double y, int kind);
   // Pieces the cell from its neighbours and, where that changes it, the neighbours too. Each pixel of a
   // kind is pieced at most once a frame.
-  void Autotile(double x, double y, int kind);
+  void AutotileTilemap(double x, double y, int kind);
   // Chooses the track piece of the rail at the cell whose top-left pixel is given (world/rails.h).
   void AutotileRailroad(double x, double y, bool recurse = true);
   // The frame's visits are forgotten; the world calls it every end step.
@@ -95,4 +95,3 @@ void RemoveTile(Instance& caller, double x, double y, std::optional<int> kind = 
                 bool drop = true);
 bool CheckTilemap(double x, double y, std::optional<int> kind = std::nullopt);
 std::optional<int> GetTilemap(double x, double y);
-void AutotileTilemap(double x, double y, int kind);

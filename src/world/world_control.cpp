@@ -64,6 +64,7 @@
 #include "mods/mod_objects.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
+#include "net/session/room_change.h"
 #include "net/session/room_snapshot.h"
 #include "net/session/shared_chest.h"
 #include "objects/creatures/companions.h"
@@ -741,9 +742,12 @@ void WorldControl::OnEndStep() {
   }
   UpdateCamera();
   // The open-menu hint stands while the room-start timer runs, until the hint has been given. It keeps
-  // out of the way of a dialogue and of the menus themselves.
+  // out of the way of a dialogue, of the menus themselves and of the player's own words, whose box
+  // would run into it over the player's head.
   if (InRoom(kGameRoom)) {
-    const bool showHint = Alarm(1) > 0 && !TheGame().hints[1] && !cutscene && !IsMenuOpen();
+    const objPlayer* player = LocalPlayer();
+    const bool talking = player && player->talking;
+    const bool showHint = Alarm(1) > 0 && !TheGame().hints[1] && !cutscene && !IsMenuOpen() && !talking;
     initTutorialAlpha = Approach(initTutorialAlpha, showHint ? 1 : 0, 0.05);
   }
   if (PlayerFind(0)) {

@@ -21,7 +21,6 @@ TEST(ShippedArt, FrameCountsMatchTheRules) {
       {"structures", "sprFurnace", 5},
       {"structures", "sprForge", 5},
       {"ui", "sprButton", 3},
-      {"ui", "sprSlot", 2},
       {"player", "sprPlayerWalkDown", 4},
       {"player", "sprPlayerWalkRight", 4},
       {"player", "sprPlayerIdleUp", 2},

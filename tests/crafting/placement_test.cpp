@@ -2,6 +2,7 @@
 
 #include "app/game_host.h"
 #include "crafting/build_menu.h"
+#include "crafting/pinned_recipe.h"
 #include "crafting/placement_ghost.h"
 #include "crafting/station.h"
 #include "crafting_fixture.h"
@@ -268,6 +269,28 @@ TEST_F(PlacementTest, TheMenuOpensTheGhostOnlyForWhatThePlayerCanPayAndComesBack
   UIFireManagerEvent(&menu, "onClose", menu.categoryButtons[0]);
   Frames(40);
   EXPECT_EQ(Count(KindOf<uiBuild>()), 0);
+}
+
+TEST_F(PlacementTest, TheMenusPinShowsTheStructuresPriceBesidePlayAndTakesItAway) {
+  uiBuild& menu = *Create<uiBuild>(0, 0, -1).Get();
+  UIFireManagerEvent(&menu, "onClick", menu.categoryButtons[0]);
+  Frames(25);
+  uiNode* furnace = menu.itemButtonList.front();
+  UIFireManagerEvent(&menu, "onClick", furnace);
+  UIFireManagerEvent(&menu, "onClick", menu.descPinButton);
+  EXPECT_TRUE(IsPinned(ToId(Structure::Furnace), "structure"));
+  EXPECT_EQ(menu.descPinButton->str, Localize("uiUnpin"));
+  const uiPinnedRecipe* panel = ThePinnedRecipe();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->formulaSelected, ToId(Structure::Furnace));
+  EXPECT_FALSE(panel->formulaTextList.empty());
+
+  Frames(20);
+  UIFireManagerEvent(&menu, "onClick", menu.descPinButton);
+  EXPECT_FALSE(IsPinned(ToId(Structure::Furnace), "structure"));
+  EXPECT_EQ(menu.descPinButton->str, Localize("uiPin"));
+  EXPECT_EQ(panel->formulaSelected, kNoItem);
+  EXPECT_TRUE(panel->formulaTextList.empty());
 }
 
 // A structure straight from the toolbar, aimed with a pad at cell (10, 10): a footprint of two stands at

@@ -165,6 +165,23 @@ TEST_F(BossTest, AnIslandBossWithNoAttemptsLeftLeavesWithoutRewards) {
   EXPECT_EQ(world().Count(KindOf<objTreasureChestSmall>()), 0);
 }
 
+// The name banner spans a 16:9 screen or a taller one; on a wide phone it keeps its 16:9 size, so the
+// void's level number under its track (layout row 198) stays above the void's two-line clock, which
+// stands 95 pixels over the foot of the screen.
+TEST(NameBanner, FillsTheWidthYetKeepsClearOfTheFootOnWidePhones) {
+  constexpr double kNumberRow = 128 + 70;
+  constexpr double kClockTop = 95 + 2 * 25;
+  for (const auto& [w, h] : {std::pair{1280.0, 720.0}, {1600.0, 720.0}, {1280.0, 960.0}, {1920.0, 1080.0}}) {
+    SCOPED_TRACE(w);
+    const double unit = NameBannerUnit(w, h);
+    EXPECT_LE(kNumberRow * unit, h - kClockTop);
+    if (w / h <= 16.0 / 9.0 + 1e-9) {
+      EXPECT_DOUBLE_EQ(unit * 480, w);
+    }
+  }
+  EXPECT_DOUBLE_EQ(NameBannerUnit(1600, 720), NameBannerUnit(1280, 720));
+}
+
 // Island bosses take a quarter more with Destruction and an eighth more with a skull tool, and the
 // obliterator never fells them outright.
 TEST_F(BossTest, BossesTakeTheExtraBitesButIslandBossesResistTheObliterator) {

@@ -328,7 +328,7 @@ TEST_F(SelectionTest, PadsProbeAlongTheAim) {
   Frame({InputEvent::PadConnected(0, "pad"), InputEvent::PadButton(0, pad::kPadDown, true)});
   Frame();
   EXPECT_EQ(GetSelectionData(0), stone.Id());
-  EXPECT_EQ(GetSelectionDistance(), 28);
+  EXPECT_EQ(GetSelectionDistance(*LocalPlayer()), 28);
 }
 
 TEST_F(SelectionTest, APadNeverPicksTheBridgeUnderfootButAPointerDoes) {

@@ -11,6 +11,7 @@
 #include "inventory/stores/objTrader.h"
 #include "net/session/net_codec.h"
 #include "net/session/objNetManager.h"
+#include "net/session/session_world.h"
 #include "player/feats.h"
 #include "player/objPlayer.h"
 #include "quests/npcs/npc_records.h"
@@ -234,67 +235,68 @@ TEST_F(NpcGame, APersonsQuestReachesThePartnerWithItsRecord) {
 
 TEST_F(NpcGame, APeersRewardRunsOnlyForTheTalkItReportedAndOnlyOnce) {
   objPrincess& princess = Beside<objPrincess>();
+  princess.zozav_uuid = 5;
   princess.quest = "flower";
   princess.state = "started";
   auto drops = [&] { return TheWorld().Count(FindKind("parResource")); };
   const int before = drops();
   // A reward the peer never earned here is ignored.
-  princess.ReceiveEvent("completeFlower");
+  NpcReceiveEvent(5, "completeFlower");
   EXPECT_EQ(drops(), before);
   princess.ReceiveState(kNoQuest, true, kNoQuest, {});
-  princess.ReceiveEvent("completeRoyal");
+  NpcReceiveEvent(5, "completeRoyal");
   EXPECT_EQ(princess.quest, kNoQuest);
-  princess.ReceiveEvent("completeFlower");
+  // An id no NPC has reaches nobody.
+  NpcReceiveEvent(6, "completeFlower");
+  EXPECT_EQ(drops(), before);
+  NpcReceiveEvent(5, "completeFlower");
   EXPECT_GT(drops(), before);
   EXPECT_EQ(princess.quest, "royal");
   const int after = drops();
-  princess.ReceiveEvent("completeFlower");
+  NpcReceiveEvent(5, "completeFlower");
   EXPECT_EQ(drops(), after);
   EXPECT_EQ(princess.quest, "royal");
 }
 
-TEST_F(NpcGame, TheTwoMessagesCarryAQuestAcrossAndRefuseWhatIsMalformed) {
+TEST_F(NpcGame, TheStateMessageCarriesAQuestAcrossAndAMalformedOneChangesNothing) {
   objDruid& druid = Beside<objDruid>();
   druid.zozav_uuid = 77;
   druid.quest = "seed";
   druid.state = "started";
   druid.hasSpoken = true;
   druid.itemRequirement = {ToId(Item::SeedTree), 30};
-  ByteBuffer message = NpcStateMessage(druid);
-  druid.quest = "torchbug";
-  druid.state = "Give";
-  druid.itemRequirement.clear();
-  // Past the frame: target, class and kind.
-  ASSERT_TRUE(message.Seek(6));
-  ASSERT_TRUE(NpcReadStateMessage(message));
+  const ByteBuffer message = NpcStateMessage(druid);
+  // The session reads it past the frame: target, class and kind.
+  const std::span<const std::uint8_t> body = message.Bytes().subspan(6);
+  std::vector<std::uint8_t> stretched(body.begin(), body.end());
+  stretched.push_back(0);
+  ByteBuffer three;
+  three.WriteU32(77);
+  three.WriteString("seed");
+  three.WriteBool(true);
+  three.WriteString("started");
+  three.WriteU16(3);
+  for (int i = 0; i < 3; ++i) three.WriteU32(1);
+  const struct {
+    const char* name;
+    std::span<const std::uint8_t> bytes;
+  } refused[] = {
+      {"cut short", body.first(body.size() - 3)},
+      {"a byte over", stretched},
+      {"a demand of three entries", three.Bytes()},
+  };
+  for (const auto& c : refused) {
+    druid.quest = "torchbug";
+    druid.state = "Give";
+    druid.itemRequirement.clear();
+    ApplyNpcState(c.bytes);
+    EXPECT_EQ(druid.quest, "torchbug") << c.name;
+    EXPECT_TRUE(druid.itemRequirement.empty()) << c.name;
+  }
+  ApplyNpcState(body);
   EXPECT_EQ(druid.quest, "seed");
   EXPECT_EQ(druid.state, "started");
   EXPECT_EQ(druid.itemRequirement, (std::vector<int>{ToId(Item::SeedTree), 30}));
-
-  // Cut short, or with a demand of three entries: nothing changes.
-  ByteBuffer whole = NpcStateMessage(druid);
-  ByteBuffer cut = ByteBuffer::FromBytes(whole.Bytes().subspan(0, whole.Size() - 3));
-  ASSERT_TRUE(cut.Seek(6));
-  EXPECT_FALSE(NpcReadStateMessage(cut));
-  ByteBuffer odd;
-  odd.WriteU32(77);
-  odd.WriteString("seed");
-  odd.WriteBool(true);
-  odd.WriteString("started");
-  odd.WriteU16(3);
-  for (int i = 0; i < 3; ++i) odd.WriteU32(1);
-  ASSERT_TRUE(odd.Seek(0));
-  EXPECT_FALSE(NpcReadStateMessage(odd));
-  EXPECT_EQ(druid.itemRequirement.size(), 2u);
-
-  ByteBuffer event = NpcEventMessage(druid, "completeSeed");
-  ASSERT_TRUE(event.Seek(6));
-  ByteBuffer stranger;
-  stranger.WriteU32(78);
-  stranger.WriteString("completeSeed");
-  ASSERT_TRUE(stranger.Seek(0));
-  EXPECT_FALSE(NpcReadEventMessage(stranger));
-  EXPECT_TRUE(NpcReadEventMessage(event));
 }
 
 TEST_F(NpcGame, SpeechOpensAsTextsOrAsAnArray) {

@@ -5,12 +5,18 @@
 #include "engine/io/files.h"
 #include "engine/io/json.h"
 #include "engine/io/temp_folder.h"
+#include "input/logical_input.h"
 
 namespace {
 
 class ConfigFiles : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(FilesOpen(folder_.Path() / "data", folder_.Path() / "assets")); }
+  // The document reads its bindings into the input module's tables.
+  void TearDown() override {
+    GameInput().keyboardInputs = keyboard_;
+    GameInput().gamepadInputs = gamepad_;
+  }
 
   // A document as this version writes it, with the option list given as its JSON text.
   static void WriteDocument(std::string_view mvc, std::string_view optionsJson, double feats = 0) {
@@ -25,11 +31,13 @@ class ConfigFiles : public testing::Test {
   }
 
   TempFolder folder_;
+  BindingTable keyboard_ = GameInput().keyboardInputs;
+  BindingTable gamepad_ = GameInput().gamepadInputs;
 };
 
 TEST_F(ConfigFiles, FirstRunWritesTheDefaultsAndTheyReadBack) {
   GameConfig config;
-  config.keyboard[3] = {87, -4};
+  KeyboardBinding(LogicalInput::Down) = {87, kUnbound};
   config.switches.theSeeker = 1;
   config.options.weather = false;
   config.options.zoom = 125;
@@ -39,12 +47,14 @@ TEST_F(ConfigFiles, FirstRunWritesTheDefaultsAndTheyReadBack) {
   ASSERT_TRUE(FileExists("config.txt"));
   ASSERT_TRUE(FileExists("secretSettings.ini"));
 
+  // The bindings come back into the input tables.
+  InputsReset("keyboard", false);
   GameConfig loaded;
   const ConfigLoadReport second = LoadConfig(loaded, Platform::Linux);
   EXPECT_TRUE(second.applied);
   EXPECT_EQ(loaded.options.zoom, 125);
   EXPECT_FALSE(loaded.options.weather);
-  EXPECT_EQ(loaded.keyboard[3], (std::array<double, 2>{87, -4}));
+  EXPECT_EQ(KeyboardBinding(LogicalInput::Down), (BindingPair{87, kUnbound}));
   EXPECT_EQ(loaded.switches.theSeeker, 1);
   EXPECT_EQ(loaded.extrasUnlocked, 0);
   // The file written by this version stays.

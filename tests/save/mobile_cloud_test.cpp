@@ -147,19 +147,19 @@ TEST_F(MobileCloudTest, TheConflictRuleKeepsTheDevicesCopyUnlessTheCloudsWasPlay
   };
   for (const auto& c : cases) {
     WriteTestSlot(0, 500);
-    if (c.pendingHere) AddCloudFile(MainFilePath(0), true);
+    if (c.pendingHere) AddCloudFile(Cloud(), MainFilePath(0), true);
     const int before = Cloud().cloudCountDownload;
     const std::vector<std::uint8_t> local = *FileReadBytes(MainFilePath(0));
-    ResolveCloudSaveConflict(local, true, "saveData0", c.deleted, c.modifiedAt, c.played);
+    ResolveCloudSaveConflict(Cloud(), local, true, "saveData0", c.deleted, c.modifiedAt, c.played);
     EXPECT_EQ(FileExists(MainFilePath(0)), c.stays) << c.name;
     EXPECT_EQ(Cloud().cloudCountDownload - before, c.pulls) << c.name;
-    RemoveCloudFile(MainFilePath(0), true);
+    RemoveCloudFile(Cloud(), MainFilePath(0), true);
     Settle();
   }
   // A device copy that is no save is not compared, and is never given up for the cloud's.
   const std::uint8_t damaged[] = {'c', 'n', 'd', 'r', 0, 1};
   ASSERT_TRUE(FileWriteBytes(MainFilePath(0), damaged));
-  ResolveCloudSaveConflict(damaged, true, "saveData0", true, 9999, 9999);
+  ResolveCloudSaveConflict(Cloud(), damaged, true, "saveData0", true, 9999, 9999);
   EXPECT_TRUE(FileExists(MainFilePath(0)));
   EXPECT_EQ(Cloud().cloudCountDownload, 0);
 }
@@ -181,11 +181,11 @@ TEST_F(MobileCloudTest, AFailedUploadStaysPendingAcrossRunsUntilItGetsThrough) {
   EXPECT_EQ(PendingText("Save"), R"(["saveData2/Data.cin"])") << "a retry that fails again keeps its mark";
 
   // A failed deletion of the same path moves the mark; a deletion that succeeds leaves an upload's.
-  AddCloudFile(MainFilePath(2), false);
+  AddCloudFile(Cloud(), MainFilePath(2), false);
   EXPECT_EQ(PendingText("Save"), "[]");
   EXPECT_EQ(PendingText("Delete"), R"(["saveData2/Data.cin"])");
-  AddCloudFile(MainFilePath(2), true);
-  RemoveCloudFile(MainFilePath(2), false);
+  AddCloudFile(Cloud(), MainFilePath(2), true);
+  RemoveCloudFile(Cloud(), MainFilePath(2), false);
   EXPECT_EQ(PendingText("Save"), R"(["saveData2/Data.cin"])");
 
   UseDevice("a");

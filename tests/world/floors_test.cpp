@@ -83,7 +83,7 @@ TEST(FloorsTest, WithinOneFrameACellIsPiecedOnceForThePixelGiven) {
   EXPECT_EQ(Piece(floors, kStone, 3, 3), 1) << "still the piece it had when first laid";
   EXPECT_EQ(Piece(floors, kStone, 4, 3), 1 + 1);
   floors.EndFrame();
-  floors.Autotile(At(3), At(3), kStone);
+  floors.AutotileTilemap(At(3), At(3), kStone);
   EXPECT_EQ(Piece(floors, kStone, 3, 3), 1 + 1 + 2) << "a later frame corrects it";
 }
 

@@ -92,16 +92,7 @@ objClientPlayer* FindAvatar(const AvatarRoster& roster, std::int32_t connectId) 
   return nullptr;
 }
 
-bool syncOtherPlayerInfo(std::span<const std::uint8_t> body, bool full, AvatarRoster roster) {
-  if (AvatarsAway()) return false;
-  // Only the host's full state carries the day: a client reads it, the host never receives one.
-  const std::optional<PlayerState> read = ReadPlayerState(body, full, full && !roster.roomOwner);
-  if (!read) {
-    LogDebug("A player state that does not read whole was dropped");
-    return false;
-  }
-  return ApplyPlayerState(*read, full, roster);
-}
+namespace {
 
 bool ApplyPlayerState(const PlayerState& state, bool full, AvatarRoster roster) {
   if (AvatarsAway()) return false;
@@ -140,6 +131,25 @@ bool ApplyPlayerState(const PlayerState& state, bool full, AvatarRoster roster) 
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool syncOtherPlayerInfo(std::span<const std::uint8_t> body, bool full, AvatarRoster roster,
+                         std::int32_t relaySender, std::int32_t ownId) {
+  if (AvatarsAway()) return false;
+  // Only the host's full state carries the day: a client reads it, the host never receives one.
+  const std::optional<PlayerState> read = ReadPlayerState(body, full, full && !roster.roomOwner);
+  if (!read) {
+    LogDebug("A player state that does not read whole was dropped");
+    return false;
+  }
+  // The host knows each member's relay id; a client hears only its host, whom the relay names 0, so
+  // there the id in the body must be another member's.
+  const bool member =
+      std::find(roster.members.begin(), roster.members.end(), read->sender) != roster.members.end();
+  if (roster.roomOwner ? read->sender != relaySender : (!member || read->sender == ownId)) return false;
+  return ApplyPlayerState(*read, full, roster);
 }
 
 void CreateMemberAvatars(AvatarRoster roster, std::int32_t ownId, double x, double y) {

@@ -24,11 +24,11 @@ objClientPlayer* FindAvatar(const AvatarRoster& roster, std::int32_t connectId);
 
 // Applies the body of a player-state message (0 full, 35 short) to the avatar of its sender; the host
 // makes the avatar at a listed member's first full state. A full state from the host also sets the
-// day's phase. A message that does not read whole is dropped; nothing is taken while this machine
-// shows the skill grid or the feats. True when the message was taken.
-bool syncOtherPlayerInfo(std::span<const std::uint8_t> body, bool full, AvatarRoster roster);
-// The same for a state already read (and its sender checked against the relay's).
-bool ApplyPlayerState(const PlayerState& state, bool full, AvatarRoster roster);
+// day's phase. A message that does not read whole is dropped, and so is one whose sender is not who
+// sent it: on the host the body must name `relaySender`, on a client another member than `ownId`.
+// Nothing is taken while this machine shows the skill grid or the feats. True when it was taken.
+bool syncOtherPlayerInfo(std::span<const std::uint8_t> body, bool full, AvatarRoster roster,
+                         std::int32_t relaySender, std::int32_t ownId);
 
 // The client's avatars after a rebuild: one for every member but itself, at its own player's place.
 void CreateMemberAvatars(AvatarRoster roster, std::int32_t ownId, double x, double y);

@@ -2,6 +2,8 @@
 // partner, whose copies follow. Each enemy kind sends what its own behaviour needs; one description of
 // each layout serves the writer and the reader.
 
+#include "net/session/enemy_sync.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "engine/runtime/world.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
-#include "net/session/room_snapshot.h"
 #include "objects/parZOZavObject.h"
 #include "player/objClientPlayer.h"
 #include "player/objPlayer.h"

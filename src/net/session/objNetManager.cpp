@@ -16,8 +16,10 @@
 #include "net/session/kill_credit.h"
 #include "net/session/relay_driver.h"
 #include "net/session/roles.h"
+#include "net/session/room_change.h"
 #include "net/session/room_snapshot.h"
 #include "net/session/session_globals.h"
+#include "net/session/session_world.h"
 #include "net/transport/room_api.h"
 #include "objects/game_object.h"
 #include "objects/parZOZavObject.h"
@@ -213,13 +215,6 @@ void beginMutiPlay(int mode, std::optional<std::string> roomCode) {
 
 void ExitRoom() {
   if (objNetManager* manager = NetManager()) manager->zoZavStatus = 6;
-}
-
-bool isClientConnectAndInit() {
-  const objNetManager* manager = NetManager();
-  if (!manager) return false;
-  const int status = manager->zoZavStatus;
-  return status == 13 || status == 14 || status == 16 || status == 18;
 }
 
 bool isStatusHostIdle() {

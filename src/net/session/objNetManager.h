@@ -231,7 +231,6 @@ objNetManager& EnsureNetManager();
 void beginMutiPlay(int mode, std::optional<std::string> roomCode = std::nullopt);
 void ExitRoom();
 
-bool isClientConnectAndInit();
 bool isStatusHostIdle();
 
 // The map of room-code letters: direction 0 from "A".."Z" to "10".."35", 1 the reverse.
@@ -263,6 +262,7 @@ parZOZavObject* FindNetInstance(KindId object, std::uint32_t uuid);
 
 // Entrances, puzzle objects and the landfill notice.
 void enterDungeon(GameObject& entrance);
+// True on a client: the puzzle object's hit or use is the host's to act on.
 bool request_event_object_for_p2(const Instance& object);
 void syncPlaceLandfill(double x, double y);
 void syncBuyIsLand(double x, double y, int biome);

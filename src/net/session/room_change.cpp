@@ -2,6 +2,8 @@
 // entrance asks the other first, and only when both have agreed does the host go through, taking the
 // partner along. The handshake runs one step a frame in the host's playing status and the client's.
 
+#include "net/session/room_change.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,7 +17,6 @@
 #include "engine/runtime/world.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
-#include "net/session/room_snapshot.h"
 #include "objects/game_object.h"
 #include "objects/parZOZavObject.h"
 #include "ui/common_dialog.h"

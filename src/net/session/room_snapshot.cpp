@@ -17,6 +17,7 @@
 #include "frontend/game_mode.h"
 #include "inventory/toolbar.h"
 #include "menus/land_offer.h"
+#include "net/session/avatar_sync.h"
 #include "net/session/objNetManager.h"
 #include "net/session/placed_standins.h"
 #include "net/session/roles.h"
@@ -327,16 +328,10 @@ void RebuildTiles(objNetManager& manager, bool terrain) {
 }
 
 void MakeAvatars(objNetManager& manager) {
-  const KindId avatarKind = FindKind("objClientPlayer");
   const parEntity* local = PlayerFind(0);
-  if (!avatarKind || !local) return;
-  for (const std::int32_t id : manager.playersConnectIDList) {
-    if (manager.zoZavConnectId && id == *manager.zoZavConnectId) continue;
-    Instance* avatar = TheWorld().Create(avatarKind, local->x, local->y, local->depth);
-    if (!avatar) continue;
-    if (const FieldSlot field = FindField(*avatar, "connectID")) field.SetNumber(id);
-    manager.otherPlayerInsList.emplace_back(*avatar);
-  }
+  if (!local) return;
+  CreateMemberAvatars({manager.otherPlayerInsList, manager.playersConnectIDList, false},
+                      manager.zoZavConnectId.value_or(-1), local->x, local->y);
 }
 
 // Any room but the island places things of its own, which give way to the host's: a tower or the

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,8 +13,8 @@ class Instance;
 class objNetManager;
 class objPlayer;
 
-// The host's room as the joining partner receives it, and the world messages around it. These are the
-// session manager's own steps, kept apart from its status machine.
+// The host's room as the joining partner receives it: the snapshot, the members and the lands. These are
+// the session manager's own steps, kept apart from its status machine.
 
 // Builds the snapshot of the current room addressed to `target` (0: every member) into the manager's
 // send list, replacing what was left of an earlier one.
@@ -51,43 +50,3 @@ NetMessage LandTerrainMessage();
 void ApplyLandTerrain(std::span<const std::uint8_t> body);
 // The host carries out a land purchase that its partner asked for; false when the land cannot be bought.
 bool HostBuysLandForClient(double x, double y);
-
-// Enemy movement: the host writes as many messages as the enemies need, each within the unreliable
-// limit; the client moves its copies.
-std::vector<NetMessage> EnemyStateMessages();
-void recvNPCInfoHandle(std::span<const std::uint8_t> body);
-
-// The rest of the world's messages.
-// Destroys every instance of the kind named, whether the instance registry lists it or not.
-void DestroyAllNamed(const char* kind);
-int AvatarConnectId(Instance* avatar);
-std::string getLoginUserName();
-void RemoveSharedResipotory();
-void ReleaseSharedChestOf(std::int32_t owner);
-void PlaceSharedChest(double x, double y, std::int32_t owner);
-void EndSharedChest();
-void ApplyNpcState(std::span<const std::uint8_t> body);
-void RunNpcEvent(std::uint32_t uuid, const std::string& callback);
-void CloseMenusForLeave();
-void CreatePartnerProjectile(std::span<const std::uint8_t> body);
-void SummonPartnerSkeleton(double x, double y);
-// The side panel's team chat shows the partner's lines in the given colour; it connects itself here.
-std::function<void(const std::string&, int)>& TeamChatReceiver();
-void ShowTeamChat(const std::string& line);
-void RemoveCaughtCreature(std::uint16_t object, std::uint32_t uuid);
-void ApplyDungeonObjectState(std::span<const std::uint8_t> body);
-
-// The invitation to change room together.
-bool enterDungeonHandle(objNetManager& manager);
-// True while the host runs an entrance's enter action for an accepted invitation.
-bool EnterActionRunning();
-void startDungeonBeInvite(objNetManager& manager);
-void ReceiveEntrance(objNetManager& manager, std::span<const std::uint8_t> body);
-// Marks the one tower of `kind` that an invitation is for, and clears the mark of every other.
-void MarkTower(KindId kind, const std::function<bool(const Instance&)>& chosen);
-void DrawInviteDialog(objNetManager& manager);
-// The invitation dialogs wait for this player's answer: state 2 (own) and 6 (received).
-bool isInviteDialogOn(const objNetManager& manager);
-bool isBeInviteDialogOn(const objNetManager& manager);
-// Either dialog waits in a session: the player stands still and the touch controls hide meanwhile.
-bool InviteDialogWaiting();

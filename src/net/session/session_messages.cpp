@@ -17,15 +17,19 @@
 #include "inventory/stores/objVault.h"
 #include "menus/land_offer.h"
 #include "net/session/avatar_sync.h"
+#include "net/session/enemy_sync.h"
 #include "net/session/kill_credit.h"
 #include "net/session/objNetManager.h"
 #include "net/session/player_state.h"
 #include "net/session/roles.h"
+#include "net/session/room_change.h"
 #include "net/session/room_snapshot.h"
 #include "net/session/session_globals.h"
+#include "net/session/session_world.h"
 #include "net/session/shared_chest.h"
 #include "net/transport/net_buffer.h"
 #include "net/transport/room_api.h"
+#include "objects/creatures/parNPC.h"
 #include "objects/game_object.h"
 #include "objects/parZOZavObject.h"
 #include "objects/player_find.h"
@@ -319,16 +323,9 @@ void objNetManager::ReceiveGame(std::int32_t sender, NetKind kind, std::span<con
   switch (kind) {
     case NetKind::PlayerFull:
     case NetKind::PlayerShort: {
-      const bool full = kind == NetKind::PlayerFull;
-      const std::optional<PlayerState> state = ReadPlayerState(body, full, /*withDayTime=*/full && !Owner());
-      if (!state) return;
-      // The host knows each member's relay id; a client hears only its host, whom the relay names 0,
-      // so there the id in the body must be another member's.
-      const bool member = std::find(playersConnectIDList.begin(), playersConnectIDList.end(),
-                                    state->sender) != playersConnectIDList.end();
-      if (Owner() ? state->sender != sender : (!member || state->sender == zoZavConnectId.value_or(-1)))
-        return;
-      ApplyPlayerState(*state, full, {otherPlayerInsList, playersConnectIDList, Owner()});
+      syncOtherPlayerInfo(body, kind == NetKind::PlayerFull,
+                          {otherPlayerInsList, playersConnectIDList, Owner()}, sender,
+                          zoZavConnectId.value_or(-1));
       return;
     }
     case NetKind::EnemyState:
@@ -390,7 +387,8 @@ void objNetManager::ReceiveGame(std::int32_t sender, NetKind kind, std::span<con
     }
     case NetKind::NpcState: ApplyNpcState(body); return;
     case NetKind::NpcEvent:
-      if (const auto event = ReadBody<NpcEventBody>(body)) RunNpcEvent(event->uuid, event->callback);
+      // Only the first NPC of the id, only for the talk it last heard of, and only once.
+      if (const auto event = ReadBody<NpcEventBody>(body)) NpcReceiveEvent(event->uuid, event->callback);
       return;
     case NetKind::Invite:
       if (ReadBody<EmptyBody>(body)) startDungeonBeInvite(*this);

@@ -1,6 +1,8 @@
 // What the session does in the world for the messages of play: the shared chest, creatures, chat,
 // shots and the invitation to change room together.
 
+#include "net/session/session_world.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +19,7 @@
 #include "net/session/objNetManager.h"
 #include "net/session/record_tails.h"
 #include "net/session/roles.h"
-#include "net/session/room_snapshot.h"
+#include "net/session/room_change.h"
 #include "net/session/session_globals.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/creatures/parNPC.h"
@@ -101,7 +103,7 @@ void ApplyNpcState(std::span<const std::uint8_t> body) {
   const std::string state = reader.Text(256);
   Counted<std::uint32_t, 64> requirement;
   reader(requirement);
-  if (!reader.Complete()) return;
+  if (!reader.Complete() || (!requirement.items.empty() && requirement.items.size() != 2)) return;
   std::vector<int> demand;
   for (const std::uint32_t entry : requirement.items) demand.push_back(static_cast<int>(entry));
   for (parZOZavObject* npc : npcs) {
@@ -115,11 +117,6 @@ void ApplyNpcState(std::span<const std::uint8_t> body) {
       person->ReceiveState(questText, spoken, state, demand);
     }
   }
-}
-
-void RunNpcEvent(std::uint32_t uuid, const std::string& callback) {
-  // Only the first NPC of the id, only for the talk it last heard of, and only once.
-  NpcReceiveEvent(uuid, callback);
 }
 
 void CloseMenusForLeave() {
@@ -187,18 +184,7 @@ void SummonPartnerSkeleton(double x, double y) {
   SummonSkeleton(x, y, player->depth + 1);
 }
 
-std::function<void(const std::string&, int)>& TeamChatReceiver() {
-  static std::function<void(const std::string&, int)> receiver;
-  return receiver;
-}
-
-void ShowTeamChat(const std::string& line) {
-  if (TeamChatReceiver()) {
-    TeamChatReceiver()(line, 65280);
-    return;
-  }
-  InfoPanelAddTeamDialog(line, 65280);
-}
+void ShowTeamChat(const std::string& line) { InfoPanelAddTeamDialog(line, 65280); }
 
 void RemoveCaughtCreature(std::uint16_t object, std::uint32_t uuid) {
   if (!isHost()) return;

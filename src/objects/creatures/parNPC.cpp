@@ -251,17 +251,6 @@ void parNPC::ReceiveEvent(const std::string& name) {
   if (self.Get()) callbackPending.reset();
 }
 
-void NpcReceiveState(std::uint32_t networkId, const std::string& quest, bool hasSpoken,
-                     const std::string& state, const std::vector<int>& requirement) {
-  std::vector<Ref<parNPC>> found;
-  TheWorld().ForEach<parNPC>([&](parNPC& npc) {
-    if (npc.zozav_uuid == networkId) found.emplace_back(npc);
-  });
-  for (const Ref<parNPC>& npc : found) {
-    if (parNPC* live = npc.Get()) live->ReceiveState(quest, hasSpoken, state, requirement);
-  }
-}
-
 void NpcReceiveEvent(std::uint32_t networkId, const std::string& callback) {
   Ref<parNPC> first;
   TheWorld().ForEach<parNPC>([&](parNPC& npc) {
@@ -274,29 +263,16 @@ namespace {
 
 constexpr std::uint8_t kMessageClass = 1;
 constexpr std::uint8_t kStateKind = 17;
-constexpr std::uint8_t kEventKind = 18;
-
-ByteBuffer MessageFrame(std::uint8_t kind, const parNPC& npc) {
-  ByteBuffer buffer;
-  buffer.WriteS32(0);
-  buffer.WriteU8(kMessageClass);
-  buffer.WriteU8(kind);
-  buffer.WriteU32(npc.zozav_uuid);
-  return buffer;
-}
-
-parNPC* FirstWithId(std::uint32_t networkId) {
-  parNPC* first = nullptr;
-  TheWorld().ForEach<parNPC>([&](parNPC& npc) {
-    if (!first && npc.zozav_uuid == networkId) first = &npc;
-  });
-  return first;
-}
 
 }  // namespace
 
 ByteBuffer NpcStateMessage(const parNPC& npc) {
-  ByteBuffer buffer = MessageFrame(kStateKind, npc);
+  // The frame: every peer, a message, its kind.
+  ByteBuffer buffer;
+  buffer.WriteS32(0);
+  buffer.WriteU8(kMessageClass);
+  buffer.WriteU8(kStateKind);
+  buffer.WriteU32(npc.zozav_uuid);
   // The jester sends the step of its show where the others send a quest.
   if (const std::optional<int> step = npc.QuestNumber()) {
     buffer.WriteU8(static_cast<std::uint8_t>(*step));
@@ -308,54 +284,6 @@ ByteBuffer NpcStateMessage(const parNPC& npc) {
   buffer.WriteU16(static_cast<std::uint16_t>(npc.itemRequirement.size()));
   for (const int entry : npc.itemRequirement) buffer.WriteU32(static_cast<std::uint32_t>(entry));
   return buffer;
-}
-
-ByteBuffer NpcEventMessage(const parNPC& npc, const std::string& callback) {
-  ByteBuffer buffer = MessageFrame(kEventKind, npc);
-  buffer.WriteString(callback);
-  return buffer;
-}
-
-bool NpcReadStateMessage(ByteBuffer& body) {
-  const std::optional<std::uint32_t> id = body.ReadU32();
-  if (!id) return false;
-  const parNPC* target = FirstWithId(*id);
-  if (!target) return false;
-  std::optional<std::string> quest;
-  std::optional<int> step;
-  if (target->QuestNumber()) {
-    if (const auto read = body.ReadU8()) step = *read;
-  } else {
-    quest = body.ReadString();
-  }
-  const std::optional<bool> spoken = body.ReadBool();
-  const std::optional<std::string> state = body.ReadString();
-  const std::optional<std::uint16_t> length = body.ReadU16();
-  if ((!quest && !step) || !spoken || !state || !length || (*length != 0 && *length != 2)) return false;
-  std::vector<int> requirement;
-  for (int i = 0; i < *length; ++i) {
-    const std::optional<std::uint32_t> entry = body.ReadU32();
-    if (!entry) return false;
-    requirement.push_back(static_cast<int>(*entry));
-  }
-  if (step) {
-    TheWorld().ForEach<parNPC>([&](parNPC& npc) {
-      if (npc.zozav_uuid != *id) return;
-      npc.ReceiveQuestNumber(*step);
-      npc.hasSpoken = *spoken;
-    });
-    return true;
-  }
-  NpcReceiveState(*id, *quest, *spoken, *state, requirement);
-  return true;
-}
-
-bool NpcReadEventMessage(ByteBuffer& body) {
-  const std::optional<std::uint32_t> id = body.ReadU32();
-  const std::optional<std::string> callback = id ? body.ReadString() : std::nullopt;
-  if (!callback || !FirstWithId(*id)) return false;
-  NpcReceiveEvent(*id, *callback);
-  return true;
 }
 
 bool NpcRewardWaiting() {

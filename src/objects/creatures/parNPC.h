@@ -104,19 +104,13 @@ struct NpcNetwork {
   std::function<void(const ScriptRef<NpcScript>& script, parNPC& npc)> scriptCall;
 };
 NpcNetwork& TheNpcNetwork();
-// The receiving side of the two messages: every NPC with the network id takes the state, the first one
-// runs the event.
-void NpcReceiveState(std::uint32_t networkId, const std::string& quest, bool hasSpoken,
-                     const std::string& state, const std::vector<int>& requirement);
+// The receiving side of the event message: the first NPC with the network id runs the callback, if it
+// is the reward of the talk that NPC last heard of. The session reads the state message itself.
 void NpcReceiveEvent(std::uint32_t networkId, const std::string& callback);
 
-// The two messages as bytes, little-endian, frame included (target 0 for every peer, class 1, kind 17
-// or 18). The readers take a message from its network id on, after the frame: a message cut short, a
-// demand that is neither empty nor a pair, or an id no NPC has changes nothing and reports false.
+// The state message as bytes, little-endian, frame included (target 0 for every peer, class 1, kind
+// 17); the session's manager builds the event message from the id and the callback.
 ByteBuffer NpcStateMessage(const parNPC& npc);
-ByteBuffer NpcEventMessage(const parNPC& npc, const std::string& callback);
-bool NpcReadStateMessage(ByteBuffer& body);
-bool NpcReadEventMessage(ByteBuffer& body);
 
 // True while some NPC's reward waits for its dialogue to end: the items are taken but the reward not
 // yet given, so a save now would lose it.

@@ -99,7 +99,7 @@ bool NearLocalPlayer(const Instance& thing, double reach) {
   return player && BoxGap(player->BoundingBox(), thing.BoundingBox()) <= reach;
 }
 
-// Eight small chests dropping in around a point; the host or a single player alone makes them.
+// Four small chests dropping in around a point; the host or a single player alone makes them.
 void DropSmallChests(double x, double y, double depth) {
   if (!HostOrAlone()) return;
   for (const double dx : {-kChestSpread, kChestSpread}) {
@@ -225,7 +225,8 @@ void objElectricCube::Kick(double zoom) {
 }
 
 void objElectricCube::OnHit() {
-  if (freeze > 0 || isClient()) return;
+  // Only the host works the cube; a client's hit waits for the host's state.
+  if (freeze > 0 || request_event_object_for_p2(*this)) return;
   Kick(-0.1);
   SoundPlay(sndElectricBoxHit, {.pitch = CosmeticRange(0.85, 1.15)});
   const objPlayer* player = LocalPlayer();
@@ -246,7 +247,7 @@ void objElectricCube::OnHit() {
 }
 
 void objElectricCube::OnUse() {
-  if (freeze > 0 || isClient()) return;
+  if (freeze > 0 || request_event_object_for_p2(*this)) return;
   SoundPlay(sndUseStructure, {.pitch = Pitch()});
   Kick(-0.1);
   objPlayer* player = LocalPlayer();
@@ -385,6 +386,7 @@ void objReceptorBig::OnCreate() {
   antiCull = true;
   solved = false;
   spaceRequired = false;
+  cooldown = 0;
   hitByWatcher = 0;
   imageSpeed = 0;
   imageIndex = 0;
@@ -396,6 +398,10 @@ void objReceptorBig::OnBeginStep() {
 }
 
 void objReceptorBig::OnStep() {
+  if (cooldown > 0) {
+    cooldown -= 1;
+    if (cooldown <= 0) DropSmallChests(x, y, depth);
+  }
   electrified = false;
   if (hitByWatcher > 0) {
     hitByWatcher -= 1;
@@ -436,11 +442,7 @@ void objReceptorBig::Solve() {
   solved = true;
   SoundPlay(sndSecretFound);
   imageSpeed = 1;
-  SetAlarm(0, kIslandChestDelay);
-}
-
-void objReceptorBig::OnAlarm(int index) {
-  if (index == 0) DropSmallChests(x, y, depth);
+  cooldown = kIslandChestDelay;
 }
 
 int GreatReceptorSum() {

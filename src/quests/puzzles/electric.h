@@ -81,12 +81,14 @@ class objReceptorBig : public parSpecialObject, public SyncedObjectState, public
   bool solved = false;
   // One of those that the desert tower needs powered.
   bool spaceRequired = false;
+  // Frames until the chests of an island solve drop in. The zone file keeps it, so a game saved in
+  // between still pays them on load.
+  double cooldown = 0;
 
   void OnCreate() override;
   void OnBeginStep() override;
   void OnStep() override;
   void OnEndStep() override;
-  void OnAlarm(int index) override;
   void OnAnimationEnd() override;
   void OnHit() override;
   void OnDraw() override;
@@ -96,7 +98,7 @@ class objReceptorBig : public parSpecialObject, public SyncedObjectState, public
   bool SavedSolved() const override { return solved; }
   void RestoreSolved(bool isSolved, int) override;
 
-  TILLWICK_FIELDS(objReceptorBig, parSpecialObject, solved, spaceRequired)
+  TILLWICK_FIELDS(objReceptorBig, parSpecialObject, solved, spaceRequired, cooldown)
 
  private:
   void HitFeedback();

@@ -19,7 +19,7 @@
 #include "frontend/transition.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
-#include "net/session/room_snapshot.h"
+#include "net/session/room_change.h"
 #include "objects/placed/footprint.h"
 #include "objects/use_prompt.h"
 #include "player/objPlayer.h"

@@ -52,6 +52,12 @@ class Avatar : public FrontEndTest {
     if (IsSkipped()) return;
     ASSERT_TRUE(EnterRoom("rmGame"));
   }
+  // A state as the dispatcher hands it on: on the host from the relay id it names, on a client (relay id
+  // 5) from its host.
+  bool Receive(const PlayerState& state, bool full, bool host) {
+    return syncOtherPlayerInfo(Bytes(state, full), full, {avatars_, members_, host}, host ? state.sender : 0,
+                               5);
+  }
   std::vector<Ref<Instance>> avatars_;
   std::vector<std::int32_t> members_{5, 77};
 };
@@ -137,16 +143,17 @@ TEST_F(Avatar, ItEasesTowardTheReportedPlaceAndJumpsWhenFar) {
 
 TEST_F(Avatar, OnlyTheHostMakesAnAvatarAndOnlyForAListedMember) {
   PlayerState state = Sample();
-  EXPECT_FALSE(syncOtherPlayerInfo(Bytes(state, false), false, {avatars_, members_, true}))
-      << "a short state without an avatar";
-  EXPECT_FALSE(syncOtherPlayerInfo(Bytes(state, true), true, {avatars_, members_, false}))
+  EXPECT_FALSE(Receive(state, false, true)) << "a short state without an avatar";
+  EXPECT_FALSE(Receive(state, true, false))
       << "a client makes its avatars when it rebuilds, not from messages";
+  EXPECT_FALSE(syncOtherPlayerInfo(Bytes(state, true), true, {avatars_, members_, true}, 5, -1))
+      << "a member speaking for another";
   state.sender = 9;
-  EXPECT_FALSE(syncOtherPlayerInfo(Bytes(state, true), true, {avatars_, members_, true})) << "no member";
+  EXPECT_FALSE(Receive(state, true, true)) << "no member";
   EXPECT_TRUE(avatars_.empty());
 
   state.sender = 77;
-  ASSERT_TRUE(syncOtherPlayerInfo(Bytes(state, true), true, {avatars_, members_, true}));
+  ASSERT_TRUE(Receive(state, true, true));
   ASSERT_EQ(avatars_.size(), 1u);
   objClientPlayer& avatar = *Cast<objClientPlayer>(avatars_[0].Get());
   EXPECT_EQ(avatar.connectID, 77);
@@ -157,7 +164,7 @@ TEST_F(Avatar, OnlyTheHostMakesAnAvatarAndOnlyForAListedMember) {
   EXPECT_EQ(avatar.facing, -1);
 
   state.x += 8;
-  ASSERT_TRUE(syncOtherPlayerInfo(Bytes(state, false), false, {avatars_, members_, true}));
+  ASSERT_TRUE(Receive(state, false, true));
   EXPECT_EQ(avatars_.size(), 1u);
   EXPECT_DOUBLE_EQ(avatar.syncX, state.x);
   Frame();
@@ -186,7 +193,10 @@ TEST_F(Avatar, TheHostsFullStateSetsTheClientsDay) {
   EXPECT_EQ(Cast<objClientPlayer>(avatars_[0].Get())->connectID, 77);
   PlayerState state = Sample();
   state.dayTime = SyncedDayTime{3, 600, true, true};
-  ASSERT_TRUE(syncOtherPlayerInfo(Bytes(state, true), true, {avatars_, members_, false}));
+  state.sender = 5;
+  EXPECT_FALSE(Receive(state, true, false)) << "a client's own state coming back";
+  state.sender = 77;
+  ASSERT_TRUE(Receive(state, true, false));
   EXPECT_EQ(time.lightState, 3);
   EXPECT_EQ(time.timer, 600);
 }

@@ -6,7 +6,7 @@
 #include "net/session/net_messages.h"
 #include "net/session/objNetManager.h"
 #include "net/session/roles.h"
-#include "net/session/room_snapshot.h"
+#include "net/session/room_change.h"
 #include "net/session/session_globals.h"
 #include "net/transport/relay_globals.h"
 #include "net/transport/relay_transport.h"

@@ -13,6 +13,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/storage.h"
 #include "mods/objModEnemy.h"
+#include "net/session/enemy_sync.h"
 #include "net/session/kill_credit.h"
 #include "net/session/net_messages.h"
 #include "net/session/objNetManager.h"

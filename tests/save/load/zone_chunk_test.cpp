@@ -29,6 +29,7 @@
 #include "mods/objModEnemy.h"
 #include "objects/placed/parResource.h"
 #include "player/objPlayer.h"
+#include "quests/puzzles/electric.h"
 #include "resources/objDigSpot.h"
 #include "resources/objRock.h"
 #include "resources/objTreasureChest.h"
@@ -231,6 +232,35 @@ TEST_F(ZoneChunk, ADisplayCaseKeepsItsItemAndABallistaItsCooldown) {
   EXPECT_EQ(sockets, (std::vector<int>{ToId(Item::Ruby), kNoItem}));
   ASSERT_EQ(Count("objBallista"), 1);
   EXPECT_DOUBLE_EQ(dynamic_cast<objBallista*>(TheWorld().Nth(FindKind("objBallista"), 0))->cooldown, 40);
+}
+
+// A great receptor saved between its solve and its chests still pays them, once, on time after the load.
+TEST_F(ZoneChunk, AGreatReceptorSavedBeforeItsChestsStillPaysThem) {
+  const auto clear = [&] {
+    for (const char* kind : {"objReceptorBig", "objTreasureChestSmall"})
+      TheWorld().ForEach(FindKind(kind), [](Instance& thing) { DestroyInstance(thing, false); });
+    Frames(1);
+  };
+  clear();
+  Create<objReceptorBig>(300, 300)->hitByWatcher = 5;
+  Frames(10);
+  const auto fields = WrittenZone();
+  ASSERT_TRUE(fields) << fields.error;
+  clear();
+  ApplyZoneChunk(*fields);
+  ASSERT_EQ(Count("objReceptorBig"), 1);
+  EXPECT_TRUE(dynamic_cast<objReceptorBig*>(TheWorld().Nth(FindKind("objReceptorBig"), 0))->solved);
+  Frames(40);
+  EXPECT_EQ(Count("objTreasureChestSmall"), 0);
+  Frames(20);
+  EXPECT_EQ(Count("objTreasureChestSmall"), 4);
+  // Paid: a second save and load brings back the four and adds none.
+  const auto paid = WrittenZone();
+  ASSERT_TRUE(paid) << paid.error;
+  clear();
+  ApplyZoneChunk(*paid);
+  Frames(120);
+  EXPECT_EQ(Count("objTreasureChestSmall"), 4);
 }
 
 TEST_F(ZoneChunk, AStoreTakesNoNegativeCountsNorItemsThatAreGone) {
