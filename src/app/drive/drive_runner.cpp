@@ -473,12 +473,18 @@ void DriveRunner::RegisterGameFunctions() {
     const ItemRecord* record = GameItem(ToInt(call.Number(0)));
     return script::Value(record && record->unlocked);
   });
-  // Whether the structure is offered in the build menu (its `BuildMenu` field is set).
-  interpreter_->RegisterFunction("StructureInBuildMenu(structure:number)", [](script::NativeCall& call) {
-    const ContentRegistry* content = GameContent();
-    const StructureRecord* record = content ? StructureGet(*content, ToInt(call.Number(0))) : nullptr;
-    return script::Value(record && record->buildMenu.has_value());
-  });
+  // Whether the structure has a place in the build menu (its `BuildMenu` field is set), where it stands
+  // as "???????" until it is unlocked; and whether it is unlocked, so that its entry can be chosen.
+  for (const bool unlocked : {false, true}) {
+    interpreter_->RegisterFunction(
+        unlocked ? "StructureUnlocked(structure:number)" : "StructureInBuildMenu(structure:number)",
+        [unlocked](script::NativeCall& call) {
+          const ContentRegistry* content = GameContent();
+          const StructureRecord* record = content ? StructureGet(*content, ToInt(call.Number(0))) : nullptr;
+          if (!record) return script::Value(false);
+          return script::Value(unlocked ? record->unlocked : record->buildMenu.has_value());
+        });
+  }
   // The pad's rumble that feedback code starts, stopped by the world controller after `frames`.
   interpreter_->RegisterFunction("PadRumble(left:number, right:number, frames:number)",
                                  [](script::NativeCall& call) {
@@ -1143,8 +1149,10 @@ bool DriveRunner::RunCommand(const DriveCommand& command) {
                                  (byField ? " with such a " + command.words[1] : ""));
       }
       // To the spot so far off its position, where the script names one.
-      if (command.numbers.size() == 2) {
-        return WalkToSpot(command, target->x + command.numbers[0], target->y + command.numbers[1]);
+      const std::size_t offset = byField ? 1 : 0;
+      if (command.numbers.size() == offset + 2) {
+        return WalkToSpot(command, target->x + command.numbers[offset],
+                          target->y + command.numbers[offset + 1]);
       }
       // Beside a solid thing, within the reach of a tool; onto anything else, such as an item lying
       // on the ground, which may still be rolling: it is followed until the player stands on it.

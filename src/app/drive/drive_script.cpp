@@ -177,9 +177,12 @@ bool ParseArguments(std::string_view verb, LineParser& p) {
     if (p.NextIsNumber()) return c.verb = DriveVerb::WalkTo, p.Real("X") && p.Real("Y") && p.End();
     c.verb = DriveVerb::WalkToKind;
     if (!p.Name("X Y or an object kind")) return false;
-    // Or to a spot held off from it, such as the front of a door; or to the one whose field holds a value.
+    // Or to the one whose field holds a value; and to a spot held off from it, such as the front of a door.
     if (p.AtEnd()) return true;
-    if (!p.NextIsNumber()) return p.Name("a field name") && p.Real("the field's value") && p.End();
+    if (!p.NextIsNumber()) {
+      if (!p.Name("a field name") || !p.Real("the field's value")) return false;
+      if (p.AtEnd()) return true;
+    }
     return p.Real("an offset X") && p.Real("an offset Y") && p.End();
   }
   if (verb == "gather") {

@@ -169,6 +169,19 @@ void DrawPrimitive(Primitive kind, std::span<const Vertex> vertices, SpriteId te
 void DrawTiles(TilesetId tileset, std::span<const std::uint16_t> cells, int columns, double x, double y,
                Color blend = colors::kWhite, double alpha = 1);
 
+// A tile map as DrawTiles takes it.
+struct TileMapView {
+  TilesetId tileset;
+  std::span<const std::uint16_t> cells;
+  int columns = 0;
+  double x = 0;
+  double y = 0;
+};
+// Draws the maps one over another, the first at the bottom, giving the pixels of DrawTiles for each in
+// turn. Maps that share one grid of cells are drawn, where they show opaque ground, from pictures of
+// blocks of their cells kept between frames and made again when a cell of the block changes.
+void DrawTileMaps(std::span<const TileMapView> maps);
+
 // --- Text. "\n" breaks a line; lines wrap at `width` pixels when it is positive. -------------------
 
 void DrawText(double x, double y, std::string_view text);

@@ -6,6 +6,7 @@
 
 #include "engine/base/color.h"
 #include "engine/base/math.h"
+#include "engine/graphics/draw.h"
 
 struct SpriteFrame;
 struct SpriteInfo;
@@ -44,6 +45,19 @@ bool Active();
 // Triangles on the white texture are drawn on the white texel of the atlas page being drawn (or of
 // the first page), so that shapes do not end a run of sprites.
 void Submit(TextureRef texture, std::span<const RawVertex> triangles);
+// Triangles on a surface whose every texel they read the caller knows to be opaque: at full alpha,
+// with the normal blend and plain sampling, they are drawn without blending.
+void SubmitOpaque(SurfaceId surface, std::span<const RawVertex> triangles);
+// Whether draws now are of the plainest kind, whose pixels a picture drawn texel for texel beforehand
+// gives alike: the normal blend, no shader of the caller's, no flat colour, plain sampling, every
+// channel written, an unturned and unmirrored view, and a target whose pixels are drawn.
+bool DrawsPlainly();
+// The frames begun since the renderer first started.
+std::uint64_t FramesBegun();
+// The pictures of ground blocks (tile_cache.cpp) no longer hold: the atlas or the sprites changed.
+void ForgetTileBlocks();
+// The GL context is going: the pictures go, with the surface that holds them.
+void ReleaseTileBlocks();
 // Corners from the top left clockwise; the source rectangle is in texels.
 void SubmitQuad(TextureRef texture, const Vec2 (&corners)[4], double u0, double v0, double u1, double v1,
                 const std::uint32_t (&colors)[4]);

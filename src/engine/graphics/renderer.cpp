@@ -109,9 +109,19 @@ struct Batch {
   // draws; the rest go through the plain one, which does less for every pixel. Keeping the two apart
   // lets the many plain draws take the cheaper shader whatever is drawn among them.
   bool cut = false;
+  // Whether any of its vertices has a tint other than white at full alpha; the batches that have none
+  // go through the untinted shader, which does the least for every pixel.
+  bool tinted = false;
+  // Whether all its vertices are of sprites in a flat colour (no pie, nothing plain joined it), which
+  // the silhouette shader draws for less than the full one.
+  bool allFlat = true;
 };
 
 constexpr int kCellSize = 32;
+// The cells in which the batches note what they draw over: smaller than a sprite, so that things side
+// by side (the slots of a bar and their counts) are not taken for things drawn over one another.
+constexpr int kBatchCellSize = 16;
+static_assert(kCellSize % kBatchCellSize == 0);
 
 struct State {
   Mode mode = Mode::Off;
@@ -169,6 +179,8 @@ struct State {
   std::vector<Program> programs;
   ShaderId defaultShader;
   ShaderId plainShader;
+  ShaderId untintedShader;
+  ShaderId silhouetteShader;
   ShaderId flatShader;
   std::optional<ShaderId> userShader;
 
@@ -190,7 +202,7 @@ struct State {
   int batchCount = 0;
   // The texture of the last draw, whose white texel the next shape or pie goes on.
   gfx::TextureRef lastTexture;
-  // The target cut into cells of kCellSize framebuffer pixels, each holding the serial of the last
+  // The target cut into cells of kBatchCellSize framebuffer pixels, each holding the serial of the last
   // batch that drew on it; serials below `serialBase`, the serial of batches[0], are of runs drawn.
   std::vector<std::uint64_t> cells;
   int cellColumns = 0;
@@ -203,6 +215,7 @@ struct State {
   // The largest batch uploaded, and the frames begun, since the storage was last looked at.
   std::size_t bufferPeak = 0;
   int framesSinceTrim = 0;
+  std::uint64_t framesBegun = 0;
   int drawCalls = 0;
   // Whether this frame's application surface has gone into the window yet.
   bool composed = false;
@@ -225,6 +238,7 @@ bool UsesGl() { return state().mode == Mode::Window || state().mode == Mode::Hea
 void ForgetOpaqueTexels() {
   state().opaqueFrames.clear();
   state().opaqueRegions.clear();
+  gfx::ForgetTileBlocks();
 }
 
 bool AllChannelsWritten() {
@@ -632,7 +646,15 @@ GLsizei UploadShared(std::span<const gfx::RawVertex> vertices) {
 void DrawBatch(const Batch& batch) {
   State& s = state();
   const Texture* texture = TextureOf(batch.texture);
-  const ShaderId sprites = batch.cut || !ProgramOf(s.plainShader)->id ? s.defaultShader : s.plainShader;
+  const auto built = [](ShaderId shader) { return ProgramOf(shader)->id != 0; };
+  ShaderId sprites = s.defaultShader;
+  if (batch.cut) {
+    if (batch.allFlat && built(s.silhouetteShader)) sprites = s.silhouetteShader;
+  } else if (!batch.tinted && built(s.untintedShader)) {
+    sprites = s.untintedShader;
+  } else if (built(s.plainShader)) {
+    sprites = s.plainShader;
+  }
   const ShaderId shaderId = s.userShader.value_or(batch.flat ? s.flatShader : sprites);
   Program* program = ProgramOf(shaderId);
   if (!texture || !program || !program->id) return;
@@ -754,6 +776,8 @@ bool StartGl() {
   for (Program& program : s.programs) BuildProgram(program);
   s.defaultShader = FindShader("default");
   s.plainShader = FindShader("plain");
+  s.untintedShader = FindShader("untinted");
+  s.silhouetteShader = FindShader("silhouette");
   s.flatShader = FindShader("flat");
   if (!ProgramOf(s.defaultShader)->id) {
     LogError("the renderer has no sprite shader; nothing will be drawn");
@@ -914,6 +938,7 @@ bool RendererDrawsPixels() { return UsesGl(); }
 
 void StopRenderer() {
   State& s = state();
+  gfx::ReleaseTileBlocks();
   if (UsesGl()) {
     for (Batch& batch : s.batches) batch.vertices.clear();
     s.batchCount = 0;
@@ -969,6 +994,7 @@ void BeginFrame() {
   State& s = state();
   Flush();
   TrimBatches();
+  ++s.framesBegun;
   s.composed = false;
   for (std::size_t page = 0; page < s.atlasPages.size(); ++page) {
     if (s.atlasPages[page].id && s.atlasPaths[page] != AtlasPagePath(static_cast<int>(page))) {
@@ -1163,8 +1189,8 @@ std::optional<Box> CellsCovered(std::span<const gfx::RawVertex> triangles) {
   State& s = state();
   const Target& target = s.target;
   // The grid follows the target, whose size is fixed while batches are held.
-  const int columns = std::max(1, (target.width + kCellSize - 1) / kCellSize);
-  const int rows = std::max(1, (target.height + kCellSize - 1) / kCellSize);
+  const int columns = std::max(1, (target.width + kBatchCellSize - 1) / kBatchCellSize);
+  const int rows = std::max(1, (target.height + kBatchCellSize - 1) / kBatchCellSize);
   if (s.batchCount == 0 || columns != s.cellColumns || rows != s.cellRows) {
     if (static_cast<std::size_t>(columns) * rows > s.cells.size())
       s.cells.assign(std::size_t(columns) * rows, 0);
@@ -1184,7 +1210,7 @@ std::optional<Box> CellsCovered(std::span<const gfx::RawVertex> triangles) {
   // A pixel belongs to a triangle by its centre, so a pixel's margin is room enough. Far-off corners are
   // brought to the grid's edge before they become cell numbers.
   const auto cell = [](double pixel, int cells) {
-    return static_cast<int>(std::floor(std::clamp(pixel / kCellSize, -1.0, double(cells))));
+    return static_cast<int>(std::floor(std::clamp(pixel / kBatchCellSize, -1.0, double(cells))));
   };
   const Box box{std::max(cell(left - 1, columns), 0), std::max(cell(top - 1, rows), 0),
                 std::min(cell(right + 1, columns), columns - 1), std::min(cell(bottom + 1, rows), rows - 1)};
@@ -1230,10 +1256,11 @@ int Suits(const Batch& batch, const Batch& kind, bool opaque) {
 }
 
 // The batch that a draw of the given kind over the cells joins: of those that no later batch draws over,
-// the one that suits it best, the latest of them on a tie; else a new one. A new batch goes unblended
-// for an opaque draw of a few cells at least (tiles, the sea): small ones, an icon among blended
-// things, would cost more in draw calls than they save.
-Batch& BatchFor(const Batch& kind, std::optional<Box> covered, bool opaque) {
+// the one that suits it best, the latest of them on a tie; else a new one. A new batch of the world goes
+// unblended for an opaque draw of a few cells at least (the sea), or one the caller calls `large` (the
+// ground's pictures, whose draws are large even where only a corner is in view): small ones, an icon
+// among blended things, would cost more in draw calls than they save.
+Batch& BatchFor(const Batch& kind, std::optional<Box> covered, bool opaque, bool large) {
   State& s = state();
   const int columns = s.cellColumns;
   std::uint64_t latest = 0;
@@ -1257,10 +1284,17 @@ Batch& BatchFor(const Batch& kind, std::optional<Box> covered, bool opaque) {
     Batch& fresh = s.batches[chosen];
     fresh.texture = kind.texture;
     fresh.flat = kind.flat;
-    const bool wide = covered && covered->right > covered->left && covered->bottom > covered->top;
+    constexpr int kPerCell = kCellSize / kBatchCellSize;
+    // The GUI's pictures cover few pixels, and its opaque boxes among blended icons and text would
+    // only split its draw calls.
+    const bool wide =
+        !s.composed && (large || (covered && covered->right / kPerCell > covered->left / kPerCell &&
+                                  covered->bottom / kPerCell > covered->top / kPerCell));
     fresh.blend = opaque && wide ? BlendMode::Copy : kind.blend;
     fresh.smooth = kind.smooth;
     fresh.cut = kind.cut;
+    fresh.tinted = false;
+    fresh.allFlat = true;
   }
   if (covered) {
     const std::uint64_t serial = s.serialBase + chosen;
@@ -1332,9 +1366,10 @@ bool ReadsOpaqueTexels(int page, std::span<const gfx::RawVertex> triangles) {
   return opaque;
 }
 
-// Adds triangles whose texture coordinates are final to the batch they belong to.
+// Adds triangles whose texture coordinates are final to the batch they belong to. `opaqueTexels` says
+// that every texel they read is opaque, which the caller knows for a texture not of the atlas.
 void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
-            std::optional<Vec2> texelScale) {
+            std::optional<Vec2> texelScale, bool opaqueTexels = false) {
   State& s = state();
   // The sprite shader draws a flat colour given in place of the tint, marked by a sweep below 0; a
   // surface, whose colours are weighed by their alpha, keeps the flat shader.
@@ -1353,15 +1388,18 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
   const std::optional<Box> covered = CellsCovered(triangles);
   s.lastTexture = texture;
   if (!covered) return;
-  MarkDrawn(*covered);
+  constexpr int kPerCell = kCellSize / kBatchCellSize;
+  MarkDrawn({covered->left / kPerCell, covered->top / kPerCell, covered->right / kPerCell,
+             covered->bottom / kPerCell});
   // Opaque texels at full alpha mixed in by their alpha are the texels themselves: drawn without
   // blending, they give the same pixels, and the rasteriser need not read what lies under them.
-  const bool opaque = kind.blend == BlendMode::Normal && !s.userShader && !s.flat && !kind.smooth &&
-                      !kind.cut && texture.kind == gfx::TextureKind::Atlas &&
-                      std::all_of(triangles.begin(), triangles.end(),
-                                  [](const gfx::RawVertex& vertex) { return vertex.rgba >> 24 == 0xff; }) &&
-                      ReadsOpaqueTexels(texture.index, triangles);
-  Batch& batch = BatchFor(kind, covered, opaque);
+  const bool opaque =
+      kind.blend == BlendMode::Normal && !s.userShader && !s.flat && !kind.smooth && !kind.cut &&
+      std::all_of(triangles.begin(), triangles.end(),
+                  [](const gfx::RawVertex& vertex) { return vertex.rgba >> 24 == 0xff; }) &&
+      (opaqueTexels ||
+       (texture.kind == gfx::TextureKind::Atlas && ReadsOpaqueTexels(texture.index, triangles)));
+  Batch& batch = BatchFor(kind, covered, opaque, opaqueTexels);
   for (gfx::RawVertex vertex : triangles) {
     if (flatInline) {
       vertex.rgba = s.flat->r | s.flat->g << 8 | s.flat->b << 16 | (vertex.rgba & 0xff000000u);
@@ -1376,6 +1414,8 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
       auto weigh = [&](int shift) { return (((vertex.rgba >> shift) & 0xff) * alpha + 127) / 255 << shift; };
       vertex.rgba = weigh(0) | weigh(8) | weigh(16) | alpha << 24;
     }
+    batch.tinted = batch.tinted || vertex.rgba != 0xffffffffu;
+    batch.allFlat = batch.allFlat && vertex.arcSweep < 0;
     batch.vertices.push_back(vertex);
   }
 }
@@ -1383,6 +1423,22 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
 }  // namespace
 
 namespace gfx {
+
+void SubmitOpaque(SurfaceId surface, std::span<const RawVertex> triangles) {
+  const Surface* known = UsesGl() && !triangles.empty() ? SurfaceOf(surface) : nullptr;
+  if (!known || known->width <= 0) return;
+  Append({TextureKind::Surface, surface.index}, triangles, Vec2{1.f / known->width, 1.f / known->height},
+         true);
+}
+
+bool DrawsPlainly() {
+  const State& s = state();
+  const Affine& m = s.target.projection;
+  return UsesGl() && !TargetLeftOut() && s.blend == BlendMode::Normal && !s.userShader && !s.flat &&
+         !s.smooth && AllChannelsWritten() && m.b == 0 && m.d == 0 && m.a > 0 && m.e > 0;
+}
+
+std::uint64_t FramesBegun() { return state().framesBegun; }
 
 void Submit(TextureRef texture, std::span<const RawVertex> triangles) {
   if (!UsesGl() || triangles.empty()) return;

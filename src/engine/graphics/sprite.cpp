@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/base/log.h"
+#include "engine/graphics/render_queue.h"
 
 namespace {
 
@@ -236,6 +237,7 @@ void DeleteSprite(SpriteId sprite) {
   registry.spriteNames.erase(registry.sprites[sprite.index].name);
   registry.sprites[sprite.index] = SpriteInfo{};
   registry.deleted[sprite.index] = true;
+  gfx::ForgetTileBlocks();
 }
 
 const TilesetInfo& GetTileset(TilesetId tileset) {
@@ -264,6 +266,7 @@ TilesetId AddTileset(TilesetInfo info) {
 bool LoadSpriteBank(std::string_view folder) {
   Registry& registry = TheRegistry();
   registry = Registry{};
+  gfx::ForgetTileBlocks();
   const std::string path = std::string(folder) + "/sprites.bank";
   std::ifstream in(path, std::ios::binary);
   if (!in) {

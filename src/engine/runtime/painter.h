@@ -27,8 +27,8 @@ class Painter {
   virtual void FinishFrame() = 0;
   virtual void DrawSprite(SpriteId sprite, double frame, double x, double y, double xscale, double yscale,
                           double angle, Color blend, double alpha) = 0;
-  virtual void DrawTiles(TilesetId tileset, std::span<const std::uint16_t> cells, int columns, double x,
-                         double y) = 0;
+  // The tile maps of a layer, the bottom one first.
+  virtual void DrawTiles(std::span<const Tilemap* const> maps) = 0;
   // A background: the colour over the whole view, then the sprite, tiled when asked. `above` are the
   // tile maps that will be drawn over it in this frame, whose opaque tiles hide it.
   virtual void DrawBackground(SpriteId sprite, Color color, bool tiled, double x, double y,

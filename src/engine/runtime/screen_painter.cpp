@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "engine/graphics/draw.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite.h"
@@ -23,9 +25,11 @@ class DrawPainter final : public Painter {
                   double angle, Color blend, double alpha) override {
     DrawSpriteExt(sprite, frame, x, y, xscale, yscale, angle, blend, alpha);
   }
-  void DrawTiles(TilesetId tileset, std::span<const std::uint16_t> cells, int columns, double x,
-                 double y) override {
-    ::DrawTiles(tileset, cells, columns, x, y);
+  void DrawTiles(std::span<const Tilemap* const> maps) override {
+    views_.clear();
+    for (const Tilemap* map : maps)
+      views_.push_back({map->tileset, map->cells, map->columns, map->x, map->y});
+    DrawTileMaps(views_);
   }
   void DrawBackground(SpriteId sprite, Color color, bool tiled, double x, double y,
                       std::span<const Tilemap* const> above) override {
@@ -59,6 +63,7 @@ class DrawPainter final : public Painter {
   double viewWidth_ = 0;
   double viewHeight_ = 0;
   double viewAngle_ = 0;
+  std::vector<TileMapView> views_;
 };
 
 }  // namespace

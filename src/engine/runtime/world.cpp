@@ -766,6 +766,7 @@ void World::RunDrawing() {
   // The tile maps that are drawn over the background of the layer at `index`: its own, then those of
   // the layers after it.
   std::vector<const Tilemap*> above;
+  std::vector<const Tilemap*> stack;
   auto mapsAbove = [&](std::size_t index) {
     above.clear();
     for (std::size_t later = index; later < items.size(); ++later) {
@@ -791,8 +792,11 @@ void World::RunDrawing() {
                                  back.tiled ? mapsAbove(index) : std::span<const Tilemap* const>{});
       }
       // The first tile map made lies on top, so it is drawn last.
-      for (auto map = item.layer->tilemaps.rbegin(); painter_ && map != item.layer->tilemaps.rend(); ++map) {
-        painter_->DrawTiles(map->tileset, map->cells, map->columns, map->x, map->y);
+      if (painter_ && !item.layer->tilemaps.empty()) {
+        stack.clear();
+        for (auto map = item.layer->tilemaps.rbegin(); map != item.layer->tilemaps.rend(); ++map)
+          stack.push_back(&*map);
+        painter_->DrawTiles(stack);
       }
       if (item.layer->afterDraw) RunGuarded("layer " + item.layer->name, item.layer->afterDraw);
     } else if (painter_ && particles_.SystemExists(item.particles)) {

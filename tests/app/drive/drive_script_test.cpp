@@ -31,11 +31,12 @@ do GainItem(Item.Stone, 10)
 shot out/first.png
 hold IceRod
 walk objSpaceTower mySeal 29
+walk objSpaceTower mySeal 32 0 14
 )");
   ASSERT_TRUE(std::holds_alternative<std::vector<DriveCommand>>(parsed))
       << std::get<DriveParseError>(parsed).message;
   const auto& commands = std::get<std::vector<DriveCommand>>(parsed);
-  ASSERT_EQ(commands.size(), 24u);
+  ASSERT_EQ(commands.size(), 25u);
   EXPECT_EQ(commands[0].verb, DriveVerb::NewGame);
   EXPECT_EQ(commands[0].line, 2);
   EXPECT_EQ(commands[1].numbers, std::vector<double>{2});
@@ -61,6 +62,8 @@ walk objSpaceTower mySeal 29
   EXPECT_EQ(commands[23].verb, DriveVerb::WalkToKind);
   EXPECT_EQ(commands[23].words, (std::vector<std::string>{"objSpaceTower", "mySeal"}));
   EXPECT_EQ(commands[23].numbers, std::vector<double>{29});
+  EXPECT_EQ(commands[24].words, (std::vector<std::string>{"objSpaceTower", "mySeal"}));
+  EXPECT_EQ(commands[24].numbers, (std::vector<double>{32, 0, 14}));
 }
 
 TEST(DriveScript, AWrongLineNamesItsLineAndWhatWasFound) {
@@ -81,6 +84,7 @@ TEST(DriveScript, AWrongLineNamesItsLineAndWhatWasFound) {
       {"hold Ice Rod", "unexpected \"Rod\" at the end of the line"},
       {"walk objSpaceTower 0", "expected an offset Y, found the end of the line"},
       {"walk objSpaceTower mySeal", "expected the field's value, found the end of the line"},
+      {"walk objSpaceTower mySeal 29 0", "expected an offset Y, found the end of the line"},
   };
   for (const auto& test : cases) {
     const auto parsed = ParseDriveScript(std::string("wait 1\n") + test.text);

@@ -53,6 +53,13 @@ class RenderTest : public ::testing::Test {
     return AddSprite(info);
   }
 
+  // A sprite of `count` 4 x 4 frames side by side along the page's top row, tile sets' way.
+  static SpriteId TileStrip(const char* name, int count) {
+    SpriteInfo info{.name = name, .width = 4, .height = 4};
+    for (int i = 0; i < count; ++i) info.frames.push_back({kPage, i * 4, 0, 4, 4});
+    return AddSprite(info);
+  }
+
   // A cleared surface that later draws go to.
   static SurfaceId Canvas(int width, int height, Color clear = colors::kBlack, double alpha = 1) {
     const SurfaceId surface = CreateSurface(width, height);

@@ -185,9 +185,7 @@ TEST_F(RenderTest, TilemapsDrawTheirCellsAndSkipEmptyOnes) {
   Paint(4, 0, 4, 4, colors::kRed);
   Paint(8, 0, 4, 4, colors::kLime);
   UsePage();
-  SpriteInfo info{.name = "tiles", .width = 4, .height = 4};
-  for (int i = 0; i < 3; ++i) info.frames.push_back({kPage, i * 4, 0, 4, 4});
-  const TilesetId tileset = AddTileset({"ground", 4, 4, AddSprite(info)});
+  const TilesetId tileset = AddTileset({"ground", 4, 4, TileStrip("tiles", 3)});
   const std::uint16_t cells[] = {1, 0, 2, 2, 1, 0};
   const SurfaceId surface = Canvas(16, 16);
   DrawTiles(tileset, cells, 3, 2, 2);
@@ -204,9 +202,7 @@ TEST_F(RenderTest, OpaqueTilesHideTheCopiesOfABackgroundUnderThem) {
   Paint(11, 3, 1, 1, colors::kRed, 0);
   Paint(0, 4, 4, 4, colors::kBlue);
   UsePage();
-  SpriteInfo info{.name = "tiles", .width = 4, .height = 4};
-  for (int i = 0; i < 3; ++i) info.frames.push_back({kPage, i * 4, 0, 4, 4});
-  const SpriteId tiles = AddSprite(info);
+  const SpriteId tiles = TileStrip("tiles", 3);
   const TilesetId tileset = AddTileset({"ground", 4, 4, tiles});
   const SpriteId sea = Sprite("sea", 0, 4, 4, 4);
   SpriteInfo trimmed{.name = "trimmed", .width = 5, .height = 4};
@@ -246,6 +242,73 @@ TEST_F(RenderTest, OpaqueTilesHideTheCopiesOfABackgroundUnderThem) {
     for (int x = 0; x < 16; ++x)
       ASSERT_EQ(SurfaceGetPixel(hidden, x, y), SurfaceGetPixel(whole, x, y)) << x << "," << y;
   }
+}
+
+// A stack of tile maps drawn together gives the pixels of its maps drawn one by one, though its opaque
+// ground comes from pictures of its blocks kept between frames: after any change of a cell, of a map's
+// tile set or of the atlas page, the next frame shows it.
+TEST_F(RenderTest, TileMapStacksGiveTheirMapsPixelsAndFollowEveryChange) {
+  Paint(4, 0, 4, 4, colors::kRed);
+  Paint(8, 0, 4, 4, colors::kLime);
+  Paint(11, 3, 1, 1, colors::kLime, 0);
+  Paint(12, 0, 2, 2, colors::kBlue, 128);
+  Paint(16, 0, 4, 4, colors::kYellow);
+  UsePage();
+  // 1 and 4 opaque, 2 with one clear texel, 3 a see-through detail in a corner.
+  const TilesetId ground = AddTileset({"ground", 4, 4, TileStrip("tiles", 5)});
+  // The same tiles, numbered the other way round.
+  SpriteInfo reversed{.name = "reversed", .width = 4, .height = 4};
+  for (int i = 0; i < 5; ++i) reversed.frames.push_back({kPage, i ? (5 - i) * 4 : 0, 0, 4, 4});
+  const TilesetId other = AddTileset({"other", 4, 4, AddSprite(reversed)});
+  // Wider than a block of cells (48 of these) and ending inside the second; the view, four times
+  // magnified, shows the last columns of the first block and the first of the second.
+  constexpr int kColumns = 60, kRows = 3;
+  std::vector<std::uint16_t> floor(kColumns * kRows), detail(kColumns * kRows);
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    floor[i] = i % 7 == 3 ? 0 : i % 5 == 1 ? 2 : 1;
+    detail[i] = i % 3 == 0 ? 3 : 0;
+  }
+  TilesetId detailTiles = ground;
+  const auto picture = [&](bool stacked) {
+    BeginFrame();
+    SetView(180, 0, 16, 16, 0);
+    ClearTarget(colors::kBlack, 1);
+    if (stacked) {
+      const TileMapView maps[] = {{ground, floor, kColumns, 0, 0}, {detailTiles, detail, kColumns, 0, 0}};
+      DrawTileMaps(maps);
+    } else {
+      DrawTiles(ground, floor, kColumns, 0, 0);
+      DrawTiles(detailTiles, detail, kColumns, 0, 0);
+    }
+    EndFrame();
+    return ReadFrame().rgba;
+  };
+  const auto drawn = picture(false);
+  const int surfaces = HeldByRenderer().surfaces;
+  EXPECT_TRUE(picture(true) == drawn);
+  EXPECT_EQ(HeldByRenderer().surfaces, surfaces + 1) << "the blocks' pictures share one surface";
+
+  struct Change {
+    const char* name;
+    std::vector<std::uint16_t>& map;
+    int column, row, tile;
+  };
+  const Change changes[] = {
+      {"an opaque cell emptied", floor, 46, 0, 0},     {"an empty cell filled", floor, 45, 0, 4},
+      {"a holey tile made opaque", floor, 47, 1, 1},   {"a detail laid on opaque ground", detail, 48, 1, 3},
+      {"the detail taken up again", detail, 48, 1, 0}, {"a cell of the second block", floor, 48, 2, 4},
+  };
+  for (const Change& change : changes) {
+    change.map[change.row * kColumns + change.column] = static_cast<std::uint16_t>(change.tile);
+    EXPECT_TRUE(picture(true) == picture(false)) << change.name;
+  }
+  detailTiles = other;
+  EXPECT_TRUE(picture(true) == picture(false)) << "a map drawn with another tile set";
+  Paint(4, 0, 4, 4, colors::kAqua);
+  UsePage();
+  const auto repainted = picture(true);
+  EXPECT_TRUE(repainted == picture(false)) << "the atlas page given anew";
+  EXPECT_EQ(repainted[(20 * 64 + 40) * 4 + 2], colors::kAqua.b) << "the floor at (47, 1) shows the new page";
 }
 
 TEST_F(RenderTest, RunsOfOnePageAreOneDrawCall) {
@@ -515,7 +578,7 @@ TEST_F(RenderTest, ShapesAndPiesJoinThePageTheyAreDrawnAmong) {
   // window; without a white texel on the page the rounds take turns between the page and the white
   // texture, the pies apart from the plain shapes.
   EXPECT_EQ(together, 3);
-  EXPECT_EQ(apart, 14);
+  EXPECT_EQ(apart, 11);
   EXPECT_EQ(joined.rgba, alone.rgba);
 }
 

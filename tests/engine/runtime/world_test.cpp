@@ -311,8 +311,9 @@ class RecordingPainter : public Painter {
   void DrawSprite(SpriteId, double, double x, double, double, double, double, Color, double) override {
     drawn.push_back(Format("sprite {}", x));
   }
-  void DrawTiles(TilesetId, std::span<const std::uint16_t> cells, int, double, double) override {
-    drawn.push_back(Format("tiles {}", cells.empty() ? 0 : cells[0]));
+  void DrawTiles(std::span<const Tilemap* const> maps) override {
+    for (const Tilemap* map : maps)
+      drawn.push_back(Format("tiles {}", map->cells.empty() ? 0 : map->cells[0]));
   }
   void DrawBackground(SpriteId, Color, bool, double, double, std::span<const Tilemap* const> above) override {
     std::string maps;
