@@ -5,8 +5,8 @@
 #include "engine/base/asset_ids.h"
 
 // The drawings of the game's own cosmetics for each way the islander can look. A record keeps one
-// sprite for standing and one for walking, the front views; these tables give the rest. A left view is
-// the right one turned about, as the islander's own is.
+// sprite for standing and one for walking, the front views; these tables give the rest. A piece without
+// a left drawing shows its right one turned about.
 
 // A piece drawn over or behind the figure: frame 0 at rest, 1 a pixel lower (the figure breathing or
 // stepping), 2 on the tucked ball of a roll. `up` is none for a piece worn on the face.
@@ -15,6 +15,7 @@ struct CosmeticLayerArt {
   SpriteId down;
   SpriteId up;
   SpriteId right;
+  SpriteId left{};
 };
 
 // A whole body, in the islander's poses: by view down, up and right.

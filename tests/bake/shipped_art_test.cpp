@@ -23,6 +23,7 @@ TEST(ShippedArt, FrameCountsMatchTheRules) {
       {"ui", "sprButton", 3},
       {"player", "sprPlayerWalkDown", 4},
       {"player", "sprPlayerWalkRight", 4},
+      {"player", "sprPlayerWalkLeft", 4},
       {"player", "sprPlayerIdleUp", 2},
       {"glyphs", "sprGlyphsKeyboardNew", 90},
       {"glyphs", "sprGlyphsXboxOne", 26},
