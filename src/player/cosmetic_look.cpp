@@ -60,7 +60,7 @@ BodyRow PlayerBody() {
 
 BodyRow RowOf(const CosmeticBodyArt& art) {
   BodyRow row;
-  for (int view = 0; view < 3; ++view) {
+  for (int view = 0; view < kViews; ++view) {
     row.idle[view] = art.idle[view];
     row.walk[view] = art.walk[view];
     row.swing[view] = art.swing[view];
@@ -117,7 +117,7 @@ bool KnownLayer(SpriteId sprite) {
       out[art.down.index] = true;
       out[art.up.index] = true;
       out[art.right.index] = true;
-      if (art.left) out[art.left.index] = true;
+      out[art.left.index] = true;
     }
     return out;
   }();

@@ -58,7 +58,7 @@ TEST_F(CosmeticLook, ABodyHasItsOwnDrawingForEveryPoseAndView) {
   const int wolf = Front(registry_, Cosmetic::Wolf);
   std::set<int> sprites;
   for (const FigurePose pose : {FigurePose::Idle, FigurePose::Walk, FigurePose::Swing}) {
-    for (const FigureView view : {FigureView::Down, FigureView::Up, FigureView::Right}) {
+    for (const FigureView view : {FigureView::Down, FigureView::Up, FigureView::Right, FigureView::Left}) {
       const SpriteId sprite = BodyPoseSprite(wolf, wolf, pose, view);
       EXPECT_TRUE(sprites.insert(sprite.index).second);
       EXPECT_EQ(BodyView(sprite), view);
@@ -78,6 +78,8 @@ TEST_F(CosmeticLook, ABodyHasItsOwnDrawingForEveryPoseAndView) {
 TEST_F(CosmeticLook, PiecesFollowTheViewAndTheHeadsBreath) {
   EXPECT_EQ(LayerView(Front(registry_, Cosmetic::Crown), FigureView::Up), sprWearCrownUp);
   EXPECT_EQ(LayerView(Front(registry_, Cosmetic::Crown), FigureView::Right), sprWearCrownRight);
+  EXPECT_EQ(LayerView(Front(registry_, Cosmetic::Crown), FigureView::Left), sprWearCrownLeft);
+  EXPECT_EQ(LayerView(Front(registry_, Cosmetic::Monocle), FigureView::Left), sprWearMonocleLeft);
   // A mask is not seen from behind.
   EXPECT_FALSE(LayerView(Front(registry_, Cosmetic::Monocle), FigureView::Up));
   struct Case {
@@ -166,6 +168,25 @@ TEST_F(CosmeticLook, AFigureTurnedLeftIsDrawnFromItsLeftDrawings) {
       picture([] { DrawSpriteExt(sprPlayerWalkRight, 1, 16, 24, -1, 1, 0, colors::kWhite, 1); });
   EXPECT_EQ(figure, left);
   EXPECT_NE(figure, mirrored);
+  // Dressed, the pack, the body and the hat are each their left drawing.
+  const SpriteId wolfRight =
+      BodyPoseSprite(Front(registry_, Cosmetic::Wolf), -4, FigurePose::Idle, FigureView::Right);
+  const SpriteId wolfLeft =
+      BodyPoseSprite(Front(registry_, Cosmetic::Wolf), -4, FigurePose::Idle, FigureView::Left);
+  const auto dressed = picture([&] {
+    DrawFigure({.body = wolfRight,
+                .hat = {Front(registry_, Cosmetic::Crown), -4},
+                .back = {Front(registry_, Cosmetic::BasicBackpack), -4},
+                .x = 16,
+                .y = 24,
+                .xscale = -1});
+  });
+  const auto pieces = picture([&] {
+    DrawSpriteExt(sprWearBasicBackpackLeft, 0, 16, 24, 1, 1, 0, colors::kWhite, 1);
+    DrawSpriteExt(wolfLeft, 0, 16, 24, 1, 1, 0, colors::kWhite, 1);
+    DrawSpriteExt(sprWearCrownLeft, 0, 16, 24, 1, 1, 0, colors::kWhite, 1);
+  });
+  EXPECT_EQ(dressed, pieces);
   StopRenderer();
 }
 
