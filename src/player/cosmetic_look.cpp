@@ -314,7 +314,13 @@ BodyDrawing FacingBody(SpriteId body, double xscale) {
   const auto found = Poses().find(body.index);
   if (found == Poses().end()) return {body, xscale};
   const PoseOf& pose = found->second;
-  if (pose.view != FigureView::Right && pose.view != FigureView::Left) return {body, xscale};
+  if (pose.view != FigureView::Right && pose.view != FigureView::Left) {
+    // Seen from the front or the back a standing or walking figure is the same either way it turns, so
+    // it keeps the light on its left; the swing stretches its arm out on the side of the tool, and the
+    // ball spins.
+    const bool still = pose.pose == FigurePose::Idle || pose.pose == FigurePose::Walk;
+    return {body, still ? std::abs(xscale) : xscale};
+  }
   const BodyRow& row = BodiesByFront().at(pose.front);
   if (xscale < 0) {
     if (const SpriteId left = row.In(pose.pose, FigureView::Left)) return {left, -xscale};

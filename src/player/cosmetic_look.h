@@ -45,7 +45,9 @@ FigureView ViewOf(const objPlayer& player);
 
 // A body sprite as it is put on screen at `xscale`, which is negative for a figure turned to face left:
 // a side pose turned left is its left drawing the right way round, and the right drawing turned about
-// only where the body has no left one. Other views are drawn as they are given.
+// only where the body has no left one. Standing or walking seen from the front or the back it is never
+// turned about, so that the light stays on its left; a swing and a roll turn with the figure, and a
+// body the tables do not know is drawn as it is given.
 struct BodyDrawing {
   SpriteId sprite;
   double xscale = 1;

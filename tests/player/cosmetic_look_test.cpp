@@ -100,7 +100,8 @@ TEST_F(CosmeticLook, PiecesFollowTheViewAndTheHeadsBreath) {
 }
 
 // Facing left the islander shows its own left drawings, lit from the same side as the others, rather
-// than the right ones turned about; which side it shows follows the way it faces on screen.
+// than the right ones turned about; which side it shows follows the way it faces on screen. From the
+// front or the back it is not turned about at all, but for the swing's arm on the tool's side.
 TEST_F(CosmeticLook, AFigureTurnedLeftShowsItsLeftDrawings) {
   objPlayer& player = Player(100, 100);
   // The pointer to the player's left turns it left; walking left looks along the side.
@@ -112,6 +113,11 @@ TEST_F(CosmeticLook, AFigureTurnedLeftShowsItsLeftDrawings) {
   Frames(12);
   ASSERT_EQ(player.h, 0);
   EXPECT_EQ(player.Sprite(), sprPlayerIdleLeft);
+  // The partner is sent the left drawings, which it draws turned as the player faces.
+  const PlayerState sent = PlayerStateOf(player);
+  EXPECT_EQ(sent.sprites[0], sprPlayerIdleLeft.index);
+  EXPECT_EQ(sent.sprites[1], sprPlayerWalkLeft.index);
+  EXPECT_EQ(sent.facing, -1);
   // Still looking along the side, the pointer on its right turns it right again.
   Frame({InputEvent::MouseMove(470, 100)});
   Frames(2);
@@ -130,7 +136,9 @@ TEST_F(CosmeticLook, AFigureTurnedLeftShowsItsLeftDrawings) {
       {sprPlayerSwingRight, -1, sprPlayerSwingLeft, 1},
       {sprPlayerIdleLeft, 1, sprPlayerIdleRight, 1},
       {sprPlayerIdleLeft, -3, sprPlayerIdleLeft, 3},
-      {sprPlayerIdleDown, -1, sprPlayerIdleDown, -1},
+      {sprPlayerIdleDown, -1, sprPlayerIdleDown, 1},
+      {sprPlayerWalkUp, -2, sprPlayerWalkUp, 2},
+      {sprPlayerSwingDown, -1, sprPlayerSwingDown, -1},
       {sprPlayerRoll, -1, sprPlayerRoll, -1},
       {mods, -1, mods, -1},
   };
