@@ -138,6 +138,11 @@ def main():
         src, dst = recolor.split(">")
         if len(src) != len(dst):
             raise SystemExit(f"{name}: the recolour {recolor} does not pair up")
+        # The islander's hair has a shadow tone seen from behind; a body that recolours the hair takes it
+        # along in the hair's new colour rather than leaving a patch of the islander's own.
+        if "T" in src and "t" not in src:
+            src, dst = src + "t", dst + dst[src.index("T")]
+            recolor = f"{src}>{dst}"
         tag = f"Wear{name}"
         own = PARTS.get(name, {})
         for part in parts:
