@@ -37,7 +37,8 @@ InputState Advance(InputState state, Switch binding) {
       // Already up again: straight back to idle, with no released frame.
       return binding.down ? InputState::Held : InputState::Idle;
     case InputState::Held: return binding.down ? InputState::Held : InputState::Released;
-    case InputState::Released: return InputState::Idle;
+    // Let go and pressed again in the next frame: a new press, or the key would stay down unread.
+    case InputState::Released: return binding.wentDown ? InputState::Pressed : InputState::Idle;
   }
   return InputState::Idle;
 }

@@ -48,6 +48,50 @@ TEST_F(KeyboardUpdate, AKeyIsPressedThenHeldThenReleasedThenIdle) {
   EXPECT_EQ(Slot(L::Up, 0), S::Idle);
 }
 
+// A key let go and pressed again one frame later (a walk that turns back at once) is a new press,
+// and the key held on walks on.
+TEST_F(KeyboardUpdate, AKeyPressedAgainInTheFrameAfterItsReleaseIsPressedAndHeld) {
+  Frame({InputEvent::Key(kW, true)});
+  Frame();
+  Frame({InputEvent::Key(kW, false)});
+  EXPECT_TRUE(InputCheckReleased(L::Up));
+  Frame({InputEvent::Key(kW, true)});
+  EXPECT_TRUE(InputCheckPressed(L::Up));
+  Frame();
+  Frame();
+  EXPECT_EQ(Slot(L::Up, 0), S::Held);
+  EXPECT_TRUE(InputCheckDown(L::Up));
+}
+
+// Mouse buttons and pad buttons take the same steps as keys: a re-press right after the release is read.
+TEST_F(InputTest, AMouseOrPadButtonPressedAgainInTheFrameAfterItsReleaseIsPressed) {
+  struct Case {
+    InputMethod method;
+    InputEvent down, up;
+    L input;
+  };
+  const Case cases[] = {
+      {InputMethod::KeyboardMouse, InputEvent::MouseButton(mouse::kRight, true),
+       InputEvent::MouseButton(mouse::kRight, false), L::B},
+      {InputMethod::Gamepad1, InputEvent::PadButton(0, pad::kFace3, true),
+       InputEvent::PadButton(0, pad::kFace3, false), L::X},
+  };
+  devices.Push(InputEvent::PadConnected(0, "pad"));
+  for (const Case& c : cases) {
+    UseMethod(c.method);
+    Frame({c.down});
+    Frame();
+    Frame({c.up});
+    EXPECT_TRUE(InputCheckReleased(c.input));
+    Frame({c.down});
+    EXPECT_TRUE(InputCheckPressed(c.input));
+    Frame();
+    EXPECT_TRUE(InputCheckDown(c.input));
+    Frame({c.up});
+    Frame();
+  }
+}
+
 TEST_F(KeyboardUpdate, APressBetweenTwoUpdatesIsOnePressWithNoRelease) {
   Frame({InputEvent::Key(kW, true), InputEvent::Key(kW, false)});
   EXPECT_TRUE(InputCheckPressed(L::Up));

@@ -56,7 +56,7 @@ wait 20
 mouse over ui forgeItemButton
 wait 3
 mouse click left
-wait 5
+wait 20
 place
 wait 20
 expect count(objForge) == 1
