@@ -137,7 +137,6 @@ void objBomb::EmpStorm() {
 
 void objBomb::OnDestroy() {
   parZOZavObject::OnDestroy();
-  SoundStop(sndBombFuse);
   if (IsEmp()) {
     EmpStorm();
   } else {
@@ -154,8 +153,13 @@ void objBomb::OnDestroy() {
 void objBomb::OnCleanUp() {
   TrueInstanceCleanup(*this);
   SolidClean(*this);
-  // A bomb left behind with the room takes its hiss with it.
-  SoundStop(sndBombFuse);
+  // All burning bombs share one hiss: it stops with the last of them, whether it blows up or is left
+  // behind with the room.
+  bool anotherBurns = false;
+  TheWorld().ForEachInstanceOf(KindOf<objBomb>(), [&](Instance& other) {
+    if (&other != this) anotherBurns = true;
+  });
+  if (!anotherBurns) SoundStop(sndBombFuse);
 }
 
 void objBomb::OnDraw() {

@@ -14,6 +14,7 @@
 #include "engine/runtime/kind.h"
 #include "engine/runtime/world.h"
 #include "ui/draw_state.h"
+#include "ui/speech_text.h"
 #include "world/world_control.h"
 
 TILLWICK_KIND(objDungeonIntro, {});
@@ -60,6 +61,7 @@ void objDungeonIntro::OnAlarm(int index) {
 }
 
 void objDungeonIntro::OnStep() {
+  shown = Approach(shown, TheWorld().Any(KindOf<objText>()) ? 0 : 1, 0.1);
   if (fading_) {
     alpha -= 0.05;
     if (alpha <= 0) {
@@ -102,15 +104,16 @@ void objDungeonIntro::OnStep() {
 
 void objDungeonIntro::OnGui() {
   DrawReset();
+  const double opacity = alpha * shown;
   // The banner is laid out on a GUI 480 pixels wide, then scaled to this one.
   const double unit = NameBannerUnit(GuiWidth(), GuiHeight());
   const double s = scale;
   const double centre = GuiWidth() / 2.0;
   const auto at = [&](double layoutY) { return layoutY * unit; };
   SetColor(colors::kBlack);
-  SetAlpha(alpha * 0.5);
+  SetAlpha(opacity * 0.5);
   DrawRectangle(0, at(y - 16 * s), GuiWidth(), at(y + 16 + (isVoid ? 24 * s : 0)));
-  SetAlpha(alpha);
+  SetAlpha(opacity);
   SetFont(GetMainFontLarge());
   SetHAlign(HAlign::Center);
   SetVAlign(VAlign::Bottom);
@@ -135,10 +138,10 @@ void objDungeonIntro::OnGui() {
     if (!chest) chest = sprTreasureChest;
     const int frames = std::max(1, GetSprite(chest).FrameCount());
     DrawSpriteExt(chest, std::min({voidAnimation, 6.0, frames - 1.0}), left + width, trackY, 1.25 * unit,
-                  1.25 * unit, 0, colors::kWhite, alpha);
+                  1.25 * unit, 0, colors::kWhite, opacity);
     const double frame = std::floor(Clock().Milliseconds() / 75);
     DrawSpriteExt(voidCharacterSprite, frame, left + voidCharacter * (s / kFullScale) * unit, trackY,
-                  2 * unit, 2 * unit, 0, colors::kWhite, alpha);
+                  2 * unit, 2 * unit, 0, colors::kWhite, opacity);
   }
   DrawReset();
 }

@@ -22,6 +22,9 @@ class objDungeonIntro : public Instance {
   double animTime = 0;
   // The banner's opening: its horizontal scale, 0 to 3.
   double scale = 0;
+  // 0 to 1: the banner makes way for words spoken in the world, whose boxes would run into its band;
+  // its life runs on meanwhile.
+  double shown = 1;
 
   void OnCreate() override;
   void OnStep() override;
@@ -29,7 +32,7 @@ class objDungeonIntro : public Instance {
   void OnGui() override;
 
   TILLWICK_FIELDS(objDungeonIntro, Instance, txt, isVoid, voidLevel, voidCharacter, voidAnimation, animTime,
-                  scale)
+                  scale, shown)
 
  private:
   bool fading_ = false;

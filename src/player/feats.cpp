@@ -341,8 +341,8 @@ void FeatStep(const FeatFacts& facts) {
 
 void FeatBannerStep(bool held) {
   FeatBanner& b = TheFeatBanner();
-  // Under the player menu, whose tab bar stands where the banner shows, the banner fades and waits
-  // with the time it has left; the next ones wait in the queue.
+  // Under a screen that stands where the banner shows, the banner fades and waits with the time it has
+  // left; the next ones wait in the queue.
   if (held) {
     b.opacity = Approach(b.opacity, 0, 0.08);
     return;

@@ -78,12 +78,14 @@ void objText::Advance() {
 }
 
 void objText::OnStep() {
-  alpha = Approach(alpha, kill || fade ? 0 : 1, 0.1);
+  givingWay_ = TheSpeechHooks().screenOver && TheSpeechHooks().screenOver();
+  alpha = Approach(alpha, kill || fade || givingWay_ ? 0 : 1, 0.1);
   if (dialogueSound > 0) dialogueSound -= 1;
   hover = Wave(0, 1, 1, 0, Clock().Milliseconds() / 1000);
-  // Interact, or a click or tap anywhere, except a tap on the exit button.
+  // Interact, or a click or tap anywhere, except a tap on the exit button; a press meant for a menu over
+  // the bubble does not move it on.
   const bool interact = InteractPress() || TheUiInput().interactPressed;
-  if (Alarm(1) <= 0 && exitsCutscene && textSpd >= TextLength(Line()) && interact) Advance();
+  if (Alarm(1) <= 0 && exitsCutscene && !givingWay_ && textSpd >= TextLength(Line()) && interact) Advance();
   Instance* speaker = owner.Get();
   if (!speaker) {
     DestroyInstance(*this);
@@ -139,10 +141,13 @@ void objText::OnDraw() {
   SetAlpha(alpha);
   const int length = TextLength(line);
   if (textSpd < length) {
-    textSpd += 0.65;
-    if (dialogueSound == 0) {
-      dialogueSound = 4;
-      SoundPlay(voice ? voice : sndDialogue, {.priority = 1, .pitch = CosmeticRange(0.9, 1.1)});
+    // Out of sight under a menu the line waits, and says nothing.
+    if (!givingWay_) {
+      textSpd += 0.65;
+      if (dialogueSound == 0) {
+        dialogueSound = 4;
+        SoundPlay(voice ? voice : sndDialogue, {.priority = 1, .pitch = CosmeticRange(0.9, 1.1)});
+      }
     }
   } else if (exitsCutscene && GameOptions().inputMethod != InputMethod::Touch) {
     // The line is complete: the Interact glyph says how to go on, as large as the prompts over objects.

@@ -48,6 +48,8 @@ class objText : public Instance {
  private:
   const std::string& Line() const { return dialogue[static_cast<std::size_t>(text)]; }
   std::string shown_;
+  // A screen stands over the world: the bubble is out of sight and its line waits.
+  bool givingWay_ = false;
   bool NextLineExists() const;
   // Fades the line out and starts the next one in 60 frames, or closes the bubble after the last.
   void Advance();
@@ -63,5 +65,8 @@ struct SpeechHooks {
   // The part of the room on screen (left, top, right, bottom); a bubble stays inside it whole. Nothing
   // while no camera is set.
   std::function<std::optional<std::array<double, 4>>()> visibleArea;
+  // True while a menu stands over the world. Words drawn in the world would lie half hidden under it, so
+  // the bubble fades out until the menu closes; its line stops typing meanwhile.
+  std::function<bool()> screenOver;
 };
 SpeechHooks& TheSpeechHooks();

@@ -89,6 +89,12 @@ void ToastsStep() {
   }
 }
 
+double ToastLeft(double guiWidth, double nameWidth, double countWidth, double textWidth, double scale,
+                 double alpha, double insetRight) {
+  const double rest = guiWidth - 45 - nameWidth - alpha * 32 - countWidth - insetRight;
+  return rest - std::max(0.0, scale - 1) * textWidth;
+}
+
 void DrawToasts() {
   // They stand back while the jester's show holds the screen or a run's result screen covers it.
   if (CurrentRoomName() != "rmGame" || TriviaShowRunning() || ResultScreenShown()) return;
@@ -108,7 +114,8 @@ void DrawToasts() {
     const double y = kToastTop + kToastPitch * static_cast<double>(n - 1 - k);
     const std::string count = NumDisplay(r.count == 0 ? 1.0 : r.count);
     const std::string text = data->name + " (" + count + ")";
-    const double x = width - 45 - TextWidth(data->name) - a * 32 - TextWidth(count) - SafeInsetRightGui();
+    const double x =
+        ToastLeft(width, TextWidth(data->name), TextWidth(count), TextWidth(text), s, a, SafeInsetRightGui());
     const auto plate = [&](Color colour, double alpha) {
       SetColor(colour);
       SetAlpha(alpha);

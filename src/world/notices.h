@@ -39,6 +39,12 @@ void ToastPickUp(int item, double count);
 void ToastsStep();
 // In the island room: the newest toast at the top, older ones below, each sliding in from the right.
 void DrawToasts();
+// The left end of a toast on a GUI `guiWidth` wide, with its name, count and whole text (name and count
+// as drawn) measured at scale 1, at its pop `scale` and `alpha`, keeping `insetRight` clear. As the pop
+// swells past its full size the row moves left by the extra width, so its words never run off the
+// screen's edge.
+double ToastLeft(double guiWidth, double nameWidth, double countWidth, double textWidth, double scale,
+                 double alpha, double insetRight);
 void ClearToasts();
 
 struct SaveIcon {

@@ -741,13 +741,16 @@ void WorldControl::OnEndStep() {
     MarketRestockTick();
   }
   UpdateCamera();
+  // A name banner across the screen (a boss's, on the island).
+  static const KindId nameBanner = FindKind("objDungeonIntro");
+  const bool bannerShown = nameBanner && TheWorld().Any(nameBanner);
   // The open-menu hint stands while the room-start timer runs, until the hint has been given. It keeps
-  // out of the way of a dialogue, of the menus themselves and of the player's own words, whose box
-  // would run into it over the player's head.
+  // out of the way of a dialogue, of the menus themselves, of a name banner's band, and of any words
+  // spoken near the player (its own, a sign's), whose box would run into it over the player's head.
   if (InRoom(kGameRoom)) {
-    const objPlayer* player = LocalPlayer();
-    const bool talking = player && player->talking;
-    const bool showHint = Alarm(1) > 0 && !TheGame().hints[1] && !cutscene && !IsMenuOpen() && !talking;
+    const bool talking = TheWorld().Any(KindOf<objText>());
+    const bool showHint =
+        Alarm(1) > 0 && !TheGame().hints[1] && !cutscene && !IsMenuOpen() && !talking && !bannerShown;
     initTutorialAlpha = Approach(initTutorialAlpha, showHint ? 1 : 0, 0.05);
   }
   if (PlayerFind(0)) {
@@ -756,7 +759,10 @@ void WorldControl::OnEndStep() {
     HeartPopsStep();
   }
   FeatStep(CurrentFeatFacts());
-  FeatBannerStep(TheWorld().Any(KindOf<objPlayerMenu>()));
+  // The feat banner waits under what already stands in its band: the player menu's tab bar, a name
+  // banner, and a reward pop-up whose item and name fill the screen.
+  FeatBannerStep(TheWorld().Any(KindOf<objPlayerMenu>()) || TheWorld().Any(KindOf<objItemGet>()) ||
+                 bannerShown);
   SaveIconStep();
 }
 

@@ -81,6 +81,27 @@ TEST_F(Notices, TheSaveIconHoldsOffFullSavesButNotQuickOnes) {
 
 // A popped heart stands 3.5 by 2.5 and flashes for 8 frames, settling back to the icon's scale of 2;
 // indexes outside the bar's 18 hearts pop nothing.
+// The words of a toast end where they rest through all of its pop, but for its slide in from the right
+// as it fades in: at its full size the row stands where it always did, and while the pop swells past it
+// the row moves left instead of off the screen.
+TEST_F(Notices, AToastsWordsStayOnScreenThroughItsPop) {
+  constexpr double kWidth = 1600, kName = 150, kCount = 10, kText = 175, kInset = 24;
+  EXPECT_EQ(ToastLeft(kWidth, kName, kCount, kText, 1, 1, kInset),
+            kWidth - 45 - kName - 32 - kCount - kInset);
+  const double restEnd = ToastLeft(kWidth, kName, kCount, kText, 1, 1, kInset) + 40 + kText;
+  ToastPickUp(3, 1);
+  const ToastRecord& toast = TheToasts().records[3];
+  bool swelled = false;
+  for (int frame = 0; frame < 100; ++frame) {
+    ToastsStep();
+    swelled = swelled || toast.scale > 1.05;
+    const double end =
+        ToastLeft(kWidth, kName, kCount, kText, toast.scale, toast.alpha, kInset) + 40 + kText * toast.scale;
+    EXPECT_LE(end, restEnd + (1 - toast.alpha) * 32 + 1e-9) << frame;
+  }
+  EXPECT_TRUE(swelled);
+}
+
 TEST(HeartPops, APopStretchesTheHeartAndSettlesBack) {
   TheHeartPops() = {};
   HeartPop(2.6);

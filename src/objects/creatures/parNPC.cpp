@@ -431,6 +431,7 @@ void ConnectNpcSpeech() {
     if (camera.right <= camera.left || camera.bottom <= camera.top) return std::nullopt;
     return std::array{camera.left, camera.top, camera.right, camera.bottom};
   };
+  TheSpeechHooks().screenOver = [] { return IsMenuOpen(); };
   TheSpeechHooks().endCutscene = [](const objText& ending) {
     if (TriviaRunning()) return;
     // A box told to make way for a new dialogue leaves the cutscene to that one.
