@@ -163,8 +163,13 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
     }
     const int keep = call.Count() > 1 ? ToInt(call.Number(1)) : 0;
     std::vector<Ref<Instance>> found;
-    for (int i = 0; i < TrueInstanceNumber(kind); ++i) {
-      if (GameObject* instance = TrueInstanceFind(kind, i)) found.emplace_back(*instance);
+    if (TrueInstanceList(kind)) {
+      for (int i = 0; i < TrueInstanceNumber(kind); ++i) {
+        if (GameObject* instance = TrueInstanceFind(kind, i)) found.emplace_back(*instance);
+      }
+    } else {
+      // Kinds the registry does not list, such as banners and other screen-only things.
+      for (int i = 0; Instance* instance = TheWorld().Nth(kind, i); ++i) found.emplace_back(*instance);
     }
     for (std::size_t i = static_cast<std::size_t>(std::max(keep, 0)); i < found.size(); ++i) {
       if (Instance* instance = found[i].Get()) DestroyInstance(*instance, false);
