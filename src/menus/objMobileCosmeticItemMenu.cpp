@@ -279,9 +279,11 @@ void objMobileCosmeticItemMenu::OnGui() {
   if (scroll_y_offset == 0) {
     const Box last = Cell(l, rows * l.perRow - 1);
     scroll_y_max = (last.y1 + last.y2) / 2 - (l.grid.y2 - l.grid.y1) + 10;
-    // Rows that fit leave nothing to drag; otherwise the last row comes up to the grid's foot.
+    // Rows that fit leave nothing to drag, even for a finger that was already down on the grid before
+    // they were measured; otherwise the last row comes up to the grid's foot.
     if (scroll_y_max < 0) {
       scroll_disable = true;
+      scroll_y_max = 0;
     } else {
       scroll_y_max += kCell / 2;
     }
