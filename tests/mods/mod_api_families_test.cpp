@@ -114,8 +114,10 @@ TEST_F(ApiFamilies, EachFamilyAnswersFromModCode) {
       {"strings",
        "return [string_delete(\"hello\", 2, 3), string_insert(\"XY\", \"abc\", 2), string_format(3.14159, 6, "
        "2), "
-       "string_lettersdigits(\"a-1 b_2\"), string_byte_at(\"A\", 1), string_hash_to_newline(\"a#b\")];",
-       "[\"ho\", \"aXYbc\", \"  3.14\", \"a1b2\", 65, \"a\nb\"]"},
+       "string_lettersdigits(\"a-1 b_2\"), string_byte_at(\"A\", 1), string_hash_to_newline(\"a#b\"), "
+       "string_ord_at(\"a\u00e9\", 2), string_set_byte_at(\"abc\", 2, 65)];",
+       "[\"ho\", \"aXYbc\", \"  3.14\", \"a1b2\", 65, \"a\nb\", 233, \"aAc\"]"},
+      {"strings", "return string_set_byte_at(\"abc\", 4, 65);", "no byte at that place"},
       {"arrays",
        "var a = [1, 2]; array_set(a, 3, 9); return [array_length_1d(a), array_get(a, 3), "
        "array_equals([1, 2], [1, 2])];",

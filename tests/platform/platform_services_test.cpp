@@ -184,6 +184,8 @@ TEST_F(PlatformServices, AControllerScreenThatKeepsFailingEndsItsLoop) {
   GameInput().platform = Platform::Switch;
   ServiceSetFailing(service::kControllerApplet, true);
   SwitchInitControls();
+  EXPECT_EQ(ConsoleControllerSupport(), (std::vector<double>{0, 0, 1, 0, 1, 1, 1, 1}));
+  EXPECT_EQ(ConsoleSupportedStyles(), 3);
   EXPECT_EQ(ConsoleAppletShownCount(), kSwitchAppletAttempts);
   EXPECT_FALSE(TheSwitch().switchGamepadAssigned);
   EXPECT_TRUE(TheSwitch().switchGamepadPoll) << "the first pad used will be taken instead";

@@ -179,7 +179,9 @@ SCRIPT
   answer_invitation
   cat <<'SCRIPT'
 until 3600 room == "rmAncientTomb" && objNetManager.zoZavStatus == 14
-expect count(objPlayer) == 1 && count(objClientPlayer) == 1
+# The view comes to the player after the room change; until it does, the player and the host's avatar
+# beside it may still sleep out of view.
+until 300 count(objPlayer) == 1 && count(objClientPlayer) == 1
 wait 60
 # The tomb's own things gave way to the host's without counting as this player's kills.
 print "client tomb level " + objPlayer.level + " xp " + floor(objPlayer.xp)
@@ -212,14 +214,16 @@ read -r cx cy _ seen_hat _ tool <<<"$(line client "client sees the host at ")"
 [[ "${hat:?}" == "${seen_hat:?}" && "$hat" -ge 0 && "${tool:?}" -ge 0 ]] ||
   { echo "the host's hat $hat was seen as $seen_hat, its tool as $tool"; exit 1; }
 line host "host sees the partner at " | grep -q .
-# A rock of the host's is gone on both, and both hold the same rocks; its stone is the partner's alone.
-# Two planks each, none doubled.
+# A rock of the host's is gone on both, and both hold the same rocks of the start (the two list them
+# some frames apart, and a rock may grow anew in between); its stone is the partner's alone. Two
+# planks each, none doubled.
 rocks() { line "$1" "$2" | tr ' ' '\n' | grep '^objRock#' | sort; }
 [[ "$(rocks host "host before ")" == "$(rocks client "client before ")" ]]
+kept() { comm -12 <(rocks host "host before ") <(rocks "$1" "$2"); }
 gone=$(comm -23 <(rocks host "host before ") <(rocks host "host after "))
 read -r bridges _ stone <<<"$(line host "host bridges ")"
 client_stone=$(line client "client stone ")
-[[ -n "$gone" && "$(rocks host "host after ")" == "$(rocks client "client after ")" ]] ||
+[[ -n "$gone" && "$(kept host "host after ")" == "$(kept client "client after ")" ]] ||
   { echo "rocks before: $(rocks host "host before ")"; echo "host after: $(rocks host "host after ")"; echo "partner after: $(rocks client "client after ")"; exit 1; }
 [[ "${stone:?}" == 0 && "${client_stone:?}" -ge 1 ]] || { echo "stone: host $stone, partner $client_stone"; exit 1; }
 [[ "$bridges" == 2 && "$(line client "client bridges ")" == 2 ]]

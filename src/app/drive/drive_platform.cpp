@@ -93,6 +93,9 @@ void RegisterPlatformDriveFunctions(script::Interpreter& interpreter) {
   interpreter.RegisterFunction("ConsoleSuspensions()", [](script::NativeCall&) {
     return script::Value(static_cast<double>(ConsoleSuspensions()));
   });
+  interpreter.RegisterFunction("ConsoleSaveDataUser()", [](script::NativeCall&) {
+    return script::Value(static_cast<double>(ConsoleSaveDataUser()));
+  });
   interpreter.RegisterFunction("ConsoleAppletShown()", [](script::NativeCall&) {
     return script::Value(static_cast<double>(ConsoleAppletShownCount()));
   });

@@ -59,15 +59,6 @@ std::string Keep(std::string_view text, bool letters, bool digits) {
 
 int TextLength(std::string_view text) { return static_cast<int>(Starts(text).size() - 1); }
 
-int TextByteLength(std::string_view text) { return static_cast<int>(text.size()); }
-
-int TextPosition(std::string_view needle, std::string_view text) {
-  if (needle.empty()) return 0;
-  const std::size_t found = text.find(needle);
-  if (found == std::string_view::npos) return 0;
-  return TextLength(text.substr(0, found)) + 1;
-}
-
 std::string TextCopy(std::string_view text, int index, int count) {
   const std::vector<std::size_t> starts = Starts(text);
   const int length = static_cast<int>(starts.size()) - 1;
@@ -127,14 +118,6 @@ std::string TextUpper(std::string_view text) {
   return upper;
 }
 
-std::string TextRepeat(std::string_view text, int count) {
-  std::string repeated;
-  if (count <= 0) return repeated;
-  repeated.reserve(text.size() * static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) repeated += text;
-  return repeated;
-}
-
 std::string TextLetters(std::string_view text) { return Keep(text, true, false); }
 std::string TextDigits(std::string_view text) { return Keep(text, false, true); }
 std::string TextLettersDigits(std::string_view text) { return Keep(text, true, true); }
@@ -191,8 +174,6 @@ std::string TextFromCode(int code) {
   }
   return out;
 }
-
-std::string TextFromByteCode(int code) { return TextFromCode(code & 0xFF); }
 
 std::string TextFormatNumber(double value, int width, int decimals) {
   const std::string number = Format("{:.{}f}", value + 0.0, std::clamp(decimals, 0, 20));

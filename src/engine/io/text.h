@@ -3,15 +3,13 @@
 #include <string>
 #include <string_view>
 
-// The text functions that mods call. Text is UTF-8 and is counted in characters, never cut inside one;
-// a byte that does not belong to a well-formed character counts as a character of its own. Positions
-// count from 1, as mods write them. Nothing here fails: a position outside the text is brought to its
-// nearest end, or finds nothing.
+// Text functions of the game and of the mod API. Text is UTF-8 and is counted in characters, never cut
+// inside one; a byte that does not belong to a well-formed character counts as a character of its own.
+// Positions count from 1, as the mod API's functions take them (the script language's own functions
+// count from 0 and find their positions themselves). Nothing here fails: a position outside the text
+// is brought to its nearest end, or finds nothing.
 
 int TextLength(std::string_view text);
-int TextByteLength(std::string_view text);
-// Where `needle` first starts in `text`, in characters; 0 when it does not occur or is empty.
-int TextPosition(std::string_view needle, std::string_view text);
 // `count` characters from `index`.
 std::string TextCopy(std::string_view text, int index, int count);
 // The character at `index`, or "" outside the text.
@@ -28,7 +26,6 @@ std::string TextInsert(std::string_view insert, std::string_view text, int index
 // Only the letters A to Z change case; every other character stays as it is.
 std::string TextLower(std::string_view text);
 std::string TextUpper(std::string_view text);
-std::string TextRepeat(std::string_view text, int count);
 // Keep only the ASCII letters, the digits, or both.
 std::string TextLetters(std::string_view text);
 std::string TextDigits(std::string_view text);
@@ -41,7 +38,5 @@ int TextCount(std::string_view needle, std::string_view text);
 std::string TextHashToNewline(std::string_view text);
 // The character of a Unicode code; codes that are no character give "".
 std::string TextFromCode(int code);
-// The character of a single-byte code 0 to 255, read as Latin-1.
-std::string TextFromByteCode(int code);
 // `value` with `decimals` digits after the point, padded with spaces on the left to `width` characters.
 std::string TextFormatNumber(double value, int width, int decimals);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/base/math.h"
+#include "engine/io/text.h"
 #include "engine/script/error.h"
 #include "engine/script/interpreter.h"
 
@@ -207,29 +208,11 @@ const Entry kStrings[] = {
      }},
     {"string_count(part:string, text:string)",
      [](Call& c) {
-       std::string_view part = c.Arg(0).Text(), text = c.Arg(1).Text();
-       if (part.empty()) return Number(0);
-       CountScriptWork(text.size());
-       double count = 0;
-       for (std::size_t at = text.find(part); at != std::string_view::npos;
-            at = text.find(part, at + part.size()))
-         ++count;
-       return Number(count);
+       CountScriptWork(c.Arg(1).Text().size());
+       return Number(TextCount(c.Arg(0).Text(), c.Arg(1).Text()));
      }},
-    {"string_upper(text:string)",
-     [](Call& c) {
-       std::string text(c.Arg(0).Text());
-       for (char& ch : text)
-         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-       return Value(text);
-     }},
-    {"string_lower(text:string)",
-     [](Call& c) {
-       std::string text(c.Arg(0).Text());
-       for (char& ch : text)
-         if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-       return Value(text);
-     }},
+    {"string_upper(text:string)", [](Call& c) { return Value(TextUpper(c.Arg(0).Text())); }},
+    {"string_lower(text:string)", [](Call& c) { return Value(TextLower(c.Arg(0).Text())); }},
     {"string_trim(text:string)",
      [](Call& c) {
        std::string_view text = c.Arg(0).Text();
@@ -243,13 +226,7 @@ const Entry kStrings[] = {
     {"string_ends_with(text:string, end:string)",
      [](Call& c) { return Value(c.Arg(0).Text().ends_with(c.Arg(1).Text())); }},
     {"string_replace(text:string, find:string, with:string)",
-     [](Call& c) {
-       std::string text(c.Arg(0).Text());
-       std::string_view find = c.Arg(1).Text();
-       std::size_t at = find.empty() ? std::string::npos : text.find(find);
-       if (at != std::string::npos) text.replace(at, find.size(), c.Arg(2).Text());
-       return MakeText(c, std::move(text));
-     }},
+     [](Call& c) { return MakeText(c, TextReplace(c.Arg(0).Text(), c.Arg(1).Text(), c.Arg(2).Text())); }},
     {"string_replace_all(text:string, find:string, with:string)",
      [](Call& c) {
        std::string_view text = c.Arg(0).Text(), find = c.Arg(1).Text(), with = c.Arg(2).Text();
@@ -314,40 +291,11 @@ const Entry kStrings[] = {
      }},
     {"chr(code:number)",
      [](Call& c) {
-       std::int64_t code = Whole(c.Number(0));
-       if (code < 0 || code > 0x10FFFF) return Value("");
-       std::string out;
-       auto u = static_cast<std::uint32_t>(code);
-       if (u < 0x80) {
-         out += static_cast<char>(u);
-       } else if (u < 0x800) {
-         out += static_cast<char>(0xC0 | (u >> 6));
-         out += static_cast<char>(0x80 | (u & 0x3F));
-       } else if (u < 0x10000) {
-         out += static_cast<char>(0xE0 | (u >> 12));
-         out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-         out += static_cast<char>(0x80 | (u & 0x3F));
-       } else {
-         out += static_cast<char>(0xF0 | (u >> 18));
-         out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-         out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-         out += static_cast<char>(0x80 | (u & 0x3F));
-       }
-       return Value(out);
+       const std::int64_t code = Whole(c.Number(0));
+       return Value(code < 0 || code > 0x10FFFF ? std::string() : TextFromCode(static_cast<int>(code)));
      }},
     {"ord(text:string)",
-     [](Call& c) {
-       std::string_view text = c.Arg(0).Text();
-       if (text.empty()) return Number(-1);
-       auto byte = [&](std::size_t i) {
-         return i < text.size() ? static_cast<unsigned char>(text[i]) & 0x3Fu : 0u;
-       };
-       unsigned lead = static_cast<unsigned char>(text[0]);
-       if (lead < 0x80) return Number(lead);
-       if (lead < 0xE0) return Number(((lead & 0x1F) << 6) | byte(1));
-       if (lead < 0xF0) return Number(((lead & 0x0F) << 12) | (byte(1) << 6) | byte(2));
-       return Number(((lead & 0x07) << 18) | (byte(1) << 12) | (byte(2) << 6) | byte(3));
-     }},
+     [](Call& c) { return Number(c.Arg(0).Text().empty() ? -1 : TextCodeAt(c.Arg(0).Text(), 1)); }},
 };
 
 const Entry kArrays[] = {

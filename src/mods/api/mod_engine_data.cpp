@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/input/prompts.h"
 #include "engine/io/byte_buffer.h"
+#include "engine/io/text.h"
 #include "engine/net/http.h"
 #include "engine/net/socket_pool.h"
 #include "engine/runtime/world.h"
@@ -102,25 +102,6 @@ void Post(AsyncKind kind, int request, const std::vector<std::pair<std::string, 
   S().maps.push_back(map);
   TheWorld().PostAsync(
       {.kind = kind, .request = request, .payload = ModAsyncResult{static_cast<double>(map)}});
-}
-
-std::string Letters(const std::string& text, bool letters, bool digits) {
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((letters && std::isalpha(u)) || (digits && std::isdigit(u))) out += c;
-  }
-  return out;
-}
-
-// Texts count characters from 1, as the engine's string functions do; bytes too.
-std::vector<std::size_t> Starts(const std::string& text) {
-  std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-  }
-  starts.push_back(text.size());
-  return starts;
 }
 
 std::vector<Value>& Items(const Value& array) { return array.Items(); }
@@ -234,61 +215,36 @@ void ModEngineDataInit(script::Interpreter& in) {
   // --- Strings: what the language's own string functions leave out ---
   Bind(in, "string_format(val:number, tot:number, dec:number)",
        [](double value, double total, double decimals) {
-         const int width = std::clamp(ToInt(total), 0, 64);
-         const int places = std::clamp(ToInt(decimals), 0, 32);
-         return Format("{:>{}.{}f}", value, width, places);
+         return TextFormatNumber(value, std::clamp(ToInt(total), 0, 64), std::clamp(ToInt(decimals), 0, 32));
        });
   Bind(in, "ansi_char(val:number)", [](double code) {
     const int c = ToInt(code);
     if (c < 0 || c > 255) return std::string();
     return std::string(1, static_cast<char>(c));
   });
-  Bind(in, "string_ord_at(str:string, index:number)", [](std::string text, double index) -> double {
-    const auto starts = Starts(text);
-    const int at = ToInt(index) - 1;
-    if (at < 0 || at + 1 >= static_cast<int>(starts.size())) return -1;
-    const std::string character = text.substr(starts[at], starts[at + 1] - starts[at]);
-    std::uint32_t code = static_cast<unsigned char>(character[0]);
-    if (character.size() > 1) {
-      code &= 0xFFu >> (character.size() + 1);
-      for (std::size_t i = 1; i < character.size(); ++i) code = code << 6 | (character[i] & 0x3F);
-    }
-    return code;
-  });
-  Bind(in, "string_byte_at(str:string, index:number)", [](std::string text, double index) -> double {
-    const int at = ToInt(index) - 1;
-    if (at < 0 || at >= static_cast<int>(text.size())) return -1;
-    return static_cast<unsigned char>(text[at]);
-  });
+  Bind(in, "string_ord_at(str:string, index:number)",
+       [](std::string text, double index) -> double { return TextCodeAt(text, ToInt(index)); });
+  Bind(in, "string_byte_at(str:string, index:number)",
+       [](std::string text, double index) -> double { return TextByteAt(text, ToInt(index)); });
   Bind(in, "string_set_byte_at(str:string, index:number, val:number)",
        [](std::string text, double index, double byte) {
-         const int at = ToInt(index) - 1;
-         if (at < 0 || at >= static_cast<int>(text.size())) throw BindError{"no byte at that place"};
-         text[at] = static_cast<char>(std::clamp(ToInt(byte), 0, 255));
-         return text;
+         const int at = ToInt(index);
+         if (at < 1 || at > static_cast<int>(text.size())) throw BindError{"no byte at that place"};
+         return TextSetByteAt(text, at, std::clamp(ToInt(byte), 0, 255));
        });
   Bind(in, "string_delete(str:string, index:number, count:number)",
        [](std::string text, double index, double count) {
-         const auto starts = Starts(text);
-         const int characters = static_cast<int>(starts.size()) - 1;
-         const int from = std::clamp(ToInt(index) - 1, 0, characters);
-         const int n = std::clamp(ToInt(count), 0, characters - from);
-         return text.erase(starts[from], starts[from + n] - starts[from]);
+         return TextDelete(text, ToInt(index), ToInt(count));
        });
   Bind(in, "string_insert(substr:string, str:string, index:number)",
        [](std::string part, std::string text, double index) {
-         const auto starts = Starts(text);
-         const int at = std::clamp(ToInt(index) - 1, 0, static_cast<int>(starts.size()) - 1);
          if (text.size() + part.size() > (16u << 20)) throw BindError{"the text would be too long"};
-         return text.insert(starts[at], part);
+         return TextInsert(part, text, ToInt(index));
        });
-  Bind(in, "string_letters(str:string)", [](std::string text) { return Letters(text, true, false); });
-  Bind(in, "string_digits(str:string)", [](std::string text) { return Letters(text, false, true); });
-  Bind(in, "string_lettersdigits(str:string)", [](std::string text) { return Letters(text, true, true); });
-  Bind(in, "string_hash_to_newline(str:string)", [](std::string text) {
-    std::replace(text.begin(), text.end(), '#', '\n');
-    return text;
-  });
+  Bind(in, "string_letters(str:string)", [](std::string text) { return TextLetters(text); });
+  Bind(in, "string_digits(str:string)", [](std::string text) { return TextDigits(text); });
+  Bind(in, "string_lettersdigits(str:string)", [](std::string text) { return TextLettersDigits(text); });
+  Bind(in, "string_hash_to_newline(str:string)", [](std::string text) { return TextHashToNewline(text); });
 
   // --- Arrays ---
   Bind(in, "array_length_1d(variable:array)", [](Value a) { return static_cast<double>(Items(a).size()); });

@@ -7,7 +7,6 @@ TEST(Text, CountsAndCutsByCharacters) {
   const std::string text = "a\xc3\xa9\xe6\xb0\xb4\xff"
                            "b";  // a é 水 \xff b
   EXPECT_EQ(TextLength(text), 5);
-  EXPECT_EQ(TextByteLength(text), 8);
   EXPECT_EQ(TextCharAt(text, 3), "\xe6\xb0\xb4");
   EXPECT_EQ(TextCharAt(text, 0), "");
   EXPECT_EQ(TextCharAt(text, 6), "");
@@ -17,9 +16,6 @@ TEST(Text, CountsAndCutsByCharacters) {
   EXPECT_EQ(TextCodeAt(text, 9), -1);
   EXPECT_EQ(TextByteAt(text, 2), 0xC3);
   EXPECT_EQ(TextByteAt(text, 9), -1);
-  EXPECT_EQ(TextPosition("b", text), 5);
-  EXPECT_EQ(TextPosition("zz", text), 0);
-  EXPECT_EQ(TextPosition("", text), 0);
 
   const struct {
     int index;
@@ -62,8 +58,6 @@ TEST(Text, CountsAndCutsByCharacters) {
 TEST(Text, ChangesReplacesAndBuilds) {
   EXPECT_EQ(TextUpper("Stone \xc3\xa9 42"), "STONE \xc3\xa9 42");
   EXPECT_EQ(TextLower("Stone"), "stone");
-  EXPECT_EQ(TextRepeat("ab", 3), "ababab");
-  EXPECT_EQ(TextRepeat("ab", -1), "");
   EXPECT_EQ(TextDigits("1.5x"), "15");
   EXPECT_EQ(TextLetters("a1-b\xc3\xa9"), "ab");
   EXPECT_EQ(TextLettersDigits("a1-b"), "a1b");
@@ -76,7 +70,6 @@ TEST(Text, ChangesReplacesAndBuilds) {
   EXPECT_EQ(TextFromCode(0x1F600), "\xf0\x9f\x98\x80");
   EXPECT_EQ(TextFromCode(0xD800), "");
   EXPECT_EQ(TextFromCode(-1), "");
-  EXPECT_EQ(TextFromByteCode(0xE9), "\xc3\xa9");
   EXPECT_EQ(TextCodeAt(TextFromCode(0x10FFFF), 1), 0x10FFFF);
   EXPECT_EQ(TextFormatNumber(3.14159, 8, 2), "    3.14");
   EXPECT_EQ(TextFormatNumber(-2, 1, 0), "-2");

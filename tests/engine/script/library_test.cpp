@@ -23,8 +23,8 @@ TEST(ScriptLibrary, MathsStringsArraysAndContainers) {
       {"return [string_replace(\"aaa\", \"a\", \"b\"), string_replace_all(\"aaa\", \"a\", \"bc\")];",
        "[\"baa\", \"bcbcbc\"]"},
       {"return string_join(string_split(\"a,b,,c\", \",\"), \"|\");", "a|b||c"},
-      {"return [chr(233), ord(\"\u00e9\"), ord(\"\"), string_repeat(\"ab\", 3)];",
-       "[\"\xc3\xa9\", 233, -1, \"ababab\"]"},
+      {"return [chr(233), ord(\"\u00e9\"), ord(\"\"), string_repeat(\"ab\", 3), chr(55296), chr(-1)];",
+       "[\"\xc3\xa9\", 233, -1, \"ababab\", \"\", \"\"]"},
       {"return [number(\" 12.5 \"), number(true), string(1.5), typeof(\"x\"), typeof([]), "
        "is_undefined(undefined)];",
        "[12.5, 1, \"1.5\", \"string\", \"array\", true]"},
