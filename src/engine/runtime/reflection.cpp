@@ -128,6 +128,8 @@ bool FieldSlot::SetElement(int index, double value) const {
   return true;
 }
 
+bool FieldSlot::CanGrow() const { return field_ && field_->type == FieldType::List && field_->appendElement; }
+
 bool FieldSlot::Append(double value) const {
   if (!field_ || field_->type != FieldType::List || !field_->appendElement) return false;
   field_->appendElement(object_, value);

@@ -92,6 +92,7 @@ class FieldSlot {
   bool SetElement(int index, double value) const;
   // Adds an element at the end of a list that can grow; false for any other field.
   bool Append(double value) const;
+  bool CanGrow() const;
 
  private:
   void* object_ = nullptr;

@@ -78,10 +78,33 @@ script::Value SlotValue(const FieldSlot& slot) {
   return script::Value(slot.GetNumber().value_or(0));
 }
 
+namespace {
+
+// A list takes an array of numbers as long as itself, or longer where the list can grow; nothing of it
+// changes otherwise.
+bool WriteList(const FieldSlot& slot, const script::Value& value) {
+  const std::vector<script::Value>& items = value.Items();
+  const int length = slot.Length();
+  if (static_cast<int>(items.size()) < length) return false;
+  for (const script::Value& item : items) {
+    if (!item.IsNumeric()) return false;
+  }
+  if (static_cast<int>(items.size()) > length && !slot.CanGrow()) return false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const int at = static_cast<int>(i);
+    if (at < length ? !slot.SetElement(at, items[i].Number()) : !slot.Append(items[i].Number())) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 script::FieldAccess WriteSlot(const FieldSlot& slot, const script::Value& value) {
   // A value of the wrong type for a listed field changes nothing, and the mod is told why.
   bool written = false;
-  if (slot.IsText()) {
+  if (slot.Type() == FieldType::List) {
+    written = value.IsArray() && WriteList(slot, value);
+  } else if (slot.IsText()) {
     written = value.IsString() && slot.SetText(value.Text());
   } else if (value.IsNumeric()) {
     written = slot.SetNumber(value.Number());

@@ -32,6 +32,9 @@ enum class Op : std::uint8_t {
   SetIndex,  // array index value ->
   GetField,  // a: name, b: host field number or -1; target -> value
   SetField,  // target value ->
+  // An element of a listed field: the host hands out a copy of the list, which goes back whole.
+  GetFieldKeep,   // a: name, b: host field number or -1; target -> target value
+  SetFieldIndex,  // a: name, b: host field number or -1; target list index value ->
   Add,
   Subtract,
   Multiply,

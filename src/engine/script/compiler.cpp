@@ -53,7 +53,8 @@ struct Compiler::Expr {
   int slot = 0;
   int name = 0;
   int field = -1;
-  std::optional<int> kind;  // the expression names a kind known at compile time
+  std::optional<int> kind;               // the expression names a kind known at compile time
+  std::optional<std::size_t> listField;  // an element of a field: where that field is read
   const std::unordered_map<std::string, double>* enumeration = nullptr;
   std::string enumName;
 };
@@ -172,7 +173,8 @@ int StackEffect(const Instruction& instruction) {
     case Op::LoadLocal:
     case Op::LoadGlobal:
     case Op::LoadSelf:
-    case Op::LoadOther: return 1;
+    case Op::LoadOther:
+    case Op::GetFieldKeep: return 1;
     case Op::Dup2: return 2;
     case Op::Pop:
     case Op::StoreLocal:
@@ -200,6 +202,7 @@ int StackEffect(const Instruction& instruction) {
     case Op::GreaterEqual: return -1;
     case Op::SetField: return -2;
     case Op::SetIndex: return -3;
+    case Op::SetFieldIndex: return -4;
     case Op::Call:
     case Op::CallNative: return 1 - instruction.b;
     case Op::CallValue: return -instruction.b;
@@ -779,6 +782,16 @@ void Compiler::SimpleStatement() {
     default: break;
   }
   bool compound = op != Token::Assign;
+  // A field hands out a copy of its list: the element is set through the field, so the read of the
+  // list keeps its target for the write.
+  Instruction listRead{};
+  if (target.place == Expr::Place::Index && target.listField) {
+    Function& function = *state_->function;
+    listRead = function.code[*target.listField];
+    function.code[*target.listField].op = Op::GetFieldKeep;
+    ++state_->depth;
+    ++function.maxStack;
+  }
   // The load that Postfix left goes; what it needs (array and index, or target) stays on the stack.
   Instruction load = state_->function->code.back();
   Truncate(Here() - 1);
@@ -801,7 +814,13 @@ void Compiler::SimpleStatement() {
   switch (target.place) {
     case Expr::Place::Local: Emit(Op::StoreLocal, target.slot); break;
     case Expr::Place::Global: Emit(Op::StoreGlobal, target.slot); break;
-    case Expr::Place::Index: Emit(Op::SetIndex); break;
+    case Expr::Place::Index:
+      if (target.listField) {
+        Emit(Op::SetFieldIndex, listRead.a, listRead.b);
+      } else {
+        Emit(Op::SetIndex);
+      }
+      break;
     case Expr::Place::Field: Emit(Op::SetField, load.a, load.b); break;
     case Expr::Place::None: break;
   }
@@ -987,6 +1006,8 @@ Compiler::Expr Compiler::Postfix() {
     Token token = Peek().token;
     if (token == Token::LeftBracket) {
       Next();
+      std::optional<std::size_t> listField;
+      if (expr.place == Expr::Place::Field) listField = Here() - 1;
       Expression();
       Expect(Token::RightBracket, "after the index");
       Emit(Op::GetIndex);
@@ -994,6 +1015,7 @@ Compiler::Expr Compiler::Postfix() {
       expr = Expr();
       expr.start = start;
       expr.place = Expr::Place::Index;
+      expr.listField = listField;
     } else if (token == Token::Dot) {
       Next();
       const Lexeme& member = Expect(Token::Name, "after '.'");

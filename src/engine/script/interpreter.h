@@ -202,6 +202,13 @@ class Interpreter {
   void CheckArguments(const FunctionInfo& info, const Value* args, int count) const;
   Value ReadField(const Value& target, const std::string& name, int field);
   void WriteField(const Value& target, const std::string& name, int field, const Value& value);
+  // Sets one element of a listed field in each instance that the target reaches: the host hands out a
+  // copy of a list, so each changed copy is written back whole.
+  void WriteFieldElement(const Value& target, const std::string& name, int field, const Value& index,
+                         const Value& value);
+  std::vector<InstanceId> WriteTargets(const Value& target, const std::string& name) const;
+  [[noreturn]] void FieldFault(FieldAccess access, InstanceId instance, const std::string& name,
+                               const Value& value) const;
   Target TargetOf(const Value& target) const;
   void Free(Program& program);
   void RegisterLibrary();

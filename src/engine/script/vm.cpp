@@ -143,7 +143,7 @@ Value Interpreter::ReadField(const Value& target, const std::string& name, int f
   return value;
 }
 
-void Interpreter::WriteField(const Value& target, const std::string& name, int field, const Value& value) {
+std::vector<InstanceId> Interpreter::WriteTargets(const Value& target, const std::string& name) const {
   Target found = TargetOf(target);
   std::vector<InstanceId> all;
   if (found.type == Target::Type::Kind) {
@@ -153,15 +153,46 @@ void Interpreter::WriteField(const Value& target, const std::string& name, int f
   } else {
     Fail("no instance " + NumberToText(target.Number()) + " to set " + name + " on");
   }
-  for (InstanceId instance : all) {
-    switch (host_->WriteField(instance, {field, name}, value)) {
-      case FieldAccess::Ok: break;
-      case FieldAccess::NoInstance: Fail("instance " + std::to_string(instance) + " is gone");
-      case FieldAccess::NoField: Fail("instance " + std::to_string(instance) + " has no field " + name);
-      case FieldAccess::WrongType:
-        Fail("the field " + name + " of instance " + std::to_string(instance) +
-             " cannot hold a value of type " + std::string(TypeName(value.Type())));
+  return all;
+}
+
+void Interpreter::FieldFault(FieldAccess access, InstanceId instance, const std::string& name,
+                             const Value& value) const {
+  switch (access) {
+    case FieldAccess::NoInstance: Fail("instance " + std::to_string(instance) + " is gone");
+    case FieldAccess::NoField: Fail("instance " + std::to_string(instance) + " has no field " + name);
+    case FieldAccess::Ok:
+    case FieldAccess::WrongType: break;
+  }
+  Fail("the field " + name + " of instance " + std::to_string(instance) + " cannot hold a value of type " +
+       std::string(TypeName(value.Type())));
+}
+
+void Interpreter::WriteField(const Value& target, const std::string& name, int field, const Value& value) {
+  for (InstanceId instance : WriteTargets(target, name)) {
+    const FieldAccess access = host_->WriteField(instance, {field, name}, value);
+    if (access != FieldAccess::Ok) FieldFault(access, instance, name, value);
+  }
+}
+
+void Interpreter::WriteFieldElement(const Value& target, const std::string& name, int field,
+                                    const Value& index, const Value& value) {
+  const std::size_t position = Position(index);
+  for (InstanceId instance : WriteTargets(target, name)) {
+    Value list;
+    FieldAccess access = host_->ReadField(instance, {field, name}, list);
+    if (access != FieldAccess::Ok) FieldFault(access, instance, name, value);
+    if (!list.IsArray())
+      Fail("the field " + name + " of instance " + std::to_string(instance) + " is not a list");
+    std::vector<Value> items = list.Items();
+    if (position >= items.size()) {
+      Fail("index " + std::to_string(position) + " is past the end of the field " + name + " of instance " +
+           std::to_string(instance) + " (" + std::to_string(items.size()) + " elements)");
     }
+    items[position] = value;
+    const Value changed = Value::Array(std::move(items));
+    access = host_->WriteField(instance, {field, name}, changed);
+    if (access != FieldAccess::Ok) FieldFault(access, instance, name, value);
   }
 }
 
@@ -255,6 +286,8 @@ Value Interpreter::Execute(CallRecord& record) {
                                             &&op_SetIndex,
                                             &&op_GetField,
                                             &&op_SetField,
+                                            &&op_GetFieldKeep,
+                                            &&op_SetFieldIndex,
                                             &&op_Add,
                                             &&op_Subtract,
                                             &&op_Multiply,
@@ -439,6 +472,31 @@ Value Interpreter::Execute(CallRecord& record) {
     budget_ = budget;
     stackTop_ = static_cast<std::size_t>(sp - stack_.data());
     WriteField(sp[-2], program.names[ip->a], ip->b, sp[-1]);
+    pop();
+    pop();
+    NEXT;
+
+  op_GetFieldKeep : {
+    budget_ = budget;
+    stackTop_ = static_cast<std::size_t>(sp - stack_.data());
+    Value value = ReadField(sp[-1], program.names[ip->a], ip->b);
+    *sp++ = std::move(value);
+    goto dispatch;
+  }
+  op_SetFieldIndex:
+    // A container that the field refers to (a mod's list or map) changes in place, as any other does.
+    if (sp[-3].IsBox()) {
+      sp[-4] = std::move(sp[-3]);
+      sp[-3] = std::move(sp[-2]);
+      sp[-2] = std::move(sp[-1]);
+      --sp;
+      goto op_SetIndex;
+    }
+    budget_ = budget;
+    stackTop_ = static_cast<std::size_t>(sp - stack_.data());
+    WriteFieldElement(sp[-4], program.names[ip->a], ip->b, sp[-2], sp[-1]);
+    pop();
+    pop();
     pop();
     pop();
     NEXT;
