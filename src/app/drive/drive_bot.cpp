@@ -17,6 +17,7 @@
 #include "content/gear.h"
 #include "content/item.h"
 #include "content/item_table.h"
+#include "core/box_gap.h"
 #include "core/game_options.h"
 #include "enemies/objThunderSpirit.h"
 #include "enemies/objWatcher.h"
@@ -240,6 +241,20 @@ std::optional<Vec2> ClearAim(const Instance& target, double fromX, double fromY)
     }
   }
   return best;
+}
+
+// A watcher that the bot gave up on (`passedOver`) with the box within its reach and `margin` more, or
+// none. Its beam never tires: a player who cannot cut it down keeps out of its reach.
+const objWatcher* GivenUpEyeNear(const Box& box, const std::set<int>& passedOver, double margin) {
+  const objWatcher* found = nullptr;
+  TheWorld().ForEach<objWatcher>([&](objWatcher& eye) {
+    if (eye.hp <= 0 || !passedOver.contains(eye.Id()) ||
+        BoxGap(eye.BoundingBox(), box) > kWatcherRange + margin)
+      return true;
+    found = &eye;
+    return false;
+  });
+  return found;
 }
 
 }  // namespace
@@ -488,6 +503,12 @@ bool DriveRunner::Gather(const DriveCommand& command) {
       Frames(kReviveWaitFrames);
       continue;
     }
+    // Out of the reach of an eye the bot could not cut down, first of all: back from a fall beside
+    // one, a player who stayed would fall to it again and again.
+    if (const objWatcher* eye = GivenUpEyeNear(player->BoundingBox(), passedOver, 0)) {
+      if (!WalkOutOfReach(command, *eye)) Frames(kRegrowWaitFrames);
+      continue;
+    }
     // A tired player eats what the bag holds; with nothing to eat, berries come first. Once half the
     // energy is spent, berries are picked as well while the bag holds less food than a good meal.
     bool hungry = FoodInBag() < kFoodReserve && player->energy < player->energyMax / 2;
@@ -554,6 +575,11 @@ bool DriveRunner::Gather(const DriveCommand& command) {
     // swinging at a rock with its back to a slime is the slime's.
     const int id = target->Id();
     const Box box = BoxOf(*target);
+    // What lies within the reach of such an eye is left to it.
+    if (GivenUpEyeNear(box, passedOver, kToolReach)) {
+      passedOver.insert(id);
+      continue;
+    }
     const auto foeNear = [&] { return ThreatNear(passedOver) != nullptr; };
     walkBroken_ = false;
     walkBreak_ = foeNear;
@@ -568,6 +594,27 @@ bool DriveRunner::Gather(const DriveCommand& command) {
     }
     if (!WorkUntilGone(id, foeNear) && !foeNear()) passedOver.insert(id);
   }
+}
+
+bool DriveRunner::WalkOutOfReach(const DriveCommand& command, const objWatcher& eye) {
+  const objPlayer* player = LocalPlayer();
+  if (!player) return false;
+  // The nearest ground on foot that lies a step beyond its reach.
+  const WalkGrid grid = ReadGround(player->x, player->y, {});
+  const Box from = eye.BoundingBox();
+  const double beyond = kWatcherRange + 2 * kPathCellSize;
+  int best = -1;
+  for (int i = 0; i < grid.columns * grid.rows; ++i) {
+    if (grid.steps[i] < 0) continue;
+    const Vec2 at = grid.Centre(i);
+    const int x = ToInt(at.x);
+    const int y = ToInt(at.y);
+    if (BoxGap(from, Box{x, y, x, y}) <= beyond) continue;
+    if (best < 0 || grid.steps[i] < grid.steps[best]) best = i;
+  }
+  if (best < 0) return false;
+  const Vec2 spot = grid.Centre(best);
+  return TryWalk(command, spot.x, spot.y, nullptr);
 }
 
 namespace {
@@ -1165,6 +1212,8 @@ bool DriveRunner::Defend(const DriveCommand& command, std::set<int>& passedOver)
     Instance* still = TheWorld().Find(id);
     const auto* thing = dynamic_cast<const GameObject*>(still);
     const objPlayer* fighter = LocalPlayer();
+    // An eye that felled the player is given up on: it never moves, so it is kept away from instead.
+    if (still && fighter && fighter->hp <= 0 && dynamic_cast<const objWatcher*>(still)) passedOver.insert(id);
     if (!still || (thing && thing->hp <= 0) || !fighter || fighter->hp <= 0) break;
     if (framesRun_ > until) {
       passedOver.insert(id);

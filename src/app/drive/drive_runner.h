@@ -22,6 +22,7 @@ class DriveScriptHost;
 
 class Instance;
 class objPurchaseLand;
+class objWatcher;
 class uiManager;
 class uiNode;
 
@@ -120,6 +121,9 @@ class DriveRunner {
   // The nearest living foe when it has come within `kThreatRadius` and the bot has not given up on it
   // (`passedOver`), or none.
   Instance* ThreatNear(const std::set<int>& passedOver);
+  // Walks to the nearest ground on foot a step beyond the watcher's reach; false when there is none
+  // or the walk failed.
+  bool WalkOutOfReach(const DriveCommand& command, const objWatcher& eye);
   // Fights off the nearest living foe when it has come within `kThreatRadius`; false when none has.
   bool Defend(const DriveCommand& command, std::set<int>& passedOver);
   // Hemmed in by what grew: walks the way that only growth blocks, clearing it thing by thing, up
