@@ -25,28 +25,42 @@
 
 namespace {
 
+constexpr int kViews = 4;
+
 struct PoseOf {
   FigureView view;
   FigurePose pose;
+  int front;  // the standing front sprite of its body
 };
 
 struct BodyRow {
-  SpriteId idle[3];
-  SpriteId walk[3];
-  SpriteId swing[3];
+  SpriteId idle[kViews];
+  SpriteId walk[kViews];
+  SpriteId swing[kViews];
   SpriteId roll;
+
+  SpriteId In(FigurePose pose, FigureView view) const {
+    const int v = static_cast<int>(view);
+    switch (pose) {
+      case FigurePose::Idle: return idle[v];
+      case FigurePose::Walk: return walk[v];
+      case FigurePose::Swing: return swing[v];
+      case FigurePose::Roll: return roll;
+    }
+    return idle[v];
+  }
 };
 
 BodyRow PlayerBody() {
-  return {{sprPlayerIdleDown, sprPlayerIdleUp, sprPlayerIdleRight},
-          {sprPlayerWalkDown, sprPlayerWalkUp, sprPlayerWalkRight},
-          {sprPlayerSwingDown, sprPlayerSwingUp, sprPlayerSwingRight},
+  return {{sprPlayerIdleDown, sprPlayerIdleUp, sprPlayerIdleRight, sprPlayerIdleLeft},
+          {sprPlayerWalkDown, sprPlayerWalkUp, sprPlayerWalkRight, sprPlayerWalkLeft},
+          {sprPlayerSwingDown, sprPlayerSwingUp, sprPlayerSwingRight, sprPlayerSwingLeft},
           sprPlayerRoll};
 }
 
 BodyRow RowOf(const CosmeticBodyArt& art) {
   BodyRow row;
-  for (int view = 0; view < 3; ++view) {
+  for (int view = 0; view < kViews; ++view) {
     row.idle[view] = art.idle[view];
     row.walk[view] = art.walk[view];
     row.swing[view] = art.swing[view];
@@ -60,13 +74,14 @@ const std::unordered_map<int, PoseOf>& Poses() {
   static const std::unordered_map<int, PoseOf> poses = [] {
     std::unordered_map<int, PoseOf> out;
     auto add = [&](const BodyRow& row) {
-      for (int view = 0; view < 3; ++view) {
+      const int front = row.idle[0].index;
+      for (int view = 0; view < kViews; ++view) {
         const auto v = static_cast<FigureView>(view);
-        out[row.idle[view].index] = {v, FigurePose::Idle};
-        out[row.walk[view].index] = {v, FigurePose::Walk};
-        out[row.swing[view].index] = {v, FigurePose::Swing};
+        for (const FigurePose pose : {FigurePose::Idle, FigurePose::Walk, FigurePose::Swing}) {
+          if (const SpriteId sprite = row.In(pose, v)) out[sprite.index] = {v, pose, front};
+        }
       }
-      out[row.roll.index] = {FigureView::Down, FigurePose::Roll};
+      out[row.roll.index] = {FigureView::Down, FigurePose::Roll, front};
     };
     add(PlayerBody());
     for (const CosmeticBodyArt& art : CosmeticBodyArts()) add(RowOf(art));
@@ -102,6 +117,7 @@ bool KnownLayer(SpriteId sprite) {
       out[art.down.index] = true;
       out[art.up.index] = true;
       out[art.right.index] = true;
+      out[art.left.index] = true;
     }
     return out;
   }();
@@ -122,13 +138,22 @@ bool Walking(SpriteId body) {
   return found != Poses().end() && found->second.pose == FigurePose::Walk;
 }
 
-void DrawPiece(const std::array<int, 2>& fronts, const Figure& f, Color blend) {
-  const int front = Walking(f.body) && fronts[1] >= 0 ? fronts[1] : fronts[0];
+// A piece in the view of the body as drawn: from the left its own left drawing, or, for a piece that
+// has none (a mod's), its right one turned about with the figure.
+void DrawPiece(const std::array<int, 2>& fronts, const Figure& f, const BodyDrawing& body, Color blend,
+               bool head) {
+  const int front = Walking(body.sprite) && fronts[1] >= 0 ? fronts[1] : fronts[0];
   if (front < 0) return;
-  const SpriteId piece = LayerView(front, BodyView(f.body));
+  const FigureView view = BodyView(body.sprite);
+  SpriteId piece = LayerView(front, view);
+  double xscale = body.xscale;
+  if (view == FigureView::Left && !(piece && KnownLayer(piece))) {
+    piece = LayerView(front, FigureView::Right);
+    xscale = f.xscale;
+  }
   if (!piece) return;
-  const double frame = KnownLayer(piece) ? LayerFrame(f.body, f.frame, false) : f.frame;
-  DrawSpriteExt(piece, frame, f.x, f.y, f.xscale, f.yscale, f.angle, blend, f.alpha);
+  const double frame = KnownLayer(piece) ? LayerFrame(body.sprite, f.frame, head) : f.frame;
+  DrawSpriteExt(piece, frame, f.x, f.y, xscale, f.yscale, f.angle, blend, f.alpha);
 }
 
 }  // namespace
@@ -234,15 +259,10 @@ SpriteId BodyPoseSprite(int idle, int walk, FigurePose pose, FigureView view) {
   if (idle < 0) idle = sprPlayerIdleDown.index;
   const auto found = BodiesByFront().find(idle);
   if (found == BodiesByFront().end()) return SpriteId{pose == FigurePose::Walk && walk >= 0 ? walk : idle};
-  const BodyRow& row = found->second;
-  const int v = static_cast<int>(view);
-  switch (pose) {
-    case FigurePose::Idle: return row.idle[v];
-    case FigurePose::Walk: return row.walk[v];
-    case FigurePose::Swing: return row.swing[v];
-    case FigurePose::Roll: return row.roll;
-  }
-  return row.idle[v];
+  const SpriteId sprite = found->second.In(pose, view);
+  // A body without a left drawing shows its right one, which the draw turns about.
+  if (!sprite && view == FigureView::Left) return found->second.In(pose, FigureView::Right);
+  return sprite;
 }
 
 SpriteId LayerView(int front, FigureView view) {
@@ -253,6 +273,7 @@ SpriteId LayerView(int front, FigureView view) {
     case FigureView::Down: return art.down;
     case FigureView::Up: return art.up;
     case FigureView::Right: return art.right;
+    case FigureView::Left: return art.left;
   }
   return art.down;
 }
@@ -281,23 +302,47 @@ FigureView BodyView(SpriteId body) {
   return found == Poses().end() ? FigureView::Down : found->second.view;
 }
 
-void DrawFigure(const Figure& f, void (*overBody)(const void*), const void* context) {
-  const bool away = BodyFacesAway(f.body);
-  if (!away) {
-    DrawPiece(f.wings, f, f.layerBlend);
-    DrawPiece(f.back, f, f.layerBlend);
+FigureView ViewOf(const objPlayer& player) {
+  switch (player.look) {
+    case objPlayer::Look::Up: return FigureView::Up;
+    case objPlayer::Look::Down: return FigureView::Down;
+    default: return player.facing < 0 ? FigureView::Left : FigureView::Right;
   }
-  if (f.body) DrawSpriteExt(f.body, f.frame, f.x, f.y, f.xscale, f.yscale, f.angle, f.bodyBlend, f.alpha);
+}
+
+BodyDrawing FacingBody(SpriteId body, double xscale) {
+  const auto found = Poses().find(body.index);
+  if (found == Poses().end()) return {body, xscale};
+  const PoseOf& pose = found->second;
+  if (pose.view != FigureView::Right && pose.view != FigureView::Left) {
+    // Seen from the front or the back a standing or walking figure is the same either way it turns, so
+    // it keeps the light on its left; the swing stretches its arm out on the side of the tool, and the
+    // ball spins.
+    const bool still = pose.pose == FigurePose::Idle || pose.pose == FigurePose::Walk;
+    return {body, still ? std::abs(xscale) : xscale};
+  }
+  const BodyRow& row = BodiesByFront().at(pose.front);
+  if (xscale < 0) {
+    if (const SpriteId left = row.In(pose.pose, FigureView::Left)) return {left, -xscale};
+  }
+  return {row.In(pose.pose, FigureView::Right), xscale};
+}
+
+void DrawFigure(const Figure& f, void (*overBody)(const void*), const void* context) {
+  const BodyDrawing body = FacingBody(f.body, f.xscale);
+  const bool away = BodyFacesAway(body.sprite);
+  if (!away) {
+    DrawPiece(f.wings, f, body, f.layerBlend, false);
+    DrawPiece(f.back, f, body, f.layerBlend, false);
+  }
+  if (body.sprite)
+    DrawSpriteExt(body.sprite, f.frame, f.x, f.y, body.xscale, f.yscale, f.angle, f.bodyBlend, f.alpha);
   if (overBody) overBody(context);
   if (away) {
-    DrawPiece(f.wings, f, f.layerBlend);
-    DrawPiece(f.back, f, f.layerBlend);
+    DrawPiece(f.wings, f, body, f.layerBlend, false);
+    DrawPiece(f.back, f, body, f.layerBlend, false);
   }
-  const int hatFront = Walking(f.body) && f.hat[1] >= 0 ? f.hat[1] : f.hat[0];
-  if (const SpriteId hat = hatFront >= 0 ? LayerView(hatFront, BodyView(f.body)) : SpriteId{}) {
-    const double frame = KnownLayer(hat) ? LayerFrame(f.body, f.frame, true) : f.frame;
-    DrawSpriteExt(hat, frame, f.x, f.y, f.xscale, f.yscale, f.angle, f.hatBlend, f.alpha);
-  }
+  DrawPiece(f.hat, f, body, f.hatBlend, true);
 }
 
 void GetCosmeticItems(objPlayer& player) {

@@ -10,7 +10,9 @@ class objPlayer;
 // How the worn cosmetics become the figure on screen: the body sprite for each pose and view, the
 // pieces drawn over and behind it, and the small effects some of them carry.
 
-enum class FigureView { Down = 0, Up = 1, Right = 2 };
+// A side view is drawn facing the way the figure turns on screen: right, or left with the light still
+// from the upper left.
+enum class FigureView { Down = 0, Up = 1, Right = 2, Left = 3 };
 enum class FigurePose { Idle, Walk, Swing, Roll };
 
 // Whether a cosmetic may be worn now (its feat achieved, or its stored flag).
@@ -38,6 +40,19 @@ int LayerFrame(SpriteId body, double frame, bool head);
 bool BodyFacesAway(SpriteId body);
 // The view a body sprite shows; a roll and a body the tables do not know count as facing down.
 FigureView BodyView(SpriteId body);
+// The view the player is drawn in: down or up as it looks, else the side it faces.
+FigureView ViewOf(const objPlayer& player);
+
+// A body sprite as it is put on screen at `xscale`, which is negative for a figure turned to face left:
+// a side pose turned left is its left drawing the right way round, and the right drawing turned about
+// only where the body has no left one. Standing or walking seen from the front or the back it is never
+// turned about, so that the light stays on its left; a swing and a roll turn with the figure, and a
+// body the tables do not know is drawn as it is given.
+struct BodyDrawing {
+  SpriteId sprite;
+  double xscale = 1;
+};
+BodyDrawing FacingBody(SpriteId body, double xscale);
 
 // One figure to draw: a body and its three pieces, all at one place, scale and turn. The pieces are
 // given by their front sprites, standing and walking (-4 for none); each is drawn in the body's view.
@@ -57,8 +72,8 @@ struct Figure {
   Color hatBlend = colors::kWhite;
   double alpha = 1;
 };
-// Wings, back, body and head in the order the view asks. `overBody` runs right after the body (the
-// freeze overlay).
+// Wings, back, body and head in the order the view asks; a figure turned left shows the left drawings
+// of the body and its pieces (FacingBody). `overBody` runs right after the body (the freeze overlay).
 void DrawFigure(const Figure& figure, void (*overBody)(const void* context) = nullptr,
                 const void* context = nullptr);
 

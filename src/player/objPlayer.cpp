@@ -357,9 +357,7 @@ void objPlayer::OnStep() {
   // Rolling shows the tucked ball, a swing the stretched arm, anything else standing or walking.
   const bool still = h == 0 && v == 0;
   const bool swinging = std::abs(toolSwing) > 40;
-  const FigureView view = look == Look::Up     ? FigureView::Up
-                          : look == Look::Down ? FigureView::Down
-                                               : FigureView::Right;
+  const FigureView view = ViewOf(*this);
   const FigurePose pose = dodgeCd > 0 ? FigurePose::Roll
                           : swinging  ? FigurePose::Swing
                           : still     ? FigurePose::Idle
@@ -1232,7 +1230,8 @@ void objPlayer::OnDraw() {
   DrawPlayerFrost(*this);
   if (flash > 0) {
     SetFlatColor(colors::kWhite);
-    DrawSpriteExt(Sprite(), imageIndex, x, bodyY, xscale * facing, yscale, angle, colors::kWhite, flash / 5);
+    const BodyDrawing body = FacingBody(Sprite(), xscale * facing);
+    DrawSpriteExt(body.sprite, imageIndex, x, bodyY, body.xscale, yscale, angle, colors::kWhite, flash / 5);
     SetFlatColor(std::nullopt);
   }
   if (shootingThunder) {

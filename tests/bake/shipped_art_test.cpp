@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+
 #include "baked_topic.h"
 
 namespace {
@@ -23,6 +28,7 @@ TEST(ShippedArt, FrameCountsMatchTheRules) {
       {"ui", "sprButton", 3},
       {"player", "sprPlayerWalkDown", 4},
       {"player", "sprPlayerWalkRight", 4},
+      {"player", "sprPlayerWalkLeft", 4},
       {"player", "sprPlayerIdleUp", 2},
       {"glyphs", "sprGlyphsKeyboardNew", 90},
       {"glyphs", "sprGlyphsXboxOne", 26},
@@ -63,6 +69,53 @@ TEST(ShippedArt, FrameCountsMatchTheRules) {
                                     [&](const BakedSprite& s) { return s.source.name == rule.sprite; });
     ASSERT_NE(found, topic.sprites.end());
     EXPECT_GE(found->source.FrameCount(), rule.frames);
+  }
+}
+
+// The islander's left side is drawn anew for its light, but in the outline of its right side turned
+// about, so that every pose keeps its size, box and fit with the worn pieces; and in the right side's
+// colours only, which are the ones that the wardrobe's bodies recolour.
+TEST(ShippedArt, TheLeftSideIsTheRightSidesOutlineInItsColours) {
+  const Palette palette = Palette::Load(TILLWICK_SOURCE_DIR "/assets/art/palette.txt");
+  const TopicSource topic = LoadTopic(TILLWICK_SOURCE_DIR "/assets/art/player", palette);
+  const auto find = [&](const std::string& name) -> const SpriteSource* {
+    for (const SpriteSource& sprite : topic.sprites) {
+      if (sprite.name == name) return &sprite;
+    }
+    return nullptr;
+  };
+  const std::pair<const char*, const char*> sides[] = {{"partHeadRight", "partHeadLeft"},
+                                                       {"partBodyRight", "partBodyLeft"},
+                                                       {"partLegsRight", "partLegsLeft"},
+                                                       {"partBodyRightSwing", "partBodyLeftSwing"}};
+  for (const auto& [rightName, leftName] : sides) {
+    SCOPED_TRACE(leftName);
+    const SpriteSource* right = find(rightName);
+    const SpriteSource* left = find(leftName);
+    ASSERT_TRUE(right && left);
+    ASSERT_EQ(left->FrameCount(), right->FrameCount());
+    std::set<std::tuple<int, int, int>> rightColours;
+    for (const Image& frame : right->frames) {
+      for (const Pixel& p : frame.pixels) rightColours.insert({p.r, p.g, p.b});
+    }
+    std::string faults;
+    for (int f = 0; f < left->FrameCount(); ++f) {
+      const Image& l = left->frames[f];
+      const Image& r = right->frames[f];
+      ASSERT_EQ(l.width, r.width);
+      ASSERT_EQ(l.height, r.height);
+      for (int y = 0; y < l.height; ++y) {
+        for (int x = 0; x < l.width; ++x) {
+          const Pixel& p = l.At(x, y);
+          const bool outline = l.Solid(x, y) == r.Solid(l.width - 1 - x, y);
+          const bool colour = p.a == 0 || rightColours.count({p.r, p.g, p.b}) > 0;
+          if (!outline || !colour)
+            faults += " frame " + std::to_string(f) + " (" + std::to_string(x) + ", " + std::to_string(y) +
+                      (outline ? ") colour" : ") outline");
+        }
+      }
+    }
+    EXPECT_EQ(faults, "");
   }
 }
 

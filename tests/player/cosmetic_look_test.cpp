@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
+#include <vector>
 
+#include "app/game_host.h"
 #include "assets/art/cosmetics.h"
 #include "assets/art/player.h"
 #include "content/content_registry.h"
 #include "content/item_ids.h"
 #include "content/shipped_english.h"
 #include "core/localization.h"
+#include "engine/graphics/draw.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/sprite.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_folder.h"
 #include "inventory/holdings.h"
@@ -52,7 +58,7 @@ TEST_F(CosmeticLook, ABodyHasItsOwnDrawingForEveryPoseAndView) {
   const int wolf = Front(registry_, Cosmetic::Wolf);
   std::set<int> sprites;
   for (const FigurePose pose : {FigurePose::Idle, FigurePose::Walk, FigurePose::Swing}) {
-    for (const FigureView view : {FigureView::Down, FigureView::Up, FigureView::Right}) {
+    for (const FigureView view : {FigureView::Down, FigureView::Up, FigureView::Right, FigureView::Left}) {
       const SpriteId sprite = BodyPoseSprite(wolf, wolf, pose, view);
       EXPECT_TRUE(sprites.insert(sprite.index).second);
       EXPECT_EQ(BodyView(sprite), view);
@@ -72,6 +78,8 @@ TEST_F(CosmeticLook, ABodyHasItsOwnDrawingForEveryPoseAndView) {
 TEST_F(CosmeticLook, PiecesFollowTheViewAndTheHeadsBreath) {
   EXPECT_EQ(LayerView(Front(registry_, Cosmetic::Crown), FigureView::Up), sprWearCrownUp);
   EXPECT_EQ(LayerView(Front(registry_, Cosmetic::Crown), FigureView::Right), sprWearCrownRight);
+  EXPECT_EQ(LayerView(Front(registry_, Cosmetic::Crown), FigureView::Left), sprWearCrownLeft);
+  EXPECT_EQ(LayerView(Front(registry_, Cosmetic::Monocle), FigureView::Left), sprWearMonocleLeft);
   // A mask is not seen from behind.
   EXPECT_FALSE(LayerView(Front(registry_, Cosmetic::Monocle), FigureView::Up));
   struct Case {
@@ -89,6 +97,105 @@ TEST_F(CosmeticLook, PiecesFollowTheViewAndTheHeadsBreath) {
     SCOPED_TRACE(std::to_string(c.body.index) + " frame " + std::to_string(c.frame));
     EXPECT_EQ(LayerFrame(c.body, c.frame, c.head), c.expected);
   }
+}
+
+// Facing left the islander shows its own left drawings, lit from the same side as the others, rather
+// than the right ones turned about; which side it shows follows the way it faces on screen. From the
+// front or the back it is not turned about at all, but for the swing's arm on the tool's side.
+TEST_F(CosmeticLook, AFigureTurnedLeftShowsItsLeftDrawings) {
+  objPlayer& player = Player(100, 100);
+  // The pointer to the player's left turns it left; walking left looks along the side.
+  Frame({InputEvent::MouseMove(10, 100), InputEvent::Key('A', true)});
+  Frames(3);
+  EXPECT_EQ(player.facing, -1);
+  EXPECT_EQ(player.Sprite(), sprPlayerWalkLeft);
+  Frame({InputEvent::Key('A', false)});
+  Frames(12);
+  ASSERT_EQ(player.h, 0);
+  EXPECT_EQ(player.Sprite(), sprPlayerIdleLeft);
+  // The partner is sent the left drawings, which it draws turned as the player faces.
+  const PlayerState sent = PlayerStateOf(player);
+  EXPECT_EQ(sent.sprites[0], sprPlayerIdleLeft.index);
+  EXPECT_EQ(sent.sprites[1], sprPlayerWalkLeft.index);
+  EXPECT_EQ(sent.facing, -1);
+  // Still looking along the side, the pointer on its right turns it right again.
+  Frame({InputEvent::MouseMove(470, 100)});
+  Frames(2);
+  EXPECT_EQ(player.facing, 1);
+  EXPECT_EQ(player.Sprite(), sprPlayerIdleRight);
+
+  struct Case {
+    SpriteId body;
+    double xscale;
+    SpriteId drawn;
+    double drawnScale;
+  };
+  const SpriteId mods{7};
+  const Case cases[] = {
+      {sprPlayerWalkRight, -2, sprPlayerWalkLeft, 2},
+      {sprPlayerSwingRight, -1, sprPlayerSwingLeft, 1},
+      {sprPlayerIdleLeft, 1, sprPlayerIdleRight, 1},
+      {sprPlayerIdleLeft, -3, sprPlayerIdleLeft, 3},
+      {sprPlayerIdleDown, -1, sprPlayerIdleDown, 1},
+      {sprPlayerWalkUp, -2, sprPlayerWalkUp, 2},
+      {sprPlayerSwingDown, -1, sprPlayerSwingDown, -1},
+      {sprPlayerRoll, -1, sprPlayerRoll, -1},
+      {mods, -1, mods, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.body.index) + " at " + std::to_string(c.xscale));
+    const BodyDrawing drawn = FacingBody(c.body, c.xscale);
+    EXPECT_EQ(drawn.sprite, c.drawn);
+    EXPECT_EQ(drawn.xscale, c.drawnScale);
+  }
+  EXPECT_EQ(BodyPoseSprite(-4, -4, FigurePose::Swing, FigureView::Left), sprPlayerSwingLeft);
+}
+
+// On screen a figure turned left is its left drawings the right way round, not the right ones mirrored.
+TEST_F(CosmeticLook, AFigureTurnedLeftIsDrawnFromItsLeftDrawings) {
+  const std::filesystem::path assets = FindAssetsFolder();
+  if (assets.empty() || !LoadSpriteBank(assets.string())) GTEST_SKIP() << "no baked assets";
+  if (!StartHeadlessRenderer(32, 32)) GTEST_SKIP() << "no headless GL context on this machine";
+  const auto picture = [](auto draw) {
+    const SurfaceId canvas = CreateSurface(32, 32);
+    PushTarget(canvas);
+    ClearTarget(colors::kBlack, 1);
+    draw();
+    PopTarget();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) pixels.push_back(SurfaceGetPixel(canvas, x, y));
+    }
+    FreeSurface(canvas);
+    return pixels;
+  };
+  const auto figure =
+      picture([] { DrawFigure({.body = sprPlayerWalkRight, .frame = 1, .x = 16, .y = 24, .xscale = -1}); });
+  const auto left = picture([] { DrawSpriteExt(sprPlayerWalkLeft, 1, 16, 24, 1, 1, 0, colors::kWhite, 1); });
+  const auto mirrored =
+      picture([] { DrawSpriteExt(sprPlayerWalkRight, 1, 16, 24, -1, 1, 0, colors::kWhite, 1); });
+  EXPECT_EQ(figure, left);
+  EXPECT_NE(figure, mirrored);
+  // Dressed, the pack, the body and the hat are each their left drawing.
+  const SpriteId wolfRight =
+      BodyPoseSprite(Front(registry_, Cosmetic::Wolf), -4, FigurePose::Idle, FigureView::Right);
+  const SpriteId wolfLeft =
+      BodyPoseSprite(Front(registry_, Cosmetic::Wolf), -4, FigurePose::Idle, FigureView::Left);
+  const auto dressed = picture([&] {
+    DrawFigure({.body = wolfRight,
+                .hat = {Front(registry_, Cosmetic::Crown), -4},
+                .back = {Front(registry_, Cosmetic::BasicBackpack), -4},
+                .x = 16,
+                .y = 24,
+                .xscale = -1});
+  });
+  const auto pieces = picture([&] {
+    DrawSpriteExt(sprWearBasicBackpackLeft, 0, 16, 24, 1, 1, 0, colors::kWhite, 1);
+    DrawSpriteExt(wolfLeft, 0, 16, 24, 1, 1, 0, colors::kWhite, 1);
+    DrawSpriteExt(sprWearCrownLeft, 0, 16, 24, 1, 1, 0, colors::kWhite, 1);
+  });
+  EXPECT_EQ(dressed, pieces);
+  StopRenderer();
 }
 
 TEST_F(CosmeticLook, TheWornPiecesBecomeThePlayersLookAndItsSave) {

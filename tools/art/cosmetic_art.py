@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from cosmetic_heads import HEADS  # noqa: E402
-from cosmetic_layers import BACKS, WINGS  # noqa: E402
+from cosmetic_layers import BACKS, WINGS, turned  # noqa: E402
 from cosmetic_bodies import BODIES, PARTS  # noqa: E402
 
 LAYER_W, LAYER_H = 32, 24
@@ -71,33 +71,40 @@ def main():
             up = base + "Up"
         right_rows = opts.get("right")
         if right_rows:
-            lines += layer_sprite(base + "Right", [(opts.get("rightx", x), y, right_rows)])
+            # A piece with a side drawing of its own is flat or glints where the light falls either way:
+            # turned about it sits on the left face as it sits on the right one.
+            right = (opts.get("rightx", x), y, right_rows)
+            lines += layer_sprite(base + "Right", [right])
+            lines += layer_sprite(base + "Left", [opts.get("left") or turned(*right)])
         else:
+            # From the side the front drawing, lit from the upper left as it is, a pixel toward the face.
             lines += layer_sprite(base + "Right", [(x + 1, y, rows)])
-        table_layers.append((id, base + "Down", up, base + "Right"))
+            lines += layer_sprite(base + "Left", [(x - 1, y, rows)])
+        table_layers.append((id, base + "Down", up, base + "Right", base + "Left"))
     write(os.path.join(art, "heads.sprite"), lines)
 
     lines = ["# Backs: behind the islander, or over it when it walks away.",
              "# Made by tools/art/cosmetic_art.py; change the drawings there.", ""]
     for id, name, views in BACKS:
         base = f"sprWear{name}"
-        for view in ("down", "up", "right"):
+        for view in ("down", "up", "right", "left"):
             lines += layer_sprite(base + view.capitalize(), [views[view]])
-        table_layers.append((id, base + "Down", base + "Up", base + "Right"))
+        table_layers.append((id, base + "Down", base + "Up", base + "Right", base + "Left"))
     write(os.path.join(art, "backs.sprite"), lines)
 
     lines = ["# Wings: spread behind the islander.", "# Made by tools/art/cosmetic_art.py; change the drawings there.", ""]
     for id, name, views in WINGS:
         base = f"sprWear{name}"
-        for view in ("down", "up", "right"):
+        for view in ("down", "up", "right", "left"):
             lines += layer_sprite(base + view.capitalize(), views[view])
-        table_layers.append((id, base + "Down", base + "Up", base + "Right"))
+        table_layers.append((id, base + "Down", base + "Up", base + "Right", base + "Left"))
     write(os.path.join(art, "wings.sprite"), lines)
 
     # Bodies: the islander's parts recoloured, put together as player.sprite and poses.sprite do, on a
     # canvas two rows taller so that ears and horns fit.
-    parts = ["partHeadDown", "partHeadUp", "partHeadRight", "partBodyDown", "partBodyUp", "partBodyRight",
-             "partLegsDown", "partLegsRight", "partBodyRightSwing", "partBodyDownSwing", "partBodyUpSwing"]
+    parts = ["partHeadDown", "partHeadUp", "partHeadRight", "partHeadLeft", "partBodyDown", "partBodyUp",
+             "partBodyRight", "partBodyLeft", "partLegsDown", "partLegsRight", "partLegsLeft", "partBodyRightSwing",
+             "partBodyLeftSwing", "partBodyDownSwing", "partBodyUpSwing"]
     poses = {
         "IdleDown": (2, [[("partLegsDown", 0, 14), ("partBodyDown", 0, 11), ("partHeadDown", 0, 1)],
                          [("partLegsDown", 0, 14), ("partBodyDown", 0, 11), ("partHeadDown", 0, 2)]], "down"),
@@ -114,7 +121,13 @@ def main():
         "WalkRight": (8, [[("partLegsRight", 1, 14), ("partBodyRight", 1, 12), ("partHeadRight", 0, 2)],
                           [("partLegsRight", 0, 14), ("partBodyRight", 0, 11), ("partHeadRight", 0, 1)],
                           [("partLegsRight", 2, 14), ("partBodyRight", 2, 12), ("partHeadRight", 0, 2)], 1], "right"),
+        "IdleLeft": (2, [[("partLegsLeft", 0, 14), ("partBodyLeft", 0, 11), ("partHeadLeft", 0, 1)],
+                         [("partLegsLeft", 0, 14), ("partBodyLeft", 0, 11), ("partHeadLeft", 0, 2)]], "left"),
+        "WalkLeft": (8, [[("partLegsLeft", 1, 14), ("partBodyLeft", 1, 12), ("partHeadLeft", 0, 2)],
+                         [("partLegsLeft", 0, 14), ("partBodyLeft", 0, 11), ("partHeadLeft", 0, 1)],
+                         [("partLegsLeft", 2, 14), ("partBodyLeft", 2, 12), ("partHeadLeft", 0, 2)], 1], "left"),
         "SwingRight": (0, [[("partLegsRight", 1, 14), ("partBodyRightSwing", 0, 11), ("partHeadRight", 0, 1)]], "right"),
+        "SwingLeft": (0, [[("partLegsLeft", 1, 14), ("partBodyLeftSwing", 0, 11), ("partHeadLeft", 0, 1)]], "left"),
         "SwingDown": (0, [[("partLegsDown", 0, 14), ("partBodyDownSwing", 0, 11), ("partHeadDown", 0, 1)]], "down"),
         "SwingUp": (0, [[("partLegsDown", 0, 14), ("partBodyUpSwing", 0, 11), ("partHeadUp", 0, 1)]], "up"),
     }
@@ -125,6 +138,11 @@ def main():
         src, dst = recolor.split(">")
         if len(src) != len(dst):
             raise SystemExit(f"{name}: the recolour {recolor} does not pair up")
+        # The islander's hair has a shadow tone seen from behind; a body that recolours the hair takes it
+        # along in the hair's new colour rather than leaving a patch of the islander's own.
+        if "T" in src and "t" not in src:
+            src, dst = src + "t", dst + dst[src.index("T")]
+            recolor = f"{src}>{dst}"
         tag = f"Wear{name}"
         own = PARTS.get(name, {})
         for part in parts:
@@ -143,6 +161,9 @@ def main():
                     lines += [f"overlay 0 {y}", row[:16]]
             lines.append("")
         if extra:
+            # A feature on the head seen from the left is its right drawing turned about.
+            extra = dict(extra)
+            extra.setdefault("left", [r[::-1] for r in extra["right"]])
             for view, rows in extra.items():
                 lines.append(f"part partExtra{tag}{view.capitalize()}")
                 lines += rows
@@ -173,15 +194,14 @@ def main():
            "", '#include "content/cosmetic_art.h"', "", '#include "assets/art/cosmetics.h"',
            '#include "assets/art/player.h"', "", "const std::vector<CosmeticLayerArt>& CosmeticLayerArts() {",
            "  static const std::vector<CosmeticLayerArt> arts = {"]
-    for id, down, up, right in table_layers:
-        cpp.append(f"      {{{id}, {down}, {up or 'SpriteId{}'}, {right}}},")
+    for id, down, up, right, left in table_layers:
+        cpp.append(f"      {{{id}, {down}, {up or 'SpriteId{}'}, {right}, {left}}},")
     cpp += ["  };", "  return arts;", "}", "", "const std::vector<CosmeticBodyArt>& CosmeticBodyArts() {",
             "  static const std::vector<CosmeticBodyArt> arts = {"]
     for id, tag in table_bodies:
         s = lambda pose: f"spr{tag}{pose}"
-        cpp.append(f"      {{{id}, {{{s('IdleDown')}, {s('IdleUp')}, {s('IdleRight')}}}, "
-                   f"{{{s('WalkDown')}, {s('WalkUp')}, {s('WalkRight')}}}, "
-                   f"{{{s('SwingDown')}, {s('SwingUp')}, {s('SwingRight')}}}, {s('Roll')}}},")
+        views = lambda pose: ", ".join(s(pose + view) for view in ("Down", "Up", "Right", "Left"))
+        cpp.append(f"      {{{id}, {{{views('Idle')}}}, {{{views('Walk')}}}, {{{views('Swing')}}}, {s('Roll')}}},")
     cpp += ["  };", "  return arts;", "}"]
     table = os.path.join(root, "src/content/cosmetic_art.cpp")
     write(table, cpp)

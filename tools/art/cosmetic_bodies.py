@@ -64,8 +64,16 @@ GHOST_LEGS_RIGHT = [
     [".....kwww4k.....", "......kk4wk.....", "..........kk...."],
 ]
 
+# Drifting left, the wisp trails the other way, its lit side still on the left.
+GHOST_LEGS_LEFT = [
+    [".....kwww4k.....", "......kw4k......", "........k......."],
+    [".....kwww4k.....", "......kkw4k.....", "..........kk...."],
+    [".....kwww4k.....", ".....kw4kk......", "....kk.........."],
+]
+
 PARTS = {
-    "Ghost": {"partLegsDown": {"frames": GHOST_LEGS_DOWN}, "partLegsRight": {"frames": GHOST_LEGS_RIGHT}},
+    "Ghost": {"partLegsDown": {"frames": GHOST_LEGS_DOWN}, "partLegsRight": {"frames": GHOST_LEGS_RIGHT},
+              "partLegsLeft": {"frames": GHOST_LEGS_LEFT}},
     "Eyes": {"partBodyDown": {"overlay": ["................", "....wk..kw......"]},
              "partHeadUp": {"overlay": ["", "", "", "", "", "", "....wk...kw....."]}},
     "Robot": {"partBodyDown": {"overlay": ["................", "......yRy......."]},

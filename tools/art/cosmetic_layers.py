@@ -32,15 +32,53 @@ def side(w, h, top, main, dark, light, trim=None):
     return 5 - sw, top, rows
 
 
+def side_left(w, h, top, main, dark, light, trim=None):
+    """The side of a pack on the islander's right when it faces left: rounded the other way round, its
+    lit edge still on the left."""
+    x, top, rows = side(w, h, top, main, dark, light, trim)
+    width = len(rows[0])
+    rows = [r[::-1] if r.startswith(".") else r for r in rows]
+    return 16 - x - width, top, rows
+
+
 def backpack(id, name, w, h, top, main, dark, light, trim=None, emblem=None):
     up = pack(w, h, top, main, dark, light, trim, emblem)
     down = pack(w + 2, h, top, main, dark, light, trim, emblem)
-    return (id, name, dict(down=down, up=up, right=side(w, h, top, main, dark, light, trim)))
+    return (id, name, dict(down=down, up=up, right=side(w, h, top, main, dark, light, trim),
+                           left=side_left(w, h, top, main, dark, light, trim)))
 
 
-def drawn(id, name, x, y, rows, right=None):
-    return (id, name, dict(down=(x, y, rows), up=(x, y, rows), right=right or (x - 3, y, rows)))
+def turned(x, y, rows):
+    """Rows seen from the other side: turned about the islander's middle."""
+    width = max(len(r) for r in rows)
+    return 16 - x - width, y, [r.ljust(width, ".")[::-1] for r in rows]
 
+
+def drawn(id, name, x, y, rows, right=None, left=None):
+    right = right or (x - 3, y, rows)
+    return (id, name, dict(down=(x, y, rows), up=(x, y, rows), right=right, left=left or turned(*right)))
+
+
+# The side views of the round barrel and of the rocket's hull below its nose.
+BARREL_SIDE = [
+    ".kkkk.",
+    "kTTTtk",
+    "k2222k",
+    "kTtTtk",
+    "kTtTtk",
+    "k2222k",
+    "kTtTtk",
+    ".kkkk."]
+ROCKET_SIDE = [
+    "k443k",
+    "kbB3k",
+    "k443k",
+    "k443k",
+    "kR3Rk",
+    "kkkkk",
+    ".kyk.",
+    ".k*k.",
+    "..*.."]
 
 BACKS = [
     backpack(82, "BasicBackpack", 8, 7, 8, "t", "D", "T"),
@@ -101,15 +139,9 @@ BACKS = [
         "k22222222k",
         "kTtTTTTttk",
         ".kDDDDDdk.",
-        "..kkkkkk.."], right=(0, 6, [
-        ".kkkk.",
-        "kTTTtk",
-        "k2222k",
-        "kTtTtk",
-        "kTtTtk",
-        "k2222k",
-        "kTtTtk",
-        ".kkkk."])),
+        "..kkkkkk.."], right=(0, 6, BARREL_SIDE),
+        # Round on both sides: from the left the same staves, the light still on their left.
+        left=(10, 6, BARREL_SIDE)),
     drawn(116, "Rocket", 4, 0, [
         "...kk...",
         "..kRrk..",
@@ -123,18 +155,9 @@ BACKS = [
         "kkkkkkkk",
         "..kyyk..",
         "..k*ok..",
-        "...**..."], right=(0, 0, [
-        ".kk..",
-        "kRrk.",
-        "k443k",
-        "kbB3k",
-        "k443k",
-        "k443k",
-        "kR3Rk",
-        "kkkkk",
-        ".kyk.",
-        ".k*k.",
-        "..*.."])),
+        "...**..."], right=(0, 0, [".kk..", "kRrk."] + ROCKET_SIDE),
+        # From the left the nose leans the other way; the hull keeps its light on the left.
+        left=(11, 0, ["..kk.", ".kRrk"] + ROCKET_SIDE)),
 ]
 
 WING_HALVES = {
@@ -239,7 +262,9 @@ def mirror_row(row):
 def wings_views(top, half):
     left = (-6, top, half)
     right_half = (12, top, [mirror_row(r) for r in half])
-    return dict(down=[left, right_half], up=[left, right_half], right=[(-4, top, half)])
+    # Turned left the wing behind the islander is the front view's right wing.
+    return dict(down=[left, right_half], up=[left, right_half], right=[(-4, top, half)],
+                left=[turned(-4, top, half)])
 
 
 WINGS = [(id, name, wings_views(top, half)) for id, (name, top, half) in WING_HALVES.items()]

@@ -256,9 +256,7 @@ PlayerState PlayerStateOf(const objPlayer& player) {
   // The worn body as it stands and as it walks in the direction it looks now; a roll or a swing is sent
   // as both, so the avatar shows that pose whether it moves or not. The hat, back and wings go as their
   // front sprites: the avatar draws each in the view of the body it shows.
-  const FigureView view = player.look == objPlayer::Look::Up     ? FigureView::Up
-                          : player.look == objPlayer::Look::Down ? FigureView::Down
-                                                                 : FigureView::Right;
+  const FigureView view = ViewOf(player);
   SpriteId idle = BodyPoseSprite(player.sprIdle, player.sprWalk, FigurePose::Idle, view);
   SpriteId walk = BodyPoseSprite(player.sprIdle, player.sprWalk, FigurePose::Walk, view);
   if (!idle) idle = sprPlayerIdleDown;
