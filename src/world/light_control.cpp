@@ -93,30 +93,19 @@ bool Glows(Instance& instance, When when) {
   return false;
 }
 
-// The glow shape: a soft disc whose light falls off as (1 - r²)² from the middle to the rim, drawn as
-// rings of triangles so that it needs no texture.
-void DrawGlow(double x, double y, double xscale, double yscale, Color color, double alpha) {
+// The glow shape: a soft disc whose light falls off as (1 - r²)² from the middle to the rim, as rings of
+// triangles that meet at 24 turns, drawn at scale 1 about (x, y), white with the light as its alpha.
+void DrawGlowRings(double x, double y) {
   constexpr int kSegments = 24;
   constexpr std::array<double, 5> kRings{0, 0.25, 0.5, 0.75, 1};
-  // The turns around the disc are the same for every glow, and many glows are drawn a frame.
-  static const auto kTurns = [] {
-    std::array<std::array<double, 2>, kSegments + 1> turns{};
-    for (int segment = 0; segment <= kSegments; ++segment) {
-      const double turn = 2 * M_PI * segment / kSegments;
-      turns[segment] = {std::cos(turn), std::sin(turn)};
-    }
-    return turns;
-  }();
-  static std::vector<Vertex> vertices;
-  vertices.clear();
-  const double rx = kGlowReachPerScale * xscale;
-  const double ry = kGlowReachPerScale * yscale;
+  std::vector<Vertex> vertices;
   auto point = [&](double ring, int segment) {
+    const double turn = 2 * M_PI * segment / kSegments;
     const double falloff = (1 - ring * ring) * (1 - ring * ring);
-    return Vertex{.x = x + kTurns[segment][0] * rx * ring,
-                  .y = y + kTurns[segment][1] * ry * ring,
-                  .color = color,
-                  .alpha = alpha * falloff};
+    return Vertex{.x = x + std::cos(turn) * kGlowReachPerScale * ring,
+                  .y = y + std::sin(turn) * kGlowReachPerScale * ring,
+                  .color = colors::kWhite,
+                  .alpha = falloff};
   };
   for (std::size_t ring = 0; ring + 1 < kRings.size(); ++ring) {
     for (int segment = 0; segment < kSegments; ++segment) {
@@ -231,6 +220,29 @@ double StarDarkening() {
   return (1 - std::min(best, kStarDarkeningRange) / kStarDarkeningRange) * std::clamp(progress, 0.0, 1.0);
 }
 
+bool AddGlow(SurfaceId& picture, const Glow& glow) {
+  // The picture is drawn whenever its surface is new; without a renderer there is none. Drawn with the
+  // normal blend onto clear black, its texels are the light weighed by itself, as surfaces keep theirs.
+  if (!DrawsPixels()) return false;
+  if (!picture || !SurfaceExists(picture)) {
+    picture = CreateSurface(kGlowPictureSize, kGlowPictureSize);
+    if (!SurfaceExists(picture)) return false;
+    const BlendMode blend = GetBlendMode();
+    PushTarget(picture);
+    ClearTarget(colors::kBlack, 0);
+    SetBlendMode(BlendMode::Normal);
+    DrawGlowRings(kGlowReachPerScale, kGlowReachPerScale);
+    PopTarget();
+    SetBlendMode(blend);
+  }
+  const double rx = std::abs(kGlowReachPerScale * glow.xscale),
+               ry = std::abs(kGlowReachPerScale * glow.yscale);
+  const Color tints[4] = {glow.color, glow.color, glow.color, glow.color};
+  DrawSurfaceGeneral(picture, 0, 0, kGlowPictureSize, kGlowPictureSize, glow.x - rx, glow.y - ry,
+                     rx / kGlowReachPerScale, ry / kGlowReachPerScale, 0, tints, glow.alpha);
+  return true;
+}
+
 void LightControl::OnRoomStart() {
   if (RoomBeforeGame()) DestroyInstance(*this);
 }
@@ -238,7 +250,8 @@ void LightControl::OnRoomStart() {
 void LightControl::OnCleanUp() {
   if (lightSurf && SurfaceExists(lightSurf)) FreeSurface(lightSurf);
   if (overlaySurf && SurfaceExists(overlaySurf)) FreeSurface(overlaySurf);
-  lightSurf = overlaySurf = {};
+  if (glowSurf && SurfaceExists(glowSurf)) FreeSurface(glowSurf);
+  lightSurf = overlaySurf = glowSurf = {};
 }
 
 void LightControl::OnDraw() {
@@ -278,7 +291,9 @@ void LightControl::OnDraw() {
                  ry = std::abs(kGlowReachPerScale * glow.yscale);
     if (rx == 0 || ry == 0 || glow.alpha <= 0) continue;
     if (x + rx < 0 || y + ry < 0 || x - rx > surfaceWidth || y - ry > surfaceHeight) continue;
-    DrawGlow(x, y, glow.xscale, glow.yscale, glow.color, glow.alpha);
+    Glow placed = glow;
+    placed.x = x, placed.y = y;
+    if (!AddGlow(glowSurf, placed)) break;
   }
   // Sparks, flashes and the glow orders of effects and mods.
   DrawEffectGlows(left, top);

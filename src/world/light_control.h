@@ -20,6 +20,8 @@ class LightControl : public Instance {
 
   SurfaceId lightSurf;
   SurfaceId overlaySurf;
+  // One glow at scale 1, which every glow of the light surface is drawn from.
+  SurfaceId glowSurf;
   // The darkness strength of this frame, 0 to 1.
   double overlayAlpha = 0;
 
@@ -50,3 +52,12 @@ double StarDarkening();
 
 // Where the glow of an instance at this scale reaches, in pixels from its point.
 inline constexpr double kGlowReachPerScale = 128;
+// The picture of a glow at scale 1, this many pixels across.
+inline constexpr int kGlowPictureSize = static_cast<int>(2 * kGlowReachPerScale);
+
+// Draws a glow about its point on the current target, in the blend mode and sampling set: its light,
+// tinted by its colour and faded by its alpha, falls off as (1 - r²)² to the rim of its reach. Every glow
+// is one quad of `picture`, a glow at scale 1 drawn as rings of triangles when the surface is first
+// needed (and again whenever it is gone), so that the hundreds of glows of a busy night cost the
+// rasteriser two triangles each. False, drawing nothing, without a renderer.
+bool AddGlow(SurfaceId& picture, const Glow& glow);

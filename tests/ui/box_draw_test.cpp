@@ -52,8 +52,8 @@ TEST(BoxDraw, TheCraftingPieFillsClockwiseFromTwelve) {
   StopRenderer();
 }
 
-// The pie is cut by the sprite shader, pixel for pixel as the circle shader cuts it, all the pies among
-// the sprites in one draw call.
+// The pie is cut from the circle's picture pixel for pixel as the circle shader cuts it, and the pies go
+// in the draw call of the sprites around them.
 TEST(BoxDraw, TheCraftingPieIsTheCircleShadersCutInOneBatch) {
   ASSERT_TRUE(LoadSpriteBank(FindAssetsFolder().string()));
   if (!StartHeadlessRenderer(64, 64)) GTEST_SKIP() << "no headless GL context on this machine";
@@ -98,7 +98,7 @@ TEST(BoxDraw, TheCraftingPieIsTheCircleShadersCutInOneBatch) {
     DrawTimerFast(8 + 20 * i, 30, colors::kLime, 60.0 * i);
   }
   BeginGui();
-  EXPECT_EQ(DrawCallCount(), 3);  // the circles, the pies, then the frame
+  EXPECT_EQ(DrawCallCount(), 2);  // the circles and their pies, then the frame
   EndFrame();
   StopRenderer();
 }

@@ -146,6 +146,47 @@ TEST_F(Light, TheLightControllerLeavesInRoomsBeforeTheIsland) {
   EXPECT_FALSE(light);
 }
 
+// A glow is one quad of the picture of a glow at scale 1, scaled, tinted and faded: full in the middle,
+// (1 - r²)² of that between its rings, nothing past its rim; the picture is made again once it is gone.
+TEST_F(Light, AGlowFallsOffFromItsMiddleToItsRim) {
+  if (!StartHeadlessRenderer(64, 64)) GTEST_SKIP() << "no headless GL context on this machine";
+  SurfaceId picture;
+  const auto glow = [&](Color color, double alpha) {
+    const SurfaceId canvas = CreateSurface(160, 160);
+    PushTarget(canvas);
+    ClearTarget(colors::kBlack, 1);
+    SetBlendMode(BlendMode::Add);
+    SetTextureFilter(true);
+    // A reach of 64 pixels about (80, 80).
+    EXPECT_TRUE(
+        AddGlow(picture, {.x = 80, .y = 80, .xscale = 0.5, .yscale = 0.5, .color = color, .alpha = alpha}));
+    SetTextureFilter(false);
+    SetBlendMode(BlendMode::Normal);
+    PopTarget();
+    std::vector<std::uint32_t> pixels;
+    for (const auto& [x, y] : {std::pair{80, 80}, {96, 80}, {80, 112}, {145, 80}, {80, 15}}) {
+      pixels.push_back(SurfaceGetPixel(canvas, x, y) & 0xffffff);
+    }
+    FreeSurface(canvas);
+    return pixels;
+  };
+  const auto red = [](std::uint32_t pixel) { return static_cast<int>(pixel & 0xff); };
+  const std::vector<std::uint32_t> white = glow(colors::kWhite, 1);
+  // A quarter of the reach out the light is 0.88 of the middle's, half-way out 0.56.
+  EXPECT_NEAR(red(white[0]), 255, 2);
+  EXPECT_NEAR(red(white[1]), 222, 3);
+  EXPECT_NEAR(red(white[2]), 140, 3);
+  EXPECT_EQ(white[1] >> 8 & 0xff, white[1] & 0xff);
+  EXPECT_EQ(white[3], 0u);
+  EXPECT_EQ(white[4], 0u);
+  FreeSurface(picture);
+  const std::vector<std::uint32_t> faded = glow(colors::kRed, 0.5);
+  EXPECT_NEAR(red(faded[0]), 128, 2);
+  EXPECT_EQ(faded[0] & 0xffff00, 0u);
+  EXPECT_NEAR(red(faded[2]), 70, 3);
+  StopRenderer();
+}
+
 TEST_F(Light, AGlowOrdersSilhouetteIsTurnedAndSquashedAsItsThingIsDrawn) {
   if (!StartHeadlessRenderer(64, 64)) GTEST_SKIP() << "no headless GL context on this machine";
   // A sprite of 8 by 8 pixels, solid in its left half only, with its origin in the middle.

@@ -115,6 +115,9 @@ struct Batch {
   // Whether all its vertices are of sprites in a flat colour (no pie, nothing plain joined it), which
   // the silhouette shader draws for less than the full one.
   bool allFlat = true;
+  // Whether any of its vertices is of a pie; a cut batch with none, plain sprites drawn among
+  // silhouettes, goes through the mixed shader, which leaves out the pies' work.
+  bool pies = false;
 };
 
 constexpr int kCellSize = 32;
@@ -181,6 +184,7 @@ struct State {
   ShaderId plainShader;
   ShaderId untintedShader;
   ShaderId silhouetteShader;
+  ShaderId mixedShader;
   ShaderId flatShader;
   std::optional<ShaderId> userShader;
 
@@ -649,7 +653,11 @@ void DrawBatch(const Batch& batch) {
   const auto built = [](ShaderId shader) { return ProgramOf(shader)->id != 0; };
   ShaderId sprites = s.defaultShader;
   if (batch.cut) {
-    if (batch.allFlat && built(s.silhouetteShader)) sprites = s.silhouetteShader;
+    if (batch.allFlat && built(s.silhouetteShader)) {
+      sprites = s.silhouetteShader;
+    } else if (!batch.pies && built(s.mixedShader)) {
+      sprites = s.mixedShader;
+    }
   } else if (!batch.tinted && built(s.untintedShader)) {
     sprites = s.untintedShader;
   } else if (built(s.plainShader)) {
@@ -778,6 +786,7 @@ bool StartGl() {
   s.plainShader = FindShader("plain");
   s.untintedShader = FindShader("untinted");
   s.silhouetteShader = FindShader("silhouette");
+  s.mixedShader = FindShader("mixed");
   s.flatShader = FindShader("flat");
   if (!ProgramOf(s.defaultShader)->id) {
     LogError("the renderer has no sprite shader; nothing will be drawn");
@@ -1295,6 +1304,7 @@ Batch& BatchFor(const Batch& kind, std::optional<Box> covered, bool opaque, bool
     fresh.cut = kind.cut;
     fresh.tinted = false;
     fresh.allFlat = true;
+    fresh.pies = false;
   }
   if (covered) {
     const std::uint64_t serial = s.serialBase + chosen;
@@ -1416,6 +1426,7 @@ void Append(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
     }
     batch.tinted = batch.tinted || vertex.rgba != 0xffffffffu;
     batch.allFlat = batch.allFlat && vertex.arcSweep < 0;
+    batch.pies = batch.pies || vertex.arcSweep > 0;
     batch.vertices.push_back(vertex);
   }
 }
@@ -1886,15 +1897,14 @@ void SetUniform(std::string_view name, std::span<const float> values) {
 namespace {
 
 // A pie is cut by the sprite shader and looks the same under a shader or a flat colour of the caller's.
-void AppendPie(gfx::TextureRef texture, const gfx::RawVertex (&corners)[4], std::optional<Vec2> texelScale) {
+void AppendPie(gfx::TextureRef texture, std::span<const gfx::RawVertex> triangles,
+               std::optional<Vec2> texelScale) {
   State& s = state();
   const std::optional<ShaderId> shader = s.userShader;
   const std::optional<Color> flat = s.flat;
   if (shader) Flush();
   s.userShader.reset();
   s.flat.reset();
-  const gfx::RawVertex triangles[6] = {corners[0], corners[1], corners[2],
-                                       corners[0], corners[2], corners[3]};
   Append(texture, triangles, texelScale);
   if (shader) Flush();
   s.userShader = shader;
@@ -1924,7 +1934,8 @@ void SubmitPie(const Vec2 (&corners)[4], std::uint32_t color, double startAngle,
   for (int i = 0; i < 4; ++i) {
     v[i] = {float(corners[i].x), float(corners[i].y), place[i][0], place[i][1], color, start, arc};
   }
-  AppendPie(texture, v, std::nullopt);
+  const RawVertex triangles[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+  AppendPie(texture, triangles, std::nullopt);
 }
 
 void SubmitPictureSector(int page, const Vec2 (&corners)[4], Vec2 centre, double u0, double v0, double u1,
@@ -1933,23 +1944,65 @@ void SubmitPictureSector(int page, const Vec2 (&corners)[4], Vec2 centre, double
   const TextureRef texture{TextureKind::Atlas, page};
   const Texture* known = TextureOf(texture);
   if (!known || known->width <= 0) return;
-  // Two turns on tell the shader to sample the picture; its angles stay the same.
-  const auto start = static_cast<float>(Radians(startAngle + 720));
-  const auto arc = static_cast<float>(Radians(std::min(sweep, 360.0)));
-  const double uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  RawVertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    v[i] = {float(corners[i].x),
-            float(corners[i].y),
-            float(uv[i][0]),
-            float(uv[i][1]),
-            color,
-            start,
-            arc,
-            float(corners[i].x - centre.x),
-            float(corners[i].y - centre.y)};
+  const Vec2 texelScale{1.f / known->width, 1.f / known->height};
+  const double left = std::min(corners[0].x, corners[1].x), right = std::max(corners[0].x, corners[1].x);
+  const double top = std::min(corners[0].y, corners[3].y), bottom = std::max(corners[0].y, corners[3].y);
+  const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y &&
+                       corners[0].x == corners[3].x && corners[1].x == corners[2].x;
+  const bool inside = centre.x > left && centre.x < right && centre.y > top && centre.y < bottom;
+  if (!upright || !inside) {
+    // Two turns on tell the shader to sample the picture; its angles stay the same.
+    const auto start = static_cast<float>(Radians(startAngle + 720));
+    const auto arc = static_cast<float>(Radians(std::min(sweep, 360.0)));
+    const double uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    RawVertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      v[i] = {float(corners[i].x),
+              float(corners[i].y),
+              float(uv[i][0]),
+              float(uv[i][1]),
+              color,
+              start,
+              arc,
+              float(corners[i].x - centre.x),
+              float(corners[i].y - centre.y)};
+    }
+    const RawVertex triangles[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+    AppendPie(texture, triangles, texelScale);
+    return;
   }
-  AppendPie(texture, v, Vec2{1.f / known->width, 1.f / known->height});
+  // An upright rectangle about a centre inside it is cut by triangles instead: a fan from the centre
+  // to where the sector's edges leave the rectangle and the corners between them. Its pixels are
+  // those the shader keeps, and as plain triangles it is drawn by the plain shader with the sprites
+  // around it, where a pie's shader would take them all into its own dearer work.
+  const auto at = [&](Vec2 point) {
+    return RawVertex{float(point.x), float(point.y),
+                     float(u0 + (point.x - corners[0].x) / (corners[1].x - corners[0].x) * (u1 - u0)),
+                     float(v0 + (point.y - corners[0].y) / (corners[3].y - corners[0].y) * (v1 - v0)), color};
+  };
+  // Angles turn counterclockwise on the screen, whose y runs down.
+  const auto leaving = [&](double angle) {
+    const double dx = std::cos(angle), dy = -std::sin(angle);
+    double reach = std::numeric_limits<double>::infinity();
+    if (dx > 1e-12) reach = std::min(reach, (right - centre.x) / dx);
+    if (dx < -1e-12) reach = std::min(reach, (left - centre.x) / dx);
+    if (dy > 1e-12) reach = std::min(reach, (bottom - centre.y) / dy);
+    if (dy < -1e-12) reach = std::min(reach, (top - centre.y) / dy);
+    return Vec2{centre.x + dx * reach, centre.y + dy * reach};
+  };
+  const double start = Radians(startAngle), arc = Radians(std::min(sweep, 360.0));
+  std::vector<std::pair<double, Vec2>> rim{{0, leaving(start)}, {arc, leaving(start + arc)}};
+  for (const Vec2& corner : corners) {
+    const double turn = std::atan2(centre.y - corner.y, corner.x - centre.x) - start;
+    const double along = std::fmod(std::fmod(turn, 2 * M_PI) + 2 * M_PI, 2 * M_PI);
+    if (along > 0 && along < arc) rim.emplace_back(along, corner);
+  }
+  std::sort(rim.begin(), rim.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<RawVertex> triangles;
+  for (std::size_t i = 0; i + 1 < rim.size(); ++i) {
+    for (const Vec2& point : {centre, rim[i].second, rim[i + 1].second}) triangles.push_back(at(point));
+  }
+  AppendPie(texture, triangles, texelScale);
 }
 
 }  // namespace gfx

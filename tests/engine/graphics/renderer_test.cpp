@@ -582,6 +582,29 @@ TEST_F(RenderTest, ShapesAndPiesJoinThePageTheyAreDrawnAmong) {
   EXPECT_EQ(joined.rgba, alone.rgba);
 }
 
+// A plain sprite drawn over a silhouette can only join the silhouette's batch, and keeps its own colours
+// there: the batch is then drawn by the full sprite shader, not the one for flat colours alone.
+TEST_F(RenderTest, APlainSpriteInASilhouettesBatchKeepsItsColours) {
+  Paint(0, 0, 4, 4, colors::kRed);
+  Paint(1, 1, 2, 2, colors::kBlue);
+  UsePage();
+  const SpriteId mark = Sprite("mark", 0, 0, 4, 4);
+  BeginFrame();
+  const SurfaceId surface = Canvas(16, 16, colors::kTeal);
+  SetFlatColor(colors::kLime);
+  DrawSprite(mark, 0, 2, 2);
+  SetFlatColor(std::nullopt);
+  DrawSprite(mark, 0, 4, 4);
+  PopTarget();
+  EXPECT_EQ(DrawCallCount(), 1);
+  EXPECT_EQ(SurfaceGetPixel(surface, 2, 2), Rgba(colors::kLime));
+  EXPECT_EQ(SurfaceGetPixel(surface, 3, 3), Rgba(colors::kLime));
+  EXPECT_EQ(SurfaceGetPixel(surface, 4, 4), Rgba(colors::kRed));
+  EXPECT_EQ(SurfaceGetPixel(surface, 5, 5), Rgba(colors::kBlue));
+  EXPECT_EQ(SurfaceGetPixel(surface, 7, 7), Rgba(colors::kRed));
+  EXPECT_EQ(SurfaceGetPixel(surface, 8, 8), Rgba(colors::kTeal));
+}
+
 TEST_F(RenderTest, TheFrameKeepsItsAspectAndTheViewScalesAndTurns) {
   Paint(0, 0, 4, 4, colors::kRed);
   UsePage();
