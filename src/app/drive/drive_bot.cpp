@@ -14,8 +14,10 @@
 #include "app/game_host.h"
 #include "combat/damage.h"
 #include "content/content_registry.h"
+#include "content/gear.h"
 #include "content/item.h"
 #include "content/item_table.h"
+#include "core/box_gap.h"
 #include "core/game_options.h"
 #include "enemies/objThunderSpirit.h"
 #include "enemies/objWatcher.h"
@@ -239,6 +241,20 @@ std::optional<Vec2> ClearAim(const Instance& target, double fromX, double fromY)
     }
   }
   return best;
+}
+
+// A watcher that the bot gave up on (`passedOver`) with the box within its reach and `margin` more, or
+// none. Its beam never tires: a player who cannot cut it down keeps out of its reach.
+const objWatcher* GivenUpEyeNear(const Box& box, const std::set<int>& passedOver, double margin) {
+  const objWatcher* found = nullptr;
+  TheWorld().ForEach<objWatcher>([&](objWatcher& eye) {
+    if (eye.hp <= 0 || !passedOver.contains(eye.Id()) ||
+        BoxGap(eye.BoundingBox(), box) > kWatcherRange + margin)
+      return true;
+    found = &eye;
+    return false;
+  });
+  return found;
 }
 
 }  // namespace
@@ -487,6 +503,12 @@ bool DriveRunner::Gather(const DriveCommand& command) {
       Frames(kReviveWaitFrames);
       continue;
     }
+    // Out of the reach of an eye the bot could not cut down, first of all: back from a fall beside
+    // one, a player who stayed would fall to it again and again.
+    if (const objWatcher* eye = GivenUpEyeNear(player->BoundingBox(), passedOver, 0)) {
+      if (!WalkOutOfReach(command, *eye)) Frames(kRegrowWaitFrames);
+      continue;
+    }
     // A tired player eats what the bag holds; with nothing to eat, berries come first. Once half the
     // energy is spent, berries are picked as well while the bag holds less food than a good meal.
     bool hungry = FoodInBag() < kFoodReserve && player->energy < player->energyMax / 2;
@@ -549,14 +571,50 @@ bool DriveRunner::Gather(const DriveCommand& command) {
       Frames(kRegrowWaitFrames);
       continue;
     }
+    // A foe that comes near breaks off the walk and the work, to be fought off first: a player
+    // swinging at a rock with its back to a slime is the slime's.
     const int id = target->Id();
     const Box box = BoxOf(*target);
-    if (!hemmedIn && !TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box)) {
+    // What lies within the reach of such an eye is left to it.
+    if (GivenUpEyeNear(box, passedOver, kToolReach)) {
       passedOver.insert(id);
       continue;
     }
-    if (!WorkUntilGone(id)) passedOver.insert(id);
+    const auto foeNear = [&] { return ThreatNear(passedOver) != nullptr; };
+    walkBroken_ = false;
+    walkBreak_ = foeNear;
+    const bool walked = hemmedIn || TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box);
+    walkBreak_ = nullptr;
+    const bool broken = walkBroken_;
+    walkBroken_ = false;
+    if (broken) continue;
+    if (!walked) {
+      passedOver.insert(id);
+      continue;
+    }
+    if (!WorkUntilGone(id, foeNear) && !foeNear()) passedOver.insert(id);
   }
+}
+
+bool DriveRunner::WalkOutOfReach(const DriveCommand& command, const objWatcher& eye) {
+  const objPlayer* player = LocalPlayer();
+  if (!player) return false;
+  // The nearest ground on foot that lies a step beyond its reach.
+  const WalkGrid grid = ReadGround(player->x, player->y, {});
+  const Box from = eye.BoundingBox();
+  const double beyond = kWatcherRange + 2 * kPathCellSize;
+  int best = -1;
+  for (int i = 0; i < grid.columns * grid.rows; ++i) {
+    if (grid.steps[i] < 0) continue;
+    const Vec2 at = grid.Centre(i);
+    const int x = ToInt(at.x);
+    const int y = ToInt(at.y);
+    if (BoxGap(from, Box{x, y, x, y}) <= beyond) continue;
+    if (best < 0 || grid.steps[i] < grid.steps[best]) best = i;
+  }
+  if (best < 0) return false;
+  const Vec2 spot = grid.Centre(best);
+  return TryWalk(command, spot.x, spot.y, nullptr);
 }
 
 namespace {
@@ -628,6 +686,8 @@ constexpr double kLeapDodge = 0.4;
 constexpr double kShotPace = 1;
 constexpr double kShotMargin = 12;
 constexpr double kShotLookAhead = 40;
+// A charging foe's pace once its rush is under way, in pixels a frame.
+constexpr double kChargePace = 2;
 
 // Where a foe in the air comes down, when it shows the spot it leapt for; none while it stands.
 std::optional<Vec2> LandingOf(Instance& foe) {
@@ -688,22 +748,32 @@ std::optional<Vec2> AwayFromLandings(const objPlayer& player) {
 }
 
 // The nearest shot flying at the player: a moving thing that is neither a creature, a world object nor
-// something to pick up, whose way passes the player's feet within a step in the next moment. Its
-// motion is read from where it stood the frame before.
+// something to pick up, or a foe in a charge (a boar's rush), whose way passes the player's feet within
+// a step in the next moment. Its motion is read from where it stood the frame before.
 std::optional<Vec2> ShotAtPlayer(const objPlayer& player) {
   const KindId entity = FindKind("parEntity");
   const KindId object = FindKind("parObject");
   const KindId pickUp = FindKind("parResource");
+  const KindId enemy = FindKind("parEnemy");
   std::optional<Vec2> nearest;
   double soonest = kShotLookAhead;
   TheWorld().ForEachInstance([&](Instance& instance) {
     if (!instance.Exists()) return;
-    for (const KindId kind : {entity, object, pickUp}) {
+    for (const KindId kind : {object, pickUp}) {
       if (kind && IsKindOrChild(instance.Kind(), kind)) return;
     }
-    const double moveX = instance.x - instance.xprevious;
-    const double moveY = instance.y - instance.yprevious;
-    const double pace = moveX * moveX + moveY * moveY;
+    const bool creature = entity && IsKindOrChild(instance.Kind(), entity);
+    if (creature && !(enemy && IsKindOrChild(instance.Kind(), enemy) &&
+                      FindField(instance, "charging").GetBool().value_or(false)))
+      return;
+    double moveX = instance.x - instance.xprevious;
+    double moveY = instance.y - instance.yprevious;
+    double pace = moveX * moveX + moveY * moveY;
+    // A charge starts slowly and gathers speed: it is judged at its full pace from its first step.
+    if (creature && pace > 0) {
+      const double scale = kChargePace / std::sqrt(pace);
+      moveX *= scale, moveY *= scale, pace = kChargePace * kChargePace;
+    }
     if (pace < kShotPace * kShotPace) return;
     const double towardX = player.x - instance.x;
     const double towardY = player.y - instance.y;
@@ -723,37 +793,49 @@ std::optional<Vec2> ShotAtPlayer(const objPlayer& player) {
   return nearest;
 }
 
+// The way off a thunder spirit's dash line, from where it stands to its goal; none when the player
+// stands clear of it.
+std::optional<Vec2> OffDashLine(const objPlayer& player, const objThunderSpirit& spirit) {
+  const Box box = BoxOf(spirit);
+  const double clear = std::max(box.right - box.left, box.bottom - box.top) / 2.0 + kLandingMargin;
+  const double lineX = spirit.moveX - spirit.x;
+  const double lineY = spirit.moveY - spirit.y;
+  const double length = std::hypot(lineX, lineY);
+  const double toward = (player.x - spirit.x) * lineX + (player.y - spirit.y) * lineY;
+  const double along = length < 1 ? 0 : std::clamp(toward / (length * length), 0.0, 1.0);
+  const double offX = player.x - (spirit.x + lineX * along);
+  const double offY = player.y - (spirit.y + lineY * along);
+  const double off = std::hypot(offX, offY);
+  if (off >= clear) return std::nullopt;
+  if (off >= 1) return Vec2{offX / off, offY / off};
+  // Right on the line: out to one side of it.
+  return length >= 1 ? Vec2{-lineY / length, lineX / length} : Vec2{1, 0};
+}
+
 // The way out of a thunder spirit's combo: off the line of the dash it winds up or makes, and out of
 // the square about its chamber's middle that its later dashes fall in, since where the next one goes is
 // drawn only as it starts. None while no spirit near the player is in a combo.
-std::optional<Vec2> AwayFromDashes(const objPlayer& player) {
+//
+// Against a boss that calls spirits to its side (`boss`), only the dash it winds up at the player is
+// stepped off: the boss stands in the chamber's middle, where its own later dashes and all its
+// summons' dashes fall, and a player who kept out of there would never strike the boss, whose fall
+// takes its summons with it. A blow taken there blinks the player, who strikes on through the blink.
+std::optional<Vec2> AwayFromDashes(const objPlayer& player, const Instance* boss) {
+  if (boss) {
+    const auto* spirit = dynamic_cast<const objThunderSpirit*>(boss);
+    if (!spirit || spirit->hp <= 0 || spirit->attackDelay <= 0) return std::nullopt;
+    return OffDashLine(player, *spirit);
+  }
   std::optional<Vec2> way;
   TheWorld().ForEach<objThunderSpirit>([&](objThunderSpirit& spirit) {
     if (spirit.hp <= 0 || (spirit.attackDelay <= 0 && spirit.moves <= 0)) return true;
-    const Box box = BoxOf(spirit);
-    const double clear = std::max(box.right - box.left, box.bottom - box.top) / 2.0 + kLandingMargin;
-    // The dash's line, from the spirit to its goal.
-    const double lineX = spirit.moveX - spirit.x;
-    const double lineY = spirit.moveY - spirit.y;
-    const double length = std::hypot(lineX, lineY);
-    const double toward = (player.x - spirit.x) * lineX + (player.y - spirit.y) * lineY;
-    const double along = length < 1 ? 0 : std::clamp(toward / (length * length), 0.0, 1.0);
-    const double offX = player.x - (spirit.x + lineX * along);
-    const double offY = player.y - (spirit.y + lineY * along);
-    const double off = std::hypot(offX, offY);
-    if (off < clear) {
-      if (off >= 1) {
-        way = Vec2{offX / off, offY / off};
-      } else {
-        // Right on the line: out to one side of it.
-        way = length >= 1 ? Vec2{-lineY / length, lineX / length} : Vec2{1, 0};
-      }
-      return false;
-    }
+    if ((way = OffDashLine(player, spirit))) return false;
     // The later dashes of a combo in a chamber land within reach of its middle; an eye that aims at the
     // player there is cut down all the same, for its beam is sure to land and a dash is not.
     Instance* chamber = ChamberAt(spirit.x, spirit.y);
     if (!chamber || spirit.moves <= 0 || EyeOnPlayer(player)) return true;
+    const Box box = BoxOf(spirit);
+    const double clear = std::max(box.right - box.left, box.bottom - box.top) / 2.0 + kLandingMargin;
     const double fromX = player.x - chamber->x;
     const double fromY = player.y - chamber->y;
     const double edge = kSpiritRoomReach + clear;
@@ -767,10 +849,11 @@ std::optional<Vec2> AwayFromDashes(const objPlayer& player) {
 }
 
 // Which way to step out of harm: from under a foe coming down, off a thunder spirit's dash, or aside
-// from a shot; none when no harm is on its way.
-std::optional<Vec2> WayOutOfHarm(const objPlayer& player) {
+// from a shot; none when no harm is on its way. `boss`: the boss that calls foes to its side being
+// fought, or none.
+std::optional<Vec2> WayOutOfHarm(const objPlayer& player, const Instance* boss = nullptr) {
   if (const std::optional<Vec2> away = AwayFromLandings(player)) return away;
-  if (const std::optional<Vec2> away = AwayFromDashes(player)) return away;
+  if (const std::optional<Vec2> away = AwayFromDashes(player, boss)) return away;
   return ShotAtPlayer(player);
 }
 
@@ -801,7 +884,7 @@ bool DriveRunner::StepOutOfHarm() {
   // While the player still blinks from a hit nothing can hurt it, so the fight goes on; but harm that
   // comes down as the blinking ends is stepped out of beforehand.
   if (!player || player->invulFrames > kBlinkEndFrames) return false;
-  std::optional<Vec2> way = WayOutOfHarm(*player);
+  std::optional<Vec2> way = WayOutOfHarm(*player, BossFought());
   if (!way) return false;
   const WalkGrid grid = ReadGround(player->x, player->y, {});
   // Away from the spot, straight out; right on it, to one side; along the open ground.
@@ -816,7 +899,7 @@ bool DriveRunner::StepOutOfHarm() {
     Frames(1);
     player = LocalPlayer();
     if (!player || player->hp <= 0) break;
-    way = WayOutOfHarm(*player);
+    way = WayOutOfHarm(*player, BossFought());
   }
   for (const int key : keys) input.Push(InputEvent::Key(key, false));
   return true;
@@ -887,7 +970,9 @@ bool DriveRunner::CloseIn(int id, bool toMiddle) {
     for (int k = 0; k < 4; ++k) input.Push(InputEvent::Key(keys[k], want[k]));
     Frames(1);
     // Harm on its way is stepped out of before the next step in.
-    if (const objPlayer* now = LocalPlayer(); now && now->invulFrames <= 0 && WayOutOfHarm(*now)) break;
+    if (const objPlayer* now = LocalPlayer();
+        now && now->invulFrames <= 0 && WayOutOfHarm(*now, BossFought()))
+      break;
   }
   for (const int key : keys) input.Push(InputEvent::Key(key, false));
   player = LocalPlayer();
@@ -923,6 +1008,11 @@ bool DriveRunner::Fight(const DriveCommand& command) {
   const long long limit = framesRun_ + ToInt(command.numbers[0]);
   Input& input = host_.GetInput();
   const auto letGo = [&] { input.Push(InputEvent::MouseButton(mouse::kLeft, false)); };
+  // The boss fought is forgotten however the fight ends.
+  struct Forget {
+    int& id;
+    ~Forget() { id = -1; }
+  } forget{bossFought_};
   std::set<int> refusedFood;
   double heaviestBlow = 0;
   double lastHearts = LocalPlayer() ? double(LocalPlayer()->hp) : 0;
@@ -956,7 +1046,11 @@ bool DriveRunner::Fight(const DriveCommand& command) {
       continue;
     }
     Instance* quarry = NearestAlive(kind, player->x, player->y);
-    Instance* foe = quarry ? EyeOnPlayer(*player, eye, unreachable) : nullptr;
+    // A boss is what is fought in its chamber: what it calls to its side falls with it. Elsewhere an
+    // eye that aims at the player is cut down first.
+    const KindId boss = FindKind("parBoss");
+    bossFought_ = quarry && boss && IsKindOrChild(quarry->Kind(), boss) ? quarry->Id() : -1;
+    Instance* foe = quarry && bossFought_ < 0 ? EyeOnPlayer(*player, eye, unreachable) : nullptr;
     eye = foe ? foe->Id() : -1;
     if (!foe) foe = quarry;
     if (framesRun_ > limit || !foe) {
@@ -1001,7 +1095,7 @@ bool DriveRunner::Fight(const DriveCommand& command) {
       walkBreak_ = [&] {
         const objPlayer* walker = LocalPlayer();
         return !walker || walker->hp < heartsBefore ||
-               (!goingIn && walker->invulFrames <= kBlinkEndFrames && WayOutOfHarm(*walker));
+               (!goingIn && walker->invulFrames <= kBlinkEndFrames && WayOutOfHarm(*walker, BossFought()));
       };
       const bool walked = TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box);
       walkBreak_ = nullptr;
@@ -1043,6 +1137,10 @@ bool DriveRunner::Fight(const DriveCommand& command) {
   }
 }
 
+const Instance* DriveRunner::BossFought() const {
+  return bossFought_ >= 0 ? TheWorld().Find(bossFought_) : nullptr;
+}
+
 void DriveRunner::StrikeAt(int id) {
   // Strike, pointing at it as it moves, for a short while before looking again.
   Input& input = host_.GetInput();
@@ -1052,6 +1150,8 @@ void DriveRunner::StrikeAt(int id) {
     if (!still) break;
     const Camera& camera = TheWorld().GetCamera();
     const objPlayer* striker = LocalPlayer();
+    // Harm on its way breaks off the blows, to be stepped out of.
+    if (striker && striker->invulFrames <= kBlinkEndFrames && WayOutOfHarm(*striker, BossFought())) break;
     // A creature is aimed at before any building under it, so one wholly over a building is struck there.
     const Vec2 aim = striker ? ClearAim(*still, striker->x, striker->y).value_or(CentreOf(BoxOf(*still)))
                              : CentreOf(BoxOf(*still));
@@ -1073,48 +1173,79 @@ bool DriveRunner::DismissPopUp() {
   return true;
 }
 
-bool DriveRunner::Defend(const DriveCommand& command, std::set<int>& passedOver) {
+Instance* DriveRunner::ThreatNear(const std::set<int>& passedOver) {
   const KindId enemy = FindKind("parEnemy");
   const objPlayer* player = LocalPlayer();
-  if (!enemy || !player) return false;
+  if (!enemy || !player) return nullptr;
   Instance* foe = NearestAlive(enemy, player->x, player->y);
-  if (!foe || passedOver.contains(foe->Id())) return false;
+  if (!foe || passedOver.contains(foe->Id())) return nullptr;
+  const Box box = BoxOf(*foe);
+  const double dx = std::max({0.0, box.left - player->x, player->x - box.right});
+  const double dy = std::max({0.0, box.top - player->y, player->y - box.bottom});
+  return std::hypot(dx, dy) <= kThreatRadius ? foe : nullptr;
+}
+
+bool DriveRunner::Defend(const DriveCommand& command, std::set<int>& passedOver) {
+  const objPlayer* player = LocalPlayer();
+  Instance* foe = ThreatNear(passedOver);
+  if (!foe || !player) return false;
   const auto distance = [](const Box& box, const objPlayer& from) {
     const double dx = std::max({0.0, box.left - from.x, from.x - box.right});
     const double dy = std::max({0.0, box.top - from.y, from.y - box.bottom});
     return std::hypot(dx, dy);
   };
-  if (distance(BoxOf(*foe), *player) > kThreatRadius) return false;
-  // A foe that comes close is fought off with whatever is held, for as long as the bot's patience lasts.
+  // A foe that comes close is fought off, for as long as the bot's patience lasts, with the sword worn
+  // when the toolbar holds one (the tool in hand is taken back after), else with whatever is held: out
+  // from under a foe coming down and aside from a charge or a shot, and eating when hurt, as in a fight.
   const int id = foe->Id();
+  const int tool = player->HeldItem();
+  const int sword = player->gearCurrent.size() > std::size_t(Gear::Sword)
+                        ? player->gearCurrent[std::size_t(Gear::Sword)]
+                        : kNoItem;
+  const bool armed = sword >= 0 && sword != tool && TakeInHand(sword);
   Input& input = host_.GetInput();
+  std::set<int> refusedFood;
+  double heaviestBlow = 0;
+  double lastHearts = player->hp;
   const long long until = framesRun_ + kDefendFrames;
   for (;;) {
     Instance* still = TheWorld().Find(id);
     const auto* thing = dynamic_cast<const GameObject*>(still);
     const objPlayer* fighter = LocalPlayer();
+    // An eye that felled the player is given up on: it never moves, so it is kept away from instead.
+    if (still && fighter && fighter->hp <= 0 && dynamic_cast<const objWatcher*>(still)) passedOver.insert(id);
     if (!still || (thing && thing->hp <= 0) || !fighter || fighter->hp <= 0) break;
     if (framesRun_ > until) {
       passedOver.insert(id);
       break;
     }
+    if (fighter->hp < lastHearts) heaviestBlow = std::max(heaviestBlow, lastHearts - fighter->hp);
+    lastHearts = fighter->hp;
+    // A charge or a landing on its way is stepped out of before the bag is opened: a rush under way
+    // goes on while the player eats.
+    if (StepOutOfHarm()) continue;
+    if (MendInFight(command, refusedFood, heaviestBlow)) {
+      if (const objPlayer* fed = LocalPlayer()) lastHearts = fed->hp;
+      continue;
+    }
     const Box box = BoxOf(*still);
     if (distance(box, *fighter) > kToolReach) {
       input.Push(InputEvent::MouseButton(mouse::kLeft, false));
       if (distance(box, *fighter) > 2 * kThreatRadius) break;
-      if (!TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box)) Frames(10);
+      if (!CloseIn(id) && !TryWalk(command, CentreOf(box).x, CentreOf(box).y, &box)) Frames(10);
       continue;
     }
     StrikeAt(id);
   }
   input.Push(InputEvent::MouseButton(mouse::kLeft, false));
   Frames(1);
+  if (armed && tool >= 0) TakeInHand(tool);
   return true;
 }
 
 // Works the thing with the held tool until it is gone, pointing at it as the view moves; false when it
-// still stands after the bot's patience.
-bool DriveRunner::WorkUntilGone(int id) {
+// still stands after the bot's patience or `breakOff` ended the work.
+bool DriveRunner::WorkUntilGone(int id, const std::function<bool()>& breakOff) {
   Input& input = host_.GetInput();
   bool gone = false;
   for (int frame = 0; frame < kWorkFrames; ++frame) {
@@ -1123,6 +1254,7 @@ bool DriveRunner::WorkUntilGone(int id) {
       gone = true;
       break;
     }
+    if (breakOff && breakOff()) break;
     const Camera& camera = TheWorld().GetCamera();
     const objPlayer* worker = LocalPlayer();
     const std::optional<Vec2> aim = worker ? ClearAim(*still, worker->x, worker->y) : CentreOf(BoxOf(*still));

@@ -685,8 +685,17 @@ bool DriveRunner::Hold(const DriveCommand& command) {
   const int item = static_cast<int>(found - items.begin());
   const objPlayer* player = LocalPlayer();
   if (!player) return Fail(command, "there is no player to hold it");
+  if (std::find(player->toolbar.begin(), player->toolbar.end(), item) == player->toolbar.end())
+    return Fail(command, "no " + name + " is on the toolbar");
+  if (!TakeInHand(item)) return Fail(command, "the player does not hold " + name);
+  return true;
+}
+
+bool DriveRunner::TakeInHand(int item) {
+  const objPlayer* player = LocalPlayer();
+  if (!player) return false;
   const auto entry = std::find(player->toolbar.begin(), player->toolbar.end(), item);
-  if (entry == player->toolbar.end()) return Fail(command, "no " + name + " is on the toolbar");
+  if (entry == player->toolbar.end()) return false;
   const int slot = static_cast<int>(entry - player->toolbar.begin());
   Input& input = host_.GetInput();
   if (slot < 10) {
@@ -695,17 +704,16 @@ bool DriveRunner::Hold(const DriveCommand& command) {
     input.Push(InputEvent::Key(key, false));
     Frames(2);
     player = LocalPlayer();
-    if (!player) return Fail(command, "the player is gone");
+    if (!player) return false;
   }
   // Past the tenth, one notch of the wheel a frame, up toward the start or down toward the end.
   for (std::size_t notch = 0; notch < player->toolbar.size() && player->HeldItem() != item; ++notch) {
     input.Push(InputEvent::Wheel(player->toolSelected > slot ? 1 : -1));
     Frames(2);
     player = LocalPlayer();
-    if (!player) return Fail(command, "the player is gone");
+    if (!player) return false;
   }
-  if (player->HeldItem() != item) return Fail(command, "the player does not hold " + name);
-  return true;
+  return player->HeldItem() == item;
 }
 
 namespace {

@@ -22,6 +22,7 @@ class DriveScriptHost;
 
 class Instance;
 class objPurchaseLand;
+class objWatcher;
 class uiManager;
 class uiNode;
 
@@ -96,6 +97,9 @@ class DriveRunner {
   bool WalkClearing(const DriveCommand& command, int id, std::optional<Vec2> spot);
   // Strikes at the thing with the held tool for a moment, pointing at it as it moves.
   void StrikeAt(int id);
+  // Takes the toolbar entry that holds the item in hand, by its digit key or the wheel; false when the
+  // toolbar lacks it or the player does not hold it after.
+  bool TakeInHand(int item);
   // Puts away a reward pop-up that stands over the island, by Interact; false when none shows.
   bool DismissPopUp();
   // Steps away from where a foe in the air is coming down on the player, or aside from a shot flying
@@ -114,13 +118,20 @@ class DriveRunner {
   // The nearest living foe within a swing's reach that is not of the kind `spared` and stands on the
   // ground or in the air, or none.
   Instance* PestWithin(KindId spared);
+  // The nearest living foe when it has come within `kThreatRadius` and the bot has not given up on it
+  // (`passedOver`), or none.
+  Instance* ThreatNear(const std::set<int>& passedOver);
+  // Walks to the nearest ground on foot a step beyond the watcher's reach; false when there is none
+  // or the walk failed.
+  bool WalkOutOfReach(const DriveCommand& command, const objWatcher& eye);
   // Fights off the nearest living foe when it has come within `kThreatRadius`; false when none has.
   bool Defend(const DriveCommand& command, std::set<int>& passedOver);
   // Hemmed in by what grew: walks the way that only growth blocks, clearing it thing by thing, up
   // beside the box; false when even that way does not lead there.
   bool ClearWayTo(const DriveCommand& command, const Box& goal);
-  // Works the thing with the held tool until it is gone; false when it still stands.
-  bool WorkUntilGone(int id);
+  // Works the thing with the held tool until it is gone; false when it still stands, or when
+  // `breakOff` (a foe come near) ended the work first.
+  bool WorkUntilGone(int id, const std::function<bool()>& breakOff = nullptr);
   // `gather KIND LIMIT EXPR`: works the nearest KIND with the held tool, fetches what falls, and goes on
   // to the next until EXPR holds.
   bool Gather(const DriveCommand& command);
@@ -218,6 +229,10 @@ class DriveRunner {
   // `walkBroken_` tells that it did.
   std::function<bool()> walkBreak_;
   bool walkBroken_ = false;
+  // The boss that `fight` is fighting, or -1: against it only the dash it aims at the player is
+  // stepped off.
+  int bossFought_ = -1;
+  const Instance* BossFought() const;
   // Frames run since the script began.
   long long framesRun_ = 0;
   bool drawPictures_ = true;
