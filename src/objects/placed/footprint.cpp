@@ -3,6 +3,7 @@
 #include "assets/art/ui.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/queries.h"
+#include "engine/runtime/world.h"
 
 SpriteId FootprintCursor(double size) {
   if (size == 2) return sprCursor2x2;
@@ -12,6 +13,7 @@ SpriteId FootprintCursor(double size) {
 }
 
 bool BridgeStandsAt(double x, double y) {
-  const KindId bridge = FindKind("objBridge");
-  return bridge && CollisionPoint(x, y, bridge, false, nullptr) != nullptr;
+  static const KindId bridge = FindKind("objBridge");
+  // The water tests ask this of every sea cell, mostly on islands with no bridge awake at all.
+  return bridge && TheWorld().Any(bridge) && CollisionPoint(x, y, bridge, false, nullptr) != nullptr;
 }
