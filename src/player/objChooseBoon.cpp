@@ -11,6 +11,7 @@
 #include "core/easing.h"
 #include "core/game_options.h"
 #include "core/localization.h"
+#include "enemies/objSkeleton.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/input/input.h"
@@ -121,7 +122,10 @@ void BloodBoon(int id) {
       for (int i = 0; i < count; ++i) {
         const KindId kind = FindKind(Choose({"objDemon", "objBoar", "objSlime", "objSkeleton"}));
         if (!kind) continue;
-        TheWorld().Create(kind, player->x + RandomRange(-32, 32), player->y + RandomRange(-32, 32), 0);
+        Instance* made =
+            TheWorld().Create(kind, player->x + RandomRange(-32, 32), player->y + RandomRange(-32, 32), 0);
+        // The horde's skeletons stay up by day, as those climbing out of graves do.
+        if (auto* skeleton = dynamic_cast<SkeletonBody*>(made)) skeleton->survivesDay = true;
       }
       FeatSet(14, 100);
       break;

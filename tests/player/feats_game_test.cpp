@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "../save/load/game_run.h"
@@ -7,10 +8,12 @@
 #include "content/item_ids.h"
 #include "core/game_state.h"
 #include "crafting/objBank.h"
+#include "enemies/objSkeleton.h"
 #include "enemies/objSlime.h"
 #include "engine/io/files.h"
 #include "engine/runtime/world.h"
 #include "player/feats.h"
+#include "player/objChooseBoon.h"
 #include "player/objPlayer.h"
 #include "resources/objGiantBeet.h"
 #include "save/game_config.h"
@@ -97,6 +100,31 @@ TEST_F(FeatsInGame, TheBankersFeatFollowsTheCoinsOfTheBanks) {
   bank.OnMachineTick();
   Frames(2);
   EXPECT_TRUE(FeatDone(95));
+}
+
+// The horde chosen at the blood altar comes round the player, 30 to 50 strong, and earns the blood
+// pact; its skeletons stay up by day, as the graves' risen do.
+TEST_F(FeatsInGame, TheHordeOfTheBloodAltarEarnsTheBloodPactAndKeepsItsSkeletonsUpByDay) {
+  objPlayer& player = *LocalPlayer();
+  player.hpMax = player.hp = 5;
+  ApplyBoon(7, player.x, player.y);
+  int horde = 0;
+  int skeletons = 0;
+  TheWorld().ForEach<parEnemy>([&](parEnemy& enemy) {
+    horde += 1;
+    EXPECT_LE(std::abs(enemy.x - player.x), 32);
+    EXPECT_LE(std::abs(enemy.y - player.y), 32);
+    if (const auto* skeleton = dynamic_cast<const SkeletonBody*>(&enemy)) {
+      skeletons += 1;
+      EXPECT_TRUE(skeleton->survivesDay);
+    }
+  });
+  EXPECT_GE(horde, 30);
+  EXPECT_LE(horde, 50);
+  EXPECT_GT(skeletons, 0);
+  EXPECT_EQ(player.hpMax, 4);
+  Frames(2);
+  EXPECT_TRUE(FeatDone(14));
 }
 
 // The completionist waits for every other feat, and the last of them brings it in the frames after.

@@ -26,6 +26,7 @@
 #include "engine/runtime/camera.h"
 #include "engine/runtime/kind.h"
 #include "engine/runtime/queries.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "engine/runtime/script_host.h"
 #include "engine/runtime/world.h"
@@ -418,6 +419,11 @@ void DriveRunner::RegisterGameFunctions() {
       Feats().unlocked[feat] = true;
       Feats().progress[feat] = 100;
     }
+    return script::Value();
+  });
+  // The game's dice set to a seed, so that a draw of chance a few frames on comes out as a script needs.
+  interpreter_->RegisterFunction("RandomSeed(seed:number)", [](script::NativeCall& call) {
+    SetRandomSeed(static_cast<std::uint64_t>(ToInt(call.Number(0))));
     return script::Value();
   });
   // The worn cosmetic of a type (0 head to 3 wings), dressing the player, and whether one is available.
