@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/content_registry.h"
-#include "core/easing.h"
+#include "core/game_time.h"
 #include "core/localization.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"

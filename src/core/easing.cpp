@@ -1,10 +1,8 @@
 #include "core/easing.h"
 
 #include <cmath>
-#include <ctime>
 
 #include "core/game_options.h"
-#include "engine/base/format.h"
 #include "engine/base/math.h"
 
 namespace {
@@ -15,8 +13,6 @@ constexpr double kElasticPeriod = 0.3;
 double ElasticOut(double t) {
   return std::pow(2, -10 * t) * std::sin((t - kElasticPeriod / 4) * 2 * kPi / kElasticPeriod) + 1;
 }
-
-std::string TwoDigits(double value) { return Format("{:02}", ToInt64(value)); }
 
 }  // namespace
 
@@ -150,34 +146,4 @@ double EaseBetweenValues(double start, double end, double elapsed, double durati
 double ElasticEaseOutShortcut(double start, double end, double elapsed, double duration) {
   if (!GameOptions().bouncyAnimations || duration <= 0) return end;
   return start + (end - start) * ElasticOut(elapsed / duration);
-}
-
-std::string SecondsToClock(double seconds) {
-  if (!(seconds > 0)) seconds = 0;
-  const std::string tail = ":" + TwoDigits(std::floor(std::fmod(seconds, 60))) + "." +
-                           TwoDigits(std::floor(std::fmod(seconds, 1) * 100));
-  const std::int64_t minutes = ToInt64(seconds / 60);
-  if (minutes >= 60) return Format("{}:", minutes / 60) + TwoDigits(static_cast<double>(minutes % 60)) + tail;
-  return Format("{}", minutes) + tail;
-}
-
-std::string TimeDecode(double frames, bool noHours, bool fullWidthColon) {
-  if (!(frames > 0)) frames = 0;
-  std::int64_t s = ToInt64(std::floor(frames / kGameSpeed));
-  std::int64_t m = s / 60;
-  const std::int64_t h = m / 60;
-  m -= 60 * h;
-  s -= 3600 * h + 60 * m;
-  const std::string separator = fullWidthColon ? "\xEF\xBC\x9A" : ":";
-  const auto field = [](std::int64_t value) { return Format("{:02}", value); };
-  if (noHours) return field(m) + separator + field(s);
-  return field(h) + separator + field(m) + separator + field(s);
-}
-
-std::int64_t UnixTimestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  // The local wall clock read as if it were UTC: Unix time shifted by the local offset.
-  return static_cast<std::int64_t>(timegm(&local));
 }

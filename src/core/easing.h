@@ -1,13 +1,7 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 // Small stateless helpers that hundreds of objects call every frame: values that approach, swing, hop,
-// snap and wrap; the 31 numbered easing curves; and times as frames and as clock texts. Time counts in
-// frames at 60 a second.
-
-inline constexpr double kGameSpeed = 60;
+// snap and wrap, and the 31 numbered easing curves.
 
 // Moves `value` toward `target` by `step`, never past it.
 double Approach(double value, double target, double step);
@@ -76,14 +70,3 @@ double EaseBetweenValues(double start, double end, double elapsed, double durati
                          bool force = false);
 // The elastic-out curve without its end clamps: it starts at `start`, wobbles past `end` and settles.
 double ElasticEaseOutShortcut(double start, double end, double elapsed, double duration);
-
-constexpr double ToSeconds(double seconds) { return seconds * kGameSpeed; }
-constexpr double ToMinutes(double minutes) { return minutes * kGameSpeed * 60; }
-
-// "1:15.50" or "1:02:05.25": hundredths cut, not rounded; negative times read 0:00.00.
-std::string SecondsToClock(double seconds);
-// "00:01:30", or "01:30" without hours; `fullWidthColon` separates with U+FF1A, as the text drawn in the
-// main font must be.
-std::string TimeDecode(double frames, bool noHours, bool fullWidthColon);
-// Seconds since 1970 counted in local time, as saves store their "Timestamp".
-std::int64_t UnixTimestamp();

@@ -119,9 +119,7 @@ void InitTillwick() {
   PlatformStartUp();
 }
 
-ContentRegistry& RebuildGameContent() {
-  static ContentRegistry registry;
-  registry = ContentRegistry{};
+void BuildGameContent(ContentRegistry& registry) {
   BuildItems(registry);
   BuildGearCategories(registry);
   BuildStructures(registry);
@@ -129,6 +127,12 @@ ContentRegistry& RebuildGameContent() {
   BuildCosmetics(registry);
   BuildSpawns(registry);
   BuildZones(registry);
+}
+
+ContentRegistry& RebuildGameContent() {
+  static ContentRegistry registry;
+  registry = ContentRegistry{};
+  BuildGameContent(registry);
   SetGameContent(&registry);
   SetUiContent(&registry);
   // The toolbar's list of gear follows the registry it was built from.

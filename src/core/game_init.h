@@ -45,6 +45,9 @@ void GameInit(Input& devices);
 void PlacePlayerForNewGame();
 
 class ContentRegistry;
+// Fills `registry` from the game's own tables: items, gear categories, structures, NPCs, cosmetics,
+// spawns and zones, in that order.
+void BuildGameContent(ContentRegistry& registry);
 // The content registry built afresh from the game's own tables, with nothing that mods added, and the
 // toolbar's gear list with it. GameInit and the shutdown of the mods use it.
 ContentRegistry& RebuildGameContent();

@@ -11,6 +11,7 @@
 #include "core/easing.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
+#include "core/game_time.h"
 #include "core/localization.h"
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"

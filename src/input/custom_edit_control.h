@@ -53,7 +53,6 @@ class objCustomEditControl : public parMenu {
   // The knob centres and hit radii as the last draw left them.
   double KnobX(bool size) const { return size ? sizeKnobX_ : alphaKnobX_; }
   double KnobY(bool size) const { return size ? sizeKnobY_ : alphaKnobY_; }
-  double HitRadius(TouchControl control) const { return radius_[static_cast<int>(control)]; }
 
   TILLWICK_FIELDS(objCustomEditControl, parMenu, current_btn_select, start_pos_change,
                   scrollBar_bar_size_start_change, scroolBar_bar_alpha_start_change, dropBox_open)

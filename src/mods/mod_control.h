@@ -94,7 +94,6 @@ class ModControl : public Instance {
   // content is rebuilt and every mod's Main runs again before this returns.
   void RecompileAtOnce();
   bool Compiling() const { return compiling; }
-  int CompileState() const { return compileState; }
 
   // -1 the function is missing, 3 finished, 4 failed; the result of a finished call lands in `result`.
   int ModCall(ModRecord& mod, std::string_view function, std::span<const script::Value> args = {},

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/easing.h"
+#include "core/game_time.h"
 #include "core/platform.h"
 #include "engine/base/log.h"
 #include "engine/io/files.h"

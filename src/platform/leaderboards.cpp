@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/edition.h"
-#include "core/easing.h"
+#include "core/game_time.h"
 #include "engine/base/log.h"
 #include "engine/io/files.h"
 #include "engine/runtime/event.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "app/edition.h"
-#include "core/easing.h"
 #include "core/game_state.h"
+#include "core/game_time.h"
 #include "core/localization.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/room.h"

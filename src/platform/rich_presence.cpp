@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/edition.h"
-#include "core/easing.h"
+#include "core/game_time.h"
 #include "core/localization.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"

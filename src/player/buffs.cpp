@@ -9,6 +9,7 @@
 #include "content/skill_ids.h"
 #include "core/easing.h"
 #include "core/localization.h"
+#include "core/text_helpers.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/draw.h"
 #include "engine/runtime/clock.h"
@@ -33,23 +34,15 @@ constexpr int kFirstObeliskBuff = 8;
 constexpr int kLastObeliskBuff = 12;
 constexpr Color kNameGreen = Color::FromNumber(65280);
 
+// Line by line, a line that starts with "U" loses its first two characters and the blanks round it.
 std::string WithoutHeadings(const std::string& text) {
   if (IsFontWestern()) return text;
   std::string out;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line[0] == 'U') {
-      line = line.substr(std::min<std::size_t>(2, line.size()));
-      const auto first = line.find_first_not_of(' ');
-      const auto last = line.find_last_not_of(' ');
-      line = first == std::string::npos ? "" : line.substr(first, last - first + 1);
-    }
+  for (std::string line : StringSplitExt(text, "\n")) {
+    if (!line.empty() && line[0] == 'U')
+      line = StringTrim(std::string_view(line).substr(std::min<std::size_t>(2, line.size())));
     if (!out.empty()) out += '\n';
     out += line;
-    start = end + 1;
   }
   return out;
 }

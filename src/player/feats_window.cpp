@@ -1,7 +1,6 @@
 #include "player/feats_window.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "assets/art/ui.h"
@@ -30,17 +29,8 @@ constexpr int kDelay = 10;
 }  // namespace
 
 void objFeatsWindowsControl::OnCreate() {
-  const double gw = GuiWidth();
-  const double gh = GuiHeight();
-  width = std::floor(gw * 0.8 / kTile) * kTile;
-  height = std::floor(gh * 0.8 / kTile) * kTile;
-  left = (gw - width) / 2;
-  top = (gh - height) / 2;
+  PlaceCentred(kTile);
   cellWidth = (width - 4 * kGapX) / kColumns;
-}
-
-bool objFeatsWindowsControl::InsideWindow(Vec2 p) const {
-  return p.x >= left && p.x <= left + width && p.y >= top && p.y <= top + height;
 }
 
 bool objFeatsWindowsControl::InsideList(Vec2 p) const {

@@ -2,12 +2,13 @@
 
 #include "engine/base/math.h"
 #include "engine/runtime/reflection.h"
+#include "player/skill_look.h"
 #include "ui/par_menu.h"
 
 // The feats of a two-player game, drawn as a window over the running game so that the session is never
 // left: the same 103 cells as the feats room, three to a row, dragged up and down by the finger (the
 // mouse on desktops). A press outside the window closes it. It changes no feat.
-class objFeatsWindowsControl : public parMenu {
+class objFeatsWindowsControl : public parMenu, public GuiWindowBox {
  public:
   static constexpr double kTile = 16;
   static constexpr double kTitleBar = 34;
@@ -16,10 +17,6 @@ class objFeatsWindowsControl : public parMenu {
   static constexpr double kGapY = 40;
 
   // Fixed at creation, in GUI pixels.
-  double left = 0;
-  double top = 0;
-  double width = 0;
-  double height = 0;
   double cellWidth = 0;
 
   double scroll_y_offset = 0;
@@ -34,7 +31,6 @@ class objFeatsWindowsControl : public parMenu {
   void OnStep() override;
   void OnGui() override;
 
-  bool InsideWindow(Vec2 p) const;
   // The list below the title bar.
   bool InsideList(Vec2 p) const;
   // The top left corner of feat's cell, scrolled.

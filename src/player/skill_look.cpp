@@ -1,9 +1,23 @@
 #include "player/skill_look.h"
 
+#include <cmath>
 #include <utility>
 
 #include "assets/art/ui.h"
 #include "engine/graphics/draw.h"
+
+void GuiWindowBox::PlaceCentred(double tile) {
+  const double gw = GuiWidth();
+  const double gh = GuiHeight();
+  width = std::floor(gw * 0.8 / tile) * tile;
+  height = std::floor(gh * 0.8 / tile) * tile;
+  left = (gw - width) / 2;
+  top = (gh - height) / 2;
+}
+
+bool GuiWindowBox::InsideWindow(Vec2 p) const {
+  return p.x >= left && p.x <= left + width && p.y >= top && p.y <= top + height;
+}
 
 SpriteId SkillBorderSprite(int skill) {
   if (skill < 16) return sprSkillBorderIndustry;

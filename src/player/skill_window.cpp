@@ -34,12 +34,7 @@ void PlayVaried(SoundId sound) { SoundPlay(sound, {.pitch = CosmeticRange(0.9, 1
 }  // namespace
 
 void objSkillGridWindowsControl::OnCreate() {
-  const double gw = GuiWidth();
-  const double gh = GuiHeight();
-  width = std::floor(gw * 0.8 / kTile) * kTile;
-  height = std::floor(gh * 0.8 / kTile) * kTile;
-  left = (gw - width) / 2;
-  top = (gh - height) / 2;
+  PlaceCentred(kTile);
   // Eight columns fill the window's width.
   skillScale = (width - 2 * kGap) / 8 / (kNodeSize + kGap);
 }
@@ -48,10 +43,6 @@ Vec2 objSkillGridWindowsControl::NodeCentre(int column, int row) const {
   const double s = skillScale;
   return {left + kGap + kGap * s / 2 + kNodeSize * s / 2 + column * (kNodeSize + kGap) * s,
           top + kGap + scrollYOffset + kGap * s / 2 + kNodeSize * s / 2 + row * (kNodeSize + kGap) * s};
-}
-
-bool objSkillGridWindowsControl::InsideWindow(Vec2 p) const {
-  return p.x >= left && p.x <= left + width && p.y >= top && p.y <= top + height;
 }
 
 bool objSkillGridWindowsControl::InsideContent(Vec2 p) const {

@@ -4,23 +4,20 @@
 
 #include "engine/base/math.h"
 #include "engine/runtime/reflection.h"
+#include "player/skill_look.h"
 #include "ui/par_menu.h"
 
 // The skill tree of a two-player game, drawn as a window over the running game so that the session is
 // never left. The grid scrolls by dragging; a tap selects a skill and a second tap opens its details,
 // where the host (or a player without a partner) learns it with the Unlock button. The partner only
 // browses the host's tree. Nothing is saved when it closes; the next save keeps what was learned.
-class objSkillGridWindowsControl : public parMenu {
+class objSkillGridWindowsControl : public parMenu, public GuiWindowBox {
  public:
   static constexpr double kTile = 16;
   static constexpr double kGap = 20;
   static constexpr double kNodeSize = 24;
 
-  // Fixed at creation, in GUI pixels.
-  double left = 0;
-  double top = 0;
-  double width = 0;
-  double height = 0;
+  // Fixed at creation.
   double skillScale = 1;
 
   int skillSelected = -4;
@@ -43,7 +40,6 @@ class objSkillGridWindowsControl : public parMenu {
 
   // The centre of the node of grid cell (column, row), scrolled.
   Vec2 NodeCentre(int column, int row) const;
-  bool InsideWindow(Vec2 p) const;
   bool InsideContent(Vec2 p) const;
   // The Unlock button's box: left, top, right, bottom.
   std::array<double, 4> UnlockButton() const;

@@ -57,8 +57,6 @@ class RelayServer {
   // The JSON array of public rooms that "/api/servers" answers, as of the end of the last Poll.
   std::string RoomListJson() const;
   const NetEndpoint& Local() const { return socket_->Local(); }
-  std::size_t LinkCount() const { return links_.size(); }
-  std::size_t RoomCount() const { return rooms_.size(); }
 
   // One relay message from an authenticated or pending link; exposed for the parser's fuzz target.
   void HandleMessage(std::int32_t linkId, const rudp_buffer_slice& message, int channel);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/array_helpers.h"
 #include "engine/base/log.h"
 #include "engine/io/files.h"
 #include "engine/io/json.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr std::string_view kIndexPath = "fileList";
 
 // The index's paths. Anything but a JSON object with a "fileList" array of texts counts as an empty
-// index, and a path that would leave the save area is dropped.
+// index, and a path that would leave the save area is dropped; a path listed again is cached once.
 std::vector<std::string> ReadIndex(const std::vector<std::uint8_t>& bytes) {
   std::vector<std::string> paths;
   if (bytes.size() <= 1) return paths;
@@ -23,7 +24,8 @@ std::vector<std::string> ReadIndex(const std::vector<std::uint8_t>& bytes) {
   const JsonValue* list = parsed && parsed.value.IsObject() ? parsed.value.Find("fileList") : nullptr;
   if (!list || !list->IsArray()) return paths;
   for (const JsonValue& path : list->Items()) {
-    if (path.IsString() && ResolvePath(path.AsString(), FileArea::Data)) paths.push_back(path.AsString());
+    if (path.IsString() && ResolvePath(path.AsString(), FileArea::Data))
+      ListAddUnique(paths, path.AsString());
   }
   return paths;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/array_helpers.h"
 #include "save/save_record.h"
 
 namespace {
@@ -13,21 +14,15 @@ struct PoolElement {
   std::vector<double> pool;
 };
 
-// The stored values become the array; entries the running game has beyond them stay, so content that
-// an older save does not know keeps its current state.
-template <class Value>
-void MergeOver(std::vector<Value>& current, std::vector<Value> stored) {
-  for (std::size_t i = stored.size(); i < current.size(); ++i) stored.push_back(current[i]);
-  current = std::move(stored);
-}
-
 template <class Io, class Value, class Field>
 void Merged(Io& io, std::string_view key, std::vector<Value>& current, Field field) {
   if constexpr (Io::kReading) {
     if (!io.Has(key)) return;
+    // The stored values become the array; entries the running game has beyond them stay, so content
+    // that an older save does not know keeps its current state.
     std::vector<Value> stored;
     field(stored);
-    MergeOver(current, std::move(stored));
+    current = std::move(ArrayExtend(stored, current));
   } else {
     field(current);
   }

@@ -11,6 +11,7 @@
 #include "content/shipped_english.h"
 #include "content/structure.h"
 #include "content/zone.h"
+#include "core/game_init.h"
 #include "core/game_options.h"
 #include "core/localization.h"
 #include "engine/base/log.h"
@@ -130,13 +131,7 @@ TEST_F(ShippedTexts, TheGamesContentRegistersWithoutACollision) {
   for (const char* language : {"english", "chinese"}) {
     GameOptions().language = language;
     ContentRegistry registry;
-    BuildItems(registry);
-    BuildGearCategories(registry);
-    BuildStructures(registry);
-    BuildNpcs(registry);
-    BuildCosmetics(registry);
-    BuildSpawns(registry);
-    BuildZones(registry);
+    BuildGameContent(registry);
   }
   EXPECT_TRUE(complaints.empty()) << complaints.front();
 }

@@ -15,10 +15,7 @@ start_loopback_relay 731559
 cat >"$work/host.drive.in" <<'SCRIPT'
 new-game
 do { objPlayer.invulFrames = 1000000; objPlayer.hpMax = 40; objPlayer.hp = 40; }
-do beginMutiPlay(1)
-until 1200 objNetManager.zoZavStatus == 10
-print "code " + NetRoomCode()
-until 3600 NetMembers() == 2
+include open_room.inc
 until 3600 count(objClientPlayer) == 1
 wait 120
 # Arrange: a dummy set up beside the partner.
@@ -39,9 +36,7 @@ wait 600
 SCRIPT
 
 cat >"$work/client.drive.in" <<'SCRIPT'
-until 900 room == "rmMainMenu"
-do beginMutiPlay(2, "CODE")
-until 1800 objNetManager.zoZavStatus == 14
+include join_room.inc CODE
 do { objPlayer.invulFrames = 1000000; objPlayer.hpMax = 40; objPlayer.hp = 40; }
 until 3600 countAll(objDummy) == 1
 wait 30

@@ -14,10 +14,7 @@ start_loopback_relay 551902
 cat >"$work/host.drive.in" <<'SCRIPT'
 new-game
 do game.ClientCanUseRepository = true
-do beginMutiPlay(1)
-until 1200 objNetManager.zoZavStatus == 10
-print "code " + NetRoomCode()
-until 3600 NetMembers() == 2
+include open_room.inc
 wait 600
 do GainItem(Item.Stone, 7)
 # The HUD's chest button, drawn for the mouse as it takes the mouse's clicks, puts a chest at the host's
@@ -67,9 +64,7 @@ print "host heard " + TeamChatLine(1)
 SCRIPT
 
 cat >"$work/client.drive.in" <<'SCRIPT'
-until 900 room == "rmMainMenu"
-do beginMutiPlay(2, "CODE")
-until 1800 objNetManager.zoZavStatus == 14
+include join_room.inc CODE
 until 3600 TeamChatLine(0) != ""
 print "client heard " + TeamChatLine(0)
 expect count(objTrader2) == 1

@@ -68,10 +68,7 @@ grep -q "^order 1,0$" "$work/order.log" || { echo "before the session: $(cat "$w
 
 {
   echo 'new-game'
-  echo 'do beginMutiPlay(1)'
-  echo 'until 1800 objNetManager.zoZavStatus == 10'
-  echo 'print "code " + NetRoomCode()'
-  echo 'until 3600 NetMembers() == 2'
+  echo 'include open_room.inc'
   echo 'until 3600 count(objClientPlayer) == 1'
   monkey "$seconds"
   echo 'wait 300'

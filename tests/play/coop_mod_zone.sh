@@ -22,10 +22,7 @@ shot() { [ -n "$shots" ] && echo "shot $shots/$1" || true; }
 {
   echo 'new-game'
   echo 'expect ModsActive() == 1'
-  echo 'do beginMutiPlay(1)'
-  echo 'until 1200 objNetManager.zoZavStatus == 10'
-  echo 'print "code " + NetRoomCode()'
-  echo 'until 3600 NetMembers() == 2'
+  echo 'include open_room.inc'
   echo 'wait 600'
   echo 'key tap T'
   echo 'wait 2'

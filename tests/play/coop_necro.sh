@@ -11,10 +11,7 @@ start_loopback_relay 418823
 
 cat >"$work/host.drive" <<'SCRIPT'
 new-game
-do beginMutiPlay(1)
-until 1200 objNetManager.zoZavStatus == 10
-print "code " + NetRoomCode()
-until 3600 NetMembers() == 2
+include open_room.inc
 until 3600 count(objSummonSkeleton) == 2
 expect count(objSkeleton) == 2 && objSkeleton.survivesDay
 expect objPlayer.checkNecroRodAndDeathRodCanUseTimer < 0
@@ -27,9 +24,7 @@ wait 600
 SCRIPT
 
 cat >"$work/client.drive.in" <<'SCRIPT'
-until 900 room == "rmMainMenu"
-do beginMutiPlay(2, "CODE")
-until 1800 objNetManager.zoZavStatus == 14
+include join_room.inc CODE
 wait 120
 do GainItem(Item.DeathRod, 1)
 wait 30

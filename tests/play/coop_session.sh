@@ -13,10 +13,7 @@ cat >"$work/host.drive" <<'SCRIPT'
 new-game
 do game.ClientCanBuyIsland = true
 do game.ClientCanBuilding = true
-do beginMutiPlay(1)
-until 1200 objNetManager.zoZavStatus == 10
-print "code " + NetRoomCode()
-until 3600 NetMembers() == 2
+include open_room.inc
 # The partner's island has arrived long before this.
 wait 600
 # The host buys the land to the east on the Buy Land tab.
@@ -44,9 +41,7 @@ print "host stone " + ItemCount(Item.Stone) + " lands " + LandsOwned()
 SCRIPT
 
 cat >"$work/client.drive.in" <<'SCRIPT'
-until 900 room == "rmMainMenu"
-do beginMutiPlay(2, "CODE")
-until 1800 objNetManager.zoZavStatus == 14
+include join_room.inc CODE
 expect room == "rmGame" && count(objPlayer) == 1 && count(objRock) >= 1
 expect LandsOwned() == 1
 until 1800 LandsOwned() == 2

@@ -11,10 +11,7 @@ start_loopback_relay 602431
 
 cat >"$work/host.drive.in" <<'SCRIPT'
 new-game
-do beginMutiPlay(1)
-until 1200 objNetManager.zoZavStatus == 10
-print "code " + NetRoomCode()
-until 3600 NetMembers() == 2
+include open_room.inc
 until 1800 count(objClientPlayer) == 1
 until 3600 objClientPlayer.facing == -1 && objClientPlayer.x < 640
 wait 30
@@ -28,9 +25,7 @@ until 7200 NetMembers() == 1
 SCRIPT
 
 cat >"$work/client.drive.in" <<'SCRIPT'
-until 900 room == "rmMainMenu"
-do beginMutiPlay(2, "CODE")
-until 1800 objNetManager.zoZavStatus == 14
+include join_room.inc CODE
 wait 60
 mouse move 200 360
 key down A

@@ -61,10 +61,7 @@ do create(objVault, 624, 704)
 do game.ClientCanBuilding = true
 do game.ClientCanBuyIsland = false
 do game.ClientCanUseRepository = false
-do beginMutiPlay(1)
-until 1200 objNetManager.zoZavStatus == 10
-print "code " + NetRoomCode()
-until 3600 NetMembers() == 2
+include open_room.inc
 until 1800 count(objClientPlayer) == 1
 print "host before " + NetInstances()
 wait 120
@@ -115,9 +112,7 @@ SCRIPT
 
 {
   cat <<'SCRIPT'
-until 900 room == "rmMainMenu"
-do beginMutiPlay(2, "CODE")
-until 1800 objNetManager.zoZavStatus == 14
+include join_room.inc CODE
 expect room == "rmGame" && count(objPlayer) == 1 && count(objClientPlayer) == 1
 print "client before " + NetInstances()
 # The host walks south.

@@ -15,10 +15,7 @@ cat >"$work/host.drive.in" <<'SCRIPT'
 new-game
 # Arrange: a void portal built beside the player.
 do create(objVoidPortal, objPlayer.x + 40, objPlayer.y)
-do beginMutiPlay(1)
-until 1200 objNetManager.zoZavStatus == 10
-print "code " + NetRoomCode()
-until 3600 NetMembers() == 2
+include open_room.inc
 wait 600
 walk objVoidPortal
 mouse over objVoidPortal
@@ -64,9 +61,7 @@ wait 600
 SCRIPT
 
 cat >"$work/client.drive.in" <<'SCRIPT'
-until 900 room == "rmMainMenu"
-do beginMutiPlay(2, "CODE")
-until 1800 objNetManager.zoZavStatus == 14
+include join_room.inc CODE
 print "client first portals " + countAll(objVoidPortal)
 expect room == "rmGame" && count(objVoidPortal) == 1
 # The host's invitation: accepted.

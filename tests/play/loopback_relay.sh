@@ -1,7 +1,8 @@
-# Sourced by the two-player scripts once "$drive" and "$relay" are set: makes the work folder "$work"
-# and the exit trap that ends the relay, a proxy in `proxy_pid` if the script starts one, and both
-# players and removes it, and gives the steps every such script takes: a relay on loopback, the host's
-# room, the partner joining it, and the wait for both to end.
+# Sourced by the two-player scripts once "$drive" and "$relay" are set: makes the work folder "$work",
+# the two scripts every player includes there, and the exit trap that ends the relay, a proxy in
+# `proxy_pid` if the script starts one, and both players and removes it, and gives the steps every such
+# script takes: a relay on loopback, the host's room, the partner joining it, and the wait for both to
+# end.
 work=$(mktemp -d)
 relay_pid=""
 proxy_pid=""
@@ -15,6 +16,22 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The steps every host and partner script takes, for the scripts in "$work" to include: the host opens
+# its room, prints its code and waits for the partner (`include open_room.inc`); the partner waits for
+# the title, joins the room by its code and waits until it stands in the host's world
+# (`include join_room.inc CODE`).
+cat >"$work/open_room.inc" <<'SCRIPT'
+do beginMutiPlay(1)
+until 1800 objNetManager.zoZavStatus == 10
+print "code " + NetRoomCode()
+until 3600 NetMembers() == 2
+SCRIPT
+cat >"$work/join_room.inc" <<'SCRIPT'
+until 900 room == "rmMainMenu"
+do beginMutiPlay(2, "$1")
+until 1800 objNetManager.zoZavStatus == 14
+SCRIPT
 
 # Runs the function $2 in the background with a random loopback port as its argument, eight times at
 # most, until what it started stays up; sets free_pid and free_port. The function ends in an `exec` of

@@ -86,7 +86,8 @@ TEST_F(FileQueue, ClearingDropsTheRequestInFlightWithoutItsCallback) {
 
 TEST_F(FileQueue, TheConsoleCacheLoadsWhatItsIndexLists) {
   ASSERT_TRUE(FileWriteText(
-      "fileList", R"({"fileList":["config.txt","saveData0/Data.cin","gone.cin","one.byte","../up"]})"));
+      "fileList",
+      R"({"fileList":["config.txt","saveData0/Data.cin","config.txt","gone.cin","one.byte","../up"]})"));
   ASSERT_TRUE(FileWriteText("config.txt", "{}"));
   ASSERT_TRUE(FileWriteText("saveData0/Data.cin", "cndr..."));
   ASSERT_TRUE(FileWriteText("one.byte", "x"));

@@ -246,7 +246,8 @@ void DriveRunner::RegisterGameFunctions() {
         const StorageSlot& stored = store->slot[static_cast<std::size_t>(slot)];
         return script::Value(field == 0 ? stored.item : field == 1 ? stored.count : stored.lock);
       });
-  // Arranging a game: a structure shown in the build menu, a skill learned.
+  // Arranging a game: a structure shown in the build menu, a skill learned as the skill screen learns
+  // it, for scripts that need what it unlocks.
   interpreter_->RegisterFunction("UnlockStructure(structure:number)", [](script::NativeCall& call) {
     ContentRegistry* content = GameContent();
     StructureRecord* record = content ? StructureEdit(*content, ToInt(call.Number(0))) : nullptr;
@@ -580,11 +581,6 @@ void DriveRunner::RegisterGameFunctions() {
   });
   interpreter_->RegisterFunction("KeyGlyph(code:number)", [](script::NativeCall& call) {
     return script::Value(GlyphFrameForCode(ToInt(call.Number(0)), true));
-  });
-  // A skill learnt as the skill screen learns it, for scripts that need what it unlocks.
-  interpreter_->RegisterFunction("LearnSkill(skill:number)", [](script::NativeCall& call) {
-    LearnSkill(ToInt(call.Number(0)));
-    return script::Value();
   });
   interpreter_->RegisterFunction("GainItem(item:number, quantity:?number)", [](script::NativeCall& call) {
     GainItem(ToInt(call.Number(0)), call.Arg(1).IsUndefined() ? 1 : ToInt(call.Number(1)));

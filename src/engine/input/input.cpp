@@ -153,14 +153,12 @@ void Input::SetKey(int key, bool down, bool repeat) {
   }
   if (down && !captured_ && key == vk::kEnter) lastCharacter_ = "\r";
   if (repeat) return;
-  bool wasDown = keys_[key].down;
   SetSwitch(keys_[key], down);
   if (IsSideKey(key)) {
     int plain = PlainKey(key);
     int left = vk::kLeftShift + (plain - vk::kShift) * 2;
     SetSwitch(keys_[plain], keys_[left].down || keys_[left + 1].down);
   }
-  if (down && !wasDown) lastKey_ = IsSideKey(key) ? PlainKey(key) : key;
 }
 
 void Input::Type(std::string_view text) {

@@ -62,9 +62,6 @@ class Input {
   bool KeyDirect(int key) const;
   // Presses or lets go of a key at once, as if the keyboard had; the change counts for this frame.
   void SimulateKey(int key, bool down);
-  // The latest key that went down; the game may set it, usually to vk::kNoKey.
-  int LastKey() const { return lastKey_; }
-  void SetLastKey(int key) { lastKey_ = key; }
   // The text typed since the game last set it, Backspace applied, at most kMaxTypedCharacters.
   const std::string& TypedText() const { return typedText_; }
   void SetTypedText(std::string text);
@@ -91,9 +88,6 @@ class Input {
   Vec2 TouchWindow(int point) const;
   Vec2 TouchGui(int point) const { return ToGui(TouchWindow(point)); }
   const std::vector<Gesture>& Gestures() const;
-  struct GestureSettings& GestureTuning() {
-    return gestures_.settings;
-  }
 
   // --- Pads in slots 0 to 3. Buttons and axes are pad:: codes. ----------------------------------
 
@@ -176,7 +170,6 @@ class Input {
   std::vector<InputEvent> queue_;
 
   std::array<Switch, vk::kKeyCount> keys_{};
-  int lastKey_ = vk::kNoKey;
   std::string typedText_;
   std::string lastCharacter_;
   // What this frame typed, for a prompt, with "\b" for each Backspace.

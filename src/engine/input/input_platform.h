@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 // What the input layer asks of the system beyond events: the clipboard, web pages, text entry, full
 // screen and pad motors. The window serves these on a desktop; without a window the headless platform
@@ -33,11 +32,8 @@ class HeadlessPlatform final : public InputPlatform {
   std::string ClipboardText() override { return clipboard_; }
   bool HasClipboardText() override { return !clipboard_.empty(); }
   void SetClipboardText(std::string_view text) override { clipboard_ = text; }
-  // Nothing is opened; the address is kept so that a script can see what the game asked for.
-  bool OpenUrl(std::string_view url) override {
-    openedUrls_.emplace_back(url);
-    return true;
-  }
+  // Nothing is opened.
+  bool OpenUrl(std::string_view) override { return true; }
   void StartTextInput() override {}
   void StopTextInput() override {}
   bool Fullscreen() override { return fullscreen_; }
@@ -46,11 +42,8 @@ class HeadlessPlatform final : public InputPlatform {
   void SetVsync(bool on) override { vsync_ = on; }
   bool Rumble(int, double, double) override { return false; }
 
-  const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
-
  private:
   std::string clipboard_;
-  std::vector<std::string> openedUrls_;
   bool fullscreen_ = false;
   // A window opens with vsync on.
   bool vsync_ = true;

@@ -33,7 +33,6 @@ class JsonValue {
   static JsonValue MakeObject() { return JsonValue(Object{}); }
 
   Kind GetKind() const { return static_cast<Kind>(value_.index()); }
-  bool IsNull() const { return GetKind() == Kind::Null; }
   bool IsBool() const { return GetKind() == Kind::Bool; }
   bool IsNumber() const { return GetKind() == Kind::Number; }
   bool IsString() const { return GetKind() == Kind::String; }

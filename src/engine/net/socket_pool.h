@@ -57,7 +57,6 @@ class SocketPool {
   void Destroy(int socket);
   bool Exists(int socket) const;
   void SetConnectTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
-  int ConnectTimeout() const { return timeoutMs_; }
   // Everything that happened since the last call.
   std::vector<SocketEvent> Poll();
   // Closes every socket.

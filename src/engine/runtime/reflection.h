@@ -119,9 +119,7 @@ FieldSlot FindGlobal(std::string_view path);
   }()
 
 // Stands for "no base with listed fields".
-struct NoFields {
-  static const FieldTable* ReflectedFieldsOrNull() { return nullptr; }
-};
+struct NoFields {};
 
 namespace reflection {
 

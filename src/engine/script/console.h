@@ -45,13 +45,11 @@ class ScriptConsole {
   bool IsOpen() const { return open_; }
 
   const std::string& Input() const { return input_; }
-  std::size_t Cursor() const { return cursor_; }  // in bytes, on a character boundary
   // Replaces the line, puts the cursor at its end and ends a completion under way.
   void SetInput(std::string text);
 
   void AddLog(std::string line);
   const std::deque<std::string>& Log() const { return log_; }
-  void ClearLog() { log_.clear(); }
 
   // A name registered again replaces its entry.
   void AddCompletion(ConsoleCompletion entry);

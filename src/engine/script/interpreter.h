@@ -127,7 +127,6 @@ class Interpreter {
   Limits& LimitsInForce() { return limits_; }
   // Mod functions are numbered from this base, in the order of their programs' function lists.
   void SetFunctionBase(int base) { functionBase_ = base; }
-  int FunctionBase() const { return functionBase_; }
 
   // Registration. Errors (an unknown type, a malformed signature) come back as text and register
   // nothing. A name registered again takes the new signature and function, but keeps its earlier

@@ -48,14 +48,13 @@ TEST(Input, APressShorterThanAFrameIsSeenInThatFrame) {
   EXPECT_FALSE(input.MousePressed(mouse::kRight));
 }
 
-TEST(Input, AnyKeyLastKeyAndSidedModifiers) {
+TEST(Input, AnyKeyAndSidedModifiers) {
   Input input;
   EXPECT_TRUE(input.KeyDown(vk::kNoKey));
   Frame(input, {InputEvent::Key(vk::kLeftShift, true)});
   EXPECT_TRUE(input.KeyPressed(vk::kAnyKey));
   EXPECT_FALSE(input.KeyDown(vk::kNoKey));
   EXPECT_TRUE(input.KeyPressed(vk::kShift));
-  EXPECT_EQ(input.LastKey(), vk::kShift);
 
   // Shift stays down while either side is held.
   Frame(input, {InputEvent::Key(vk::kRightShift, true), InputEvent::Key(vk::kLeftShift, false)});

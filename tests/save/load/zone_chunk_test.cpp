@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "assets/art/resources.h"
 #include "content/content_registry.h"
@@ -46,6 +48,11 @@ namespace {
 class ZoneChunk : public GameRun {
  protected:
   int Count(const char* kind) { return TheWorld().Count(FindKind(kind)); }
+  // The first instance of a kind, as its class.
+  template <class T>
+  static T* First(const char* kind) {
+    return dynamic_cast<T*>(TheWorld().Nth(FindKind(kind), 0));
+  }
   // Every instance of these kinds gone, and a frame run for the removal to settle.
   void Clear(std::initializer_list<const char*> kinds) {
     for (const char* kind : kinds)
@@ -58,18 +65,30 @@ class ZoneChunk : public GameRun {
     WriteZoneChunk(*zone.CreateChunk("DATA", true));
     return zone.Find("DATA")->Parse();
   }
+  // A zone written by hand, as a damaged or an older file holds it: fill it, then Parse() it.
+  SaveChunk& HandWritten() {
+    hand_ = std::make_unique<SaveContainer>(*GameContent());
+    return *hand_->CreateChunk("DATA", true);
+  }
+
+ private:
+  std::unique_ptr<SaveContainer> hand_;
 };
 
-void Element(SaveChunk& chunk, const char* name, std::vector<double> position) {
+// Opens an element with its kind's name (none with nullptr) and its place; the caller ends it.
+void BeginElement(SaveChunk& chunk, const char* name, std::vector<double> position) {
   chunk.BeginElement();
   if (name) chunk.WriteText("Name", name);
   chunk.WriteArray("Position", SaveCode::F32, position);
+}
+
+void Element(SaveChunk& chunk, const char* name, std::vector<double> position) {
+  BeginElement(chunk, name, std::move(position));
   chunk.EndElement();
 }
 
 TEST_F(ZoneChunk, EachListMakesOnlyTheKindsOfItsOwnBranch) {
-  SaveContainer zone(*GameContent());
-  SaveChunk& data = *zone.CreateChunk("DATA", true);
+  SaveChunk& data = HandWritten();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   data.WriteList("Instances", 7);
   Element(data, "objPlayer", {100, 100});
@@ -108,7 +127,7 @@ TEST_F(ZoneChunk, EachListMakesOnlyTheKindsOfItsOwnBranch) {
   EXPECT_EQ(Count("objRock"), rocks + 1);
   EXPECT_EQ(Count("objFlower"), flowers + 1);
   ASSERT_EQ(Count("objLanternArtifact"), 1);
-  const auto* lantern = dynamic_cast<ArtifactFollower*>(TheWorld().Nth(FindKind("objLanternArtifact"), 0));
+  const auto* lantern = First<ArtifactFollower>("objLanternArtifact");
   EXPECT_EQ(lantern->following.Get(), LocalPlayer());
   EXPECT_EQ(Count("objDontSaveHere"), 1);
   // The empty stack is not laid down; the one too large for a count holds the most a count can.
@@ -161,20 +180,17 @@ TEST_F(ZoneChunk, StoresComeBackWithWhatTheyHeld) {
 
   const auto fields = WrittenZone();
   ASSERT_TRUE(fields) << fields.error;
-  for (const char* kind : {"objVault", "objMarket", "objTrader"}) {
-    TheWorld().ForEach(FindKind(kind), [](Instance& store) { DestroyInstance(store, false); });
-  }
-  Frames(1);
+  Clear({"objVault", "objMarket", "objTrader"});
   ApplyZoneChunk(*fields);
   ASSERT_EQ(Count("objVault"), 1);
   ASSERT_EQ(Count("objMarket"), 1);
   ASSERT_EQ(Count("objTrader"), 1);
-  const auto* loaded = dynamic_cast<objVault*>(TheWorld().Nth(FindKind("objVault"), 0));
+  const auto* loaded = First<objVault>("objVault");
   EXPECT_EQ(loaded->slot[0], (StorageSlot{ToId(Item::Stone), 1234567, kNoItem}));
   EXPECT_EQ(loaded->slot[2], (StorageSlot{kNoItem, 0, ToId(Item::Wood)}));
-  const auto* stall = dynamic_cast<objMarket*>(TheWorld().Nth(FindKind("objMarket"), 0));
+  const auto* stall = First<objMarket>("objMarket");
   EXPECT_EQ(stall->slot[1], (StorageSlot{ToId(Item::Bread), 7, 11}));
-  const auto* wanderer = dynamic_cast<objTrader*>(TheWorld().Nth(FindKind("objTrader"), 0));
+  const auto* wanderer = First<objTrader>("objTrader");
   EXPECT_EQ(wanderer->slot[0].item, kNoItem);
   EXPECT_EQ(wanderer->slot[1].item, ToId(Item::Obsidian));
   EXPECT_EQ(wanderer->slot[1].lock, 99);
@@ -202,13 +218,12 @@ TEST_F(ZoneChunk, ChestsAndDigSpotsComeBackAsTheyWere) {
   clear();
   ApplyZoneChunk(*fields);
   for (const char* kind : kinds) ASSERT_EQ(Count(kind), 1) << kind;
-  const auto* big = dynamic_cast<objTreasureChest*>(TheWorld().Nth(FindKind("objTreasureChest"), 0));
+  const auto* big = First<objTreasureChest>("objTreasureChest");
   EXPECT_TRUE(big->spawnAnimation);
   EXPECT_EQ(big->setReward, ToId(Item::SealThree));
-  EXPECT_TRUE(
-      dynamic_cast<objTreasureChestSmall*>(TheWorld().Nth(FindKind("objTreasureChestSmall"), 0))->bossChest);
-  EXPECT_DOUBLE_EQ(dynamic_cast<objFrozenChest*>(TheWorld().Nth(FindKind("objFrozenChest"), 0))->meltTo, 60);
-  const auto* dug = dynamic_cast<objDigSpot*>(TheWorld().Nth(FindKind("objDigSpot"), 0));
+  EXPECT_TRUE(First<objTreasureChestSmall>("objTreasureChestSmall")->bossChest);
+  EXPECT_DOUBLE_EQ(First<objFrozenChest>("objFrozenChest")->meltTo, 60);
+  const auto* dug = First<objDigSpot>("objDigSpot");
   EXPECT_TRUE(dug->puzzle);
   EXPECT_DOUBLE_EQ(dug->imageIndex, 1);
   EXPECT_DOUBLE_EQ(dug->x, 600);
@@ -230,7 +245,7 @@ TEST_F(ZoneChunk, ADisplayCaseKeepsItsItemAndABallistaItsCooldown) {
   TheWorld().ForEach<objDisplayCase>([&](objDisplayCase& display) { sockets.push_back(display.socket); });
   EXPECT_EQ(sockets, (std::vector<int>{ToId(Item::Ruby), kNoItem}));
   ASSERT_EQ(Count("objBallista"), 1);
-  EXPECT_DOUBLE_EQ(dynamic_cast<objBallista*>(TheWorld().Nth(FindKind("objBallista"), 0))->cooldown, 40);
+  EXPECT_DOUBLE_EQ(First<objBallista>("objBallista")->cooldown, 40);
 }
 
 // A great receptor saved between its solve and its chests still pays them, once, on time after the load.
@@ -244,7 +259,7 @@ TEST_F(ZoneChunk, AGreatReceptorSavedBeforeItsChestsStillPaysThem) {
   clear();
   ApplyZoneChunk(*fields);
   ASSERT_EQ(Count("objReceptorBig"), 1);
-  EXPECT_TRUE(dynamic_cast<objReceptorBig*>(TheWorld().Nth(FindKind("objReceptorBig"), 0))->solved);
+  EXPECT_TRUE(First<objReceptorBig>("objReceptorBig")->solved);
   Frames(40);
   EXPECT_EQ(Count("objTreasureChestSmall"), 0);
   Frames(20);
@@ -259,12 +274,9 @@ TEST_F(ZoneChunk, AGreatReceptorSavedBeforeItsChestsStillPaysThem) {
 }
 
 TEST_F(ZoneChunk, AStoreTakesNoNegativeCountsNorItemsThatAreGone) {
-  SaveContainer zone(*GameContent());
-  SaveChunk& data = *zone.CreateChunk("DATA", true);
+  SaveChunk& data = HandWritten();
   data.WriteList("Instances", 1);
-  data.BeginElement();
-  data.WriteText("Name", "objVault");
-  data.WriteArray("Position", SaveCode::F32, std::vector<double>{300, 300});
+  BeginElement(data, "objVault", {300, 300});
   data.WriteArray("Items", SaveCode::F32, std::vector<double>{ToId(Item::Stone), 9999, ToId(Item::Wood)});
   data.WriteTextArray("Counts", std::vector<std::string>{"-5", "3", "4"});
   data.WriteArray("Locks", SaveCode::F32, std::vector<double>{kNoItem, kNoItem, 9999});
@@ -272,7 +284,7 @@ TEST_F(ZoneChunk, AStoreTakesNoNegativeCountsNorItemsThatAreGone) {
   const auto fields = data.Parse();
   ASSERT_TRUE(fields) << fields.error;
   ApplyZoneChunk(*fields);
-  const auto* vault = dynamic_cast<objVault*>(TheWorld().Nth(FindKind("objVault"), 0));
+  const auto* vault = First<objVault>("objVault");
   ASSERT_NE(vault, nullptr);
   EXPECT_EQ(vault->slot[0], (StorageSlot{ToId(Item::Stone), 0, kNoItem}));
   EXPECT_EQ(vault->slot[1], (StorageSlot{kNoItem, 0, kNoItem}));
@@ -282,12 +294,9 @@ TEST_F(ZoneChunk, AStoreTakesNoNegativeCountsNorItemsThatAreGone) {
 // A damaged save gives a station no negative cells, no negative materials to hand back and no counted
 // job below one unit, which would make a unit for nothing.
 TEST_F(ZoneChunk, AStationTakesNoNegativeCellsMaterialsOrUnits) {
-  SaveContainer zone(*GameContent());
-  SaveChunk& data = *zone.CreateChunk("DATA", true);
+  SaveChunk& data = HandWritten();
   data.WriteList("Instances", 1);
-  data.BeginElement();
-  data.WriteText("Name", "objFurnace");
-  data.WriteArray("Position", SaveCode::F32, std::vector<double>{300, 300});
+  BeginElement(data, "objFurnace", {300, 300});
   data.Write("IsNuclear", SaveCode::Bool, 1);
   data.Write("FuelCells", SaveCode::S32, -5);
   data.WriteArray("MatItems", SaveCode::F32, std::vector<double>{ToId(Item::Stone), ToId(Item::Wood)});
@@ -298,7 +307,7 @@ TEST_F(ZoneChunk, AStationTakesNoNegativeCellsMaterialsOrUnits) {
   const auto fields = data.Parse();
   ASSERT_TRUE(fields) << fields.error;
   ApplyZoneChunk(*fields);
-  const auto* furnace = dynamic_cast<objFurnace*>(TheWorld().Nth(FindKind("objFurnace"), 0));
+  const auto* furnace = First<objFurnace>("objFurnace");
   ASSERT_NE(furnace, nullptr);
   EXPECT_EQ(furnace->fuelCells, 0);
   EXPECT_EQ(furnace->myMaterials, (std::vector<RecipeRow>{{ToId(Item::Wood), 2}}));
@@ -325,9 +334,7 @@ TEST_F(ZoneChunk, VariablesThatModsFlagComeBackWithTheirObjects) {
   const auto fields = WrittenZone();
   ASSERT_TRUE(fields) << fields.error;
   ASSERT_EQ(fields->Elements("ModObjects")->size(), 1u) << "the object with nothing flagged is not saved";
-  TheWorld().ForEach(FindKind("objRock"), [](Instance& each) { DestroyInstance(each, false); });
-  TheWorld().ForEach(FindKind("objModEmpty"), [](Instance& each) { DestroyInstance(each, false); });
-  Frames(1);
+  Clear({"objRock", "objModEmpty"});
   ApplyZoneChunk(*fields);
   const Instance* loaded = nullptr;
   TheWorld().ForEach(FindKind("objRock"), [&](Instance& each) {
@@ -371,7 +378,7 @@ TEST_F(ZoneChunk, SkeletonsAndSpikeTrapsKeepWhatTheyAre) {
     EXPECT_DOUBLE_EQ(skeleton.hp, 12) << "a hurt big skeleton is not healed by loading";
   });
   EXPECT_EQ(bigOnes, 1);
-  auto* loaded = dynamic_cast<objSpikes*>(TheWorld().Nth(FindKind("objSpikes"), 0));
+  auto* loaded = First<objSpikes>("objSpikes");
   ASSERT_TRUE(loaded);
   EXPECT_TRUE(loaded->Placed());
   EXPECT_DOUBLE_EQ(loaded->dmg, 2);
@@ -400,13 +407,13 @@ TEST_F(ZoneChunk, MachinesAndCreaturesKeepWhatTheyWereDoing) {
   clear();
   ApplyZoneChunk(*fields);
   for (const char* kind : kinds) ASSERT_EQ(Count(kind), 1) << kind;
-  const auto& basket = *dynamic_cast<objFishTrap*>(TheWorld().Nth(FindKind("objFishTrap"), 0));
+  const auto& basket = *First<objFishTrap>("objFishTrap");
   EXPECT_DOUBLE_EQ(basket.fishing, 777);
   EXPECT_EQ(basket.caught[0], ToId(Item::Fish));
-  EXPECT_DOUBLE_EQ(dynamic_cast<objQuarry*>(TheWorld().Nth(FindKind("objQuarry"), 0))->spawnCount, 1234);
+  EXPECT_DOUBLE_EQ(First<objQuarry>("objQuarry")->spawnCount, 1234);
   EXPECT_EQ(TheWorld().Nth(FindKind("objTreasureChestSmall"), 0)->Sprite(), sprTreasureChestSkull);
-  EXPECT_TRUE(dynamic_cast<objHexer*>(TheWorld().Nth(FindKind("objHexer"), 0))->dropsChest);
-  auto& dummy = *dynamic_cast<objDummy*>(TheWorld().Nth(FindKind("objDummy"), 0));
+  EXPECT_TRUE(First<objHexer>("objHexer")->dropsChest);
+  auto& dummy = *First<objDummy>("objDummy");
   EXPECT_DOUBLE_EQ(dummy.hp, 3);
   EXPECT_DOUBLE_EQ(dummy.hpLast, 3) << "coming back hurt is no blow";
 }
@@ -432,11 +439,9 @@ TEST_F(ZoneChunk, SoilKeepsItsCellsAndOlderFilesStillGiveThemBack) {
   EXPECT_FALSE(DirtIrrigatedCell(5, 3));
   EXPECT_NE(DirtAt(1 * 16 + 8, 7 * 16 + 8), kNoDirt);
 
-  SaveContainer zone(*GameContent());
-  SaveChunk& data = *zone.CreateChunk("DATA", true);
+  SaveChunk& data = HandWritten();
   data.WriteList("Dirt", 1);
-  data.BeginElement();
-  data.WriteArray("Position", SaveCode::F32, std::vector<double>{168, 88});
+  BeginElement(data, nullptr, {168, 88});
   data.WriteText("Sprite", "sprDirt");
   data.Write("Image", SaveCode::U8, 1);
   data.EndElement();
@@ -451,30 +456,23 @@ TEST_F(ZoneChunk, SoilKeepsItsCellsAndOlderFilesStillGiveThemBack) {
 
 // Files written before the keys took their present names still give the skeleton and the trap back.
 TEST_F(ZoneChunk, OlderKeysOfCreaturesAreStillRead) {
-  SaveContainer zone(*GameContent());
-  SaveChunk& data = *zone.CreateChunk("DATA", true);
+  SaveChunk& data = HandWritten();
   data.WriteList("Entities", 2);
-  data.BeginElement();
-  data.WriteText("Name", "objSkeleton");
-  data.WriteArray("Position", SaveCode::F32, std::vector<double>{300, 300});
+  BeginElement(data, "objSkeleton", {300, 300});
   data.Write("SurvivesDay", SaveCode::Bool, 1);
   data.EndElement();
-  data.BeginElement();
-  data.WriteText("Name", "objSpikes");
-  data.WriteArray("Position", SaveCode::F32, std::vector<double>{400, 300});
+  BeginElement(data, "objSpikes", {400, 300});
   data.Write("SpikeType", SaveCode::U8, 1);
   data.EndElement();
   const auto fields = data.Parse();
   ASSERT_TRUE(fields) << fields.error;
-  TheWorld().ForEach(FindKind("objSkeleton"), [](Instance& thing) { DestroyInstance(thing, false); });
-  TheWorld().ForEach(FindKind("objSpikes"), [](Instance& thing) { DestroyInstance(thing, false); });
-  Frames(1);
+  Clear({"objSkeleton", "objSpikes"});
   ApplyZoneChunk(*fields);
   Frames(1);
   ASSERT_EQ(Count("objSkeleton"), 1);
-  EXPECT_TRUE(dynamic_cast<objSkeleton*>(TheWorld().Nth(FindKind("objSkeleton"), 0))->survivesDay);
+  EXPECT_TRUE(First<objSkeleton>("objSkeleton")->survivesDay);
   ASSERT_EQ(Count("objSpikes"), 1);
-  EXPECT_TRUE(dynamic_cast<objSpikes*>(TheWorld().Nth(FindKind("objSpikes"), 0))->Placed());
+  EXPECT_TRUE(First<objSpikes>("objSpikes")->Placed());
 }
 
 }  // namespace
@@ -496,14 +494,13 @@ TEST_F(ZoneChunk, AModsEnemyComesBackAsItsRowWhateverTheRowsNumber) {
   ASSERT_GE(id, 0);
   const auto fields = WrittenZone();
   ASSERT_TRUE(fields) << fields.error;
-  TheWorld().ForEach(FindKind("objModEnemy"), [](Instance& each) { DestroyInstance(each, false); });
-  Frames(1);
+  Clear({"objModEnemy"});
 
   EnemyClearAdded();
   EXPECT_EQ(EnemyAdd(row("Bats", "big bat", 40)), wisp);
   const int moved = EnemyAdd(row("Hollow", "moss wisp", 6));
   ApplyZoneChunk(*fields);
-  auto* loaded = dynamic_cast<objModEnemy*>(TheWorld().Nth(FindKind("objModEnemy"), 0));
+  auto* loaded = First<objModEnemy>("objModEnemy");
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->enemy, moved);
   EnemyClearAdded();

@@ -34,7 +34,6 @@ class SpatialGrid {
   void Clear();
   bool Contains(std::uint32_t handle) const;
   std::size_t Size() const { return slotOf_.size(); }
-  int CellSize() const { return cellSize_; }
 
   // Calls `visit` for every entry whose box overlaps `box`, in creation order, each once; `visit`
   // returns false to stop. Entries removed during the walk are skipped; the grid may be changed and

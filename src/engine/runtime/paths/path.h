@@ -35,7 +35,6 @@ class Path {
   PathPoint Point(int index) const;
   bool Smooth() const { return smooth_; }
   bool Closed() const { return closed_; }
-  int Precision() const { return precision_; }
   // Clamped to 1..kMaxPrecision.
   void SetPrecision(int precision);
 
