@@ -12,6 +12,7 @@
 #include "engine/runtime/world.h"
 #include "inventory/holdings.h"
 #include "objects/player_find.h"
+#include "ui/effects/beams.h"
 
 TILLWICK_KIND(objLanternArtifact, {.parent = "parFamiliar"});
 TILLWICK_KIND(objHaloArtifact, {.parent = "parFamiliar"});
@@ -87,9 +88,7 @@ void objHaloArtifact::DrawBeams() {
     TheWorld().ForEach(kind, [&](Instance& enemy) {
       auto* target = dynamic_cast<GameObject*>(&enemy);
       if (!target || DistanceToInstance(*this, enemy) > range) return;
-      SetColor({255, 255, 0});
-      DrawLine(x, y - 17, enemy.x, enemy.y, std::max(1.0, 3 * glow / 3));
-      SetColor(colors::kWhite);
+      DrawLaserSimpler(x, y - 17, enemy.x, enemy.y, Color{255, 255, 0}, glow / 3);
       // Straight off the hit points: the beam is no hit, and the enemy's own step handles reaching 0.
       target->hp -= 0.5 / 60;
     });

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "app/game_host.h"
+#include "enemies/objSkeleton.h"
+#include "engine/graphics/draw.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/sprite.h"
 #include "inventory/inventory_fixture.h"
 #include "inventory/item_pop_up.h"
 
@@ -40,6 +47,30 @@ TEST_F(ArtifactFollowerTest, TheLanternTrailsAndTheHaloLeadsWithoutOvershooting)
   }
   EXPECT_NEAR(halo.x, 384, 0.01);
   EXPECT_NEAR(lantern.x, 416, 0.01);
+}
+
+// The halo burns a skeleton in reach with the game's drawing-only laser: a glowing yellow beam from above
+// the halo, white where it ends on the skeleton.
+TEST_F(ArtifactFollowerTest, TheHalosBeamIsALaserThatGlowsWhereItEnds) {
+  const auto assets = FindAssetsFolder();
+  if (assets.empty() || !LoadSpriteBank(assets.string())) GTEST_SKIP() << "no baked assets";
+  if (!StartHeadlessRenderer(128, 64)) GTEST_SKIP() << "no headless GL context on this machine";
+  objHaloArtifact& halo = Place<objHaloArtifact>(20, 50);
+  objSkeleton& skeleton = Place<objSkeleton>(100, 33);
+  skeleton.hp = 10;
+  const SurfaceId canvas = CreateSurface(128, 64);
+  PushTarget(canvas);
+  ClearTarget(colors::kBlack, 1);
+  halo.OnDraw();
+  PopTarget();
+  // The beam is some pixels wide, and white where it ends on the skeleton.
+  const std::uint32_t beside = SurfaceGetPixel(canvas, 60, 34);
+  const std::uint32_t end = SurfaceGetPixel(canvas, 100, 33);
+  FreeSurface(canvas);
+  StopRenderer();
+  EXPECT_NE(beside & 0xffffff, 0u) << "a pixel off the middle of the beam";
+  EXPECT_EQ(end & 0xffffff, 0xffffffu) << "the white core at the end";
+  EXPECT_LT(skeleton.hp, 10) << "and it burns";
 }
 
 }  // namespace
