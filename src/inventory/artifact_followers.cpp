@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/art/effects.h"
 #include "assets/art/items.h"
 #include "core/easing.h"
 #include "engine/graphics/draw.h"
@@ -13,6 +14,7 @@
 #include "inventory/holdings.h"
 #include "objects/player_find.h"
 #include "ui/effects/beams.h"
+#include "ui/effects/dust_record.h"
 
 TILLWICK_KIND(objLanternArtifact, {.parent = "parFamiliar"});
 TILLWICK_KIND(objHaloArtifact, {.parent = "parFamiliar"});
@@ -20,6 +22,8 @@ TILLWICK_KIND(objHaloArtifact, {.parent = "parFamiliar"});
 namespace {
 
 double NowSeconds() { return Clock().Milliseconds() / 1000; }
+
+constexpr double kMoteChance = 0.15;
 
 // The kinds the halo burns, found by name: the enemies live elsewhere.
 constexpr std::string_view kBurnedByHalo[] = {"objSkeleton", "objSkeletonArcher", "objSkeletonKing",
@@ -45,10 +49,21 @@ void ArtifactFollower::OnEndStep() {
     x = Approach(x, followed->xprevious + Side() * 16 * side, step);
     y = Approach(y, followed->yprevious - 16, step);
   }
+  // Now and then it sheds a mote that drifts off and fades.
+  if (CosmeticRng().Next() < kMoteChance) {
+    DustRecord& mote = DustEntityAdd(dustParticles, x, y - 12 + floatY);
+    mote.sprite = sprParticle;
+    mote.speed = CosmeticRange(0.2, 0.4);
+    mote.color = MoteColor();
+    mote.direction = CosmeticRange(0, 360);
+    mote.fade = 0.035;
+    mote.targetScale = CosmeticRange(0.4, 0.8);
+  }
   depth = -y;
 }
 
 void ArtifactFollower::OnDraw() {
+  DustEntityDraw(dustParticles);
   SetColor(colors::kBlack);
   SetAlpha(0.5 * alpha);
   DrawEllipse(x + 0.5 - 4, y - 1.5, x + 0.5 + 4, y + 1.5);
@@ -79,6 +94,10 @@ void objHaloArtifact::OnCreate() {
   ArtifactFollower::OnCreate();
   lightRadius = 0.25;
   SetSprite(sprItemHalo);
+}
+
+Color objHaloArtifact::MoteColor() const {
+  return CosmeticRng().Next() < 0.5 ? colors::kWhite : Color{255, 255, 0};
 }
 
 void objHaloArtifact::DrawBeams() {
