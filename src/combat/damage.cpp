@@ -100,6 +100,7 @@ bool DmgPlayer(double dmg, bool avoidDodge) {
     control->overlayAlpha = 0.8;
     control->overlayColor = kPlayerHurtColor;
   }
+  PadRumble(1, 1);
   HitBurst(player->x, player->y - 2, Color::FromNumber(kPlayerHurtColor), 10);
   SoundPlay(sndPlayerDmg, {.pitch = CosmeticRange(0.9, 1.1)});
   ModEventFire("OnPlayerDamage", {{"dodge", 0}, {"damage", dmg}});

@@ -37,7 +37,7 @@ TILLWICK_KIND(objArrow, {.sprite = sprArrowShot});
 namespace {
 
 constexpr double kPlayerMark = 60;
-constexpr std::size_t kTrailLength = 32;
+constexpr int kTrailLength = 32;
 constexpr double kVolleySpread = 15;
 constexpr double kVoidBlastDiameter = 32;
 constexpr std::array kBowTiers = {Item::SlimeBow, Item::GoldenBow, Item::SkullBow,  Item::CrystalBow,
@@ -83,8 +83,7 @@ void objArrow::OnCreate() {
 }
 
 void objArrow::OnStep() {
-  trail.push_back({double(x), double(y)});
-  if (trail.size() > kTrailLength) trail.erase(trail.begin());
+  TrailCalculate(trail, x, y, kTrailLength);
   SetSpeed(speed);
   angle = Direction() - 135;
   scaleAnim = std::min(100.0, scaleAnim + 1);
@@ -185,12 +184,6 @@ void objArrow::OnDestroy() {
 
 void objArrow::OnDraw() {
   DrawSpriteExt(sprShadow, 0, x, y + 8, 0.75 * scale, 0.75 * scale, 0, colors::kWhite, alpha / 2);
-  for (std::size_t i = 1; i < trail.size(); ++i) {
-    const double fade = double(i) / trail.size();
-    SetAlpha(alpha * fade * 0.5);
-    SetColor(colors::kWhite);
-    DrawLine(trail[i - 1].x, trail[i - 1].y, trail[i].x, trail[i].y, 6 * fade * scale);
-  }
-  SetAlpha(1);
+  DrawTrailExt(trail, 6 * scale, colors::kWhite, SpriteId{}, 1, 0.25 * alpha);
   DrawShot(sprArrowShot, x, y, scale, scale, angle, Color{255, 0, 0}, alpha, flash);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/math.h"
 #include "engine/runtime/instance.h"
+#include "ui/effects/trail.h"
 
 // The player's arrow. It flies straight at 6 pixels a frame and hits what it meets with the player's
 // damage: world objects, enemies and livestock, each at most once. An ordinary arrow ends at its first
@@ -18,8 +19,8 @@ class objArrow : public Instance {
   double flash = 15;
   // The side arrows of a volley: the camera does not follow them.
   bool dontFollow = false;
-  // The last positions, newest last, for the trail.
-  std::vector<Vec2> trail;
+  // The last positions, for the trail.
+  Trail trail;
   // Every instance already hit, by id.
   std::vector<int> targets;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/art/effects.h"
 #include "assets/art/items.h"
 #include "core/easing.h"
 #include "engine/graphics/draw.h"
@@ -12,6 +13,8 @@
 #include "engine/runtime/world.h"
 #include "inventory/holdings.h"
 #include "objects/player_find.h"
+#include "ui/effects/beams.h"
+#include "ui/effects/dust_record.h"
 
 TILLWICK_KIND(objLanternArtifact, {.parent = "parFamiliar"});
 TILLWICK_KIND(objHaloArtifact, {.parent = "parFamiliar"});
@@ -19,6 +22,8 @@ TILLWICK_KIND(objHaloArtifact, {.parent = "parFamiliar"});
 namespace {
 
 double NowSeconds() { return Clock().Milliseconds() / 1000; }
+
+constexpr double kMoteChance = 0.15;
 
 // The kinds the halo burns, found by name: the enemies live elsewhere.
 constexpr std::string_view kBurnedByHalo[] = {"objSkeleton", "objSkeletonArcher", "objSkeletonKing",
@@ -44,10 +49,21 @@ void ArtifactFollower::OnEndStep() {
     x = Approach(x, followed->xprevious + Side() * 16 * side, step);
     y = Approach(y, followed->yprevious - 16, step);
   }
+  // Now and then it sheds a mote that drifts off and fades.
+  if (CosmeticRng().Next() < kMoteChance) {
+    DustRecord& mote = DustEntityAdd(dustParticles, x, y - 12 + floatY);
+    mote.sprite = sprParticle;
+    mote.speed = CosmeticRange(0.2, 0.4);
+    mote.color = MoteColor();
+    mote.direction = CosmeticRange(0, 360);
+    mote.fade = 0.035;
+    mote.targetScale = CosmeticRange(0.4, 0.8);
+  }
   depth = -y;
 }
 
 void ArtifactFollower::OnDraw() {
+  DustEntityDraw(dustParticles);
   SetColor(colors::kBlack);
   SetAlpha(0.5 * alpha);
   DrawEllipse(x + 0.5 - 4, y - 1.5, x + 0.5 + 4, y + 1.5);
@@ -80,6 +96,10 @@ void objHaloArtifact::OnCreate() {
   SetSprite(sprItemHalo);
 }
 
+Color objHaloArtifact::MoteColor() const {
+  return CosmeticRng().Next() < 0.5 ? colors::kWhite : Color{255, 255, 0};
+}
+
 void objHaloArtifact::DrawBeams() {
   for (std::string_view name : kBurnedByHalo) {
     const KindId kind = FindKind(name);
@@ -87,9 +107,7 @@ void objHaloArtifact::DrawBeams() {
     TheWorld().ForEach(kind, [&](Instance& enemy) {
       auto* target = dynamic_cast<GameObject*>(&enemy);
       if (!target || DistanceToInstance(*this, enemy) > range) return;
-      SetColor({255, 255, 0});
-      DrawLine(x, y - 17, enemy.x, enemy.y, std::max(1.0, 3 * glow / 3));
-      SetColor(colors::kWhite);
+      DrawLaserSimpler(x, y - 17, enemy.x, enemy.y, Color{255, 255, 0}, glow / 3);
       // Straight off the hit points: the beam is no hit, and the enemy's own step handles reaching 0.
       target->hp -= 0.5 / 60;
     });

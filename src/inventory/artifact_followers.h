@@ -23,6 +23,8 @@ class ArtifactFollower : public parFamiliar {
   virtual double Side() const = 0;
   virtual double FollowDivisor() const = 0;
   virtual Color GlowTowards() const = 0;
+  // The colour of a mote it sheds.
+  virtual Color MoteColor() const = 0;
   // Before the body is drawn.
   virtual void DrawBeams() {}
 };
@@ -35,6 +37,7 @@ class objLanternArtifact : public ArtifactFollower {
   double Side() const override { return -1; }
   double FollowDivisor() const override { return 40; }
   Color GlowTowards() const override { return {255, 160, 64}; }
+  Color MoteColor() const override { return {255, 255, 0}; }
 };
 
 class objHaloArtifact : public ArtifactFollower {
@@ -50,6 +53,7 @@ class objHaloArtifact : public ArtifactFollower {
   double Side() const override { return 1; }
   double FollowDivisor() const override { return 60; }
   Color GlowTowards() const override { return colors::kWhite; }
+  Color MoteColor() const override;
   // Drains half a hit point a second from every undead or demon in range.
   void DrawBeams() override;
 };

@@ -110,11 +110,15 @@ bool UseBottledWater(int item) {
     const int column = int(std::floor(target->x / kCell));
     const int row = int(std::floor(target->y / kCell));
     const int soil = DirtAt(target->x, target->y);
+    const bool planted = InstancePosition(target->x, target->y, KindOf<parHerb>()) != nullptr;
     if (soil != kNoDirt && !DirtIrrigatedCell(column, row)) {
-      IrrigateDirt(soil);
+      // Watered soil is new soil: its two minutes start again, unless a plant stands on it.
+      DestroyDirt(target->x, target->y);
+      const int wet = CreateDirt(target->x, target->y, true);
+      if (planted) DirtHoldDespawn(wet);
       PlayAround(sndWaterDirt);
     }
-    if (InstancePosition(target->x, target->y, KindOf<parHerb>()) && !FeatDone(37)) FeatAdd(37, 1);
+    if (planted && !FeatDone(37)) FeatAdd(37, 1);
     GainItem(ToId(Item::Bottle), 1);
     return true;
   }

@@ -23,6 +23,7 @@
 #include "player/objPlayer.h"
 #include "player/progress_queries.h"
 #include "ui/draw_state.h"
+#include "ui/effects/beams.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ constexpr double kRodCrossReach = 72;
 // The bow's crosshair moves out from here as the draw grows, and its chain starts this far out.
 constexpr double kBowCrossReach = 32;
 constexpr double kChainStart = 16;
-constexpr double kChainStep = 6;
 
 int Worn(const objPlayer& player, Gear gear) { return player.WornGear(ToId(gear)); }
 
@@ -81,12 +81,12 @@ void FollowAim(objPlayer& player) {
   if (stick.x != 0 || stick.y != 0) player.crossDir = PointDirection(0, 0, stick.x, stick.y);
 }
 
+// The chain of aiming dots from just off the player out to the crosshair.
 void DrawChainTo(const objPlayer& player, double reach) {
-  for (int link = 0; kChainStart + link * kChainStep < reach - 4; ++link) {
-    const double along = kChainStart + link * kChainStep;
-    DrawSpriteExt(sprArcheryCrossChain, 0, player.x + LengthDirX(along, player.crossDir),
-                  player.y + LengthDirY(along, player.crossDir), 1, 1, 0, colors::kWhite, 0.6 * player.alpha);
-  }
+  DrawChain(player, player.x + LengthDirX(kChainStart, player.crossDir),
+            player.y + LengthDirY(kChainStart, player.crossDir),
+            player.x + LengthDirX(reach, player.crossDir), player.y + LengthDirY(reach, player.crossDir),
+            sprArcheryCrossChain);
 }
 
 // A small upright bar behind the player: black, filling from the bottom, orange when empty and cyan when

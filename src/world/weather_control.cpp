@@ -1,7 +1,6 @@
 #include "world/weather_control.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 
@@ -17,6 +16,7 @@
 #include "frontend/game_mode.h"
 #include "objects/creatures/parEntity.h"
 #include "objects/player_find.h"
+#include "ui/effects/beams.h"
 #include "world/world_camera.h"
 #include "world/world_control.h"
 
@@ -359,24 +359,9 @@ void objLightning::OnDraw() {
     return;
   }
   boltLife -= 1;
-  // A new jagged line every frame, from the strike up past the top of the view, thick and yellow.
-  const double x1 = x.Get();
-  const double y1 = y.Get();
-  const double x2 = x1 + xoff;
-  const double y2 = TheCameraRect().top - 10;
-  constexpr int kKinks = 12;
-  std::array<Vec2, kKinks + 1> points;
-  for (int i = 0; i <= kKinks; ++i) {
-    const double t = static_cast<double>(i) / kKinks;
-    const double wander = i > 0 && i < kKinks ? RandomRange(-6, 6) : 0;
-    points[static_cast<std::size_t>(i)] = {Lerp(x1, x2, t) + wander, Lerp(y1, y2, t)};
-  }
-  // A yellow bolt with a white-hot core.
+  // A new jagged bolt every frame, from the strike up past the top of the view: the weather's bolt is
+  // drawn thicker than any other, and in yellow.
   const Color savedColor = GetColor();
-  for (const auto& [color, width] : {std::pair{colors::kYellow, 3.0}, std::pair{colors::kWhite, 1.0}}) {
-    SetColor(color);
-    for (std::size_t i = 0; i < kKinks; ++i)
-      DrawLine(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, width);
-  }
+  DrawLightning(*this, x, y, x + xoff, TheCameraRect().top - 10, false, colors::kYellow);
   SetColor(savedColor);
 }

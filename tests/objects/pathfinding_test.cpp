@@ -5,6 +5,7 @@
 #include "crafting/structures/objSignpost.h"
 #include "engine/audio/audio.h"
 #include "engine/io/temp_folder.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "objects/creatures/parAlly.h"
 #include "objects/creatures/parCritter.h"
@@ -79,6 +80,42 @@ TEST_F(PathfindingTest, ATargetWithinReachIsChasedAndOneBeyondIsLeftAlone) {
   // Following its path, it closes in.
   Run(30);
   EXPECT_GT(near.x, 200);
+}
+
+// A creature on the move kicks up dust at its feet about one frame in three, standing still or frozen
+// none, and the puffs leave the game's random numbers as they were.
+TEST_F(PathfindingTest, AWalkingCreatureKicksUpDustAndAFrozenOneDoesNot) {
+  tstWolf& wolf = Place<tstWolf>(200, 200);
+  wolf.stateTimer = 0;
+  wolf.behaviourEngagementTime = 100000;
+  wolf.behaviourWander = false;
+  SetRandomSeed(5);
+  const double before = RandomSource(Rng()).Next();
+  int puffs = 0;
+  for (int i = 0; i < 300; ++i) {
+    wolf.h = 1;
+    const std::size_t had = wolf.dustParticles.size();
+    world().RunFrame();
+    if (wolf.dustParticles.size() > had) {
+      ++puffs;
+      EXPECT_NEAR(wolf.dustParticles.back().x, wolf.x - 1, 8) << "where it stood before this frame's step";
+      EXPECT_NEAR(wolf.dustParticles.back().y, wolf.BoundingBox().bottom, 1);
+    }
+  }
+  EXPECT_GT(puffs, 60);
+  EXPECT_LT(puffs, 150);
+  EXPECT_EQ(RandomSource(Rng()).Next(), before) << "the game's own draws are untouched";
+  wolf.dustParticles.clear();
+  wolf.h = 0;
+  for (int i = 0; i < 50; ++i) world().RunFrame();
+  EXPECT_TRUE(wolf.dustParticles.empty()) << "standing still";
+  wolf.h = 1;
+  wolf.freeze = 100;
+  for (int i = 0; i < 50; ++i) {
+    wolf.h = 1;
+    world().RunFrame();
+  }
+  EXPECT_TRUE(wolf.dustParticles.empty()) << "frozen";
 }
 
 TEST_F(PathfindingTest, AnAttackComesAfterTheAttackTimeAndThenEveryTwo) {

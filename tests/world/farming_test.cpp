@@ -12,6 +12,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/room.h"
 #include "input/logical_input.h"
+#include "inventory/bottles.h"
 #include "inventory/drop_item.h"
 #include "inventory/shovel.h"
 #include "player/feats.h"
@@ -113,6 +114,38 @@ TEST_F(FarmingTest, AStaleCrumbleNeverTakesTheSoilThatReplacedIt) {
   // Destroying a bare cell does nothing.
   DestroyDirt(40, 200);
   EXPECT_EQ(DirtAt(40, 200), kNoDirt);
+}
+
+// Bottled water makes dry soil irrigated soil with a fresh two minutes; under a plant its clock stays
+// stopped, so the soil never crumbles from under a growing crop.
+TEST_F(FarmingTest, WateringDrySoilRestartsItsTwoMinutesButNotUnderAPlant) {
+  AddItem(Item::BottledWater, 1);
+  objPlayer& player = *LocalPlayer();
+  const auto water = [&](double x, double y) {
+    GainItem(ToId(Item::BottledWater), 1);
+    Instance* marker = CheckDirt(x, y);
+    ASSERT_NE(marker, nullptr);
+    player.selectionData = {marker->Id(), objPlayer::kSelSoil};
+    EXPECT_TRUE(UseBottledWater(ToId(Item::BottledWater)));
+  };
+  CreateDirt(100, 100, false);
+  Passes(300);
+  water(100, 100);
+  EXPECT_TRUE(DirtIrrigatedCell(6, 6));
+  Passes(300);
+  EXPECT_NE(DirtAt(100, 100), kNoDirt) << "600 passes since digging, 300 since watering";
+  Passes(61);
+  EXPECT_EQ(DirtAt(100, 100), kNoDirt);
+
+  CreateDirt(200, 200, false);
+  Ref<objWheat> wheat = Create<objWheat>(200, 200, 0);
+  water(200, 200);
+  EXPECT_TRUE(DirtIrrigatedCell(12, 12));
+  Passes(400);
+  EXPECT_NE(DirtAt(200, 200), kNoDirt) << "a plant stands on it";
+  DestroyInstance(*wheat, false);
+  Passes(361);
+  EXPECT_EQ(DirtAt(200, 200), kNoDirt) << "harvested, the soil has its two minutes again";
 }
 
 TEST_F(FarmingTest, TheSoilMarkerStandsForOneCellAtATime) {

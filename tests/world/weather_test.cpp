@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "../objects/objects_fixture.h"
+#include "app/game_host.h"
 #include "core/game_options.h"
 #include "core/game_state.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/sprite.h"
 #include "engine/runtime/room.h"
 #include "objects/creatures/parEntity.h"
+#include "ui/effects/objLightUpSfx.h"
 #include "world/day_weather_state.h"
 #include "world/time_control.h"
 #include "world/weather_control.h"
@@ -186,6 +190,28 @@ TEST_F(Weather, StrongRainStrikesAndTheBoltFlashesByItsNearness) {
   EXPECT_EQ(LightningNearness(1200), -0.2);
   EXPECT_GE(near->boltLife, 20);
   EXPECT_LE(near->boltLife, 40);
+}
+
+// The weather's bolt is the game's lightning drawn thick: where it ends, above the view, it leaves the
+// flash that lights up the dark, once however many frames it shows.
+TEST_F(Weather, TheBoltIsDrawnAsLightningAndLightsUpWhereItEnds) {
+  const auto assets = FindAssetsFolder();
+  ASSERT_TRUE(!assets.empty() && LoadSpriteBank(assets.string()));
+  StartNullRenderer(200, 200);
+  TheCameraRect() = {400, 400, 600, 600};
+  Ref<objLightning> bolt = Create<objLightning>(500, 500);
+  bolt->xoff = 6;
+  bolt->boltLife = 2;
+  bolt->OnDraw();
+  ASSERT_EQ(TheWorld().Count(KindOf<objLightUpSfx>()), 1);
+  const Instance* flash = TheWorld().Nth(KindOf<objLightUpSfx>(), 0);
+  EXPECT_EQ(flash->x.Get(), 506);
+  EXPECT_EQ(flash->y.Get(), 390);
+  bolt->OnDraw();
+  EXPECT_EQ(TheWorld().Count(KindOf<objLightUpSfx>()), 1) << "the flash already there covers the end";
+  bolt->OnDraw();
+  EXPECT_FALSE(bolt) << "its frames are spent";
+  StopRenderer();
 }
 
 TEST_F(Weather, ABandSavedInItsSpellStartsANewOneAfterTheLoad) {

@@ -9,6 +9,7 @@
 
 #include "../objects/objects_fixture.h"
 #include "app/game_host.h"
+#include "combat/damage.h"
 #include "combat/objArrow.h"
 #include "combat/objExplosion.h"
 #include "core/game_options.h"
@@ -740,6 +741,34 @@ TEST_F(WorldLoopPad, APadRumbleLastsItsFramesAndTheKeyboardFeelsNone) {
   ASSERT_EQ(TheWorldControl(), nullptr);
   PadRumble(1, 1);
   EXPECT_EQ(platform.rumbles.size(), 2u);
+}
+
+// A hurt player is felt in the hands at full strength, a creature's end at 0.8, and it jolts the view;
+// a creature that goes without drops goes without either.
+TEST_F(WorldLoopPad, AHurtPlayerAndACreaturesEndPulseThePad) {
+  objPlayer& player = *Create<objPlayer>(100, 100);
+  player.hp = player.hpMax = 6;
+  ASSERT_TRUE(DmgPlayer(1));
+  ASSERT_EQ(platform.rumbles.size(), 1u);
+  EXPECT_DOUBLE_EQ(platform.rumbles[0].left, 1);
+  EXPECT_DOUBLE_EQ(platform.rumbles[0].right, 1);
+  for (int frame = 0; frame < 20; ++frame) world().RunFrame();
+
+  TheWorldControl()->shake = 0;
+  const std::size_t before = platform.rumbles.size();
+  DestroyInstance(*Create<tstWlCritter>(200, 200));
+  ASSERT_EQ(platform.rumbles.size(), before + 1);
+  EXPECT_DOUBLE_EQ(platform.rumbles.back().left, 0.8);
+  EXPECT_EQ(std::abs(TheWorldControl()->shake), 1);
+  for (int frame = 0; frame < 20; ++frame) world().RunFrame();
+
+  TheWorldControl()->shake = 0;
+  const std::size_t quiet = platform.rumbles.size();
+  Ref<tstWlCritter> gone = Create<tstWlCritter>(200, 200);
+  gone->noDrops = true;
+  DestroyInstance(*gone);
+  EXPECT_EQ(platform.rumbles.size(), quiet);
+  EXPECT_EQ(TheWorldControl()->shake, 0);
 }
 
 // A blast is felt in the hands, at full strength on both motors.

@@ -26,6 +26,7 @@
 #include "ui/effects/objSmallWhiteCircle.h"
 #include "ui/effects/objZap.h"
 #include "world/instance_registry.h"
+#include "world/world_control.h"
 
 TILLWICK_KIND(parEntity, {.parent = "parZOZavObject", .collidesWith = {"parEntity"}});
 
@@ -74,7 +75,11 @@ void parEntity::OnBeginStep() {
 
 void parEntity::OnDestroy() {
   parZOZavObject::OnDestroy();
-  if (!noDrops && !disappear) HandleDamageNumbers(*this);
+  if (noDrops || disappear) return;
+  // A creature's end is felt in the hands and jolts the view; the jolt's side is only a look.
+  PadRumble(0.8, 0.8);
+  if (WorldControl* control = TheWorldControl()) control->shake = CosmeticRng().Next() < 0.5 ? -1 : 1;
+  HandleDamageNumbers(*this);
 }
 
 void parEntity::OnEndStep() {

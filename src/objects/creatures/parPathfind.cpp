@@ -20,6 +20,7 @@
 #include "objects/placed/parStructure.h"
 #include "objects/player_find.h"
 #include "objects/world_flags.h"
+#include "ui/effects/dust_record.h"
 #include "ui/effects/objCircle.h"
 #include "world/world_control.h"
 
@@ -28,6 +29,8 @@ TILLWICK_KIND(parPathfind, {.parent = "parEntity"});
 namespace {
 
 constexpr double kAttackReachFactor = 1.5;
+// The share of walking frames that raise a puff of dust.
+constexpr double kDustChance = 0.35;
 
 // Kinds named by the default tables that other folders define; a table row of a kind that does not
 // exist yields nothing.
@@ -109,10 +112,18 @@ void parPathfind::FaceTarget() {
   facing = behaviourTarget->x > x ? 1 : -1;
 }
 
+// A walking creature now and then kicks up a puff of dust at its feet. The puffs are only looks, so they
+// draw on the looks' own random numbers and leave the game's alone.
+void parPathfind::KickDust() {
+  if (Frozen() || CosmeticRng().Next() >= kDustChance) return;
+  dustParticles.push_back(MakeDustRecord(x + CosmeticRange(-8, 8), BoundingBox().bottom, CosmeticRng()));
+}
+
 void parPathfind::StepIdle() {
   if (h != 0 || v != 0) {
     Animate(sprWalk);
     if (!Frozen()) facing = h > 0 ? 1 : -1;
+    KickDust();
   } else {
     Animate(sprIdle);
   }
@@ -137,6 +148,7 @@ void parPathfind::StepIdle() {
 void parPathfind::StepChase() {
   Animate(sprWalk);
   FaceTarget();
+  KickDust();
   h = v = 0;
   collisionEnabled = false;
   const double speed = pathfindSpeed > 0 && pathfindSpeed < 1 ? 1 : pathfindSpeed;

@@ -91,6 +91,7 @@ class parPathfind : public parEntity {
   void StepAttack();
   void TakeHigherRankedTarget();
   void FaceTarget();
+  void KickDust();
   void Animate(SpriteId sprite);
   bool Frozen() const { return freeze > 0; }
 };

@@ -1,6 +1,7 @@
 #include "ui/effects/dust_record.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "assets/art/effects.h"
@@ -8,15 +9,18 @@
 #include "engine/graphics/draw.h"
 #include "engine/runtime/random.h"
 
-DustRecord MakeDustRecord(double x, double y) {
+DustRecord MakeDustRecord(double x, double y) { return MakeDustRecord(x, y, Rng()); }
+
+DustRecord MakeDustRecord(double x, double y, RandomSource& rng) {
   DustRecord record;
   record.x = x;
   record.y = y;
-  record.speed = Random(0.35);
-  record.direction = Random(360);
-  record.targetScale = RandomRange(0.25, 0.75);
-  record.frameSpeed = RandomRange(0.35, 0.65);
-  record.spin = RandomRange(10, 30) * Choose({-1.0, 1.0});
+  record.speed = rng.Real(0.35);
+  record.direction = rng.Real(360);
+  record.targetScale = rng.Range(0.25, 0.75);
+  record.frameSpeed = rng.Range(0.35, 0.65);
+  static constexpr double kTurns[] = {-1.0, 1.0};
+  record.spin = rng.Range(10, 30) * rng.Choose(std::span<const double>(kTurns));
   record.sprite = sprDust;
   return record;
 }

@@ -7,6 +7,7 @@
 #include "engine/base/color.h"
 
 struct DustRecord;
+class RandomSource;
 
 // A record someone else holds a copy of, slot by slot (a mod's array): the copy is read back before the
 // record steps or draws and written again after it steps, so that changes made to it take effect.
@@ -49,6 +50,8 @@ struct DustRecord {
 
 // A fresh record at (x, y) with a little random drift, size, pace and spin, drawn as sprDust.
 DustRecord MakeDustRecord(double x, double y);
+// The same, drawn from the given random source.
+DustRecord MakeDustRecord(double x, double y, RandomSource& rng);
 // One step of a record: it grows, animates, fades, spins and moves.
 void AdvanceDust(DustRecord& record);
 void DrawDust(const DustRecord& record, SpriteId sprite);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/art/effects.h"
+#include "combat/objArrow.h"
 #include "objects/game_object.h"
 #include "player/skills.h"
 #include "ui/effects/beams.h"
@@ -52,6 +53,22 @@ TEST_F(LinesTest, TheStripFadesFromTwiceItsAlphaAndRepeatsDirectionsWhereTheOwne
   EXPECT_NEAR(strip[2].y, -(4 - 2 * 4.0 / 32), 1e-9);
   EXPECT_NEAR(strip[63].x, strip[62].x, 1e-9) << "slim 1 narrows to nothing";
   EXPECT_TRUE(TrailStrip(Trail{{{1, 1, 0}}}, 8, colors::kWhite, 1, 1).empty());
+}
+
+// An arrow keeps the shared trail of its last 32 positions, the newest first, and draws it white at
+// half opacity at the head, fading and narrowing to nothing at the tail.
+TEST_F(LinesTest, AnArrowsTrailIsTheSharedTrailOfItsLastThirtyTwoPlaces) {
+  objArrow& arrow = Place<objArrow>(100, 100);
+  arrow.SetDirection(0);
+  for (int i = 0; i < 40; ++i) world().RunFrame();
+  ASSERT_EQ(arrow.trail.points.size(), 33u);
+  EXPECT_NEAR(arrow.trail.points[0].x, arrow.x, 6.01) << "the newest place is the head";
+  EXPECT_GT(arrow.trail.points[0].x, arrow.trail.points[32].x);
+  EXPECT_NEAR(arrow.trail.points[0].length, 6.0 * 38, 1e-6) << "the way flown since the first place";
+  const std::vector<Vertex> strip = TrailStrip(arrow.trail, 6, colors::kWhite, 1, 0.25 * arrow.alpha);
+  ASSERT_EQ(strip.size(), 64u);
+  EXPECT_DOUBLE_EQ(strip[0].alpha, 0.5);
+  EXPECT_NEAR(strip[63].y, strip[62].y, 1e-9) << "narrowed to nothing";
 }
 
 TEST_F(LinesTest, AChainPutsALinkAtEachEndAndOneEveryEightPixels) {
