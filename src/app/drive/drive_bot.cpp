@@ -597,24 +597,29 @@ bool DriveRunner::Gather(const DriveCommand& command) {
 }
 
 bool DriveRunner::WalkOutOfReach(const DriveCommand& command, const objWatcher& eye) {
-  const objPlayer* player = LocalPlayer();
-  if (!player) return false;
-  // The nearest ground on foot that lies a step beyond its reach.
-  const WalkGrid grid = ReadGround(player->x, player->y, {});
   const Box from = eye.BoundingBox();
   const double beyond = kWatcherRange + 2 * kPathCellSize;
-  int best = -1;
-  for (int i = 0; i < grid.columns * grid.rows; ++i) {
-    if (grid.steps[i] < 0) continue;
-    const Vec2 at = grid.Centre(i);
-    const int x = ToInt(at.x);
-    const int y = ToInt(at.y);
-    if (BoxGap(from, Box{x, y, x, y}) <= beyond) continue;
-    if (best < 0 || grid.steps[i] < grid.steps[best]) best = i;
-  }
-  if (best < 0) return false;
-  const Vec2 spot = grid.Centre(best);
-  return TryWalk(command, spot.x, spot.y, nullptr);
+  // The nearest ground on foot that lies a step beyond its reach.
+  const auto spotBeyond = [&]() -> std::optional<Vec2> {
+    const objPlayer* player = LocalPlayer();
+    if (!player) return std::nullopt;
+    const WalkGrid grid = ReadGround(player->x, player->y, {});
+    int best = -1;
+    for (int i = 0; i < grid.columns * grid.rows; ++i) {
+      if (grid.steps[i] < 0) continue;
+      const Vec2 at = grid.Centre(i);
+      const int x = ToInt(at.x);
+      const int y = ToInt(at.y);
+      if (BoxGap(from, Box{x, y, x, y}) <= beyond) continue;
+      if (best < 0 || grid.steps[i] < grid.steps[best]) best = i;
+    }
+    if (best < 0) return std::nullopt;
+    return grid.Centre(best);
+  };
+  // Back from a fall in a gap beside the eye, the player steps out of the gap first.
+  std::optional<Vec2> spot = spotBeyond();
+  if (!spot && StepOut([&] { return spotBeyond().has_value(); })) spot = spotBeyond();
+  return spot && TryWalk(command, spot->x, spot->y, nullptr);
 }
 
 namespace {
@@ -1281,6 +1286,7 @@ bool DriveRunner::WalkToSpot(const DriveCommand& command, double x, double y) {
 bool DriveRunner::WalkClearing(const DriveCommand& command, int id, std::optional<Vec2> spot) {
   const KindId natural = FindKind("parNatural");
   std::set<int> passedOver;
+  int steppedOut = 0;
   for (int cleared = 0;; ++cleared) {
     Box box;
     if (spot) {
@@ -1303,11 +1309,34 @@ bool DriveRunner::WalkClearing(const DriveCommand& command, int id, std::optiona
     Instance* growth = natural && cleared < kClearAttempts
                            ? NearestWithin(natural, player->x, player->y, kToolReach, passedOver)
                            : nullptr;
-    if (!growth)
-      return ClearWayTo(command, box) || WalkPath(command, CentreOf(box).x, CentreOf(box).y, around);
+    if (!growth) {
+      if (ClearWayTo(command, box)) return true;
+      const auto wayOpen = [&] {
+        const objPlayer* standing = LocalPlayer();
+        return standing && ApproachCell(ReadGround(standing->x, standing->y, {}, true), box) >= 0;
+      };
+      if (steppedOut < kStepOutAttempts && StepOut(wayOpen)) {
+        ++steppedOut;
+        continue;
+      }
+      return WalkPath(command, CentreOf(box).x, CentreOf(box).y, around);
+    }
     const int growthId = growth->Id();
     if (!WorkUntilGone(growthId)) passedOver.insert(growthId);
   }
+}
+
+bool DriveRunner::StepOut(const std::function<bool()>& wayOpen) {
+  if (wayOpen()) return true;
+  Input& input = host_.GetInput();
+  for (const char key : {'A', 'D', 'W', 'S'}) {
+    input.Push(InputEvent::Key(vk::Key(key), true));
+    Frames(kStepOutFrames);
+    input.Push(InputEvent::Key(vk::Key(key), false));
+    Frames(1);
+    if (wayOpen()) return true;
+  }
+  return false;
 }
 
 bool DriveRunner::ClearWayTo(const DriveCommand& command, const Box& goal) {

@@ -95,6 +95,9 @@ class DriveRunner {
   // To a spot of the room, clearing what grew in the way as WalkBeside does.
   bool WalkToSpot(const DriveCommand& command, double x, double y);
   bool WalkClearing(const DriveCommand& command, int id, std::optional<Vec2> spot);
+  // Squeezed into a gap finer than the bot's reading of the ground, the player steps each way in turn
+  // until the way it needs opens; false when none does.
+  bool StepOut(const std::function<bool()>& wayOpen);
   // Strikes at the thing with the held tool for a moment, pointing at it as it moves.
   void StrikeAt(int id);
   // Takes the toolbar entry that holds the item in hand, by its digit key or the wheel; false when the
@@ -180,6 +183,9 @@ class DriveRunner {
   static constexpr double kUseReach = 8;
   static constexpr int kClearAttempts = 6;
   static constexpr int kClearWayAttempts = 12;
+  // How long one step out of a gap is held, and how many rounds of them a walk tries.
+  static constexpr int kStepOutFrames = 12;
+  static constexpr int kStepOutAttempts = 3;
   // How often the bot walks up to a station and uses it before the crafting screen must be open.
   static constexpr int kUseAttempts = 4;
   static constexpr int kPopUpLookFrames = 60;
