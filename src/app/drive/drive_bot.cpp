@@ -1412,11 +1412,18 @@ bool DriveRunner::Place(const DriveCommand& command) {
     Frames(3);
     const FieldSlot blocked = FindField(*still, "blocked");
     if (blocked && !blocked.GetBool().value_or(true)) {
+      // The click is an order that waits out the lock after the last build; when the view drifts the
+      // ghost off its cell meanwhile, the order lapses and nothing is built: the next spot is tried.
+      const int before = building ? TheWorld().Count(building) : 0;
       input.Push(InputEvent::MouseButton(mouse::kLeft, true));
       Frames(1);
       input.Push(InputEvent::MouseButton(mouse::kLeft, false));
       Frames(1);
-      return true;
+      if (!building) return true;
+      for (int frame = 0; frame < kBuildWaitFrames; ++frame) {
+        if (TheWorld().Count(building) > before) return true;
+        Frames(1);
+      }
     }
   }
   return Fail(command, "no free ground near the player to build on");

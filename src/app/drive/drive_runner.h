@@ -176,6 +176,8 @@ class DriveRunner {
   // How far from the player the bot looks for ground to build on, in pixels.
   static constexpr int kPlaceReach = 112;
   static constexpr double kBuildingGap = 24;
+  // How long a click on free ground may take to build before the bot tries again.
+  static constexpr int kBuildWaitFrames = 30;
   static constexpr double kFetchRadius = 200;
   // How far from the player a swing reaches what it works, a little short of the tool's own reach.
   static constexpr double kToolReach = 26;
