@@ -19,6 +19,7 @@
 #include "content/item_table.h"
 #include "core/box_gap.h"
 #include "core/game_options.h"
+#include "crafting/placement_ghost.h"
 #include "enemies/objThunderSpirit.h"
 #include "enemies/objWatcher.h"
 #include "engine/input/input.h"
@@ -255,6 +256,14 @@ const objWatcher* GivenUpEyeNear(const Box& box, const std::set<int>& passedOver
     return false;
   });
   return found;
+}
+
+// What the building being placed makes: its structure's object, a building or (a spike trap) a foe.
+KindId BuiltKind(const Instance& ghost) {
+  const auto* placing = dynamic_cast<const objNewBuilding*>(&ghost);
+  const ContentRegistry* content = GameContent();
+  const StructureRecord* record = placing && content ? StructureGet(*content, placing->structure) : nullptr;
+  return record ? FindKind(record->object) : KindId{};
 }
 
 }  // namespace
@@ -1414,14 +1423,15 @@ bool DriveRunner::Place(const DriveCommand& command) {
     if (blocked && !blocked.GetBool().value_or(true)) {
       // The click is an order that waits out the lock after the last build; when the view drifts the
       // ghost off its cell meanwhile, the order lapses and nothing is built: the next spot is tried.
-      const int before = building ? TheWorld().Count(building) : 0;
+      const KindId built = BuiltKind(*still);
+      const int before = built ? TheWorld().Count(built) : 0;
       input.Push(InputEvent::MouseButton(mouse::kLeft, true));
       Frames(1);
       input.Push(InputEvent::MouseButton(mouse::kLeft, false));
       Frames(1);
-      if (!building) return true;
+      if (!built) return true;
       for (int frame = 0; frame < kBuildWaitFrames; ++frame) {
-        if (TheWorld().Count(building) > before) return true;
+        if (TheWorld().Count(built) > before) return true;
         Frames(1);
       }
     }
