@@ -19,6 +19,7 @@
 #include "content/item_table.h"
 #include "core/box_gap.h"
 #include "core/game_options.h"
+#include "crafting/placement_ghost.h"
 #include "enemies/objThunderSpirit.h"
 #include "enemies/objWatcher.h"
 #include "engine/input/input.h"
@@ -255,6 +256,14 @@ const objWatcher* GivenUpEyeNear(const Box& box, const std::set<int>& passedOver
     return false;
   });
   return found;
+}
+
+// What the building being placed makes: its structure's object, a building or (a spike trap) a foe.
+KindId BuiltKind(const Instance& ghost) {
+  const auto* placing = dynamic_cast<const objNewBuilding*>(&ghost);
+  const ContentRegistry* content = GameContent();
+  const StructureRecord* record = placing && content ? StructureGet(*content, placing->structure) : nullptr;
+  return record ? FindKind(record->object) : KindId{};
 }
 
 }  // namespace
@@ -597,24 +606,29 @@ bool DriveRunner::Gather(const DriveCommand& command) {
 }
 
 bool DriveRunner::WalkOutOfReach(const DriveCommand& command, const objWatcher& eye) {
-  const objPlayer* player = LocalPlayer();
-  if (!player) return false;
-  // The nearest ground on foot that lies a step beyond its reach.
-  const WalkGrid grid = ReadGround(player->x, player->y, {});
   const Box from = eye.BoundingBox();
   const double beyond = kWatcherRange + 2 * kPathCellSize;
-  int best = -1;
-  for (int i = 0; i < grid.columns * grid.rows; ++i) {
-    if (grid.steps[i] < 0) continue;
-    const Vec2 at = grid.Centre(i);
-    const int x = ToInt(at.x);
-    const int y = ToInt(at.y);
-    if (BoxGap(from, Box{x, y, x, y}) <= beyond) continue;
-    if (best < 0 || grid.steps[i] < grid.steps[best]) best = i;
-  }
-  if (best < 0) return false;
-  const Vec2 spot = grid.Centre(best);
-  return TryWalk(command, spot.x, spot.y, nullptr);
+  // The nearest ground on foot that lies a step beyond its reach.
+  const auto spotBeyond = [&]() -> std::optional<Vec2> {
+    const objPlayer* player = LocalPlayer();
+    if (!player) return std::nullopt;
+    const WalkGrid grid = ReadGround(player->x, player->y, {});
+    int best = -1;
+    for (int i = 0; i < grid.columns * grid.rows; ++i) {
+      if (grid.steps[i] < 0) continue;
+      const Vec2 at = grid.Centre(i);
+      const int x = ToInt(at.x);
+      const int y = ToInt(at.y);
+      if (BoxGap(from, Box{x, y, x, y}) <= beyond) continue;
+      if (best < 0 || grid.steps[i] < grid.steps[best]) best = i;
+    }
+    if (best < 0) return std::nullopt;
+    return grid.Centre(best);
+  };
+  // Back from a fall in a gap beside the eye, the player steps out of the gap first.
+  std::optional<Vec2> spot = spotBeyond();
+  if (!spot && StepOut([&] { return spotBeyond().has_value(); })) spot = spotBeyond();
+  return spot && TryWalk(command, spot->x, spot->y, nullptr);
 }
 
 namespace {
@@ -1281,6 +1295,7 @@ bool DriveRunner::WalkToSpot(const DriveCommand& command, double x, double y) {
 bool DriveRunner::WalkClearing(const DriveCommand& command, int id, std::optional<Vec2> spot) {
   const KindId natural = FindKind("parNatural");
   std::set<int> passedOver;
+  int steppedOut = 0;
   for (int cleared = 0;; ++cleared) {
     Box box;
     if (spot) {
@@ -1303,11 +1318,34 @@ bool DriveRunner::WalkClearing(const DriveCommand& command, int id, std::optiona
     Instance* growth = natural && cleared < kClearAttempts
                            ? NearestWithin(natural, player->x, player->y, kToolReach, passedOver)
                            : nullptr;
-    if (!growth)
-      return ClearWayTo(command, box) || WalkPath(command, CentreOf(box).x, CentreOf(box).y, around);
+    if (!growth) {
+      if (ClearWayTo(command, box)) return true;
+      const auto wayOpen = [&] {
+        const objPlayer* standing = LocalPlayer();
+        return standing && ApproachCell(ReadGround(standing->x, standing->y, {}, true), box) >= 0;
+      };
+      if (steppedOut < kStepOutAttempts && StepOut(wayOpen)) {
+        ++steppedOut;
+        continue;
+      }
+      return WalkPath(command, CentreOf(box).x, CentreOf(box).y, around);
+    }
     const int growthId = growth->Id();
     if (!WorkUntilGone(growthId)) passedOver.insert(growthId);
   }
+}
+
+bool DriveRunner::StepOut(const std::function<bool()>& wayOpen) {
+  if (wayOpen()) return true;
+  Input& input = host_.GetInput();
+  for (const char key : {'A', 'D', 'W', 'S'}) {
+    input.Push(InputEvent::Key(vk::Key(key), true));
+    Frames(kStepOutFrames);
+    input.Push(InputEvent::Key(vk::Key(key), false));
+    Frames(1);
+    if (wayOpen()) return true;
+  }
+  return false;
 }
 
 bool DriveRunner::ClearWayTo(const DriveCommand& command, const Box& goal) {
@@ -1383,11 +1421,19 @@ bool DriveRunner::Place(const DriveCommand& command) {
     Frames(3);
     const FieldSlot blocked = FindField(*still, "blocked");
     if (blocked && !blocked.GetBool().value_or(true)) {
+      // The click is an order that waits out the lock after the last build; when the view drifts the
+      // ghost off its cell meanwhile, the order lapses and nothing is built: the next spot is tried.
+      const KindId built = BuiltKind(*still);
+      const int before = built ? TheWorld().Count(built) : 0;
       input.Push(InputEvent::MouseButton(mouse::kLeft, true));
       Frames(1);
       input.Push(InputEvent::MouseButton(mouse::kLeft, false));
       Frames(1);
-      return true;
+      if (!built) return true;
+      for (int frame = 0; frame < kBuildWaitFrames; ++frame) {
+        if (TheWorld().Count(built) > before) return true;
+        Frames(1);
+      }
     }
   }
   return Fail(command, "no free ground near the player to build on");

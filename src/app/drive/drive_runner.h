@@ -95,6 +95,9 @@ class DriveRunner {
   // To a spot of the room, clearing what grew in the way as WalkBeside does.
   bool WalkToSpot(const DriveCommand& command, double x, double y);
   bool WalkClearing(const DriveCommand& command, int id, std::optional<Vec2> spot);
+  // Squeezed into a gap finer than the bot's reading of the ground, the player steps each way in turn
+  // until the way it needs opens; false when none does.
+  bool StepOut(const std::function<bool()>& wayOpen);
   // Strikes at the thing with the held tool for a moment, pointing at it as it moves.
   void StrikeAt(int id);
   // Takes the toolbar entry that holds the item in hand, by its digit key or the wheel; false when the
@@ -173,6 +176,8 @@ class DriveRunner {
   // How far from the player the bot looks for ground to build on, in pixels.
   static constexpr int kPlaceReach = 112;
   static constexpr double kBuildingGap = 24;
+  // How long a click on free ground may take to build before the bot tries again.
+  static constexpr int kBuildWaitFrames = 30;
   static constexpr double kFetchRadius = 200;
   // How far from the player a swing reaches what it works, a little short of the tool's own reach.
   static constexpr double kToolReach = 26;
@@ -180,6 +185,9 @@ class DriveRunner {
   static constexpr double kUseReach = 8;
   static constexpr int kClearAttempts = 6;
   static constexpr int kClearWayAttempts = 12;
+  // How long one step out of a gap is held, and how many rounds of them a walk tries.
+  static constexpr int kStepOutFrames = 12;
+  static constexpr int kStepOutAttempts = 3;
   // How often the bot walks up to a station and uses it before the crafting screen must be open.
   static constexpr int kUseAttempts = 4;
   static constexpr int kPopUpLookFrames = 60;
