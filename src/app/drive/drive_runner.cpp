@@ -382,16 +382,17 @@ void DriveRunner::RegisterGameFunctions() {
                                  [](script::NativeCall&) { return script::Value(GetLandsOwned()); });
   // Arranges the deal of lands: the template leaves its biome's pool (biomes from 0, grass), so no land
   // bought later is laid from it. Whether it was there.
-  interpreter_->RegisterFunction("LandPoolRemove(biome:number, template:number)", [](script::NativeCall& call) {
-    const int biome = ToInt(call.Number(0));
-    LandPools& pools = TheGameWorld().pools;
-    if (biome < 0 || biome >= static_cast<int>(pools.size())) {
-      call.interpreter.RaiseError("LandPoolRemove needs a biome from 0 to 4");
-      return script::Value();
-    }
-    std::vector<int>& pool = pools[static_cast<std::size_t>(biome)];
-    return script::Value(std::erase(pool, ToInt(call.Number(1))) > 0);
-  });
+  interpreter_->RegisterFunction("LandPoolRemove(biome:number, template:number)",
+                                 [](script::NativeCall& call) {
+                                   const int biome = ToInt(call.Number(0));
+                                   LandPools& pools = TheGameWorld().pools;
+                                   if (biome < 0 || biome >= static_cast<int>(pools.size())) {
+                                     call.interpreter.RaiseError("LandPoolRemove needs a biome from 0 to 4");
+                                     return script::Value();
+                                   }
+                                   std::vector<int>& pool = pools[static_cast<std::size_t>(biome)];
+                                   return script::Value(std::erase(pool, ToInt(call.Number(1))) > 0);
+                                 });
   interpreter_->RegisterFunction("RestartGame()", [](script::NativeCall&) {
     RestartGame();
     return script::Value();
@@ -1146,7 +1147,7 @@ bool DriveRunner::WalkTo(const DriveCommand& command, double targetX, double tar
                                   NumberText(player->y), NumberText(distance)));
     }
     // Up, left, down, right; an axis that is nearly lined up is let go, so the walk does not zigzag.
-    const Directions want = {dy < -2, dx < -2, dy > 2, dx > 2};
+    const Directions want = {dy<-2, dx<-2, dy> 2, dx> 2};
     if (want != held) HoldDirections(input, want);
     held = want;
     Frames(1);
@@ -1167,7 +1168,7 @@ void DriveRunner::LeanInto(double targetX, double targetY) {
     // Stopped by it, or no nearer: there.
     if (distance > last - 0.1) break;
     last = distance;
-    HoldDirections(input, {dy < -2, dx < -2, dy > 2, dx > 2});
+    HoldDirections(input, {dy<-2, dx<-2, dy> 2, dx> 2});
     Frames(1);
   }
   HoldDirections(input, {});
