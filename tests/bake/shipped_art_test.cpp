@@ -120,3 +120,57 @@ TEST(ShippedArt, TheLeftSideIsTheRightSidesOutlineInItsColours) {
 }
 
 }  // namespace
+
+// Every worn piece and every wardrobe body has a drawing of its own for facing left, on the canvas of
+// its right one, anchored at the same point, with as many frames, over the same rows; wings and bodies
+// keep the right side's outline turned about, so they fit the figure alike either way it faces.
+TEST(ShippedArt, EveryPieceFacingRightHasALeftDrawingAnchoredAlike) {
+  const Palette palette = Palette::Load(TILLWICK_SOURCE_DIR "/assets/art/palette.txt");
+  int pairs = 0;
+  for (const char* name : {"cosmetics", "player"}) {
+    const TopicSource topic = LoadTopic(std::string(TILLWICK_SOURCE_DIR "/assets/art/") + name, palette);
+    const auto find = [&](const std::string& wanted) -> const SpriteSource* {
+      for (const SpriteSource& sprite : topic.sprites) {
+        if (sprite.name == wanted) return &sprite;
+      }
+      return nullptr;
+    };
+    for (const SpriteSource& right : topic.sprites) {
+      const std::string suffix = "Right";
+      if (right.part || !right.name.starts_with("sprWear") || !right.name.ends_with(suffix)) continue;
+      const std::string leftName = right.name.substr(0, right.name.size() - suffix.size()) + "Left";
+      SCOPED_TRACE(leftName);
+      const SpriteSource* left = find(leftName);
+      ASSERT_NE(left, nullptr);
+      ++pairs;
+      EXPECT_EQ(std::tie(left->width, left->height, left->originX, left->originY),
+                std::tie(right.width, right.height, right.originX, right.originY));
+      EXPECT_EQ(left->framesPerSecond, right.framesPerSecond);
+      ASSERT_EQ(left->FrameCount(), right.FrameCount());
+      const bool outline =
+          right.file.ends_with("wings.sprite") || right.file.ends_with("wardrobe_bodies.sprite");
+      std::string faults;
+      for (int f = 0; f < left->FrameCount(); ++f) {
+        const Image& l = left->frames[f];
+        const Image& r = right.frames[f];
+        int solid = 0;
+        for (int y = 0; y < l.height; ++y) {
+          bool leftRow = false, rightRow = false;
+          for (int x = 0; x < l.width; ++x) {
+            leftRow |= l.Solid(x, y);
+            rightRow |= r.Solid(x, y);
+            solid += l.Solid(x, y);
+            if (outline && l.Solid(x, y) != r.Solid(l.width - 1 - x, y))
+              faults +=
+                  " frame " + std::to_string(f) + " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+          }
+          if (leftRow != rightRow) faults += " frame " + std::to_string(f) + " row " + std::to_string(y);
+        }
+        EXPECT_GT(solid, 0) << "frame " << f;
+      }
+      EXPECT_EQ(faults, "");
+    }
+  }
+  // Some ninety pieces and two dozen bodies in three poses: a search that found none would prove nothing.
+  EXPECT_GT(pairs, 150);
+}

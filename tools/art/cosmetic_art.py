@@ -3,7 +3,8 @@
 
 The drawings live beside this file (cosmetic_heads.py, cosmetic_layers.py, cosmetic_bodies.py). Run it
 from the repository's root after changing one; it rewrites assets/art/cosmetics/*.sprite,
-assets/art/player/wardrobe_bodies.sprite and src/content/cosmetic_art.cpp.
+assets/art/player/wardrobe_bodies.sprite and src/content/cosmetic_art.cpp. With --check it writes
+nothing and fails if any of those files is not what the drawings make.
 """
 import os
 import subprocess
@@ -46,15 +47,15 @@ def layer_sprite(name, pieces):
     return lines
 
 
-def write(path, lines):
-    with open(path, "w") as f:
-        f.write("\n".join(lines).rstrip() + "\n")
+def text(lines):
+    return "\n".join(lines).rstrip() + "\n"
 
 
 def main():
+    check = sys.argv[1:] == ["--check"]
     root = os.getcwd()
-    art = os.path.join(root, "assets/art/cosmetics")
-    os.makedirs(art, exist_ok=True)
+    art = "assets/art/cosmetics"
+    out = {}
     table_layers = []
 
     lines = ["# Head pieces, drawn over the islander's head. Frame 0 at rest, 1 a pixel lower, 2 on the roll.",
@@ -81,7 +82,7 @@ def main():
             lines += layer_sprite(base + "Right", [(x + 1, y, rows)])
             lines += layer_sprite(base + "Left", [(x - 1, y, rows)])
         table_layers.append((id, base + "Down", up, base + "Right", base + "Left"))
-    write(os.path.join(art, "heads.sprite"), lines)
+    out[os.path.join(art, "heads.sprite")] = text(lines)
 
     lines = ["# Backs: behind the islander, or over it when it walks away.",
              "# Made by tools/art/cosmetic_art.py; change the drawings there.", ""]
@@ -90,7 +91,7 @@ def main():
         for view in ("down", "up", "right", "left"):
             lines += layer_sprite(base + view.capitalize(), [views[view]])
         table_layers.append((id, base + "Down", base + "Up", base + "Right", base + "Left"))
-    write(os.path.join(art, "backs.sprite"), lines)
+    out[os.path.join(art, "backs.sprite")] = text(lines)
 
     lines = ["# Wings: spread behind the islander.", "# Made by tools/art/cosmetic_art.py; change the drawings there.", ""]
     for id, name, views in WINGS:
@@ -98,7 +99,7 @@ def main():
         for view in ("down", "up", "right", "left"):
             lines += layer_sprite(base + view.capitalize(), views[view])
         table_layers.append((id, base + "Down", base + "Up", base + "Right", base + "Left"))
-    write(os.path.join(art, "wings.sprite"), lines)
+    out[os.path.join(art, "wings.sprite")] = text(lines)
 
     # Bodies: the islander's parts recoloured, put together as player.sprite and poses.sprite do, on a
     # canvas two rows taller so that ears and horns fit.
@@ -161,7 +162,7 @@ def main():
                     lines += [f"overlay 0 {y}", row[:16]]
             lines.append("")
         if extra:
-            # A feature on the head seen from the left is its right drawing turned about.
+            # A feature lit the same from either side, or of one colour, is its right drawing turned about.
             extra = dict(extra)
             extra.setdefault("left", [r[::-1] for r in extra["right"]])
             for view, rows in extra.items():
@@ -188,7 +189,7 @@ def main():
             lines.append("")
         lines += [f"sprite spr{tag}Roll like sprPlayerRoll", f"recolor {recolor}", ""]
         table_bodies.append((id, tag))
-    write(os.path.join(root, "assets/art/player/wardrobe_bodies.sprite"), lines)
+    out["assets/art/player/wardrobe_bodies.sprite"] = text(lines)
 
     cpp = ["// Made by tools/art/cosmetic_art.py from the drawings beside it; change them there and run it again.",
            "", '#include "content/cosmetic_art.h"', "", '#include "assets/art/cosmetics.h"',
@@ -203,10 +204,28 @@ def main():
         views = lambda pose: ", ".join(s(pose + view) for view in ("Down", "Up", "Right", "Left"))
         cpp.append(f"      {{{id}, {{{views('Idle')}}}, {{{views('Walk')}}}, {{{views('Swing')}}}, {s('Roll')}}},")
     cpp += ["  };", "  return arts;", "}"]
-    table = os.path.join(root, "src/content/cosmetic_art.cpp")
-    write(table, cpp)
+    table = "src/content/cosmetic_art.cpp"
     # The table is code like any other: in the project's format.
-    subprocess.run(["clang-format", "-i", table], check=True)
+    out[table] = subprocess.run(["clang-format", f"--assume-filename={os.path.join(root, table)}"], input=text(cpp),
+                                capture_output=True, text=True, check=True).stdout
+    stale = []
+    for path, made in out.items():
+        path = os.path.join(root, path)
+        try:
+            with open(path) as f:
+                if f.read() == made:
+                    continue
+        except FileNotFoundError:
+            pass
+        stale.append(path)
+        if not check:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(made)
+    if check:
+        for path in stale:
+            print(f"{path}: not what tools/art/cosmetic_art.py makes of the drawings; run it", file=sys.stderr)
+        sys.exit(1 if stale else 0)
     print(f"{len(table_layers)} layers, {len(table_bodies)} bodies")
 
 

@@ -1,5 +1,6 @@
 # The bodies of the wardrobe: the islander's own parts in other ramps, with a few features added on top
-# of the head. Each entry: (id, name, recolour map, extra rows over the head by view or None). PARTS
+# of the head. Each entry: (id, name, recolour map, extra rows over the head by view or None; without
+# rows of its own a feature seen from the left is its right drawing turned about). PARTS
 # gives, for some bodies, parts of their own: "overlay" rows painted over a recoloured part (its first
 # row first), or "frames" that replace the part outright.
 
@@ -8,7 +9,8 @@ BODIES = [
  (65, "DemonBody", "yormTsPBbRDd>11kkrRmvvmvk", {
    "down": ["..kk........kk..", "..krk......krk..", "...kk......kk..."],
    "up": ["..kk........kk..", "..krk......krk..", "...kk......kk..."],
-   "right": ["....kk....kk....", "....krk...krk...", ".....kk....kk..."]}),
+   "right": ["....kk....kk....", "....krk...krk...", ".....kk....kk..."],
+   "left": ["....kk....kk....", "...kRk...krk....", "...kk....kk....."]}),
  (66, "Wolf", "yormTsPBbRDd>322143321311", {
    "down": ["...kk......kk...", "..k4k......k4k..", "..k3kk....kk3k.."],
    "up": ["...kk......kk...", "..k3k......k3k..", "..k3kk....kk3k.."],
@@ -18,7 +20,8 @@ BODIES = [
  (69, "Fish", "yormTsPBbRDd>cBbnbBcorRbn", {
    "down": [".......kk.......", "......kook......", ".....koook......"],
    "up": [".......kk.......", "......kook......", ".....koook......"],
-   "right": [".......kk.......", "......kook......", ".....koook......"]}),
+   "right": [".......kk.......", "......kook......", ".....koook......"],
+   "left": [".......kk.......", "......kyok......", "......kyoRk....."]}),
  (70, "GoldenBody", "yormTsPBbRDd>wyotyoyowoot", None),
  (71, "Overalls", "BbRrDd>DdyoBb", None),
  (72, "Eyes", "yormTsPBbRDd>VvvvVpPVvwvv", None),
@@ -30,13 +33,15 @@ BODIES = [
  (79, "Royal", "BbRrDd>VvyoVv", {
    "down": ["................", "....kykykyk.....", "....kyyyyyk....."],
    "up": ["................", "....kykykyk.....", "....kyyyyyk....."],
-   "right": ["................", ".....kykykyk....", ".....kyyyyyk...."]}),
+   "right": ["................", ".....kykykyk....", ".....kyyyyyk...."],
+   "left": ["................", "....kwkykyk.....", "....kyyyyok....."]}),
  (80, "Crystal", "yormTsPBbRDd>wcBbBcwcBwBb", None),
  (81, "Zombie", "TsPBbRr>gGF21F2", None),
  (110, "Panda", "yormTsPBbRDd>ww43w441kw1k", {
    "down": ["..kk........kk..", ".k11k......k11k.", "..kk........kk.."],
    "up": ["..kk........kk..", ".k11k......k11k.", "..kk........kk.."],
-   "right": ["....kk..........", "...k11k.........", "....kk.........."]}),
+   "right": ["....kk..........", "...k11k.........", "....kk.........."],
+   "left": ["..........kk....", ".........k21k...", "..........kk...."]}),
  (111, "Suit", "BbRrDd>1kwR1k", None),
  (112, "Alien", "yormTsPBbRDd>UuufuUz32V21", {
    "down": ["....k......k....", "....zk....kz....", ".....k....k....."],
@@ -46,7 +51,8 @@ BODIES = [
  (114, "Frog", "yormTsPBbRDd>ggFfgGggFGFf", {
    "down": ["...kkk....kkk...", "..kwkGk..kGwkk..", "..kGGGk..kGGGk.."],
    "up": ["................", "...kkk....kkk...", "..kgggk..kgggk.."],
-   "right": ["......kkk.......", ".....kGwkk......", ".....kGGGk......"]}),
+   "right": ["......kkk.......", ".....kGwkk......", ".....kGGGk......"],
+   "left": [".......kkk......", "......kkwGk.....", "......kGGgk....."]}),
  (120, "Robot", "yormTsPBbRDd>432133R32R21", {
    "down": [".......kk.......", ".......kRk......", "........k......."],
    "up": [".......kk.......", ".......kRk......", "........k......."],

@@ -11,7 +11,9 @@ HEADS = [
   "........y.y.....",
   "........yyy.....",
   "..........o.....",
-  "...........o...."], dict(face=True, right=["........yyy", "........y.y", "........yyy", "........o"], rightx=0)),
+  "...........o...."], dict(face=True, right=["........yyy", "........y.y", "........yyy", "........o"], rightx=0,
+     # On the left eye the glass glints at the top left of its rim; the chain hangs toward the ear.
+     left=(5, 6, ["wyy", "y.o", "yoo", "..o"]))),
  (2, "MinersHat", 0, 0, [
   ".....kkkkkk.....",
   "....kyyywwyk....",
@@ -163,7 +165,9 @@ HEADS = [
   "......r..r......",
   "......r..r......",
   ".....r...r......",
-  ".....r....r....."], dict(face=True, right=[".........r", ".........r", "........r", "........r"], rightx=0)),
+  ".....r....r....."], dict(face=True, right=[".........r", ".........r", "........r", "........r"], rightx=0,
+     # Down the left cheek toward the chin, darkening where the drop gathers.
+     left=(6, 7, ["r.", "r.", ".r", ".m"]))),
  (16, "Hood", 0, 0, [
   ".....kkkkkk.....",
   "....kVVVVVVk....",
@@ -218,7 +222,9 @@ HEADS = [
   "...k1GGGGG1k....",
   "...k1111111k....",
   "...k1k1111rk....",
-  "...kkkkkkkkk...."], dict(face=True, right=["..kkk", "..k1k", "..k1k", "..k1k", "..k1k", "..kkk"], rightx=9)),
+  "...kkkkkkkkk...."], dict(face=True, right=["..kkk", "..k1k", "..k1k", "..k1k", "..k1k", "..kkk"], rightx=9,
+     # Held before the face on the left, its edge catches the light at the top.
+     left=(2, 4, ["kkk", "k2k", "k1k", "k1k", "k1k", "kkk"]))),
  (20, "Sprout", 0, -3, [
   ".....kk.kk......",
   "....kGgkgGk.....",

@@ -1,4 +1,5 @@
 # The backs and wings of the wardrobe, in the islander's coordinates (see cosmetic_heads.py).
+import re
 
 def pack(w, h, top, main, dark, light, trim=None, emblem=None):
     """A backpack seen from behind: rounded, a flap, a pocket, the palette's three steps."""
@@ -109,7 +110,18 @@ BACKS = [
         "..kk.ktk...",
         "......ktk..",
         ".......ktk.",
-        "........kk."])),
+        "........kk."]),
+        # From the left the bundle hangs behind the other shoulder, shaded on its lower right.
+        left=(9, 1, [
+        ".......kkkk",
+        "......kRwRk",
+        ".....kRwRrk",
+        ".....kRRrwk",
+        "....k.krrk.",
+        "...ktk.kk..",
+        "..ktk......",
+        ".ktk.......",
+        ".kk........"])),
     drawn(91, "Quiver", 2, 2, [
         "kwk.kwk.....",
         "kRkkkRk.kwk.",
@@ -129,6 +141,17 @@ BACKS = [
         ".kDDtk.",
         ".kDDtk.",
         ".kDDtk.",
+        "..kkk.."]),
+        # From the left the quiver's light stave faces the light, and the tube darkens toward its foot.
+        left=(9, 2, [
+        "kwk.kwk",
+        "kRkkkRk",
+        ".kTkTk.",
+        ".ktDDk.",
+        ".ktDDk.",
+        ".ktDDk.",
+        ".ktDdk.",
+        ".ktddk.",
         "..kkk.."])),
     drawn(115, "Barrel", 3, 6, [
         "..kkkkkk..",
@@ -255,16 +278,125 @@ WING_HALVES = {
 }
 
 
-def mirror_row(row):
-    return row[::-1]
+# Seen from the left each wing is drawn again: its shape turned about, its feathers, veins and bones
+# where that shape puts them, and the light still from the upper left (a pattern keeps its marks).
+WING_LEFT_HALVES = {
+    94: [  # bone
+        ".......kk.",
+        "......kwwk",
+        ".....kwwk.",
+        "...kkw4k..",
+        ".kkw4k4k..",
+        "kw44k.kwk.",
+        "k4kwk.k4k.",
+        ".kk4k..kk.",
+        "...kk....."],
+    95: [  # butterfly
+        "......kkk.",
+        "....kkyook",
+        "...kyyokok",
+        "..koyyoook",
+        ".kyooyook.",
+        ".koyookk..",
+        "..kokkoyk.",
+        "..kk.kyook",
+        "......kkk."],
+    96: [  # angel
+        "......kkk.",
+        "....kkwwwk",
+        "..kkwwwwwk",
+        ".kww4wwwk.",
+        "kwwww4w4k.",
+        "kwwww44k..",
+        ".kww4w4k..",
+        ".kw4w4k...",
+        "..kw4kk...",
+        "...kk....."],
+    97: [  # fairy
+        ".....kkk..",
+        "....kcwck.",
+        "...kcwcck.",
+        "..kcwcck..",
+        "..kcckk...",
+        "..k.kcPk..",
+        "....kPPk..",
+        ".....kk..."],
+    98: [  # bug
+        ".......kkk",
+        ".....kkcck",
+        "...kccEck.",
+        "..kcEccck.",
+        ".kcccEck..",
+        ".kcEckk...",
+        "..kkk....."],
+    99: [  # vampyr
+        ".........k",
+        "........kk",
+        "...k...kmk",
+        "..kmk.kmmk",
+        ".kmmmkmmmk",
+        "kmmrmmmrmk",
+        "kmmrmmrmk.",
+        ".kmkkmkk..",
+        "..k..k...."],
+    117: [  # holy
+        ".....kkk..",
+        "....kwwwk.",
+        "...kwwywwk",
+        "..kwywwywk",
+        ".kwwyywyk.",
+        "kwyywwyyk.",
+        "kwwyywyk..",
+        ".kwwwyyk..",
+        ".kwyywk...",
+        "..kwykk...",
+        "...kk....."],
+    118: [  # leaf
+        "......kk..",
+        "....kkGGk.",
+        "...kGGgggk",
+        "..kGggFggk",
+        ".kGggFFgk.",
+        ".kGgFgkk..",
+        "..kFkkGgk.",
+        "....kGgFFk",
+        ".....kkkk."],
+    119: [  # ice
+        ".........k",
+        ".......kck",
+        "...k..kwck",
+        ".kck.kcck.",
+        "kck.kcwck.",
+        "kcckwcck..",
+        "kwccccBk.k",
+        "kccccBkkck",
+        ".kcBBkcck.",
+        "..kkkkkk.."],
+}
+
+# One step down each ramp: the far wing, half hidden behind the near one, is in its shade.
+SHADE = dict(zip("w4321GgFcBbyoRrPpVEsTtDm", "43211gFfBbnoRrmpVveTtDdd"))
+# White on gold or on ice darkens into the wing's own colour rather than into stone.
+SHADE_OF = {117: {"w": "y"}, 119: {"w": "c"}}
+FAR_DX, FAR_DY = 2, -1  # the far wing shows a little higher, and its root toward the chest
 
 
-def wings_views(top, half):
+def side_wings(x, top, near, toward, shade):
+    """A pair of wings from the side: the near wing over the far one, which peeks out above it a pixel
+    higher and its root toward the chest (toward is +1 when the islander faces right, -1 when left)."""
+    far = [re.sub(r"[^k.]", lambda c: shade.get(c.group(0), c.group(0)), r) for r in near]
+    return [(x + toward * FAR_DX, top + FAR_DY, far), (x, top, near)]
+
+
+def wings_views(id, top, half):
     left = (-6, top, half)
-    right_half = (12, top, [mirror_row(r) for r in half])
-    # Turned left the wing behind the islander is the front view's right wing.
-    return dict(down=[left, right_half], up=[left, right_half], right=[(-4, top, half)],
-                left=[turned(-4, top, half)])
+    right_half = (12, top, [r[::-1] for r in half])
+    # Turned right the islander shows its left wing, turned left its right wing; the other one is behind.
+    shade = {**SHADE, **SHADE_OF.get(id, {})}
+    right = side_wings(-4, top, half, 1, shade)
+    x, _, _ = turned(-4, top, half)
+    return dict(down=[left, right_half], up=[left, right_half], right=right,
+                left=side_wings(x, top, WING_LEFT_HALVES[id], -1, shade))
 
 
-WINGS = [(id, name, wings_views(top, half)) for id, (name, top, half) in WING_HALVES.items()]
+WINGS = [(id, name, wings_views(id, top, half)) for id, (name, top, half) in WING_HALVES.items()]
