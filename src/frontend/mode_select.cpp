@@ -110,6 +110,8 @@ int uiModeSelect::ModeOf(const uiNode* icon) const { return icon == hard_ ? kMod
 
 uiNode* uiModeSelect::ModeIcon(int mode) const { return mode == kModeHard ? hard_ : classic_; }
 
+uiNode* uiModeSelect::ModeTitle(int mode) const { return mode == kModeHard ? hardTitle_ : classicTitle_; }
+
 bool uiModeSelect::OnBack(Vec2 p) const {
   if (!back_ || back_->destroyed) return false;
   const UiRect& box = back_->bbox;
@@ -129,6 +131,11 @@ void uiModeSelect::Ease(uiNode& node, UiVar var, double target, std::optional<st
 }
 
 void uiModeSelect::OnStep() {
+  // The screen opens out from its middle, so an icon can slide under a pointer that rests where the
+  // save list's New game button was. That is no pointing at it: its hover would hide the other mode's
+  // name until the pointer came over that icon. The pointer takes the icons once they stand.
+  const bool opening = UINodeEaseIsActive(*canvas_);
+  classic_->pointerShaded = hard_->pointerShaded = opening;
   uiManager::OnStep();
   if (!Exists() || kill) return;
   if (InputCheckPressed(LogicalInput::Menu) && isCanClose) Request();

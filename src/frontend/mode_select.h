@@ -33,6 +33,8 @@ class uiModeSelect : public uiManager {
   // The mode each icon carries.
   int ModeOf(const uiNode* icon) const;
   uiNode* ModeIcon(int mode) const;
+  // The name under an icon.
+  uiNode* ModeTitle(int mode) const;
   uiNode* PlayButton() const { return play_; }
 
  protected:

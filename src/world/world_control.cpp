@@ -745,12 +745,14 @@ void WorldControl::OnEndStep() {
   static const KindId nameBanner = FindKind("objDungeonIntro");
   const bool bannerShown = nameBanner && TheWorld().Any(nameBanner);
   // The open-menu hint stands while the room-start timer runs, until the hint has been given. It keeps
-  // out of the way of a dialogue, of the menus themselves, of a name banner's band, and of any words
-  // spoken near the player (its own, a sign's), whose box would run into it over the player's head.
+  // out of the way of a dialogue, of the menus themselves, of a name banner's band, of a feat banner
+  // (whose box comes down onto the hint's band), and of any words spoken near the player (its own, a
+  // sign's), whose box would run into it over the player's head.
   if (InRoom(kGameRoom)) {
     const bool talking = TheWorld().Any(KindOf<objText>());
-    const bool showHint =
-        Alarm(1) > 0 && !TheGame().hints[1] && !cutscene && !IsMenuOpen() && !talking && !bannerShown;
+    const bool featShown = TheFeatBanner().opacity > 0;
+    const bool showHint = Alarm(1) > 0 && !TheGame().hints[1] && !cutscene && !IsMenuOpen() && !talking &&
+                          !bannerShown && !featShown;
     initTutorialAlpha = Approach(initTutorialAlpha, showHint ? 1 : 0, 0.05);
   }
   if (PlayerFind(0)) {

@@ -44,6 +44,64 @@ echo 0.05 0.3
   EXPECT_GT(quiet.size(), static_cast<std::size_t>(0.15 * kSampleRate));
 }
 
+// A looping hiss and a looping hum each come round as if they played on: no jump between the last
+// sample and the first, and no dip in loudness about the join.
+TEST(SoundRecipe, LoopsComeRoundWithoutABreak) {
+  const std::vector<SoundRecipe> recipes = ParseSoundText(R"(
+sound sndHiss
+loop 0.2
+layer noise
+  adsr 0.01 0 1 0.01
+  hold 1.2
+  lowpass 4000
+  highpass 800
+sound sndHum
+loop 0.1
+layer sine 220
+  adsr 0.001 0 1 0.001
+  hold 0.9
+  vibrato 5 0.1
+layer triangle 330
+  adsr 0.001 0 1 0.001
+  hold 0.9
+  gain 0.4
+)",
+                                                          "loops.sound");
+  const auto rms = [](const std::vector<float>& samples, std::size_t from, std::size_t count) {
+    double sum = 0;
+    for (std::size_t s = from; s < from + count; ++s) sum += static_cast<double>(samples[s]) * samples[s];
+    return std::sqrt(sum / static_cast<double>(count));
+  };
+  ASSERT_EQ(recipes.size(), 2u);
+  const double rendered[] = {1.22, 0.902};  // seconds of the layers before the tail is laid over the head
+  for (std::size_t i = 0; i < recipes.size(); ++i) {
+    const SoundRecipe& recipe = recipes[i];
+    SCOPED_TRACE(recipe.name);
+    const std::vector<float> loop = RenderSound(recipe);
+    // Shorter by the overlap, and by at most a low voice's cycle more where the join fits best.
+    const double seconds = static_cast<double>(loop.size()) / kSampleRate;
+    EXPECT_LE(seconds, rendered[i] - recipe.loopOverlap + 0.001);
+    EXPECT_GE(seconds, rendered[i] - recipe.loopOverlap - 0.026);
+    std::vector<float> steps;
+    for (std::size_t s = 1; s < loop.size(); ++s) steps.push_back(std::abs(loop[s] - loop[s - 1]));
+    std::sort(steps.begin(), steps.end());
+    EXPECT_LE(std::abs(loop.front() - loop.back()), steps[steps.size() * 999 / 1000]);
+    EXPECT_LE(std::abs(loop.front()), steps[steps.size() * 999 / 1000]);
+    // Played twice over, the 20 ms on either side of the join are as loud as the middle.
+    const std::size_t window = static_cast<std::size_t>(0.02 * kSampleRate);
+    const double middle = rms(loop, loop.size() / 2 - window, 2 * window);
+    std::vector<float> twice = loop;
+    twice.insert(twice.end(), loop.begin(), loop.end());
+    for (std::size_t at = loop.size() - 4 * window; at <= loop.size() + 3 * window; at += window / 2) {
+      EXPECT_NEAR(20 * std::log10(rms(twice, at, window) / middle), 0, 2.5) << "at " << at;
+    }
+    EXPECT_LE(Peak(loop), 0.9);
+  }
+  const std::vector<SoundRecipe> tooShort =
+      ParseSoundText("sound sndBlip\nloop 0.2\nlayer sine\nhold 0.3\n", "x.sound");
+  EXPECT_THROW(RenderSound(tooShort[0]), SourceError);
+}
+
 TEST(SoundRecipe, FaultsNameTheFileAndLine) {
   struct Case {
     const char* text;
@@ -60,6 +118,7 @@ TEST(SoundRecipe, FaultsNameTheFileAndLine) {
       {"sound sndA\n\nsound sndB\nlayer sine\n", 1, "\"sndA\" has no layers"},
       {"sound sndA\nlayer sine\necho 0.1 1\n", 3, "feedback"},
       {"sound sndA\nlayer sine\nhold 1e9\n", 3, "a hold time runs at most 30 s"},
+      {"sound sndA\nloop 0\nlayer sine\n", 2, "a loop's overlap runs longer than 0 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -43,6 +43,31 @@ TEST_F(ModeSelect, ATapOnEmptySpaceClosesAfterFifteenFramesAndTheListComesBack) 
   EXPECT_FALSE(screen_);
 }
 
+// The screen opens out from the middle under a pointer left resting there (on the save list's New game
+// button): the hard icon slides under it on its way out, but both names show once it stands; pointing
+// at an icon afterwards still lights its name alone.
+TEST_F(ModeSelect, BothNamesShowUnderAPointerTheIconsSlidUnder) {
+  DestroyInstance(*screen_);
+  Frame();
+  const Vec2 rest{660, 360};
+  Frame(PointerAt(rest.x, rest.y));
+  screen_ = Create<uiModeSelect>(0, 0, 0);
+  bool crossed = false;
+  for (int frame = 0; frame < 40; ++frame) {
+    Frame(PointerAt(rest.x, rest.y));
+    const UiRect& box = screen_->ModeIcon(kModeHard)->bbox;
+    crossed =
+        crossed || (rest.x >= box.left && rest.x <= box.right && rest.y >= box.top && rest.y <= box.bottom);
+  }
+  EXPECT_TRUE(crossed) << "the hard icon never passed under the pointer";
+  EXPECT_EQ(screen_->ModeTitle(kModeClassic)->alpha, 1);
+  EXPECT_EQ(screen_->ModeTitle(kModeHard)->alpha, 1);
+  const Vec2 hard = Centre(*screen_->ModeIcon(kModeHard));
+  for (int frame = 0; frame < 25; ++frame) Frame(PointerAt(hard.x, hard.y));
+  EXPECT_EQ(screen_->ModeTitle(kModeClassic)->alpha, 0);
+  EXPECT_EQ(screen_->ModeTitle(kModeHard)->alpha, 1);
+}
+
 TEST_F(ModeSelect, ATapOnAnIconChoosesWithoutClosing) {
   // Bouncy animations on: the other icon fades, the chosen one moves up, then the details fade in, three
   // eases of 20 frames (each arrives in its 19th step after the one that started it).

@@ -35,6 +35,58 @@ double Seconds(WordReader& words, std::string_view what) {
   return value;
 }
 
+constexpr double kLoopSearch = 0.025;  // seconds: the loop's end may come this much earlier, for a cycle
+
+// Lays the tail of a looping sound over its head and cuts it off the end, so that the last sample runs
+// on into the first as it ran into the tail: the loop comes round with neither a jump nor a dip. The
+// cut is moved up to a low voice's cycle earlier where the tail best matches the head, and the fade
+// keeps the loudness even for what the two have in common (a held tone) and for what they do not
+// (noise).
+void FoldLoop(const SoundRecipe& recipe, std::vector<float>& mix) {
+  const std::size_t overlap = static_cast<std::size_t>(Round(recipe.loopOverlap * kSampleRate));
+  const std::size_t search = static_cast<std::size_t>(Round(kLoopSearch * kSampleRate));
+  if (mix.size() < 2 * overlap + search) {
+    throw SourceError(recipe.file, recipe.line,
+                      "\"" + recipe.name + "\" runs shorter than twice its loop's overlap");
+  }
+  const auto correlation = [&](std::size_t at) {
+    double both = 0, head = 0, tail = 0;
+    for (std::size_t s = 0; s < overlap; ++s) {
+      both += static_cast<double>(mix[s]) * mix[at + s];
+      head += static_cast<double>(mix[s]) * mix[s];
+      tail += static_cast<double>(mix[at + s]) * mix[at + s];
+    }
+    return head > 0 && tail > 0 ? both / std::sqrt(head * tail) : 0.0;
+  };
+  std::size_t length = mix.size() - overlap;
+  double alike = correlation(length);
+  for (std::size_t at = mix.size() - overlap - search; at < mix.size() - overlap; ++at) {
+    const double r = correlation(at);
+    if (r > alike) {
+      alike = r;
+      length = at;
+    }
+  }
+  alike = std::clamp(alike, 0.0, 1.0);
+  for (std::size_t s = 0; s < overlap; ++s) {
+    const double in = (static_cast<double>(s) + 0.5) / static_cast<double>(overlap);
+    const double out = 1 - in;
+    const double even = 1 / std::sqrt(in * in + out * out + 2 * alike * in * out);
+    mix[s] = static_cast<float>((mix[s] * in + mix[length + s] * out) * even);
+  }
+  mix.resize(length);
+  // A loop may start anywhere in itself: it starts where its wave crosses zero, so that the first
+  // sample it plays steps up from silence as gently as the start of any other sound.
+  std::size_t quiet = 0;
+  for (std::size_t s = 1; s < std::min(search, mix.size()); ++s) {
+    if ((mix[s - 1] < 0) != (mix[s] < 0)) {
+      quiet = std::abs(mix[s - 1]) < std::abs(mix[s]) ? s - 1 : s;
+      break;
+    }
+  }
+  std::rotate(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(quiet), mix.end());
+}
+
 }  // namespace
 
 bool ReadVoiceSetting(const std::string& statement, WordReader& words, Voice& voice) {
@@ -99,6 +151,9 @@ std::vector<SoundRecipe> ParseSoundText(const std::string& text, const std::stri
       if (recipes.back().echoFeedback <= 0 || recipes.back().echoFeedback >= 0.95) {
         words.Fail("an echo feedback lies between 0 and 0.95");
       }
+    } else if (statement == "loop") {
+      recipes.back().loopOverlap = Seconds(words, "a loop's overlap");
+      if (recipes.back().loopOverlap <= 0) words.Fail("a loop's overlap runs longer than 0 s");
     } else if (statement == "layer") {
       SoundLayer layer;
       const std::string wave = words.TakeWord("a wave");
@@ -149,6 +204,11 @@ std::vector<float> RenderSound(const SoundRecipe& recipe) {
     mix.resize(mix.size() + delay * repeats);
     for (std::size_t s = delay; s < mix.size(); ++s)
       mix[s] += static_cast<float>(mix[s - delay] * recipe.echoFeedback);
+  }
+  if (recipe.loopOverlap > 0) {
+    FoldLoop(recipe, mix);
+    Normalise(mix, 1, kEvenRms * std::pow(10.0, recipe.level / 20), kPeakLimit);
+    return mix;
   }
   Normalise(mix, 1, kEvenRms * std::pow(10.0, recipe.level / 20), kPeakLimit);
   const std::size_t fadeIn = std::min(mix.size(), static_cast<std::size_t>(kFadeIn * kSampleRate));

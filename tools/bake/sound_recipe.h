@@ -7,7 +7,8 @@
 
 // The recipes of assets/sound/<topic>/*.sound: each sound is a few layers of synthesised voices with an
 // optional echo. Baking evens out the levels, so that every effect sounds about as loud as the next
-// unless its recipe asks for more or less, and fades the ends so that nothing clicks.
+// unless its recipe asks for more or less, and fades the ends so that nothing clicks. A sound made to
+// loop is not faded: its tail is laid over its head instead, so that it comes round without a break.
 
 struct SoundLayer {
   Voice voice;
@@ -22,6 +23,7 @@ struct SoundRecipe {
   double level = 0;  // decibels above or below the common level
   double echoDelay = 0;
   double echoFeedback = 0;
+  double loopOverlap = 0;  // seconds of the tail laid over the head; 0 for a sound that plays once
   std::vector<SoundLayer> layers;
 };
 
