@@ -25,7 +25,6 @@
 #include "input/input_update.h"
 #include "input/logical_input.h"
 #include "inventory/uiInventory.h"
-#include "objects/player_find.h"
 #include "platform/result_screen.h"
 #include "platform/switch_services.h"
 #include "player/objPlayer.h"
@@ -37,7 +36,6 @@
 #include "ui/screen_buttons.h"
 #include "ui/ui_input.h"
 #include "world/game_world.h"
-#include "world/instance_registry.h"
 #include "world/land_purchase.h"
 #include "world/objPurchaseLand.h"
 #include "world/world_control.h"
@@ -244,11 +242,6 @@ void objPlayerMenu::HostMenus() {
 }
 
 void objPlayerMenu::OnStep() {
-  // The Buy Land view may be panned far from the player, who then sleeps out of view; the Menu key that
-  // the player's step would take closes the menu all the same.
-  if (auto* player = dynamic_cast<objPlayer*>(PlayerFind(0)); player && IsDeactivated(*player)) {
-    PlayerMenuKey(*player);
-  }
   // 1. Depth against the world controller and the hosted inventory.
   const double worldDepth = TheWorldControl() ? TheWorldControl()->depth : 0;
   if (tabSelected == kBuild) {

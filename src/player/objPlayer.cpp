@@ -185,6 +185,8 @@ double NextXpCap(double cap) { return std::ceil(cap * 1.15 - 1e-9); }
 
 void objPlayer::OnCreate() {
   parAlly::OnCreate();
+  // The player acts wherever the view is, even while the Buy Land view is panned far away from them.
+  antiCull = true;
   // A player whose world was reset without its clean-up leaves a dead entry; it keeps no place.
   std::erase_if(Players(), [](const Ref<parEntity>& player) { return !player; });
   Players().push_back(Ref<parEntity>(this));
@@ -211,6 +213,10 @@ void objPlayer::OnCreate() {
   SetSprite(BodyPoseSprite(sprIdle, sprWalk, FigurePose::Idle, FigureView::Down));
   OnUserEvent(kRestoreEvent);
   if (gearCurrent[ToId(Gear::FairyAura)] != -4) SetAlarm(kFairyAlarm, kFairyAuraFrames);
+}
+
+void objPlayer::OnRoomStart() {
+  if (WorldControl* control = TheWorldControl()) control->ViewOntoPlayer();
 }
 
 void objPlayer::OnAlarm(int index) {

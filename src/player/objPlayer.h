@@ -145,6 +145,8 @@ class objPlayer : public parAlly, public XpReceiver, public ItemCarrier {
   // Over everything: the seeker's pointer toward the nearest open water.
   void OnDrawEnd() override;
   void OnUserEvent(int number) override;
+  // The view stands on the player as a room starts.
+  void OnRoomStart() override;
 
   // The item side of the player.
   Holdings Carried() override;

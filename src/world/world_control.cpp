@@ -873,6 +873,27 @@ void WorldControl::UpdateCamera() {
   y = std::lerp(y.Get(), pointY, follow);
 
   if (!options.screenShake) shake = 0;
+  PlaceView(width, height);
+
+  shake = Approach(shake, 0, 0.15);
+  hitZoom = Approach(hitZoom, 0, 0.01);
+}
+
+void WorldControl::ViewOnto(double px, double py) {
+  x = std::round(px / 6) * 6;
+  y = std::round(py / 6) * 6;
+  const Camera& camera = TheWorld().GetCamera();
+  PlaceView(camera.width, camera.height);
+}
+
+void WorldControl::ViewOntoPlayer() {
+  if (InRoom("rmSkillGrid") || InRoom("rmFeats")) return;
+  if (const parEntity* player = PlayerFind(0)) ViewOnto(player->x, player->y);
+}
+
+void WorldControl::PlaceView(double width, double height) {
+  World& world = TheWorld();
+  Camera& camera = world.GetCamera();
   const int surfaceWidth = GuiWidth() > 0 ? GuiWidth() : 1280;
   const double pixel = viewWidth / surfaceWidth;
   const auto snap = [pixel](double value) { return pixel > 0 ? std::round(value / pixel) * pixel : value; };
@@ -896,9 +917,6 @@ void WorldControl::UpdateCamera() {
   camera.x = left;
   camera.y = top;
   camera.angle = shake;
-
-  shake = Approach(shake, 0, 0.15);
-  hitZoom = Approach(hitZoom, 0, 0.01);
 }
 
 void WorldControl::OnDrawBegin() { ClearTemporaryInstances(); }
@@ -1067,6 +1085,9 @@ void WorldControl::DrawOpenMenuHint() const {
 
 void WorldControl::OnRoomStart() {
   StartRoom();
+  // The island's player is made by this room start and so misses a room start of its own, which brings
+  // the view to the player in every other room.
+  if (InRoom(kGameRoom)) ViewOntoPlayer();
   if (InRoom(kGameRoom)) ApplyHiddenSwitches();
 }
 
@@ -1101,8 +1122,9 @@ void WorldControl::StartRoom() {
   TheGameWorld().terrain.inGameRoom = InRoom(kGameRoom);
   ThePlayerWorld().inGameRoom = InRoom(kGameRoom);
 
-  // The island starts the same however long the title was up: the view comes in from the same corner
-  // and the scheduler begins at its first phase.
+  // The island starts the same however long the title was up: the view stands on the player (or, for a
+  // partner still waiting for the host's world, comes in from the same corner) and the scheduler begins
+  // at its first phase.
   if (InRoom(kGameRoom)) {
     x = y = 0;
     runSystemChecksTimer = 0;

@@ -81,6 +81,14 @@ class WorldControl : public Instance {
   void UpdateCamera();
   // Where the camera aims on the player's behalf: the player, leaning toward what it deals with.
   Vec2 CameraTarget(const parEntity& player) const;
+  // The view stands on (px, py) at once, as the camera leaves it once it has come to rest there: the
+  // camera's centre, the view and the rectangle that culling reads.
+  void ViewOnto(double px, double py);
+  // At a room's start the view stands on the player, so that the first culling passes see what stands
+  // around them; the skill grid and the feats room aim at their own controllers instead.
+  void ViewOntoPlayer();
+  // The view of this size round the camera's centre, kept inside the room, and the culling rectangle.
+  void PlaceView(double width, double height);
   void DrawOpenMenuHint() const;
   void EaseBuildGrid();
   void DrawBuildGrid() const;

@@ -97,7 +97,7 @@ TEST_F(MenuTest, AViewPannedFarFromThePlayerStillClosesOnTheMenuKey) {
   // The view rests on the far corner of the island, well away from the player on the start.
   TheCameraRect() = {0, 1100, 300, 1344};
   CullObject(KindOf<parAlly>());
-  ASSERT_FALSE(player->Active()) << "the player sleeps out of view";
+  EXPECT_TRUE(player->Active()) << "the player is never put to sleep";
   Frame({InputEvent::Key(vk::kEscape, true)});
   Frame({InputEvent::Key(vk::kEscape, false)});
   EXPECT_TRUE(menu.kill);

@@ -174,9 +174,10 @@ SCRIPT
   answer_invitation
   cat <<'SCRIPT'
 until 3600 room == "rmAncientTomb" && objNetManager.zoZavStatus == 14
-# The view comes to the player after the room change; until it does, the player and the host's avatar
-# beside it may still sleep out of view.
-until 300 count(objPlayer) == 1 && count(objClientPlayer) == 1
+# The player is never put to sleep, so it is there in the very frame of the arrival; the host's avatar
+# beside it may still sleep out of view until the view comes to it after the room change.
+expect count(objPlayer) == 1
+until 300 count(objClientPlayer) == 1
 wait 60
 # The tomb's own things gave way to the host's without counting as this player's kills.
 print "client tomb level " + objPlayer.level + " xp " + floor(objPlayer.xp)

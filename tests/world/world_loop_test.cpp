@@ -361,6 +361,43 @@ TEST_F(WorldLoop, ExemptInstancesAreNeverCulled) {
   EXPECT_TRUE(targeted.Active());
 }
 
+TEST_F(WorldLoop, ThePlayerStaysAwakeFarOutOfView) {
+  objPlayer& player = Place<objPlayer>(900, 900);
+  GameObject& companion = Place<tstWlAlly>(900, 900);
+  LookAt(0, 0, 100, 100);
+  CullObject(KindOf<parAlly>());
+  EXPECT_FALSE(companion.Active()) << "another ally beside the player sleeps";
+  EXPECT_TRUE(player.Active());
+}
+
+// The view stands on the player from a room's start, so the first culling passes leave what stands
+// beside the player awake: on the island, whose player the room start makes, and in a room that places
+// its own player.
+TEST_F(WorldLoop, TheViewStandsOnThePlayerFromTheRoomsStart) {
+  for (const bool island : {true, false}) {
+    SCOPED_TRACE(island ? "island" : "room with its own player");
+    if (island) {
+      Start("rmGame");
+    } else {
+      MakeRoom("tstWlRoom", {{.id = 100002, .kind = "objPlayer", .x = 1100, .y = 1000}});
+      RoomGoto("tstWlRoom");
+      world().RunFrame();
+    }
+    const objPlayer* player = LocalPlayer();
+    ASSERT_TRUE(player);
+    const CameraRect& view = TheCameraRect();
+    EXPECT_LT(view.left, player->x);
+    EXPECT_GT(view.right, player->x);
+    EXPECT_LT(view.top, player->y);
+    EXPECT_GT(view.bottom, player->y);
+    GameObject& companion = Place<tstWlAlly>(player->x + 24, player->y);
+    for (int frame = 0; frame < 20; ++frame) {
+      world().RunFrame();
+      ASSERT_TRUE(companion.Active()) << "frame " << frame;
+    }
+  }
+}
+
 TEST_F(WorldLoop, TheReactivationPassLooksOnlyAtCellsTheWidenedViewTouches) {
   GameObject& lamp = Place<tstWlNatural>(200, 100, 16);
   lamp.lightRadius = 1;  // a box reaching 117 pixels to the left, into the first cell

@@ -75,6 +75,7 @@
 #include "world/current_lands.h"
 #include "world/dirt.h"
 #include "world/floors.h"
+#include "world/game_world.h"
 #include "world/instance_registry.h"
 #include "world/land_grid.h"
 #include "world/music_fader.h"
@@ -154,9 +155,15 @@ DriveRunner::DriveRunner(GameHost& host, std::uint64_t seed, bool realtime, std:
     Instance* made = TheWorld().Create(kind, call.Number(1), call.Number(2));
     return made ? script::Value(made->Id()) : script::Value();
   });
-  // Arranges a scene: every instance of the kind goes, asleep ones too, but the first `keep`. They
-  // vanish without their destroy events, so nothing drops and no experience comes of it.
+  // Arranges a scene: every instance of the kind goes, asleep ones too, but the first `keep`; or the one
+  // instance named by its id. They vanish without their destroy events, so nothing drops and no
+  // experience comes of it.
   interpreter_->RegisterFunction("destroy(kind:number, keep?:number)", [](script::NativeCall& call) {
+    if (const int id = ToInt(call.Number(0)); id >= kFirstInstanceId) {
+      Instance* instance = Ref<Instance>::FromId(id).Get();
+      if (instance) DestroyInstance(*instance, false);
+      return script::Value(instance ? 1.0 : 0.0);
+    }
     const KindId kind{ToInt(call.Number(0))};
     if (kind.index < 0 || kind.index >= static_cast<int>(Kinds().size())) {
       call.interpreter.RaiseError("destroy needs an object kind");
@@ -375,6 +382,19 @@ void DriveRunner::RegisterGameFunctions() {
   });
   interpreter_->RegisterFunction("LandsOwned()",
                                  [](script::NativeCall&) { return script::Value(GetLandsOwned()); });
+  // Arranges the deal of lands: the template leaves its biome's pool (biomes from 0, grass), so no land
+  // bought later is laid from it. Whether it was there.
+  interpreter_->RegisterFunction("LandPoolRemove(biome:number, template:number)",
+                                 [](script::NativeCall& call) {
+                                   const int biome = ToInt(call.Number(0));
+                                   LandPools& pools = TheGameWorld().pools;
+                                   if (biome < 0 || biome >= static_cast<int>(pools.size())) {
+                                     call.interpreter.RaiseError("LandPoolRemove needs a biome from 0 to 4");
+                                     return script::Value();
+                                   }
+                                   std::vector<int>& pool = pools[static_cast<std::size_t>(biome)];
+                                   return script::Value(std::erase(pool, ToInt(call.Number(1))) > 0);
+                                 });
   interpreter_->RegisterFunction("RestartGame()", [](script::NativeCall&) {
     RestartGame();
     return script::Value();
@@ -1069,19 +1089,37 @@ bool DriveRunner::IntoGame(const DriveCommand& command, std::optional<int> slot)
   return Fail(command, "no player could move after " + std::to_string(kNewGameFrames) + " frames");
 }
 
-// Holds the keys of the direction toward the target, as a player would, until the player stands within
+namespace {
+
+// Up, left, down, right.
+using Directions = std::array<bool, 4>;
+
+// Holds the directions as the player's controls take them: the direction keys, or with a pad as the input
+// its left stick pushed all the way.
+void HoldDirections(Input& input, const Directions& want) {
+  if (OnGamepad()) {
+    const int slot = std::max(0, GameInput().gamepadIndex);
+    const auto axis = [&](int less, int more) { return (want[more] ? 1.0 : 0.0) - (want[less] ? 1.0 : 0.0); };
+    input.Push(InputEvent::PadAxis(slot, pad::kLeftStickX, axis(1, 3)));
+    input.Push(InputEvent::PadAxis(slot, pad::kLeftStickY, axis(0, 2)));
+    return;
+  }
+  const int keys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D')};
+  for (int k = 0; k < 4; ++k) input.Push(InputEvent::Key(keys[k], want[k]));
+}
+
+}  // namespace
+
+// Holds the direction toward the target, as a player would, until the player stands within
 // `near` pixels of it. Walls are walked along by the motion's own side step; a player held up for long
 // has met something it cannot pass.
 bool DriveRunner::WalkTo(const DriveCommand& command, double targetX, double targetY, double near,
                          bool passing) {
   Input& input = host_.GetInput();
-  const int keys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D')};
-  const auto release = [&] {
-    for (const int key : keys) input.Push(InputEvent::Key(key, false));
-  };
+  const auto release = [&] { HoldDirections(input, {}); };
   double bestDistance = 1e18;
   int sinceCloser = 0;
-  bool held[4] = {};
+  Directions held = {};
   for (int frame = 0; frame < kWalkFrames; ++frame) {
     const objPlayer* player = LocalPlayer();
     if (!player) {
@@ -1111,11 +1149,9 @@ bool DriveRunner::WalkTo(const DriveCommand& command, double targetX, double tar
                                   NumberText(player->y), NumberText(distance)));
     }
     // Up, left, down, right; an axis that is nearly lined up is let go, so the walk does not zigzag.
-    const bool want[4] = {dy<-2, dx<-2, dy> 2, dx> 2};
-    for (int k = 0; k < 4; ++k) {
-      if (want[k] != held[k]) input.Push(InputEvent::Key(keys[k], want[k]));
-      held[k] = want[k];
-    }
+    const Directions want = {dy<-2, dx<-2, dy> 2, dx> 2};
+    if (want != held) HoldDirections(input, want);
+    held = want;
     Frames(1);
   }
   release();
@@ -1124,7 +1160,6 @@ bool DriveRunner::WalkTo(const DriveCommand& command, double targetX, double tar
 
 void DriveRunner::LeanInto(double targetX, double targetY) {
   Input& input = host_.GetInput();
-  const int keys[] = {vk::Key('W'), vk::Key('A'), vk::Key('S'), vk::Key('D')};
   double last = 1e18;
   for (int frame = 0; frame < kLeanFrames; ++frame) {
     const objPlayer* player = LocalPlayer();
@@ -1135,11 +1170,10 @@ void DriveRunner::LeanInto(double targetX, double targetY) {
     // Stopped by it, or no nearer: there.
     if (distance > last - 0.1) break;
     last = distance;
-    const bool want[4] = {dy<-2, dx<-2, dy> 2, dx> 2};
-    for (int k = 0; k < 4; ++k) input.Push(InputEvent::Key(keys[k], want[k]));
+    HoldDirections(input, {dy<-2, dx<-2, dy> 2, dx> 2});
     Frames(1);
   }
-  for (const int key : keys) input.Push(InputEvent::Key(key, false));
+  HoldDirections(input, {});
   SettleCamera();
 }
 

@@ -59,7 +59,7 @@ class objSlots : public parMenu {
   void OnDestroy() override;
   void OnGui() override;
 
-  TILLWICK_FIELDS(objSlots, parMenu, owner, selected, slotSpd, match, prize, interact_X, interact_Y)
+  TILLWICK_FIELDS(objSlots, parMenu, owner, selected, shown, slotSpd, match, prize, interact_X, interact_Y)
 
  private:
   bool StopPressed() const;

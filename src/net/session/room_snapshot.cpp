@@ -601,6 +601,8 @@ void clientJoinedRoomInit(objNetManager& manager) {
   RebuildTiles(manager, true);
   RefreshLandViews();
   MakeAvatars(manager);
+  // The player stands in the host's world only now: the view stands on them, as a room start's would.
+  if (WorldControl* control = TheWorldControl()) control->ViewOntoPlayer();
 }
 
 void clientEnterDungeonInit(objNetManager& manager) {
@@ -610,6 +612,7 @@ void clientEnterDungeonInit(objNetManager& manager) {
   RebuildInstances(manager);
   MatchRebuiltInstances();
   MakeAvatars(manager);
+  if (WorldControl* control = TheWorldControl()) control->ViewOntoPlayer();
 }
 
 // --- Land purchases -------------------------------------------------------------------------------
