@@ -39,6 +39,7 @@
 #include "input/touch_routing.h"
 #include "inventory/inventory.h"
 #include "inventory/item_use.h"
+#include "inventory/toolbar.h"
 #include "menus/info_panel.h"
 #include "menus/objPlayerMenu.h"
 #include "mods/mod_events.h"
@@ -217,6 +218,9 @@ void objPlayer::OnCreate() {
 
 void objPlayer::OnRoomStart() {
   if (WorldControl* control = TheWorldControl()) control->ViewOntoPlayer();
+  // A new room may leave out gear the last one offered (the necro rod off the island), so the toolbar is
+  // built again, locked or not.
+  ToolbarRefresh(true);
 }
 
 void objPlayer::OnAlarm(int index) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -396,6 +397,17 @@ TEST_F(WorldLoop, TheViewStandsOnThePlayerFromTheRoomsStart) {
       ASSERT_TRUE(companion.Active()) << "frame " << frame;
     }
   }
+}
+
+TEST_F(WorldLoop, ARoomsStartBuildsThePlayersToolbarAgainWhileItIsLocked) {
+  Start("rmGame");
+  objPlayer* player = LocalPlayer();
+  ASSERT_TRUE(player);
+  constexpr int kBomb = ToId(Item::Bomb);
+  player->items.inventory[0] = {kBomb, 2};
+  player->items.toolbarLocked = true;
+  player->OnRoomStart();
+  EXPECT_NE(std::find(player->toolbar.begin(), player->toolbar.end(), kBomb), player->toolbar.end());
 }
 
 TEST_F(WorldLoop, TheReactivationPassLooksOnlyAtCellsTheWidenedViewTouches) {
