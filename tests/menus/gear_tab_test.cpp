@@ -9,6 +9,7 @@
 #include "content/item_table.h"
 #include "core/localization.h"
 #include "engine/base/format.h"
+#include "inventory/toolbar.h"
 #include "menu_fixture.h"
 #include "menus/gear_panels.h"
 
@@ -242,3 +243,14 @@ TEST_F(GearTabTest, ACharacterScreenTapSelectsOnceAndLocksFurtherTaps) {
 }
 
 }  // namespace
+
+// Not a tab of the menu, but the same player and items: a room's start builds the toolbar again even
+// while it is locked.
+TEST_F(GearTabTest, ARoomsStartBuildsThePlayersToolbarAgainWhileItIsLocked) {
+  ToolbarInit();
+  constexpr int kBomb = ToId(Item::Bomb);
+  player->items.inventory[0] = {kBomb, 2};
+  player->items.toolbarLocked = true;
+  player->OnRoomStart();
+  EXPECT_NE(std::find(player->toolbar.begin(), player->toolbar.end(), kBomb), player->toolbar.end());
+}

@@ -399,17 +399,6 @@ TEST_F(WorldLoop, TheViewStandsOnThePlayerFromTheRoomsStart) {
   }
 }
 
-TEST_F(WorldLoop, ARoomsStartBuildsThePlayersToolbarAgainWhileItIsLocked) {
-  Start("rmGame");
-  objPlayer* player = LocalPlayer();
-  ASSERT_TRUE(player);
-  constexpr int kBomb = ToId(Item::Bomb);
-  player->items.inventory[0] = {kBomb, 2};
-  player->items.toolbarLocked = true;
-  player->OnRoomStart();
-  EXPECT_NE(std::find(player->toolbar.begin(), player->toolbar.end(), kBomb), player->toolbar.end());
-}
-
 TEST_F(WorldLoop, TheReactivationPassLooksOnlyAtCellsTheWidenedViewTouches) {
   GameObject& lamp = Place<tstWlNatural>(200, 100, 16);
   lamp.lightRadius = 1;  // a box reaching 117 pixels to the left, into the first cell
